@@ -15,14 +15,13 @@ a number no other label shows, and the plan opened again and saved holds the sam
 same places with the same numbers.
 
 The full edition's plan holds a 1 m wing dressed with a lamp, a CD holder with three CDs on
-three of its wires and a logo, and a Kelmar stand whose elevation was dragged beside the wing's: the Kelmar view's left
+three of its wires, a logo, and shoes and a wine bottle standing on their boards, and a Kelmar stand whose elevation was dragged beside the wing's: the Kelmar view's left
 joint (0.2835 left of its place, 0.6085 up) lies on the wing view's right joint, 1.1 right of its
 left one, which the oblique projection (depth times 0.65 / sqrt 2 across and up) puts at the
 boards' 0.336 deep bend and 1.998 high top.
 """
 import os
 import re
-import struct
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "std",
@@ -46,14 +45,9 @@ def span(product):
 
 
 def height(record, ids):
-    """The height property's value in the object's record: its properties' block holds the
-    property's symbol and then the value."""
-    props = record.rfind(b"\x01\x1d")
-    for ident in ids:
-        at = record.find(struct.pack(">i", ident), props)
-        if props >= 0 and at >= 0:
-            return struct.unpack(">d", record[at + 4:at + 12])[0]
-    return float("nan")
+    """The height property's value in the object's record."""
+    value = stddrawing.record_prop(record, ids, ">d")
+    return float("nan") if value is None else value
 
 
 def check(path):
@@ -108,18 +102,26 @@ OBLIQUE = 0.65 / 2 ** 0.5
 
 def check_dressed(path):
     with open(path, "rb") as f:
-        placed = stddrawing.placed_of(f.read())
+        data = f.read()
+    placed, symbols = stddrawing.placed_of(data), stddrawing.symbols_of(data)
     problems = []
 
     def of(cls):
         return [p for p in placed if p[0] == PKG + cls]
 
     for cls, n in (("Wing", 1), ("Wing25D", 1), ("KelmarII", 1), ("Kelmar25D", 1),
-                   ("ExtraLamp", 1), ("CDHolder", 1), ("CD", 3), ("Logo", 1)):
+                   ("ExtraLamp", 1), ("CDHolder", 1), ("CD", 3), ("Logo", 1), ("Shoes", 1),
+                   ("WineBottle", 1)):
         if len(of(cls)) != n:
             problems.append("%d of %s, not %d" % (len(of(cls)), cls, n))
     if problems:
         return problems
+    # The shoes and the bottle stand on their boards (state 2 each).
+    for cls, prop in (("Shoes", "ShoeState"), ("WineBottle", "WineBottleState")):
+        ids = [i for i, name in symbols.items() if name.endswith(":property(%s)" % prop)]
+        state = stddrawing.record_prop(of(cls)[0][5], ids, ">i")
+        if state != 2:
+            problems.append("%s in state %s, not standing on its board (2)" % (cls, state))
     # The CDs stand in the holder on wires of their own: apart only along the depth, which the
     # projection draws as far across as up, by whole wire steps, and within the holder's reach.
     holder = of("CDHolder")[0]

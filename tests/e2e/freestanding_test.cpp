@@ -8,11 +8,13 @@
 // freestanding_drawing): the elevations joined side by side, one elevation per product, their
 // labels' numbers each once, the beech boards 18 mm thick and the glass ones 6 mm, and the
 // reopened plan with the same objects, places and numbers.
-// The full edition: a framed cylinder's world and then a wing's, each exported as VRML and read by
-// assimp in its X3D form at the product's size (the wing's with its boards); the wing dressed on
-// its elevation's boards with a lamp, a CD holder holding three CDs and a logo, a Kelmar stand's
-// elevation dragged beside the wing's (the reader checks the joint); the wing, the Kelmar and the
-// CD holder listed at the chosen list's price, and a camera's photo of them that differs from the
+// The full edition at the dealers' level 20 (its first start greets with the About box): a framed
+// cylinder's world and then a wing's, each exported as VRML and read by assimp in its X3D form at
+// the product's size (the wing's with its boards); the wing dressed on its elevation's boards with
+// a lamp, a CD holder holding three CDs, a logo, shoes and a wine bottle, a Kelmar stand's
+// elevation dragged beside the wing's (the reader checks the joint and the things' states); the
+// wing, the Kelmar and the CD holder listed at the chosen list's price, the quotation printed to
+// PDF (ctest freestanding_pdf_check reads it), and a camera's photo of them that differs from the
 // empty room's.
 // Pictures go to artifacts/freestanding.
 #include <gtest/gtest.h>
@@ -197,13 +199,18 @@ TEST(FreeStandingE2E, CylindersAndWingsChainTheirElevationsAndComeBackAsSaved)
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
-TEST(FreeStandingE2E, TheFullEditionListsAWingAndExportsAndRendersTheSeries)
+TEST(FreeStandingE2E, TheFullEditionAtTheDealersLevelListsQuotesAndRendersTheSeries)
 {
     fs::create_directories(kArtifacts);
-    shipped::Run run(harness::Edition::Full);
+    // A dealer's user at level 20: the first start greets with the product's About box.
+    shipped::Run run(harness::Edition::Full, {}, {{"ZR", "UserLevel", "20"}});
     ASSERT_TRUE(run.Ready()) << run.Why();
+    HWND about = WaitForShownPopup(run.Process().pid, "About Dravik Design", 60000);
+    ASSERT_NE(about, nullptr) << "no About box at a dealer's first start";
+    Keep(about, "full-about");
+    ASSERT_TRUE(shipped::CloseWith(about, "Close")) << "the About box stayed";
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
-    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    run.Focus();
     const std::string code = "SE27";
     const shipped::PriceLists lists = shipped::ReadPriceLists(
         run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "full-pricelists-dump.txt");
@@ -266,6 +273,10 @@ TEST(FreeStandingE2E, TheFullEditionListsAWingAndExportsAndRendersTheSeries)
         plankit::Drop(run, cdEntry, planner::Centre(holder));
     }
     EXPECT_GT(dropOn(run.Entry("Logo"), boards[4], 0).right, 0) << "no logo on the board";
+    // Shoes and a wine bottle standing on the two boards left, for the render.
+    EXPECT_GT(dropOn(run.Entry("Shoes"), boards[1], 0.2).right, 0) << "no shoes on the board";
+    EXPECT_GT(dropOn(run.Entry("Wine bottle"), boards[3], -0.2).right, 0)
+        << "no wine bottle on the board";
     Keep(run.Window(), "full-dressed");
     // A Kelmar stand well beyond the wing's reach; its elevation dragged to the right of the
     // wing's joins it there (the reader checks the joint).
@@ -326,6 +337,10 @@ TEST(FreeStandingE2E, TheFullEditionListsAWingAndExportsAndRendersTheSeries)
         EXPECT_NEAR(rows.at(article).unit, lists.price.at(code).at(article), 0.005) << copied;
         EXPECT_EQ(rows.at(article).amount, 1) << copied;
     }
+    // The quotation printed to PDF (read back by q5road_pdf_check.sh, ctest
+    // freestanding_pdf_check).
+    ASSERT_NO_FATAL_FAILURE(
+        shipped::QuotationToPdf(run, rows, lists.price.at(code), catalogue, kArtifacts, "full"));
 
     // A camera from the Standard page below and right of the wing, aimed at it; photographed,
     // then in a new drawing with the same camera.

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,11 +36,21 @@ inline bool Walk(HWND window, const std::string& entry, bool open)
 class Run {
 public:
     // The edition started as its new user starts it (the installation's own data, no
-    // preferences yet), with the arguments; the product's flag dialog is left to the scenario.
-    Run(harness::Edition edition, const std::vector<std::string>& args = {})
+    // preferences yet, or the preferences given as package, name and value, such as a dealer's
+    // user level), with the arguments; the product's flag dialog is left to the scenario.
+    Run(harness::Edition edition, const std::vector<std::string>& args = {},
+        const std::vector<std::array<std::string, 3>>& prefs = {})
         : installed_(edition, gProgramPath)
     {
         if (!installed_.Ok()) return;
+        if (!prefs.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(installed_.UserDataDir(), ec);
+            std::string text;
+            for (const auto& [pkg, name, value] : prefs)
+                text += pkg + '\x01' + name + '\x01' + value + "\x01\r\n";
+            std::ofstream(installed_.UserDataDir() + "\\pref.dat", std::ios::binary) << text;
+        }
         harness::StartDialogsKept kept;
         process_ = installed_.Launch(args);
         window_ = process_.handle ? harness::WaitForWindow(process_, "zr-window", 60000) : nullptr;

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -18,6 +20,7 @@
 
 #include "tests/e2e/pricelists.h"
 #include "tests/e2e/printing.h"
+#include "tests/e2e/q5e2e.h"
 #include "tests/e2e/quotation.h"
 #include "tests/e2e/shipped.h"
 #include "tests/e2e/unixrun.h"
@@ -114,6 +117,39 @@ inline ::testing::AssertionResult ChoosePriceList(Run& run, const PriceLists& li
         return ::testing::AssertionFailure() << "the price-list dialog stayed";
     if (!CloseWith(calc, "Close")) return ::testing::AssertionFailure() << "the calculation stayed";
     return ::testing::AssertionSuccess();
+}
+
+// The quotation list alone printed to PDF from File > Print (<name>-quotation.pdf in the folder),
+// every row of the calculation at the chosen list's price, none zero, written beside it
+// (<name>-quotation-rows.txt) for the PDF's check (tests/e2e/q5road_pdf_check.sh).
+inline void QuotationToPdf(Run& run, const std::map<std::string, q5e2e::Row>& rows,
+                           const std::map<std::string, double>& prices,
+                           const q5e2e::Catalogue& catalogue, const std::filesystem::path& folder,
+                           const std::string& name)
+{
+    std::map<std::string, std::string> keyOf;
+    for (const auto& [key, article] : catalogue.article) keyOf[article] = key;
+    {
+        std::ofstream out(folder / (name + "-quotation-rows.txt"), std::ios::binary);
+        for (const auto& [article, r] : rows) {
+            ASSERT_EQ(prices.count(article), 1u) << article << " is not in the chosen list";
+            EXPECT_GT(r.unit, 0) << article;
+            EXPECT_NEAR(r.unit, prices.at(article), 0.005) << article;
+            char line[200];
+            std::snprintf(line, sizeof line, "%s\t%d\t%.2f\t%s\n", article.c_str(), r.amount,
+                          r.unit, keyOf[article].c_str());
+            out << line;
+        }
+    }
+    run.Focus();
+    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&Print..."));
+    HWND print = WaitForShownPopup(run.Process().pid, "Print");
+    ASSERT_NE(print, nullptr) << "the quotation's print dialog did not open";
+    SetBox(print, "Quotation list", true);
+    SetBox(print, "Drawings", false);
+    harness::SaveBmp(harness::CaptureWindow(print), (folder / (name + "-print.bmp")).string());
+    ASSERT_NO_FATAL_FAILURE(WritePdf(run.Process(), print, folder / (name + "-quotation.pdf")));
+    EXPECT_TRUE(CloseWith(print, "Cancel")) << "the print dialog stayed open";
 }
 
 }  // namespace shipped

@@ -10,8 +10,11 @@
 // page and of the plan goes to artifacts/pages. A wing's elevation and the five boards its first
 // drop stands on it are in the saved plan too; the wing, pulled out to 2 m, lists its 2 m article.
 // The Kelmar stand's bag is switched off and on again from its context menu, its check mark
-// following and its plan unchanged; both stands are listed. Two newspapers go into the paper
-// holder, a towel onto a towel.
+// following and its plan unchanged; both stands are listed. Two newspapers go into the gable
+// page's paper holder, a towel onto a towel; a wine bottle onto the main series' wine shelf, a
+// hanging file into its filing shelf and another into an opened Pralve filing drawer. The
+// free-standing plan opened again is saved again, and ctest decorations_drawing finds its
+// decorations as they were.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,6 +57,7 @@ enum class Onto {
     kBayLow,       // inside the bay, a quarter of its height up
     kBayHalf,      // halfway up
     kBayHigh,      // three quarters up
+    kBayTop,       // near its top
     kDeskHigh,     // at a desk's height
     kLast,         // where the object before it went: a plate onto its shelf
     kBeside,       // in the plan just right of the object before it, to join it
@@ -73,6 +77,7 @@ struct Drop {
     double from = 0, to = 0;          // pulled out by its right handle from this width to that one
     int amount = 0;                   // how many of its article the plan lists, when checked
     bool stays = true;                // false for a token that gives its kind and goes
+    bool opens = false;               // pulled out by a double click on what its drop drew
 };
 
 struct Page {
@@ -157,14 +162,30 @@ const Plan kPlans[] = {
          "Q5 WoodPlate85x36BeechFoil", 2},
         {"DravikQ5:WireShelfPralve", "The wire shelf of the Pralve line with a raised edge",
          Onto::kBayHigh, "Q5 WireShelfPralve85x38Chrome", 2},
+        {"DravikQ5:WineShelf", "A wire shelf holding bottles lying down", Onto::kBayTop,
+         "Q5 WineShelf85x38Chrome", 2},
         {"DravikQ5:FilingShelf", "A wire shelf carrying suspension files", Onto::kBayHalf,
          "Q5 FilingShelf85x38Chrome", 2}}},
-      // A hanging file from the free-standing page hangs in the filing shelf's rails.
+      // A Pralve filing drawer halfway up the 46 cm bay, pulled out.
+      {"Q5 shelving",
+       "Q5 Shelf accessories",
+       "q5-shelf-accessories",
+       {{"DravikQ5:FilingDrawerPralveC1H36",
+         "A Pralve drawer 36 cm high for hanging folders, black metallic, for a 46, 65 or 85 cm "
+         "bay",
+         Onto::kBayHalf, "Q5 FilingDrawerPralveC1H36W46", 1, nullptr, nullptr, 0, 0, 0, 0, true,
+         true}}},
+      // Hanging files from the free-standing page in the open drawer and in the filing shelf's
+      // rails, a wine bottle on the wine shelf (the saved plan's check finds them so).
       {"Product range",
        "Pavonex free-standing",
        "pavonex-files",
        {{"DravikPavonex:HangMap", "Hanging file: hang it on a filing drawer's or shelf's rails",
-         Onto::kLast}}},
+         Onto::kLast},
+        {"DravikPavonex:HangMap", "Hanging file: hang it on a filing drawer's or shelf's rails",
+         Onto::kBayHalf, nullptr, 2},
+        {"DravikPavonex:WineBottle", "Wine bottle: it lies on a wine shelf", Onto::kBayTop, nullptr,
+         2}}},
       {"Q5 shelving",
        "Q5 Gable accessories",
        "q5-gable-accessories",
@@ -203,10 +224,6 @@ const Plan kPlans[] = {
         {"DravikPavonex:Wing2C2", "Wing with milk-glass shelves on two uprights, 110 cm",
          Onto::kPlan, "Pvn Wing2C2", 0, nullptr, "DravikPavonex:Wing225D", 5},
         {"DravikPavonex:CDHolder", "CD holder, chrome, for 21 CDs", Onto::kPlan, "Pvn CDHolder"},
-        {"DravikPavonex:PaperHolder", "Paper holder, chrome wire, for newspapers", Onto::kPlan,
-         "Pvn PaperHolder"},
-        {"DravikPavonex:Newspaper", kNewspaperTip, Onto::kLast},
-        {"DravikPavonex:Newspaper", kNewspaperTip, Onto::kLast},
         {"DravikPavonex:ExtraLamp", "Table lamp: double-click switches it"},
         {"DravikPavonex:CD", kCDTip},
         {"DravikPavonex:Towel", kTowelTip},
@@ -217,7 +234,15 @@ const Plan kPlans[] = {
        "Q5 Gable accessories",
        "q5-gable-accessories-pavonex",
        {{"DravikPavonex:KelmarII", kKelmarTip, Onto::kPlan, "Pvn KelmarII", 0, nullptr,
-         "DravikPavonex:Kelmar25D", 0, 0, 0, 2}}}}},
+         "DravikPavonex:Kelmar25D", 0, 0, 0, 2},
+        {"DravikPavonex:PaperHolder", "Paper holder, chrome wire, for newspapers", Onto::kPlan,
+         "Pvn PaperHolder"}}},
+      // Two newspapers from the series' page laid in the gable page's paper holder.
+      {"Product range",
+       "Pavonex free-standing",
+       "pavonex-papers",
+       {{"DravikPavonex:Newspaper", kNewspaperTip, Onto::kLast},
+        {"DravikPavonex:Newspaper", kNewspaperTip, Onto::kLast}}}}},
     // The compact series from its own page: a section with its numbered elevation beside it,
     // listing its two ladder gables, a corner on the run's end with a wire shelf that becomes its
     // corner shelf, a wire shelf in each bay, a metal shelf, a wire frame with its plate, a CD
@@ -492,16 +517,31 @@ protected:
         return std::max<int>(1, (plan.right - plan.left - 40) / kCell);
     }
 
-    // The next free place of the plan (screen point): a grid of cells right of the toolbox.
+    // The next free place of the plan (screen point): a grid of cells right of the toolbox. A
+    // cell where the plan already draws something (an elevation reaching into it) is passed
+    // over, so that the object is let go on nothing.
     POINT NextSpot()
     {
         RECT canvas {};
         GetWindowRect(run_.Canvas(), &canvas);
         const RECT plan = PlanArea();
         const int cell = kCell, across = Across();
-        const int i = spots_++;
-        return POINT {canvas.left + plan.left + 40 + (i % across) * cell,
-                      canvas.top + plan.top + 60 + (i / across) * cell};
+        const harness::Capture now = harness::CaptureWindow(run_.Canvas());
+        auto drawn = [&](int cx, int cy) {
+            for (int y = cy - 20; y <= cy + 20; ++y)
+                for (int x = cx - 20; x <= cx + 20; ++x)
+                    if (x >= 0 && y >= 0 && x < now.width && y < now.height &&
+                        (now.At(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                        return true;
+            return false;
+        };
+        for (int skipped = 0;; ++skipped) {
+            const int i = spots_++;
+            const int x = plan.left + 40 + (i % across) * cell;
+            const int y = plan.top + 60 + (i / across) * cell;
+            if (skipped < 3 * across && drawn(x, y)) continue;
+            return POINT {canvas.left + x, canvas.top + y};
+        }
     }
 
     // The popups of the program that a drop opened, closed again as by a user who asks nothing
@@ -662,6 +702,58 @@ protected:
         harness::SaveBmp(is, (kArtifacts / "pulled-out.bmp").string());
     }
 
+    // The middle of what a drop drew in and beside the section's elevation, nearest the point
+    // it was let go at (screen points); none when it drew nothing there.
+    POINT DrawnNear(POINT at, const harness::Capture& before, const harness::Capture& after,
+                    int section)
+    {
+        if (section < 1 || size_t(section) > sections_.size()) return POINT {};
+        RECT canvas {};
+        GetWindowRect(run_.Canvas(), &canvas);
+        const RECT e = sections_[size_t(section - 1)].elevation;
+        const LONG w = e.right - e.left;
+        const RECT around {e.left - w / 2, e.top, e.right + w / 2, e.bottom};
+        const POINT local {at.x - canvas.left, at.y - canvas.top};
+        RECT nearest {};
+        long best = LONG_MAX;
+        for (const RECT& r : Changed(before, after, around, 2)) {
+            const POINT c = planner::Centre(r);
+            const long d = std::labs(c.x - local.x) + std::labs(c.y - local.y);
+            if (d < best) best = d, nearest = r;
+        }
+        if (best == LONG_MAX) return POINT {};
+        const POINT c = planner::Centre(nearest);
+        return POINT {canvas.left + c.x, canvas.top + c.y};
+    }
+
+    // What the drop drew in the section's elevation (DrawnNear), double-clicked until the plan
+    // shows it pulled out.
+    void Open(POINT at, const harness::Capture& before, const harness::Capture& after, int section)
+    {
+        ASSERT_GE(section, 1);
+        const POINT front = DrawnNear(at, before, after, section);
+        ASSERT_TRUE(front.x || front.y) << "its drop drew nothing in the elevation";
+        const RECT plan = sections_[size_t(section - 1)].plan;
+        const RECT around {plan.left - 10, plan.top - 3 * (plan.bottom - plan.top), plan.right + 10,
+                           plan.bottom + 3 * (plan.bottom - plan.top)};
+        bool out = false;
+        for (int attempt = 0; attempt < 3 && !out; ++attempt) {
+            run_.Focus();
+            harness::MouseClickAt(front.x, front.y);
+            harness::MouseClickAt(front.x, front.y);
+            out = WaitUntil(
+                [&] {
+                    return !Changed(after, harness::CaptureWindow(run_.Canvas()), around, 2)
+                                .empty();
+                },
+                5000);
+        }
+        EXPECT_TRUE(out) << "a double click did not pull it out";
+        Rest();
+        harness::SaveBmp(harness::CaptureWindow(run_.Canvas()),
+                         (kArtifacts / "pulled-out.bmp").string());
+    }
+
     // What changed in the plan where the object was let go (canvas picture), the largest part.
     RECT PlanOfDrop(POINT at, const harness::Capture& before, const harness::Capture& after)
     {
@@ -762,6 +854,9 @@ protected:
             break;
         case Onto::kBayHigh:
             p = POINT {middle, up(0.75)};
+            break;
+        case Onto::kBayTop:
+            p = POINT {middle, up(0.92)};
             break;
         case Onto::kDeskHigh:
             p = POINT {middle, up(0.712 / 1.9)};
@@ -900,39 +995,6 @@ protected:
         return text;
     }
 
-    // The quotation list alone printed to PDF from File > Print, every row of the calculation at
-    // the chosen list's price, none zero, written beside it for the PDF's check.
-    void QuotationToPdf(const std::map<std::string, q5e2e::Row>& rows,
-                        const std::map<std::string, double>& prices,
-                        const q5e2e::Catalogue& catalogue, const std::string& name)
-    {
-        std::map<std::string, std::string> keyOf;
-        for (const auto& [key, article] : catalogue.article) keyOf[article] = key;
-        {
-            std::ofstream out(kArtifacts / (name + "-quotation-rows.txt"), std::ios::binary);
-            for (const auto& [article, r] : rows) {
-                ASSERT_EQ(prices.count(article), 1u) << article << " is not in the chosen list";
-                EXPECT_GT(r.unit, 0) << article;
-                EXPECT_NEAR(r.unit, prices.at(article), 0.005) << article;
-                char line[200];
-                std::snprintf(line, sizeof line, "%s\t%d\t%.2f\t%s\n", article.c_str(), r.amount,
-                              r.unit, keyOf[article].c_str());
-                out << line;
-            }
-        }
-        run_.Focus();
-        ASSERT_TRUE(ChooseMenuEntry(run_.Process(), run_.Window(), "&File", "&Print..."));
-        HWND print = WaitForShownPopup(run_.Process().pid, "Print");
-        ASSERT_NE(print, nullptr) << "the quotation's print dialog did not open";
-        SetBox(print, "Quotation list", true);
-        SetBox(print, "Drawings", false);
-        harness::SaveBmp(harness::CaptureWindow(print),
-                         (kArtifacts / (name + "-print.bmp")).string());
-        ASSERT_NO_FATAL_FAILURE(
-            WritePdf(run_.Process(), print, kArtifacts / (name + "-quotation.pdf")));
-        EXPECT_TRUE(shipped::CloseWith(print, "Cancel")) << "the print dialog stayed open";
-    }
-
     shipped::Run run_ {harness::Edition::Design};
     HWND toolbox_ = nullptr;
     int spots_ = 0;
@@ -1027,6 +1089,9 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
                     ASSERT_NO_FATAL_FAILURE(ToggleBagTwice(lastPlan_));
                 }
                 if (d.to > d.from) PullOut(at, before, after, d.from, d.to);
+                if (d.opens) {
+                    ASSERT_NO_FATAL_FAILURE(Open(at, before, after, d.section));
+                }
                 last = at;
                 dropped.push_back(&d);
             }
@@ -1074,12 +1139,19 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
         // The compact and the free-standing plans' quotations printed to PDF (read back by
         // q5road_pdf_check.sh against the rows written beside them), and the saved plan opened
         // again with the same list.
-        ASSERT_NO_FATAL_FAILURE(QuotationToPdf(rows, prices, catalogue, plan.file));
+        ASSERT_NO_FATAL_FAILURE(
+            shipped::QuotationToPdf(run_, rows, prices, catalogue, kArtifacts, plan.file));
         ASSERT_TRUE(run_.Open(drawing)) << "the saved plan did not open again";
         Sleep(1000);
         harness::SaveBmp(harness::CaptureWindow(run_.Window()),
                          (kArtifacts / (file + "-reopened.bmp")).string());
         EXPECT_EQ(q5e2e::Listed(q5e2e::Rows(CalculationRows())), q5e2e::Listed(rows)) << copied;
+        // Saved again for the reader, which finds the decorations in the same states, colours
+        // and places (ctest decorations_drawing).
+        const std::string again = (kArtifacts / (file + "-reopened.zr")).string();
+        fs::remove(again, ignored);
+        run_.Focus();
+        ASSERT_TRUE(SaveDrawingAs(run_.Process(), again)) << "the reopened plan was not saved";
     }
 }
 

@@ -793,6 +793,50 @@ TEST_F(Pavonex, AWingWithItsBoardsExportsWithinItsPlace)
     RemoveSceneKit();
 }
 
+// The decorations on a wing's boards at (2, 1) through the 3D kernel's export walk into an OBJ
+// file of their own, without the wing's and the boards' bodies; pavonex_decorations_assimp has
+// assimp read it back within the wing's place (as AWingWithItsBoardsExportsWithinItsPlace gives
+// it): a newspaper, shoes and a standing bottle, each where its board holds it (a towel is too
+// deep for these boards).
+TEST_F(Pavonex, DecorationsOnAWingsBoardsExportWithinItsPlace)
+{
+    ResetSceneKit();
+    UseRealKit();
+    SetExportFaceting3D();
+    Snapper* wing = Wing(1);
+    SetObjPos(wing, 2, 1);
+    Snapper* view = ViewOf(wing, "Wing25D");
+    pseq* s = NewPSeq(8);
+    std::vector<Obj3D> bodies;
+    const char* const things[] = {"Newspaper", "Shoes", "WineBottle"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(things[i]);
+        Snapper* board = Board(view, 1, 0.345 * (i + 1));
+        Snapper* thing = New(things[i]);
+        ASSERT_NE(SnapOnBoard(thing, board, 0.1 * i - 0.2), 0);
+        const auto b = static_cast<Obj3D>(
+            ObjSlot<intptr_t (*)(Snapper*, int32_t)>(thing, kSlotGet3D)(thing, 0));
+        ASSERT_NE(b, Obj3D(0));
+        bodies.push_back(b);
+        AppendPSeq(s, PrimAsPtr(b));
+    }
+    ObjWriter w;
+    ExportObj(&w, s);
+    DeleteSeq(s);
+    EXPECT_FALSE(w.faces.empty());
+    const std::filesystem::path out =
+        std::filesystem::path(ZR_Q5_ARTIFACTS) / "pavonex" / "decorations3d";
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    std::ofstream(out / "boards.obj") << w.Text();
+    std::ofstream(out / "boards.extent")
+        << "within 2 " << 1 - 0.05 << " " << -2.233 << " 3 " << 1 + 0.336 + 0.003 << " 0\n";
+    BeginPrimDelete3D();
+    for (Obj3D b : bodies) MarkPrimForDelete3D(b);
+    EndPrimDelete3D();
+    RemoveSceneKit();
+}
+
 // What stands in a wing's elevation lists itself through its getRefParts, for the wing, when the
 // wing's article line is made: once per member, none once the elevation is gone.
 TEST_F(Pavonex, WingListsWhatStandsInItsElevation)

@@ -680,6 +680,38 @@ def placed_of(data):
     return placed
 
 
+def record_prop(record, ids, fmt):
+    """The value of an object's own property in its record (placed_of), unpacked by the struct
+    format: the record's property block holds the property's symbol (any of the identities) and
+    then its value; None when the object has none of them."""
+    props = record.rfind(b"\x01\x1d")
+    if props < 0:
+        return None
+    for ident in ids:
+        at = record.find(struct.pack(">i", ident), props)
+        if at >= 0:
+            return struct.unpack(fmt, record[at + 4:at + 4 + struct.calcsize(fmt)])[0]
+    return None
+
+
+def idents_of(data):
+    """The objects' identities from their heads, in the order placed_of gives the objects."""
+    data = plain_drawing(data)
+    words = struct.unpack(">32I", data[:128])
+    section = data[words[3]:words[4]]
+    return [struct.unpack(">i", m.group(1))[0] for m in OBJECT_HEAD.finditer(section)]
+
+
+def connected_to(record, ident):
+    """Whether an object's record (placed_of) holds a connection to the object of the identity:
+    its connections' block names that identity."""
+    start = record.find(b"\x01\x1c")
+    end = record.find(b"\x01\x1d", start)
+    if start < 0 or end < 0:
+        return False
+    return struct.pack(">i", ident) in record[start + 6:end]
+
+
 def check_objects(folder, name):
     with open(os.path.join(folder, name + ".zr"), "rb") as f:
         found = objects_of(f.read())
