@@ -9,7 +9,9 @@
 // glass cabinet in a second gable section opens its door by a double click; a bed cabinet in a
 // second wall-rail section folds its bed out and turns its footprint in the plan; a bare chrome
 // cabinet from the second cabinet page refuses the door pair of another model and takes its
-// own milk glass door, which it draws, and a tambour cabinet hangs under it. Entries
+// own milk glass door, which it draws, and a tambour cabinet hangs under it; a walnut wood-front
+// carcass 63x57 in a gable section pulled out to 0.65 refuses the door of another carcass and
+// takes its own, which a double click opens and its menu closes and opens. Entries
 // are found by the tip each shows, objects by their colours in pictures of the canvas. Dravik
 // Design is the one tools/install.sh installed, started as a new user of that installation, who
 // chooses a price list of the installed ones at the first start (SE27 in English, DE27 in
@@ -314,7 +316,9 @@ public:
             const bool background = std::abs(R - br) + std::abs(G - bg) + std::abs(B - bb) < 24;
             // Not the grey of a chosen item either.
             const bool grey = std::max({R, G, B}) - std::min({R, G, B}) < 12 && R + G + B > 660;
-            return !background && !grey && R + G + B > 300 && R + G + B < 740;
+            // Dark but coloured pixels count too: the walnut pictures.
+            const bool coloured = std::max({R, G, B}) - std::min({R, G, B}) >= 24;
+            return !background && !grey && (R + G + B > 300 || coloured) && R + G + B < 740;
         };
         // The clusters of one picture (its faces between the outlines) as one box.
         std::vector<RECT> boxes;
@@ -365,7 +369,9 @@ public:
         for (POINT p : EntryPictures(r)) {
             // An entry whose tip was read on this page before is not what is looked for.
             if (known(p)) continue;
-            const std::string tip = TipAt(r, p);
+            std::string tip = TipAt(r, p);
+            // A busy machine may show a tip late: it is waited for once more, longer.
+            if (tip.empty()) tip = TipAt(r, p, 4000);
             if (!tip.empty()) r.entries[tip] = p;
             if (tip == want) return p;
             seen.push_back(tip);
@@ -604,8 +610,9 @@ public:
     }
     // The item right of the chosen one (grey, its neighbours white) of the page's choice on the
     // row given, counted from the top, clicked: the Shelves page's Wall rail while Gables is
-    // chosen, the compact page's deep sections.
-    static bool ChooseUnchosenItem(Run& r, size_t choice = 0)
+    // chosen, the compact page's deep sections. The chosen one's place on the page is kept in
+    // *was, to choose it again.
+    static bool ChooseUnchosenItem(Run& r, size_t choice = 0, POINT* was = nullptr)
     {
         HWND toolbox = planner::Toolbox(r.run.Window());
         const harness::Capture page = planner::PageOf(harness::CaptureWindow(toolbox));
@@ -624,6 +631,7 @@ public:
         for (const Cluster& c : free) {
             if (std::abs(c.centre.y - row->centre.y) > 5 || c.box.right < row->box.right + 10)
                 continue;
+            if (was) *was = row->centre;
             POINT at {(row->box.right + c.box.right) / 2, row->centre.y};
             ClientToScreen(toolbox, &at);
             planner::ClickAt(at);
@@ -757,7 +765,8 @@ void Q5CabinetE2E::Scenario(const Language& language)
     // A wall-rail section pulled out to 1.04 takes the kitchen cabinet, that its sink; a
     // second sink let go on it is refused.
     ShowPage(r, "DravikQ5Shelves");
-    ASSERT_TRUE(ChooseUnchosenItem(r)) << "no Wall rail item";
+    POINT gables {};
+    ASSERT_TRUE(ChooseUnchosenItem(r, 0, &gables)) << "no Wall rail item";
     r.entries.clear();
     const POINT b {a.x - LONG(3.0 * s.ppm), a.y};
     Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, b));
@@ -910,6 +919,108 @@ void Q5CabinetE2E::Scenario(const Language& language)
     EXPECT_GT(Area(Canvas(r), kBirchVertical, chromeBay), LONG(0.3 * s.ppm) * LONG(0.05 * s.ppm))
         << "no tambour cabinet under the chrome cabinet";
 
+    // A fifth section, on gables again, right of the bed's section and clear of it (nearer the
+    // first, its end pulled out would join that one), pulled out to 0.65, takes a walnut wood-front
+    // carcass 63x57 from the second cabinet page; the door of another carcass let go on it goes,
+    // its own door fits and the carcass draws it, a double click opens it and its menu closes it.
+    // The second cabinet page widens the toolbox: the canvas is looked at after it is shown.
+    ShowPage(r, "DravikQ5Cabinets38II");
+    ShowPage(r, "DravikQ5Shelves");
+    ClientToScreen(planner::Toolbox(r.run.Window()), &gables);
+    planner::ClickAt(gables);
+    Sleep(800);
+    r.entries.clear();
+    const POINT wp {a.x + LONG(2.2 * s.ppm), a.y + LONG(5.5 * s.ppm)};
+    RECT narrowed {};
+    GetClientRect(r.run.Canvas(), &narrowed);
+    ASSERT_LT(wp.x + LONG(0.8 * s.ppm), narrowed.right) << "the fifth section's place is hidden";
+    Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, wp));
+    Shot(r, "wood-section-placed");
+    Section ws = FindSection(r, wp, 0.46);
+    ASSERT_GT(ws.bay.right - ws.bay.left, 0) << "no elevation under the wood section";
+    ASSERT_TRUE(Stretch(r, ws, 0.46, 0.65, wp));
+    // The bay and the right gable's depth, over which the carcass's front reaches.
+    const RECT woodBay {ws.bay.left + 2, ws.bay.top, ws.bay.right + LONG(0.3 * s.ppm),
+                        ws.bay.bottom};
+    // The canvas with nothing chosen (no handles on what was let go last).
+    const POINT empty = OnScreen(r, POINT {wp.x, 20});
+    // After a context menu the first click may only bring the canvas back: two, a pause apart.
+    auto unselected = [&] {
+        for (int i = 0; i < 2; ++i) {
+            planner::ClickAt(empty);
+            Sleep(600);
+        }
+        return Canvas(r);
+    };
+    // The pixels of the bay the pictures show otherwise, the markers of a chosen front (in the
+    // handles' colour) and what lies close round them left out.
+    auto differ = [&](const harness::Capture& x, const harness::Capture& y) {
+        auto marker = [&](LONG px, LONG py) {
+            for (LONG dy = -2; dy <= 2; ++dy)
+                for (LONG dx = -2; dx <= 2; ++dx)
+                    if ((x.At(px + dx, py + dy) & 0xFFFFFF) == kHandle ||
+                        (y.At(px + dx, py + dy) & 0xFFFFFF) == kHandle)
+                        return true;
+            return false;
+        };
+        long n = 0;
+        for (LONG py = woodBay.top; py <= woodBay.bottom; ++py)
+            for (LONG px = woodBay.left; px <= woodBay.right; ++px)
+                if ((x.At(px, py) & 0xFFFFFF) != (y.At(px, py) & 0xFFFFFF) && !marker(px, py)) ++n;
+        return n;
+    };
+    const harness::Capture emptyBay = unselected();
+    ShowPage(r, "DravikQ5Cabinets38II");
+    Place(r, FindEntry(r, "CabinetWoodSepFront63x57Info"),
+          OnScreen(r, POINT {(ws.bay.left + ws.bay.right) / 2, ws.bay.top + LONG(0.5 * s.ppm)}));
+    const harness::Capture bare = unselected();
+    Shot(r, "wood-carcass");
+    // The carcass: what changed in the bay.
+    RECT carcassBox {woodBay.right, woodBay.bottom, woodBay.left, woodBay.top};
+    for (LONG py = woodBay.top; py <= woodBay.bottom; ++py)
+        for (LONG px = woodBay.left; px <= woodBay.right; ++px)
+            if ((bare.At(px, py) & 0xFFFFFF) != (emptyBay.At(px, py) & 0xFFFFFF))
+                carcassBox = RECT {std::min(carcassBox.left, px), std::min(carcassBox.top, py),
+                                   std::max(carcassBox.right, px), std::max(carcassBox.bottom, py)};
+    ASSERT_GT(carcassBox.right - carcassBox.left, LONG(0.5 * s.ppm)) << "no wood carcass";
+    ASSERT_GT(carcassBox.bottom - carcassBox.top, LONG(0.4 * s.ppm)) << "no wood carcass";
+    const long carcassArea =
+        long(carcassBox.right - carcassBox.left) * long(carcassBox.bottom - carcassBox.top);
+    const POINT woodFace = OnScreen(r, planner::Centre(carcassBox));
+    Place(r, FindEntry(r, "CabinetWSF44x39DoorInfo"), woodFace);
+    Shot(r, "wood-wrong-door");
+    EXPECT_LT(differ(bare, unselected()), carcassArea / 50) << "a door of another size was taken";
+    // The door, in the carcass's wood, hides the lines of the shelf and the inner faces in the
+    // middle of the front.
+    const RECT inner {carcassBox.left + (carcassBox.right - carcassBox.left) / 3,
+                      carcassBox.top + (carcassBox.bottom - carcassBox.top) / 3,
+                      carcassBox.right - (carcassBox.right - carcassBox.left) / 3,
+                      carcassBox.bottom - (carcassBox.bottom - carcassBox.top) / 3};
+    auto lines = [&](const harness::Capture& c) {
+        long n = 0;
+        for (LONG py = inner.top; py <= inner.bottom; ++py)
+            for (LONG px = inner.left; px <= inner.right; ++px) n += Dark(c.At(px, py));
+        return n;
+    };
+    EXPECT_GT(lines(bare), 5) << "no shelf drawn in the bare carcass";
+    Place(r, FindEntry(r, "CabinetWSF63x57DoorInfo"), woodFace);
+    const harness::Capture shutDoor = unselected();
+    Shot(r, "wood-door");
+    EXPECT_LT(lines(shutDoor) * 4, lines(bare)) << "the carcass did not take its door";
+    DoubleClick(woodFace);
+    Shot(r, "wood-door-open");
+    EXPECT_GT(differ(shutDoor, unselected()), carcassArea / 10) << "the door did not open";
+    ChooseFromContextMenu(r, woodFace, r.main["CloseDoorMenuItem"]);
+    const harness::Capture menuShut = unselected();
+    Shot(r, "wood-door-closed");
+    EXPECT_LT(differ(shutDoor, menuShut), carcassArea / 50) << "the door did not close";
+    // Its menu opens it too, and closes it again.
+    ChooseFromContextMenu(r, woodFace, r.main["OpenDoorMenuItem"]);
+    Shot(r, "wood-door-menu-open");
+    EXPECT_GT(differ(shutDoor, unselected()), carcassArea / 10) << "the menu did not open the door";
+    ChooseFromContextMenu(r, woodFace, r.main["CloseDoorMenuItem"]);
+    EXPECT_LT(differ(shutDoor, unselected()), carcassArea / 50) << "the door did not close again";
+
     // The calculation lists each at the catalogue's article number and the chosen list's
     // price.
     const std::map<std::string, q5e2e::Row> rows = CalculationRows(r, "calculation");
@@ -924,7 +1035,9 @@ void Q5CabinetE2E::Scenario(const Language& language)
                   {"Q5 Sink", 1},
                   {"Q5 MetalChromeCabinetA113", 1},
                   {"Q5 CabinetDoorC5", 1},
-                  {"Q5 MetalWhiteCabinetG38BirchVaneerVertical", 1}};
+                  {"Q5 MetalWhiteCabinetG38BirchVaneerVertical", 1},
+                  {"Q5 CabWoodSepFront63x57WalnutVeneer", 1},
+                  {"Q5 CabinetWSF63x57DoorWalnutVeneer", 1}};
     for (const auto& l : listed) {
         SCOPED_TRACE(l.key);
         ASSERT_EQ(catalogue.article.count(l.key), 1u);
@@ -938,9 +1051,11 @@ void Q5CabinetE2E::Scenario(const Language& language)
         EXPECT_NEAR(rows.at(article).total, price * l.amount, 0.005);
     }
 
-    // The refused front is gone, not listed.
-    ASSERT_EQ(catalogue.article.count("Q5 CabinetDoubleDoorC4"), 1u);
-    EXPECT_EQ(rows.count(catalogue.article.at("Q5 CabinetDoubleDoorC4")), 0u);
+    // The refused fronts are gone, not listed.
+    for (const char* refused : {"Q5 CabinetDoubleDoorC4", "Q5 CabinetWSF44x39DoorWalnutVeneer"}) {
+        ASSERT_EQ(catalogue.article.count(refused), 1u) << refused;
+        EXPECT_EQ(rows.count(catalogue.article.at(refused)), 0u) << refused;
+    }
 
     // Saved, ended and started again with the drawing by the same user: the same doors, the
     // chosen list stays.
@@ -959,6 +1074,7 @@ void Q5CabinetE2E::Scenario(const Language& language)
     EXPECT_EQ(footprintAbove(Canvas(r2)), bedTurned) << "the bed's footprint is not kept";
     EXPECT_GT(milkArea(Canvas(r2)), LONG(0.3 * s.ppm) * LONG(0.8 * s.ppm))
         << "the chrome cabinet lost its door";
+    EXPECT_LT(differ(shutDoor, Canvas(r2)), carcassArea / 50) << "the wood door is not kept";
     EXPECT_EQ(planner::CloseWithoutSaving(again->Process(), again->Window()), 0u);
 }
 

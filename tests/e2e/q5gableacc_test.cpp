@@ -14,20 +14,20 @@
 // the pages by their German names, every entry of this part by its German tip, a bracket, a top
 // decoration with its lamp, a laundry basket, a gable handle, a binder box, a spice shelf and a
 // wood shelf listed at the chosen list's prices, the drawer entries of the shelf accessory page by
-// their German tips and a T2 drawer in the bay, the new pieces by their German article texts, the
-// free-standing series' tab with its cylinders and wings and its Kelmar stand on the gable page. In
-// Dravik Design, gable accessories in a 46 cm bay, then from the shelf accessory page a 27 cm
-// drawer refused there and a T2 drawer taken, pulled out by a double click and shown in the plan, a
-// wire basket above it, listed at their prices; a section pulled out to 1.04 m, a wood shelf from
-// the Shelves page between its gables, its entry greyed while the wire shelves' depth is 25 cm, two
-// gable handles let go at one place (the second beside the first), a binder box, a spice shelf and
-// a computer shelf whose drawer a double click pushes in and a second pulls out again, listed at
-// their keys and prices and kept
-// through save and open; a section pulled in to 27 cm takes the plain drawer, a 46 cm one a high
-// T2 drawer with a filing frame (which the plain drawer refuses) and a low T2 drawer with a CD
-// rack (refused by the plain drawer too), a wire shelf with a filing
-// drawer under it and a CD container with a free-standing series' CD standing in its tray, listed
-// at their prices, the drawer kept out through save and open. The full
+// their German tips and a T2 drawer in the bay with a CD rack and a CD in it, the new pieces by
+// their German article texts, the free-standing series' tab with its cylinders and wings and its
+// Kelmar stand on the gable page. In Dravik Design, gable accessories in a 46 cm bay, then from the
+// shelf accessory page a 27 cm drawer refused there and a T2 drawer taken, pulled out by a double
+// click and shown in the plan, a wire basket above it, listed at their prices; a section pulled out
+// to 1.04 m, a wood shelf from the Shelves page between its gables, its entry greyed while the wire
+// shelves' depth is 25 cm, two gable handles let go at one place (the second beside the first), a
+// binder box, a spice shelf and a computer shelf whose drawer a double click pushes in and a second
+// pulls out again (a CD standing on it then keeps it out), listed at their keys and prices and kept
+// through save and open; a section pulled in to 27 cm takes the plain drawer, a 46 cm one a high T2
+// drawer with a filing frame (which the plain drawer refuses) and a low T2 drawer with a CD rack
+// (refused by the plain drawer too), a wire shelf with a filing drawer under it and a CD container
+// with a free-standing series' CD standing in its tray, listed at their prices, the drawer kept out
+// through save and open, and close up a CD standing on the rack. The full
 // edition renders a photo before and after a lamp is hung on a top decoration: ImageMagick finds
 // the lamp's light. Pictures go to artifacts/q5gableacc.
 #include <gtest/gtest.h>
@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -1326,13 +1327,34 @@ TEST_F(Q5GableAccGermanE2E, TheGablePageAndTheListSpeakGerman)
         Texts(fs::path(home) / "dravik" / "res" / "q5" / "toolbox" / "shelfacc" / "zr.res");
     ASSERT_TRUE(ShowPage(q, shelfAcc["DravikQ5ShelfAcc"]["german"]));
     const std::vector<std::string> drawers = {info("DrawerH18"), info("DrawerT2C1H18"),
-                                              info("FilingAcc"), info("FDrawer")};
+                                              info("FilingAcc"), info("FDrawer"), info("CDRack")};
     std::map<std::string, POINT> accPage = FindEntries(q, drawers);
     for (const std::string& w : drawers)
         EXPECT_EQ(accPage.count(w), 1u) << "no entry with tip " << w;
     Shot(planner::Toolbox(q.Window()), "shelfacc-page-german");
     drop(accPage, info("DrawerT2C1H18"), Centre(s.elevation).x, 0.93);
     Shot(q.Canvas(), "drawer-german");
+    // A CD rack in that drawer, listed by its German article text, and a CD from the
+    // free-standing series' German page let go on it, drawn in the drawer.
+    drop(accPage, info("CDRack"), Centre(s.elevation).x, 0.93);
+    Shot(q.Canvas(), "cd-rack-german");
+    {
+        auto pavonex = Texts(fs::path(home) / "dravik" / "res" / "pavonex" / "zr.res");
+        const std::string range =
+            Texts(fs::path(home) / "res" / "draw" / "common.res")["DravikRange"]["german"];
+        const std::string cd = pavonex["CDInfo"]["german"];
+        ASSERT_FALSE(cd.empty());
+        ASSERT_TRUE(ShowPage(q, pavonex["ToolboxTitle"]["german"], range.c_str()));
+        std::map<std::string, POINT> cdPage = FindEntries(q, {cd});
+        const RECT inDrawer {s.elevation.left + 4,
+                             LONG(s.elevation.top + 0.8 * Height(s.elevation)),
+                             s.elevation.right + Height(s.plan), s.elevation.bottom + 4};
+        const harness::Capture rack = Canvas(q);
+        drop(cdPage, cd, Centre(s.elevation).x, 0.93);
+        EXPECT_TRUE(WaitUntil([&] { return InkCount(rack, Canvas(q), inDrawer) > 20; }, kSlowMs))
+            << "the CD let go on the rack is not drawn in the drawer";
+        Shot(q.Canvas(), "cd-on-rack-german");
+    }
     // The Sindor page in German: its pull-outs by their German tips; a trouser holder high in
     // the bay, listed by its German article text.
     auto sindor = Texts(fs::path(home) / "dravik" / "res" / "q5" / "toolbox" / "sindor" / "zr.res");
@@ -1349,8 +1371,9 @@ TEST_F(Q5GableAccGermanE2E, TheGablePageAndTheListSpeakGerman)
     const std::map<std::string, Row> rows = Calculation(q, "german", "calculation-german", &copied);
     // The new pieces in German, by their article texts.
     auto articles = Texts(fs::path(home) / "dravik" / "res" / "main" / "articledb.res");
-    for (const char* text : {"ArtQ5GableHandle", "ArtQ5OrdnerBox", "ArtQ5OrdnerBoxShelves",
-                             "ArtQ5DrawerT2C1H18W46Chrome", "ArtSindorTrouserHolderW46"}) {
+    for (const char* text :
+         {"ArtQ5GableHandle", "ArtQ5OrdnerBox", "ArtQ5OrdnerBoxShelves",
+          "ArtQ5DrawerT2C1H18W46Chrome", "ArtQ5CDRack", "ArtSindorTrouserHolderW46"}) {
         ASSERT_FALSE(articles[text]["german"].empty()) << text;
         EXPECT_NE(copied.find(articles[text]["german"]), std::string::npos)
             << "no " << articles[text]["german"] << " in the German list: " << copied;
@@ -1365,9 +1388,10 @@ TEST_F(Q5GableAccGermanE2E, TheGablePageAndTheListSpeakGerman)
         }
     EXPECT_EQ(boards, 1) << "the wood shelf is not listed once: " << copied;
     // Each at the price of DE27, none zero.
-    for (const char* key : {"Q5 BracketW35Chrome", "Q5 GableLaundryBasketChrome",
-                            "Q5 TopdecoLightChrome41", "Q5 GableHandle", "Q5 OrdnerBox",
-                            "Q5 OrdnerBoxShelves", "Q5 DividerChrome", "Sindor TrouserHolderW46"}) {
+    for (const char* key :
+         {"Q5 BracketW35Chrome", "Q5 GableLaundryBasketChrome", "Q5 TopdecoLightChrome41",
+          "Q5 GableHandle", "Q5 OrdnerBox", "Q5 OrdnerBoxShelves", "Q5 DividerChrome", "Q5 CDRack",
+          "Sindor TrouserHolderW46"}) {
         SCOPED_TRACE(key);
         ASSERT_EQ(catalogue.article.count(key), 1u);
         const std::string article = catalogue.article.at(key);
@@ -1416,7 +1440,8 @@ TEST_F(Q5GableAccGermanE2E, TheGablePageAndTheListSpeakGerman)
 // (the class name running into the section's width, the depth 38 and its finish) and its SE27
 // price; two gable handles from the gable accessory page let go at one place, both listed, and a
 // binder box with its two articles, a spice shelf and a computer shelf whose drawer a double click
-// pushes in and a second pulls out; all listed the same after a save and a reopen.
+// pushes in and a second pulls out, and which a CD standing on it keeps out; all listed the same
+// after a save and a reopen.
 TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
 {
     shipped::Run run(harness::Edition::Design);
@@ -1638,6 +1663,32 @@ TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
     EXPECT_TRUE(WaitUntil([&] { return InkCount(drawerIn, Canvas(run), board) > 40; }, kSlowMs))
         << "the double click did not pull the drawer out";
     Shot(run.Canvas(), "wood-computer-drawer-out");
+    // A CD from the free-standing series' page let go on the drawer stands on it and keeps it
+    // out: a double click on the board leaves the drawer where it is.
+    const harness::Capture outAgain = unchosen();
+    std::vector<RECT> drawers = AddedInk(drawerIn, outAgain, board);
+    ASSERT_FALSE(drawers.empty()) << "the pulled-out drawer added no ink";
+    RECT drawerBox = drawers[0];
+    for (const RECT& g : drawers)
+        if (Width(g) * Height(g) > Width(drawerBox) * Height(drawerBox)) drawerBox = g;
+    ASSERT_TRUE(run.ShowPage({"Product range", "Pavonex free-standing"}, "CD"));
+    const size_t discs = run.Captions("CD").size();
+    ASSERT_GT(discs, 0u) << "the Pavonex page shows no CD";
+    POINT discEntry = run.Entry("CD", discs - 1);
+    discEntry.y += 16;
+    Drop(run, discEntry, ToScreen(run, Centre(drawerBox)));
+    Sleep(500);
+    const harness::Capture withDisc = unchosen();
+    Shot(run.Canvas(), "wood-computer-drawer-cd");
+    EXPECT_GT(InkCount(outAgain, withDisc, board), 20u) << "no CD on the drawer";
+    planner::PointTo(onBoard.x, onBoard.y);
+    harness::MouseClickAt(onBoard.x, onBoard.y);
+    harness::MouseClickAt(onBoard.x, onBoard.y);
+    Sleep(1500);
+    const harness::Capture kept = unchosen();
+    Shot(run.Canvas(), "wood-computer-drawer-kept");
+    EXPECT_LT(InkCount(withDisc, kept, board) + InkCount(kept, withDisc, board), 10u)
+        << "the drawer moved with a CD standing on it";
     check(listed("wood-calculation"));
 
     // Saved, a new drawing, the saved one opened: listed the same.
@@ -1665,7 +1716,8 @@ TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
 // a filing drawer under it; a CD container halfway down takes a CD from the free-standing series'
 // page, which stands in its tray. A double click pulls the high drawer out and the plan shows it;
 // the calculation lists each at its SE27 price, and a save and open keeps the drawer out and the
-// frame in it.
+// frame in it. Close up, a CD from the free-standing series' page let go on the rack stands on
+// it, drawn at its width.
 TEST_F(Q5GableAccE2E, DrawersAndFilingPiecesFitTheirBaysInDravikDesign)
 {
     shipped::Run run(harness::Edition::Design);
@@ -1701,6 +1753,13 @@ TEST_F(Q5GableAccE2E, DrawersAndFilingPiecesFitTheirBaysInDravikDesign)
     Drawn narrow = DropSection(run, sectionEntry, at(0.6, 0.18));
     ASSERT_GT(Height(narrow.elevation), 60) << "no elevation of the second section";
     const double ppm = Height(narrow.plan) / 0.383;
+    // The scale's denominator the status bar shows ("Scale: 1:50"), or 0; the one of ppm.
+    auto scale = [&] {
+        const std::string text =
+            planner::StatusPartStartingWith(run.Window(), run.Process().pid, "Scale: 1:");
+        return text.empty() ? 0.0 : std::atof(text.c_str() + 9);
+    };
+    const double ppmScale = scale();
     {
         const LONG before = Width(narrow.body);
         narrow = PullRightEnd(run, bare, narrow, -0.19, ppm);
@@ -1888,6 +1947,74 @@ TEST_F(Q5GableAccE2E, DrawersAndFilingPiecesFitTheirBaysInDravikDesign)
     EXPECT_LT(InkCount(pulled, Canvas(run), wideLow) + InkCount(Canvas(run), pulled, wideLow), 40u)
         << "the opened drawing's bay differs from the saved one";
     ListedOnceAtPrice(run, catalogue, se27, starts, "drawers-calculation-reopened");
+
+    // Close up on the low drawer, a CD from the free-standing series' page let go on the rack
+    // stands on one of its lines, hanging from it below the drawer's front: its case is drawn
+    // there at its width, 14.2 cm.
+    ASSERT_TRUE(run.ShowPage({"Product range", "Pavonex free-standing"}, "CD"));
+    const size_t cds = run.Captions("CD").size();
+    ASSERT_GT(cds, 0u) << "the Pavonex page shows no CD";
+    POINT cdEntry = run.Entry("CD", cds - 1);
+    cdEntry.y += 16;
+    ASSERT_GT(ppmScale, 0) << "no scale on the status bar";
+    // The box is dragged from its lower right corner, on the free canvas right of the section.
+    const RECT zoomed {lowBox.left - 10, lowBox.top - 50, wide.elevation.right + 25,
+                       lowBox.bottom + 10};
+    ZoomTo(ToScreen(run, POINT {zoomed.right, zoomed.bottom}),
+           ToScreen(run, POINT {zoomed.left, zoomed.top}));
+    double closeScale = 0;
+    WaitUntil([&] { return (closeScale = scale()) > 0 && closeScale < ppmScale / 4; }, kSlowMs);
+    Shot(run.Canvas(), "drawers-rack-zoomed");
+    ASSERT_LT(closeScale, ppmScale / 4) << "the view did not close in on the drawer";
+    // The zoomed box's middle now lies in the middle of the canvas right of the toolbox, every
+    // length k times as long.
+    const double k = ppmScale / closeScale, closePpm = ppm * k;
+    RECT client {}, toolbox {};
+    GetClientRect(run.Canvas(), &client);
+    GetWindowRect(run.Toolbox(), &toolbox);
+    POINT edge {toolbox.right, 0};
+    ScreenToClient(run.Canvas(), &edge);
+    const POINT middle {(std::max<LONG>(edge.x, 0) + client.right) / 2, client.bottom / 2};
+    const POINT rackAt {middle.x + LONG((Centre(lowBox).x - Centre(zoomed).x) * k),
+                        middle.y + LONG((Centre(lowBox).y - Centre(zoomed).y) * k)};
+    Sleep(1000);
+    // The largest group of what the second picture shows otherwise than the first, the
+    // selection's handles (and what lies close round them) left out; empty (right < left) when
+    // nothing.
+    auto changedBox = [](const harness::Capture& a, const harness::Capture& b) {
+        auto handle = [&](int x, int y) {
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    if ((a.At(x + dx, y + dy) & 0xFFFFFF) == 0xFFD000 ||
+                        (b.At(x + dx, y + dy) & 0xFFFFFF) == 0xFFD000)
+                        return true;
+            return false;
+        };
+        RECT box {0, 0, -1, -1};
+        for (const RECT& g : Groups(b, RECT {0, 0, b.width, b.height}, 2, [&](int x, int y) {
+                 return a.At(x, y) != b.At(x, y) && !handle(x, y);
+             }))
+            if (Width(g) * Height(g) > Width(box) * Height(box) || Width(box) < 0) box = g;
+        return box;
+    };
+    const harness::Capture rackAlone = Canvas(run);
+    Shot(run.Canvas(), "drawers-rack-close");
+    Drop(run, cdEntry, ToScreen(run, rackAt));
+    WaitUntil([&] { return Width(changedBox(rackAlone, Canvas(run))) > 0; }, kSlowMs);
+    Sleep(500);
+    const harness::Capture oneCD = Canvas(run);
+    Shot(run.Canvas(), "drawers-rack-one-cd");
+    const RECT first = changedBox(rackAlone, oneCD);
+    ASSERT_GT(Width(first), 0) << "the CD let go on the rack changed nothing";
+    // Within the rack's half width (19.7 cm) of its middle, at its width.
+    std::printf("a CD on the rack: 1:%g, %.0f pixels a metre, its case %ld pixels wide, %ld from "
+                "the rack's middle\n",
+                closeScale, closePpm, long(Width(first)), long(Centre(first).x - rackAt.x));
+    EXPECT_LT(std::abs(Centre(first).x - rackAt.x), LONG(0.197 * closePpm))
+        << "the CD is off the rack";
+    EXPECT_LT(std::abs(Centre(first).y - rackAt.y), LONG(0.3 * closePpm))
+        << "the CD is off the rack";
+    EXPECT_NEAR(Width(first) / closePpm, 0.142, 0.02) << "the CD's case is not drawn at its width";
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 

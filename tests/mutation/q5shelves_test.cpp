@@ -379,4 +379,54 @@ TEST_F(Readers, ShelvesHungOnNoSectionComeOffWithADamageNote)
     TearDownSeries();
 }
 
+// A CD standing on the computer shelf's pulled-out drawer is connected to the shelf at the angle
+// and zgroup of the shelf's own hold on the section: the drawing reads back whole, the shelf on
+// the section and the CD on the drawer, and the load tells of no damage.
+TEST_F(Readers, ACDOnTheComputerShelfsDrawerReadsBackUndamaged)
+{
+    SetUpSeries();
+    Snapper* plan = Place("Q5Shelf", 0, 0);
+    Snapper* elev = Place("Q5Shelf_25D_38", 0, 3);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_NE(elev, nullptr);
+    for (Snapper* s : {plan, elev}) {
+        PutRealProp(s, &zcs::width, 1.04);
+        PutRealProp(s, &zcs::depth, 0.383);
+    }
+    PutRealProp(plan, &DravikProp::LeftHeight, 2.08);
+    PutRealProp(plan, &DravikProp::RightHeight, 2.08);
+    DravikQ5PutStdColor(plan, &DravikProp::FrameColor, "Chrome");
+    PutObjProp(elev, &zp::ref0, plan);
+    NewRef("DravikQ5", "Shelves", plan, elev, 0x10);
+    ReshapeObj(plan);
+    ReshapeObj(elev);
+    Snapper* shelf = Place("ComputerShelf", 0, 0);
+    ASSERT_NE(shelf, nullptr);
+    Hang(shelf, &zn::left, elev, &DravikZname::LeftVert, 0.6);
+    ASSERT_EQ(GetPropOrNil(shelf, &DravikProp::IsOpenDrawer), 1);
+    Snapper* disc = PlaceFreeStanding("CD");
+    ASSERT_NE(disc, nullptr);
+    PutProp(disc, &DravikProp::CDState, 3);
+    ReshapeObj(disc);
+    Hang(disc, &DravikZname::ShelfAcc, shelf, &DravikZname::FrontShelf);
+    for (Snapper* obj : gPlan) ReshapeObj(obj);
+    std::filesystem::create_directories(dir());
+    const std::string drawing = (dir() / "computer-shelf-cd.zr").string();
+    ASSERT_TRUE(SaveDrawing(drawing.c_str(), 0, 0, 0, 0, nullptr));
+    const size_t saved = gPlan.size();
+    Clear();
+    FreeRefTabs();
+    ASSERT_EQ(LoadDrawingFile(drawing.c_str(), 0), kLoadOk);
+    EXPECT_FALSE(HadLoadDamage());
+    EXPECT_EQ(gPlan.size(), saved);
+    Snapper* readShelf = Named("ComputerShelf");
+    Snapper* readDisc = Named("CD");
+    ASSERT_NE(readShelf, nullptr);
+    ASSERT_NE(readDisc, nullptr);
+    EXPECT_TRUE(IsConnectedTo(readShelf, Named("Q5Shelf_25D_38")));
+    EXPECT_EQ(GetSnapNameConnect(readDisc, &DravikZname::ShelfAcc), readShelf);
+    EXPECT_EQ(GetPropOrNil(readDisc, &DravikProp::CDState), 3);
+    TearDownSeries();
+}
+
 }  // namespace mutation

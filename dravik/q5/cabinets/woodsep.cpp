@@ -193,10 +193,12 @@ Graph* CarcassToolboxShape(Snapper* obj)
                          1.35);
 }
 
+// The carrier is drawn in order again: the carcass's shelves go behind a shut door and before
+// an open one, which a state change of the door alone leaves as they were.
 void RedrawCarcass(Snapper* obj)
 {
     if (Snapper* carrier = GetSnapNameConnect(obj, &zn::left))
-        DravikWithoutReordering([carrier] { CallObjSlot(carrier, kStdUpdateStateChange); });
+        CallObjSlot(carrier, kStdUpdateStateChange);
     DravikQ5RebuildInPlace(obj);
 }
 

@@ -238,11 +238,22 @@ void Connected(Snapper* obj, Snapper* other)
 // end) is taken off it before any load step follows its carrier, and the load tells of damage.
 void DetachFromNoSection(Snapper* obj, int32_t)
 {
-    if (!DravikQ5IsStraightShelf(obj) || !FindSnap(obj, &zn::left)) return;
+    Snap* left = DravikQ5IsStraightShelf(obj) ? FindSnap(obj, &zn::left) : nullptr;
+    if (!left) return;
     Snapper* carrier = GetSnapNameConnect(obj, &zn::left);
     if (!carrier) return;
-    Snapper* plan = DravikIs25D(carrier) ? DravikGetRef0(carrier) : nullptr;
-    if (DravikIs25D(carrier) && (!plan || DravikIs2D(plan))) return;
+    auto onSection = [](Snapper* other) {
+        Snapper* plan = DravikIs25D(other) ? DravikGetRef0(other) : nullptr;
+        return DravikIs25D(other) && (!plan || DravikIs2D(plan));
+    };
+    // What stands on a line of the shelf's own may be connected at the angle and zgroup of its
+    // snap left too (a CD on the computer shelf's drawer), and while the drawing is read the
+    // lines are not there to tell them apart: the shelf hangs on a section when any of them is
+    // one's elevation.
+    for (Connect* c = GetObjConnects(obj) ? GetObjConnects(obj)->next : nullptr; c; c = c->next)
+        if (c->zgroup == left->saveGroup && IsConnectAngleEqual(c->angle, left->rot) &&
+            GetConnectObj(c) && onSection(GetConnectObj(c)))
+            return;
     DisconnectPair(obj, carrier);
     NoteLoadDamage("ShelfNotOnASection");
 }
