@@ -456,12 +456,6 @@ intptr_t BuildSpdToolbox(PkgObject* pkg)
         }
         NewToolboxRow();
     }
-    // Dimensions and arrows come last, so that the drawing tools above keep their places on a
-    // window too low for the whole page.
-    Section("MeasuresLabel",
-            {"LineMeasure", "StraightMeasure", "HorizontalMeasure", "VerticalMeasure"});
-    Section("ArrowsLabel", {"ArrowOpen90", "ArrowOpen15", "ArrowFilled90", "ArrowFilled15",
-                            "ArrowSlash", "ArrowCircle", "ArrowEraser"});
     // The package's name under the page, for its developers.
     PageDeveloperCaption(kSpdPkg);
     return 0;
