@@ -59,20 +59,8 @@ const SpdToolEntry kEntries[] = {
     {"Rect2TwoSide", "BasicToolTipSelectClass", 9},
     {"Surface", "SurfaceToolTipSelectClass", 0},
     {"SlopingSurface", "SingleSelectClass", 0},
-    // Dimensions and arrows stand on no height: their tips are the info texts alone.
-    {"LineMeasure", "SingleSelectClass", 9},
-    {"StraightMeasure", "SingleSelectClass", 9},
-    {"HorizontalMeasure", "SingleSelectClass", 9},
-    {"VerticalMeasure", "SingleSelectClass", 9},
-    {"ArrowOpen90", "SingleSelectClass", 9},
-    {"ArrowOpen15", "SingleSelectClass", 9},
-    {"ArrowFilled90", "SingleSelectClass", 9},
-    {"ArrowFilled15", "SingleSelectClass", 9},
-    {"ArrowSlash", "SingleSelectClass", 9},
-    {"ArrowCircle", "SingleSelectClass", 9},
-    {"ArrowEraser", "SingleSelectClass", 9},
 };
-static_assert(std::size(kEntries) == 46);
+static_assert(std::size(kEntries) == 35);
 
 double PrefMetres(const char* name, double dflt)
 {

@@ -33,6 +33,18 @@ const char* const kCaptions[] = {
 const SpdHouseEntry kEntries[] = {
     {"HouseWindowsLabel", "StraightWindow", "WindowSelect", 10},
     {"HouseWindowsLabel", "CurvedWindow", "WindowToolTipSelectClass", 10},
+    // Dimensions and arrows stand on no height: their tips are the info texts alone.
+    {"HouseMeasuresLabel", "LineMeasure", "SingleSelectClass", 9},
+    {"HouseMeasuresLabel", "StraightMeasure", "SingleSelectClass", 9},
+    {"HouseMeasuresLabel", "HorizontalMeasure", "SingleSelectClass", 9},
+    {"HouseMeasuresLabel", "VerticalMeasure", "SingleSelectClass", 9},
+    {"HouseArrowsLabel", "ArrowOpen90", "SingleSelectClass", 9},
+    {"HouseArrowsLabel", "ArrowOpen15", "SingleSelectClass", 9},
+    {"HouseArrowsLabel", "ArrowFilled90", "SingleSelectClass", 9},
+    {"HouseArrowsLabel", "ArrowFilled15", "SingleSelectClass", 9},
+    {"HouseArrowsLabel", "ArrowSlash", "SingleSelectClass", 9},
+    {"HouseArrowsLabel", "ArrowCircle", "SingleSelectClass", 9},
+    {"HouseArrowsLabel", "ArrowEraser", "SingleSelectClass", 9},
 };
 // clang-format on
 

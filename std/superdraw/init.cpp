@@ -456,22 +456,6 @@ intptr_t BuildSpdToolbox(PkgObject* pkg)
         }
         NewToolboxRow();
     }
-    // Dimensions and arrows come last, so that the drawing tools above keep their places on a
-    // window too low for the whole page.
-    if (AnySpdToolLinked(
-            {"LineMeasure", "StraightMeasure", "HorizontalMeasure", "VerticalMeasure"})) {
-        PageCaption(kSpdPkg, "MeasuresLabel");
-        PageEntries(kSpdPkg,
-                    {"LineMeasure", "StraightMeasure", "HorizontalMeasure", "VerticalMeasure"});
-        NewToolboxRow();
-    }
-    if (AnySpdToolLinked({"ArrowOpen90", "ArrowOpen15", "ArrowFilled90", "ArrowFilled15",
-                          "ArrowSlash", "ArrowCircle", "ArrowEraser"})) {
-        PageCaption(kSpdPkg, "ArrowsLabel");
-        PageEntries(kSpdPkg, {"ArrowOpen90", "ArrowOpen15", "ArrowFilled90", "ArrowFilled15",
-                              "ArrowSlash", "ArrowCircle", "ArrowEraser"});
-        NewToolboxRow();
-    }
     // The package's name under the page, for its developers.
     PageDeveloperCaption(kSpdPkg);
     return 0;

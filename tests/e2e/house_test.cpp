@@ -96,7 +96,8 @@ TEST(HouseE2E, ThePageSharesTheStepsAndOpensTheHouseDefaultsInEnglishAndGerman)
 
 namespace {
 
-// The entry under the page's last caption (the windows'), in screen coordinates.
+// The first entry under the windows' caption (the last but the measures' and the arrows'), in
+// screen coordinates.
 bool WindowEntry(HWND toolbox, POINT* at)
 {
     RECT tb {};
@@ -104,10 +105,12 @@ bool WindowEntry(HWND toolbox, POINT* at)
     return WaitUntil([&] {
         const harness::Capture page = planner::PageOf(harness::CaptureWindow(toolbox));
         const std::vector<std::pair<int, int>> rows = InkRows(page);
-        size_t caption = 0;
+        std::vector<size_t> captions;
         for (size_t i = 1; i < rows.size(); i++)
-            if (HasDivider(page, {rows[i].first - 2, rows[i].second + 2})) caption = i;
-        if (caption == 0 || caption + 1 >= rows.size()) return false;
+            if (HasDivider(page, {rows[i].first - 2, rows[i].second + 2})) captions.push_back(i);
+        if (captions.size() < 3) return false;
+        const size_t caption = captions[captions.size() - 3];
+        if (caption + 1 >= captions[captions.size() - 2]) return false;
         const std::pair<int, int> entry = rows[caption + 1];
         const std::vector<std::pair<int, int>> columns =
             InkColumns(page, entry.first, entry.second);

@@ -1,10 +1,10 @@
-// Dimensions and arrows from the precise drawing page of Dravik Design, as its user puts them in,
-// in English and German: a wall line drawn, an aligned measure clicked onto its two ends and set
-// off below it, a line measure of two clicks beside it, a filled arrow dropped on the wall's end,
-// the arrow undone (saved so) and redone, and the drawing saved. spdmeasures_check.py reads the
-// saved drawings: the measures' texts are their lengths in millimetres, the aligned one the wall's,
-// and the wall's end carries the arrow (none in the drawing saved after Ctrl+Z). Pictures of each
-// step are kept.
+// Dimensions and arrows from the house page of Dravik Design, as its user puts them in, in English
+// and German: a wall line drawn on the precise drawing page, an aligned measure clicked onto its
+// two ends and set off below it, a line measure of two clicks beside it, a filled arrow dropped on
+// the wall's end, the arrow undone (saved so) and redone, and the drawing saved.
+// spdmeasures_check.py reads the saved drawings: the measures' texts are their lengths in
+// millimetres, the aligned one the wall's, and the wall's end carries the arrow (none in the
+// drawing saved after Ctrl+Z). Pictures of each step are kept.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,12 +52,8 @@ TEST(SpdMeasuresE2E, AWallDimensionedAndGivenAnArrowInEnglishAndGerman)
 {
     for (const Language* language : {&kEnglish, &kGerman}) {
         SCOPED_TRACE(language->name);
-        // The window as tall as the screen: the page's measures and arrows come last.
         PageRun page(*language);
-        ASSERT_TRUE(page.Tall().Open());
-        for (const char* entry : {"LineMeasure", "StraightMeasure", "HorizontalMeasure",
-                                  "VerticalMeasure", "ArrowOpen90", "ArrowFilled15", "ArrowEraser"})
-            EXPECT_TRUE(page.Entries().count(entry)) << entry;
+        ASSERT_TRUE(page.Open());
         const POINT nowhere = page.At(700, 600);
 
         // The wall: a line of 400 pixels.
@@ -67,6 +63,10 @@ TEST(SpdMeasuresE2E, AWallDimensionedAndGivenAnArrowInEnglishAndGerman)
         planner::PointTo(nowhere.x, nowhere.y);
         Escape();
         EXPECT_FALSE(InkNear(page, page.At(350, 260), 2)) << "nothing below the wall yet";
+
+        // The measures and arrows are the house page's, in sight in a window of the usual height.
+        ASSERT_TRUE(page.OpenHouse());
+        Keep(page.Run().Window(), std::string("measures-house-page-") + language->name);
 
         // The aligned measure: the wall's two ends (caught by the snapping), then its line 60
         // pixels below.

@@ -35,11 +35,18 @@ struct Language {
     const char* height;
     const char* length;  // the status line of a line being drawn begins so
     const char* notice;  // the refused angle step's notice begins so
+    const char* house;   // the System menu's entry of the house page
 };
 
-inline const Language kEnglish {
-    "english",         "",       "Precise drawing", "Continue",
-    "A straight line", "Height", "Length",          "The angle step must divide 360 degrees"};
+inline const Language kEnglish {"english",
+                                "",
+                                "Precise drawing",
+                                "Continue",
+                                "A straight line",
+                                "Height",
+                                "Length",
+                                "The angle step must divide 360 degrees",
+                                "House"};
 inline const Language kGerman {"german",
                                Record("ZR", "Language", "german") + "\r\n",
                                "Pr\xe4zises Zeichnen",
@@ -47,7 +54,8 @@ inline const Language kGerman {"german",
                                "Eine gerade Linie",
                                "H\xf6he",
                                "L\xe4nge",
-                               "Das Winkelraster muss 360 Grad"};
+                               "Das Winkelraster muss 360 Grad",
+                               "Haus"};
 
 inline const fs::path kArtifacts = "artifacts/superdraw";
 
@@ -250,18 +258,10 @@ public:
         : language_(language), run_(edition, language, args)
     {
     }
-    // The window as tall as the screen, the page's last sections in sight.
-    PageRun& Tall()
-    {
-        tall_ = true;
-        return *this;
-    }
-
     bool Open()
     {
         if (!run_.Ready()) return Failed(run_.Why());
-        SetWindowPos(run_.Window(), nullptr, 0, 0, 1280, tall_ ? 1024 : 900,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(run_.Window(), nullptr, 0, 0, 1280, 900, SWP_NOZORDER | SWP_NOACTIVATE);
         run_.Focus();
         if (!run_.OpenMenu('S') || !Choose(run_, language_.page)) return Failed("no page entry");
         toolbox_ = planner::Toolbox(run_.Window());
@@ -279,18 +279,13 @@ public:
             {"CircleR", "CircleR2", "EllipseR", "EllipseR2"},
             {"Rect", "RectDR", "Square"},
             {"TrimLine"},
-            {"Surface"},
-            {"LineMeasure", "StraightMeasure", "HorizontalMeasure", "VerticalMeasure"},
-            {"ArrowOpen90", "ArrowOpen15", "ArrowFilled90", "ArrowFilled15", "ArrowSlash",
-             "ArrowCircle", "ArrowEraser"}};
-        // The measures' and the arrows' sections at the page's end are out of sight in a window
-        // of the usual height: they are looked for only in a taller one.
-        const size_t sections = tall_ ? kSections.size() : kSections.size() - 2;
+            {"Surface"}};
+        const size_t sections = kSections.size();
         // The arcs' and the rectangles' sections have a second row (the double shapes under the
         // first), the drawing help's the defaults buttons: their first row's entries are told
         // apart by their captions alone.
-        static const std::vector<bool> kFirstCaptionsOnly = {
-            false, true, false, true, false, false, true, false, false, false, false};
+        static const std::vector<bool> kFirstCaptionsOnly = {false, true, false, true, false,
+                                                             false, true, false, false};
         // The double rectangles: the rectangles' second row.
         static const std::vector<const char*> kSecondRectangles = {
             "Rect2", "Rect2DR", "Rect2ThreeSide", "Rect2TwoSide"};
@@ -344,7 +339,7 @@ public:
             }
             return true;
         });
-        if (entries_.size() != (tall_ ? 39u : 28u)) {
+        if (entries_.size() != 28u) {
             std::string rows;
             for (const auto& r : InkRows(page))
                 rows += " " + std::to_string(r.first) + "-" + std::to_string(r.second) + ":" +
@@ -353,6 +348,66 @@ public:
             harness::SaveBmp(page, (kArtifacts / "page-not-found.bmp").string());
             return Failed("the page's entries were not found; rows" + rows + " of width " +
                           std::to_string(page.width));
+        }
+        return true;
+    }
+
+    // The house page chosen from the System menu: the entries are then its measures and arrows,
+    // found by their ink under its last two captions (the measures in a row, the arrows in a row
+    // of four and one of three).
+    bool OpenHouse()
+    {
+        run_.Focus();
+        if (!run_.OpenMenu('S') || !Choose(run_, language_.house)) return Failed("no house entry");
+        if (!WaitUntil([&] {
+                toolbox_ = planner::Toolbox(run_.Window());
+                return toolbox_ && Fields().size() == 2;
+            }))
+            return Failed("no house page");
+        SetCursorPos(1200, 850);
+        GetWindowRect(toolbox_, &tb_);
+        static const std::vector<std::vector<const char*>> kRows = {
+            {"LineMeasure", "StraightMeasure", "HorizontalMeasure", "VerticalMeasure"},
+            {"ArrowOpen90", "ArrowOpen15", "ArrowFilled90", "ArrowFilled15"},
+            {"ArrowSlash", "ArrowCircle", "ArrowEraser"}};
+        harness::Capture page;
+        const bool found = WaitUntil([&] {
+            page = planner::PageOf(harness::CaptureWindow(toolbox_));
+            entries_.clear();
+            std::vector<std::pair<int, int>> rows = InkRows(page);
+            for (HWND button : harness::VisibleDescendants(toolbox_, "Button")) {
+                RECT b {};
+                GetWindowRect(button, &b);
+                const int top = b.top - tb_.top, bottom = b.bottom - tb_.top;
+                rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                          [&](const std::pair<int, int>& r) {
+                                              return r.first >= top && r.second <= bottom;
+                                          }),
+                           rows.end());
+            }
+            std::vector<size_t> captions;
+            for (size_t i = 1; i < rows.size(); i++)
+                if (HasDivider(page, {rows[i].first - 2, rows[i].second + 2}))
+                    captions.push_back(i);
+            if (captions.size() < 3) return false;
+            const size_t arrows = captions.back();
+            const size_t at[] = {captions[captions.size() - 2] + 1, arrows + 1, arrows + 2};
+            if (at[0] >= arrows || at[2] >= rows.size()) return false;
+            for (size_t k = 0; k < kRows.size(); k++) {
+                const std::vector<std::pair<int, int>> columns =
+                    InkColumns(page, rows[at[k]].first, rows[at[k]].second);
+                if (columns.size() != kRows[k].size()) return false;
+                for (size_t c = 0; c < columns.size(); c++)
+                    entries_[kRows[k][c]] =
+                        POINT {tb_.left + (columns[c].first + columns[c].second) / 2,
+                               tb_.top + rows[at[k]].first + 4};
+            }
+            return true;
+        });
+        if (!found) {
+            fs::create_directories(kArtifacts);
+            harness::SaveBmp(page, (kArtifacts / "house-not-found.bmp").string());
+            return Failed("the house page's measures and arrows were not found");
         }
         return true;
     }
@@ -423,7 +478,6 @@ private:
     }
 
     const Language& language_;
-    bool tall_ = false;
     Started run_;
     HWND toolbox_ = nullptr;
     RECT tb_ {}, canvas_ {};

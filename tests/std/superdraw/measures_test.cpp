@@ -60,6 +60,12 @@ std::string Formatted(double metres, int unit)
 
 class SpdMeasures : public SpdWindow {
 protected:
+    // The measures and arrows are the house page's entries.
+    void SetUp() override
+    {
+        SpdWindow::SetUp();
+        BuildPkgToolbox(kSpdHousePkg);
+    }
     Snapper* DrawLine(PointValue a, PointValue b)
     {
         if (!Choose("Line", a)) return nullptr;
@@ -328,7 +334,7 @@ TEST_F(SpdMeasures, TheMeasureToolsGreyOutWhileTheViewMenuHidesMeasures)
     auto active = [](const char* tool) {
         int32_t on = -1;
         char reason[400] = "";
-        DeleteGraph(MakeSelectShape(kSpdPkg, kSpdPkg, tool, &on, reason));
+        DeleteGraph(MakeSelectShape(kSpdHousePkg, kSpdPkg, tool, &on, reason));
         return on;
     };
     const char* tools[] = {"LineMeasure", "StraightMeasure", "HorizontalMeasure",

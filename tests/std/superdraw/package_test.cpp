@@ -330,6 +330,21 @@ TEST_F(SpdPackage, TheHousePageHasTheStepsTheHouseDefaultsAndItsCaptions)
         EXPECT_EQ(GetToolboxSelectObj(kSpdHousePkg, entries[i].tool) != nullptr,
                   IsSpdClassLinked(entries[i].tool) != 0)
             << entries[i].tool;
+    // The measures and arrows stand under their captions here, and on the superdraw page no more.
+    const char* const measures[] = {"LineMeasure",     "StraightMeasure", "HorizontalMeasure",
+                                    "VerticalMeasure", "ArrowOpen90",     "ArrowOpen15",
+                                    "ArrowFilled90",   "ArrowFilled15",   "ArrowSlash",
+                                    "ArrowCircle",     "ArrowEraser"};
+    for (const char* tool : measures) {
+        ASSERT_TRUE(IsSpdClassLinked(tool)) << tool;
+        EXPECT_NE(GetToolboxSelectObj(kSpdHousePkg, tool), nullptr) << tool;
+    }
+    for (const char* caption : {"HouseMeasuresLabel", "HouseArrowsLabel"})
+        EXPECT_NE(GetToolboxWidget(kSpdHousePkg, caption), nullptr) << caption;
+    BuildPkgToolbox(kSpdPkg);
+    ASSERT_NE(GetToolboxSelectObj(kSpdPkg, "Line"), nullptr);
+    for (const char* tool : measures)
+        EXPECT_EQ(GetToolboxSelectObj(kSpdPkg, tool), nullptr) << tool;
     // The shipped configuration lists the page among the packages and in the installation's
     // group, after the superdraw page.
     std::ifstream config(fs::path(ZR_SHIPPED_HOME) / "zrdat" / "config.dat");
@@ -444,7 +459,7 @@ TEST_F(SpdPackage, EveryTextItAsksForIsThereInBothLanguages)
     for (int t = 0; t <= 11; t++) keys.push_back("SpdLineType" + std::to_string(t));
     int32_t count = 0;
     const SpdToolEntry* entries = GetSpdToolEntries(&count);
-    ASSERT_EQ(count, 46);
+    ASSERT_EQ(count, 35);
     for (int32_t i = 0; i < count; i++) {
         keys.push_back(std::string(entries[i].tool) + "Label");
         keys.push_back(std::string(entries[i].tool) + "Info");

@@ -125,10 +125,12 @@ protected:
     }
 
     // The tool's page entry chosen as a user chooses it: the window's cursor object is then a
-    // new shape of the tool, which the mouse brings into the drawing at p.
+    // new shape of the tool, which the mouse brings into the drawing at p. The measures and
+    // arrows are the house page's (a fixture building it).
     static Snapper* Choose(const char* tool, PointValue p)
     {
         Snapper* entry = GetToolboxSelectObj(kSpdPkg, tool);
+        if (!entry) entry = GetToolboxSelectObj(kSpdHousePkg, tool);
         if (!entry) return nullptr;
         auto select = reinterpret_cast<void (*)(Snapper*, PointValue)>(
             ClassSlots(ObjClass(entry))[kSelSelect]);
