@@ -53,6 +53,9 @@ constexpr const char* kKeptOff[] = {
     "StdCommonSuperDraw:Circle",
     "StdCommonSuperDraw:Circle2",
     "StdCommonSuperDraw:BasicEArc",
+    "StdCommonSuperDraw:Measure",
+    "StdCommonSuperDraw:Arrow",
+    "StdCommonSuperDraw:BasicWindow",
     "StdCommonKitchen:CabinetBase",
     "StdCommonKitchen:WallCabinetBase",
     "StdCommonKitchen:TallCabinetBase",
@@ -74,6 +77,10 @@ constexpr const char* kKeptOff[] = {
     "StdCommon:Dwg",
     // The DWG export's test pattern: offered in developer mode alone.
     "StdCommon:TestSnapper",
+    // The kinds of window the house page's window tool sets in, as the House defaults choose.
+    "StdCommonSuperDraw:DividedWindow",
+    "StdCommonSuperDraw:EllipticalWindow",
+    "StdCommonSuperDraw:OpenRectWindow",
     // The segments a three-point double polyline turns into when its tool is left.
     "StdCommonSuperDraw:PolyLine2",
     // The hoop that a gable accessory needing one puts in under itself.
