@@ -11,7 +11,9 @@
 // cabinet from the second cabinet page refuses the door pair of another model and takes its
 // own milk glass door, which it draws, and a tambour cabinet hangs under it; a walnut wood-front
 // carcass 63x57 in a gable section pulled out to 0.65 refuses the door of another carcass and
-// takes its own, which a double click opens and its menu closes and opens. Entries
+// takes its own, which a double click opens and its menu closes and opens. On its own, a chrome
+// cabinet with its door, chosen and deleted with the Delete key, leaves neither on the canvas nor
+// in the calculation. Entries
 // are found by the tip each shows, objects by their colours in pictures of the canvas. Dravik
 // Design is the one tools/install.sh installed, started as a new user of that installation, who
 // chooses a price list of the installed ones at the first start (SE27 in English, DE27 in
@@ -1088,6 +1090,104 @@ class Q5CabinetGermanE2E : public Q5CabinetE2E { };
 TEST_F(Q5CabinetGermanE2E, AGlassCabinetAndAKitchenCabinetWithItsSinkHangListAndKeepTheirDoors)
 {
     Scenario(kLanguages[1]);
+}
+
+// A chrome cabinet with its milk glass door, chosen by a click on its carcass and deleted with
+// the Delete key, takes the door with it: the bay looks as it did before the cabinet came, and
+// the calculation, which listed both, lists neither.
+TEST_F(Q5CabinetE2E, DeletingTheChromeCabinetRemovesItsFront)
+{
+    const Language& language = kLanguages[0];
+    harness::Installed installed(harness::Edition::Design, gProgramPath);
+    ASSERT_TRUE(installed.Ok()) << installed.Why();
+    const auto program = FirstStart(installed, language);
+    ASSERT_NE(program, nullptr) << "the installed Dravik Design did not start";
+    Run r = Start(*program, language);
+    const q5e2e::Catalogue catalogue(installed.Home());
+    const pricelists::PriceLists lists =
+        pricelists::Read(installed.DataHome() + "\\pricelists.db",
+                         kArtifacts / (std::string("pricelists-delete-") + language.name + ".txt"));
+    ASSERT_EQ(lists.price.count(language.priceList), 1u);
+    ChoosePriceList(r, lists, language.priceList);
+    ASSERT_FALSE(HasFailure());
+    RECT canvas {};
+    GetClientRect(r.run.Canvas(), &canvas);
+
+    ShowPage(r, "DravikQ5Shelves");
+    const POINT a {canvas.right * 3 / 4, 150};
+    Place(r, FindEntry(r, "Q5ShelfInfo"), OnScreen(r, a));
+    const Section s = FindSection(r, a, 0.46);
+    ASSERT_GT(s.bay.right - s.bay.left, 0) << "no elevation under the section";
+    const RECT bay {s.bay.left + 2, s.bay.top, s.bay.right + LONG(0.3 * s.ppm), s.bay.bottom};
+    // Nothing chosen: two clicks on the empty canvas, a pause apart (the first may only bring
+    // the canvas back).
+    const POINT empty = OnScreen(r, POINT {a.x, 20});
+    auto unselected = [&] {
+        for (int i = 0; i < 2; ++i) {
+            planner::ClickAt(empty);
+            Sleep(600);
+        }
+        return Canvas(r);
+    };
+    auto differ = [&](const harness::Capture& x, const harness::Capture& y) {
+        long n = 0;
+        for (LONG py = bay.top; py <= bay.bottom; ++py)
+            for (LONG px = bay.left; px <= bay.right; ++px)
+                n += (x.At(px, py) & 0xFFFFFF) != (y.At(px, py) & 0xFFFFFF);
+        return n;
+    };
+    const harness::Capture emptyBay = unselected();
+
+    ShowPage(r, "DravikQ5Cabinets38II");
+    Place(r, FindEntry(r, "MetalChromeCabinetA113Info"),
+          OnScreen(r, POINT {(s.bay.left + s.bay.right) / 2, s.bay.top + LONG(0.3 * s.ppm)}));
+    std::vector<Cluster> carcass =
+        Clusters(Canvas(r), Is(kChrome), 100,
+                 RECT {s.bay.left + 3, s.bay.top, s.bay.right - 3, s.bay.bottom});
+    ASSERT_FALSE(carcass.empty()) << "no chrome cabinet in the bay";
+    LONG foot = carcass[0].box.bottom;
+    for (const Cluster& k : carcass) foot = std::max(foot, k.box.bottom);
+    Place(r, FindEntry(r, "CabinetDoorC5Info"),
+          OnScreen(r, POINT {(s.bay.left + s.bay.right) / 2, foot - LONG(0.56 * s.ppm)}));
+    const harness::Capture mounted = unselected();
+    Shot(r, "delete-mounted");
+    const long pair = differ(emptyBay, mounted);
+    ASSERT_GT(Area(mounted, kMilkGlass, bay), LONG(0.3 * s.ppm) * LONG(0.8 * s.ppm))
+        << "no milk glass door on the chrome cabinet";
+    const std::string cabinetArticle = catalogue.article.at("Q5 MetalChromeCabinetA113");
+    const std::string frontArticle = catalogue.article.at("Q5 CabinetDoorC5");
+    const std::map<std::string, q5e2e::Row> before = CalculationRows(r, "delete-calculation");
+    ASSERT_EQ(before.count(cabinetArticle), 1u) << q5e2e::Listed(before);
+    ASSERT_EQ(before.count(frontArticle), 1u) << q5e2e::Listed(before);
+
+    // The carcass chosen where its chrome shows beside the door (a pixel deep inside its
+    // chrome, not the section's), then the Delete key.
+    const harness::Capture now = Canvas(r);
+    auto chrome = [&](LONG x, LONG y) {
+        for (LONG dy = -2; dy <= 2; ++dy)
+            for (LONG dx = -2; dx <= 2; ++dx)
+                if ((now.At(x + dx, y + dy) & 0xFFFFFF) != kChrome) return false;
+        return true;
+    };
+    POINT grip {-1, -1};
+    for (LONG py = bay.top + 3; py <= bay.bottom - 3 && grip.x < 0; ++py)
+        for (LONG px = s.bay.left + 3; px <= s.bay.right - 3 && grip.x < 0; ++px)
+            if (chrome(px, py) && (emptyBay.At(px, py) & 0xFFFFFF) != kChrome)
+                grip = POINT {px, py};
+    ASSERT_GE(grip.x, 0) << "no chrome of the carcass shows beside its door";
+    planner::ClickAt(OnScreen(r, grip));
+    Sleep(500);
+    planner::Keys({VK_DELETE});
+    Sleep(800);
+    const harness::Capture deleted = unselected();
+    Shot(r, "delete-deleted");
+    EXPECT_EQ(Area(deleted, kMilkGlass, bay), 0) << "the door stayed";
+    EXPECT_LT(differ(emptyBay, deleted) * 20, pair) << "ink is left where the cabinet stood";
+    const std::map<std::string, q5e2e::Row> after = CalculationRows(r, "delete-after-calculation");
+    EXPECT_FALSE(after.empty()) << "the section is no longer listed";
+    EXPECT_EQ(after.count(cabinetArticle), 0u) << q5e2e::Listed(after);
+    EXPECT_EQ(after.count(frontArticle), 0u) << q5e2e::Listed(after);
+    EXPECT_EQ(planner::CloseWithoutSaving(program->Process(), program->Window()), 0u);
 }
 
 // One language's run of the compact series' cabinets; the English one goes on to the full
