@@ -13,9 +13,11 @@
 // total. A box set under the middle spot and one under the louvre fitting, a camera aimed at
 // each: the photo with the lamp's kind at 4000 shows its light on the box against the photo
 // with it at 5.
-// Dravik Design: two wall shells let go beside two walls at a right angle lie on them; with a
-// sink and a corner cabinet taken to its end, whose outer twin shows behind the run's line and is
-// let go there, the plan is saved and opened again, and the calculation lists them;
+// Dravik Design: a room of four walls, two wall shells let go beside two walls at a right angle
+// lie on them; two racks joined, three spots sliding apart and sharing a height typed for one, a
+// louvre fitting stretched; with a sink and a corner cabinet taken to its end, whose outer twin
+// shows behind the run's line and is let go there, the plan is saved and opened again, and the
+// calculation lists them; the full edition photographs that plan;
 // the sample kitchen opened, its handles set to knobs for the whole drawing in the Material
 // dialog, and taken back with one undo; the hob chosen for the door cabinet, the dialog greyed
 // for the room's outline; a refrigerator and a dishwasher placed from the page and listed in
@@ -185,6 +187,43 @@ void TypeLength(HWND edit, double metres)
     WaitUntil([&] { return FieldText(edit) == text; }, 3000);
     PostMessageA(edit, WM_CHAR, '\t', 0);
     Sleep(300);
+}
+
+// The Spot entry on the row of the Spot rack's, right of it.
+POINT SpotBeside(shipped::Run& run, POINT rackEntry)
+{
+    for (const RECT& r : run.Captions("Spot"))
+        if (std::abs((r.top + r.bottom) / 2 - rackEntry.y) < 6 && r.left > rackEntry.x + 20)
+            return planner::Centre(r);
+    return POINT {-1, -1};
+}
+
+// The light height (m) the light dialog of the lamp shows; -1 without a dialog or field.
+double LightHeightAt(shipped::Run& run, POINT lamp)
+{
+    HWND shown = OpenDialog(run, lamp);
+    EXPECT_NE(shown, nullptr) << "no light dialog for the lamp at " << lamp.x << "," << lamp.y;
+    if (!shown) return -1.0;
+    HWND field = EditBeside(shown, "Light height");
+    const double metres = field ? Metres(FieldText(field)) : -1.0;
+    Close(shown);
+    return metres;
+}
+
+// The light height typed in the lamp's light dialog and taken with OK; the dialog kept as a
+// picture under the name.
+bool SetLightHeight(shipped::Run& run, POINT lamp, double metres, const std::string& shot)
+{
+    HWND dialog = OpenDialog(run, lamp);
+    EXPECT_NE(dialog, nullptr) << "no light dialog for the lamp at " << lamp.x << "," << lamp.y;
+    if (!dialog) return false;
+    HWND height = EditBeside(dialog, "Light height");
+    EXPECT_NE(height, nullptr) << "the light dialog offers no light height";
+    if (!height) return false;
+    TypeLength(height, metres);
+    Keep(dialog, shot);
+    return harness::ClickButton(dialog, "OK") &&
+           WaitUntil([&] { return !IsWindowVisible(dialog); });
 }
 
 }  // namespace
@@ -725,12 +764,15 @@ TEST(LampsE2E, TheFullEditionsPhotoShowsTheEdgesMeasuredLightAndAShellOnATurnedW
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
-// Dravik Design at its fixed level, a price list chosen: two walls at a right angle from the
-// Walls page, a wall shell let go inside the room beside each lies on its wall (along the upper
-// wall, down the left one); a sink cabinet, a drawer cabinet back to back with it (the next one
+// Dravik Design at its fixed level, a price list chosen: a room of four walls from the Walls
+// page, a wall shell let go inside the room beside two of them at a right angle lies on its wall
+// (along the upper wall, down the left one); from the Lights page two spot racks joined with three
+// spots that slide apart and share the height 2.4 m typed for one, and a louvre fitting
+// lengthened by its handle; a sink cabinet, a drawer cabinet back to back with it (the next one
 // refused on the full line) and a corner cabinet beside it from the Kitchen page; saved and opened
-// again, the calculation lists the shells on one line and each cabinet, all
-// with their price.
+// again, the spots keep their height and the calculation lists each lamp and each cabinet at the
+// chosen list's price; saved once more, both saves read by lamps_plan_check.py. The full edition
+// then opens that plan and photographs the room from a camera by its lower wall.
 TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
 {
     fs::create_directories(kArtifacts);
@@ -745,6 +787,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     const POINT shell = run.Entry("Wall shell");
     ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall")) << "System > Walls shows no Wall";
     const RECT plan = run.Plan();
+    const harness::Capture designEmpty = harness::CaptureWindow(run.Canvas());
     const POINT a {plan.left + 80, plan.top + 80};
     auto wall = [&](POINT from, POINT to) {
         planner::ClickAt(run.Entry("Wall"));
@@ -753,10 +796,15 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
         planner::Keys({VK_ESCAPE});
         Sleep(300);
     };
-    // The upper wall to the right, the left one down from its start.
+    // A room of four walls, 480 by 400 pixels: the upper wall to the right, the left one down
+    // from its start, the right one down from just below the upper one's end and the lower one
+    // from just left of the right one's foot to the left one's.
     run.Focus();
-    wall(a, POINT {a.x + 400, a.y});
-    wall(POINT {a.x, a.y + 9}, POINT {a.x, a.y + 400});
+    const POINT b {a.x + 480, a.y}, c {a.x + 480, a.y + 400}, d {a.x, a.y + 400};
+    wall(a, b);
+    wall(POINT {a.x, a.y + 9}, d);
+    wall(POINT {b.x, b.y + 40}, c);
+    wall(POINT {c.x - 40, c.y}, POINT {d.x + 2, d.y});
     Keep(run.Window(), "walls");
     ASSERT_TRUE(run.ShowPage({"Lights"}, "Wall shell"));
     // The plan painted anew before it is looked at (a click on the empty plan would place the
@@ -814,6 +862,63 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
         EXPECT_FALSE(isInk(x, left.top) || isInk(x, left.bottom - 1))
             << "the lamp at the left wall bows towards it";
     Keep(run.Window(), "wall-lamps");
+
+    // In the room, two spot racks joined end to end and three spots let go at one place of the
+    // first: they slide apart and take the rack's height; a light height typed for one reaches
+    // the others. Above them a louvre fitting lengthened by its right handle.
+    HDC screen = GetDC(nullptr);
+    const double roomPpm = GetDeviceCaps(screen, LOGPIXELSX) / 0.0254 / 50;
+    ReleaseDC(nullptr, screen);
+    const POINT corner {plan.right - 10, plan.bottom - 10};
+    const POINT rackEntry = run.Entry("Spot rack"), spotEntry = SpotBeside(run, rackEntry);
+    ASSERT_GE(rackEntry.x, 0) << "the Lights page shows no Spot rack";
+    ASSERT_GE(spotEntry.x, 0) << "the Lights page shows no Spot beside the Spot rack";
+    const POINT rack {a.x + 40, a.y + 300};
+    const harness::Capture noRack = repainted();
+    Drop(run, rackEntry, rack);
+    planner::ClickAt(corner);
+    Sleep(300);
+    const RECT firstRack = Added(run.Canvas(), noRack, plan);
+    EXPECT_NEAR(double(firstRack.right - firstRack.left), 2.5 * roomPpm, 0.1 * roomPpm)
+        << "no spot rack 2.5 m long in the plan";
+    Drop(run, rackEntry, POINT {rack.x + LONG(2.5 * roomPpm), rack.y});
+    for (int i = 0; i < 3; i++) Drop(run, spotEntry, POINT {rack.x + LONG(1.25 * roomPpm), rack.y});
+    planner::ClickAt(corner);
+    Sleep(300);
+    Keep(run.Window(), "design-racks");
+    const RECT band {rack.x - 10, rack.y - LONG(0.8 * roomPpm), rack.x + LONG(5.2 * roomPpm),
+                     rack.y + LONG(0.8 * roomPpm)};
+    std::vector<POINT> spots;
+    WaitUntil(
+        [&] { return (spots = SpotsIn(run.Canvas(), band, LONG(0.4 * roomPpm))).size() >= 3; },
+        5000);
+    ASSERT_EQ(spots.size(), 3u) << "the three spots do not stand apart on the rack";
+    for (size_t i = 1; i < spots.size(); i++)
+        EXPECT_GE(spots[i].x - spots[i - 1].x, LONG(0.12 * roomPpm) - 2)
+            << "spots closer than their own width";
+    EXPECT_NEAR(LightHeightAt(run, spots[2]), 2.2, 1e-6) << "the spot did not take the rack's";
+    ASSERT_TRUE(SetLightHeight(run, spots[0], 2.4, "design-spot-dialog"));
+    for (const POINT& spot : {spots[1], spots[2]})
+        EXPECT_NEAR(LightHeightAt(run, spot), 2.4, 1e-6) << "the height did not reach the others";
+    const harness::Capture noTube = repainted();
+    Drop(run, run.Entry("Louvre fitting"), POINT {a.x + 260, a.y + 150});
+    planner::ClickAt(corner);
+    Sleep(300);
+    const RECT tube = Added(run.Canvas(), noTube, plan);
+    ASSERT_NEAR(double(tube.right - tube.left), 1.25 * roomPpm, 0.1 * roomPpm)
+        << "no louvre fitting 1.25 m long in the plan";
+    planner::ClickAt(POINT {(tube.left + tube.right) / 2, (tube.top + tube.bottom) / 2});
+    Sleep(300);
+    const POINT grip {tube.right - 3, (tube.top + tube.bottom) / 2};
+    planner::DragFromTo(grip, POINT {grip.x + LONG(0.5 * roomPpm), grip.y});
+    planner::ClickAt(corner);
+    Sleep(300);
+    const RECT longer = Added(run.Canvas(), noTube, plan);
+    EXPECT_NEAR(double(longer.right - longer.left - (tube.right - tube.left)), 0.5 * roomPpm,
+                0.06 * roomPpm)
+        << "the louvre fitting did not grow by half a metre";
+    EXPECT_NEAR(double(longer.left), double(tube.left), 2) << "the fitting's left end moved";
+    Keep(run.Window(), "design-lights");
 
     // From the Kitchen page a sink cabinet and a corner cabinet let go in front of its free end;
     // the plan saved and opened again.
@@ -926,21 +1031,36 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     const double quoted = sum(calculation("design-calculation-saved"));
     EXPECT_GT(quoted, 0) << "the calculation of the plan has no total";
     std::error_code ignored;
+    const RECT drawn = Added(run.Canvas(), designEmpty, plan);
     ASSERT_EQ(plankit::SaveAndReopen(run, kArtifacts / "design-kitchen.zr"), "");
     EXPECT_NEAR(double(Added(run.Canvas(), noSink, plan).right), double(kitchen.right), 3)
         << "the opened plan's kitchen is not where it was saved";
+    // The opened plan's spots keep the height typed for one; the plan saved once more from
+    // there, for the drawing's reader to compare with the first save (lamps_plan_check.py).
+    for (const POINT& spot : {spots[0], spots[2]})
+        EXPECT_NEAR(LightHeightAt(run, spot), 2.4, 1e-6) << "the opened spot lost its height";
+    const fs::path reopened = kArtifacts / "design-reopened.zr";
+    fs::remove(reopened, ignored);
+    run.Focus();
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(reopened.string())));
 
     // The calculation of the opened plan: the lamps, the sink cabinet, the drawer cabinet and the
     // corner cabinet, each once with its article number and a price; the total as it was saved.
     const std::string copied = calculation("design-calculation");
     EXPECT_NEAR(sum(copied), quoted, 0.005) << "the opened plan's total is not the saved one";
     const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
-    const auto lamps = rows.find("950.400.01");
-    ASSERT_NE(lamps, rows.end()) << "the wall shells are not listed:\n" << copied;
-    EXPECT_EQ(lamps->second.amount, 2) << copied;
     const std::map<std::string, double>& de27 = lists.price.at("DE27");
-    ASSERT_EQ(de27.count("950.400.01"), 1u) << "DE27 does not price the shell";
-    EXPECT_NEAR(lamps->second.unit, de27.at("950.400.01"), 0.005) << copied;
+    // The wall shells, the spot racks, the spots and the louvre fitting, each on one line.
+    const std::pair<const char*, int> lamps[] = {
+        {"950.400.01", 2}, {"950.500.01", 2}, {"950.510.01", 3}, {"950.360.01", 1}};
+    for (const auto& [article, amount] : lamps) {
+        const auto row = rows.find(article);
+        ASSERT_NE(row, rows.end()) << article << " is not listed:\n" << copied;
+        EXPECT_EQ(row->second.amount, amount) << article << "\n" << copied;
+        ASSERT_EQ(de27.count(article), 1u) << "DE27 does not price " << article;
+        EXPECT_GT(row->second.unit, 0) << article << " has no price\n" << copied;
+        EXPECT_NEAR(row->second.unit, de27.at(article), 0.005) << article << "\n" << copied;
+    }
     for (const char* article : {"960.110.01", "960.200.01", "960.100.01"}) {
         const auto row = rows.find(article);
         ASSERT_NE(row, rows.end()) << article << " is not listed:\n" << copied;
@@ -1217,6 +1337,39 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Nicht speichern", 5000))
         harness::ClickDialogButton(question, "Nicht speichern");
     EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
+
+    // The lamps' plan opened in the full edition: a camera from the standard page's 3D section
+    // stands in the room by its lower wall, aimed across the racks at the upper wall's shell;
+    // its photo is kept for lamps_plan_check.py. The plan shows where Dravik Design drew it,
+    // at the same scale, or is placed by the box of its drawing.
+    const fs::path photo = kArtifacts / "design-photo.bmp";
+    fs::remove(photo, ignored);
+    shipped::Run full(harness::Edition::Full);
+    ASSERT_TRUE(full.Ready()) << full.Why();
+    ASSERT_TRUE(SetWindowPos(full.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(full.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    ASSERT_TRUE(full.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
+    const RECT fullPlan = full.Plan();
+    const harness::Capture fullEmpty = harness::CaptureWindow(full.Canvas());
+    ASSERT_TRUE(full.Open(reopened)) << "the full edition did not open the lamps' plan";
+    Sleep(1000);
+    const RECT shown = Added(full.Canvas(), fullEmpty, fullPlan);
+    ASSERT_GT(shown.right - shown.left, 100) << "the lamps' plan does not show";
+    const double k = double(shown.right - shown.left) / double(drawn.right - drawn.left);
+    auto there = [&](POINT p) {
+        return POINT {shown.left + LONG(std::lround((p.x - drawn.left) * k)),
+                      shown.top + LONG(std::lround((p.y - drawn.top) * k))};
+    };
+    const POINT camera = there(POINT {a.x + 240, a.y + 370}),
+                target = there(POINT {a.x + 240, a.y + 20});
+    shipped::AimCamera(full, full.Entry("Camera"), camera, target);
+    Keep(full.Window(), "design-full-plan");
+    HWND setup = shipped::OpenRenderSetup(full, camera, target);
+    ASSERT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
+    EXPECT_FALSE(Photo(full, setup, "design-photo").empty());
+    PostMessageA(setup, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(setup); });
+    EXPECT_EQ(planner::CloseWithoutSaving(full.Process(), full.Window()), 0u);
 }
 
 TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
