@@ -6,9 +6,9 @@
                                again after it was opened)
 
 In each: four walls, each joined to two others; two wall shells at right angles to each other,
-each on a wall; two spot racks joined to each other and three spots, each on a rack, all of them
-2.4 m high; a louvre fitting half a metre longer than a new one, in its steps. The opened plan
-saved again holds the same lamps at the same places, heights and connections.
+each on a wall; two spot racks joined to each other and three spots, each on a rack, 2.4 m high
+with the rack that carries them; a louvre fitting half a metre longer than a new one, in its
+steps. The opened plan saved again holds the same lamps at the same places, heights and connections.
 
 DIR/design-photo.bmp, the full edition's photo of that plan, read by ImageMagick: neither black
 nor white nor flat.
@@ -79,7 +79,9 @@ def check(plan, name):
     for s in spots:
         if not any(joined(s, r) for r in racks):
             problems.append("%s: a spot at (%.2f, %.2f) on no rack" % (name, s[1][1], s[1][2]))
-    for what, objects in (("rack", racks), ("spot", spots)):
+    # The height typed for one spot reaches the rack that carries the spots and each of them.
+    carrying = [r for r in racks if any(joined(s, r) for s in spots)]
+    for what, objects in (("rack carrying the spots", carrying), ("spot", spots)):
         for o in objects:
             h = plan.real(o[1], "LightHeight")
             if h is None or abs(h - HEIGHT) > 1e-9:

@@ -776,567 +776,590 @@ TEST(LampsE2E, TheFullEditionsPhotoShowsTheEdgesMeasuredLightAndAShellOnATurnedW
 TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
 {
     fs::create_directories(kArtifacts);
-    shipped::Run run(harness::Edition::Design);
-    ASSERT_TRUE(run.Ready()) << run.Why();
-    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
-    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
-    // The euro list: the lamps are priced from it, as the series are.
-    shipped::PriceLists lists;
-    ASSERT_NO_FATAL_FAILURE(ChooseList(run, "DE27", &lists));
-    ASSERT_TRUE(run.ShowPage({"Lights"}, "Wall shell")) << "System > Lights shows no Wall shell";
-    const POINT shell = run.Entry("Wall shell");
-    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall")) << "System > Walls shows no Wall";
-    const RECT plan = run.Plan();
-    const harness::Capture designEmpty = harness::CaptureWindow(run.Canvas());
-    const POINT a {plan.left + 80, plan.top + 80};
-    auto wall = [&](POINT from, POINT to) {
-        planner::ClickAt(run.Entry("Wall"));
-        planner::PointTo(from.x, from.y);
-        planner::DragFromTo(from, to);
-        planner::Keys({VK_ESCAPE});
-        Sleep(300);
-    };
-    // A room of four walls, 480 by 400 pixels: the upper wall to the right, the left one down
-    // from its start, the right one down from just below the upper one's end and the lower one
-    // from just left of the right one's foot to the left one's.
-    run.Focus();
-    const POINT b {a.x + 480, a.y}, c {a.x + 480, a.y + 400}, d {a.x, a.y + 400};
-    wall(a, b);
-    wall(POINT {a.x, a.y + 9}, d);
-    wall(POINT {b.x, b.y + 40}, c);
-    wall(POINT {c.x - 40, c.y}, POINT {d.x + 2, d.y});
-    Keep(run.Window(), "walls");
-    ASSERT_TRUE(run.ShowPage({"Lights"}, "Wall shell"));
-    // The plan painted anew before it is looked at (a click on the empty plan would place the
-    // page's table lamp).
-    RECT window {};
-    GetWindowRect(run.Canvas(), &window);
-    auto repainted = [&] {
-        RedrawWindow(run.Canvas(), nullptr, nullptr,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        Sleep(500);
-        return harness::CaptureWindow(run.Canvas());
-    };
-    auto dark = [&](const harness::Capture& shot, LONG x, LONG y) {
-        const unsigned c = shot.At(x - window.left, y - window.top);
-        return ((c >> 16) & 0xff) < 128 && ((c >> 8) & 0xff) < 128 && (c & 0xff) < 128;
-    };
-    // Each lamp let go inside the room beside its wall: the box (screen) of the ink it adds (a
-    // wall it joins may be drawn anew; its own ink is not new), and the new ink.
-    std::vector<std::vector<bool>> ink;
-    auto hang = [&](POINT at) {
-        const harness::Capture before = repainted();
-        Drop(run, shell, at);
-        const harness::Capture after = repainted();
-        RECT added {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
-        ink.assign(size_t(plan.bottom - plan.top),
-                   std::vector<bool>(size_t(plan.right - plan.left)));
-        for (LONG y = plan.top; y < plan.bottom; y++)
-            for (LONG x = plan.left; x < plan.right; x++)
-                if (dark(after, x, y) && !dark(before, x, y)) {
-                    ink[size_t(y - plan.top)][size_t(x - plan.left)] = true;
-                    added = RECT {std::min(added.left, x), std::min(added.top, y),
-                                  std::max(added.right, x + 1), std::max(added.bottom, y + 1)};
-                }
-        return added;
-    };
-    auto isInk = [&](LONG x, LONG y) {
-        return bool(ink[size_t(y - plan.top)][size_t(x - plan.left)]);
-    };
-    // A wall shell is half a metre wide and a few centimetres deep; its flat side lies on the
-    // wall's face, its bow into the room: near its ends its ink is on the wall's side.
-    const RECT upper = hang(POINT {a.x + 200, a.y + 14});
-    ASSERT_GT(upper.right, upper.left) << "no lamp at the upper wall";
-    EXPECT_GT(upper.right - upper.left, 3 * (upper.bottom - upper.top))
-        << "the lamp at the upper wall does not lie along it";
-    EXPECT_LT(upper.top, a.y + 20) << "the lamp did not go to the upper wall";
-    for (LONG y = (upper.top + upper.bottom + 1) / 2; y < upper.bottom; y++)
-        EXPECT_FALSE(isInk(upper.left, y) || isInk(upper.right - 1, y))
-            << "the lamp at the upper wall bows towards it";
-    const RECT left = hang(POINT {a.x + 14, a.y + 200});
-    ASSERT_GT(left.right, left.left) << "no lamp at the left wall";
-    EXPECT_GT(left.bottom - left.top, 3 * (left.right - left.left))
-        << "the lamp at the left wall does not lie along it";
-    EXPECT_LT(left.left, a.x + 20) << "the lamp did not go to the left wall";
-    for (LONG x = (left.left + left.right + 1) / 2; x < left.right; x++)
-        EXPECT_FALSE(isInk(x, left.top) || isInk(x, left.bottom - 1))
-            << "the lamp at the left wall bows towards it";
-    Keep(run.Window(), "wall-lamps");
-
-    // In the room, two spot racks joined end to end and three spots let go at one place of the
-    // first: they slide apart and take the rack's height; a light height typed for one reaches
-    // the others. Above them a louvre fitting lengthened by its right handle.
-    HDC screen = GetDC(nullptr);
-    const double roomPpm = GetDeviceCaps(screen, LOGPIXELSX) / 0.0254 / 50;
-    ReleaseDC(nullptr, screen);
-    const POINT corner {plan.right - 10, plan.bottom - 10};
-    const POINT rackEntry = run.Entry("Spot rack"), spotEntry = SpotBeside(run, rackEntry);
-    ASSERT_GE(rackEntry.x, 0) << "the Lights page shows no Spot rack";
-    ASSERT_GE(spotEntry.x, 0) << "the Lights page shows no Spot beside the Spot rack";
-    const POINT rack {a.x + 40, a.y + 300};
-    const harness::Capture noRack = repainted();
-    Drop(run, rackEntry, rack);
-    planner::ClickAt(corner);
-    Sleep(300);
-    const RECT firstRack = Added(run.Canvas(), noRack, plan);
-    EXPECT_NEAR(double(firstRack.right - firstRack.left), 2.5 * roomPpm, 0.1 * roomPpm)
-        << "no spot rack 2.5 m long in the plan";
-    Drop(run, rackEntry, POINT {rack.x + LONG(2.5 * roomPpm), rack.y});
-    for (int i = 0; i < 3; i++) Drop(run, spotEntry, POINT {rack.x + LONG(1.25 * roomPpm), rack.y});
-    planner::ClickAt(corner);
-    Sleep(300);
-    Keep(run.Window(), "design-racks");
-    const RECT band {rack.x - 10, rack.y - LONG(0.8 * roomPpm), rack.x + LONG(5.2 * roomPpm),
-                     rack.y + LONG(0.8 * roomPpm)};
-    std::vector<POINT> spots;
-    WaitUntil(
-        [&] { return (spots = SpotsIn(run.Canvas(), band, LONG(0.4 * roomPpm))).size() >= 3; },
-        5000);
-    ASSERT_EQ(spots.size(), 3u) << "the three spots do not stand apart on the rack";
-    for (size_t i = 1; i < spots.size(); i++)
-        EXPECT_GE(spots[i].x - spots[i - 1].x, LONG(0.12 * roomPpm) - 2)
-            << "spots closer than their own width";
-    EXPECT_NEAR(LightHeightAt(run, spots[2]), 2.2, 1e-6) << "the spot did not take the rack's";
-    ASSERT_TRUE(SetLightHeight(run, spots[0], 2.4, "design-spot-dialog"));
-    for (const POINT& spot : {spots[1], spots[2]})
-        EXPECT_NEAR(LightHeightAt(run, spot), 2.4, 1e-6) << "the height did not reach the others";
-    const harness::Capture noTube = repainted();
-    Drop(run, run.Entry("Louvre fitting"), POINT {a.x + 260, a.y + 150});
-    planner::ClickAt(corner);
-    Sleep(300);
-    const RECT tube = Added(run.Canvas(), noTube, plan);
-    ASSERT_NEAR(double(tube.right - tube.left), 1.25 * roomPpm, 0.1 * roomPpm)
-        << "no louvre fitting 1.25 m long in the plan";
-    planner::ClickAt(POINT {(tube.left + tube.right) / 2, (tube.top + tube.bottom) / 2});
-    Sleep(300);
-    const POINT grip {tube.right - 3, (tube.top + tube.bottom) / 2};
-    planner::DragFromTo(grip, POINT {grip.x + LONG(0.5 * roomPpm), grip.y});
-    planner::ClickAt(corner);
-    Sleep(300);
-    const RECT longer = Added(run.Canvas(), noTube, plan);
-    EXPECT_NEAR(double(longer.right - longer.left - (tube.right - tube.left)), 0.5 * roomPpm,
-                0.06 * roomPpm)
-        << "the louvre fitting did not grow by half a metre";
-    EXPECT_NEAR(double(longer.left), double(tube.left), 2) << "the fitting's left end moved";
-    Keep(run.Window(), "design-lights");
-
-    // From the Kitchen page a sink cabinet and a corner cabinet let go in front of its free end;
-    // the plan saved and opened again.
-    ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Top of wall cabinets"));
-    const POINT sinkAt {plan.left + 700, plan.top + 300};
-    const harness::Capture noSink = repainted();
-    Drop(run, run.Entry("Sink"), sinkAt);
-    planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-    Sleep(300);
-    const RECT sink = Added(run.Canvas(), noSink, plan);
-    ASSERT_GT(sink.right - sink.left, 10) << "no sink cabinet in the plan";
-    const double ppm = (sink.right - sink.left) / 0.8;
-    // A drawer cabinet let go just behind the sink turns its back to the sink's and stays on that
-    // line, 0.6 m wide; the 0.8 m line is then full: the next one let go there is not snapped to
-    // it, and one undo takes it away again.
-    const POINT behindAt {(sink.left + sink.right) / 2, sink.top - LONG(0.2 * ppm)};
-    const POINT drawers = run.Entry("Drawers");
-    ASSERT_GE(drawers.x, 0) << "the Kitchen page shows no drawer cabinet";
-    const harness::Capture noBack = repainted();
-    Drop(run, drawers, behindAt);
-    planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-    Sleep(300);
-    const RECT back = Added(run.Canvas(), noBack, plan);
-    ASSERT_GT(back.right - back.left, 10) << "no drawer cabinet behind the sink";
-    EXPECT_NEAR(double(back.bottom), double(sink.top), 3) << "not back to back with the sink";
-    EXPECT_NEAR(double(back.right - back.left), 0.6 * ppm, 3);
-    EXPECT_GE(back.left, sink.left - 2) << "the drawer cabinet left the sink's back line";
-    EXPECT_LE(back.right, sink.right + 2) << "the drawer cabinet left the sink's back line";
-    const harness::Capture oneBack = repainted();
-    Drop(run, drawers, behindAt);
-    planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-    const RECT refused = Added(run.Canvas(), oneBack, plan);
-    Keep(run.Window(), "design-full-line");
-    ASSERT_GT(refused.right - refused.left, 10) << "the second drawer cabinet is not in the plan";
-    const bool onLine = std::abs(refused.bottom - sink.top) <= 3 && refused.left >= sink.left - 2 &&
-                        refused.right <= sink.right + 2;
-    EXPECT_FALSE(onLine) << "a second cabinet was snapped to the full line";
-    run.Focus();
-    planner::Keys({VK_CONTROL, 'Z'});
-    Sleep(300);
-    planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            const harness::Capture now = repainted();
-            for (LONG y = refused.top; y < refused.bottom; y++)
-                for (LONG x = refused.left; x < refused.right; x++)
-                    if (now.At(x - window.left, y - window.top) !=
-                        oneBack.At(x - window.left, y - window.top))
-                        return false;
-            return true;
-        },
-        5000))
-        << "undo does not take the refused cabinet away";
-    // The corner cabinet taken to the sink's free end shows its inner form in front of the run's
-    // line (0.1 m in front of the sink's back) and its outer twin behind it; let go behind, though
-    // nearer the sink's end than the drawer cabinet's, it stays there and is listed below at the
-    // corner cabinet's price.
-    const POINT cornerAt {sink.right + LONG(0.3 * ppm), sink.top},
-        frontAt {cornerAt.x, sink.bottom + LONG(0.2 * ppm)};
-    const RECT beside {sink.right - 2, sink.top - LONG(0.3 * ppm), sink.right + LONG(0.9 * ppm),
-                       sink.bottom + LONG(0.3 * ppm)};
-    auto besideNow = [&] {
-        Sleep(400);
-        const harness::Capture now = harness::CaptureWindow(run.Canvas());
-        std::vector<uint32_t> out;
-        for (LONG y = beside.top; y < beside.bottom; y++)
-            for (LONG x = beside.left; x < beside.right; x++)
-                out.push_back(now.At(x - window.left, y - window.top));
-        return out;
-    };
-    run.Focus();
-    planner::ClickAt(run.Entry("Corner"));
-    planner::PointTo(frontAt.x - 20, frontAt.y);
-    planner::PointTo(frontAt.x, frontAt.y);
-    const std::vector<uint32_t> innerForm = besideNow();
-    planner::PointTo(cornerAt.x, cornerAt.y);
-    const std::vector<uint32_t> outerForm = besideNow();
-    Keep(run.Window(), "design-corner-outer");
-    EXPECT_NE(innerForm, outerForm) << "behind the run the corner cabinet keeps its inner form";
-    planner::ClickAt(cornerAt);
-    harness::PostKey(run.Canvas(), VK_ESCAPE);
-    Sleep(300);
-    planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-    Sleep(300);
-    const RECT kitchen = Added(run.Canvas(), noSink, plan);
-    EXPECT_GT(kitchen.right - sink.right, LONG(0.5 * ppm)) << "no corner cabinet beside the sink";
-    Keep(run.Window(), "design-kitchen");
-    // The calculation's rows, once the wall shells are in it; their totals' sum.
-    auto calculation = [&](const char* name) {
-        HWND calc = shipped::OpenCalculation(run);
-        EXPECT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
-        std::string copied;
-        if (!calc) return copied;
-        WaitUntil(
-            [&] {
-                copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
-                return copied.find("\t950.400.01\t") != std::string::npos;
-            },
-            quotation::kSlowMs);
-        std::ofstream(kArtifacts / (std::string(name) + ".txt"), std::ios::binary) << copied;
-        Keep(calc, name);
-        EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
-        return copied;
-    };
-    auto sum = [](const std::string& copied) {
-        double total = 0;
-        for (const auto& [article, row] : q5e2e::Rows(copied)) total += row.total;
-        return total;
-    };
-    const double quoted = sum(calculation("design-calculation-saved"));
-    EXPECT_GT(quoted, 0) << "the calculation of the plan has no total";
-    std::error_code ignored;
-    const RECT drawn = Added(run.Canvas(), designEmpty, plan);
-    ASSERT_EQ(plankit::SaveAndReopen(run, kArtifacts / "design-kitchen.zr"), "");
-    EXPECT_NEAR(double(Added(run.Canvas(), noSink, plan).right), double(kitchen.right), 3)
-        << "the opened plan's kitchen is not where it was saved";
-    // The opened plan's spots keep the height typed for one; the plan saved once more from
-    // there, for the drawing's reader to compare with the first save (lamps_plan_check.py).
-    for (const POINT& spot : {spots[0], spots[2]})
-        EXPECT_NEAR(LightHeightAt(run, spot), 2.4, 1e-6) << "the opened spot lost its height";
+    // What the full edition's part needs of Dravik Design's, which has ended by then.
+    POINT a {};
+    RECT drawn {};
     const fs::path reopened = kArtifacts / "design-reopened.zr";
-    fs::remove(reopened, ignored);
-    run.Focus();
-    ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(reopened.string())));
-
-    // The calculation of the opened plan: the lamps, the sink cabinet, the drawer cabinet and the
-    // corner cabinet, each once with its article number and a price; the total as it was saved.
-    const std::string copied = calculation("design-calculation");
-    EXPECT_NEAR(sum(copied), quoted, 0.005) << "the opened plan's total is not the saved one";
-    const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
-    const std::map<std::string, double>& de27 = lists.price.at("DE27");
-    // The wall shells, the spot racks, the spots and the louvre fitting, each on one line.
-    const std::pair<const char*, int> lamps[] = {
-        {"950.400.01", 2}, {"950.500.01", 2}, {"950.510.01", 3}, {"950.360.01", 1}};
-    for (const auto& [article, amount] : lamps) {
-        const auto row = rows.find(article);
-        ASSERT_NE(row, rows.end()) << article << " is not listed:\n" << copied;
-        EXPECT_EQ(row->second.amount, amount) << article << "\n" << copied;
-        ASSERT_EQ(de27.count(article), 1u) << "DE27 does not price " << article;
-        EXPECT_GT(row->second.unit, 0) << article << " has no price\n" << copied;
-        EXPECT_NEAR(row->second.unit, de27.at(article), 0.005) << article << "\n" << copied;
-    }
-    for (const char* article : {"960.110.01", "960.200.01", "960.100.01"}) {
-        const auto row = rows.find(article);
-        ASSERT_NE(row, rows.end()) << article << " is not listed:\n" << copied;
-        EXPECT_EQ(row->second.amount, 1) << copied;
-        ASSERT_EQ(de27.count(article), 1u) << "DE27 does not price " << article;
-        EXPECT_NEAR(row->second.unit, de27.at(article), 0.005) << copied;
-    }
-
-    // The shipped sample kitchen opened: a double click on its door cabinet opens the Material
-    // dialog on it; knob handles for the whole drawing with OK change the plan, and the dialog
-    // opened again lists them; one Ctrl+Z takes the plan back to the bar handles.
-    const fs::path sample = kArtifacts / "sample-kitchen.zr";
-    fs::remove(sample, ignored);
-    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "std" / "samples" / "kitchen.zr",
-                  sample);
-    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
-    Sleep(1000);
-    const harness::Capture blank = repainted();
-    ASSERT_TRUE(run.Open(sample)) << "the sample kitchen did not open";
-    Sleep(1000);
-    repainted();
-    // The room's outline, 4.2 m wide, from x 6 and y 0.6; the door cabinet ends the run at 8.6.
-    const RECT room = Added(run.Canvas(), blank, plan);
-    ASSERT_GT(room.right - room.left, 100) << "the sample kitchen does not show";
-    const double samplePpm = (room.right - room.left) / 4.2;
-    const POINT door {room.left + LONG(2.9 * samplePpm), room.top + LONG(0.35 * samplePpm)};
-    const harness::Capture bars = repainted();
-    Keep(run.Window(), "sample-kitchen");
-    auto material = [&] {
-        HWND dialog = nullptr;
-        for (int attempt = 0; attempt < 3 && !dialog; attempt++) {
-            run.Focus();
-            planner::PointTo(door.x, door.y);
-            harness::MouseClickAt(door.x, door.y);
-            harness::MouseClickAt(door.x, door.y);
-            dialog = shipped::VisiblePopup(run, "Material", 8000);
-        }
-        return dialog;
-    };
-    HWND dialog = material();
-    ASSERT_NE(dialog, nullptr) << "a double click on the door cabinet opens no Material dialog";
-    HWND handles = ComboWith(dialog, "Knob");
-    HWND area = ComboWith(dialog, "Whole drawing");
-    ASSERT_NE(handles, nullptr) << "the dialog has no handle list";
-    ASSERT_NE(area, nullptr) << "the dialog has no area list";
-    EXPECT_EQ(ComboText(handles), "Bar") << "the door cabinet's handles are not shown";
-    HWND use = plankit::UseBox(dialog, handles);
-    ASSERT_NE(use, nullptr) << "no use box on the handle row";
-    SendMessageA(use, BM_CLICK, 0, 0);
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(handles) != 0; }, 3000))
-        << "checking the row does not enable its list";
-    Choose(handles, "Knob");
-    Choose(area, "Whole drawing");
-    Keep(dialog, "material-dialog");
-    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
-    WaitUntil([&] { return !IsWindowVisible(dialog); });
-    auto differs = [&] {
-        const harness::Capture now = repainted();
-        int n = 0;
-        for (LONG y = room.top; y < room.bottom; y++)
-            for (LONG x = room.left; x < room.right; x++)
-                if (now.At(x - window.left, y - window.top) !=
-                    bars.At(x - window.left, y - window.top))
-                    n++;
-        return n;
-    };
-    EXPECT_TRUE(WaitUntil([&] { return differs() > 0; }, 5000))
-        << "the knob handles do not show in the plan";
-    Keep(run.Window(), "sample-kitchen-knobs");
-    dialog = material();
-    ASSERT_NE(dialog, nullptr);
-    handles = ComboWith(dialog, "Knob");
-    EXPECT_EQ(ComboText(handles), "Knob") << "the dialog opened again does not list the knobs";
-    Close(dialog);
-    run.Focus();
-    planner::Keys({VK_CONTROL, 'Z'});
-    Sleep(300);
-    EXPECT_TRUE(WaitUntil([&] { return differs() == 0; }, 5000))
-        << "one undo does not give the bar handles back";
-    Keep(run.Window(), "sample-kitchen-undone");
-    // The hob with four zones for the door cabinet alone: its plan changes (its doors give way to
-    // the hob's front); the room's outline selected, the dialog greys all but Cancel.
+    std::error_code ignored;
     {
-        const harness::Capture doors = repainted();
-        dialog = material();
-        ASSERT_NE(dialog, nullptr);
-        HWND bench = ComboWith(dialog, "Hob, 4 zones");
-        ASSERT_NE(bench, nullptr) << "the dialog has no worktop list";
-        HWND benchUse = plankit::UseBox(dialog, bench);
-        ASSERT_NE(benchUse, nullptr) << "no use box on the worktop row";
-        SendMessageA(benchUse, BM_CLICK, 0, 0);
-        Choose(bench, "Hob, 4 zones");
-        ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
-        WaitUntil([&] { return !IsWindowVisible(dialog); });
-        const RECT cabinet {door.x - LONG(0.3 * samplePpm), room.top,
-                            door.x + LONG(0.3 * samplePpm), room.top + LONG(0.7 * samplePpm)};
-        auto changedIn = [&](const RECT& r) {
-            const harness::Capture now = repainted();
-            int n = 0;
-            for (LONG y = r.top; y < r.bottom; y++)
-                for (LONG x = r.left; x < r.right; x++)
-                    if (now.At(x - window.left, y - window.top) !=
-                        doors.At(x - window.left, y - window.top))
-                        n++;
-            return n;
+        shipped::Run run(harness::Edition::Design);
+        ASSERT_TRUE(run.Ready()) << run.Why();
+        ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+        ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+        // The euro list: the lamps are priced from it, as the series are.
+        shipped::PriceLists lists;
+        ASSERT_NO_FATAL_FAILURE(ChooseList(run, "DE27", &lists));
+        ASSERT_TRUE(run.ShowPage({"Lights"}, "Wall shell"))
+            << "System > Lights shows no Wall shell";
+        const POINT shell = run.Entry("Wall shell");
+        ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall")) << "System > Walls shows no Wall";
+        const RECT plan = run.Plan();
+        const harness::Capture designEmpty = harness::CaptureWindow(run.Canvas());
+        a = POINT {plan.left + 80, plan.top + 80};
+        auto wall = [&](POINT from, POINT to) {
+            planner::ClickAt(run.Entry("Wall"));
+            planner::PointTo(from.x, from.y);
+            planner::DragFromTo(from, to);
+            planner::Keys({VK_ESCAPE});
+            Sleep(300);
         };
-        EXPECT_TRUE(WaitUntil([&] { return changedIn(cabinet) > 20; }, 5000))
-            << "the hob does not show on the door cabinet";
-        Keep(run.Window(), "sample-kitchen-hob");
-        dialog = material();
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(ComboText(ComboWith(dialog, "Hob, 4 zones")), "Hob, 4 zones");
-        HWND ok = harness::VisibleWithText(dialog, "Button", "OK");
-        ASSERT_NE(ok, nullptr);
-        EXPECT_TRUE(IsWindowEnabled(ok));
+        // A room of four walls, 450 by 350 pixels (about 6 by 4.6 m at 1:50), drawn round from its
+        // upper left corner: each wall started just past the last one's end and dragged to the next
+        // corner, the last one ending on the first one's inner corner.
         run.Focus();
-        const POINT outline {room.left, room.top + LONG(2.5 * samplePpm)};
-        planner::PointTo(outline.x, outline.y);
-        harness::MouseClickAt(outline.x, outline.y);
-        EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(ok); }, 5000))
-            << "the dialog stays enabled for the room's outline";
-        HWND cancel = harness::VisibleWithText(dialog, "Button", "Cancel");
-        EXPECT_TRUE(cancel && IsWindowEnabled(cancel)) << "Cancel is greyed too";
-        Close(dialog);
-        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+        const POINT b {a.x + 450, a.y}, c {a.x + 450, a.y + 350}, d {a.x, a.y + 350};
+        wall(a, b);
+        wall(POINT {b.x, b.y + 40}, c);
+        wall(POINT {c.x - 40, c.y}, d);
+        wall(POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+        Keep(run.Window(), "walls");
+        ASSERT_TRUE(run.ShowPage({"Lights"}, "Wall shell"));
+        // The plan painted anew before it is looked at (a click on the empty plan would place the
+        // page's table lamp).
+        RECT window {};
+        GetWindowRect(run.Canvas(), &window);
+        auto repainted = [&] {
+            RedrawWindow(run.Canvas(), nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            Sleep(500);
+            return harness::CaptureWindow(run.Canvas());
+        };
+        auto dark = [&](const harness::Capture& shot, LONG x, LONG y) {
+            const unsigned c = shot.At(x - window.left, y - window.top);
+            return ((c >> 16) & 0xff) < 128 && ((c >> 8) & 0xff) < 128 && (c & 0xff) < 128;
+        };
+        // Each lamp let go inside the room beside its wall: the box (screen) of the ink it adds (a
+        // wall it joins may be drawn anew; its own ink is not new), and the new ink.
+        std::vector<std::vector<bool>> ink;
+        auto hang = [&](POINT at) {
+            const harness::Capture before = repainted();
+            Drop(run, shell, at);
+            const harness::Capture after = repainted();
+            RECT added {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+            ink.assign(size_t(plan.bottom - plan.top),
+                       std::vector<bool>(size_t(plan.right - plan.left)));
+            for (LONG y = plan.top; y < plan.bottom; y++)
+                for (LONG x = plan.left; x < plan.right; x++)
+                    if (dark(after, x, y) && !dark(before, x, y)) {
+                        ink[size_t(y - plan.top)][size_t(x - plan.left)] = true;
+                        added = RECT {std::min(added.left, x), std::min(added.top, y),
+                                      std::max(added.right, x + 1), std::max(added.bottom, y + 1)};
+                    }
+            return added;
+        };
+        auto isInk = [&](LONG x, LONG y) {
+            return bool(ink[size_t(y - plan.top)][size_t(x - plan.left)]);
+        };
+        // A wall shell is half a metre wide and a few centimetres deep; its flat side lies on the
+        // wall's face, its bow into the room: near its ends its ink is on the wall's side.
+        const RECT upper = hang(POINT {a.x + 200, a.y + 14});
+        ASSERT_GT(upper.right, upper.left) << "no lamp at the upper wall";
+        EXPECT_GT(upper.right - upper.left, 3 * (upper.bottom - upper.top))
+            << "the lamp at the upper wall does not lie along it";
+        EXPECT_LT(upper.top, a.y + 20) << "the lamp did not go to the upper wall";
+        for (LONG y = (upper.top + upper.bottom + 1) / 2; y < upper.bottom; y++)
+            EXPECT_FALSE(isInk(upper.left, y) || isInk(upper.right - 1, y))
+                << "the lamp at the upper wall bows towards it";
+        const RECT left = hang(POINT {a.x + 14, a.y + 200});
+        ASSERT_GT(left.right, left.left) << "no lamp at the left wall";
+        EXPECT_GT(left.bottom - left.top, 3 * (left.right - left.left))
+            << "the lamp at the left wall does not lie along it";
+        EXPECT_LT(left.left, a.x + 20) << "the lamp did not go to the left wall";
+        for (LONG x = (left.left + left.right + 1) / 2; x < left.right; x++)
+            EXPECT_FALSE(isInk(x, left.top) || isInk(x, left.bottom - 1))
+                << "the lamp at the left wall bows towards it";
+        Keep(run.Window(), "wall-lamps");
+
+        // In the room, two spot racks joined end to end and three spots let go at one place of the
+        // first: they slide apart and take the rack's height; a light height typed for one reaches
+        // the others. Above them a louvre fitting lengthened by its right handle.
+        HDC screen = GetDC(nullptr);
+        const double roomPpm = GetDeviceCaps(screen, LOGPIXELSX) / 0.0254 / 50;
+        ReleaseDC(nullptr, screen);
+        const POINT corner {plan.right - 10, plan.bottom - 10};
+        const POINT rackEntry = run.Entry("Spot rack"), spotEntry = SpotBeside(run, rackEntry);
+        ASSERT_GE(rackEntry.x, 0) << "the Lights page shows no Spot rack";
+        ASSERT_GE(spotEntry.x, 0) << "the Lights page shows no Spot beside the Spot rack";
+        const POINT rack {a.x + 40, a.y + 260};
+        const harness::Capture noRack = repainted();
+        Drop(run, rackEntry, rack);
+        planner::ClickAt(corner);
         Sleep(300);
-    }
-    // The two appliances from the Kitchen page, let go in the room's free floor: each 0.6 m
-    // wide in the plan.
-    for (const auto& [label, dx, dy] :
-         {std::tuple {"Refrigerator", 0.6, 1.6}, std::tuple {"Dishwasher", 1.5, 2.8}}) {
-        SCOPED_TRACE(label);
-        const POINT entry = run.Entry(label);
-        ASSERT_GE(entry.x, 0) << "the Kitchen page shows no " << label;
-        const harness::Capture before = repainted();
-        Drop(run, entry, POINT {room.left + LONG(dx * samplePpm), room.top + LONG(dy * samplePpm)});
-        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+        const RECT firstRack = Added(run.Canvas(), noRack, plan);
+        EXPECT_NEAR(double(firstRack.right - firstRack.left), 2.5 * roomPpm, 0.1 * roomPpm)
+            << "no spot rack 2.5 m long in the plan";
+        Drop(run, rackEntry, POINT {rack.x + LONG(2.5 * roomPpm), rack.y});
+        for (int i = 0; i < 3; i++)
+            Drop(run, spotEntry, POINT {rack.x + LONG(1.25 * roomPpm), rack.y});
+        planner::ClickAt(corner);
         Sleep(300);
-        const RECT added = Added(run.Canvas(), before, plan);
-        EXPECT_NEAR(double(added.right - added.left), 0.6 * samplePpm, 4)
-            << "no appliance of 0.6 m in the plan";
-    }
-    Keep(run.Window(), "sample-kitchen-appliances");
-    // The calculation lists each appliance once under its own article at the chosen list's price.
-    double kitchenTotal = 0;
-    {
-        HWND calc = shipped::OpenCalculation(run);
-        ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
-        std::string copied;
+        Keep(run.Window(), "design-racks");
+        const RECT band {rack.x - 10, rack.y - LONG(0.8 * roomPpm), rack.x + LONG(5.2 * roomPpm),
+                         rack.y + LONG(0.8 * roomPpm)};
+        std::vector<POINT> spots;
         WaitUntil(
+            [&] { return (spots = SpotsIn(run.Canvas(), band, LONG(0.4 * roomPpm))).size() >= 3; },
+            5000);
+        ASSERT_EQ(spots.size(), 3u) << "the three spots do not stand apart on the rack";
+        for (size_t i = 1; i < spots.size(); i++)
+            EXPECT_GE(spots[i].x - spots[i - 1].x, LONG(0.12 * roomPpm) - 2)
+                << "spots closer than their own width";
+        EXPECT_NEAR(LightHeightAt(run, spots[2]), 2.2, 1e-6) << "the spot did not take the rack's";
+        ASSERT_TRUE(SetLightHeight(run, spots[0], 2.4, "design-spot-dialog"));
+        for (const POINT& spot : {spots[1], spots[2]})
+            EXPECT_NEAR(LightHeightAt(run, spot), 2.4, 1e-6)
+                << "the height did not reach the others";
+        // Nothing selected before the plan is looked at: the dialogs' double clicks chose a spot.
+        run.Focus();
+        planner::ClickAt(corner);
+        Sleep(300);
+        const harness::Capture noTube = repainted();
+        Drop(run, run.Entry("Louvre fitting"), POINT {a.x + 260, a.y + 130});
+        planner::ClickAt(corner);
+        Sleep(300);
+        const RECT tube = Added(run.Canvas(), noTube, plan);
+        ASSERT_NEAR(double(tube.right - tube.left), 1.25 * roomPpm, 0.1 * roomPpm)
+            << "no louvre fitting 1.25 m long in the plan";
+        planner::ClickAt(POINT {(tube.left + tube.right) / 2, (tube.top + tube.bottom) / 2});
+        Sleep(300);
+        const POINT grip {tube.right - 3, (tube.top + tube.bottom) / 2};
+        planner::DragFromTo(grip, POINT {grip.x + LONG(0.5 * roomPpm), grip.y});
+        planner::ClickAt(corner);
+        Sleep(300);
+        const RECT longer = Added(run.Canvas(), noTube, plan);
+        EXPECT_NEAR(double(longer.right - longer.left - (tube.right - tube.left)), 0.5 * roomPpm,
+                    0.06 * roomPpm)
+            << "the louvre fitting did not grow by half a metre";
+        EXPECT_NEAR(double(longer.left), double(tube.left), 2) << "the fitting's left end moved";
+        Keep(run.Window(), "design-lights");
+
+        // From the Kitchen page a sink cabinet and a corner cabinet let go in front of its free
+        // end; the plan saved and opened again.
+        ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Top of wall cabinets"));
+        const POINT sinkAt {plan.left + 700, plan.top + 300};
+        const harness::Capture noSink = repainted();
+        Drop(run, run.Entry("Sink"), sinkAt);
+        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+        Sleep(300);
+        const RECT sink = Added(run.Canvas(), noSink, plan);
+        ASSERT_GT(sink.right - sink.left, 10) << "no sink cabinet in the plan";
+        const double ppm = (sink.right - sink.left) / 0.8;
+        // A drawer cabinet let go just behind the sink turns its back to the sink's and stays on
+        // that line, 0.6 m wide; the 0.8 m line is then full: the next one let go there is not
+        // snapped to it, and one undo takes it away again.
+        const POINT behindAt {(sink.left + sink.right) / 2, sink.top - LONG(0.2 * ppm)};
+        const POINT drawers = run.Entry("Drawers");
+        ASSERT_GE(drawers.x, 0) << "the Kitchen page shows no drawer cabinet";
+        const harness::Capture noBack = repainted();
+        Drop(run, drawers, behindAt);
+        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+        Sleep(300);
+        const RECT back = Added(run.Canvas(), noBack, plan);
+        ASSERT_GT(back.right - back.left, 10) << "no drawer cabinet behind the sink";
+        EXPECT_NEAR(double(back.bottom), double(sink.top), 3) << "not back to back with the sink";
+        EXPECT_NEAR(double(back.right - back.left), 0.6 * ppm, 3);
+        EXPECT_GE(back.left, sink.left - 2) << "the drawer cabinet left the sink's back line";
+        EXPECT_LE(back.right, sink.right + 2) << "the drawer cabinet left the sink's back line";
+        const harness::Capture oneBack = repainted();
+        Drop(run, drawers, behindAt);
+        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+        const RECT refused = Added(run.Canvas(), oneBack, plan);
+        Keep(run.Window(), "design-full-line");
+        ASSERT_GT(refused.right - refused.left, 10)
+            << "the second drawer cabinet is not in the plan";
+        const bool onLine = std::abs(refused.bottom - sink.top) <= 3 &&
+                            refused.left >= sink.left - 2 && refused.right <= sink.right + 2;
+        EXPECT_FALSE(onLine) << "a second cabinet was snapped to the full line";
+        run.Focus();
+        planner::Keys({VK_CONTROL, 'Z'});
+        Sleep(300);
+        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+        EXPECT_TRUE(WaitUntil(
             [&] {
-                copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
-                return copied.find("\t960.410.01\t") != std::string::npos;
+                const harness::Capture now = repainted();
+                for (LONG y = refused.top; y < refused.bottom; y++)
+                    for (LONG x = refused.left; x < refused.right; x++)
+                        if (now.At(x - window.left, y - window.top) !=
+                            oneBack.At(x - window.left, y - window.top))
+                            return false;
+                return true;
             },
-            quotation::kSlowMs);
-        std::ofstream(kArtifacts / "sample-kitchen-calculation.txt", std::ios::binary) << copied;
-        kitchenTotal = sum(copied);
-        const std::map<std::string, q5e2e::Row> listed = q5e2e::Rows(copied);
-        for (const char* article : {"960.400.01", "960.410.01"}) {
-            const auto row = listed.find(article);
-            ASSERT_NE(row, listed.end()) << article << " is not listed:\n" << copied;
+            5000))
+            << "undo does not take the refused cabinet away";
+        // The corner cabinet taken to the sink's free end shows its inner form in front of the
+        // run's line (0.1 m in front of the sink's back) and its outer twin behind it; let go
+        // behind, though nearer the sink's end than the drawer cabinet's, it stays there and is
+        // listed below at the corner cabinet's price.
+        const POINT cornerAt {sink.right + LONG(0.3 * ppm), sink.top},
+            frontAt {cornerAt.x, sink.bottom + LONG(0.2 * ppm)};
+        const RECT beside {sink.right - 2, sink.top - LONG(0.3 * ppm), sink.right + LONG(0.9 * ppm),
+                           sink.bottom + LONG(0.3 * ppm)};
+        auto besideNow = [&] {
+            Sleep(400);
+            const harness::Capture now = harness::CaptureWindow(run.Canvas());
+            std::vector<uint32_t> out;
+            for (LONG y = beside.top; y < beside.bottom; y++)
+                for (LONG x = beside.left; x < beside.right; x++)
+                    out.push_back(now.At(x - window.left, y - window.top));
+            return out;
+        };
+        run.Focus();
+        planner::ClickAt(run.Entry("Corner"));
+        planner::PointTo(frontAt.x - 20, frontAt.y);
+        planner::PointTo(frontAt.x, frontAt.y);
+        const std::vector<uint32_t> innerForm = besideNow();
+        planner::PointTo(cornerAt.x, cornerAt.y);
+        const std::vector<uint32_t> outerForm = besideNow();
+        Keep(run.Window(), "design-corner-outer");
+        EXPECT_NE(innerForm, outerForm) << "behind the run the corner cabinet keeps its inner form";
+        planner::ClickAt(cornerAt);
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Sleep(300);
+        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+        Sleep(300);
+        const RECT kitchen = Added(run.Canvas(), noSink, plan);
+        EXPECT_GT(kitchen.right - sink.right, LONG(0.5 * ppm))
+            << "no corner cabinet beside the sink";
+        Keep(run.Window(), "design-kitchen");
+        // The calculation's rows, once the wall shells are in it; their totals' sum.
+        auto calculation = [&](const char* name) {
+            HWND calc = shipped::OpenCalculation(run);
+            EXPECT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+            std::string copied;
+            if (!calc) return copied;
+            WaitUntil(
+                [&] {
+                    copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+                    return copied.find("\t950.400.01\t") != std::string::npos;
+                },
+                quotation::kSlowMs);
+            std::ofstream(kArtifacts / (std::string(name) + ".txt"), std::ios::binary) << copied;
+            Keep(calc, name);
+            EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
+            return copied;
+        };
+        auto sum = [](const std::string& copied) {
+            double total = 0;
+            for (const auto& [article, row] : q5e2e::Rows(copied)) total += row.total;
+            return total;
+        };
+        const double quoted = sum(calculation("design-calculation-saved"));
+        EXPECT_GT(quoted, 0) << "the calculation of the plan has no total";
+        drawn = Added(run.Canvas(), designEmpty, plan);
+        ASSERT_EQ(plankit::SaveAndReopen(run, kArtifacts / "design-kitchen.zr"), "");
+        EXPECT_NEAR(double(Added(run.Canvas(), noSink, plan).right), double(kitchen.right), 3)
+            << "the opened plan's kitchen is not where it was saved";
+        // The opened plan's spots keep the height typed for one; the plan saved once more from
+        // there, for the drawing's reader to compare with the first save (lamps_plan_check.py).
+        for (const POINT& spot : {spots[0], spots[2]})
+            EXPECT_NEAR(LightHeightAt(run, spot), 2.4, 1e-6) << "the opened spot lost its height";
+        fs::remove(reopened, ignored);
+        run.Focus();
+        ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(reopened.string())));
+
+        // The calculation of the opened plan: the lamps, the sink cabinet, the drawer cabinet and
+        // the corner cabinet, each once with its article number and a price; the total as it was
+        // saved.
+        const std::string copied = calculation("design-calculation");
+        EXPECT_NEAR(sum(copied), quoted, 0.005) << "the opened plan's total is not the saved one";
+        const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
+        const std::map<std::string, double>& de27 = lists.price.at("DE27");
+        // The wall shells, the spot racks, the spots and the louvre fitting, each on one line.
+        const std::pair<const char*, int> lamps[] = {
+            {"950.400.01", 2}, {"950.500.01", 2}, {"950.510.01", 3}, {"950.360.01", 1}};
+        for (const auto& [article, amount] : lamps) {
+            const auto row = rows.find(article);
+            ASSERT_NE(row, rows.end()) << article << " is not listed:\n" << copied;
+            EXPECT_EQ(row->second.amount, amount) << article << "\n" << copied;
+            ASSERT_EQ(de27.count(article), 1u) << "DE27 does not price " << article;
+            EXPECT_GT(row->second.unit, 0) << article << " has no price\n" << copied;
+            EXPECT_NEAR(row->second.unit, de27.at(article), 0.005) << article << "\n" << copied;
+        }
+        for (const char* article : {"960.110.01", "960.200.01", "960.100.01"}) {
+            const auto row = rows.find(article);
+            ASSERT_NE(row, rows.end()) << article << " is not listed:\n" << copied;
             EXPECT_EQ(row->second.amount, 1) << copied;
             ASSERT_EQ(de27.count(article), 1u) << "DE27 does not price " << article;
             EXPECT_NEAR(row->second.unit, de27.at(article), 0.005) << copied;
-            EXPECT_GT(row->second.unit, 0) << article;
         }
-        EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
-    }
-    EXPECT_GT(kitchenTotal, 0) << "the sample kitchen's calculation has no total";
-    // Saved and opened again: the kitchen where it was, the dialog lists the door cabinet's hob
-    // and the calculation's total is the saved one.
-    {
-        const RECT before = Added(run.Canvas(), blank, plan);
-        ASSERT_EQ(plankit::SaveAndReopen(run, kArtifacts / "sample-kitchen-material.zr"), "");
-        const RECT after = Added(run.Canvas(), blank, plan);
-        EXPECT_NEAR(double(after.left), double(before.left), 3);
-        EXPECT_NEAR(double(after.right), double(before.right), 3)
-            << "the opened kitchen is not where it was saved";
-        dialog = material();
-        ASSERT_NE(dialog, nullptr) << "no Material dialog on the opened kitchen";
-        EXPECT_EQ(ComboText(ComboWith(dialog, "Hob, 4 zones")), "Hob, 4 zones")
-            << "the opened door cabinet lost its hob";
-        Close(dialog);
-        HWND calc = shipped::OpenCalculation(run);
-        ASSERT_NE(calc, nullptr);
-        std::string copied;
-        WaitUntil(
-            [&] {
-                copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
-                return copied.find("\t960.410.01\t") != std::string::npos;
-            },
-            quotation::kSlowMs);
-        EXPECT_NEAR(sum(copied), kitchenTotal, 0.005)
-            << "the opened kitchen's total is not the saved one:\n"
-            << copied;
-        EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
-    }
-    // The dialog moved and left open, German chosen in the control panel: the main window made
-    // anew shows it again, in German, at its place.
-    {
+
+        // The shipped sample kitchen opened: a double click on its door cabinet opens the Material
+        // dialog on it; knob handles for the whole drawing with OK change the plan, and the dialog
+        // opened again lists them; one Ctrl+Z takes the plan back to the bar handles.
+        const fs::path sample = kArtifacts / "sample-kitchen.zr";
+        fs::remove(sample, ignored);
+        fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "std" / "samples" /
+                          "kitchen.zr",
+                      sample);
+        ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
+        Sleep(1000);
+        const harness::Capture blank = repainted();
+        ASSERT_TRUE(run.Open(sample)) << "the sample kitchen did not open";
+        Sleep(1000);
+        repainted();
+        // The room's outline, 4.2 m wide, from x 6 and y 0.6; the door cabinet ends the run at 8.6.
+        const RECT room = Added(run.Canvas(), blank, plan);
+        ASSERT_GT(room.right - room.left, 100) << "the sample kitchen does not show";
+        const double samplePpm = (room.right - room.left) / 4.2;
+        const POINT door {room.left + LONG(2.9 * samplePpm), room.top + LONG(0.35 * samplePpm)};
+        const harness::Capture bars = repainted();
+        Keep(run.Window(), "sample-kitchen");
+        auto material = [&] {
+            HWND dialog = nullptr;
+            for (int attempt = 0; attempt < 3 && !dialog; attempt++) {
+                run.Focus();
+                planner::PointTo(door.x, door.y);
+                harness::MouseClickAt(door.x, door.y);
+                harness::MouseClickAt(door.x, door.y);
+                dialog = shipped::VisiblePopup(run, "Material", 8000);
+            }
+            return dialog;
+        };
+        HWND dialog = material();
+        ASSERT_NE(dialog, nullptr) << "a double click on the door cabinet opens no Material dialog";
+        HWND handles = ComboWith(dialog, "Knob");
+        HWND area = ComboWith(dialog, "Whole drawing");
+        ASSERT_NE(handles, nullptr) << "the dialog has no handle list";
+        ASSERT_NE(area, nullptr) << "the dialog has no area list";
+        EXPECT_EQ(ComboText(handles), "Bar") << "the door cabinet's handles are not shown";
+        HWND use = plankit::UseBox(dialog, handles);
+        ASSERT_NE(use, nullptr) << "no use box on the handle row";
+        SendMessageA(use, BM_CLICK, 0, 0);
+        EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(handles) != 0; }, 3000))
+            << "checking the row does not enable its list";
+        Choose(handles, "Knob");
+        Choose(area, "Whole drawing");
+        Keep(dialog, "material-dialog");
+        ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+        WaitUntil([&] { return !IsWindowVisible(dialog); });
+        auto differs = [&] {
+            const harness::Capture now = repainted();
+            int n = 0;
+            for (LONG y = room.top; y < room.bottom; y++)
+                for (LONG x = room.left; x < room.right; x++)
+                    if (now.At(x - window.left, y - window.top) !=
+                        bars.At(x - window.left, y - window.top))
+                        n++;
+            return n;
+        };
+        EXPECT_TRUE(WaitUntil([&] { return differs() > 0; }, 5000))
+            << "the knob handles do not show in the plan";
+        Keep(run.Window(), "sample-kitchen-knobs");
         dialog = material();
         ASSERT_NE(dialog, nullptr);
-        RECT placed {};
-        GetWindowRect(dialog, &placed);
-        // Up and to the left: the wider German dialog still fits on the screen there.
-        SetWindowPos(dialog, nullptr, placed.left - 60, placed.top - 40, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        WaitUntil([&] {
-            RECT r {};
-            GetWindowRect(dialog, &r);
-            return r.left == placed.left - 60;
-        });
-        GetWindowRect(dialog, &placed);
-        ASSERT_TRUE(run.Menu('F', {"&Control Panel..."})) << "File > Control Panel... is missing";
-        HWND panel = WaitForShownPopup(run.Process().pid, "Control panel");
-        ASSERT_NE(panel, nullptr) << "the control panel did not open";
-        std::vector<HWND> combos;
-        std::vector<std::string> languages;
-        WaitUntil([&] {
-            combos = harness::VisibleDescendants(panel, "ComboBox");
-            languages =
-                combos.empty() ? std::vector<std::string> {} : shipped::ListTexts(combos[0]);
-            return !languages.empty();
-        });
-        const auto german = std::find(languages.begin(), languages.end(), "German");
-        ASSERT_NE(german, languages.end());
-        shipped::ChooseByKeys(combos[0], LRESULT(german - languages.begin()));
-        ASSERT_TRUE(shipped::CloseWith(panel, "OK")) << "the control panel stayed";
-        // The dialog comes back over the new main window, painted: its area shows mostly its
-        // face colour, with the ink of its labels and frames. Looked at before the main window is
-        // focused, which under the test's display takes the front from its own popups.
-        HWND again = nullptr;
-        EXPECT_TRUE(WaitUntil(
-            [&] {
-                again = shipped::VisiblePopup(run, "Material", 0);
-                return again && harness::VisibleWithText(again, "Static", "Anwenden auf");
-            },
-            30000))
-            << "the Material dialog was not shown again in German";
-        if (again) {
-            RECT r {};
-            GetWindowRect(again, &r);
-            EXPECT_NEAR(double(r.left), double(placed.left), 2) << "the dialog moved";
-            EXPECT_NEAR(double(r.top), double(placed.top), 2) << "the dialog moved";
-            const COLORREF face = GetSysColor(COLOR_3DFACE);
-            const uint32_t faceRgb = (uint32_t(GetRValue(face)) << 16) |
-                                     (uint32_t(GetGValue(face)) << 8) | GetBValue(face);
-            double faceShare = 0, inkShare = 0;
-            const harness::Capture shown = harness::CaptureWhen(
-                again,
-                [&](const harness::Capture& c) {
-                    long faces = 0, ink = 0;
-                    for (int y = 0; y < c.height; y++)
-                        for (int x = 0; x < c.width; x++) {
-                            const uint32_t p = c.At(x, y) & 0xffffff;
-                            faces += p == faceRgb;
-                            ink += ((p >> 16) & 0xff) < 100 && ((p >> 8) & 0xff) < 100 &&
-                                   (p & 0xff) < 100;
-                        }
-                    const double n = double(c.width) * c.height;
-                    faceShare = n > 0 ? faces / n : 0;
-                    inkShare = n > 0 ? ink / n : 0;
-                    return faceShare > 0.5 && inkShare > 0.002;
-                },
-                10000);
-            harness::SaveBmp(shown, (kArtifacts / "material-reloaded-german.bmp").string());
-            EXPECT_GT(faceShare, 0.5) << "the dialog shown again is not painted";
-            EXPECT_GT(inkShare, 0.002) << "the dialog shown again shows no labels";
+        handles = ComboWith(dialog, "Knob");
+        EXPECT_EQ(ComboText(handles), "Knob") << "the dialog opened again does not list the knobs";
+        Close(dialog);
+        run.Focus();
+        planner::Keys({VK_CONTROL, 'Z'});
+        Sleep(300);
+        EXPECT_TRUE(WaitUntil([&] { return differs() == 0; }, 5000))
+            << "one undo does not give the bar handles back";
+        Keep(run.Window(), "sample-kitchen-undone");
+        // The hob with four zones for the door cabinet alone: its plan changes (its doors give way
+        // to the hob's front); the room's outline selected, the dialog greys all but Cancel.
+        {
+            const harness::Capture doors = repainted();
+            dialog = material();
+            ASSERT_NE(dialog, nullptr);
+            HWND bench = ComboWith(dialog, "Hob, 4 zones");
+            ASSERT_NE(bench, nullptr) << "the dialog has no worktop list";
+            HWND benchUse = plankit::UseBox(dialog, bench);
+            ASSERT_NE(benchUse, nullptr) << "no use box on the worktop row";
+            SendMessageA(benchUse, BM_CLICK, 0, 0);
+            Choose(bench, "Hob, 4 zones");
+            ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+            WaitUntil([&] { return !IsWindowVisible(dialog); });
+            const RECT cabinet {door.x - LONG(0.3 * samplePpm), room.top,
+                                door.x + LONG(0.3 * samplePpm), room.top + LONG(0.7 * samplePpm)};
+            auto changedIn = [&](const RECT& r) {
+                const harness::Capture now = repainted();
+                int n = 0;
+                for (LONG y = r.top; y < r.bottom; y++)
+                    for (LONG x = r.left; x < r.right; x++)
+                        if (now.At(x - window.left, y - window.top) !=
+                            doors.At(x - window.left, y - window.top))
+                            n++;
+                return n;
+            };
+            EXPECT_TRUE(WaitUntil([&] { return changedIn(cabinet) > 20; }, 5000))
+                << "the hob does not show on the door cabinet";
+            Keep(run.Window(), "sample-kitchen-hob");
+            dialog = material();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(ComboText(ComboWith(dialog, "Hob, 4 zones")), "Hob, 4 zones");
+            HWND ok = harness::VisibleWithText(dialog, "Button", "OK");
+            ASSERT_NE(ok, nullptr);
+            EXPECT_TRUE(IsWindowEnabled(ok));
+            run.Focus();
+            const POINT outline {room.left, room.top + LONG(2.5 * samplePpm)};
+            planner::PointTo(outline.x, outline.y);
+            harness::MouseClickAt(outline.x, outline.y);
+            EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(ok); }, 5000))
+                << "the dialog stays enabled for the room's outline";
+            HWND cancel = harness::VisibleWithText(dialog, "Button", "Cancel");
+            EXPECT_TRUE(cancel && IsWindowEnabled(cancel)) << "Cancel is greyed too";
+            Close(dialog);
+            planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+            Sleep(300);
         }
-        ASSERT_TRUE(run.FindWindowAgain()) << "no main window after the change of language";
-        if (again) Close(again);
+        // The two appliances from the Kitchen page, let go in the room's free floor: each 0.6 m
+        // wide in the plan.
+        for (const auto& [label, dx, dy] :
+             {std::tuple {"Refrigerator", 0.6, 1.6}, std::tuple {"Dishwasher", 1.5, 2.8}}) {
+            SCOPED_TRACE(label);
+            const POINT entry = run.Entry(label);
+            ASSERT_GE(entry.x, 0) << "the Kitchen page shows no " << label;
+            const harness::Capture before = repainted();
+            Drop(run, entry,
+                 POINT {room.left + LONG(dx * samplePpm), room.top + LONG(dy * samplePpm)});
+            planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
+            Sleep(300);
+            const RECT added = Added(run.Canvas(), before, plan);
+            EXPECT_NEAR(double(added.right - added.left), 0.6 * samplePpm, 4)
+                << "no appliance of 0.6 m in the plan";
+        }
+        Keep(run.Window(), "sample-kitchen-appliances");
+        // The calculation lists each appliance once under its own article at the chosen list's
+        // price.
+        double kitchenTotal = 0;
+        {
+            HWND calc = shipped::OpenCalculation(run);
+            ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+            std::string copied;
+            WaitUntil(
+                [&] {
+                    copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+                    return copied.find("\t960.410.01\t") != std::string::npos;
+                },
+                quotation::kSlowMs);
+            std::ofstream(kArtifacts / "sample-kitchen-calculation.txt", std::ios::binary)
+                << copied;
+            kitchenTotal = sum(copied);
+            const std::map<std::string, q5e2e::Row> listed = q5e2e::Rows(copied);
+            for (const char* article : {"960.400.01", "960.410.01"}) {
+                const auto row = listed.find(article);
+                ASSERT_NE(row, listed.end()) << article << " is not listed:\n" << copied;
+                EXPECT_EQ(row->second.amount, 1) << copied;
+                ASSERT_EQ(de27.count(article), 1u) << "DE27 does not price " << article;
+                EXPECT_NEAR(row->second.unit, de27.at(article), 0.005) << copied;
+                EXPECT_GT(row->second.unit, 0) << article;
+            }
+            EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
+        }
+        EXPECT_GT(kitchenTotal, 0) << "the sample kitchen's calculation has no total";
+        // Saved and opened again: the kitchen where it was, the dialog lists the door cabinet's hob
+        // and the calculation's total is the saved one.
+        {
+            const RECT before = Added(run.Canvas(), blank, plan);
+            ASSERT_EQ(plankit::SaveAndReopen(run, kArtifacts / "sample-kitchen-material.zr"), "");
+            const RECT after = Added(run.Canvas(), blank, plan);
+            EXPECT_NEAR(double(after.left), double(before.left), 3);
+            EXPECT_NEAR(double(after.right), double(before.right), 3)
+                << "the opened kitchen is not where it was saved";
+            dialog = material();
+            ASSERT_NE(dialog, nullptr) << "no Material dialog on the opened kitchen";
+            EXPECT_EQ(ComboText(ComboWith(dialog, "Hob, 4 zones")), "Hob, 4 zones")
+                << "the opened door cabinet lost its hob";
+            Close(dialog);
+            HWND calc = shipped::OpenCalculation(run);
+            ASSERT_NE(calc, nullptr);
+            std::string copied;
+            WaitUntil(
+                [&] {
+                    copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+                    return copied.find("\t960.410.01\t") != std::string::npos;
+                },
+                quotation::kSlowMs);
+            EXPECT_NEAR(sum(copied), kitchenTotal, 0.005)
+                << "the opened kitchen's total is not the saved one:\n"
+                << copied;
+            EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
+        }
+        // The dialog moved and left open, German chosen in the control panel: the main window made
+        // anew shows it again, in German, at its place.
+        {
+            dialog = material();
+            ASSERT_NE(dialog, nullptr);
+            RECT placed {};
+            GetWindowRect(dialog, &placed);
+            // Up (down where it opened at the screen's top) and to the left: the wider German
+            // dialog still fits on the screen there.
+            const LONG dy = placed.top >= 40 ? -40 : 40;
+            SetWindowPos(dialog, nullptr, placed.left - 60, placed.top + dy, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            WaitUntil([&] {
+                RECT r {};
+                GetWindowRect(dialog, &r);
+                return r.left == placed.left - 60;
+            });
+            GetWindowRect(dialog, &placed);
+            ASSERT_TRUE(run.Menu('F', {"&Control Panel..."}))
+                << "File > Control Panel... is missing";
+            HWND panel = WaitForShownPopup(run.Process().pid, "Control panel");
+            ASSERT_NE(panel, nullptr) << "the control panel did not open";
+            std::vector<HWND> combos;
+            std::vector<std::string> languages;
+            WaitUntil([&] {
+                combos = harness::VisibleDescendants(panel, "ComboBox");
+                languages =
+                    combos.empty() ? std::vector<std::string> {} : shipped::ListTexts(combos[0]);
+                return !languages.empty();
+            });
+            const auto german = std::find(languages.begin(), languages.end(), "German");
+            ASSERT_NE(german, languages.end());
+            shipped::ChooseByKeys(combos[0], LRESULT(german - languages.begin()));
+            ASSERT_TRUE(shipped::CloseWith(panel, "OK")) << "the control panel stayed";
+            // The dialog comes back over the new main window, painted: its area shows mostly its
+            // face colour, with the ink of its labels and frames. Looked at before the main window
+            // is focused, which under the test's display takes the front from its own popups.
+            HWND again = nullptr;
+            EXPECT_TRUE(WaitUntil(
+                [&] {
+                    again = shipped::VisiblePopup(run, "Material", 0);
+                    return again && harness::VisibleWithText(again, "Static", "Anwenden auf");
+                },
+                30000))
+                << "the Material dialog was not shown again in German";
+            if (again) {
+                RECT r {};
+                GetWindowRect(again, &r);
+                EXPECT_NEAR(double(r.left), double(placed.left), 2) << "the dialog moved";
+                EXPECT_NEAR(double(r.top), double(placed.top), 2) << "the dialog moved";
+                const COLORREF face = GetSysColor(COLOR_3DFACE);
+                const uint32_t faceRgb = (uint32_t(GetRValue(face)) << 16) |
+                                         (uint32_t(GetGValue(face)) << 8) | GetBValue(face);
+                double faceShare = 0, inkShare = 0;
+                const harness::Capture shown = harness::CaptureWhen(
+                    again,
+                    [&](const harness::Capture& c) {
+                        long faces = 0, ink = 0;
+                        for (int y = 0; y < c.height; y++)
+                            for (int x = 0; x < c.width; x++) {
+                                const uint32_t p = c.At(x, y) & 0xffffff;
+                                faces += p == faceRgb;
+                                ink += ((p >> 16) & 0xff) < 100 && ((p >> 8) & 0xff) < 100 &&
+                                       (p & 0xff) < 100;
+                            }
+                        const double n = double(c.width) * c.height;
+                        faceShare = n > 0 ? faces / n : 0;
+                        inkShare = n > 0 ? ink / n : 0;
+                        return faceShare > 0.5 && inkShare > 0.002;
+                    },
+                    10000);
+                harness::SaveBmp(shown, (kArtifacts / "material-reloaded-german.bmp").string());
+                EXPECT_GT(faceShare, 0.5) << "the dialog shown again is not painted";
+                EXPECT_GT(inkShare, 0.002) << "the dialog shown again shows no labels";
+            }
+            ASSERT_TRUE(run.FindWindowAgain()) << "no main window after the change of language";
+            if (again) Close(again);
+        }
+        PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+        if (HWND question =
+                harness::WaitForDialogWithButton(run.Process(), "Nicht speichern", 5000))
+            harness::ClickDialogButton(question, "Nicht speichern");
+        EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
     }
-    PostMessageA(run.Window(), WM_CLOSE, 0, 0);
-    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Nicht speichern", 5000))
-        harness::ClickDialogButton(question, "Nicht speichern");
-    EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
 
     // The lamps' plan opened in the full edition: a camera from the standard page's 3D section
     // stands in the room by its lower wall, aimed across the racks at the upper wall's shell;
@@ -1360,8 +1383,8 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
         return POINT {shown.left + LONG(std::lround((p.x - drawn.left) * k)),
                       shown.top + LONG(std::lround((p.y - drawn.top) * k))};
     };
-    const POINT camera = there(POINT {a.x + 240, a.y + 370}),
-                target = there(POINT {a.x + 240, a.y + 20});
+    const POINT camera = there(POINT {a.x + 225, a.y + 320}),
+                target = there(POINT {a.x + 225, a.y + 20});
     shipped::AimCamera(full, full.Entry("Camera"), camera, target);
     Keep(full.Window(), "design-full-plan");
     HWND setup = shipped::OpenRenderSetup(full, camera, target);

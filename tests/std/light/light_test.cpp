@@ -598,7 +598,7 @@ TEST_F(LightPkg, SpotsSlideApartOnTheRackAndShareItsHeight)
     EXPECT_EQ(stretchable(rack), 1);
     std::vector<Snapper*> spots;
     std::vector<double> xs;
-    for (int i = 0; i < 4; i++) {
+    for (int i = 0; i < 5; i++) {
         SCOPED_TRACE(testing::Message() << "spot " << i);
         Snapper* spot = Put("Spot", 1.0, -0.3);
         ASSERT_EQ(OfferToRack(spot, rack, &zn::top, &zn::top, 1.0, 0.002, 3 * kPi / 2), 1);
