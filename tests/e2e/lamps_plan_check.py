@@ -8,7 +8,8 @@
 In each: four walls, each joined to two others; two wall shells at right angles to each other,
 each on a wall; two spot racks joined to each other and three spots, each on a rack, 2.4 m high
 with the rack that carries them; a louvre fitting half a metre longer than a new one, in its
-steps. The opened plan saved again holds the same lamps at the same places, heights and connections.
+steps. The opened plan saved again holds the same lamps at the same places, heights and
+connections.
 
 DIR/design-photo.bmp, the full edition's photo of that plan, read by ImageMagick: neither black
 nor white nor flat.

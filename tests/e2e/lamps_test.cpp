@@ -726,6 +726,8 @@ TEST(LampsE2E, TheFullEditionsPhotoShowsTheEdgesMeasuredLightAndAShellOnATurnedW
     const POINT from = at(wx, -0.6), to = at(wx, 0.6);
     planner::ClickAt(run.Entry("Wall"));
     planner::PointTo(from.x, from.y);
+    Sleep(300);
+    Keep(run.Window(), "wall-pointed");
     planner::DragFromTo(from, to);
     planner::Keys({VK_ESCAPE});
     Sleep(300);
@@ -1362,7 +1364,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     }
 
     // The lamps' plan opened in the full edition: a camera from the standard page's 3D section
-    // stands in the room by its lower wall, aimed across the racks at the upper wall's shell;
+    // stands in the room's lower right corner, aimed across the racks at the far corner;
     // its photo is kept for lamps_plan_check.py. The plan shows where Dravik Design drew it,
     // at the same scale, or is placed by the box of its drawing.
     const fs::path photo = kArtifacts / "design-photo.bmp";
@@ -1383,8 +1385,8 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
         return POINT {shown.left + LONG(std::lround((p.x - drawn.left) * k)),
                       shown.top + LONG(std::lround((p.y - drawn.top) * k))};
     };
-    const POINT camera = there(POINT {a.x + 225, a.y + 320}),
-                target = there(POINT {a.x + 225, a.y + 20});
+    const POINT camera = there(POINT {a.x + 400, a.y + 300}),
+                target = there(POINT {a.x + 60, a.y + 60});
     shipped::AimCamera(full, full.Entry("Camera"), camera, target);
     Keep(full.Window(), "design-full-plan");
     HWND setup = shipped::OpenRenderSetup(full, camera, target);
