@@ -702,9 +702,12 @@ TEST(LampsE2E, TheFullEditionsPhotoShowsTheEdgesMeasuredLightAndAShellOnATurnedW
     ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(),
                                        harness::ToWinPath((kArtifacts / "edge.zr").string())));
 
-    // The Edge deleted; a wall dragged down the plan from 0.75 m right of the camera (the page
-    // keeps it to a step of its angle), and a wall shell hung on its face: on any wall not along
-    // x a second light offset along the drawing's y would lie on the face, not in the room.
+    // The Edge deleted; a wall dragged down the plan from 0.75 m right of the camera, and a wall
+    // shell hung on its face: on any wall not along x a second light offset along the drawing's
+    // y would lie on the face, not in the room. The new wall hangs at the pointer by its left
+    // end, along x, with nothing near to take; a drag across a handle's direction is the turning
+    // grip of every stretch handle, so it turns about its middle in the page's 45-degree steps
+    // (the shell then 135 degrees) and keeps its 1.2 m.
     run.Focus();
     planner::ClickAt(corner);
     planner::ClickAt(housing);

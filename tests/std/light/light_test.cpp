@@ -587,8 +587,9 @@ int32_t OfferToRack(Snapper* obj, Snapper* rack, EnumSym attachName, EnumSym sna
 }
 
 // Five spots offered to the same place of a rack (the last with four on it) slide apart to the
-// nearest free places, centres at least 0.12 apart; each takes the rack's height, and a height given to one reaches the rack
-// and the others. A rack that carries spots or is joined keeps its length.
+// nearest free places, centres at least 0.12 apart; each takes the rack's height, and a height
+// given to one reaches the rack and the others. A rack that carries spots or is joined keeps its
+// length.
 TEST_F(LightPkg, SpotsSlideApartOnTheRackAndShareItsHeight)
 {
     Snapper* rack = Put("SpotRack", 0, 0);
