@@ -1427,8 +1427,9 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
         const char* text;
         bool bold;
     } captions[] = {
-        {"Schreibtischleuchte", false}, {"Deckenfluter", false},  {"Schale", false},
-        {"Kronleuchter", false},        {"Rasterleuchte", false}, {"Wandschale", false}};
+        {"Schreibtischleuchte", false}, {"Deckenfluter", false},          {"Schale", false},
+        {"Kronleuchter", false},        {"Rasterleuchte", false},         {"Wandschale", false},
+        {"Strahlerschiene", false},     {"Wandleuchte mit Schirm", false}};
     for (const auto& c : captions)
         EXPECT_TRUE(WaitUntil(
             [&] {
