@@ -380,25 +380,14 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     SendMessageA(height, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
-    auto chandelierHeight = [&] {
-        HWND shown = OpenDialog(run, chandelier);
-        EXPECT_NE(shown, nullptr);
-        if (!shown) return -1.0;
-        HWND field = EditBeside(shown, "Light height");
-        const double metres = field ? Metres(FieldText(field)) : -1.0;
-        Close(shown);
-        return metres;
-    };
+    auto chandelierHeight = [&] { return LightHeightAt(run, chandelier); };
     EXPECT_NEAR(chandelierHeight(), 2.4, 1e-6);
     // Two spot racks joined end to end and three spots let go at the same place of the first:
     // they slide apart; a light height typed for one reaches the others.
     const double ppm = (table.right - table.left) / 0.7;
     ASSERT_TRUE(run.ShowPage({"Lights"}, "Spot rack"));
     const POINT rackEntry = run.Entry("Spot rack");
-    POINT spotEntry {-1, -1};
-    for (const RECT& r : run.Captions("Spot"))
-        if (std::abs((r.top + r.bottom) / 2 - rackEntry.y) < 6 && r.left > rackEntry.x + 20)
-            spotEntry = planner::Centre(r);
+    const POINT spotEntry = SpotBeside(run, rackEntry);
     ASSERT_GE(spotEntry.x, 0) << "the Lights page shows no Spot beside the Spot rack";
     const POINT rack {plan.left + 60, plan.top + 760};
     Drop(run, rackEntry, rack);
@@ -414,15 +403,7 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     for (size_t i = 1; i < spots.size(); i++)
         EXPECT_GE(spots[i].x - spots[i - 1].x, LONG(0.12 * ppm) - 2)
             << "spots closer than their own width";
-    auto spotHeight = [&](POINT at) {
-        HWND shown = OpenDialog(run, at);
-        EXPECT_NE(shown, nullptr) << "no light dialog for the spot at " << at.x << "," << at.y;
-        if (!shown) return -1.0;
-        HWND field = EditBeside(shown, "Light height");
-        const double metres = field ? Metres(FieldText(field)) : -1.0;
-        Close(shown);
-        return metres;
-    };
+    auto spotHeight = [&](POINT at) { return LightHeightAt(run, at); };
     EXPECT_NEAR(spotHeight(spots[2]), 2.2, 1e-6) << "the spot did not take the rack's height";
     dialog = OpenDialog(run, spots[0]);
     ASSERT_NE(dialog, nullptr);
