@@ -68,6 +68,7 @@
 #include "std/superdraw/stretch.h"
 #include "std/superdraw/surface/surface.h"
 #include "std/superdraw/wall.h"
+#include "std/superdraw/window/curved.h"
 #include "std/superdraw/window/straight.h"
 
 ZR_SOURCE_NAME("std/superdraw/init");
@@ -204,10 +205,10 @@ const SpdClassRow kClasses[] = {
     {"DividedWindow", &superdraw::InitDividedWindow, "34a"},
     {"EllipticalWindow", &superdraw::InitEllipticalWindow, "34a"},
     {"OpenRectWindow", &superdraw::InitOpenRectWindow, "34a"},
-    {"CurvedWindow", nullptr, "34a"},
-    {"CurvedDividedWindow", nullptr, "34a"},
+    {"CurvedWindow", &superdraw::InitCurvedWindow, "34a"},
+    {"CurvedDividedWindow", &superdraw::InitCurvedDividedWindow, "34a"},
     {"StraightWindowStretchClass", &superdraw::InitStraightWindowStretchClass, "34a"},
-    {"CurvedWindowStretchClass", nullptr, "34a"},
+    {"CurvedWindowStretchClass", &superdraw::InitCurvedWindowStretchClass, "34a"},
     {"StraightDoor", nullptr, "34b"},
     {"StandardDoor", nullptr, "34b"},
     {"DoubleDoor", nullptr, "34b"},

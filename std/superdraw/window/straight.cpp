@@ -791,6 +791,17 @@ void ApplyWindowHouseDefaults(Snapper* w)
     PutProp(w, &spd::SpdLineWidth, GetSpdHouseInt("HouseDefaultGeneralLineWidth"));
     PutRealProp(w, &zcs::height, LimitWindowHeight(GetSpdHouseReal("HouseDefaultWindowHeight")));
     PutProp(w, &spd::OnlyFrame, 0);
+    if (IsSpdInstance("CurvedWindow", w)) {
+        const double thick = HasPref(kSpdPkg, "HouseDefaultCurvedWindowThick")
+                                 ? GetPrefREAL(kSpdPkg, "HouseDefaultCurvedWindowThick")
+                                 : GetSpdDefaultThickness();
+        PutRealProp(w, &spd::thick, thick);
+    }
+}
+
+intptr_t EnterBasicWindow(Snapper* w, PointValue p, int32_t flag)
+{
+    return BasicWindowEnter(w, p, flag);
 }
 
 Snapper* InsertStraightWindow(const char* kind, PointValue position, double rotation, double width,
