@@ -4,8 +4,13 @@
 // leaves in each step, the handles, its body and saving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "kernel/basic/seq.h"
 #include "kernel/core/binload.h"
@@ -16,8 +21,10 @@
 #include "kernel/t3d/transform3d.h"
 #include "std/superdraw/arc/arc.h"
 #include "std/superdraw/init.h"
+#include "std/superdraw/line/basic.h"
 #include "std/superdraw/window/curved.h"
 #include "std/superdraw/window/curvedgeom.h"
+#include "std/superdraw/window/straight.h"
 #include "tests/std/superdraw/spd_fixture.h"
 #include "tests/t3d/objwriter.h"
 #include "tests/t3d/scenekit.h"
@@ -47,7 +54,7 @@ TEST(CurvedWindowRules, WallAndGlazingBands)
     };
     const Case cases[] = {
         {3, 0.3, true, 3, 1},     {3, 0.3, false, 2.7, -1}, {3, -0.3, true, 3, -1},
-        {3, -0.3, false, 3.3, 1}, {0.5, 0, false, 0.5, 1}, {0.5, 0, true, 0.5, -1},
+        {3, -0.3, false, 3.3, 1}, {0.5, 0, false, 0.5, 1},  {0.5, 0, true, 0.5, -1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(::testing::Message() << k.r << " " << k.thick << " " << k.inside);
@@ -413,6 +420,64 @@ TEST_F(SpdCurvedWindows, SavedAndOpenedAgain)
     ASSERT_EQ(divided.size(), 1u);
     ExpectArc(plain[0], c, 2.5, Mod(0.1 + 0.25), Mod(1.3 + 0.25), -0.18);
     ExpectArc(divided[0], c, 4, 3.0, 3.5, 0.22);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The shipped sample of windows: a room of four wall lines 6 by 4 m with a double arc bay of
+// 1.5 m on its right wall, a window of each kind: divided, elliptical and open on three walls,
+// a curved window and a curved divided one in the bay. Saved and opened again each is where it
+// was, and so in the shipped file (ZR_WRITE_SPD_WINDOWS writes it).
+TEST_F(SpdCurvedWindows, TheWindowsSampleSavedAndOpened)
+{
+    LoadPkg(kSpdPkg);
+    const PointValue corners[] = {MakePoint(0, 0), MakePoint(6, 0), MakePoint(6, 4),
+                                  MakePoint(0, 4)};
+    for (int i = 0; i < 4; i++)
+        ASSERT_NE(InsertLine(corners[i], corners[(i + 1) % 4], nullptr), nullptr);
+    ASSERT_NE(InsertArcR2(MakePoint(6, 2), 1.5, 3 * kPi / 2, kPi / 2, 0.2, nullptr), nullptr);
+    ASSERT_NE(InsertStraightWindow("DividedWindow", MakePoint(0.8, 0), 0, 1.2, 0.2, nullptr),
+              nullptr);
+    ASSERT_NE(InsertStraightWindow("EllipticalWindow", MakePoint(4.5, 4), kPi, 1, 0.2, nullptr),
+              nullptr);
+    ASSERT_NE(InsertStraightWindow("OpenRectWindow", MakePoint(0, 3), 3 * kPi / 2, 1, 0.2, nullptr),
+              nullptr);
+    ASSERT_NE(InsertCurvedWindow("CurvedDividedWindow", MakePoint(6, 2), 0, {1.5, 5.1, 5.9, 0.2},
+                                 nullptr),
+              nullptr);
+    ASSERT_NE(InsertCurvedWindow("CurvedWindow", MakePoint(6, 2), 0, {1.5, 0.3, 1.0, 0.2}, nullptr),
+              nullptr);
+    auto shapes = [] {
+        std::vector<std::string> out;
+        for (Snapper* obj : ViewOrder(GetCurView()))
+            if (IsFullyAlive(obj) && obj->klass) {
+                char line[200];
+                std::snprintf(
+                    line, sizeof line, "%s %.6f %.6f %.6f %.6f %.6f %.6f", ObjClass(obj)->name,
+                    obj->p.x, obj->p.y, obj->rot,
+                    GetRealPropOrZero(obj, &spd::ArcR) + GetRealPropOrZero(obj, &zcs::width),
+                    GetRealPropOrZero(obj, &spd::thick) + GetRealPropOrZero(obj, &zcs::depth),
+                    GetRealPropOrZero(obj, &spd::ArcA2));
+                out.push_back(line);
+            }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::string> drawn = shapes();
+    ASSERT_EQ(drawn.size(), 10u) << ::testing::PrintToString(drawn);
+    const std::string path = (dir() / "windows.zr").string();
+    ASSERT_TRUE(SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr));
+    if (const char* out = std::getenv("ZR_WRITE_SPD_WINDOWS")) {
+        ASSERT_TRUE(SaveDrawing(out, 0, 0, 0, 0, nullptr)) << out;
+    }
+    for (const std::string& file : {path, (Home() / "std/samples/windows.zr").string()}) {
+        SCOPED_TRACE(file);
+        ClearDrawing();
+        FlushDeadpool();
+        ASSERT_EQ(LoadDrawingFile(file.c_str(), 0), kLoadOk);
+        EXPECT_FALSE(HadLoadDamage());
+        EXPECT_EQ(shapes(), drawn);
+    }
+    ClearDrawing();
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
