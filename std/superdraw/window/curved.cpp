@@ -339,6 +339,36 @@ Graph* CurvedFeatureShape(Snapper* w)
     return gFeature;
 }
 
+// The ring sector of the wall as a filled path: a window is picked anywhere within it. The
+// caller owns the graph.
+Graph* CurvedPickShape(Snapper* w)
+{
+    const CurvedWindowArc arc = ArcOf(w);
+    const RadialBand wall = CurvedWindowWall(arc);
+    const double sweep = CurvedWindowSweep(arc);
+    const int32_t n = std::max<int32_t>(1, static_cast<int32_t>(std::ceil(sweep / kStep)));
+    Graph* g = NewGraph();
+    const PointValue first = Polar(MakePoint(0, 0), arc.a1, wall.outer);
+    Graph* path = AddGPath(g, first.x, first.y, 1, &gd::None);
+    for (int32_t pass = 0; pass < 2; pass++)
+        for (int32_t i = 0; i <= n; i++) {
+            const double a = arc.a1 + sweep * (pass ? n - i : i) / n;
+            const PointValue q = Polar(MakePoint(0, 0), a, pass ? wall.inner : wall.outer);
+            GPathLineToXY(path, q.x - first.x, q.y - first.y);
+        }
+    GPathLineToXY(path, 0, 0);
+    EndGPath(path, 1);
+    return g;
+}
+
+Graph* CurvedSelectOutline(Snapper* w)
+{
+    Look k = gLast;
+    k.centre = MakePoint(0, 0);
+    k.arc = ArcOf(w);
+    return MakeOutline(k);
+}
+
 // ---- The body ----
 
 // A ring sector from radius r0 to r1 and angle b1 counter-clockwise to b2, z from z to z + dz.
@@ -981,6 +1011,8 @@ void InitCurvedWindow()
     SpdSetSlot(klass, kSpdPasted, &CurvedPasted);
     SpdSetSlot(klass, kSpdFeatureSnapShape, &CurvedFeatureShape);
     SpdSetSlot(klass, kSpdTypedInput, &CurvedTypedInput);
+    SpdSetSlot(klass, kSpdPickShape, &CurvedPickShape);
+    SpdSetSlot(klass, kSpdSelectOutline, &CurvedSelectOutline);
     SpdSetSlot(klass, kSpdOpeningOutline, &CurvedOpening);
     SpdSetSlot(klass, kSpdGet3D, &Curved3D);
     PutRealProp(klass, &spd::thick, GetSpdDefaultThickness());
