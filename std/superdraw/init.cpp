@@ -127,7 +127,7 @@ const NamedSymbol kGids[] = {SPD_GIDS(SPD_ENTRY)};
 #undef SPD_ENTRY
 
 static_assert(std::size(kProperties) == 125 && std::size(kZnames) == 8 &&
-              std::size(kZgroups) == 2 && std::size(kSnapTypes) == 2 && std::size(kGids) == 2);
+              std::size(kZgroups) == 2 && std::size(kSnapTypes) == 3 && std::size(kGids) == 2);
 
 // The trim tool's sketch never reaches a drawing file.
 void NoSketchSave(PropertyHolder*, intptr_t) { }
