@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,12 @@
 #include "kernel/core/io.h"
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/t3d/export3d.h"
+#include "kernel/t3d/render3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "std/superdraw/arc/arc.h"
 #include "std/superdraw/init.h"
 #include "std/superdraw/line/basic.h"
+#include "std/superdraw/wall.h"
 #include "std/superdraw/window/curved.h"
 #include "std/superdraw/window/curvedgeom.h"
 #include "std/superdraw/window/straight.h"
@@ -477,6 +480,76 @@ TEST_F(SpdCurvedWindows, TheWindowsSampleSavedAndOpened)
         EXPECT_FALSE(HadLoadDamage());
         EXPECT_EQ(shapes(), drawn);
     }
+    ClearDrawing();
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The windows sample exported as a VRML world through the kernel's export: its walls and the
+// windows' bodies. Beside it what an independent VRML97 reader must find (ctest
+// superdraw_windows_vrml, tests/libs/lads/check_vrml.py): for each window a glass pane of a see-
+// through material within its hole, from the window's elevation up by its height, along its
+// width or arc and across the wall within the wall's band; none in the open opening.
+TEST_F(SpdCurvedWindows, TheWindowsSampleExportsItsGlassInEachHole)
+{
+    UseRealKit();
+    SetExportFaceting3D();
+    LoadPkg(kSpdPkg);
+    ASSERT_EQ(LoadDrawingFile((Home() / "std/samples/windows.zr").string().c_str(), 0), kLoadOk);
+    seq* primitives = NewSeq(16);
+    std::vector<std::string> holes;
+    for (Snapper* obj : ViewOrder(GetCurView())) {
+        if (!IsFullyAlive(obj) || !obj->klass) continue;
+        if (const auto wall = static_cast<Obj3D>(GetSpdWall3D(obj, 0)))
+            AppendSeq(primitives, int32_t(wall));
+        auto get3D = SpdObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSpdGet3D);
+        if (!get3D || !IsSpdInstance("BasicWindow", obj)) continue;
+        const auto body = static_cast<Obj3D>(get3D(obj, 0));
+        ASSERT_NE(body, 0u) << ObjClass(obj)->name;
+        AppendSeq(primitives, int32_t(body));
+        const double e = R(obj, spd::Elevation), h = R(obj, zcs::height);
+        // The hole's box in the plan: the window's corners, or the ring sector's extreme points.
+        std::vector<PointValue> plan;
+        if (IsSpdInstance("CurvedWindow", obj)) {
+            const CurvedWindowArc arc {R(obj, spd::ArcR), R(obj, spd::ArcA1), R(obj, spd::ArcA2),
+                                       R(obj, spd::thick)};
+            const RadialBand wall = CurvedWindowWall(arc);
+            const double s = CurvedWindowSweep(arc);
+            for (int i = 0; i <= 64; i++)
+                for (const double r : {wall.inner, wall.outer})
+                    plan.push_back(Polar(obj->p, obj->rot + arc.a1 + s * i / 64, r));
+        } else {
+            const double w = R(obj, zcs::width), d = R(obj, zcs::depth);
+            for (const PointValue q :
+                 {MakePoint(0, 0), MakePoint(w, 0), MakePoint(0, d), MakePoint(w, d)})
+                plan.push_back(TransformObjPos(obj, q));
+        }
+        double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
+        for (const PointValue& q : plan) {
+            lo[0] = std::fmin(lo[0], q.x);
+            lo[1] = std::fmin(lo[1], q.y);
+            hi[0] = std::fmax(hi[0], q.x);
+            hi[1] = std::fmax(hi[1], q.y);
+        }
+        char line[240];
+        // The open opening has no glass.
+        std::snprintf(line, sizeof line, "%s %.6f %.6f %.6f %.6f %.6f %.6f",
+                      IsSpdInstance("OpenRectWindow", obj) ? "open" : "glass", lo[0], lo[1],
+                      -(e + h), hi[0], hi[1], -e);
+        holes.push_back(line);
+    }
+    ASSERT_EQ(holes.size(), 5u);
+    const std::filesystem::path folder = std::filesystem::path(ZR_SPD_ARTIFACTS) / "windows-vrml";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path world = folder / "windows.wrl";
+    std::filesystem::remove(world);
+    seq* lights = NewSeq(1);
+    ExportVrml3D(primitives, lights, world.string().c_str());
+    DeleteSeq(lights);
+    DeleteSeq(primitives);
+    ASSERT_TRUE(std::filesystem::exists(world)) << "no world written: the renderer is missing";
+    std::ofstream expect(folder / "windows.wrl.expect");
+    for (const std::string& hole : holes) expect << hole << "\n";
+    RemoveSceneKit();
     ClearDrawing();
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
