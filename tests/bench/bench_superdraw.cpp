@@ -631,12 +631,18 @@ void WindowBenchmarks(const std::filesystem::path& dir)
     }
     const double px = ScreenToModelDist(GetCurView(), 1);
     auto drag = [&](Snapper* w, PointValue grab, auto along, int steps) {
+        const PointValue p0 = w->p;
+        const double a0 = GetRealPropOrZero(w, &spd::ArcA1);
         Move(grab);
         Event(kWinOnPress, grab);
         Event(kWinOnDrag, along(0));
         const double ms = bench::Median(steps, [&](int i) { Event(kWinOnDrag, along(i + 1)); });
         Event(kWinOnDragRelease, along(steps + 1));
         if (!IsDropped(w)) std::printf("superdraw: the dragged window is not in the drawing\n");
+        if (std::fabs(w->p.x - p0.x) + std::fabs(w->p.y - p0.y) +
+                std::fabs(GetRealPropOrZero(w, &spd::ArcA1) - a0) <
+            1e-9)
+            std::printf("superdraw: the dragged window did not move\n");
         return ms;
     };
     Snapper* w = straight[200];
