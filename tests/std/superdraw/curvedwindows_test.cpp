@@ -401,6 +401,67 @@ TEST_F(SpdCurvedWindows, ItsBodyFollowsTheCurve)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// Held by the middle of its reference face and dragged onto the middle of a wider arc wall, a
+// curved window lies on that arc with its middle there, keeping its arc length, its thickness
+// and its side.
+TEST_F(SpdCurvedWindows, DraggedOntoAWiderArcItKeepsItsArcLength)
+{
+    const PointValue c = MakePoint(4, 4);
+    ASSERT_NE(InsertArcR(c, 3, 0, kPi, nullptr), nullptr);
+    ASSERT_NE(InsertArcR(c, 3.6, 0, kPi, nullptr), nullptr);
+    Snapper* w = InsertCurvedWindow("CurvedDividedWindow", c, 0, {3, 0.4, 0.8, 0.2}, nullptr);
+    ASSERT_NE(w, nullptr);
+    const PointValue pick = Polar(c, 0.6, 2.97), to = Polar(c, kPi / 2 + 0.01, 3.57);
+    Move(pick);
+    Press(pick);
+    for (int i = 1; i <= 12; i++) {
+        const double a = 0.6 + (kPi / 2 + 0.01 - 0.6) * i / 12, r = 2.97 + 0.6 * i / 12;
+        Drag(Polar(c, a, r));
+    }
+    DragRelease(to);
+    EXPECT_NEAR(w->p.x, c.x, 1e-9);
+    EXPECT_NEAR(w->p.y, c.y, 1e-9);
+    EXPECT_NEAR(R(w, spd::ArcR), 3.6, 1e-9);
+    const CurvedWindowArc arc {R(w, spd::ArcR), R(w, spd::ArcA1), R(w, spd::ArcA2),
+                               R(w, spd::thick)};
+    EXPECT_NEAR(CurvedWindowSweep(arc) * 3.6, 0.4 * 3, 1e-9) << "the arc length kept";
+    EXPECT_NEAR(Mod(arc.a1 + w->rot + CurvedWindowSweep(arc) / 2), kPi / 2, 1e-9);
+    EXPECT_NEAR(arc.thick, 0.2, 1e-12);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// A division count from a file or a preference far beyond any window's draws no more than a
+// hundred panes: its body is that of a hundred.
+TEST_F(SpdCurvedWindows, AHugeDivisionCountDrawsAHundredPanes)
+{
+    UseRealKit();
+    SetExportFaceting3D();
+    auto faces = [](double divisions) {
+        Snapper* w = InsertCurvedWindow("CurvedDividedWindow", MakePoint(0, 0), 0,
+                                        {3, 0.2, 2.8, 0.3}, nullptr);
+        EXPECT_NE(w, nullptr);
+        if (!w) return size_t(0);
+        PutRealProp(w, &spd::VerticalDivisions, divisions);
+        SpdReshape(w);
+        auto get3D = SpdObjSlot<intptr_t (*)(Snapper*, int32_t)>(w, kSpdGet3D);
+        const auto body = static_cast<Obj3D>(get3D(w, 0));
+        pseq* bodies = NewPSeq(1);
+        AppendPSeq(bodies, PrimAsPtr(body));
+        ObjWriter out;
+        ExportObj(&out, bodies);
+        DeleteSeq(bodies);
+        EXPECT_DOUBLE_EQ(R(w, spd::VerticalDivisions), divisions) << "the stored value kept";
+        DeleteSpdObject(w);
+        FlushDeadpool();
+        return out.faces.size();
+    };
+    const size_t hundred = faces(100);
+    EXPECT_GT(hundred, faces(99));
+    EXPECT_EQ(faces(1e12), hundred);
+    RemoveSceneKit();
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 // Saved and opened again, a curved window keeps its arc, thickness and kind.
 TEST_F(SpdCurvedWindows, SavedAndOpenedAgain)
 {
