@@ -21,6 +21,7 @@
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/develop/displayflags.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
@@ -883,6 +884,19 @@ void CurvedPasted(Snapper* w)
     if (auto up = Up<void (*)(Snapper*)>(kSpdPasted)) up(w);
 }
 
+// The right button while the tool waits for its first point: the reference arc through three
+// points takes its place there, as an arc window's points are an arc's.
+intptr_t CurvedRightRelease(Snapper* w, PointValue p)
+{
+    if (IsDropped(w)) return 1;
+    if (!IsAnimating(w)) return 0;
+    const int32_t state = GetShapeState(w);
+    if (state != kSpdWaiting) return state;
+    EndAnimation(w);
+    PutInDeadpool(w, 1);
+    return StartRefArcAt(p);
+}
+
 intptr_t CurvedTypedInput(Snapper* w, PointValue p, int32_t)
 {
     SpdCallPoint(w, kSpdMove, p);
@@ -1011,6 +1025,7 @@ void InitCurvedWindow()
     SpdSetSlot(klass, kSpdPasted, &CurvedPasted);
     SpdSetSlot(klass, kSpdFeatureSnapShape, &CurvedFeatureShape);
     SpdSetSlot(klass, kSpdTypedInput, &CurvedTypedInput);
+    SpdSetSlot(klass, kSpdRightRelease, &CurvedRightRelease);
     SpdSetSlot(klass, kSpdPickShape, &CurvedPickShape);
     SpdSetSlot(klass, kSpdSelectOutline, &CurvedSelectOutline);
     SpdSetSlot(klass, kSpdOpeningOutline, &CurvedOpening);

@@ -267,15 +267,22 @@ TEST_F(SpdCurvedWindows, FourClicksPlaceACurvedWindow)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
-// Leaving the drawing: nothing while waiting or after Escape; after the first click the default
-// arc from it; after the middle point the arc through it; once the arc is drawn, that arc and
-// the thickness shown, on the same wall band and with the glazing where the tool drew it (inside
-// first or not) - a curved divided window.
+// Leaving the drawing: nothing while waiting, after the right button or after Escape; after the
+// first click the default arc from it; after the middle point the arc through it; once the arc is
+// drawn, that arc and the thickness shown, on the same wall band and with the glazing where the
+// tool drew it (inside first or not) - a curved divided window.
 TEST_F(SpdCurvedWindows, WhatLeavingTheDrawingLeavesInEachStep)
 {
     const PointValue c = MakePoint(4, 4);
     ASSERT_NE(ChooseCurved(c), nullptr);
     Leave(MakePoint(20, 20));
+    // The right button while waiting: the reference arc through three points instead.
+    ASSERT_NE(ChooseCurved(c), nullptr);
+    RightRelease(c);
+    ASSERT_NE(Cursor(), nullptr);
+    EXPECT_EQ(ObjClass(Cursor()), Spd("ArcRefPoint3P"));
+    Leave(MakePoint(20, 20));
+    FlushDeadpool();
     ASSERT_NE(ChooseCurved(c), nullptr);
     Click(c);
     Key(27);
