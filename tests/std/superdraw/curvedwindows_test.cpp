@@ -17,6 +17,8 @@
 #include "kernel/core/binload.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/io.h"
+#include "kernel/core/snapper/mark.h"
+#include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/t3d/export3d.h"
 #include "kernel/t3d/render3d.h"
@@ -466,6 +468,67 @@ TEST_F(SpdCurvedWindows, AHugeDivisionCountDrawsAHundredPanes)
     EXPECT_GT(hundred, faces(99));
     EXPECT_EQ(faces(1e12), hundred);
     RemoveSceneKit();
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The plan symbol by its parts: the faces and end lines always; the side frames, the inner
+// frames and two lines a glazing bar when the side frames fit in the sweep, the band's two arcs
+// on the glazing band; the side marker only while the window is marked.
+TEST_F(SpdCurvedWindows, TheSymbolByItsParts)
+{
+    struct Counted {
+        int vectors = 0, arcs = 0, paths = 0;
+        std::vector<double> radii;
+    };
+    auto count = [](const Graph* g) {
+        Counted c;
+        if (!g || g->kind != kGCollection) return c;
+        for (const Graph* n = static_cast<const GCollection*>(g)->first; n; n = n->next) {
+            c.vectors += n->kind == kGVector;
+            c.paths += n->kind == kGPath;
+            if (n->kind == kGArc) {
+                c.arcs++;
+                c.radii.push_back(static_cast<const GArc*>(n)->radius);
+            }
+        }
+        std::sort(c.radii.begin(), c.radii.end());
+        return c;
+    };
+    const struct {
+        double a2, divisions, thick;
+        int features;  // lines of the band: frames and glazing bars
+    } cases[] = {
+        {1.6, 2, 0.3, 6}, {1.6, 3, 0.3, 8}, {1.6, 1, -0.3, 4}, {1.6, 0, 0.3, 4}, {0.42, 4, 0.3, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.a2 << " " << k.divisions << " " << k.thick);
+        const CurvedWindowArc arc {2, 0.4, k.a2, k.thick};
+        Snapper* w = InsertCurvedWindow("CurvedDividedWindow", MakePoint(0, 0), 0, arc, nullptr);
+        ASSERT_NE(w, nullptr);
+        PutRealProp(w, &spd::VerticalDivisions, k.divisions);
+        SpdReshape(w);
+        const Counted base = count(GetObjGraphNode(w, &spdgd::BaseShape));
+        EXPECT_EQ(base.vectors, 2);
+        ASSERT_EQ(base.arcs, 2);
+        EXPECT_NEAR(base.radii[0], std::fmin(2, 2 - k.thick), 1e-12);
+        EXPECT_NEAR(base.radii[1], std::fmax(2, 2 - k.thick), 1e-12);
+        const Counted band = count(GetObjGraphNode(w, &spdgd::FeatureShape));
+        EXPECT_EQ(band.vectors, k.features);
+        if (k.features) {
+            ASSERT_EQ(band.arcs, 2);
+            const RadialBand glazing = CurvedWindowFrameBand(arc, 0.035, 0.03, false);
+            EXPECT_NEAR(band.radii[0], glazing.inner, 1e-12);
+            EXPECT_NEAR(band.radii[1], glazing.outer, 1e-12);
+        } else {
+            EXPECT_EQ(band.arcs, 0) << "side frames wider than the sweep";
+        }
+        EXPECT_EQ(count(GetObjGraph(w)).paths, 0) << "no side marker on a window left alone";
+        MarkSnapper(w, 1);
+        SpdReshape(w);
+        EXPECT_EQ(count(GetObjGraph(w)).paths, 1) << "the side marker while marked";
+        UnmarkAllInView(GetCurView());
+        DeleteSpdObject(w);
+        FlushDeadpool();
+    }
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
