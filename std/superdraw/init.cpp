@@ -68,6 +68,7 @@
 #include "std/superdraw/stretch.h"
 #include "std/superdraw/surface/surface.h"
 #include "std/superdraw/wall.h"
+#include "std/superdraw/window/curved.h"
 #include "std/superdraw/window/straight.h"
 
 ZR_SOURCE_NAME("std/superdraw/init");
@@ -126,7 +127,7 @@ const NamedSymbol kGids[] = {SPD_GIDS(SPD_ENTRY)};
 #undef SPD_ENTRY
 
 static_assert(std::size(kProperties) == 125 && std::size(kZnames) == 8 &&
-              std::size(kZgroups) == 2 && std::size(kSnapTypes) == 2 && std::size(kGids) == 2);
+              std::size(kZgroups) == 2 && std::size(kSnapTypes) == 3 && std::size(kGids) == 2);
 
 // The trim tool's sketch never reaches a drawing file.
 void NoSketchSave(PropertyHolder*, intptr_t) { }
@@ -204,10 +205,10 @@ const SpdClassRow kClasses[] = {
     {"DividedWindow", &superdraw::InitDividedWindow, "34a"},
     {"EllipticalWindow", &superdraw::InitEllipticalWindow, "34a"},
     {"OpenRectWindow", &superdraw::InitOpenRectWindow, "34a"},
-    {"CurvedWindow", nullptr, "34a"},
-    {"CurvedDividedWindow", nullptr, "34a"},
+    {"CurvedWindow", &superdraw::InitCurvedWindow, "34a"},
+    {"CurvedDividedWindow", &superdraw::InitCurvedDividedWindow, "34a"},
     {"StraightWindowStretchClass", &superdraw::InitStraightWindowStretchClass, "34a"},
-    {"CurvedWindowStretchClass", nullptr, "34a"},
+    {"CurvedWindowStretchClass", &superdraw::InitCurvedWindowStretchClass, "34a"},
     {"StraightDoor", nullptr, "34b"},
     {"StandardDoor", nullptr, "34b"},
     {"DoubleDoor", nullptr, "34b"},

@@ -55,7 +55,7 @@
     X(doorEnd) X(doorEnd2) X(leftArrow) X(rightArrow) X(measureText) X(arrow) X(continMeasure) \
     X(accMeasureText)
 #define SPD_ZGROUPS(X) X(arrow) X(continMeasure)
-#define SPD_SNAPTYPES(X) X(arrow) X(continMeasure)
+#define SPD_SNAPTYPES(X) X(arrow) X(continMeasure) X(SpdWindowMidPoint)
 #define SPD_GIDS(X) X(FeatureShape) X(BaseShape)
 // clang-format on
 

@@ -3,8 +3,9 @@
 // corner where 200 line ends meet; a redraw of the typed-input panel; the build of the page; a
 // rubber-band step of a line with point and angle snapping; the last step of each arc tool; a
 // stretch step of a placed line's end handle; the end and rotation handles of an elliptic arc;
-// then a save and a load of 50,000 lines. The package starts as the program starts it, against a
-// copy of the shipped installation; prints each time with its target.
+// then a save and a load of 50,000 lines; a window and a curved window dragged along their walls
+// among 2,000 wall lines and 500 windows, and that drawing loaded. The package starts as the
+// program starts it, against a copy of the shipped installation; prints each time with its target.
 #include <windows.h>
 
 #include <cmath>
@@ -71,6 +72,8 @@
 #include "std/superdraw/stretch.h"
 #include "std/superdraw/surface/make.h"
 #include "std/superdraw/wall.h"
+#include "std/superdraw/window/curved.h"
+#include "std/superdraw/window/straight.h"
 #include "tests/bench/apppaths.h"
 #include "tests/bench/bench.h"
 
@@ -588,6 +591,97 @@ void LoadArcs(const std::filesystem::path& dir)
     empty(0);
 }
 
+// 2,000 wall lines in rows across the view with 400 windows on them and 100 arc walls with a
+// curved window of 20 panes each: a placed window dragged along its wall a pixel a step, a
+// curved one along its arc; then the drawing saved and loaded.
+void WindowBenchmarks(const std::filesystem::path& dir)
+{
+    ClearDrawing();
+    ClearUndoHistory();
+    FlushUpdates();
+    const RectValue r = Shown();
+    const double step = r.width / 50, rowGap = r.height / 45;
+    std::vector<Snapper*> straight, curved;
+    for (int row = 0; row < 40; row++)
+        for (int i = 0; i < 50; i++) {
+            const PointValue a = MakePoint(r.x + i * step, r.y + rowGap * (row + 2));
+            InsertLine(a, MakePoint(a.x + step, a.y), nullptr);
+            if (i % 5 == 2)
+                straight.push_back(superdraw::InsertStraightWindow(
+                    "DividedWindow", MakePoint(a.x + step * 0.2, a.y), 0, step * 0.5, step * 0.1,
+                    nullptr));
+        }
+    const double radius = rowGap * 0.4;
+    for (int i = 0; i < 100; i++) {
+        const PointValue c =
+            MakePoint(r.x + (i % 20 + 0.5) * r.width / 20, r.y + rowGap * (42.5 + (i / 20) * 0.5));
+        InsertArcR(c, radius, 0, 3, nullptr);
+        Snapper* w = superdraw::InsertCurvedWindow("CurvedDividedWindow", c, 0,
+                                                   {radius, 0.5, 1.5, radius * 0.2}, nullptr);
+        if (w) {
+            PutRealProp(w, &spd::VerticalDivisions, 20);
+            SpdReshape(w);
+            curved.push_back(w);
+        }
+    }
+    FlushUpdates();
+    if (straight.size() != 400 || !straight.back() || curved.size() != 100) {
+        std::printf("superdraw: the windows were not all placed\n");
+        return;
+    }
+    const double px = ScreenToModelDist(GetCurView(), 1);
+    auto drag = [&](Snapper* w, PointValue grab, auto along, int steps) {
+        const PointValue p0 = w->p;
+        const double a0 = GetRealPropOrZero(w, &spd::ArcA1);
+        Move(grab);
+        Event(kWinOnPress, grab);
+        Event(kWinOnDrag, along(0));
+        const double ms = bench::Median(steps, [&](int i) { Event(kWinOnDrag, along(i + 1)); });
+        Event(kWinOnDragRelease, along(steps + 1));
+        if (!IsDropped(w)) std::printf("superdraw: the dragged window is not in the drawing\n");
+        if (std::fabs(w->p.x - p0.x) + std::fabs(w->p.y - p0.y) +
+                std::fabs(GetRealPropOrZero(w, &spd::ArcA1) - a0) <
+            1e-9)
+            std::printf("superdraw: the dragged window did not move\n");
+        return ms;
+    };
+    Snapper* w = straight[200];
+    const PointValue grab = MakePoint(w->p.x + step * 0.25, w->p.y + step * 0.05);
+    const double line = drag(
+        w, grab, [&](int i) { return MakePoint(grab.x + px * (i % 60), grab.y); }, 301);
+    bench::Report("superdraw: drag step of a window along its wall line, 400 windows on 2,000 "
+                  "lines",
+                  line, 1);
+    Snapper* bay = curved[50];
+    const double a0 = 1.0, rr = radius * 0.9;
+    const double arc = drag(
+        bay, MakePoint(bay->p.x + rr * std::cos(a0), bay->p.y + rr * std::sin(a0)),
+        [&](int i) {
+            const double a = a0 + 0.005 * (i % 60);
+            return MakePoint(bay->p.x + rr * std::cos(a), bay->p.y + rr * std::sin(a));
+        },
+        301);
+    bench::Report("superdraw: drag step of a curved window of 20 panes along its arc wall", arc, 1);
+    const int objects = CountViewObjects(GetCurView());
+    const std::string path = (dir / "windows.zr").string();
+    SaveDrawingFile(path.c_str(), 1);
+    auto empty = [](int) {
+        ClearDrawing();
+        ClearUndoHistory();
+        FlushUpdates();
+    };
+    empty(0);
+    const double load = bench::Median(
+        3, [&](int) { LoadDrawingFile(path.c_str(), 0); }, empty);
+    LoadDrawingFile(path.c_str(), 0);
+    FlushUpdates();
+    if (CountViewObjects(GetCurView()) != objects)
+        std::printf("superdraw: %d of %d shapes read back\n", CountViewObjects(GetCurView()),
+                    objects);
+    bench::Report("superdraw: load 2,000 wall lines with 500 windows", load, 150);
+    empty(0);
+}
+
 // A corner of a 50-segment double polyline dragged: the segment turned a little each step, its
 // corner with the one before mitred again and both shapes rebuilt.
 void MitreBenchmark()
@@ -821,6 +915,7 @@ int main()
     MitreBenchmark();
     SaveAndLoad(dir);
     LoadArcs(dir);
+    WindowBenchmarks(dir);
     DenseClosedPick();
     SurfaceBenchmarks();
     DialogBenchmarks();

@@ -4,6 +4,7 @@
 // page go to artifacts/house.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -325,4 +326,142 @@ TEST(HouseE2E, EachKindOfWindowChosenInTheHouseDefaults)
     }
     ASSERT_TRUE(page.SaveAs(fs::path("artifacts/house") / "window-kinds.zr"));
     EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
+}
+
+namespace {
+
+// The entry under the windows' caption in the column given (0 the window, 1 the curved window),
+// in screen coordinates.
+bool WindowEntryAt(HWND toolbox, size_t column, POINT* at)
+{
+    RECT tb {};
+    GetWindowRect(toolbox, &tb);
+    return WaitUntil([&] {
+        const harness::Capture page = planner::PageOf(harness::CaptureWindow(toolbox));
+        const std::vector<std::pair<int, int>> rows = InkRows(page);
+        std::vector<size_t> captions;
+        for (size_t i = 1; i < rows.size(); i++)
+            if (HasDivider(page, {rows[i].first - 2, rows[i].second + 2})) captions.push_back(i);
+        if (captions.size() < 3) return false;
+        const size_t caption = captions[captions.size() - 3];
+        if (caption + 1 >= captions[captions.size() - 2]) return false;
+        const std::pair<int, int> entry = rows[caption + 1];
+        const std::vector<std::pair<int, int>> columns =
+            InkColumns(page, entry.first, entry.second);
+        if (columns.size() <= column) return false;
+        *at = POINT {tb.left + (columns[column].first + columns[column].second) / 2,
+                     tb.top + entry.first + 4};
+        return true;
+    });
+}
+
+struct CurvedTexts {
+    const Language* language;
+    const char* page;
+    const char* info;
+    const char* radius;
+    const char* thickness;
+    const char* height;
+};
+const CurvedTexts kCurvedEnglish {&kEnglish, "House",     "A window in an arc wall",
+                                  "Radius",  "Thickness", "Height"};
+const CurvedTexts kCurvedGerman {&kGerman, "Haus",  "Ein Fenster in einer Bogenwand",
+                                 "Radius", "Dicke", "H\xf6he"};
+
+}  // namespace
+
+// A curved window set into an arc wall: the arc drawn through three points on the precise
+// drawing page (a circle of 100 pixels), the curved window's three clicks on it and the fourth
+// 20 pixels inside; picked, its radius is five times its thickness; Ctrl+Z and Ctrl+Y. The
+// English drawing is saved for the reader, which counts the window and the arc.
+TEST(HouseE2E, ACurvedWindowInAnArcWallInEnglishAndGerman)
+{
+    for (const CurvedTexts* t : {&kCurvedEnglish, &kCurvedGerman}) {
+        SCOPED_TRACE(t->language->name);
+        PageRun page(*t->language);
+        ASSERT_TRUE(page.Open());
+        const POINT nowhere = page.At(700, 620);
+        const POINT c = page.At(400, 500);
+        page.Pick("Arc3P");
+        const POINT f = page.At(300, 500), g = page.At(400, 400), h = page.At(500, 500);
+        for (POINT q : {f, g}) {
+            planner::PointTo(q.x, q.y);
+            planner::ClickAt(q);
+        }
+        planner::PointTo(h.x - 40, h.y - 30);
+        planner::PointTo(h.x, h.y);
+        planner::ClickAt(h);
+        planner::PointTo(nowhere.x, nowhere.y);
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+        ASSERT_TRUE(ShowPage(page.Run(), t->page));
+        HWND toolbox = planner::Toolbox(page.Run().Window());
+        ASSERT_NE(toolbox, nullptr);
+        POINT entry {};
+        ASSERT_TRUE(WindowEntryAt(toolbox, 1, &entry)) << "no curved window entry";
+        planner::PointTo(entry.x, entry.y);
+        std::string tip;
+        EXPECT_TRUE(WaitUntil([&] { return (tip = TipText()).rfind(t->info, 0) == 0; }))
+            << "the entry's tip: " << tip;
+        EXPECT_EQ(Millimetres(tip, t->height), 1200) << tip;
+        planner::ClickAt(entry);
+        // On the arc at 135, 90 and 45 degrees, then the far face 20 pixels inside.
+        const POINT p1 = page.At(329, 429), p3 = page.At(471, 429), inner = page.At(400, 420);
+        planner::PointTo(page.At(250, 350).x, page.At(250, 350).y);
+        for (POINT q : {p1, g}) {
+            planner::PointTo(q.x, q.y);
+            planner::ClickAt(q);
+        }
+        planner::PointTo(p3.x + 30, p3.y - 20);
+        planner::PointTo(p3.x, p3.y);
+        planner::ClickAt(p3);
+        planner::PointTo(inner.x, inner.y);
+        planner::ClickAt(inner);
+        planner::PointTo(nowhere.x, nowhere.y);
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+        KeepHouse(page.Run().Window(), std::string("curved-window-") + t->language->name);
+        // Picked within its wall: its radius and thickness in the status line.
+        planner::ClickAt(POINT {c.x, c.y - 90});
+        std::string placed;
+        WaitUntil([&] {
+            placed = TipText();
+            if (placed.find(t->thickness) == std::string::npos)
+                placed = planner::StatusPartStartingWith(page.Run().Window(),
+                                                         page.Run().Process().pid, t->radius);
+            return placed.find(t->thickness) != std::string::npos;
+        });
+        KeepHouse(page.Run().Window(), std::string("curved-window-picked-") + t->language->name);
+        const double radius = Millimetres(placed, t->radius);
+        const double thickness = Millimetres(placed, t->thickness);
+        ASSERT_GT(radius, 0) << placed;
+        ASSERT_GT(thickness, 0) << placed;
+        EXPECT_NEAR(radius / thickness, 5, 0.4) << placed;
+        EXPECT_EQ(Millimetres(placed, t->height), 1200) << placed;
+        planner::ClickAt(nowhere);
+        Sleep(300);
+        // Its far face shows across the top of the arc; Ctrl+Z takes it away, Ctrl+Y back.
+        // (The fourth click may have snapped a few pixels off.)
+        auto face = [&] {
+            double most = 0;
+            for (int dy = -4; dy <= 4; dy += 2)
+                most = std::max(most, RowInk(page, inner.x - 8, inner.x + 8, inner.y + dy));
+            return most;
+        };
+        EXPECT_GT(face(), 0.8) << "the window's far face";
+        planner::Keys({VK_CONTROL, 'Z'});
+        EXPECT_TRUE(WaitUntil([&] { return face() < 0.2; })) << "Ctrl+Z left the window";
+        planner::Keys({VK_CONTROL, 'Y'});
+        EXPECT_TRUE(WaitUntil([&] { return face() > 0.8; })) << "Ctrl+Y did not bring it back";
+        KeepHouse(page.Run().Window(), std::string("curved-window-redone-") + t->language->name);
+        if (t == &kCurvedEnglish) {
+            fs::create_directories("artifacts/house");
+            std::ofstream expected(fs::path("artifacts/house") / "curved-window.expected");
+            for (const char* row : {"1 CurvedWindow", "1 ArcR"}) expected << row << "\n";
+        }
+        const std::string name =
+            t == &kCurvedEnglish ? "curved-window.zr" : "curved-window-german.zr";
+        ASSERT_TRUE(page.SaveAs(fs::path("artifacts/house") / name));
+        EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
+    }
 }

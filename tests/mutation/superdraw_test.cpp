@@ -4,7 +4,8 @@
 // shapes' sample (circles, a circular wall, single and double rectangles, a square, a turned
 // rectangle, ellipses, elliptic walls and walls open on a side or two), the elliptic arcs' sample
 // (turned, through 0, whole, tiny and huge) and the surfaces' sample (two rooms, a column and a
-// round table, a surface in each), read damaged with the package's classes as the program starts
+// round table, a surface in each) and the windows' sample (a window of each kind in wall lines and
+// an arc bay), read damaged with the package's classes as the program starts
 // them. The shapes' load steps (old line types, the drawing help's visibility) run on every case.
 #include <filesystem>
 #include <string>
@@ -46,22 +47,26 @@ TEST_F(Readers, PreciseDrawingSample)
     RegisterCustomSymbols();
     InitStdCommonSuperDraw();
     LoadPkg("StdCommonSuperDraw");
-    for (const char* name : {"Line", "PolyLine", "HelpLine", "PolyHelpLine", "ReferencePoint",
-                             "PolyReferencePoint", "Line2", "PolyLine2", "ArcR", "ArcR2", "CircleR",
-                             "Rect", "Square", "RectDR", "Rect2", "Rect2DR"})
+    for (const char* name : {"Line",           "PolyLine",       "HelpLine",
+                             "PolyHelpLine",   "ReferencePoint", "PolyReferencePoint",
+                             "Line2",          "PolyLine2",      "ArcR",
+                             "ArcR2",          "CircleR",        "Rect",
+                             "Square",         "RectDR",         "Rect2",
+                             "Rect2DR",        "DividedWindow",  "EllipticalWindow",
+                             "OpenRectWindow", "CurvedWindow",   "CurvedDividedWindow"})
         ASSERT_NE(GetClass("StdCommonSuperDraw", name), nullptr) << name;
     Reports().clear();
     auto reset = [] {
         ClearPlan();
         FreeRefTabs();
     };
-    ReaderSpec spec {"precise drawing sample",
-                     {kShippedHome / "std/samples/sketch.zr", kShippedHome / "std/samples/house.zr",
-                      kShippedHome / "std/samples/arcs.zr", kShippedHome / "std/samples/closed.zr",
-                      kShippedHome / "std/samples/earcs.zr",
-                      kShippedHome / "std/samples/surfaces.zr",
-                      kShippedHome / "std/samples/curved-house.zr"},
-                     CaseFile("x.zr")};
+    ReaderSpec spec {
+        "precise drawing sample",
+        {kShippedHome / "std/samples/sketch.zr", kShippedHome / "std/samples/house.zr",
+         kShippedHome / "std/samples/arcs.zr", kShippedHome / "std/samples/closed.zr",
+         kShippedHome / "std/samples/earcs.zr", kShippedHome / "std/samples/surfaces.zr",
+         kShippedHome / "std/samples/curved-house.zr", kShippedHome / "std/samples/windows.zr"},
+        CaseFile("x.zr")};
     spec.text = false;
     // The program's drawings end in the creator's version texts, which the reader takes as far
     // as they go; a cut there is no damage it can see.

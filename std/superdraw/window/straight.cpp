@@ -15,6 +15,7 @@
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
+#include "kernel/core/attach/attach.h"
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
@@ -298,6 +299,30 @@ Snap* WindowSnaps(Snap* existing, double w, double d)
     return first;
 }
 
+// The middles of the two faces, where a sill or a reveal snaps on: down on the far face at the
+// depth, up on the base line, each turned away from the window.
+Attach* WindowAttaches(Attach* existing, double w, double d)
+{
+    if (existing) BeginAttachReshape(existing);
+    const struct {
+        EnumSym name;
+        double y, deg;
+        EnumSym group;
+    } rows[] = {{&zn::down, d, d < 0 ? 270.0 : 90.0, &zg::down},
+                {&zn::up, 0, d < 0 ? 90.0 : 270.0, &zg::up}};
+    Attach* first = nullptr;
+    Attach* prev = nullptr;
+    for (const auto& r : rows) {
+        prev = AttachPointXY(prev, r.name, w / 2, r.y, &spdzt::SpdWindowMidPoint);
+        if (!prev) continue;
+        AttachAngleXY(prev, w / 2, r.y, r.deg * kSpdPi / 180, &spdzt::SpdWindowMidPoint);
+        PutAttachZGroup(prev, r.group);
+        if (!first) first = prev;
+    }
+    if (existing) EndAttachReshape();
+    return first;
+}
+
 intptr_t ReshapeWindow(Snapper* w)
 {
     const bool dropped = IsDropped(w) != 0, dragged = IsAnimating(w) != 0;
@@ -315,6 +340,7 @@ intptr_t ReshapeWindow(Snapper* w)
                              DrawnWindowDivisions(Real(w, spd::VerticalDivisions))),
                  WindowOutline(width, depth));
     WindowSnaps(GetObjSnaps(w), width, depth);
+    if (Attach* attaches = GetObjAttaches(w)) WindowAttaches(attaches, width, depth);
     InvalidateBoundBox(w);
     return 0;
 }
@@ -688,7 +714,7 @@ intptr_t StretchWindowByHandle(Snap* snap, PointValue p)
 void PutWindowClassLook(SnapperClass* klass)
 {
     const double t = GetSpdDefaultThickness();
-    PutClassSnaps(klass, WindowSnaps(nullptr, 1, t), 0.9, nullptr);
+    PutClassSnaps(klass, WindowSnaps(nullptr, 1, t), 0.9, WindowAttaches(nullptr, 1, t));
 }
 
 SnapperClass* MakeWindowClass(const char* name, const char* parent)
@@ -791,6 +817,17 @@ void ApplyWindowHouseDefaults(Snapper* w)
     PutProp(w, &spd::SpdLineWidth, GetSpdHouseInt("HouseDefaultGeneralLineWidth"));
     PutRealProp(w, &zcs::height, LimitWindowHeight(GetSpdHouseReal("HouseDefaultWindowHeight")));
     PutProp(w, &spd::OnlyFrame, 0);
+    if (IsSpdInstance("CurvedWindow", w)) {
+        const double thick = HasPref(kSpdPkg, "HouseDefaultCurvedWindowThick")
+                                 ? GetPrefREAL(kSpdPkg, "HouseDefaultCurvedWindowThick")
+                                 : GetSpdDefaultThickness();
+        PutRealProp(w, &spd::thick, thick);
+    }
+}
+
+intptr_t EnterBasicWindow(Snapper* w, PointValue p, int32_t flag)
+{
+    return BasicWindowEnter(w, p, flag);
 }
 
 Snapper* InsertStraightWindow(const char* kind, PointValue position, double rotation, double width,

@@ -23,6 +23,8 @@ void InitWindowSelect();
 
 // The house defaults onto a new opening (what the enter of a window does before its state).
 void ApplyWindowHouseDefaults(Snapper* window);
+// The enter of every opening: the SpdBasic state, then the house defaults, reshaped.
+intptr_t EnterBasicWindow(Snapper* window, PointValue p, int32_t flag);
 // The smallest depth magnitude of an opening: edge depth and inner frame depth for a window.
 double GetWindowMinDepth(const Snapper* window);
 // A new window of the kind ("DividedWindow", "EllipticalWindow", "OpenRectWindow") committed

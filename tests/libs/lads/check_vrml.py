@@ -6,7 +6,9 @@ lexical rules (comments, commas as white space, strings with escapes, numbers), 
 with DEF and USE, field values single or in brackets, ROUTE statements. It counts shapes, faces,
 line segments, points, lights, materials and textures, checks every index against its
 coordinates (texture coordinates face by face too) and that every texture's file lies beside the
-world, and compares with the ".expect" file beside each world (one "key value..." a line).
+world, and compares with the ".expect" file beside each world (one "key value..." a line; a
+"glass" line names a box that some shape of a see-through material must lie in, standing at
+least half the box's height; an "open" line a box with no see-through point in it).
 
 Usage: check_vrml.py FOLDER   (every *.wrl there that has a .wrl.expect)
 Then a second, independent VRML97 reader reads each world: the Castle Game Engine's, through its
@@ -198,6 +200,25 @@ def texture_coordinates(n, faces):
         raise Bad(f'a texture index beyond the {len(flat) // 2} coordinates')
 
 
+def first(value, default):
+    if isinstance(value, list):
+        return value[0] if value else default
+    return default if value is None else value
+
+
+def see_through(found, shape):
+    """A shape whose material lets light through: its points kept under 'see-through'."""
+    appearance = shape.fields.get('appearance')
+    material = appearance.fields.get('material') if isinstance(appearance, Node) else None
+    transparency = first(material.fields.get('transparency'), 0) if isinstance(material, Node) else 0
+    geometry = shape.fields.get('geometry')
+    coord = geometry.fields.get('coord') if isinstance(geometry, Node) else None
+    flat = coord.fields.get('point', []) if isinstance(coord, Node) else []
+    if transparency > 0 and flat:
+        found.setdefault('see-through', []).append(
+            [tuple(flat[i:i + 3]) for i in range(0, len(flat) - 2, 3)])
+
+
 def read(path):
     text = path.read_bytes().decode('utf-8')
     if not text.startswith('#VRML V2.0 utf8'):
@@ -209,6 +230,7 @@ def read(path):
     for n in p.nodes:
         if n.kind == 'Shape':
             found['shapes'] += 1
+            see_through(found, n)
         if n.kind == 'Material':
             found['materials'] += 1
         if n.kind.endswith('Light'):
@@ -265,6 +287,20 @@ def read_with_castle(path):
         raise Bad('tovrmlx3d wrote no Scene')
     found = {'shapes': 0, 'faces': 0, 'lines': 0, 'points': 0, 'materials': 0, 'textures': 0}
     everything = []
+    defined = {n.get('DEF'): n for n in scene.iter() if n.get('DEF')}
+    for shape in scene.iter('Shape'):
+        appearance = shape.find('Appearance')
+        if appearance is not None and appearance.get('USE'):
+            appearance = defined.get(appearance.get('USE'))
+        material = appearance.find('Material') if appearance is not None else None
+        if material is not None and material.get('USE'):
+            material = defined.get(material.get('USE'))
+        transparency = float(material.get('transparency', '0')) if material is not None else 0
+        coord = shape.find('.//Coordinate')
+        flat = numbers_of(coord.get('point', '')) if coord is not None else []
+        if transparency > 0 and flat:
+            found.setdefault('see-through', []).append(
+                [tuple(flat[i:i + 3]) for i in range(0, len(flat) - 2, 3)])
     # A USE'd node is the DEF'd node again, as the VRML reader counts it: once.
     for n in scene.iter():
         if n.get('USE'):
@@ -326,6 +362,23 @@ def check(world, expect, reader=read):
             got = [v[i] * c + cross[i] * s + (x, y, z)[i] * dot * (1 - c) for i in range(3)]
             if any(abs(a - b) > 1e-4 for a, b in zip(got, numbers)):
                 problems.append(f'looking along {got}, not {numbers}')
+        elif key == 'glass':
+            # A see-through shape within the box, standing at least half its height.
+            lo, hi = numbers[:3], numbers[3:6]
+            def inside(shape):
+                if any(not all(lo[a] - 1e-4 <= q[a] <= hi[a] + 1e-4 for a in range(3))
+                       for q in shape):
+                    return False
+                z = [q[2] for q in shape]
+                return max(z) - min(z) >= 0.5 * (hi[2] - lo[2])
+            if not any(inside(shape) for shape in found.get('see-through', [])):
+                problems.append(f'no see-through shape within {numbers}')
+        elif key == 'open':
+            # No see-through point within the box.
+            lo, hi = numbers[:3], numbers[3:6]
+            if any(all(lo[a] - 1e-4 <= q[a] <= hi[a] + 1e-4 for a in range(3))
+                   for shape in found.get('see-through', []) for q in shape):
+                problems.append(f'a see-through shape within {numbers}')
         elif key == 'bounds':
             lo = [min(p[a] for p in points) for a in range(3)]
             hi = [max(p[a] for p in points) for a in range(3)]

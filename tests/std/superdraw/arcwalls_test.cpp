@@ -33,6 +33,7 @@
 #include "std/superdraw/arc/earc.h"
 #include "std/superdraw/closed/closed.h"
 #include "std/superdraw/wall.h"
+#include "std/superdraw/window/curved.h"
 #include "tests/std/superdraw/spd_fixture.h"
 #include "tests/t3d/objwriter.h"
 #include "tests/t3d/scenekit.h"
@@ -289,32 +290,13 @@ TEST_F(SpdArcWalls, CirclesAndEllipsesStandOnTheirWholeCurves)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
-// The curved windows standing in an arc's face are cut out of it: a test class in the curved
-// window's place answers a rectangle in its own unwrapped frame (from 0.3 m to 1.1 m along it,
-// from 0.8 m to 2 m up). Standing on the face's circle and 0.5 rad into its sweep, no part of the
-// face is left where its unwrapped outline lies, the face round it stays whole; one whose centre
-// lies elsewhere, or whose radial span misses the face's radius, cuts nothing.
+// The curved windows standing in an arc's face are cut out of it: a curved divided window 0.5 rad
+// of sweep long, 1.2 m high from 0.8 m up, whose wall band holds the face's radius, opens the
+// face along its arc length scaled to the face's radius; no part of the face is left there, the
+// face round it stays whole. One whose centre lies elsewhere, or whose band misses the face's
+// radius, cuts nothing.
 TEST_F(SpdArcWalls, ACurvedWindowIsCutOutOfItsFace)
 {
-    // Where the package looks up a name it does not link itself: the standard package.
-    auto* windowClass = static_cast<SnapperClass*>(GetClass(kSpdPkg, "CurvedWindow"));
-    if (!windowClass) {
-        Graph* g = NewGraph();
-        AddGVector(g, -3, -3, 6, 6, &gd::None);
-        windowClass = NewSnapperClass("StdCommon", "CurvedWindow", Spd("SpdBasic"), g, NewGraph());
-    }
-    ASSERT_EQ(GetClass(kSpdPkg, "CurvedWindow"), windowClass);
-    ASSERT_NE(windowClass, nullptr);
-    SpdSetSlot(windowClass, kSpdOpeningOutline, static_cast<Graph* (*)(Snapper*)>([](Snapper*) {
-                   Graph* graph = NewGraph();
-                   Graph* path = AddGPath(graph, 0, 0, 1, &gd::GPath);
-                   GPathMoveToXY(path, 0.3, 0.8);
-                   GPathLineToXY(path, 1.1, 0.8);
-                   GPathLineToXY(path, 1.1, 2.0);
-                   GPathLineToXY(path, 0.3, 2.0);
-                   EndGPath(path, 1);
-                   return graph;
-               }));
     const double r = 3, h = 2.7, pi = kPi;
     const PointValue c = MakePoint(4, 4);
     Snapper* arc = InsertArcR(c, r, 0, pi, nullptr);
@@ -348,22 +330,20 @@ TEST_F(SpdArcWalls, ACurvedWindowIsCutOutOfItsFace)
         double dx, wr, thick;
         bool cuts;
     };
-    const Case cases[] = {
-        {0, 3, 0.2, true}, {0, 3.1, 0.2, true}, {0.01, 3, 0.2, false}, {0, 3.5, 0.2, false}};
+    const Case cases[] = {{0, 3, 0.2, true},     {0, 3.1, 0.2, true},  {0, 2.9, -0.2, true},
+                          {0.01, 3, 0.2, false}, {0, 3.5, 0.2, false}, {0, 2.7, -0.2, false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(::testing::Message() << k.dx << " " << k.wr << " " << k.thick);
-        Snapper* window = NewSnapper(windowClass, 9);
-        AutoInsertObjPlain(window, MakePoint(c.x + k.dx, c.y));
-        FlushGridObj(window);
-        PutRealProp(window, &spd::ArcR, k.wr);
-        PutRealProp(window, &spd::thick, k.thick);
-        PutRealProp(window, &spd::ArcA1, 0.5);
-        PutRealProp(window, &spd::ArcA2, 1.0);
-        PutInGrid(window);
+        Snapper* window =
+            superdraw::InsertCurvedWindow("CurvedDividedWindow", MakePoint(c.x + k.dx, c.y), 0,
+                                          {k.wr, 0.5, 1.0, k.thick}, nullptr);
+        ASSERT_NE(window, nullptr);
+        PutRealProp(window, &zcs::height, 1.2);
+        PutRealProp(window, &spd::Elevation, 0.8);
         const auto body = static_cast<Obj3D>(GetSpdWall3D(arc, 0));
         ASSERT_NE(body, 0u);
-        // Along the face: the window's start 0.5 rad in, its outline scaled to the face's radius.
-        const double s0 = 0.5 * r + 0.3 * r / k.wr, s1 = 0.5 * r + 1.1 * r / k.wr;
+        // Its arc length scaled to the face's radius: the same angles, 0.5 to 1 rad.
+        const double s0 = 0.5 * r, s1 = 1.0 * r;
         for (const double along : {s0 + 0.03, (s0 + s1) / 2, s1 - 0.03})
             for (const double up : {0.83, 1.4, 1.97})
                 EXPECT_EQ(covers(body, along, up), !k.cuts) << along << " " << up;
@@ -371,8 +351,8 @@ TEST_F(SpdArcWalls, ACurvedWindowIsCutOutOfItsFace)
             EXPECT_TRUE(covers(body, along, 1.4)) << along << ": the face round the window";
         EXPECT_TRUE(covers(body, (s0 + s1) / 2, 0.7)) << "under the sill";
         EXPECT_TRUE(covers(body, (s0 + s1) / 2, 2.1)) << "over the top";
-        RemoveFromAllViews(window);
-        DeleteSnapper(window);
+        DeleteSpdObject(window);
+        FlushDeadpool();
     }
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }

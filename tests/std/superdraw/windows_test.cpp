@@ -8,6 +8,7 @@
 
 #include "kernel/basic/enum.h"
 #include "kernel/basic/seq.h"
+#include "kernel/core/attach/attach.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/io.h"
@@ -226,6 +227,53 @@ TEST_F(SpdWindows, TheRightHandleBehindTheOriginTurnsTheWindowRound)
     EXPECT_NEAR(w->rot, kPi, 1e-9);
     EXPECT_NEAR(D(w), -0.4, 1e-9);
     EXPECT_NEAR(w->p.x, 2, 1e-9);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The handles and the middles of the two faces follow the window's size whatever its signs:
+// upRight at the far end of the base line, down in the middle of the far face, right and left
+// halfway across at the ends, up in the middle of the base line; the attaches down and up in
+// the middles of the faces, turned away from the window.
+TEST_F(SpdWindows, HandlesAndAttachesWithNegativeWidthOrDepth)
+{
+    const PointValue at = MakePoint(2, 1);
+    for (const double w : {1.2, -1.2})
+        for (const double d : {0.3, -0.3}) {
+            SCOPED_TRACE(::testing::Message() << w << " " << d);
+            Snapper* win = InsertStraightWindow("DividedWindow", at, 0, w, d, nullptr);
+            ASSERT_NE(win, nullptr);
+            const struct {
+                EnumSym name;
+                double x, y;
+            } handles[] = {{&zn::upRight, w, 0},
+                           {&zn::down, w / 2, d},
+                           {&zn::right, w, d / 2},
+                           {&zn::left, 0, d / 2},
+                           {&zn::up, w / 2, 0}};
+            for (const auto& h : handles) {
+                const PointValue p = GetSnapGlobalPos(win, h.name);
+                EXPECT_NEAR(p.x, at.x + h.x, 1e-9) << FindEnumName(h.name);
+                EXPECT_NEAR(p.y, at.y + h.y, 1e-9) << FindEnumName(h.name);
+            }
+            const struct {
+                EnumSym name;
+                double y, away;  // the direction away from the window
+            } middles[] = {{&zn::down, d, d < 0 ? -kPi / 2 : kPi / 2},
+                           {&zn::up, 0, d < 0 ? kPi / 2 : -kPi / 2}};
+            for (const auto& m : middles) {
+                Attach* a = FindAttach(win, m.name);
+                ASSERT_NE(a, nullptr) << FindEnumName(m.name);
+                EXPECT_EQ(GetAttachSnapType(a), &spdzt::SpdWindowMidPoint);
+                const PointValue p = GetAttachPointPos(a);
+                EXPECT_NEAR(p.x, w / 2, 1e-9);
+                EXPECT_NEAR(p.y, m.y, 1e-9);
+                const auto* data = static_cast<const AttachPointData*>(a->geometry);
+                ASSERT_NE(data->snapAngles, nullptr);
+                EXPECT_NEAR(std::remainder(data->snapAngles->angle - m.away, 2 * kPi), 0, 1e-9);
+            }
+            DeleteSpdObject(win);
+            FlushDeadpool();
+        }
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 

@@ -81,6 +81,8 @@ constexpr const char* kKeptOff[] = {
     "StdCommonSuperDraw:DividedWindow",
     "StdCommonSuperDraw:EllipticalWindow",
     "StdCommonSuperDraw:OpenRectWindow",
+    // What the curved window tool leaves when the drawing is left before its last click.
+    "StdCommonSuperDraw:CurvedDividedWindow",
     // The segments a three-point double polyline turns into when its tool is left.
     "StdCommonSuperDraw:PolyLine2",
     // The hoop that a gable accessory needing one puts in under itself.
