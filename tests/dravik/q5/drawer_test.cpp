@@ -479,6 +479,9 @@ TEST_F(Q5Drawer, ASecondCDOnARacksLineStandsAStepFromTheFirst)
         SetObjPos(cd, p.x, p.y);
         SetObjRot(cd, rot);
         ConnectSnap(cd, rack, placement.snap, GetAttachZGroup(line));
+        // Standing turned and held by the rack.
+        EXPECT_EQ(GetPropOrNil(cd, &DravikProp::CDState), 6);
+        EXPECT_EQ(GetSnapNameConnect(cd, &zn::up), rack);
         *placed = TransformObjPos(cd, placement.snap->p);
         return true;
     };
