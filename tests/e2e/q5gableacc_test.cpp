@@ -1716,8 +1716,9 @@ TEST_F(Q5GableAccE2E, AWoodShelfAndTwoHandlesHangInDravikDesignAndAreListed)
 // a filing drawer under it; a CD container halfway down takes a CD from the free-standing series'
 // page, which stands in its tray. A double click pulls the high drawer out and the plan shows it;
 // the calculation lists each at its SE27 price, and a save and open keeps the drawer out and the
-// frame in it. Close up, a CD from the free-standing series' page let go on the rack stands on
-// it, drawn at its width.
+// frame in it. Two CDs from the free-standing series' page let go on the rack's drawer stand on
+// the rack's line, the second on the place next to the first's, 19 mm along it, as the saved
+// drawing tells; close up, a third one let go on the drawer's front is drawn at its width.
 TEST_F(Q5GableAccE2E, DrawersAndFilingPiecesFitTheirBaysInDravikDesign)
 {
     shipped::Run run(harness::Edition::Design);
@@ -1948,14 +1949,40 @@ TEST_F(Q5GableAccE2E, DrawersAndFilingPiecesFitTheirBaysInDravikDesign)
         << "the opened drawing's bay differs from the saved one";
     ListedOnceAtPrice(run, catalogue, se27, starts, "drawers-calculation-reopened");
 
-    // Close up on the low drawer, a CD from the free-standing series' page let go on the rack
-    // stands on one of its lines, hanging from it below the drawer's front: its case is drawn
-    // there at its width, 14.2 cm.
+    // Two CDs from the free-standing series' page let go one after the other on the low drawer
+    // that holds the rack stand on the rack's line nearest the pointer, the second on the place
+    // next to the first's, a fifteenth of the rack's band (19 mm) along the line: the saved
+    // drawing read by the drawing reader (q5cdrack_check.py).
     ASSERT_TRUE(run.ShowPage({"Product range", "Pavonex free-standing"}, "CD"));
     const size_t cds = run.Captions("CD").size();
     ASSERT_GT(cds, 0u) << "the Pavonex page shows no CD";
     POINT cdEntry = run.Entry("CD", cds - 1);
     cdEntry.y += 16;
+    // Each shows above the drawer's front.
+    const RECT aboveLow {lowBox.left, lowBox.top - Height(lowBox), lowBox.right, lowBox.bottom};
+    for (int i = 0; i < 2; ++i) {
+        const harness::Capture before = Canvas(run);
+        Drop(run, cdEntry, ToScreen(run, Centre(lowBox)));
+        EXPECT_TRUE(WaitUntil([&] { return InkCount(before, Canvas(run), aboveLow) > 0; }, kSlowMs))
+            << "CD " << i + 1 << " let go on the rack's drawer changed nothing";
+        Sleep(500);
+    }
+    Shot(run.Canvas(), "drawers-rack-two-cds");
+    {
+        const fs::path racked = kArtifacts / "design-drawers-cds.zr";
+        fs::remove(racked);
+        run.Focus();
+        ASSERT_TRUE(SaveDrawingAs(run.Process(), racked.string()));
+        const std::string checked = unixrun::Run(
+            "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/q5cdrack_check.py") +
+                " " + unixrun::UnixPath(racked) + " 2",
+            kArtifacts / "drawers-cds-check.txt", 120000);
+        EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+    }
+
+    // Close up on the low drawer, a third CD let go on the middle of its front, further from the
+    // rack's hidden lines than the snap reaches at this scale, lies where it was let go: its case
+    // is drawn there at its width, 14.2 cm.
     ASSERT_GT(ppmScale, 0) << "no scale on the status bar";
     // The box is dragged from its lower right corner, on the free canvas right of the section.
     const RECT zoomed {lowBox.left - 10, lowBox.top - 50, wide.elevation.right + 25,

@@ -15,6 +15,7 @@
 #include "dravik/q5/acc/cdrack.h"
 #include "dravik/q5/acc/computershelf.h"
 #include "dravik/q5/class/snapper/straightshelf.h"
+#include "kernel/basic/enum.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
@@ -223,6 +224,82 @@ TEST_F(Q5ComputerShelf, TheElevationPictureWithTheDrawerOutAndIn)
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
     std::filesystem::create_directories(artifacts);
     ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/computershelf25d.bmp"));
+}
+
+// What stands on the pulled-out drawer is joined to the shelf at the angle and zgroup of the
+// shelf's own hold on its section: the shelf's carrier stays the section's elevation all the same,
+// so its plan keeps the 0.217 the second left line of a 0.6 m deep section moves it back by.
+TEST_F(Q5ComputerShelf, ItsCarrierIsItsSectionWhateverStandsOnItsDrawer)
+{
+    SnapperClass* discClass = PavonexClass("CD");
+    ASSERT_NE(discClass, nullptr);
+    const struct Case {
+        EnumSym line;
+        double depth, back;
+        bool disc, divider;
+    } cases[] = {
+        {&DravikZname::LeftVert2, 0.6, 0.217, false, false},
+        {&DravikZname::LeftVert2, 0.6, 0.217, true, false},
+        {&DravikZname::LeftVert2, 0.6, 0.217, true, true},
+        {&DravikZname::LeftVert, 0.6, 0, true, false},
+        {&DravikZname::LeftVert2, 0.383, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << FindEnumName(c.line) << " " << c.depth << " " << c.disc << c.divider);
+        // The series' own elevation, its lines as the program has them.
+        Snapper* bay = Bay(0, 1.04, c.depth);
+        Snapper* elev = New("Q5Shelf_25D_38", 0, 5);
+        ASSERT_NE(elev, nullptr);
+        PutObjProp(elev, &zp::ref0, bay);
+        PutObjProp(bay, &zp::ref, elev);
+        PutRealProp(elev, &zcs::width, 1.04);
+        PutRealProp(elev, &zcs::depth, c.depth);
+        ReshapeObj(bay);
+        ReshapeObj(elev);
+        Snapper* shelf = Shelf(1);
+        ASSERT_NE(shelf, nullptr);
+        Attach* hold = FindAttach(elev, c.line);
+        ASSERT_NE(hold, nullptr);
+        const PointValue foot = GetAttachLineGlobal(hold).p1;
+        const PointValue snap = GetSnapPos(shelf, &zn::left);
+        SetObjPos(shelf, shelf->p.x + foot.x - snap.x, shelf->p.y + foot.y - 0.7 - snap.y);
+        ConnectSnap(shelf, elev, FindSnap(shelf, &zn::left), GetAttachZGroup(hold));
+        ASSERT_EQ(MatchingAttach(shelf, &zn::left), hold);
+        SlotOf<void (*)(Snapper*, Snapper*)>(shelf, kStdConnected)(shelf, elev);
+        Attach* front = FindAttach(shelf, &DravikZname::FrontShelf);
+        ASSERT_NE(front, nullptr);
+        std::vector<Snapper*> standing;
+        auto stand = [&](Snapper* item, double along) {
+            ReshapeObj(item);
+            Snap* on = FindSnap(item, &DravikZname::ShelfAcc);
+            ASSERT_NE(on, nullptr);
+            const LineValue l = GetAttachLineGlobal(front);
+            const PointValue s = TransformObjPos(item, on->p);
+            SetObjPos(item, item->p.x + l.p1.x + along - s.x, item->p.y + l.p1.y - s.y);
+            ConnectSnap(item, shelf, on, GetAttachZGroup(front));
+            SlotOf<void (*)(Snapper*, Snapper*)>(shelf, kStdConnected)(shelf, item);
+            standing.push_back(item);
+        };
+        if (c.disc) {
+            Snapper* disc = Make(discClass, 0, 0, 0, 4);
+            PutProp(disc, &DravikProp::CDState, 3);
+            stand(disc, 0.1);
+        }
+        if (c.divider) stand(New("Divider"), 0.4);
+        // Held alike: the lookup must tell them apart by the line under the shelf's snap.
+        const Snap* left = FindSnap(shelf, &zn::left);
+        EXPECT_EQ(CountConnectsAt(shelf, left->rot, left->saveGroup), int32_t(1 + standing.size()));
+        EXPECT_EQ(GetSnapNameConnect(shelf, &zn::left), elev);
+        Graph* plan = MakeComputerShelfPlanGraph(shelf);
+        // The board's outline, the last part, starts at its hold on the section.
+        const Graph* board = static_cast<const GCollection*>(plan)->first;
+        while (board && board->next) board = board->next;
+        ASSERT_NE(board, nullptr);
+        EXPECT_NEAR(GetGraphBounds(board).y, c.back, 1e-9);
+        DeleteGraph(plan);
+        EXPECT_EQ(ComputerShelfDrawerFree(shelf), standing.empty() ? 1 : 0);
+    }
 }
 
 TEST_F(Q5ComputerShelf, TheCDRacksSnapSitsOnAFilingPlaceFacingDown)

@@ -5,12 +5,14 @@
 // drawer, the drawing order box < contents < front, and the article keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "dravik/main/class/snapper/acc.h"
 #include "dravik/pavonex/init.h"
 #include "dravik/q5/acc/cdrack.h"
 #include "dravik/q5/acc/fdrawer.h"
@@ -18,6 +20,7 @@
 #include "dravik/q5/acc/pattern.h"
 #include "dravik/q5/cabinets/drawer.h"
 #include "dravik/q5/choices.h"
+#include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/init.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
@@ -432,6 +435,88 @@ TEST_F(Q5Drawer, TheCDsOnTheRackTakeItsLayerAndStackLastLineFirstSkippingHiddenO
     for (Snapper* cd : {a, hidden, b, c}) PutObjLayer(cd, 3);
     SlotOf<void (*)(Snapper*)>(rack, kStdDeselected)(rack);
     for (Snapper* cd : {a, hidden, b, c}) EXPECT_EQ(GetObjLayer(cd), GetObjLayer(rack));
+}
+
+// A CD let go where one already stands on a rack's line takes the next free place of the line, a
+// fifteenth of the band (19 mm) along it; let go a whole step or two away it stands there; the
+// line's places all taken, the next is refused.
+TEST_F(Q5Drawer, ASecondCDOnARacksLineStandsAStepFromTheFirst)
+{
+    SnapperClass* discClass = DiscClass();
+    ASSERT_NE(discClass, nullptr);
+    const double step = 0.2855 / 15;
+    Snapper* rack = nullptr;
+    Attach* line = nullptr;
+    LineValue l {};
+    auto newRack = [&] {
+        rack = New("CDRack");
+        ReshapeObj(rack);
+        InsertInView(view_, rack, MakePoint(1, 1), 0);
+        line = FindAttach(rack, &DravikZname::CDLine2);
+        l = GetAttachLineGlobal(line);
+    };
+    // The point the given length along the line from its first end.
+    auto along = [&](double d) {
+        const double len = GetDistance(l.p1, l.p2);
+        return PointValue {l.p1.x + d / len * (l.p2.x - l.p1.x),
+                           l.p1.y + d / len * (l.p2.y - l.p1.y)};
+    };
+    // Snapped as the drag snaps it: the CD's own doSnap, then placed and connected where its free
+    // place search puts the point; where its foot stands, or false when refused.
+    auto drop = [&](PointValue at, PointValue* placed) {
+        Snapper* cd = Make(discClass, at.x, at.y, 0, 4);
+        ReshapeObj(cd);
+        const double angle = GetAttachLineAngle(line);
+        SnapAngle placement {FindSnap(cd, &zn::up), angle, line, at};
+        if (!SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(cd, kStdDoSnap)(
+                cd, at, &placement))
+            return false;
+        PointValue q = at;
+        if (!DravikQ5FreePlaceOnLine(cd, line, &DravikIsHorizontalAcc, nullptr, &q)) return false;
+        PointValue p {0, 0};
+        double rot = 0;
+        PlaceOnAttach(cd, placement.snap, line, q.x, q.y, angle, &p, &rot);
+        SetObjPos(cd, p.x, p.y);
+        SetObjRot(cd, rot);
+        ConnectSnap(cd, rack, placement.snap, GetAttachZGroup(line));
+        // Standing turned and held by the rack.
+        EXPECT_EQ(GetPropOrNil(cd, &DravikProp::CDState), 6);
+        EXPECT_EQ(GetSnapNameConnect(cd, &zn::up), rack);
+        *placed = TransformObjPos(cd, placement.snap->p);
+        return true;
+    };
+    // The first CD on the fourth place; the second let go so many steps from it (a little past
+    // the place, as a pointer is) stands |gap| steps from it, forward when the sign says so.
+    struct Case {
+        double wanted;
+        int gap;
+        bool either;
+    } const cases[] = {{0, 1, true}, {1, 1, false}, {2, 2, false}, {-2, -2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wanted);
+        newRack();
+        PointValue first {}, second {};
+        ASSERT_TRUE(drop(along(4.1 * step), &first));
+        EXPECT_NEAR(GetDistance(l.p1, first), 4 * step, 1e-9) << "not on the line's fourth place";
+        ASSERT_TRUE(drop(along((4.1 + c.wanted) * step), &second));
+        const double gap = GetDistance(l.p1, second) - GetDistance(l.p1, first);
+        EXPECT_NEAR(c.either ? std::abs(gap) : gap, c.gap * step, 1e-9);
+        EXPECT_NEAR(GetDistance(first, second), std::abs(c.gap) * step, 1e-9) << "off the line";
+    }
+    // Every place between the line's ends taken, each CD let go on the middle: one more is
+    // refused.
+    newRack();
+    const int places = int(GetDistance(l.p1, l.p2) / step + 1e-9) - 1;
+    ASSERT_GT(places, 3);
+    std::vector<double> taken;
+    PointValue p {};
+    for (int i = 0; i < places; ++i) {
+        ASSERT_TRUE(drop(along(4.1 * step), &p)) << i;
+        taken.push_back(GetDistance(l.p1, p) / step);
+    }
+    std::sort(taken.begin(), taken.end());
+    for (int i = 0; i < places; ++i) EXPECT_NEAR(taken[size_t(i)], i + 1, 1e-9);
+    EXPECT_FALSE(drop(along(4.1 * step), &p)) << "a CD over the line's places";
 }
 
 TEST_F(Q5Drawer, TheCDRacksPlaceIn3DWithoutADrawerStartsFromZero)

@@ -36,7 +36,8 @@
         the strengthenings (StrengthningWidths is 44, 63, 83), the chrome cabinets and each
         finish of their loose fronts, the tambour cabinets, the wood-front carcasses and fronts,
         the chrome shelf cabinets, the drawers (every width of
-        their valid-width tables) and the other parts
+        their valid-width tables), the computer shelf in every wood of its widths tables, the
+        CD rack and the other parts
         on wire shelves, and
         the widths tables of the metal and wire shelves in Chrome exist and ascend. The door
         cabinets' keys are formed from their valid-colour table (every frame colour with every
@@ -514,13 +515,20 @@ def check_db(q5_path, article_path, price_path, res_path):
     for klass in ("WoodShelf", "WoodShelfC2", "WoodShelfC3", "WoodShelfC4", "WoodShelfC5", "WoodShelfC6"):
         if klass not in wood:
             problems.append("no widths table of %s" % klass)
+    # The computer shelf: one key for each wood its widths tables name, whatever the depth.
+    computer = {m.group(1) for m in (re.fullmatch(r"ComputerShelf([A-Z][A-Za-z]*?)(\d+)Widths", t)
+                                     for t in q5) if m}
+    if not computer:
+        problems.append("no widths table of ComputerShelf")
+    accessories += ["Q5 ComputerShelf%s" % wood_name for wood_name in sorted(computer)]
     widths = [r["width"] for r in q5.get("StrengthningWidths", (None, {}))[1].values()]
     if sorted(widths) != [44, 63, 83]:
         problems.append("StrengthningWidths %s" % sorted(widths))
     accessories += ["Q5 Strength%dChrome" % w for w in widths]
     accessories += ["Q5 MetalInCornerFitting", "Q5 DividerChrome", "Q5 FrontChrome",
                     "Q5 RecordRack", "Q5 MouseShelf", "Q5 ETVShelfBeechFoil", "Q5 ETVShelfBirch",
-                    "Q5 GableHandle", "Q5 OrdnerBox", "Q5 OrdnerBoxShelves", "Q5 FilingAcc"]
+                    "Q5 GableHandle", "Q5 OrdnerBox", "Q5 OrdnerBoxShelves", "Q5 FilingAcc",
+                    "Q5 CDRack"]
     # The wardrobes in the one frame their page gives them; a garment bar of every code of its
     # table, in chrome.
     accessories += ["Q5 EWard%sBeechFoil" % stem for stem in
