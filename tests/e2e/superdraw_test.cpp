@@ -3,7 +3,8 @@
 // drawn from it with typed lengths and angles and the angle step, polylines stepped back and
 // forward, arcs by radius (typed radius and sweep) and through three points, an elliptic arc
 // with a typed radius turned by its handle and back by Ctrl+Z, a line trimmed by a stroke and
-// brought back by Ctrl+Z, the full edition's
+// brought back by Ctrl+Z, an arc trimmed along its stretch between two lines, two lines met in
+// their corner, the full edition's
 // drawing help and lock (help lines hidden, entries greyed), no Explode for a line, and a drawing
 // saved and opened again. Pictures of each are kept.
 #include <gtest/gtest.h>
@@ -359,7 +360,10 @@ TEST(SuperDrawE2E, AnEllipticArcWithATypedRadiusTurnedByItsHandle)
 
 // A line between two crossing lines, and a stroke of the trim tool across it between them: the
 // red stroke shows while it is drawn, the release takes away only the middle piece; a second
-// stroke takes the left piece; Ctrl+Z brings back one stroke's piece at a time.
+// stroke takes the left piece; Ctrl+Z brings back one stroke's piece at a time. Then the trim
+// tool dragged along an arc between two lines hatches the stretch red and takes it away, the
+// meet tool makes two lines that stop short of a corner end in it, and the drawing saved and
+// opened again saves the same.
 TEST(SuperDrawE2E, AStrokeOfTheTrimToolCutsTheMiddlePieceAndCtrlZBringsItBack)
 {
     PageRun page(kEnglish);
@@ -439,7 +443,103 @@ TEST(SuperDrawE2E, AStrokeOfTheTrimToolCutsTheMiddlePieceAndCtrlZBringsItBack)
     shot = harness::CaptureWindow(page.Run().Canvas());
     EXPECT_TRUE(inkedNear(shot, page.At(500, 500))) << "and the middle piece";
     Keep(page.Run().Window(), "trim-undone");
-    EXPECT_EQ(planner::CloseWithoutSaving(page.Run().Process(), page.Run().Window()), 0u);
+
+    // A quarter arc crossed by two lines; the trim tool pressed where the first crosses it and
+    // dragged along it to the second: the stretch shows hatched in red, the release takes it.
+    const POINT c = page.At(200, 330);
+    page.Pick("ArcR");
+    planner::ClickAt(c);
+    planner::PointTo(c.x + 130, c.y);
+    planner::ClickAt(POINT {c.x + 130, c.y});
+    planner::PointTo(c.x + 90, c.y - 90);
+    planner::PointTo(c.x, c.y - 130);
+    planner::ClickAt(POINT {c.x, c.y - 130});
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    planner::PointTo(page.At(800, 300).x, page.At(800, 300).y);
+    Sleep(300);
+    shot = harness::CaptureWindow(page.Run().Canvas());
+    // The arc's radius on the screen, where the ray at 45 degrees meets its ink.
+    const double kDeg = 3.141592653589793 / 180;
+    auto onArc = [&](double radius, double degrees) {
+        return POINT {c.x + int(std::lround(radius * std::cos(degrees * kDeg))),
+                      c.y - int(std::lround(radius * std::sin(degrees * kDeg)))};
+    };
+    double r = 0;
+    for (int d = 80; d <= 200 && r == 0; d++)
+        if (inkedNear(shot, onArc(d, 45))) r = d + 1;
+    ASSERT_GT(r, 0) << "no arc drawn";
+    for (double a : {30.0, 60.0}) line(onArc(r * 0.5, a), onArc(r * 1.5, a));
+    page.Pick("TrimLine");
+    const POINT start = onArc(r, 30);
+    planner::PointTo(start.x, start.y);
+    Sleep(300);
+    harness::SendMouseAt(start.x, start.y, MOUSEEVENTF_LEFTDOWN);
+    Sleep(150);
+    for (int i = 1; i <= 12; i++) {
+        const POINT q = onArc(r, 30 + 30.0 * i / 12);
+        planner::PointTo(q.x, q.y);
+    }
+    Sleep(300);
+    shot = harness::CaptureWindow(page.Run().Canvas());
+    Keep(page.Run().Window(), "trim-hatching");
+    auto redNear = [&](const harness::Capture& picture, POINT q, int reach) {
+        int n = 0;
+        for (int dx = -reach; dx <= reach; dx++)
+            for (int dy = -reach; dy <= reach; dy++) {
+                const int cx = q.x - page.Canvas().left + dx, cy = q.y - page.Canvas().top + dy;
+                if (cx < 0 || cy < 0 || cx >= picture.width || cy >= picture.height) continue;
+                const unsigned px = picture.pixels[size_t(cy) * picture.width + cx];
+                n += ((px >> 16) & 0xFF) > 200 && ((px >> 8) & 0xFF) < 80 && (px & 0xFF) < 80;
+            }
+        return n;
+    };
+    EXPECT_GT(redNear(shot, onArc(r, 45), 6), 10) << "the stretch is hatched in red";
+    EXPECT_EQ(redNear(shot, onArc(r, 80), 4), 0) << "nothing beyond the stretch";
+    const POINT end = onArc(r, 60);
+    harness::SendMouseAt(end.x, end.y, MOUSEEVENTF_LEFTUP);
+    planner::WaitForRelease(end);
+    Sleep(500);
+    planner::PointTo(page.At(800, 300).x, page.At(800, 300).y);
+    Sleep(300);
+    shot = harness::CaptureWindow(page.Run().Canvas());
+    Keep(page.Run().Window(), "arc-trimmed");
+    EXPECT_FALSE(inkedNear(shot, onArc(r, 45))) << "the stretch between the lines is gone";
+    EXPECT_TRUE(inkedNear(shot, onArc(r, 15))) << "the arc stays before it";
+    EXPECT_TRUE(inkedNear(shot, onArc(r, 75))) << "and after it";
+    EXPECT_TRUE(inkedNear(shot, onArc(r * 1.3, 30))) << "the lines stay";
+    EXPECT_TRUE(inkedNear(shot, onArc(r * 1.3, 60)));
+
+    // Two lines that stop short of a corner, the meet tool dragged from the free end of one to
+    // that of the other: both end at the corner.
+    line(page.At(100, 680), page.At(230, 680));
+    line(page.At(280, 560), page.At(280, 640));
+    shot = harness::CaptureWindow(page.Run().Canvas());
+    ASSERT_FALSE(inkedNear(shot, page.At(262, 680))) << "the gap before the corner";
+    page.Pick("MeetLine");
+    planner::DragFromTo(page.At(230, 680), page.At(280, 640));
+    planner::PointTo(page.At(800, 300).x, page.At(800, 300).y);
+    Sleep(300);
+    shot = harness::CaptureWindow(page.Run().Canvas());
+    Keep(page.Run().Window(), "met");
+    EXPECT_TRUE(inkedNear(shot, page.At(262, 680))) << "the first reaches the corner";
+    EXPECT_TRUE(inkedNear(shot, page.At(280, 665))) << "the second too";
+    EXPECT_TRUE(inkedNear(shot, page.At(280, 678)));
+    EXPECT_FALSE(inkedNear(shot, page.At(295, 680))) << "neither goes past it";
+    EXPECT_FALSE(inkedNear(shot, page.At(280, 695)));
+    planner::Keys({VK_ESCAPE});
+
+    // Saved, opened again and saved once more: the same drawing (superdraw_trim_roundtrip_check).
+    const fs::path first = kArtifacts / "trimmed.zr", second = kArtifacts / "trimmed-resaved.zr";
+    ASSERT_TRUE(page.SaveAs(first));
+    EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
+    PageRun again(kEnglish, harness::Edition::Design,
+                  {harness::ToWinPath(fs::absolute(first).string())});
+    ASSERT_TRUE(again.Open());
+    Sleep(500);
+    Keep(again.Run().Window(), "trimmed-reopened");
+    ASSERT_TRUE(again.SaveAs(second));
+    EXPECT_EQ(harness::CloseAndWait(again.Run().Process(), again.Run().Window()), 0u);
 }
 
 // A polyline of four segments, Ctrl+Z twice and Ctrl+Y once, then the pointer leaves the
