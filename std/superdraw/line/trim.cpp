@@ -15,6 +15,7 @@
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/snapper/mark.h"
+#include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/view.h"
@@ -373,6 +374,78 @@ int32_t TrimAlong(PointValue a, PointValue b, const Snapper* tool)
     return cut;
 }
 
+// The point of the trimmed geometry nearest p within tol: a crossing of two shapes or an end
+// first, else the foot on the nearest shape. The drawn look of a shape (a wall's edges) may
+// differ from its geometry; a guided trim runs on the geometry.
+bool SnapOntoTrimGeometry(PointValue p, double tol, const Snapper* tool, PointValue* out)
+{
+    if (!(tol > 0)) return false;
+    FeatureFilter* filter =
+        FeaturesAround(MakeRect(p.x - tol, p.y - tol, 2 * tol, 2 * tol), nullptr, tool);
+    PointValue best {};
+    double bestDistance = HugeCoord;
+    auto offer = [&](PointValue q) {
+        const double d = GetDistance(p, q);
+        if (d <= tol && d < bestDistance) bestDistance = d, best = q;
+    };
+    const int n = CountFeatures(filter);
+    for (int i = 0; i < n; i++) {
+        const Feature* a = GetFeature(filter, i);
+        std::vector<PointValue> ends;
+        FeatureEnds(a, &ends);
+        for (PointValue q : ends) offer(q);
+        for (int j = i + 1; j < n; j++) {
+            const Feature* b = GetFeature(filter, j);
+            if (a->kind == kFeatureEArc && b->kind != kFeatureEArc) std::swap(a, b);
+            if (a->kind == kFeatureArc && b->kind == kFeatureSegment) std::swap(a, b);
+            int found = 0;
+            PointValue q[4] {};
+            if (a->kind == kFeatureSegment && b->kind == kFeatureSegment)
+                IntersectSegmentsTol(LineValue {a->p0, a->p1}, LineValue {b->p0, b->p1}, &found,
+                                     &q[0], kTol);
+            else if (a->kind == kFeatureSegment && b->kind == kFeatureArc)
+                IntersectSegmentArc(a->p0, a->p1, b->p0, b->radius, b->start, b->end, &found, &q[0],
+                                    &q[1]);
+            else if (a->kind == kFeatureSegment && b->kind == kFeatureEArc)
+                IntersectSegmentEllipseArc(a->p0, a->p1, b->p0, b->radius, b->ry, b->rotation,
+                                           b->start, b->end, &found, &q[0], &q[1]);
+            else if (a->kind == kFeatureArc && b->kind == kFeatureArc)
+                IntersectArcs(a->p0, a->radius, a->start, a->end, b->p0, b->radius, b->start,
+                              b->end, &found, &q[0], &q[1]);
+            else if (a->kind == kFeatureArc && b->kind == kFeatureEArc)
+                IntersectArcEllipseArc(a->p0, a->radius, a->start, a->end, b->p0, b->radius, b->ry,
+                                       b->rotation, b->start, b->end, &found, &q[0], &q[1], &q[2],
+                                       &q[3]);
+            for (int k = 0; k < found && k < 4; k++) offer(q[k]);
+            a = GetFeature(filter, i);
+        }
+    }
+    if (bestDistance == HugeCoord) {
+        for (int i = 0; i < n; i++) {
+            const Feature* f = GetFeature(filter, i);
+            if (f->kind == kFeatureSegment) {
+                const double len = GetDistance(f->p0, f->p1);
+                if (!(len > 0)) continue;
+                const double u = std::clamp(Along(LineValue {f->p0, f->p1}, p), 0.0, len);
+                offer(MakePoint(f->p0.x + (f->p1.x - f->p0.x) * u / len,
+                                f->p0.y + (f->p1.y - f->p0.y) * u / len));
+            } else if (f->kind == kFeatureArc) {
+                const double a = GetPointAngle(f->p0, p);
+                if (GetDistance(f->p0, p) > 0 &&
+                    IsAngleInArcTol(NormAngle8(a), NormAngle8(f->start), NormAngle8(f->end), kTol))
+                    offer(GetPolarPoint(f->p0, a, f->radius));
+            } else if (f->kind == kFeatureEArc) {
+                offer(EArcNearestPoint(
+                    EArcValue {f->p0, f->radius, f->ry, f->rotation, f->start, f->end}, p));
+            }
+        }
+    }
+    DeleteFeatureFilter(filter);
+    if (bestDistance == HugeCoord) return false;
+    *out = best;
+    return true;
+}
+
 // ---- The guided trim ----
 
 constexpr double kHalfDegree = 0.008726646259971648;
@@ -608,6 +681,14 @@ void TrimSelect(Snapper* shape, PointValue p)
             gStroke.assign(1, ToLocal(shape, p));
             return;
         }
+        // The guided trim starts on the shape itself, where the press snaps.
+        PointValue on = p;
+        if (SnapOntoTrimGeometry(p, GetSpdSnapTolerance(shape), shape, &on)) {
+            if (IsAnimating(shape))
+                AnimatePosRot(shape, on, shape->rot);
+            else
+                SetObjPos(shape, on.x, on.y);
+        }
     }
     UpPoint(kSpdSelect, shape, p);
 }
@@ -667,9 +748,17 @@ void TrimRelease(Snapper* shape, PointValue p)
     Restart(shape, p);
 }
 
+// The end lands on the shapes' geometry, the kind of point named by the snapping's tip.
 intptr_t TrimFeatureSnap(Snapper* shape, int32_t, PointValue, PointValue* position)
 {
-    return SnapToShapeFeatures(shape, position, nullptr);
+    const PointValue asked = *position;
+    const int32_t hit = SnapToShapeFeatures(shape, position, nullptr);
+    PointValue on {};
+    if (SnapOntoTrimGeometry(hit ? *position : asked, GetSpdSnapTolerance(shape), shape, &on)) {
+        *position = on;
+        return 1;
+    }
+    return hit;
 }
 
 // The tool's own line is never left behind.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kernel/core/autoinsert/autoinsert.h"
+#include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/undo/undo.h"
 #include "std/superdraw/arc/arc.h"
@@ -111,8 +112,11 @@ protected:
     {
         std::vector<double> flat;
         for (const auto& l : want) flat.insert(flat.end(), l.begin(), l.end());
+        ExpectNumbers(LinesLeft(), flat);
+    }
+    static void ExpectNumbers(const std::string& text, const std::vector<double>& flat)
+    {
         std::vector<double> got;
-        const std::string text = LinesLeft();
         for (size_t at = 0; at < text.size();) {
             size_t comma = text.find(',', at);
             if (comma == std::string::npos) comma = text.size();
@@ -413,8 +417,10 @@ TEST_F(SpdMeet, EachMeetAndTrimFromThePageIsOneUndoStep)
         ASSERT_NE(Choose(tool, from), nullptr);
         Move(from);
         Press(from);
+        // The pointer a little off the line between: the tool's end lands on it all the same.
         for (int i = 1; i <= 8; i++)
-            Drag(MakePoint(from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8));
+            Drag(MakePoint(from.x + (to.x - from.x) * i / 8,
+                           from.y + (to.y - from.y) * i / 8 + (i < 8 ? Px(2) : 0)));
         if (!trim) {
             // The preview shows the meet point on the tool while the drag is on.
             Snapper* shown = Cursor();
@@ -443,6 +449,47 @@ TEST_F(SpdMeet, EachMeetAndTrimFromThePageIsOneUndoStep)
         EndUndoStep();
         CommitUndoStep();
     }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// From the page along an arc crossed by two lines, the pointer a little off the arc: the tool's
+// end follows the arc, the stretch between the lines is hatched and the release takes it away.
+TEST_F(SpdMeet, AGuidedTrimFromThePageFollowsAnArc)
+{
+    const PointValue c = MakePoint(1, 1);
+    const double r = 3;
+    InsertArcR(c, r, 0, kMeetPi / 2, nullptr);
+    for (double a : {kMeetPi / 6, kMeetPi / 3})
+        InsertLine(GetPolarPoint(c, a, 2), GetPolarPoint(c, a, 4), nullptr);
+    FlushUpdates();
+    EndUndoStep();
+    CommitUndoStep();
+    const PointValue from = GetPolarPoint(c, kMeetPi / 6, r);
+    ASSERT_NE(Choose("TrimLine", from), nullptr);
+    Move(from);
+    Press(from);
+    size_t hatched = 0;
+    for (int i = 1; i <= 12; i++) {
+        const double a = kMeetPi / 6 + kMeetPi / 6 * i / 12;
+        const bool drawing = Cursor() && GetShapeState(Cursor()) == kSpdDragging;
+        Drag(GetPolarPoint(c, a, r + (i < 12 ? Px(2) : 0)));
+        Snapper* tool = Cursor();
+        ASSERT_NE(tool, nullptr);
+        // Once the drag draws the tool's line, its end follows the arc.
+        const LineValue s = GetLineSegment(tool);
+        if (drawing) {
+            EXPECT_NEAR(GetDistance(s.p2, c), r, 1e-6) << "the end on the arc at step " << i;
+        }
+        const Graph* g = GetObjGraph(tool);
+        size_t vectors = 0;
+        if (g && g->kind == kGCollection) g = static_cast<const GCollection*>(g)->first;
+        for (; g; g = g->next) vectors += g->kind == kGVector;
+        hatched = std::max(hatched, vectors);
+    }
+    EXPECT_GT(hatched, 3u) << "the stretch is hatched";
+    DragRelease(GetPolarPoint(c, kMeetPi / 3, r));
+    FlushDeadpool();
+    ExpectNumbers(ArcsLeft(), {0, kMeetPi / 6, kMeetPi / 3, kMeetPi / 2});
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
