@@ -13,6 +13,7 @@
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/surface/surfacelook.h"
@@ -93,6 +94,23 @@ Choice Choose(const std::vector<Feature>& firsts, const std::vector<Feature>& se
             }
         }
     return best;
+}
+
+// Every meet point of the pairs, each once.
+std::vector<PointValue> MeetPointsOf(const std::vector<Feature>& firsts,
+                                     const std::vector<Feature>& seconds, PointValue p1,
+                                     PointValue p2)
+{
+    std::vector<PointValue> points;
+    for (const Feature& f1 : firsts)
+        for (const Feature& f2 : seconds) {
+            const PointValue m = GetMeetPoint(f1, f2, p1, p2);
+            if (IsNone(m)) continue;
+            bool known = false;
+            for (PointValue q : points) known = known || IsNearPoint(q, m, 1e-9);
+            if (!known) points.push_back(m);
+        }
+    return points;
 }
 
 // The shape of the feature reaches m from its picked end p.
@@ -196,6 +214,9 @@ int32_t Join(PointValue p1, PointValue p2, const Snapper* tool, int32_t retries)
 // ---- The tool ----
 
 std::vector<Feature> gFirst;
+// Several meet points known: the tool waits for the user to choose one by the pointer.
+constexpr int32_t kChoosing = kSpdSecondPlaced;
+PointValue gNear {};
 
 PointValue ToLocal(const Snapper* s, PointValue p)
 {
@@ -214,6 +235,11 @@ bool IsFollowing(const Snapper* shape)
     return state == kSpdDragging || state == kSpdFirstPlaced || state == kSpdSecondDown;
 }
 
+bool IsChoosing(const Snapper* shape)
+{
+    return GetShapeState(shape) == kChoosing && !IsDropped(shape);
+}
+
 bool WithArc(const Snapper* shape) { return ObjClass(shape) == SpdClass("MeetLineWithArc"); }
 
 // The meet point the tool shows, from the shapes at its start and at its end.
@@ -221,7 +247,9 @@ PointValue ShownMeet(const Snapper* shape)
 {
     const LineValue s = GetLineSegment(shape);
     if (gFirst.empty()) return MakePoint(HugeCoord, HugeCoord);
-    return Choose(gFirst, GatherMeetCandidates(s.p2, shape), s.p1, s.p2, s.p2).meet;
+    return Choose(gFirst, GatherMeetCandidates(s.p2, shape), s.p1, s.p2,
+                  IsChoosing(shape) ? gNear : s.p2)
+        .meet;
 }
 
 Graph* Dotted(Graph* graph, PointValue a, PointValue b, rgb colour, int32_t type)
@@ -238,8 +266,17 @@ intptr_t MeetReshape(Snapper* shape)
     const LineValue s = GetLineSegment(shape);
     const double length = GetDistance(s.p1, s.p2);
     Graph* graph = NewGraph();
-    const PointValue m = IsFollowing(shape) && IsAnimating(shape) ? ShownMeet(shape)
-                                                                  : MakePoint(HugeCoord, HugeCoord);
+    const bool shown = (IsFollowing(shape) || IsChoosing(shape)) && IsAnimating(shape);
+    const PointValue m = shown ? ShownMeet(shape) : MakePoint(HugeCoord, HugeCoord);
+    if (IsChoosing(shape) && !gFirst.empty()) {
+        // Each meet point to choose from as a small circle.
+        View* view = GetCurView();
+        const double dot = view ? ScreenToModelDist(view, 3) : 0.01;
+        for (PointValue q : MeetPointsOf(gFirst, GatherMeetCandidates(s.p2, shape), s.p1, s.p2)) {
+            const PointValue at = ToLocal(shape, q);
+            SetGraphLineColor(AddGCircle(graph, at.x, at.y, dot, &gd::None), kMagenta);
+        }
+    }
     if (!IsNone(m)) {
         PutPointProp(shape, &spd::MeetP1, s.p1.x, s.p1.y);
         PutPointProp(shape, &spd::MeetP2, s.p2.x, s.p2.y);
@@ -284,10 +321,10 @@ void Restart(Snapper* shape, PointValue p)
     RepeatToolAt(shape, p);
 }
 
-void DoMeet(Snapper* shape)
+void DoMeet(Snapper* shape, PointValue near)
 {
     const LineValue s = GetLineSegment(shape);
-    MeetShapes(s.p1, s.p2, s.p2, shape);
+    MeetShapes(s.p1, s.p2, near, shape);
     gFirst.clear();
 }
 
@@ -299,8 +336,24 @@ void MeetSelect(Snapper* shape, PointValue p)
     } else if (state == kSpdFirstPlaced && !IsDropped(shape)) {
         SetShapeState(shape, kSpdSecondDown);
         return;
+    } else if (IsChoosing(shape)) {
+        return;
     }
     UpPoint(kSpdSelect, shape, p);
+}
+
+void MeetMove(Snapper* shape, PointValue p)
+{
+    if (!IsChoosing(shape)) {
+        UpPoint(kSpdMove, shape, p);
+        return;
+    }
+    // The line stays; the meet point nearest the pointer is the one shown.
+    gNear = p;
+    if (IsAnimating(shape)) {
+        AnimateReshaped(shape);
+        SpdReshape(shape);
+    }
 }
 
 void MeetRelease(Snapper* shape, PointValue p)
@@ -310,7 +363,18 @@ void MeetRelease(Snapper* shape, PointValue p)
         UpPoint(kSpdRelease, shape, p);
         return;
     }
-    if (state == kSpdSecondDown && GetSpdFeatureSnapResult() >= 1) DoMeet(shape);
+    if (state == kSpdSecondDown && GetSpdFeatureSnapResult() >= 1) {
+        const LineValue s = GetLineSegment(shape);
+        if (MeetPointsOf(gFirst, GatherMeetCandidates(s.p2, shape), s.p1, s.p2).size() > 1) {
+            SetShapeState(shape, kChoosing);
+            gNear = p;
+            SpdReshape(shape);
+            return;
+        }
+        DoMeet(shape, s.p2);
+    } else if (IsChoosing(shape)) {
+        DoMeet(shape, gNear);
+    }
     Restart(shape, p);
 }
 
@@ -321,8 +385,9 @@ void MeetDragRelease(Snapper* shape, PointValue p)
         UpPoint(kSpdDragRelease, shape, p);
         return;
     }
+    // A drag chooses at once: the meet point nearest its end.
     if ((state == kSpdDragging || state == kSpdSecondDown) && GetSpdFeatureSnapResult() >= 1)
-        DoMeet(shape);
+        DoMeet(shape, GetLineSegment(shape).p2);
     gFirst.clear();
     SetShapeState(shape, kSpdWaiting);
     SetStretchStarted(1);
@@ -499,6 +564,7 @@ void InitMeetLine()
     SpdSetSlot(klass, kSpdSelect, &MeetSelect);
     SpdSetSlot(klass, kSpdRelease, &MeetRelease);
     SpdSetSlot(klass, kSpdExit, &MeetExit);
+    SpdSetSlot(klass, kSpdMove, &MeetMove);
     SpdSetSlot(klass, kSpdToolboxShape, &MeetToolboxShape);
     SpdSetSlot(klass, kSpdReshape, &MeetReshape);
 }

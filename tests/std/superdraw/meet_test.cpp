@@ -452,6 +452,50 @@ TEST_F(SpdMeet, EachMeetAndTrimFromThePageIsOneUndoStep)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// Two lines end where the second click lands: two meet points, so the tool waits; the pointer
+// chooses the one nearest it and the next click makes the pair of that point meet, by clicks.
+TEST_F(SpdMeet, OfSeveralMeetPointsThePointerChooses)
+{
+    struct Case {
+        PointValue near;
+        std::vector<std::vector<double>> left;
+    };
+    // A along x to 4; B up from (6, 2); C from (6, 2) away along the diagonal through (4, 0).
+    const Case cases[] = {
+        {MakePoint(6, 0.3), {{0, 0, 6, 0}, {6, 0, 6, 6}, {6, 2, 10, 6}}},
+        {MakePoint(4.2, 0.2), {{0, 0, 4, 0}, {4, 0, 10, 6}, {6, 2, 6, 6}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.near.x);
+        InsertLine(MakePoint(0, 0), MakePoint(4, 0), nullptr);
+        InsertLine(MakePoint(6, 6), MakePoint(6, 2), nullptr);
+        InsertLine(MakePoint(10, 6), MakePoint(6, 2), nullptr);
+        FlushUpdates();
+        EndUndoStep();
+        CommitUndoStep();
+        const size_t steps = GetUndoList().size();
+        ASSERT_NE(Choose("MeetLine", MakePoint(4, 0)), nullptr);
+        Click(MakePoint(4, 0));
+        Click(MakePoint(6, 2));
+        Snapper* tool = Cursor();
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(GetShapeState(tool), kSpdSecondPlaced) << "waiting for the choice";
+        Move(c.near);
+        const PointValue shown = GetPointPropOrZero(tool, &spd::MeetIntersectP);
+        EXPECT_NEAR(shown.x, c.left[0][2], 1e-9) << "the nearest is shown";
+        Click(c.near);
+        FlushDeadpool();
+        CommitUndoStep();
+        ExpectLines(c.left);
+        EXPECT_EQ(GetUndoList().size(), steps + 1) << "one step";
+        Leave(c.near);
+        Clear();
+        EndUndoStep();
+        CommitUndoStep();
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 // From the page along an arc crossed by two lines, the pointer a little off the arc: the tool's
 // end follows the arc, the stretch between the lines is hatched and the release takes it away.
 TEST_F(SpdMeet, AGuidedTrimFromThePageFollowsAnArc)
