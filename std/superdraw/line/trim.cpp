@@ -458,8 +458,6 @@ struct GestureState {
     const Snapper* lockedArc = nullptr;
 };
 GestureState gGesture;
-// What the preview last recognised; the release recognises again from the tool's ends.
-GuidedTrim gShown;
 
 bool IsWallShape(const Snapper* obj)
 {
@@ -625,10 +623,11 @@ void GuidedReshape(Snapper* shape)
     const LineValue s = GetLineSegment(shape);
     const double length = GetDistance(s.p1, s.p2);
     Graph* graph = MakeLineGraph(length, 2, 18, kRed, -1, -1, 0, 0);
-    gShown = FindGuidedTrim(s.p1, s.p2, shape);
+    // The release recognises the shape again from the tool's ends.
+    const GuidedTrim shown = FindGuidedTrim(s.p1, s.p2, shape);
     View* view = GetCurView();
     const double step = view ? ScreenToModelDist(view, kHatchPixels) : 0;
-    for (const LineValue& h : GuidedTrimHatch(gShown, s.p1, s.p2, step)) {
+    for (const LineValue& h : GuidedTrimHatch(shown, s.p1, s.p2, step)) {
         const PointValue a = ToLocal(shape, h.p1), b = ToLocal(shape, h.p2);
         Graph* v = AddGVector(graph, a.x, a.y, b.x, b.y, &gd::None);
         SetGraphLineColor(v, kRed);
@@ -699,7 +698,6 @@ void GuidedTrimOf(Snapper* shape)
     const LineValue s = GetLineSegment(shape);
     const GuidedTrim trim = FindGuidedTrim(s.p1, s.p2, shape);
     ApplyGuidedTrim(trim, s.p1, s.p2);
-    gShown = GuidedTrim {};
     BeginGuidedTrimGesture();
 }
 

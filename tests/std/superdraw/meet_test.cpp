@@ -1,8 +1,9 @@
 // The meet tools and the guided trim at 1 mm, 1 m and 10 km: each case and the drawing it left
 // are written to artifacts/superdraw-meet.txt, which lineref.py --meet recomputes from the rules'
 // description (where two shapes continued beyond their picked ends cross, the collinear join; the
-// stretch a drag along a line, arc or elliptic arc takes away). From the page: one undo step for
-// each meet and each trim, the hatching's bounds.
+// stretch a drag along a line, arc or elliptic arc takes away). The hatching's bounds. From the
+// page: one undo step for each meet and each trim, the choice among several meet points, the
+// tool's end following an arc.
 #include <gtest/gtest.h>
 
 #include <algorithm>
