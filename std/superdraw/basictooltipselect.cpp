@@ -35,6 +35,7 @@ const SpdToolEntry kEntries[] = {
     {"ArcRefPoint3P", "SingleSelectClass", 11},
     {"TrimLine", "SingleSelectClass", 9},
     {"MeetLine", "SingleSelectClass", 9},
+    {"MeetLineWithArc", "SingleSelectClass", 9},
     {"Doubler", "SingleSelectClass", 9},
     {"Arc2T", "BasicToolTipSelectClass", 9},
     {"EArcT", "BasicToolTipSelectClass", 9},
@@ -60,7 +61,8 @@ const SpdToolEntry kEntries[] = {
     {"Surface", "SurfaceToolTipSelectClass", 0},
     {"SlopingSurface", "SingleSelectClass", 0},
 };
-static_assert(std::size(kEntries) == 35);
+// MeetLineWithArc has its entry beside MeetLine: every tool is reachable from the page.
+static_assert(std::size(kEntries) == 36);
 
 double PrefMetres(const char* name, double dflt)
 {

@@ -56,6 +56,7 @@
 #include "std/superdraw/line/line.h"
 #include "std/superdraw/line/line2.h"
 #include "std/superdraw/line/meet.h"
+#include "std/superdraw/line/meetline.h"
 #include "std/superdraw/line/trim.h"
 #include "std/superdraw/measure/measure.h"
 #include "std/superdraw/measure/snap.h"
@@ -156,8 +157,8 @@ const SpdClassRow kClasses[] = {
     {"ReferencePoint", &InitReferencePoint, "31b"},
     {"PolyReferencePoint", &InitPolyReferencePoint, "31b"},
     {"TrimLine", &InitTrimLine, "31e"},
-    {"MeetLine", nullptr, "31e"},
-    {"MeetLineWithArc", nullptr, "31e"},
+    {"MeetLine", &InitMeetLine, "31e"},
+    {"MeetLineWithArc", &InitMeetLineWithArc, "31e"},
     {"BasicArc", &superdraw::InitBasicArc, "31d"},
     {"Arc", &superdraw::InitArc, "31d"},
     {"Arc2", &superdraw::InitArc2, "31d"},
@@ -442,10 +443,11 @@ intptr_t BuildSpdToolbox(PkgObject* pkg)
         PageEntries(kSpdPkg, {"Rect2", "Rect2DR", "Rect2ThreeSide", "Rect2TwoSide"});
         NewToolboxRow();
     }
-    if (AnySpdToolLinked({"TrimLine", "MeetLine", "Doubler"})) {
+    if (AnySpdToolLinked({"TrimLine", "MeetLine", "MeetLineWithArc", "Doubler"})) {
         PageCaption(kSpdPkg, "DrawToolsLabel");
-        PageEntries(kSpdPkg, {"TrimLine", "MeetLine", "Doubler"});
-        PageSameHeight(kSpdPkg, "TrimLine", {"MeetLine", "Doubler", "HelpLine", "PolyHelpLine"});
+        PageEntries(kSpdPkg, {"TrimLine", "MeetLine", "MeetLineWithArc", "Doubler"});
+        PageSameHeight(kSpdPkg, "TrimLine",
+                       {"MeetLine", "MeetLineWithArc", "Doubler", "HelpLine", "PolyHelpLine"});
         NewToolboxRow();
     }
     if (AnySpdToolLinked({"Surface"})) {

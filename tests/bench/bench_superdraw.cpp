@@ -62,6 +62,7 @@
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/line/input.h"
 #include "std/superdraw/line/line2.h"
+#include "std/superdraw/line/meetline.h"
 #include "std/superdraw/line/trim.h"
 #include "std/superdraw/popup/defaults.h"
 #include "std/superdraw/popup/frame.h"
@@ -509,6 +510,45 @@ void TrimBenchmark()
         3, [&](int) { cut = SketchTrim(stroke, nullptr); }, [&](int) { build(); });
     if (cut == 0) std::printf("superdraw: the stroke cut nothing\n");
     bench::Report("superdraw: 200-point trim stroke across a 100 by 100 line grid", ms, 300);
+    // The guided trim's preview along one line of the grid: the shape under both ends found and
+    // its hatching made, the end moving a little at each step.
+    build();
+    View* view = GetCurView();
+    const double hatch = view ? ScreenToModelDist(view, 4) : 0.01;
+    const PointValue p1 = MakePoint(x0 + 3, y0 + 50.5);
+    size_t strokes = 0;
+    const double preview = bench::Median(201, [&](int i) {
+        const PointValue p2 = MakePoint(x0 + 20 + 0.05 * i, y0 + 50.5);
+        const GuidedTrim trim = FindGuidedTrim(p1, p2, nullptr);
+        strokes += GuidedTrimHatch(trim, p1, p2, hatch).size();
+    });
+    if (strokes == 0) std::printf("superdraw: the guided trim hatched nothing\n");
+    bench::Report("superdraw: guided-trim preview step along a line in a 100 by 100 line grid",
+                  preview, 2);
+    // A meet of two lines that stop short of a corner, beside the grid.
+    const PointValue a = MakePoint(x0 - 50, y0 - 50), corner = MakePoint(x0 - 40, y0 - 50);
+    std::vector<Snapper*> pair;
+    auto lines = [&] {
+        for (Snapper* s : pair)
+            if (IsFullyAlive(s)) DeleteSpdObject(s);
+        FlushDeadpool();
+        pair = {InsertLine(a, MakePoint(corner.x - 1, corner.y), nullptr),
+                InsertLine(MakePoint(corner.x, corner.y + 10), MakePoint(corner.x, corner.y + 1),
+                           nullptr)};
+    };
+    lines();
+    int32_t met = 0;
+    const double meet = bench::Median(
+        21,
+        [&](int) {
+            met += MeetShapes(MakePoint(corner.x - 1, corner.y), MakePoint(corner.x, corner.y + 1),
+                              corner, nullptr);
+        },
+        [&](int) { lines(); });
+    if (met == 0) std::printf("superdraw: the meet changed nothing\n");
+    bench::Report("superdraw: meet of two lines short of a corner", meet, 5);
+    for (Snapper* s : pair)
+        if (IsFullyAlive(s)) DeleteSpdObject(s);
     clear();
 }
 

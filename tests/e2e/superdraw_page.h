@@ -278,7 +278,7 @@ public:
             {"EArcR"},
             {"CircleR", "CircleR2", "EllipseR", "EllipseR2"},
             {"Rect", "RectDR", "Square"},
-            {"TrimLine"},
+            {"TrimLine", "MeetLine", "MeetLineWithArc"},
             {"Surface"}};
         const size_t sections = kSections.size();
         // The arcs' and the rectangles' sections have a second row (the double shapes under the
@@ -339,7 +339,7 @@ public:
             }
             return true;
         });
-        if (entries_.size() != 28u) {
+        if (entries_.size() != 30u) {
             std::string rows;
             for (const auto& r : InkRows(page))
                 rows += " " + std::to_string(r.first) + "-" + std::to_string(r.second) + ":" +

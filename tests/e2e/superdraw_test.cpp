@@ -3,7 +3,8 @@
 // drawn from it with typed lengths and angles and the angle step, polylines stepped back and
 // forward, arcs by radius (typed radius and sweep) and through three points, an elliptic arc
 // with a typed radius turned by its handle and back by Ctrl+Z, a line trimmed by a stroke and
-// brought back by Ctrl+Z, the full edition's
+// brought back by Ctrl+Z, an arc trimmed along its stretch between two lines, two lines met in
+// their corner, the full edition's
 // drawing help and lock (help lines hidden, entries greyed), no Explode for a line, and a drawing
 // saved and opened again. Pictures of each are kept.
 #include <gtest/gtest.h>
@@ -359,87 +360,196 @@ TEST(SuperDrawE2E, AnEllipticArcWithATypedRadiusTurnedByItsHandle)
 
 // A line between two crossing lines, and a stroke of the trim tool across it between them: the
 // red stroke shows while it is drawn, the release takes away only the middle piece; a second
-// stroke takes the left piece; Ctrl+Z brings back one stroke's piece at a time.
+// stroke takes the left piece; Ctrl+Z brings back one stroke's piece at a time. Then the trim
+// tool dragged along an arc between two lines hatches the stretch red and takes it away, the
+// meet tool makes two lines that stop short of a corner end in it, and the drawing saved and
+// opened again saves the same.
 TEST(SuperDrawE2E, AStrokeOfTheTrimToolCutsTheMiddlePieceAndCtrlZBringsItBack)
 {
-    PageRun page(kEnglish);
-    ASSERT_TRUE(page.Open());
-    auto line = [&](POINT a, POINT b) {
-        page.Pick("Line");
-        planner::PointTo(a.x, a.y);
-        planner::ClickAt(a);
-        planner::PointTo((a.x + b.x) / 2, (a.y + b.y) / 2 + 3);
-        planner::PointTo(b.x, b.y);
-        planner::ClickAt(b);
+    const fs::path first = kArtifacts / "trimmed.zr", second = kArtifacts / "trimmed-resaved.zr";
+    // The first run ends before the drawing is opened again.
+    {
+        PageRun page(kEnglish);
+        ASSERT_TRUE(page.Open());
+        auto line = [&](POINT a, POINT b) {
+            page.Pick("Line");
+            planner::PointTo(a.x, a.y);
+            planner::ClickAt(a);
+            planner::PointTo((a.x + b.x) / 2, (a.y + b.y) / 2 + 3);
+            planner::PointTo(b.x, b.y);
+            planner::ClickAt(b);
+            planner::Keys({VK_ESCAPE});
+            Sleep(300);
+        };
+        line(page.At(300, 500), page.At(700, 500));
+        line(page.At(400, 400), page.At(400, 600));
+        line(page.At(600, 400), page.At(600, 600));
+        auto inkedNear = [&](const harness::Capture& picture, POINT q) {
+            for (int dx = -2; dx <= 2; dx++)
+                for (int dy = -2; dy <= 2; dy++)
+                    if (Dark(picture, q.x - page.Canvas().left + dx, q.y - page.Canvas().top + dy))
+                        return true;
+            return false;
+        };
+        harness::Capture shot = harness::CaptureWindow(page.Run().Canvas());
+        for (int x : {350, 500, 650}) ASSERT_TRUE(inkedNear(shot, page.At(x, 500))) << x;
+        page.Pick("TrimLine");
+        const POINT from = page.At(500, 440), to = page.At(506, 560);
+        planner::PointTo(from.x, from.y);
+        Sleep(300);
+        harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
+        Sleep(150);
+        for (int i = 1; i <= 12; i++)
+            planner::PointTo(from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12);
+        Sleep(300);
+        shot = harness::CaptureWindow(page.Run().Canvas());
+        Keep(page.Run().Window(), "trim-stroke");
+        int red = 0;
+        for (int y = from.y; y <= to.y; y++)
+            for (int x = from.x - 6; x <= to.x + 6; x++) {
+                const int cx = x - page.Canvas().left, cy = y - page.Canvas().top;
+                if (cx < 0 || cy < 0 || cx >= shot.width || cy >= shot.height) continue;
+                const unsigned px = shot.pixels[size_t(cy) * shot.width + cx];
+                red += ((px >> 16) & 0xFF) > 200 && ((px >> 8) & 0xFF) < 80 && (px & 0xFF) < 80;
+            }
+        EXPECT_GT(red, 60) << "the stroke shows in red while it is drawn";
+        harness::SendMouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
+        planner::WaitForRelease(to);
+        Sleep(500);
+        planner::PointTo(page.At(800, 300).x, page.At(800, 300).y);
+        Sleep(300);
+        shot = harness::CaptureWindow(page.Run().Canvas());
+        Keep(page.Run().Window(), "trimmed");
+        EXPECT_FALSE(inkedNear(shot, page.At(500, 500))) << "the middle piece is gone";
+        EXPECT_TRUE(inkedNear(shot, page.At(350, 500))) << "the left piece stays";
+        EXPECT_TRUE(inkedNear(shot, page.At(650, 500))) << "the right piece stays";
+        EXPECT_TRUE(inkedNear(shot, page.At(400, 450))) << "the crossing lines stay";
+        EXPECT_TRUE(inkedNear(shot, page.At(600, 550)));
+        // The fresh tool takes the next stroke: across the left piece, which meets nothing but its
+        // crossing line, so it goes from its start to there.
+        const POINT from2 = page.At(350, 440), to2 = page.At(352, 560);
+        planner::DragFromTo(from2, to2);
+        planner::PointTo(page.At(800, 300).x, page.At(800, 300).y);
+        Sleep(300);
+        shot = harness::CaptureWindow(page.Run().Canvas());
+        EXPECT_FALSE(inkedNear(shot, page.At(350, 500))) << "the left piece is gone";
+        EXPECT_TRUE(inkedNear(shot, page.At(650, 500))) << "the right piece stays";
+        planner::Keys({VK_ESCAPE});
+        page.Run().Focus();
+        planner::Keys({VK_CONTROL, 'Z'});
+        Sleep(500);
+        shot = harness::CaptureWindow(page.Run().Canvas());
+        EXPECT_TRUE(inkedNear(shot, page.At(350, 500))) << "Ctrl+Z brings the left piece back";
+        EXPECT_FALSE(inkedNear(shot, page.At(500, 500))) << "one stroke at a time";
+        planner::Keys({VK_CONTROL, 'Z'});
+        Sleep(500);
+        shot = harness::CaptureWindow(page.Run().Canvas());
+        EXPECT_TRUE(inkedNear(shot, page.At(500, 500))) << "and the middle piece";
+        Keep(page.Run().Window(), "trim-undone");
+
+        // A quarter arc crossed by two lines; the trim tool pressed where the first crosses it and
+        // dragged along it to the second: the stretch shows hatched in red, the release takes it.
+        const POINT c = page.At(200, 330);
+        page.Pick("ArcR");
+        // Centre, start east, a point on the side it runs, end north; each reached in small steps.
+        POINT at0 = page.At(400, 300);
+        for (const POINT& d : {POINT {0, 0}, POINT {130, 0}, POINT {92, -92}, POINT {0, -130}}) {
+            const POINT at {c.x + d.x, c.y + d.y};
+            for (int k = 1; k <= 4; k++)
+                planner::PointTo(at0.x + (at.x - at0.x) * k / 4, at0.y + (at.y - at0.y) * k / 4);
+            Sleep(300);
+            planner::ClickAt(at);
+            Sleep(300);
+            at0 = at;
+        }
         planner::Keys({VK_ESCAPE});
         Sleep(300);
-    };
-    line(page.At(300, 500), page.At(700, 500));
-    line(page.At(400, 400), page.At(400, 600));
-    line(page.At(600, 400), page.At(600, 600));
-    auto inkedNear = [&](const harness::Capture& picture, POINT q) {
-        for (int dx = -2; dx <= 2; dx++)
-            for (int dy = -2; dy <= 2; dy++)
-                if (Dark(picture, q.x - page.Canvas().left + dx, q.y - page.Canvas().top + dy))
-                    return true;
-        return false;
-    };
-    harness::Capture shot = harness::CaptureWindow(page.Run().Canvas());
-    for (int x : {350, 500, 650}) ASSERT_TRUE(inkedNear(shot, page.At(x, 500))) << x;
-    page.Pick("TrimLine");
-    const POINT from = page.At(500, 440), to = page.At(506, 560);
-    planner::PointTo(from.x, from.y);
-    Sleep(300);
-    harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
-    Sleep(150);
-    for (int i = 1; i <= 12; i++)
-        planner::PointTo(from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12);
-    Sleep(300);
-    shot = harness::CaptureWindow(page.Run().Canvas());
-    Keep(page.Run().Window(), "trim-stroke");
-    int red = 0;
-    for (int y = from.y; y <= to.y; y++)
-        for (int x = from.x - 6; x <= to.x + 6; x++) {
-            const int cx = x - page.Canvas().left, cy = y - page.Canvas().top;
-            if (cx < 0 || cy < 0 || cx >= shot.width || cy >= shot.height) continue;
-            const unsigned px = shot.pixels[size_t(cy) * shot.width + cx];
-            red += ((px >> 16) & 0xFF) > 200 && ((px >> 8) & 0xFF) < 80 && (px & 0xFF) < 80;
+        planner::PointTo(page.At(800, 300).x, page.At(800, 300).y);
+        Sleep(300);
+        shot = harness::CaptureWindow(page.Run().Canvas());
+        Keep(page.Run().Window(), "arc-to-trim");
+        // The arc's radius on the screen, where the ray at 45 degrees meets its ink.
+        const double kDeg = 3.141592653589793 / 180;
+        auto onArc = [&](double radius, double degrees) {
+            return POINT {c.x + int(std::lround(radius * std::cos(degrees * kDeg))),
+                          c.y - int(std::lround(radius * std::sin(degrees * kDeg)))};
+        };
+        double r = 0;
+        for (int d = 80; d <= 200 && r == 0; d++)
+            if (inkedNear(shot, onArc(d, 45))) r = d + 1;
+        ASSERT_GT(r, 0) << "no arc drawn";
+        for (double a : {30.0, 60.0}) line(onArc(r * 0.5, a), onArc(r * 1.5, a));
+        page.Pick("TrimLine");
+        const POINT start = onArc(r, 30);
+        planner::PointTo(start.x, start.y);
+        Sleep(300);
+        harness::SendMouseAt(start.x, start.y, MOUSEEVENTF_LEFTDOWN);
+        Sleep(150);
+        for (int i = 1; i <= 12; i++) {
+            const POINT q = onArc(r, 30 + 30.0 * i / 12);
+            planner::PointTo(q.x, q.y);
         }
-    EXPECT_GT(red, 60) << "the stroke shows in red while it is drawn";
-    harness::SendMouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
-    planner::WaitForRelease(to);
+        Sleep(300);
+        shot = harness::CaptureWindow(page.Run().Canvas());
+        Keep(page.Run().Window(), "trim-hatching");
+        auto redNear = [&](const harness::Capture& picture, POINT q, int reach) {
+            int n = 0;
+            for (int dx = -reach; dx <= reach; dx++)
+                for (int dy = -reach; dy <= reach; dy++) {
+                    const int cx = q.x - page.Canvas().left + dx, cy = q.y - page.Canvas().top + dy;
+                    if (cx < 0 || cy < 0 || cx >= picture.width || cy >= picture.height) continue;
+                    const unsigned px = picture.pixels[size_t(cy) * picture.width + cx];
+                    n += ((px >> 16) & 0xFF) > 200 && ((px >> 8) & 0xFF) < 80 && (px & 0xFF) < 80;
+                }
+            return n;
+        };
+        EXPECT_GT(redNear(shot, onArc(r, 45), 6), 10) << "the stretch is hatched in red";
+        EXPECT_EQ(redNear(shot, onArc(r, 80), 4), 0) << "nothing beyond the stretch";
+        const POINT end = onArc(r, 60);
+        harness::SendMouseAt(end.x, end.y, MOUSEEVENTF_LEFTUP);
+        planner::WaitForRelease(end);
+        Sleep(500);
+        planner::PointTo(page.At(800, 300).x, page.At(800, 300).y);
+        Sleep(300);
+        shot = harness::CaptureWindow(page.Run().Canvas());
+        Keep(page.Run().Window(), "arc-trimmed");
+        EXPECT_FALSE(inkedNear(shot, onArc(r, 45))) << "the stretch between the lines is gone";
+        EXPECT_TRUE(inkedNear(shot, onArc(r, 15))) << "the arc stays before it";
+        EXPECT_TRUE(inkedNear(shot, onArc(r, 75))) << "and after it";
+        EXPECT_TRUE(inkedNear(shot, onArc(r * 1.3, 30))) << "the lines stay";
+        EXPECT_TRUE(inkedNear(shot, onArc(r * 1.3, 60)));
+
+        // Two lines that stop short of a corner, the meet tool dragged from the free end of one to
+        // that of the other: both end at the corner.
+        line(page.At(100, 680), page.At(230, 680));
+        line(page.At(280, 560), page.At(280, 640));
+        shot = harness::CaptureWindow(page.Run().Canvas());
+        ASSERT_FALSE(inkedNear(shot, page.At(262, 680))) << "the gap before the corner";
+        page.Pick("MeetLine");
+        planner::DragFromTo(page.At(230, 680), page.At(280, 640));
+        planner::PointTo(page.At(800, 300).x, page.At(800, 300).y);
+        Sleep(300);
+        shot = harness::CaptureWindow(page.Run().Canvas());
+        Keep(page.Run().Window(), "met");
+        EXPECT_TRUE(inkedNear(shot, page.At(262, 680))) << "the first reaches the corner";
+        EXPECT_TRUE(inkedNear(shot, page.At(280, 665))) << "the second too";
+        EXPECT_TRUE(inkedNear(shot, page.At(280, 678)));
+        EXPECT_FALSE(inkedNear(shot, page.At(295, 680))) << "neither goes past it";
+        EXPECT_FALSE(inkedNear(shot, page.At(280, 695)));
+        planner::Keys({VK_ESCAPE});
+
+        // Saved, opened again and saved once more: the same drawing
+        // (superdraw_trim_roundtrip_check).
+        ASSERT_TRUE(page.SaveAs(first));
+        EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
+    }
+    PageRun again(kEnglish, harness::Edition::Design,
+                  {harness::ToWinPath(fs::absolute(first).string())});
+    ASSERT_TRUE(again.Open());
     Sleep(500);
-    planner::PointTo(page.At(800, 300).x, page.At(800, 300).y);
-    Sleep(300);
-    shot = harness::CaptureWindow(page.Run().Canvas());
-    Keep(page.Run().Window(), "trimmed");
-    EXPECT_FALSE(inkedNear(shot, page.At(500, 500))) << "the middle piece is gone";
-    EXPECT_TRUE(inkedNear(shot, page.At(350, 500))) << "the left piece stays";
-    EXPECT_TRUE(inkedNear(shot, page.At(650, 500))) << "the right piece stays";
-    EXPECT_TRUE(inkedNear(shot, page.At(400, 450))) << "the crossing lines stay";
-    EXPECT_TRUE(inkedNear(shot, page.At(600, 550)));
-    // The fresh tool takes the next stroke: across the left piece, which meets nothing but its
-    // crossing line, so it goes from its start to there.
-    const POINT from2 = page.At(350, 440), to2 = page.At(352, 560);
-    planner::DragFromTo(from2, to2);
-    planner::PointTo(page.At(800, 300).x, page.At(800, 300).y);
-    Sleep(300);
-    shot = harness::CaptureWindow(page.Run().Canvas());
-    EXPECT_FALSE(inkedNear(shot, page.At(350, 500))) << "the left piece is gone";
-    EXPECT_TRUE(inkedNear(shot, page.At(650, 500))) << "the right piece stays";
-    planner::Keys({VK_ESCAPE});
-    page.Run().Focus();
-    planner::Keys({VK_CONTROL, 'Z'});
-    Sleep(500);
-    shot = harness::CaptureWindow(page.Run().Canvas());
-    EXPECT_TRUE(inkedNear(shot, page.At(350, 500))) << "Ctrl+Z brings the left piece back";
-    EXPECT_FALSE(inkedNear(shot, page.At(500, 500))) << "one stroke at a time";
-    planner::Keys({VK_CONTROL, 'Z'});
-    Sleep(500);
-    shot = harness::CaptureWindow(page.Run().Canvas());
-    EXPECT_TRUE(inkedNear(shot, page.At(500, 500))) << "and the middle piece";
-    Keep(page.Run().Window(), "trim-undone");
-    EXPECT_EQ(planner::CloseWithoutSaving(page.Run().Process(), page.Run().Window()), 0u);
+    Keep(again.Run().Window(), "trimmed-reopened");
+    ASSERT_TRUE(again.SaveAs(second));
+    EXPECT_EQ(harness::CloseAndWait(again.Run().Process(), again.Run().Window()), 0u);
 }
 
 // A polyline of four segments, Ctrl+Z twice and Ctrl+Y once, then the pointer leaves the

@@ -5,6 +5,7 @@
 
 #include "kernel/basic/hash.h"
 #include "kernel/class/cursor/objcursor.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/class/window/drawing.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
@@ -14,6 +15,7 @@
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/snapper/mark.h"
+#include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/view.h"
@@ -372,6 +374,229 @@ int32_t TrimAlong(PointValue a, PointValue b, const Snapper* tool)
     return cut;
 }
 
+// The point of the trimmed geometry nearest p within tol: a crossing of two shapes or an end
+// first, else the foot on the nearest shape. The drawn look of a shape (a wall's edges) may
+// differ from its geometry; a guided trim runs on the geometry.
+bool SnapOntoTrimGeometry(PointValue p, double tol, const Snapper* tool, PointValue* out)
+{
+    if (!(tol > 0)) return false;
+    FeatureFilter* filter =
+        FeaturesAround(MakeRect(p.x - tol, p.y - tol, 2 * tol, 2 * tol), nullptr, tool);
+    PointValue best {};
+    double bestDistance = HugeCoord;
+    auto offer = [&](PointValue q) {
+        const double d = GetDistance(p, q);
+        if (d <= tol && d < bestDistance) bestDistance = d, best = q;
+    };
+    const int n = CountFeatures(filter);
+    for (int i = 0; i < n; i++) {
+        const Feature* a = GetFeature(filter, i);
+        std::vector<PointValue> ends;
+        FeatureEnds(a, &ends);
+        for (PointValue q : ends) offer(q);
+        for (int j = i + 1; j < n; j++) {
+            const Feature* b = GetFeature(filter, j);
+            if (a->kind == kFeatureEArc && b->kind != kFeatureEArc) std::swap(a, b);
+            if (a->kind == kFeatureArc && b->kind == kFeatureSegment) std::swap(a, b);
+            int found = 0;
+            PointValue q[4] {};
+            if (a->kind == kFeatureSegment && b->kind == kFeatureSegment)
+                IntersectSegmentsTol(LineValue {a->p0, a->p1}, LineValue {b->p0, b->p1}, &found,
+                                     &q[0], kTol);
+            else if (a->kind == kFeatureSegment && b->kind == kFeatureArc)
+                IntersectSegmentArc(a->p0, a->p1, b->p0, b->radius, b->start, b->end, &found, &q[0],
+                                    &q[1]);
+            else if (a->kind == kFeatureSegment && b->kind == kFeatureEArc)
+                IntersectSegmentEllipseArc(a->p0, a->p1, b->p0, b->radius, b->ry, b->rotation,
+                                           b->start, b->end, &found, &q[0], &q[1]);
+            else if (a->kind == kFeatureArc && b->kind == kFeatureArc)
+                IntersectArcs(a->p0, a->radius, a->start, a->end, b->p0, b->radius, b->start,
+                              b->end, &found, &q[0], &q[1]);
+            else if (a->kind == kFeatureArc && b->kind == kFeatureEArc)
+                IntersectArcEllipseArc(a->p0, a->radius, a->start, a->end, b->p0, b->radius, b->ry,
+                                       b->rotation, b->start, b->end, &found, &q[0], &q[1], &q[2],
+                                       &q[3]);
+            for (int k = 0; k < found && k < 4; k++) offer(q[k]);
+            a = GetFeature(filter, i);
+        }
+    }
+    if (bestDistance == HugeCoord) {
+        for (int i = 0; i < n; i++) {
+            const Feature* f = GetFeature(filter, i);
+            if (f->kind == kFeatureSegment) {
+                const double len = GetDistance(f->p0, f->p1);
+                if (!(len > 0)) continue;
+                const double u = std::clamp(Along(LineValue {f->p0, f->p1}, p), 0.0, len);
+                offer(MakePoint(f->p0.x + (f->p1.x - f->p0.x) * u / len,
+                                f->p0.y + (f->p1.y - f->p0.y) * u / len));
+            } else if (f->kind == kFeatureArc) {
+                const double a = GetPointAngle(f->p0, p);
+                if (GetDistance(f->p0, p) > 0 &&
+                    IsAngleInArcTol(NormAngle8(a), NormAngle8(f->start), NormAngle8(f->end), kTol))
+                    offer(GetPolarPoint(f->p0, a, f->radius));
+            } else if (f->kind == kFeatureEArc) {
+                offer(EArcNearestPoint(
+                    EArcValue {f->p0, f->radius, f->ry, f->rotation, f->start, f->end}, p));
+            }
+        }
+    }
+    DeleteFeatureFilter(filter);
+    if (bestDistance == HugeCoord) return false;
+    *out = best;
+    return true;
+}
+
+// ---- The guided trim ----
+
+constexpr double kHalfDegree = 0.008726646259971648;
+
+// The direction of the drag along an arc, decided at a gesture's first look and kept after.
+struct GestureState {
+    bool fresh = true;
+    bool undecided = false;
+    bool ccw = false;
+    const Snapper* lockedArc = nullptr;
+};
+GestureState gGesture;
+
+bool IsWallShape(const Snapper* obj)
+{
+    return obj && IsFullyAlive(obj) && IsSpdInstance("SpdBasicWall", obj);
+}
+
+bool FindGuidedLine(FeatureFilter* filter, PointValue p1, PointValue p2, GuidedTrim* out)
+{
+    for (int i = 0; i < CountFeatures(filter); i++) {
+        const Feature* f = GetFeature(filter, i);
+        auto* owner = const_cast<Snapper*>(static_cast<const Snapper*>(f->owner));
+        if (f->kind != kFeatureSegment || !IsWallShape(owner)) continue;
+        if (!IsPointOnSegment(p1, f->p0, f->p1, kTol) || !IsPointOnSegment(p2, f->p0, f->p1, kTol))
+            continue;
+        out->mode = 1;
+        out->target = owner;
+        return true;
+    }
+    return false;
+}
+
+bool FindGuidedArc(FeatureFilter* filter, PointValue p1, PointValue p2, GuidedTrim* out)
+{
+    for (int i = 0; i < CountFeatures(filter); i++) {
+        const Feature* f = GetFeature(filter, i);
+        auto* owner = const_cast<Snapper*>(static_cast<const Snapper*>(f->owner));
+        if (f->kind != kFeatureArc || !IsWallShape(owner)) continue;
+        if (gGesture.lockedArc && owner != gGesture.lockedArc) continue;
+        const PointValue c = f->p0;
+        const double r = f->radius, a1 = NormAngle8(f->start), a2 = NormAngle8(f->end);
+        if (!IsPointOnArc(p1, c, r, a1, a2, kTol) || !IsPointOnArc(p2, c, r, a1, a2, kTol))
+            continue;
+        const double angA = NormAngle8(GetPointAngle(c, p1)),
+                     angC = NormAngle8(GetPointAngle(c, p2));
+        // Too close to tell which way the drag runs: decided again once they separate.
+        if (IsNearAngle(angA, angC, kHalfDegree)) {
+            gGesture.undecided = true;
+            return false;
+        }
+        if (gGesture.fresh || gGesture.undecided) {
+            gGesture.ccw = NormAngle8(angC - angA) < kSpdPi;
+            gGesture.fresh = gGesture.undecided = false;
+        }
+        // The marked stretch stays on the arc: running on past its end turns the direction.
+        if (!IsSameAngle(a1, a2)) {
+            if (gGesture.ccw && IsAngleInArcTol(angC, a1, angA, kTol) &&
+                !IsNearAngle(a1, angA, kTol))
+                gGesture.ccw = false;
+            else if (!gGesture.ccw && IsAngleInArcTol(angC, angA, a2, kTol) &&
+                     !IsNearAngle(a2, angA, kTol))
+                gGesture.ccw = true;
+        }
+        if (!gGesture.lockedArc) gGesture.lockedArc = owner;
+        out->mode = 2;
+        out->target = owner;
+        out->start = gGesture.ccw ? angA : angC;
+        out->end = gGesture.ccw ? angC : angA;
+        return true;
+    }
+    return false;
+}
+
+bool FindGuidedEArc(FeatureFilter* filter, PointValue p1, PointValue p2, GuidedTrim* out)
+{
+    for (int i = 0; i < CountFeatures(filter); i++) {
+        const Feature* f = GetFeature(filter, i);
+        auto* owner = const_cast<Snapper*>(static_cast<const Snapper*>(f->owner));
+        if (f->kind != kFeatureEArc || !IsWallShape(owner)) continue;
+        const EArcValue e {f->p0, f->radius, f->ry, f->rotation, f->start, f->end};
+        const double scale = std::fmax(e.ra, e.rb);
+        if (!(scale > 0)) continue;
+        const double tA = EllipseNearestParam(e, p1), tC = EllipseNearestParam(e, p2);
+        if (GetDistance(EArcPointAt(e, tA), p1) >= kTol ||
+            GetDistance(EArcPointAt(e, tC), p2) >= kTol || !IsParamOnEArc(e, tA, kTol / scale) ||
+            !IsParamOnEArc(e, tC, kTol / scale) || IsNearAngle(tA, tC, kTol / scale))
+            continue;
+        // The stretch between the two along the arc, which never runs past its start.
+        const double s = NormAngle8(e.start);
+        const double uA = NormAngle8(tA - s), uC = NormAngle8(tC - s);
+        out->mode = 3;
+        out->target = owner;
+        out->start = NormAngle8(s + std::fmin(uA, uC));
+        out->end = NormAngle8(s + std::fmax(uA, uC));
+        return true;
+    }
+    return false;
+}
+
+// A shape of the class made by exploding the owner, found again by its geometry.
+Snapper* ExplodedTo(Snapper* owner, const char* klass, RectValue box,
+                    bool (*matches)(Snapper*, const GuidedTrim&, PointValue, PointValue),
+                    const GuidedTrim& trim, PointValue p1, PointValue p2)
+{
+    if (ObjClass(owner) == SpdClass(klass)) return owner;
+    if (auto explode = SpdObjSlot<intptr_t (*)(Snapper*)>(owner, kSpdExplode)) explode(owner);
+    for (Snapper* obj : ObjectsIn(box, nullptr))
+        if (ObjClass(obj) == SpdClass(klass) && matches(obj, trim, p1, p2)) return obj;
+    return nullptr;
+}
+
+bool LineHolds(Snapper* obj, const GuidedTrim&, PointValue p1, PointValue p2)
+{
+    const LineValue s = GetLineSegment(obj);
+    return IsPointOnSegment(p1, s.p1, s.p2, kTol) && IsPointOnSegment(p2, s.p1, s.p2, kTol);
+}
+
+bool ArcHolds(Snapper* obj, const GuidedTrim& t, PointValue p1, PointValue p2)
+{
+    const ArcGeometry a = ArcOf(obj);
+    return IsPointOnArc(p1, a.centre, a.radius, a.start, a.end, kTol) &&
+           IsPointOnArc(p2, a.centre, a.radius, a.start, a.end, kTol) &&
+           IsAngleInArcTol(t.start, a.start, a.end, kTol) &&
+           IsAngleInArcTol(t.end, a.start, a.end, kTol);
+}
+
+bool EArcHolds(Snapper* obj, const GuidedTrim& t, PointValue, PointValue)
+{
+    const EArcValue e = GetEArcValue(obj);
+    const double scale = std::fmax(e.ra, e.rb);
+    return scale > 0 && IsParamOnEArc(e, t.start, kTol / scale) &&
+           IsParamOnEArc(e, t.end, kTol / scale);
+}
+
+RectValue TrimBox(const GuidedTrim& trim, PointValue p1, PointValue p2)
+{
+    if (trim.mode == 2) {
+        const ArcGeometry a = ArcOf(trim.target);
+        const double r = a.radius + kTol;
+        return MakeRect(a.centre.x - r, a.centre.y - r, 2 * r, 2 * r);
+    }
+    if (trim.mode == 3) {
+        const EArcValue e = GetEArcValue(trim.target);
+        const PointValue half = GetEllipseHalfExtents(e.ra, e.rb, e.rotation);
+        return MakeRect(e.centre.x - half.x - kTol, e.centre.y - half.y - kTol, 2 * (half.x + kTol),
+                        2 * (half.y + kTol));
+    }
+    return BoxOf(p1, p2, kTol);
+}
+
 // ---- The tool ----
 
 PointValue ToLocal(const Snapper* s, PointValue p)
@@ -383,9 +608,43 @@ PointValue ToDrawing(const Snapper* s, PointValue p)
     return AddPoint(RotatePoint(p, MakePoint(0, 0), s->rot), s->p);
 }
 
+// Screen pixels between the hatch strokes.
+constexpr double kHatchPixels = 4;
+
+bool IsGuiding(const Snapper* shape)
+{
+    const int32_t state = GetShapeState(shape);
+    return state == kSpdDragging || state == kSpdFirstPlaced || state == kSpdSecondDown;
+}
+
+// The dashed red line of the tool and, over the stretch it recognises, the red hatching.
+void GuidedReshape(Snapper* shape)
+{
+    const LineValue s = GetLineSegment(shape);
+    const double length = GetDistance(s.p1, s.p2);
+    Graph* graph = MakeLineGraph(length, 2, 18, kRed, -1, -1, 0, 0);
+    // The release recognises the shape again from the tool's ends.
+    const GuidedTrim shown = FindGuidedTrim(s.p1, s.p2, shape);
+    View* view = GetCurView();
+    const double step = view ? ScreenToModelDist(view, kHatchPixels) : 0;
+    for (const LineValue& h : GuidedTrimHatch(shown, s.p1, s.p2, step)) {
+        const PointValue a = ToLocal(shape, h.p1), b = ToLocal(shape, h.p2);
+        Graph* v = AddGVector(graph, a.x, a.y, b.x, b.y, &gd::None);
+        SetGraphLineColor(v, kRed);
+        SetGraphLineWidth(v, 18);
+    }
+    PutObjGraphs(shape, graph, NewLineBandGraph(length));
+    MakeLineEndSnaps(GetObjSnaps(shape), length);
+    InvalidateBoundBox(shape);
+}
+
 intptr_t TrimReshape(Snapper* shape)
 {
     if (GetShapeState(shape) != kSketching) {
+        if (IsGuiding(shape) && IsAnimating(shape) && !IsDropped(shape)) {
+            GuidedReshape(shape);
+            return 0;
+        }
         auto fn = LineSlot<intptr_t (*)(Snapper*)>(kSpdReshape);
         return fn ? fn(shape) : 0;
     }
@@ -413,13 +672,33 @@ void Restart(Snapper* shape, PointValue p)
 
 void TrimSelect(Snapper* shape, PointValue p)
 {
-    // A press that snapped onto no shape starts a stroke.
-    if (GetShapeState(shape) == kSpdWaiting && GetSpdFeatureSnapResult() != 1) {
-        SetShapeState(shape, kSketching);
-        gStroke.assign(1, ToLocal(shape, p));
-        return;
+    // A press that snapped onto no shape starts a stroke; one on a shape a guided trim.
+    if (GetShapeState(shape) == kSpdWaiting) {
+        BeginGuidedTrimGesture();
+        if (GetSpdFeatureSnapResult() != 1) {
+            SetShapeState(shape, kSketching);
+            gStroke.assign(1, ToLocal(shape, p));
+            return;
+        }
+        // The guided trim starts on the shape itself, where the press snaps.
+        PointValue on = p;
+        if (SnapOntoTrimGeometry(p, GetSpdSnapTolerance(shape), shape, &on)) {
+            if (IsAnimating(shape))
+                AnimatePosRot(shape, on, shape->rot);
+            else
+                SetObjPos(shape, on.x, on.y);
+        }
     }
     UpPoint(kSpdSelect, shape, p);
+}
+
+// The stretch between the tool's ends removed, as the tool last saw it.
+void GuidedTrimOf(Snapper* shape)
+{
+    const LineValue s = GetLineSegment(shape);
+    const GuidedTrim trim = FindGuidedTrim(s.p1, s.p2, shape);
+    ApplyGuidedTrim(trim, s.p1, s.p2);
+    BeginGuidedTrimGesture();
 }
 
 void TrimDrag(Snapper* shape, PointValue p)
@@ -435,12 +714,20 @@ void TrimDrag(Snapper* shape, PointValue p)
     }
 }
 
-void TrimDragRelease(Snapper* shape, PointValue)
+void TrimDragRelease(Snapper* shape, PointValue p)
 {
-    if (GetShapeState(shape) == kSketching) {
+    const int32_t state = GetShapeState(shape);
+    if (state == kSpdFirstDown && GetSpdFeatureSnapResult() == 1) {
+        // Pressed on a shape without dragging: the end follows the pointer to the next click.
+        UpPoint(kSpdDragRelease, shape, p);
+        return;
+    }
+    if (state == kSketching) {
         std::vector<PointValue> stroke;
         for (PointValue q : gStroke) stroke.push_back(ToDrawing(shape, q));
         SketchTrim(stroke, shape);
+    } else if (state != kSpdFirstDown) {
+        GuidedTrimOf(shape);
     }
     gStroke.clear();
     SetShapeState(shape, kSpdWaiting);
@@ -448,7 +735,29 @@ void TrimDragRelease(Snapper* shape, PointValue)
     SetStretchStarted(1);
 }
 
-void TrimRelease(Snapper* shape, PointValue p) { Restart(shape, p); }
+void TrimRelease(Snapper* shape, PointValue p)
+{
+    const int32_t state = GetShapeState(shape);
+    if (state == kSpdFirstDown && GetSpdFeatureSnapResult() == 1) {
+        UpPoint(kSpdRelease, shape, p);
+        return;
+    }
+    if (state != kSpdFirstDown && state != kSpdWaiting) GuidedTrimOf(shape);
+    Restart(shape, p);
+}
+
+// The end lands on the shapes' geometry, the kind of point named by the snapping's tip.
+intptr_t TrimFeatureSnap(Snapper* shape, int32_t, PointValue, PointValue* position)
+{
+    const PointValue asked = *position;
+    const int32_t hit = SnapToShapeFeatures(shape, position, nullptr);
+    PointValue on {};
+    if (SnapOntoTrimGeometry(hit ? *position : asked, GetSpdSnapTolerance(shape), shape, &on)) {
+        *position = on;
+        return 1;
+    }
+    return hit;
+}
 
 // The tool's own line is never left behind.
 void TrimExit(Snapper* shape, PointValue p)
@@ -496,6 +805,112 @@ void TrimLinePieceOf(Snapper* line, PointValue p, PointValue q)
     }
 }
 
+std::vector<Snapper*> GetShapesInBox(RectValue box, const Snapper* tool)
+{
+    return ObjectsIn(box, tool);
+}
+
+FeatureFilter* GatherShapeFeatures(RectValue box, const Snapper* skip, const Snapper* tool)
+{
+    return FeaturesAround(box, skip, tool);
+}
+
+void BeginGuidedTrimGesture() { gGesture = GestureState {}; }
+
+GuidedTrim FindGuidedTrim(PointValue p1, PointValue p2, const Snapper* tool)
+{
+    GuidedTrim found;
+    if (std::fabs(p1.x - p2.x) < 1e-10 && std::fabs(p1.y - p2.y) < 1e-10) return found;
+    FeatureFilter* filter = FeaturesAround(BoxOf(p1, p2, kTol), nullptr, tool);
+    if (!FindGuidedLine(filter, p1, p2, &found) && !FindGuidedArc(filter, p1, p2, &found))
+        FindGuidedEArc(filter, p1, p2, &found);
+    DeleteFeatureFilter(filter);
+    return found;
+}
+
+int32_t ApplyGuidedTrim(const GuidedTrim& trim, PointValue p1, PointValue p2)
+{
+    if (trim.mode == 0 || !IsWallShape(trim.target)) return 0;
+    const RectValue box = TrimBox(trim, p1, p2);
+    if (trim.mode == 1) {
+        Snapper* line = ExplodedTo(trim.target, "Line", box, &LineHolds, trim, p1, p2);
+        if (!line) return 0;
+        TrimLinePieceOf(line, p1, p2);
+    } else if (trim.mode == 2) {
+        Snapper* arc = ExplodedTo(trim.target, "ArcR", box, &ArcHolds, trim, p1, p2);
+        if (!arc) return 0;
+        TrimArcPieceOf(arc, trim.start, trim.end);
+    } else {
+        Snapper* arc = ExplodedTo(trim.target, "EArcR", box, &EArcHolds, trim, p1, p2);
+        if (!arc) return 0;
+        TrimEArcPieceOf(arc, trim.start, trim.end);
+    }
+    return 1;
+}
+
+std::vector<LineValue> GuidedTrimHatch(const GuidedTrim& trim, PointValue p1, PointValue p2,
+                                       double step)
+{
+    std::vector<LineValue> strokes;
+    if (!(step > 0) || !std::isfinite(step) || trim.mode == 0 || !IsWallShape(trim.target))
+        return strokes;
+    // The stretch's extent and the strokes over it, evenly spread when there would be too many.
+    double extent = 0, along = step;
+    if (trim.mode == 1) {
+        extent = GetDistance(p1, p2);
+    } else if (trim.mode == 2) {
+        const double r = ArcOf(trim.target).radius;
+        if (!(r > 0)) return strokes;
+        extent = NormAngle8(trim.end - trim.start);
+        along = step / r;
+    } else {
+        const EArcValue e = GetEArcValue(trim.target);
+        const double mean = (e.ra + e.rb) / 2;
+        if (!(mean > 0)) return strokes;
+        extent = NormAngle8(trim.end - trim.start);
+        along = step / mean;
+    }
+    double count = std::floor(extent / along) + 1;
+    double spacing = along;
+    if (!(count <= kMaxTrimHatch)) {
+        count = kMaxTrimHatch;
+        spacing = extent / (kMaxTrimHatch - 1);
+    }
+    const int32_t n = static_cast<int32_t>(count);
+    strokes.reserve(n);
+    if (trim.mode == 1) {
+        const double len = extent;
+        const double ux = len > 0 ? (p2.x - p1.x) / len : 1, uy = len > 0 ? (p2.y - p1.y) / len : 0;
+        auto at = [&](double u, double side) {
+            return MakePoint(p1.x + ux * u - uy * side, p1.y + uy * u + ux * side);
+        };
+        for (int32_t i = 0; i < n; i++) {
+            const double u = i * spacing;
+            strokes.push_back(LineValue {at(u, -step), at(u + step, step)});
+        }
+    } else if (trim.mode == 2) {
+        const ArcGeometry a = ArcOf(trim.target);
+        for (int32_t i = 0; i < n; i++) {
+            const double t = trim.start + i * spacing;
+            strokes.push_back(LineValue {GetPolarPoint(a.centre, t, a.radius + step),
+                                         GetPolarPoint(a.centre, t + along, a.radius - step)});
+        }
+    } else {
+        const EArcValue e = GetEArcValue(trim.target);
+        auto at = [&](double t, double grow) {
+            EArcValue g = e;
+            g.ra = std::fmax(e.ra + grow, 0.0);
+            g.rb = std::fmax(e.rb + grow, 0.0);
+            return EArcPointAt(g, t);
+        };
+        for (int32_t i = 0; i < n; i++) {
+            const double t = trim.start + i * spacing;
+            strokes.push_back(LineValue {at(t, -step), at(t + along / 2, step)});
+        }
+    }
+    return strokes;
+}
+
 int32_t SketchTrim(const std::vector<PointValue>& stroke, const Snapper* tool)
 {
     int32_t cut = 0;
@@ -519,4 +934,5 @@ void InitTrimLine()
     SpdSetSlot(klass, kSpdExit, &TrimExit);
     SpdSetSlot(klass, kSpdToolboxShape, &TrimToolboxShape);
     SpdSetSlot(klass, kSpdReshape, &TrimReshape);
+    SpdSetSlot(klass, kSpdFeatureSnap, &TrimFeatureSnap);
 }

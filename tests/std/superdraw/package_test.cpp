@@ -262,6 +262,7 @@ TEST_F(SpdPackage, ThePageHasItsStepFieldsAndTheLinkedToolsEntries)
                              "EllipseR",       "EllipseR2",
                              "Rect2ThreeSide", "Rect2TwoSide",
                              "EArcR",          "TrimLine",
+                             "MeetLine",       "MeetLineWithArc",
                              "Surface"})
         EXPECT_NE(GetToolboxSelectObj(kSpdPkg, tool), nullptr) << tool;
     // Tools that later work brings have no entry yet; both defaults dialogs have their button.
@@ -459,7 +460,7 @@ TEST_F(SpdPackage, EveryTextItAsksForIsThereInBothLanguages)
     for (int t = 0; t <= 11; t++) keys.push_back("SpdLineType" + std::to_string(t));
     int32_t count = 0;
     const SpdToolEntry* entries = GetSpdToolEntries(&count);
-    ASSERT_EQ(count, 35);
+    ASSERT_EQ(count, 36);
     for (int32_t i = 0; i < count; i++) {
         keys.push_back(std::string(entries[i].tool) + "Label");
         keys.push_back(std::string(entries[i].tool) + "Info");
