@@ -1,6 +1,7 @@
 // The mutation test of drawings with the free-standing series: a Kelmar stand, two cylinders,
 // two wings, a paper holder, a newspaper, a towel, shoes and a wine bottle dropped as a user drops
-// them (a bottle and a newspaper also standing on a wing's board), each product labelled on its
+// them (a bottle, a newspaper, shoes, the word mark, a CD holder and a CD also standing on a
+// wing's boards), each product labelled on its
 // drop with its elevation view beside the plan (a wing's with the five boards its first drop puts
 // on it), saved by the program's writer and opened damaged. The series' classes are made as a
 // drawing names them.
@@ -178,14 +179,26 @@ TEST_F(Readers, DrawingsWithTheFreeStandingSeries)
     ASSERT_NE(wingView, nullptr);
     ObjSlot<void (*)(Snapper*, PointValue)>(wingView, kStdDrop)(wingView, wingView->p);
     EXPECT_EQ(Boards(Objects()), boards);
-    // A bottle and a newspaper standing on one of the wing's boards.
-    Snapper* board = nullptr;
+    // A bottle and a newspaper standing on one of the wing's boards; shoes, a towel, the word
+    // mark, a CD holder and a CD lying on others, each in its front look.
+    std::vector<Snapper*> wingBoards;
     for (Snapper* o : Objects())
         if (ObjClass(o) == Class("PvnShelf") && GetRealPropOrZero(o, &zcs::height) > 0.01)
-            board = o;
-    ASSERT_NE(board, nullptr);
+            wingBoards.push_back(o);
+    ASSERT_EQ(wingBoards.size(), 5u);
+    Snapper* board = wingBoards.back();
     ASSERT_NE(StandOnBoard("WineBottle", board, 0.3), nullptr);
     ASSERT_NE(StandOnBoard("Newspaper", board, -0.2), nullptr);
+    const char* const fronts[] = {"Shoes", "Logo", "CDHolder", "CD"};
+    for (size_t i = 0; i < std::size(fronts); ++i)
+        ASSERT_NE(StandOnBoard(fronts[i], wingBoards[i], 0), nullptr) << fronts[i];
+    auto onBoards = [](const std::vector<Snapper*>& objects) {
+        return std::count_if(objects.begin(), objects.end(), [](Snapper* o) {
+            return FindSnap(o, &DravikZname::ShelfAcc) &&
+                   GetSnapNameConnect(o, &DravikZname::ShelfAcc) != nullptr;
+        });
+    };
+    EXPECT_EQ(onBoards(Objects()), 6);
     drawn = Objects();
     // The numbers follow the drops; the plan and the elevation show the same one.
     Snapper* view = PvnGetProductRef(kelmar);
@@ -219,6 +232,7 @@ TEST_F(Readers, DrawingsWithTheFreeStandingSeries)
                 states.push_back(static_cast<int>(GetPropOrNil(o, state)));
     std::sort(states.begin(), states.end());
     EXPECT_EQ(states, (std::vector<int> {1, 1, 2, 2}));
+    EXPECT_EQ(onBoards(drawn), 6) << "what stood on the boards comes back standing there";
     Clear();
     FreeRefTabs();
 
