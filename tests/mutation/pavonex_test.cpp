@@ -1,9 +1,9 @@
 // The mutation test of drawings with the free-standing series: a Kelmar stand, two cylinders,
 // two wings, a paper holder, a newspaper, a towel, shoes and a wine bottle dropped as a user drops
 // them (a bottle, a newspaper, shoes, the word mark, a CD holder and a CD also standing on a
-// wing's boards), each product labelled on its
-// drop with its elevation view beside the plan (a wing's with the five boards its first drop puts
-// on it), saved by the program's writer and opened damaged. The series' classes are made as a
+// wing's boards, and a CD holder in the plan with two CDs on its wires), each product labelled on
+// its drop with its elevation view beside the plan (a wing's with the five boards its first drop
+// puts on it), saved by the program's writer and opened damaged. The series' classes are made as a
 // drawing names them.
 #include <algorithm>
 #include <cstring>
@@ -101,15 +101,16 @@ std::vector<int> Boards(const std::vector<Snapper*>& objects)
     return mm;
 }
 
-// The thing stood on the board's line at its middle, as a drop stands it there.
-Snapper* StandOnBoard(const char* name, Snapper* board, double along)
+// The thing's snap joined to the host's line at its middle, as a drop joins it there.
+Snapper* JoinOn(const char* name, Snapper* board, EnumSym attach, EnumSym snap, double along)
 {
     Snapper* obj = NewSnapper(Class(name), 4);
     ReshapeObj(obj);
-    Attach* line = FindAttach(board, &DravikZname::ShelfHor);
+    Attach* line = FindAttach(board, attach);
+    if (!line) return nullptr;
     const LineValue l = GetAttachLineGlobal(line);
     const PointValue at = MakePoint((l.p1.x + l.p2.x) / 2 + along, (l.p1.y + l.p2.y) / 2);
-    const SnapAngle placement {FindSnap(obj, &DravikZname::ShelfAcc), 0, line, at};
+    const SnapAngle placement {FindSnap(obj, snap), 0, line, at};
     InsertAndShow(GetCurView(), obj, at, 0);
     if (!ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(obj, kStdDoSnap)(obj, at,
                                                                                        &placement))
@@ -121,6 +122,12 @@ Snapper* StandOnBoard(const char* name, Snapper* board, double along)
     SetObjRot(obj, rot);
     ConnectSnap(obj, board, placement.snap, GetAttachZGroup(line));
     return obj;
+}
+
+// The thing stood on the board's line, as a drop stands it there.
+Snapper* StandOnBoard(const char* name, Snapper* board, double along)
+{
+    return JoinOn(name, board, &DravikZname::ShelfHor, &DravikZname::ShelfAcc, along);
 }
 
 }  // namespace
@@ -199,6 +206,16 @@ TEST_F(Readers, DrawingsWithTheFreeStandingSeries)
         });
     };
     EXPECT_EQ(onBoards(Objects()), 6);
+    // A CD holder in the plan with two CDs on its wires.
+    Snapper* rack = Drop("CDHolder", 9);
+    for (double along : {-0.05, 0.05})
+        ASSERT_NE(JoinOn("CD", rack, &zn::center, &zn::center, along), nullptr);
+    auto inRacks = [](const std::vector<Snapper*>& objects) {
+        return std::count_if(objects.begin(), objects.end(), [](Snapper* o) {
+            return ObjClass(o) == Class("CD") && GetSnapNameConnect(o, &zn::center) != nullptr;
+        });
+    };
+    EXPECT_EQ(inRacks(Objects()), 2);
     drawn = Objects();
     // The numbers follow the drops; the plan and the elevation show the same one.
     Snapper* view = PvnGetProductRef(kelmar);
@@ -233,6 +250,7 @@ TEST_F(Readers, DrawingsWithTheFreeStandingSeries)
     std::sort(states.begin(), states.end());
     EXPECT_EQ(states, (std::vector<int> {1, 1, 2, 2}));
     EXPECT_EQ(onBoards(drawn), 6) << "what stood on the boards comes back standing there";
+    EXPECT_EQ(inRacks(drawn), 2) << "the CDs come back in their holder";
     Clear();
     FreeRefTabs();
 
