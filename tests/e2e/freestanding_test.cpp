@@ -11,9 +11,9 @@
 // The full edition at the dealers' level 20 (its first start greets with the About box): a framed
 // cylinder's world and then a wing's, each exported as VRML and read by assimp in its X3D form at
 // the product's size (the wing's with its boards); the wing dressed on its elevation's boards with
-// a lamp, a CD holder holding three CDs, a logo, shoes and a wine bottle, its world exported
-// again and read by assimp (dressed_world_check.py: the bare wing's meshes and the decorations',
-// each within the wing's place, on the five boards' heights); a Kelmar stand's
+// a lamp, a CD holder holding three CDs, a logo, shoes, a wine bottle and a newspaper, its world
+// exported again and read by assimp (dressed_world_check.py: the bare wing's meshes and the
+// decorations', each within the wing's place, on the five boards' heights); a Kelmar stand's
 // elevation dragged beside the wing's (the reader checks the joint and the things' states); the
 // wing, the Kelmar and the CD holder listed at the chosen list's price, the quotation printed to
 // PDF (ctest freestanding_pdf_check reads it), and a camera's photo of them that differs from the
@@ -270,8 +270,11 @@ TEST(FreeStandingE2E, TheFullEditionAtTheDealersLevelListsQuotesAndRendersTheSer
         plankit::Drop(run, entry, POINT {board.x + LONG(along * ppm), board.y - 2});
         return plankit::Added(run.Canvas(), before, plan);
     };
-    std::vector<RECT> cds = run.Captions("CD");
-    ASSERT_FALSE(cds.empty());
+    // The page painted again after the save dialog went.
+    std::vector<RECT> cds;
+    WaitUntil([&] { return !(cds = run.Captions("CD")).empty(); }, 10000);
+    if (cds.empty()) Keep(run.Window(), "full-no-cd");
+    ASSERT_FALSE(cds.empty()) << "the page shows no CD";
     std::sort(cds.begin(), cds.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
     const POINT cdEntry = planner::Centre(cds.back());  // the CD's row lies below the holder's
     EXPECT_GT(dropOn(run.Entry("Lamp"), boards[0], -0.25).right, 0) << "no lamp on the board";
@@ -281,10 +284,12 @@ TEST(FreeStandingE2E, TheFullEditionAtTheDealersLevelListsQuotesAndRendersTheSer
         plankit::Drop(run, cdEntry, planner::Centre(holder));
     }
     EXPECT_GT(dropOn(run.Entry("Logo"), boards[4], 0).right, 0) << "no logo on the board";
-    // Shoes and a wine bottle standing on the two boards left, for the render.
+    // Shoes, a wine bottle and a newspaper on the two boards left, for the render.
     EXPECT_GT(dropOn(run.Entry("Shoes"), boards[1], 0.2).right, 0) << "no shoes on the board";
     EXPECT_GT(dropOn(run.Entry("Wine bottle"), boards[3], -0.2).right, 0)
         << "no wine bottle on the board";
+    EXPECT_GT(dropOn(run.Entry("Newspaper"), boards[3], 0.2).right, 0)
+        << "no newspaper on the board";
     Keep(run.Window(), "full-dressed");
     // The dressed wing's world: the bare one's meshes and the decorations' bodies, each within
     // the wing's place, on the five boards' heights.
