@@ -5,8 +5,9 @@ Dravik Design, read apart from the program by the drawing reader (tests/std/comm
     sindortie_check.py SAVED REOPENED
 
 SAVED holds one section, one tie holder hung on it, left-handed, and one tie connected to the
-holder; REOPENED, the same plan opened again and saved, holds them at the same places and turns,
-the tie and the holder with the same records (the tie's colour, the holder's hand).
+holder, its cover in one of a tie's colours; REOPENED, the same plan opened again and saved,
+holds them at the same places and turns, the tie and the holder with the same records (the tie's
+colour, the holder's hand).
 """
 import os
 import sys
@@ -16,6 +17,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import stddrawing  # noqa: E402
 
 TIE, HOLDER, SECTION = "DravikPavonex:Tie", "DravikQ5:TieHolder", "DravikQ5:Q5Shelf"
+# The colours a tie takes when it comes into the drawing.
+TIE_COLOURS = ("MatteGreen", "Brown", "LwSandyBrown", "PastelRed", "PanelGrey", "MatteBlue")
 
 
 def read(path):
@@ -44,6 +47,11 @@ def check(path):
             not any(stddrawing.connected_to(holder[5], i) for p, i in zip(placed, idents)
                     if p[0] != TIE and p is not holder):
         problems.append("the tie holder hangs on nothing")
+    # Its cover's material, named in its own surface table after the surface's label.
+    texts = tie[4]
+    colour = texts[texts.index("SrfCover") + 1] if "SrfCover" in texts[:-1] else None
+    if colour not in TIE_COLOURS:
+        problems.append("the tie's cover is %s, not one of a tie's colours" % colour)
     right = [i for i, name in symbols.items() if name.endswith(":property(IsOnRight)")]
     if stddrawing.record_prop(holder[5], right, ">B") not in (None, 0):
         problems.append("the tie holder is right-handed")
