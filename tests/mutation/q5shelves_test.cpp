@@ -2,13 +2,14 @@
 // shelves: metal shelves (plain, perforated, light), a flex shelf, a terminal and a CD shelf, a
 // newspaper shelf, two wood shelves, a gable handle, a binder box, a CD in the CD container,
 // and on a wire shelf a strengthening, a divider, a wire front, a disc archive, a mouse tray and
-// a TV shelf; a wine bottle lying on a wine shelf, a tie on a tie holder and trousers edge-on on
-// the trouser holder, hung on a section of the series and saved by the program's writer, each
-// opened damaged. Their load steps (the plan pieces made again on load) run on every case. A
-// crafted drawing (tests/mutation/data/q5-shelves-off-section.zr, written by the program's writer
-// with the connections set by hand) hangs a metal and a wire shelf on each other and a metal shelf
-// on an elevation whose plan is a wire shelf: read, those shelves come off what carries them and
-// the load tells of damage; its damaged copies are read too.
+// a TV shelf; a wine bottle lying on a wine shelf, a tie on a tie holder, trousers edge-on on
+// the trouser holder and a jacket edge-on on a coat hanger on the Sindor garment bar, hung on a
+// section of the series and saved by the program's writer, each opened damaged. Their load steps
+// (the plan pieces made again on load) run on every case. A crafted drawing
+// (tests/mutation/data/q5-shelves-off-section.zr, written by the program's writer with the
+// connections set by hand) hangs a metal and a wire shelf on each other and a metal shelf on an
+// elevation whose plan is a wire shelf: read, those shelves come off what carries them and the load
+// tells of damage; its damaged copies are read too.
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -264,6 +265,17 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
     ASSERT_NE(trousers, nullptr);
     PvnTurnEdgeOn(trousers, 1);
     Hang(trousers, &zn::down, Named("TrouserHolder"), &DravikZname::TrousersLine);
+    // A jacket edge-on on a coat hanger on the Sindor garment bar.
+    Snapper* bar = Place("GarmentBar2", 0, 0);
+    ASSERT_NE(bar, nullptr);
+    Hang(bar, &zn::left, elev, &DravikZname::LeftVert, up + 0.6);
+    Snapper* hanger = Place("Hanger", 0, 0);
+    ASSERT_NE(hanger, nullptr);
+    Hang(hanger, &zn::center, bar, &DravikZname::ShelfHor);
+    Snapper* jacket = PlaceFreeStanding("Garment");
+    ASSERT_NE(jacket, nullptr);
+    PvnTurnEdgeOn(jacket, 1);
+    Hang(jacket, &zn::down, hanger, &zn::down);
     // The parts on the wire shelf.
     struct Part {
         const char* name;
@@ -330,13 +342,16 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
         const char* host;
     } const hung[] = {{"WineBottle", &DravikZname::WineLine, "WineShelf"},
                       {"Tie", &zn::down, "TieHolder"},
-                      {"Trousers", &zn::down, "TrouserHolder"}};
+                      {"Trousers", &zn::down, "TrouserHolder"},
+                      {"Hanger", &zn::center, "GarmentBar2"},
+                      {"Garment", &zn::down, "Hanger"}};
     for (const Hung& h : hung) {
         ASSERT_NE(named(h.name), nullptr) << h.name;
         EXPECT_EQ(GetSnapNameConnect(named(h.name), h.snap), named(h.host)) << h.name;
     }
     EXPECT_EQ(GetPropOrNil(named("WineBottle"), &DravikProp::WineBottleState), 3);
     EXPECT_NE(GetPropOrNil(named("Trousers"), &PvnProp::YLine), 0) << "the trousers edge-on";
+    EXPECT_NE(GetPropOrNil(named("Garment"), &PvnProp::YLine), 0) << "the jacket edge-on";
     for (const char* name : shelves)
         EXPECT_EQ(named(name) ? GetSnapNameConnect(named(name), &zn::left) : nullptr,
                   named("Q5Shelf_25D_38"))
