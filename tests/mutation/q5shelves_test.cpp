@@ -3,8 +3,9 @@
 // newspaper shelf, two wood shelves, a gable handle, a binder box, a CD in the CD container,
 // and on a wire shelf a strengthening, a divider, a wire front, a disc archive, a mouse tray and
 // a TV shelf; a wine bottle lying on a wine shelf, a tie on a tie holder, trousers edge-on on
-// the trouser holder and a jacket edge-on on a coat hanger on the Sindor garment bar, hung on a
-// section of the series and saved by the program's writer, each opened damaged. Their load steps
+// the trouser holder, a jacket edge-on on a coat hanger on the Sindor garment bar and a newspaper
+// lying as a sheet on the newspaper shelf's sloping line, hung on a section of the series and
+// saved by the program's writer, each opened damaged. Their load steps
 // (the plan pieces made again on load) run on every case. A crafted drawing
 // (tests/mutation/data/q5-shelves-off-section.zr, written by the program's writer with the
 // connections set by hand) hangs a metal and a wire shelf on each other and a metal shelf on an
@@ -32,6 +33,7 @@
 #include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/ref.h"
+#include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
@@ -276,6 +278,21 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
     ASSERT_NE(jacket, nullptr);
     PvnTurnEdgeOn(jacket, 1);
     Hang(jacket, &zn::down, hanger, &zn::down);
+    // A newspaper let go on the newspaper shelf's sloping line, where it lies as a sheet.
+    Snapper* paper = PlaceFreeStanding("Newspaper");
+    ASSERT_NE(paper, nullptr);
+    ReshapeObj(paper);
+    Snapper* news = Named("NewsShelf");
+    ASSERT_NE(news, nullptr);
+    Attach* slope = FindAttach(news, &DravikZname::Newspaper);
+    ASSERT_NE(slope, nullptr);
+    const LineValue sheet = GetAttachLineGlobal(slope);
+    const PointValue mid = MakePoint((sheet.p1.x + sheet.p2.x) / 2, (sheet.p1.y + sheet.p2.y) / 2);
+    const SnapAngle onSlope {FindSnap(paper, &DravikZname::PaperLine), 0, slope, mid};
+    ASSERT_NE(ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(paper, kStdDoSnap)(
+                  paper, mid, &onSlope),
+              0);
+    Hang(paper, &DravikZname::PaperLine, news, &DravikZname::Newspaper);
     // The parts on the wire shelf.
     struct Part {
         const char* name;
@@ -344,12 +361,14 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
                       {"Tie", &zn::down, "TieHolder"},
                       {"Trousers", &zn::down, "TrouserHolder"},
                       {"Hanger", &zn::center, "GarmentBar2"},
-                      {"Garment", &zn::down, "Hanger"}};
+                      {"Garment", &zn::down, "Hanger"},
+                      {"Newspaper", &DravikZname::PaperLine, "NewsShelf"}};
     for (const Hung& h : hung) {
         ASSERT_NE(named(h.name), nullptr) << h.name;
         EXPECT_EQ(GetSnapNameConnect(named(h.name), h.snap), named(h.host)) << h.name;
     }
     EXPECT_EQ(GetPropOrNil(named("WineBottle"), &DravikProp::WineBottleState), 3);
+    EXPECT_EQ(GetPropOrNil(named("Newspaper"), &DravikProp::PaperState), 3) << "the sheet";
     EXPECT_NE(GetPropOrNil(named("Trousers"), &PvnProp::YLine), 0) << "the trousers edge-on";
     EXPECT_NE(GetPropOrNil(named("Garment"), &PvnProp::YLine), 0) << "the jacket edge-on";
     for (const char* name : shelves)
