@@ -4,7 +4,8 @@
 // label and elevation following, and a full redraw of the 100 elevations with their 500 boards.
 // Then 100 of the boards dressed with ten word marks each: a lamp's drag step over a full board
 // (refused there) and the 3D gathering of the dressed wings, their boards and what stands on
-// them; the same for a wine bottle over boards of ten bottles each and a thousand bottles' bodies.
+// them; the same for a wine bottle over boards of ten bottles each and a thousand bottles' bodies;
+// a hanging file's drag step over a filing host's rails full of files.
 #include <windows.h>
 
 #include <algorithm>
@@ -92,6 +93,27 @@ int32_t SnapOnBoard(Snapper* obj, Snapper* board, double along)
         SetObjPos(obj, p.x, p.y);
         SetObjRot(obj, rot);
         ConnectSnap(obj, board, placement.snap, GetAttachZGroup(line));
+    }
+    return snapped;
+}
+
+// The hanging file's snap onto the host's rails at the point along them, joined there as a drop
+// joins it unless only asked; 1 when it snapped.
+int32_t HangOnRails(Snapper* file, Snapper* host, double along, bool join = true)
+{
+    Attach* line = FindAttach(host, &DravikZname::HangMapHor);
+    const LineValue l = GetAttachLineGlobal(line);
+    const PointValue at = MakePoint(l.p1.x + along, l.p1.y);
+    const SnapAngle placement {FindSnap(file, &zn::center), 0, line, at};
+    const int32_t snapped = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+        file, kStdDoSnap)(file, at, &placement);
+    if (snapped && join) {
+        PointValue p {0, 0};
+        double rot = 0;
+        PlaceOnAttach(file, placement.snap, line, at.x, at.y, 0, &p, &rot);
+        SetObjPos(file, p.x, p.y);
+        SetObjRot(file, rot);
+        ConnectSnap(file, host, placement.snap, GetAttachZGroup(line));
     }
     return snapped;
 }
@@ -245,6 +267,39 @@ int main()
     bench::Report("a wine bottle's drag step over a board full of ten bottles", bottleDrag, 2);
     const double bottleBodies = gatherBodies(bottles);
     bench::Report("the 3D bodies of 1000 wine bottles on their boards", bottleBodies, 100);
+
+    // A hanging file's drag step over a filing host's rails full of files: a hundred hosts, each
+    // with rails 0.6 long along its depth, filled from one end until a file is refused.
+    SnapperClass* railsClass = NewSnapperClass(kPkg, "BenchFileRails", nullptr, nullptr, nullptr);
+    std::vector<Snapper*> rails, files;
+    for (int i = 0; i < 100; ++i) {
+        Snapper* host = NewSnapper(railsClass, 4);
+        SetObjPos(host, (i % 10) * 1.0, 80 + (i / 10) * 1.0);
+        PutRealProp(host, &zcs::width, 0.5);
+        PutRealProp(host, &zcs::depth, 0.5);
+        Attach* line = AttachLineXY(nullptr, &DravikZname::HangMapHor, 0, 0, 0.6, 0, 1.5707963, 0,
+                                    &DravikSnap::HangMapLine);
+        PutObjAttaches(host, CopyAttaches(line, host));
+        rails.push_back(host);
+        for (int k = 0; k < 30; ++k) {
+            Snapper* file = NewSnapper(Class("HangMap"), 4);
+            ReshapeObj(file);
+            if (!HangOnRails(file, host, 0.01 + 0.02 * k)) {
+                DeleteSnapper(file);
+                break;
+            }
+            files.push_back(file);
+        }
+    }
+    if (files.size() < 100 * 2) {
+        std::printf("bench: %zu hanging files on the rails\n", files.size());
+        return 1;
+    }
+    Snapper* file = NewSnapper(Class("HangMap"), 4);
+    ReshapeObj(file);
+    const double fileDrag =
+        bench::Median(9, [&](int i) { HangOnRails(file, rails[size_t(i * 7 % 100)], 0.3, false); });
+    bench::Report("a hanging file's drag step over rails full of files", fileDrag, 2);
     RemoveSceneKit();
     DeleteCurDrawing();
     DestroyWindow(top);

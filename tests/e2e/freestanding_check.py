@@ -15,7 +15,8 @@ a number no other label shows, and the plan opened again and saved holds the sam
 same places with the same numbers.
 
 The full edition's plan holds a 1 m wing dressed with a lamp, a CD holder with three CDs on
-three of its wires, a logo, and shoes and a wine bottle standing on their boards, and a Kelmar stand whose elevation was dragged beside the wing's: the Kelmar view's left
+three of its wires, a logo, and shoes, a wine bottle and a newspaper standing on their boards,
+and a Kelmar stand whose elevation was dragged beside the wing's: the Kelmar view's left
 joint (0.2835 left of its place, 0.6085 up) lies on the wing view's right joint, 1.1 right of its
 left one, which the oblique projection (depth times 0.65 / sqrt 2 across and up) puts at the
 boards' 0.336 deep bend and 1.998 high top.
@@ -111,13 +112,14 @@ def check_dressed(path):
 
     for cls, n in (("Wing", 1), ("Wing25D", 1), ("KelmarII", 1), ("Kelmar25D", 1),
                    ("ExtraLamp", 1), ("CDHolder", 1), ("CD", 3), ("Logo", 1), ("Shoes", 1),
-                   ("WineBottle", 1)):
+                   ("WineBottle", 1), ("Newspaper", 1)):
         if len(of(cls)) != n:
             problems.append("%d of %s, not %d" % (len(of(cls)), cls, n))
     if problems:
         return problems
-    # The shoes and the bottle stand on their boards (state 2 each).
-    for cls, prop in (("Shoes", "ShoeState"), ("WineBottle", "WineBottleState")):
+    # The shoes, the bottle and the newspaper stand on their boards (state 2 each).
+    for cls, prop in (("Shoes", "ShoeState"), ("WineBottle", "WineBottleState"),
+                      ("Newspaper", "PaperState")):
         ids = [i for i, name in symbols.items() if name.endswith(":property(%s)" % prop)]
         state = stddrawing.record_prop(of(cls)[0][5], ids, ">i")
         if state != 2:

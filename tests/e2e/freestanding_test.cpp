@@ -11,11 +11,14 @@
 // The full edition at the dealers' level 20 (its first start greets with the About box): a framed
 // cylinder's world and then a wing's, each exported as VRML and read by assimp in its X3D form at
 // the product's size (the wing's with its boards); the wing dressed on its elevation's boards with
-// a lamp, a CD holder holding three CDs, a logo, shoes and a wine bottle, a Kelmar stand's
+// a lamp, a CD holder holding three CDs, a logo, shoes, a wine bottle and a newspaper, its world
+// exported again and read by assimp (dressed_world_check.py: the bare wing's meshes and the
+// decorations', each within the wing's place, on the five boards' heights); a Kelmar stand's
 // elevation dragged beside the wing's (the reader checks the joint and the things' states); the
 // wing, the Kelmar and the CD holder listed at the chosen list's price, the quotation printed to
 // PDF (ctest freestanding_pdf_check reads it), and a camera's photo of them that differs from the
-// empty room's.
+// empty room's; the bare and the dressed wing, saved before the stand came, photographed by the
+// same camera: the decorations change the picture within the wing's part of it.
 // Pictures go to artifacts/freestanding.
 #include <gtest/gtest.h>
 
@@ -255,6 +258,11 @@ TEST(FreeStandingE2E, TheFullEditionAtTheDealersLevelListsQuotesAndRendersTheSer
     // The wing alone first: its bodies with its five boards: 1 m wide, its feet 0.05 behind the
     // boards' 0.336 deep bend and half a 6 mm rod, 2.233 m high.
     world("full-wing", 1.0, 0.05 + 0.336 + 0.003, 2.233);
+    // Kept bare for its photo against the dressed one's.
+    const fs::path bareWing = kArtifacts / "full-wing-bare.zr";
+    fs::remove(bareWing, ignored);
+    run.Focus();
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(bareWing.string())));
     // Dressed on its boards from the Pavonex page: a lamp on the top one, a CD holder in the
     // middle with three CDs let go on it, a logo on the lowest.
     auto dropOn = [&](POINT entry, POINT board, double along) {
@@ -262,8 +270,11 @@ TEST(FreeStandingE2E, TheFullEditionAtTheDealersLevelListsQuotesAndRendersTheSer
         plankit::Drop(run, entry, POINT {board.x + LONG(along * ppm), board.y - 2});
         return plankit::Added(run.Canvas(), before, plan);
     };
-    std::vector<RECT> cds = run.Captions("CD");
-    ASSERT_FALSE(cds.empty());
+    // The page painted again after the save dialog went.
+    std::vector<RECT> cds;
+    WaitUntil([&] { return !(cds = run.Captions("CD")).empty(); }, 10000);
+    if (cds.empty()) Keep(run.Window(), "full-no-cd");
+    ASSERT_FALSE(cds.empty()) << "the page shows no CD";
     std::sort(cds.begin(), cds.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
     const POINT cdEntry = planner::Centre(cds.back());  // the CD's row lies below the holder's
     EXPECT_GT(dropOn(run.Entry("Lamp"), boards[0], -0.25).right, 0) << "no lamp on the board";
@@ -273,11 +284,29 @@ TEST(FreeStandingE2E, TheFullEditionAtTheDealersLevelListsQuotesAndRendersTheSer
         plankit::Drop(run, cdEntry, planner::Centre(holder));
     }
     EXPECT_GT(dropOn(run.Entry("Logo"), boards[4], 0).right, 0) << "no logo on the board";
-    // Shoes and a wine bottle standing on the two boards left, for the render.
+    // Shoes, a wine bottle and a newspaper on the two boards left, for the render.
     EXPECT_GT(dropOn(run.Entry("Shoes"), boards[1], 0.2).right, 0) << "no shoes on the board";
     EXPECT_GT(dropOn(run.Entry("Wine bottle"), boards[3], -0.2).right, 0)
         << "no wine bottle on the board";
+    EXPECT_GT(dropOn(run.Entry("Newspaper"), boards[3], 0.2).right, 0)
+        << "no newspaper on the board";
     Keep(run.Window(), "full-dressed");
+    // The dressed wing's world: the bare one's meshes and the decorations' bodies, each within
+    // the wing's place, on the five boards' heights.
+    {
+        const fs::path file = kArtifacts / "full-dressed.wrl";
+        EXPECT_TRUE(shipped::ExportVrml(run, file, kArtifacts / "full-dressed-export.bmp"));
+        const std::string checked = unixrun::Run(
+            "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dressed_world_check.py") +
+                " " + unixrun::UnixPath(kArtifacts / "full-wing.wrl") + " " +
+                unixrun::UnixPath(file) + " 9 5",
+            kArtifacts / "full-dressed-world-check.txt", 120000);
+        EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+    }
+    const fs::path dressedWing = kArtifacts / "full-wing-dressed.zr";
+    fs::remove(dressedWing, ignored);
+    run.Focus();
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(dressedWing.string())));
     // A Kelmar stand well beyond the wing's reach; its elevation dragged to the right of the
     // wing's joins it there (the reader checks the joint).
     const harness::Capture noKelmar = harness::CaptureWindow(run.Canvas());
@@ -379,5 +408,48 @@ TEST(FreeStandingE2E, TheFullEditionAtTheDealersLevelListsQuotesAndRendersTheSer
     ASSERT_GT(w * h, 0) << compared;
     EXPECT_GT(differ, 0.005 * double(w * h))
         << "the wing's render is the empty room's: " << compared;
+
+    // The bare wing and the dressed one, each opened again and photographed by the same camera:
+    // the decorations change the picture, and only within the bare wing's part of it (what
+    // differs from the empty room), widened by a tenth for what stands on the top board.
+    auto photoOf = [&](const fs::path& drawing, const std::string& name) {
+        fs::path file;
+        const fs::path withIt = kArtifacts / (name + "-camera.zr");
+        fs::remove(withIt, ignored);
+        run.Focus();
+        EXPECT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(withIt.string())));
+        EXPECT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
+        Sleep(1000);
+        EXPECT_TRUE(run.Open(drawing)) << drawing.string() << " did not open";
+        Sleep(1000);
+        return photo(name);
+    };
+    const fs::path barePhoto = photoOf(bareWing, "render-bare-wing");
+    const fs::path dressedPhoto = photoOf(dressedWing, "render-dressed-wing");
+    ASSERT_FALSE(barePhoto.empty());
+    ASSERT_FALSE(dressedPhoto.empty());
+    // ImageMagick: the count of pixels differing by more than a tenth and their bounding box, of
+    // the dressed wing against the bare one, and of the bare one against the empty room.
+    auto differs = [&](const fs::path& a, const fs::path& b, const std::string& name) {
+        const std::string ua = unixrun::UnixPath(a), ub = unixrun::UnixPath(b);
+        const std::string out = unixrun::Run(
+            "compare -metric AE -fuzz 10% " + ua + " " + ub + " null: 2>&1; echo; convert " + ua +
+                " " + ub + " -compose difference -composite -threshold 10% -format '%@' info:",
+            kArtifacts / (name + ".txt"), 120000);
+        double n = -1;
+        long bw = 0, bh = 0, bx = 0, by = 0;
+        std::sscanf(out.c_str(), "%lf %ldx%ld+%ld+%ld", &n, &bw, &bh, &bx, &by);
+        return std::make_pair(n, RECT {bx, by, bx + bw, by + bh});
+    };
+    const auto [decorations, dressedBox] = differs(dressedPhoto, barePhoto, "render-dressed-bare");
+    const auto [wing, wingBox] = differs(barePhoto, emptyPhoto, "render-bare-empty");
+    ASSERT_GT(wing, 0.005 * double(w * h)) << "the bare wing's render is the empty room's";
+    EXPECT_GT(decorations, 0.005 * double(w * h))
+        << "the dressed wing renders as the bare one: " << decorations << " pixels differ";
+    const LONG mx = (wingBox.right - wingBox.left) / 10, my = (wingBox.bottom - wingBox.top) / 10;
+    EXPECT_GE(dressedBox.left, wingBox.left - mx);
+    EXPECT_LE(dressedBox.right, wingBox.right + mx);
+    EXPECT_GE(dressedBox.top, wingBox.top - my);
+    EXPECT_LE(dressedBox.bottom, wingBox.bottom + my);
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }

@@ -4,7 +4,9 @@
 // radius of 30 comes back as its largest, 25, once OK has closed the dialog; the tree has no
 // radius, and its height of 300 ends at 100 through Use, the dialog staying; the barrel's height
 // of 10 becomes its least, 32. The dialog is one window, built once; with nothing chosen only
-// Cancel works. Pictures go to artifacts/pvnextra.
+// Cancel works. German chosen in the control panel while the lamp's dialog is open builds the
+// user interface again: the dialog comes back in German with the lamp's sizes. Pictures go to
+// artifacts/pvnextra.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,9 @@
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/plankit.h"
 #include "tests/e2e/planner.h"
+#include "tests/e2e/renderdialog.h"
 #include "tests/e2e/shipped.h"
+#include "tests/e2e/shippedlists.h"
 #include "tests/harness/inproc.h"
 
 namespace pvnextra {
@@ -169,7 +173,48 @@ TEST(PavonexExtraE2E, TheLampTreeAndBarrelTakeTheirSizesFromTheirDialogInDravikD
     Keep(dialog, "nothing-chosen");
     ASSERT_TRUE(Press(dialog, "Cancel"));
     EXPECT_TRUE(WaitUntil([&] { return !Shown(dialog); }));
-    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+
+    // German chosen in the control panel while the lamp's dialog is open: the user interface is
+    // built again, and the dialog with it, in German, still the lamp's.
+    ASSERT_NE(OpenFor(run, lamp), nullptr);
+    ASSERT_TRUE(run.Menu('F', {"&Control Panel..."})) << "File > Control Panel... is missing";
+    HWND panel = WaitForShownPopup(run.Process().pid, "Control panel");
+    ASSERT_NE(panel, nullptr) << "the control panel did not open";
+    std::vector<HWND> combos;
+    std::vector<std::string> languages;
+    WaitUntil([&] {
+        combos = harness::VisibleDescendants(panel, "ComboBox");
+        languages = combos.empty() ? std::vector<std::string> {} : shipped::ListTexts(combos[0]);
+        return !languages.empty();
+    });
+    const auto german = std::find(languages.begin(), languages.end(), "German");
+    ASSERT_NE(german, languages.end());
+    shipped::ChooseByKeys(combos[0], LRESULT(german - languages.begin()));
+    ASSERT_TRUE(shipped::CloseWith(panel, "OK")) << "the control panel stayed";
+    HWND deutsch = nullptr;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            deutsch = shipped::VisiblePopup(run, "Lampe, Fass und B\344umchen", 0);
+            return deutsch && harness::VisibleWithText(deutsch, "Button", "Abbrechen");
+        },
+        30000))
+        << "the dialog was not shown again in German";
+    ASSERT_NE(deutsch, nullptr);
+    EXPECT_NE(harness::VisibleWithText(deutsch, "Static", "Radius (cm)"), nullptr);
+    EXPECT_NE(harness::VisibleWithText(deutsch, "Static", "H\366he (cm)"), nullptr);
+    EXPECT_NE(harness::VisibleWithText(deutsch, "Button", "Anwenden"), nullptr);
+    fields = Fields(deutsch);
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(harness::FieldText(fields[0]), "25");
+    EXPECT_EQ(harness::FieldText(fields[1]), "50");
+    Keep(deutsch, "lamp-german");
+    ASSERT_TRUE(Press(deutsch, "Abbrechen"));
+    EXPECT_TRUE(WaitUntil([&] { return !Shown(deutsch); }));
+    ASSERT_TRUE(run.FindWindowAgain()) << "no main window after the change of language";
+    PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Nicht speichern", 5000))
+        harness::ClickDialogButton(question, "Nicht speichern");
+    EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
 }
 
 }  // namespace pvnextra

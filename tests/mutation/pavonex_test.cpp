@@ -1,8 +1,10 @@
 // The mutation test of drawings with the free-standing series: a Kelmar stand, two cylinders,
 // two wings, a paper holder, a newspaper, a towel, shoes and a wine bottle dropped as a user drops
-// them (a bottle and a newspaper also standing on a wing's board), each product labelled on its
-// drop with its elevation view beside the plan (a wing's with the five boards its first drop puts
-// on it), saved by the program's writer and opened damaged. The series' classes are made as a
+// them (a bottle, a newspaper, shoes, the word mark, a CD holder and a CD also standing on a
+// wing's boards, a CD holder in the plan with two CDs on its wires, a newspaper in the paper
+// holder, three towels in a stack and two lamps, one lit), each product labelled on
+// its drop with its elevation view beside the plan (a wing's with the five boards its first drop
+// puts on it), saved by the program's writer and opened damaged. The series' classes are made as a
 // drawing names them.
 #include <algorithm>
 #include <cstring>
@@ -100,15 +102,21 @@ std::vector<int> Boards(const std::vector<Snapper*>& objects)
     return mm;
 }
 
-// The thing stood on the board's line at its middle, as a drop stands it there.
-Snapper* StandOnBoard(const char* name, Snapper* board, double along)
+// The thing's snap joined to the host's attach (a line at its middle), as a drop joins it there.
+Snapper* JoinOn(const char* name, Snapper* board, EnumSym attach, EnumSym snap, double along)
 {
     Snapper* obj = NewSnapper(Class(name), 4);
     ReshapeObj(obj);
-    Attach* line = FindAttach(board, &DravikZname::ShelfHor);
-    const LineValue l = GetAttachLineGlobal(line);
-    const PointValue at = MakePoint((l.p1.x + l.p2.x) / 2 + along, (l.p1.y + l.p2.y) / 2);
-    const SnapAngle placement {FindSnap(obj, &DravikZname::ShelfAcc), 0, line, at};
+    Attach* line = FindAttach(board, attach);
+    if (!line) return nullptr;
+    PointValue at {0, 0};
+    if (IsAttachLine(line)) {
+        const LineValue l = GetAttachLineGlobal(line);
+        at = MakePoint((l.p1.x + l.p2.x) / 2 + along, (l.p1.y + l.p2.y) / 2);
+    } else {
+        at = TransformObjPos(board, GetAttachPointPos(line));
+    }
+    const SnapAngle placement {FindSnap(obj, snap), 0, line, at};
     InsertAndShow(GetCurView(), obj, at, 0);
     if (!ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(obj, kStdDoSnap)(obj, at,
                                                                                        &placement))
@@ -120,6 +128,12 @@ Snapper* StandOnBoard(const char* name, Snapper* board, double along)
     SetObjRot(obj, rot);
     ConnectSnap(obj, board, placement.snap, GetAttachZGroup(line));
     return obj;
+}
+
+// The thing stood on the board's line, as a drop stands it there.
+Snapper* StandOnBoard(const char* name, Snapper* board, double along)
+{
+    return JoinOn(name, board, &DravikZname::ShelfHor, &DravikZname::ShelfAcc, along);
 }
 
 }  // namespace
@@ -158,8 +172,12 @@ TEST_F(Readers, DrawingsWithTheFreeStandingSeries)
     Drop("Cylinder2H84", 2);
     Snapper* wing = Drop("Wing", 3);
     Drop("Wing2C2", 5);
-    Drop("PaperHolder", 7);
-    for (const char* thing : {"Newspaper", "Towel", "Shoes", "WineBottle"}) Drop(thing, 8);
+    Snapper* holder = Drop("PaperHolder", 7);
+    Snapper* towel = nullptr;
+    for (const char* thing : {"Newspaper", "Towel", "Shoes", "WineBottle"}) {
+        Snapper* obj = Drop(thing, 8);
+        if (ObjClass(obj) == Class("Towel")) towel = obj;
+    }
     DravikFlushRefLayer2Queue();
     std::vector<Snapper*> drawn = Objects();
     EXPECT_EQ(Count(drawn, "Pvnref2D"), 5) << "each drop labels its product once";
@@ -178,14 +196,85 @@ TEST_F(Readers, DrawingsWithTheFreeStandingSeries)
     ASSERT_NE(wingView, nullptr);
     ObjSlot<void (*)(Snapper*, PointValue)>(wingView, kStdDrop)(wingView, wingView->p);
     EXPECT_EQ(Boards(Objects()), boards);
-    // A bottle and a newspaper standing on one of the wing's boards.
-    Snapper* board = nullptr;
+    // A bottle and a newspaper standing on one of the wing's boards; shoes, a towel, the word
+    // mark, a CD holder and a CD lying on others, each in its front look.
+    std::vector<Snapper*> wingBoards;
     for (Snapper* o : Objects())
         if (ObjClass(o) == Class("PvnShelf") && GetRealPropOrZero(o, &zcs::height) > 0.01)
-            board = o;
-    ASSERT_NE(board, nullptr);
+            wingBoards.push_back(o);
+    ASSERT_EQ(wingBoards.size(), 5u);
+    Snapper* board = wingBoards.back();
     ASSERT_NE(StandOnBoard("WineBottle", board, 0.3), nullptr);
     ASSERT_NE(StandOnBoard("Newspaper", board, -0.2), nullptr);
+    const char* const fronts[] = {"Shoes", "Logo", "CDHolder", "CD"};
+    for (size_t i = 0; i < std::size(fronts); ++i)
+        ASSERT_NE(StandOnBoard(fronts[i], wingBoards[i], 0), nullptr) << fronts[i];
+    auto onBoards = [](const std::vector<Snapper*>& objects) {
+        return std::count_if(objects.begin(), objects.end(), [](Snapper* o) {
+            return FindSnap(o, &DravikZname::ShelfAcc) &&
+                   GetSnapNameConnect(o, &DravikZname::ShelfAcc) != nullptr;
+        });
+    };
+    EXPECT_EQ(onBoards(Objects()), 6);
+    // A CD holder in the plan with two CDs on its wires.
+    Snapper* rack = Drop("CDHolder", 9);
+    for (double along : {-0.05, 0.05})
+        ASSERT_NE(JoinOn("CD", rack, &zn::center, &zn::center, along), nullptr);
+    auto inRacks = [](const std::vector<Snapper*>& objects) {
+        return std::count_if(objects.begin(), objects.end(), [](Snapper* o) {
+            return ObjClass(o) == Class("CD") && GetSnapNameConnect(o, &zn::center) != nullptr;
+        });
+    };
+    EXPECT_EQ(inRacks(Objects()), 2);
+    // A newspaper in the paper holder, two towels on the one in the plan.
+    ASSERT_NE(JoinOn("Newspaper", holder, &zn::center, &zn::center, 0), nullptr);
+    Snapper* below = towel;
+    ASSERT_NE(below, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        below = JoinOn("Towel", below, &zn::center, &zn::center, 0);
+        ASSERT_NE(below, nullptr);
+    }
+    // Two lamps in the plan, one switched off by a double click, the other off and on again.
+    for (int clicks : {1, 2}) {
+        Snapper* lamp = Drop("ExtraLamp", 9 + clicks);
+        for (int i = 0; i < clicks; ++i)
+            ObjSlot<intptr_t (*)(Snapper*, PointValue)>(lamp, kStdClick2)(lamp, lamp->p);
+    }
+    auto inHolders = [](const std::vector<Snapper*>& objects) {
+        return std::count_if(objects.begin(), objects.end(), [](Snapper* o) {
+            Snapper* under =
+                ObjClass(o) == Class("Newspaper") ? GetSnapNameConnect(o, &zn::center) : nullptr;
+            return under && ObjClass(under) == Class("PaperHolder");
+        });
+    };
+    // The towels' stack: how many lie on another towel, and its top's height over its base.
+    auto stack = [](const std::vector<Snapper*>& objects, double* rise) {
+        int onTowels = 0;
+        double base = 0, top = 0;
+        for (Snapper* o : objects) {
+            if (ObjClass(o) != Class("Towel")) continue;
+            Snapper* under = GetSnapNameConnect(o, &zn::center);
+            if (under && ObjClass(under) == Class("Towel")) ++onTowels;
+            if (!under) base = GetRealPropOrZero(o, &zp::z);
+            top = std::min(top,
+                           ObjSlot<double (*)(Snapper*, PointValue)>(o, kStdStandOn3Dz)(o, o->p));
+        }
+        *rise = base - top;
+        return onTowels;
+    };
+    auto lights = [](const std::vector<Snapper*>& objects) {
+        std::vector<int> on;
+        for (Snapper* o : objects)
+            if (ObjClass(o) == Class("ExtraLamp"))
+                on.push_back(static_cast<int>(GetPropOrNil(o, &zp::LightOn)));
+        std::sort(on.begin(), on.end());
+        return on;
+    };
+    double rise = 0;
+    EXPECT_EQ(inHolders(Objects()), 1);
+    EXPECT_EQ(stack(Objects(), &rise), 2);
+    EXPECT_NEAR(rise, 0.15, 1e-9);
+    EXPECT_EQ(lights(Objects()), (std::vector<int> {0, 1}));
     drawn = Objects();
     // The numbers follow the drops; the plan and the elevation show the same one.
     Snapper* view = PvnGetProductRef(kelmar);
@@ -218,7 +307,14 @@ TEST_F(Readers, DrawingsWithTheFreeStandingSeries)
                 FindEnumName(state) && GetPropOrNil(o, state))
                 states.push_back(static_cast<int>(GetPropOrNil(o, state)));
     std::sort(states.begin(), states.end());
-    EXPECT_EQ(states, (std::vector<int> {1, 1, 2, 2}));
+    EXPECT_EQ(states, (std::vector<int> {1, 1, 1, 2, 2}));
+    EXPECT_EQ(onBoards(drawn), 6) << "what stood on the boards comes back standing there";
+    EXPECT_EQ(inRacks(drawn), 2) << "the CDs come back in their holder";
+    EXPECT_EQ(inHolders(drawn), 1) << "the newspaper comes back in its holder";
+    rise = 0;
+    EXPECT_EQ(stack(drawn, &rise), 2) << "the towels come back stacked";
+    EXPECT_NEAR(rise, 0.15, 1e-9);
+    EXPECT_EQ(lights(drawn), (std::vector<int> {0, 1})) << "the lit lamp comes back lit";
     Clear();
     FreeRefTabs();
 

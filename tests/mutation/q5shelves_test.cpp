@@ -2,12 +2,15 @@
 // shelves: metal shelves (plain, perforated, light), a flex shelf, a terminal and a CD shelf, a
 // newspaper shelf, two wood shelves, a gable handle, a binder box, a CD in the CD container,
 // and on a wire shelf a strengthening, a divider, a wire front, a disc archive, a mouse tray and
-// a TV shelf, hung on a section of the series and saved by the program's writer, each opened
-// damaged. Their load steps (the plan pieces made again on load) run on every case. A crafted
-// drawing (tests/mutation/data/q5-shelves-off-section.zr, written by the program's writer with the
+// a TV shelf; a wine bottle lying on a wine shelf, a tie on a tie holder, trousers edge-on on
+// the trouser holder, a jacket edge-on on a coat hanger on the Sindor garment bar and a newspaper
+// lying as a sheet on the newspaper shelf's sloping line, hung on a section of the series and
+// saved by the program's writer, each opened damaged. Their load steps
+// (the plan pieces made again on load) run on every case. A crafted drawing
+// (tests/mutation/data/q5-shelves-off-section.zr, written by the program's writer with the
 // connections set by hand) hangs a metal and a wire shelf on each other and a metal shelf on an
-// elevation whose plan is a wire shelf: read, those shelves come off what carries them and the
-// load tells of damage; its damaged copies are read too.
+// elevation whose plan is a wire shelf: read, those shelves come off what carries them and the load
+// tells of damage; its damaged copies are read too.
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -19,6 +22,7 @@
 #include "dravik/main/class/snapper/dravik2d.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
+#include "dravik/pavonex/classes.h"
 #include "dravik/pavonex/init.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/registry.h"
@@ -29,6 +33,7 @@
 #include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/ref.h"
+#include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
@@ -239,6 +244,55 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
     ASSERT_NE(racked, nullptr);
     ReshapeObj(racked);
     Hang(racked, &zn::up, rack, &DravikZname::CDLine2);
+    // The free-standing series' decorations on the main series' fittings: a bottle lying along a
+    // wine shelf's depth, a tie on a tie holder, trousers edge-on on the pulled-out trouser
+    // holder.
+    Snapper* wine = Place("WineShelf", 0, 0);
+    ASSERT_NE(wine, nullptr);
+    PutRealProp(wine, &zcs::width, 0.6);
+    Hang(wine, &zn::left, elev, &DravikZname::LeftVert, up);
+    Snapper* bottle = PlaceFreeStanding("WineBottle");
+    ASSERT_NE(bottle, nullptr);
+    PutProp(bottle, &DravikProp::WineBottleState, 3);
+    ReshapeObj(bottle);
+    Hang(bottle, &DravikZname::WineLine, wine, &DravikZname::WineLine);
+    Snapper* ties = Place("TieHolder", 0, 0);
+    ASSERT_NE(ties, nullptr);
+    Hang(ties, &zn::left, elev, &DravikZname::LeftVert, up + 0.3);
+    Snapper* tie = PlaceFreeStanding("Tie");
+    ASSERT_NE(tie, nullptr);
+    ReshapeObj(tie);
+    Hang(tie, &zn::down, ties, &zn::down);
+    Snapper* trousers = PlaceFreeStanding("Trousers");
+    ASSERT_NE(trousers, nullptr);
+    PvnTurnEdgeOn(trousers, 1);
+    Hang(trousers, &zn::down, Named("TrouserHolder"), &DravikZname::TrousersLine);
+    // A jacket edge-on on a coat hanger on the Sindor garment bar.
+    Snapper* bar = Place("GarmentBar2", 0, 0);
+    ASSERT_NE(bar, nullptr);
+    Hang(bar, &zn::left, elev, &DravikZname::LeftVert, up + 0.6);
+    Snapper* hanger = Place("Hanger", 0, 0);
+    ASSERT_NE(hanger, nullptr);
+    Hang(hanger, &zn::center, bar, &DravikZname::ShelfHor);
+    Snapper* jacket = PlaceFreeStanding("Garment");
+    ASSERT_NE(jacket, nullptr);
+    PvnTurnEdgeOn(jacket, 1);
+    Hang(jacket, &zn::down, hanger, &zn::down);
+    // A newspaper let go on the newspaper shelf's sloping line, where it lies as a sheet.
+    Snapper* paper = PlaceFreeStanding("Newspaper");
+    ASSERT_NE(paper, nullptr);
+    ReshapeObj(paper);
+    Snapper* news = Named("NewsShelf");
+    ASSERT_NE(news, nullptr);
+    Attach* slope = FindAttach(news, &DravikZname::Newspaper);
+    ASSERT_NE(slope, nullptr);
+    const LineValue sheet = GetAttachLineGlobal(slope);
+    const PointValue mid = MakePoint((sheet.p1.x + sheet.p2.x) / 2, (sheet.p1.y + sheet.p2.y) / 2);
+    const SnapAngle onSlope {FindSnap(paper, &DravikZname::PaperLine), 0, slope, mid};
+    ASSERT_NE(ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(paper, kStdDoSnap)(
+                  paper, mid, &onSlope),
+              0);
+    Hang(paper, &DravikZname::PaperLine, news, &DravikZname::Newspaper);
     // The parts on the wire shelf.
     struct Part {
         const char* name;
@@ -299,6 +353,24 @@ TEST_F(Readers, DrawingsWithTheSeriesShelvesAndThePartsOnWireShelves)
         ASSERT_NE(named(p.name), nullptr) << p.name;
         EXPECT_EQ(GetSnapNameConnect(named(p.name), p.snap), named("WireShelf")) << p.name;
     }
+    struct Hung {
+        const char* name;
+        EnumSym snap;
+        const char* host;
+    } const hung[] = {{"WineBottle", &DravikZname::WineLine, "WineShelf"},
+                      {"Tie", &zn::down, "TieHolder"},
+                      {"Trousers", &zn::down, "TrouserHolder"},
+                      {"Hanger", &zn::center, "GarmentBar2"},
+                      {"Garment", &zn::down, "Hanger"},
+                      {"Newspaper", &DravikZname::PaperLine, "NewsShelf"}};
+    for (const Hung& h : hung) {
+        ASSERT_NE(named(h.name), nullptr) << h.name;
+        EXPECT_EQ(GetSnapNameConnect(named(h.name), h.snap), named(h.host)) << h.name;
+    }
+    EXPECT_EQ(GetPropOrNil(named("WineBottle"), &DravikProp::WineBottleState), 3);
+    EXPECT_EQ(GetPropOrNil(named("Newspaper"), &DravikProp::PaperState), 3) << "the sheet";
+    EXPECT_NE(GetPropOrNil(named("Trousers"), &PvnProp::YLine), 0) << "the trousers edge-on";
+    EXPECT_NE(GetPropOrNil(named("Garment"), &PvnProp::YLine), 0) << "the jacket edge-on";
     for (const char* name : shelves)
         EXPECT_EQ(named(name) ? GetSnapNameConnect(named(name), &zn::left) : nullptr,
                   named("Q5Shelf_25D_38"))

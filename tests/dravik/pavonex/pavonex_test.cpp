@@ -922,7 +922,8 @@ bool InPlan(const Snapper* obj) { return GetPropOrNil(obj, &DravikProp::IsIn2D) 
 
 // Snapped onto a free place of a board with room the look switches to the front drawing; a full
 // line, too little room under the next board, or a loaded rack refuse it and it stays in the
-// plan; taken off, the lamp, the barrel and the tree draw the plan again, a rack on a board goes.
+// plan; dragged on past any line each draws the plan again; taken off, the lamp, the barrel and
+// the tree draw the plan again, a rack on a board goes.
 TEST_F(Pavonex, ThingsOnTheBoardsSwitchTheirLook)
 {
     struct Case {
@@ -947,6 +948,13 @@ TEST_F(Pavonex, ThingsOnTheBoardsSwitchTheirLook)
         } else {
             EXPECT_FALSE(refused);
         }
+        // Dragged on past any line (dontSnap): the plan drawing again.
+        Snapper* dragged = New(c.name);
+        ASSERT_NE(SnapOnBoard(dragged, Board(ViewOf(Wing(1), "Wing25D"), 1, 0)), 0) << c.name;
+        ASSERT_FALSE(InPlan(dragged)) << c.name;
+        DisconnectPair(dragged, GetSnapNameConnect(dragged, &DravikZname::ShelfAcc));
+        ObjSlot<intptr_t (*)(Snapper*, PointValue)>(dragged, kStdDontSnap)(dragged, dragged->p);
+        EXPECT_TRUE(InPlan(dragged)) << c.name;
         // Taken off.
         ObjSlot<void (*)(Snapper*, Snapper*, Snap*)>(obj, kStdDisconnected)(
             obj, board, FindSnap(obj, &DravikZname::ShelfAcc));
