@@ -1231,6 +1231,13 @@ protected:
         artifacts = fs::absolute("artifacts/q5road");
         fs::create_directories(artifacts);
     }
+    // The plans the full edition renders come from this run only.
+    static void ForgetPlans()
+    {
+        std::error_code ignored;
+        for (const char* old : {"road-wall.zr", "road.zr"})
+            fs::remove(fs::absolute("artifacts/q5road") / old, ignored);
+    }
     // The sections of the run, left to right.
     static std::vector<int> RunOf(const std::vector<Object>& a)
     {
@@ -1267,6 +1274,7 @@ protected:
 
 TEST_F(Q5RoadE2E, AWallAWardrobeRunWithCabinetsDrawersAndTwoSlidingDoorsIsQuotedAndKept)
 {
+    ForgetPlans();
     const std::string config = ShippedConfig();
     Quotation q({"q5", "report"}, "", config);
     ASSERT_TRUE(q.Run().Ready());
@@ -1297,6 +1305,8 @@ TEST_F(Q5RoadE2E, AWallAWardrobeRunWithCabinetsDrawersAndTwoSlidingDoorsIsQuoted
     // The room lies below the wall: its face is the lower side line.
     const LONG face = std::max({wall.p1.y, wall.p2.y, wall.q1.y, wall.q2.y});
     Shot(q.Run().Canvas(), "wall");
+    // The plan with its wall alone, for the full edition's render of the room without the run.
+    ASSERT_TRUE(q.Run().SaveAs(harness::ToWinPath((artifacts / "road-wall.zr").string())));
 
     // Seven sections on the tallest gables, the first let go with its back on the wall's face, six
     // more at the run's free end, pulled out to their widths; the last five 38 cm deep.
@@ -1518,6 +1528,7 @@ TEST_F(Q5RoadE2E, AWallAWardrobeRunWithCabinetsDrawersAndTwoSlidingDoorsIsQuoted
     const std::string drawing = q.Run().Sandbox().Dir() + "\\q5-road.zr";
     ASSERT_TRUE(q.Run().SaveAs(drawing));
     EXPECT_EQ(harness::CloseAndWait(q.Run().Process(), q.Run().Window()), 0u);
+    fs::copy_file(drawing, artifacts / "road.zr", fs::copy_options::overwrite_existing);
     const ReopenCopy kept(drawing, "q5-road-reopened.zr");
     Quotation again({"q5", "report"}, kept.Path(), config,
                     Record("ZR", "Language", "german") + "\r\n");
