@@ -1077,4 +1077,32 @@ TEST_F(Q5RailSet, TheRailsAndTheLeafHaveBodiesWhereTheLeafSlides)
     EXPECT_FALSE(BodyX(static_cast<Snapper*>(GetObjPropOrNil(rail, &zp::ref0)), &lo, &hi));
 }
 
+// The door's rails stand in 3D where the wire shelves that clear it lie: the upper rail just
+// over the shelf at the door's top level, the lower rail's foot at the shelf at its bottom level,
+// for each height of the 2.5D door.
+TEST_F(Q5SlidingDoor, TheDoorsRailsStandInThreeDAtTheShelvesThatClearIt)
+{
+    for (const char* name : {"SlidingDoor25D", "SlidingDoor25D_H117"}) {
+        SCOPED_TRACE(name);
+        const Bay right = Tall(0.46, 0.46), left = Tall(0, 0.46);
+        Snapper* d = Door(name);
+        ASSERT_NE(d, nullptr);
+        Hang(d, right, left);
+        int32_t l2 = 0;
+        const int32_t l1 = Levels(d, &l2);
+        Snapper* upper = Shelf(right, l1);
+        Snapper* lower = Shelf(right, l2);
+        ASSERT_EQ(HasDoorShelvesOn(d, right.elev), 1);
+        double lo = 0, hi = 0, top = 0, foot = 0, upperTop = 0, upperFoot = 0, lowerTop = 0,
+               lowerFoot = 0;
+        ASSERT_TRUE(BodyX(d, &lo, &hi, &top, &foot));
+        ASSERT_TRUE(BodyX(upper, &lo, &hi, &upperTop, &upperFoot));
+        ASSERT_TRUE(BodyX(lower, &lo, &hi, &lowerTop, &lowerFoot));
+        // Drawing z points down: the upper rail's top a few centimetres over the upper shelf.
+        EXPECT_GT(upperTop - top, 0.0);
+        EXPECT_LT(upperTop - top, 0.05);
+        EXPECT_NEAR(foot, lowerFoot, 0.03);
+    }
+}
+
 }  // namespace
