@@ -1006,6 +1006,30 @@ TEST_F(Q5RailSet, ThePralveFrameAndDoorsFollowTheirOwnHeightsAndRules)
     EXPECT_EQ(Status(door), "");
     ReshapeObj(door);
     EXPECT_EQ(Vectors(GetObjGraph(door)), crossed - 2);
+    // Each of the other rules failing alone names itself: a front between the rails, a large
+    // cabinet behind the door; taken away again, the door is clear.
+    {
+        Snapper* front = Shelf(run[1], (bottom + topLevel) / 2);
+        PutProp(front, &DravikProp::DravikHasFront, 1);
+        EXPECT_EQ(IsFreeOfBlockingFronts(run[1].plan), 0);
+        EXPECT_EQ(IsPralveDoorPlacementValid(door), 0);
+        EXPECT_EQ(Status(door), Failing("BlockingShelfFront", false));
+        PutProp(front, &DravikProp::DravikHasFront, 0);
+        EXPECT_EQ(IsPralveDoorPlacementValid(door), 1);
+        Snapper* chest = Make(Class("ChestExtCarbonDrawers"), 0, 0, 0, 4);
+        ASSERT_NE(chest, nullptr);
+        ReshapeObj(chest);
+        InsertAndShow(GetCurView(), chest,
+                      MakePoint(upright.p1.x - GetSnapPos(chest, &zn::left).x, 0), 0);
+        ConnectSnap(chest, run[1].elev, FindSnap(chest, &zn::left), &DravikZgroup::vertical);
+        at(chest, (bottom + topLevel) / 2);
+        EXPECT_EQ(IsFreeOfBigCabinetBehindDoor(run[1].plan), 0);
+        EXPECT_EQ(IsPralveDoorPlacementValid(door), 0);
+        EXPECT_EQ(Status(door), Failing("BigCabinetBehindDoor", false));
+        at(chest, topLevel + RoundToInt(GetRealPropOrZero(chest, &zcs::height) * 1000) + 400);
+        EXPECT_EQ(IsFreeOfBigCabinetBehindDoor(run[1].plan), 1);
+        EXPECT_EQ(IsPralveDoorPlacementValid(door), 1);
+    }
     // The door takes the frame's height and its own width, and is refused by a narrower frame.
     auto doSnap = SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(door, kStdDoSnap);
     const SnapAngle on {FindSnap(door, &zn::center), kPi / 2, FindAttach(frame, &zn::center),
