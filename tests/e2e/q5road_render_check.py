@@ -24,11 +24,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from lamps_photo_check import Camera, Plan, dot, sub  # noqa: E402
 
-# A pixel whose colour differs by this much (of 255, in grey) belongs to the run.
-STEP = 24
+# A pixel whose colour differs by this much (of 255, in grey) belongs to the run: a clear glass
+# leaf over the empty background counts too.
+STEP = 10
 # The least share of a section's projected box that the run fills: its gables, shelves and what
 # hangs in it, the wall seen through its open bays not.
-SHARE = 0.10
+SHARE = 0.15
 # The most of the changed pixels outside every box.
 OUTSIDE = 0.03
 # Beyond the section's width and depth: the gables' half thickness, the rails in front, the feet.
