@@ -7,8 +7,11 @@
 #include <windows.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/printing.h"
@@ -144,6 +147,49 @@ inline bool ExportVrml(shipped::Run& run, const std::filesystem::path& world,
     if (!CloseWith(vrml, "Export")) return failed("the VRML export stayed open");
     if (!WaitForWrittenFile(world)) return failed("no VRML world written");
     return true;
+}
+
+// The render setup's camera and target heights typed as a user types them (the number in the
+// unit each field shows, taken with Tab): true once both fields show the lengths.
+inline bool SetCameraHeights(HWND setup, double camera, double target)
+{
+    auto below = [&](const char* label) -> HWND {
+        HWND text = harness::VisibleWithText(setup, "Static", label);
+        if (!text) return nullptr;
+        RECT l {};
+        GetWindowRect(text, &l);
+        for (HWND edit : harness::VisibleDescendants(setup, "Edit")) {
+            RECT e {};
+            GetWindowRect(edit, &e);
+            if (std::abs(e.left - l.left) <= 10 && e.top >= l.bottom - 2 && e.top <= l.bottom + 30)
+                return edit;
+        }
+        return nullptr;
+    };
+    auto factor = [](const std::string& shown) {
+        return shown.find("mm") != std::string::npos   ? 1000.0
+               : shown.find("cm") != std::string::npos ? 100.0
+                                                       : 1.0;
+    };
+    bool shown = true;
+    for (const auto& [label, metres] :
+         {std::pair {"Camera height", camera}, {"Target height", target}}) {
+        HWND edit = below(label);
+        if (!edit) return false;
+        const double f = factor(harness::FieldText(edit));
+        char text[40];
+        std::snprintf(text, sizeof text, "%g", metres * f);
+        PostMessageA(edit, EM_SETSEL, 0, -1);
+        harness::PostText(edit, text);
+        WaitUntil([&] { return harness::FieldText(edit) == text; }, 3000);
+        PostMessageA(edit, WM_CHAR, '\t', 0);
+        Sleep(300);
+        const std::string now = harness::FieldText(edit);
+        const size_t digit = now.find_first_of("0123456789");
+        shown = shown && digit != std::string::npos &&
+                std::abs(std::strtod(now.c_str() + digit, nullptr) / factor(now) - metres) < 1e-6;
+    }
+    return shown;
 }
 
 // The render setup's photo saved into the file from its picture's menu, the picture closed: the

@@ -16,6 +16,7 @@
 #include "dravik/q5/acc/pattern.h"
 #include "dravik/q5/acc/slidingdoor25d.h"
 #include "dravik/q5/accshared.h"
+#include "dravik/q5/b25d.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/classref.h"
@@ -32,6 +33,7 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/select/select.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snap/stat.h"
@@ -616,9 +618,19 @@ intptr_t SlidingBody3D(Snapper* obj, int32_t quality)
     Snapper* carrier = SnapNeighbour(rail, &zn::left);
     if (!rail || !carrier) return 0;
     double rot = 0;
-    const Point3Value origin = DravikQ5HungOrigin(rail, &rot);
+    Point3Value origin = DravikQ5HungOrigin(rail, &rot);
     // In front of the section the rail set hangs on, its left snap's level the reference.
     const double front = DravikGetRef0Depth(carrier);
+    // That level over the carrier's foot, less the slant the elevation draws the front with (as
+    // the wire shelves at the rails are drawn): the rail sets and doors hang on the sliding line
+    // and have no stand-on height of their own, so without it their bodies stood on the floor,
+    // the leaf half below it.
+    {
+        const PointValue q = InverseTransformObjPos(carrier, GetSnapGlobalPos(rail, &zn::left));
+        PointValue r {};
+        ProjectPoint(&r, 0, DravikQ5RunOffset25D(carrier) + front, 0, GetProjectionContext());
+        origin.z += q.y - r.y;
+    }
     const double rw = Real(rail, &zcs::width), rh = Real(rail, &zcs::height);
     const bool door25D = IsSlidingDoor25D(rail) != 0;
     const double s = door25D ? SlidingDoorSnapHeight(rh) : SlidingFreeAccSnapHeight(rh);

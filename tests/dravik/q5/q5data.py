@@ -574,6 +574,18 @@ def check_db(q5_path, article_path, price_path, res_path):
                for family in ("CabinetDoor", "CabinetDoubleDoor", "CabinetDoubleDoor2",
                               "CabinetDoubleDoor3", "CabinetDrawer", "CabinetDrawer2")
                for finish in ("C1", "C2", "C3", "C4") + (("C5", "C6") if "Door" in family else ())]
+    # The sliding doors: both families of one door, the rail sets of every rail width and every
+    # extra door at each height of its rail set.
+    slide = [r["width"] for _, r in sorted(q5["SlidingDoorAccWidths"][1].items())]
+    if slide != [46, 85]:
+        problems.append("SlidingDoorAccWidths %s" % slide)
+    formed += ["Q5 SlidingDoorH%d" % h for h in (203, 111)]
+    formed += ["Q5 FrameSlidingDoorH%dW%d" % (h, w) for h in (203, 111, 208, 117, 80) for w in slide]
+    formed += ["Q5 SlidingAcc%s%d" % (line, w) for line in ("", "Pralve") for w in slide]
+    extra = ["ExtraSlidingDoor", "ExtraSlidingDoorC2"] + \
+        ["ExtraSlidingDoorT2C%d" % c for c in range(1, 6)] + \
+        ["ExtraSlidingDoorPralveC%d" % c for c in (1, 2)]
+    formed += ["Q5 %sH%d" % (door, h) for door in extra for h in (208, 117, 80)]
     formed += drawer_keys(q5, problems)
     formed += plate_keys(q5, problems)
     formed += cabinet_keys(q5, os.path.join(os.path.dirname(article_path), "main.db"), problems)

@@ -1006,6 +1006,30 @@ TEST_F(Q5RailSet, ThePralveFrameAndDoorsFollowTheirOwnHeightsAndRules)
     EXPECT_EQ(Status(door), "");
     ReshapeObj(door);
     EXPECT_EQ(Vectors(GetObjGraph(door)), crossed - 2);
+    // Each of the other rules failing alone names itself: a front between the rails, a large
+    // cabinet behind the door; taken away again, the door is clear.
+    {
+        Snapper* front = Shelf(run[1], (bottom + topLevel) / 2);
+        PutProp(front, &DravikProp::DravikHasFront, 1);
+        EXPECT_EQ(IsFreeOfBlockingFronts(run[1].plan), 0);
+        EXPECT_EQ(IsPralveDoorPlacementValid(door), 0);
+        EXPECT_EQ(Status(door), Failing("BlockingShelfFront", false));
+        PutProp(front, &DravikProp::DravikHasFront, 0);
+        EXPECT_EQ(IsPralveDoorPlacementValid(door), 1);
+        Snapper* chest = Make(Class("ChestExtCarbonDrawers"), 0, 0, 0, 4);
+        ASSERT_NE(chest, nullptr);
+        ReshapeObj(chest);
+        InsertAndShow(GetCurView(), chest,
+                      MakePoint(upright.p1.x - GetSnapPos(chest, &zn::left).x, 0), 0);
+        ConnectSnap(chest, run[1].elev, FindSnap(chest, &zn::left), &DravikZgroup::vertical);
+        at(chest, (bottom + topLevel) / 2);
+        EXPECT_EQ(IsFreeOfBigCabinetBehindDoor(run[1].plan), 0);
+        EXPECT_EQ(IsPralveDoorPlacementValid(door), 0);
+        EXPECT_EQ(Status(door), Failing("BigCabinetBehindDoor", false));
+        at(chest, topLevel + RoundToInt(GetRealPropOrZero(chest, &zcs::height) * 1000) + 400);
+        EXPECT_EQ(IsFreeOfBigCabinetBehindDoor(run[1].plan), 1);
+        EXPECT_EQ(IsPralveDoorPlacementValid(door), 1);
+    }
     // The door takes the frame's height and its own width, and is refused by a narrower frame.
     auto doSnap = SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(door, kStdDoSnap);
     const SnapAngle on {FindSnap(door, &zn::center), kPi / 2, FindAttach(frame, &zn::center),
@@ -1075,6 +1099,34 @@ TEST_F(Q5RailSet, TheRailsAndTheLeafHaveBodiesWhereTheLeafSlides)
     ReshapeObj(loose);
     EXPECT_FALSE(BodyX(loose, &lo, &hi));
     EXPECT_FALSE(BodyX(static_cast<Snapper*>(GetObjPropOrNil(rail, &zp::ref0)), &lo, &hi));
+}
+
+// The door's rails stand in 3D where the wire shelves that clear it lie: the upper rail just
+// over the shelf at the door's top level, the lower rail's foot at the shelf at its bottom level,
+// for each height of the 2.5D door.
+TEST_F(Q5SlidingDoor, TheDoorsRailsStandInThreeDAtTheShelvesThatClearIt)
+{
+    for (const char* name : {"SlidingDoor25D", "SlidingDoor25D_H117"}) {
+        SCOPED_TRACE(name);
+        const Bay right = Tall(0.46, 0.46), left = Tall(0, 0.46);
+        Snapper* d = Door(name);
+        ASSERT_NE(d, nullptr);
+        Hang(d, right, left);
+        int32_t l2 = 0;
+        const int32_t l1 = Levels(d, &l2);
+        Snapper* upper = Shelf(right, l1);
+        Snapper* lower = Shelf(right, l2);
+        ASSERT_EQ(HasDoorShelvesOn(d, right.elev), 1);
+        double lo = 0, hi = 0, top = 0, foot = 0, upperTop = 0, upperFoot = 0, lowerTop = 0,
+               lowerFoot = 0;
+        ASSERT_TRUE(BodyX(d, &lo, &hi, &top, &foot));
+        ASSERT_TRUE(BodyX(upper, &lo, &hi, &upperTop, &upperFoot));
+        ASSERT_TRUE(BodyX(lower, &lo, &hi, &lowerTop, &lowerFoot));
+        // Drawing z points down: the upper rail's top a few centimetres over the upper shelf.
+        EXPECT_GT(upperTop - top, 0.0);
+        EXPECT_LT(upperTop - top, 0.05);
+        EXPECT_NEAR(foot, lowerFoot, 0.03);
+    }
 }
 
 }  // namespace
