@@ -25,31 +25,34 @@ import sys
 SRC = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TESTS = os.path.join(SRC, "tests")
 
-# A function defined at file level: a line at the left margin that names it before "(" and does
-# not end in ";" (a declaration) — test macros and members (A::b) aside.
+# A function defined at file level: a line at the left margin that names it before "(" and is no
+# declaration (ends in ";" without a body) — test macros and members (A::b) aside.
 FUNC = re.compile(r"^(?!TEST|INSTANTIATE|#|//|namespace|return|using|typedef)[A-Za-z_][^;=()]*?"
-                  r"(?<![:\w])(\w+)\s*\([^;]*$")
+                  r"(?<![:\w])(\w+)\s*\(")
 
 
-def test_targets():
+def test_targets(tests=TESTS):
     """(target, [files]) in the order zr_test gathers them: each folder's .cpp sorted."""
-    text = open(os.path.join(TESTS, "CMakeLists.txt")).read()
+    with open(os.path.join(tests, "CMakeLists.txt")) as f:
+        text = f.read()
     for m in re.finditer(r"^zr_test\((\w+) DIRS ([^)]*?)(?= LINK| NO_TEST_ENTRY| ARGS|\))", text, re.M):
         files = []
         for d in m.group(2).split():
-            files += sorted(glob.glob(os.path.join(TESTS, d, "*.cpp")))
-        yield m.group(1), [os.path.relpath(f, TESTS) for f in files]
+            files += sorted(glob.glob(os.path.join(tests, d, "*.cpp")))
+        yield m.group(1), [os.path.relpath(f, tests) for f in files]
 
 
-def functions(rel, cache={}):
-    if rel not in cache:
+def functions(rel, tests=TESTS, cache={}):
+    path = os.path.join(tests, rel)
+    if path not in cache:
         names = set()
-        for line in open(os.path.join(TESTS, rel), errors="replace"):
-            m = FUNC.match(line)
-            if m:
-                names.add(m.group(1))
-        cache[rel] = names
-    return cache[rel]
+        with open(path, errors="replace") as f:
+            for line in f:
+                m = FUNC.match(line)
+                if m and not (line.rstrip().endswith(";") and "{" not in line):
+                    names.add(m.group(1))
+        cache[path] = names
+    return cache[path]
 
 
 def compile_command(build, target, commands):
@@ -120,15 +123,15 @@ def units(files, starts, size):
     return out
 
 
-def check(size):
-    starts = {l.strip() for l in open(os.path.join(TESTS, "unit-starts.txt"))
-              if l.strip() and not l.startswith("#")}
+def check(size, tests=TESTS):
+    with open(os.path.join(tests, "unit-starts.txt")) as f:
+        starts = {l.strip() for l in f if l.strip() and not l.startswith("#")}
     bad = 0
-    for target, files in test_targets():
+    for target, files in test_targets(tests):
         for unit in units(files, starts, size):
             for i, f in enumerate(unit):
                 for g in unit[:i]:
-                    both = functions(f) & functions(g)
+                    both = functions(f, tests) & functions(g, tests)
                     if both:
                         print(f"{target}: tests/{f} and tests/{g} in one unit both define "
                               f"{', '.join(sorted(both))}: list tests/{f} in tests/unit-starts.txt "
