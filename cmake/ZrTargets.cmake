@@ -20,8 +20,10 @@ endfunction()
 # the files' static constructors, which register them, run from the last file to the first, and
 # within a file from the top, so a unit includes its files last first. A file whose file-local
 # names clash with those of a file before it is listed in tests/unit-starts.txt: it begins a new
-# unit.
-set(ZR_TEST_UNIT_SIZE 8 CACHE STRING "Test files compiled as one unit (1: each on its own)")
+# unit (tools/test-units.py finds them; run it again when a test file is added or renamed).
+# Sixteen: a unit spends about half a second loading the precompiled header and compiles the
+# templates its files share once.
+set(ZR_TEST_UNIT_SIZE 16 CACHE STRING "Test files compiled as one unit (1: each on its own)")
 file(STRINGS ${CMAKE_SOURCE_DIR}/tests/unit-starts.txt ZR_UNIT_STARTS REGEX "^[^#]")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit-starts.txt)
 # Sets OUT_VAR to the files of a test executable, SOURCES, gathered into units.

@@ -148,8 +148,10 @@ TEST(KitchenCornersE2E, ACurvedCornerStretchedTo60DegreesAndInRadiusKeepsTheSink
     select();
     Keep(run.Window(), "curved-selected");
     std::string tip;
-    EXPECT_TRUE(WaitUntil([&] { return (tip = spdpage::TipText()).find("Inner radius") == 0; }))
-        << "the selected corner's tip does not name its radii: " << tip;
+    EXPECT_TRUE(mainwin::WaitUntil([&] {
+        return (tip = spdpage::TipText()).find("Inner radius") == 0;
+    })) << "the selected corner's tip does not name its radii: "
+        << tip;
     EXPECT_NE(tip.find("Outer radius"), std::string::npos) << tip;
     drag(polar(-45, 0.3), polar(-30, 0.5));
     letGo();
@@ -238,7 +240,7 @@ TEST(KitchenCornersE2E, APlacedCornerTurnedIntoItsTwinByAMoveComesBackWithOneUnd
     planner::Keys({VK_CONTROL, 'Z'});
     Sleep(300);
     letGo();
-    EXPECT_TRUE(WaitUntil(
+    EXPECT_TRUE(mainwin::WaitUntil(
         [&] { return harness::CaptureWindow(run.Canvas()).pixels == standing.pixels; }, 5000))
         << "undo does not bring the corner back to where it stood";
     Keep(run.Window(), "moved-undone");

@@ -13,6 +13,7 @@
 #include "tests/e2e/planner.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
+#include "tests/harness/installed.h"
 
 namespace spddialog {
 
