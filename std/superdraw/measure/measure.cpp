@@ -12,6 +12,7 @@
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/seq.h"
 #include "kernel/basic/units.h"
+#include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basicsnap.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/connect.h"
@@ -314,9 +315,19 @@ void RefreshMeasureTexts()
     int refreshed = 0;
     for (Snapper* obj : ViewOrder(view)) {
         if (!IsFullyAlive(obj) || !IsSpdInstance("Measure", obj)) continue;
-        if (IsSpdInstance("AngleMeasure", obj) || IsSpdInstance("TwoStepAngleMeasure", obj) ||
-            IsSpdInstance("RadiusMeasure", obj) || IsSpdInstance("ContinuousMeasure", obj))
+        if (IsBasicAngleMeasure(obj)) {
+            SetAngleText(obj, GetMeasuredAngle(obj));
+            SpdCallVoid(obj, kSpdUpdateStateChange);
+            refreshed++;
             continue;
+        }
+        if (IsRadiusMeasure(obj)) {
+            SetRadiusMeasureText(obj, GetRealPropOrZero(obj, &zcp::radius));
+            SpdCallVoid(obj, kSpdUpdateStateChange);
+            refreshed++;
+            continue;
+        }
+        if (IsSpdInstance("ContinuousMeasure", obj)) continue;
         SetMeasureDistText(obj, GetRealPropOrZero(obj, &zcs::width));
         SpdCallVoid(obj, kSpdUpdateStateChange);
         refreshed++;
