@@ -84,8 +84,9 @@ int32_t PickEdge(Snapper* m, PointValue pointer, PointValue* at, Snapper** owner
     int32_t isPoint = 0;
     *owner = nullptr;
     *at = pointer;
-    const int32_t snapped = SnapToSpdGeometry(m, pointer, at, &dir, &isPoint, owner);
-    return snapped && *owner && IsFullyAlive(*owner) ? 1 : 0;
+    // The pointer right on an edge is not moved, yet the edge is found.
+    SnapToSpdGeometry(m, pointer, at, &dir, &isPoint, owner);
+    return *owner && IsFullyAlive(*owner) ? 1 : 0;
 }
 
 void TwoStepMove(Snapper* m, PointValue p)

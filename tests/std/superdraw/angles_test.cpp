@@ -12,6 +12,8 @@
 #include "kernel/common/pref.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/ui/popup/controlpanel/tabs.h"
+#include "std/superdraw/closed/closed.h"
+#include "std/superdraw/line/basic.h"
 #include "std/superdraw/measure/measure.h"
 #include "tests/std/superdraw/spd_fixture.h"
 
@@ -304,6 +306,110 @@ TEST_F(SpdAngles, ALockedTextStaysAndTheRefreshRewritesAnUnlockedOne)
     ASSERT_EQ(placed.size(), 2u);
     EXPECT_NEAR(GetRealPropOrZero(placed.back(), &spd::ArcR), 0.4, 1e-12);
     EXPECT_NEAR(placed.back()->p.x, 2, 1e-9);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdAngles, TheTwoStepToolPutsTheVertexWhereTheEdgesCrossAndAgreesWithTheAngleTool)
+{
+    // Two edges, a point picked on each and the arc's pointer; the vertex is where the edge lines
+    // cross, worked out here by Cramer's rule.
+    struct Case {
+        const char* name;
+        PointValue a0, a1, b0, b1;  // the edges
+        double ta, tb;              // where on each edge the pointer picks it
+        PointValue arc;
+    };
+    const Case cases[] = {
+        {"crossing", {1, 1}, {7, 4}, {2, 6}, {6, 0.5}, 0.8, 0.15, {6.5, 4.5}},
+        {"meeting at a corner", {2, 2}, {8, 2}, {2, 2}, {5, 7}, 0.7, 0.6, {4.5, 3.5}},
+        {"meeting only on their extensions", {4, 1}, {9, 2}, {1, 3}, {2, 8}, 0.5, 0.5, {3, 2.5}},
+        {"reflex side", {1, 1}, {7, 4}, {2, 6}, {6, 0.5}, 0.8, 0.15, {1.5, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Snapper* la = InsertLine(c.a0, c.a1, nullptr);
+        Snapper* lb = InsertLine(c.b0, c.b1, nullptr);
+        ASSERT_TRUE(la && lb);
+        const PointValue pa =
+            MakePoint(c.a0.x + c.ta * (c.a1.x - c.a0.x), c.a0.y + c.ta * (c.a1.y - c.a0.y));
+        const PointValue pb =
+            MakePoint(c.b0.x + c.tb * (c.b1.x - c.b0.x), c.b0.y + c.tb * (c.b1.y - c.b0.y));
+        ASSERT_NE(Choose("TwoStepAngleMeasure", MakePoint(9, 9)), nullptr);
+        Click(pa);
+        Click(pb);
+        Move(c.arc);
+        Click(c.arc);
+        Leave(MakePoint(40, 40));
+        std::vector<Snapper*> two = Placed("TwoStepAngleMeasure");
+        ASSERT_EQ(two.size(), 1u);
+        const double dx1 = c.a1.x - c.a0.x, dy1 = c.a1.y - c.a0.y;
+        const double dx2 = c.b1.x - c.b0.x, dy2 = c.b1.y - c.b0.y;
+        const double det = dx1 * dy2 - dy1 * dx2;
+        const double t = ((c.b0.x - c.a0.x) * dy2 - (c.b0.y - c.a0.y) * dx2) / det;
+        const PointValue x = MakePoint(c.a0.x + t * dx1, c.a0.y + t * dy1);
+        EXPECT_NEAR(two[0]->p.x, x.x, 1e-9);
+        EXPECT_NEAR(two[0]->p.y, x.y, 1e-9);
+        // The angle tool with its vertex there and its legs through the picked points.
+        Snapper* one = DrawAngle(x, pa, pb, c.arc);
+        ASSERT_NE(one, nullptr);
+        EXPECT_NEAR(GetMeasuredAngle(two[0]), GetMeasuredAngle(one), 1e-9);
+        EXPECT_EQ(Text(two[0]), Text(one));
+        const double a1 = Dir(x, pa), a2 = Dir(x, pb), phi = Dir(x, c.arc);
+        const double ccw = Norm(a2 - a1);
+        const double expected = Norm(phi - a1) <= ccw ? ccw : 2 * kPi - ccw;
+        EXPECT_NEAR(GetMeasuredAngle(two[0]), expected, 1e-9);
+        for (Snapper* s : {two[0], one, la, lb}) Remove(s);
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdAngles, ParallelOrMissingEdgesRestartTheTwoStepToolAndRectangleSidesCount)
+{
+    Snapper* la = InsertLine(MakePoint(1, 1), MakePoint(7, 1), nullptr);
+    Snapper* lb = InsertLine(MakePoint(1, 3), MakePoint(7, 3), nullptr);
+    ASSERT_TRUE(la && lb);
+    struct Case {
+        const char* name;
+        PointValue first, second;
+    };
+    const Case cases[] = {
+        {"parallel edges", {3, 1}, {5, 3}},
+        {"second click on empty space", {3, 1}, {5, 8}},
+        {"first click on empty space", {5, 8}, {3, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(Choose("TwoStepAngleMeasure", MakePoint(9, 9)), nullptr);
+        Click(c.first);
+        Click(c.second);
+        // Started again: the cursor is a fresh measure waiting for its first edge.
+        ASSERT_NE(Cursor(), nullptr);
+        EXPECT_EQ(GetShapeState(Cursor()), c.name[0] == 'f' ? kSpdFirstPlaced : kSpdWaiting);
+        Leave(MakePoint(40, 40));
+        EXPECT_TRUE(Placed("TwoStepAngleMeasure").empty());
+    }
+    // A rectangle's side is an edge: the lower side of the rectangle at (2, 5), 4 by 2, and the
+    // line at 45 degrees from (8, 4) to (11, 7) meet on their extensions at (9, 5).
+    Snapper* rect = NewSnapper(Spd("Rect"), 9);
+    ASSERT_NE(InsertSpdShapeAt(rect, MakePoint(2, 5), 0, 4, 2, nullptr), nullptr);
+    Snapper* diag = InsertLine(MakePoint(8, 4), MakePoint(11, 7), nullptr);
+    ASSERT_NE(diag, nullptr);
+    // The pointer first passes over the upper line, then moves onto the rectangle's lower side:
+    // the edge of the shape now under it counts.
+    ASSERT_NE(Choose("TwoStepAngleMeasure", MakePoint(9, 9)), nullptr);
+    Move(MakePoint(4, 3));
+    Click(MakePoint(3.5, 5));
+    Click(MakePoint(10, 6));
+    Move(MakePoint(8, 5.5));
+    Click(MakePoint(8, 5.5));
+    Leave(MakePoint(40, 40));
+    std::vector<Snapper*> two = Placed("TwoStepAngleMeasure");
+    ASSERT_EQ(two.size(), 1u);
+    EXPECT_NEAR(two[0]->p.x, 9, 1e-9);
+    EXPECT_NEAR(two[0]->p.y, 5, 1e-9);
+    // The rays go back along the side (180 degrees) and up the line (45 degrees).
+    EXPECT_NEAR(GetMeasuredAngle(two[0]), 3 * kPi / 4, 1e-9);
+    EXPECT_EQ(Text(two[0]), DegreesText(135));
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
