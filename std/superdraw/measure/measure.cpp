@@ -327,7 +327,13 @@ void RefreshMeasureTexts()
             refreshed++;
             continue;
         }
-        if (IsSpdInstance("ContinuousMeasure", obj)) continue;
+        if (IsContinuousMeasure(obj)) {
+            // Each member reaches back to its chain's head: written once per chain, from the
+            // head.
+            if (GetContinuousHead(obj) == obj) RefreshContinuousChain(obj);
+            refreshed++;
+            continue;
+        }
         SetMeasureDistText(obj, GetRealPropOrZero(obj, &zcs::width));
         SpdCallVoid(obj, kSpdUpdateStateChange);
         refreshed++;

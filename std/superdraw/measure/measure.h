@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kernel/basic/colour.h"
 #include "kernel/basic/geom.h"
@@ -194,6 +195,21 @@ Snapper* PlaceRadiusMeasureCopy(Snapper* made, PointValue position, double rotat
                                 Snapper* templ);
 Graph* BuildRadiusMeasureGraph(double knee, const MeasureLayout* layout, PointValue end);
 
+// ---- The continuous measure ----
+// The chain's walks stop at a member met again, so that a ring of links ends.
+int32_t IsContinuousMeasure(const Snapper* obj);
+Snapper* GetContinuousHead(Snapper* member);
+std::vector<Snapper*> GetContinuousChain(Snapper* member);
+// The signed sum of the lengths from the head up to and including the member.
+double GetContinuousAccValue(Snapper* member);
+void SetContinuousAccText(Snapper* member);
+void RefreshContinuousChain(Snapper* member);
+// The member's end moved to the length along its line; the successor keeps its far end.
+void StretchChainEnd(Snapper* member, double length);
+void DragContinuationEnd(Snapper* member, PointValue pointer, int32_t lock);
+void CopyChainSettings(Snapper* from, Snapper* to);
+void ContinueChain(Snapper* placed);
+
 // ---- Classes, defined on first lookup ----
 void InitMeasureClass();
 void InitLineMeasure();
@@ -208,6 +224,8 @@ void InitAngleMeasureStretchClass();
 void InitTwoStepAngleMeasure();
 void InitRadiusMeasure();
 void InitRadiusMeasureStretchClass();
+void InitContinuousMeasure();
+void InitContinuousMeasureStretchClass();
 void InitArrowClass();
 void InitArrowKind(const char* name, int32_t type);
 void InitArrowOpen90();
