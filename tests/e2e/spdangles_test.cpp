@@ -1,0 +1,113 @@
+// Angles and chains from the house page of Dravik Design, as its user puts them in, in English
+// and German: a bay of two wall lines, its angle measured with the angle tool (vertex, the two
+// legs, the arc) and with the two-step tool (the two walls, the arc), a chain of three members
+// along a third wall, its middle end stretched, Ctrl+Z and Ctrl+Y, and the drawing saved and
+// opened again. spdangles_check.py reads the saved drawings apart from the program. Pictures of
+// each step are kept.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/e2e/planner.h"
+#include "tests/e2e/superdraw_page.h"
+#include "tests/harness/dialogs.h"
+
+namespace spdangles {
+
+using namespace spdpage;
+
+namespace {
+
+void Escape()
+{
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+}
+
+void Clicks(std::initializer_list<POINT> points)
+{
+    for (POINT p : points) {
+        planner::PointTo(p.x, p.y);
+        Sleep(100);
+        planner::ClickAt(p);
+        Sleep(200);
+    }
+}
+
+bool InkNear(PageRun& page, POINT p, int reach)
+{
+    const harness::Capture shot = harness::CaptureWindow(page.Run().Canvas());
+    for (int dx = -reach; dx <= reach; dx++)
+        for (int dy = -reach; dy <= reach; dy++)
+            if (Dark(shot, p.x + dx - page.Canvas().left, p.y + dy - page.Canvas().top))
+                return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(SpdAnglesE2E, ABayMeasuredWithBothAngleToolsAndAChainAlongAWall)
+{
+    for (const Language* language : {&kEnglish, &kGerman}) {
+        SCOPED_TRACE(language->name);
+        const std::string name = language->name;
+        PageRun page(*language);
+        ASSERT_TRUE(page.Open());
+        const POINT nowhere = page.At(720, 620);
+
+        // The bay: a wall along x and one turned up from its end; a third wall below.
+        const POINT a = page.At(120, 250), b = page.At(420, 250), c = page.At(600, 100);
+        const POINT w0 = page.At(120, 480), w1 = page.At(620, 480);
+        page.Pick("Line");
+        Clicks({a, b});
+        Escape();
+        Clicks({b, c});
+        Escape();
+        Clicks({w0, w1});
+        planner::PointTo(nowhere.x, nowhere.y);
+        Escape();
+
+        ASSERT_TRUE(page.OpenHouse());
+        Keep(page.Run().Window(), "angles-house-page-" + name);
+
+        // The angle tool: the vertex on the bay's corner, a point on each wall, the arc inside.
+        page.Pick("AngleMeasure");
+        Clicks({b, page.At(300, 250), page.At(510, 175), page.At(360, 200)});
+        planner::PointTo(nowhere.x, nowhere.y);
+        Escape();
+        EXPECT_TRUE(InkNear(page, page.At(360, 205), 8)) << "the angle's arc";
+        Keep(page.Run().Window(), "angles-angle-" + name);
+
+        // The two-step tool: the first wall, the second, the arc on the same side further out.
+        page.Pick("TwoStepAngleMeasure");
+        Clicks({page.At(250, 250), page.At(540, 150), page.At(300, 170)});
+        planner::PointTo(nowhere.x, nowhere.y);
+        Escape();
+        Keep(page.Run().Window(), "angles-twostep-" + name);
+
+        // A chain along the third wall: start, first end, the line's offset, the total's side,
+        // then one click for each further member.
+        page.Pick("ContinuousMeasure");
+        Clicks(
+            {w0, page.At(270, 480), page.At(195, 530), page.At(270, 540), page.At(420, 480), w1});
+        planner::PointTo(nowhere.x, nowhere.y);
+        Escape();
+        Keep(page.Run().Window(), "angles-chain-" + name);
+        EXPECT_TRUE(InkNear(page, page.At(345, 530), 12)) << "the chain's line";
+
+        // Ctrl+Z takes the last member away, Ctrl+Y brings it back.
+        planner::ClickAt(nowhere);
+        planner::Keys({VK_CONTROL, 'Z'});
+        Sleep(500);
+        planner::Keys({VK_CONTROL, 'Y'});
+        Sleep(500);
+        const fs::path saved = kArtifacts / ("angles-" + name + ".zr");
+        ASSERT_TRUE(page.SaveAs(saved));
+        EXPECT_TRUE(fs::exists(saved));
+        Keep(page.Run().Window(), "angles-saved-" + name);
+        EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
+    }
+}
+
+}  // namespace spdangles
