@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "tests/e2e/planner.h"
 #include "tests/e2e/superdraw_page.h"
@@ -29,9 +30,9 @@ void Clicks(std::initializer_list<POINT> points)
 {
     for (POINT p : points) {
         planner::PointTo(p.x, p.y);
-        Sleep(100);
+        Sleep(250);
         planner::ClickAt(p);
-        Sleep(200);
+        Sleep(350);
     }
 }
 
@@ -59,20 +60,20 @@ TEST(SpdAnglesE2E, ABayMeasuredWithBothAngleToolsAndAChainAlongAWall)
         // The bay: a wall along x and one turned up from its end; a third wall below.
         const POINT a = page.At(120, 250), b = page.At(420, 250), c = page.At(600, 100);
         const POINT w0 = page.At(120, 480), w1 = page.At(620, 480);
-        page.Pick("Line");
-        Clicks({a, b});
-        Escape();
-        Clicks({b, c});
-        Escape();
-        Clicks({w0, w1});
-        planner::PointTo(nowhere.x, nowhere.y);
-        Escape();
+        for (const auto& wall : {std::pair {a, b}, std::pair {b, c}, std::pair {w0, w1}}) {
+            page.Pick("Line");
+            Sleep(400);
+            Clicks({wall.first, wall.second});
+            planner::PointTo(nowhere.x, nowhere.y);
+            Escape();
+        }
 
         ASSERT_TRUE(page.OpenHouse());
         Keep(page.Run().Window(), "angles-house-page-" + name);
 
         // The angle tool: the vertex on the bay's corner, a point on each wall, the arc inside.
         page.Pick("AngleMeasure");
+        Sleep(400);
         Clicks({b, page.At(300, 250), page.At(510, 175), page.At(360, 200)});
         planner::PointTo(nowhere.x, nowhere.y);
         Escape();
@@ -81,6 +82,7 @@ TEST(SpdAnglesE2E, ABayMeasuredWithBothAngleToolsAndAChainAlongAWall)
 
         // The two-step tool: the first wall, the second, the arc on the same side further out.
         page.Pick("TwoStepAngleMeasure");
+        Sleep(400);
         Clicks({page.At(250, 250), page.At(540, 150), page.At(300, 170)});
         planner::PointTo(nowhere.x, nowhere.y);
         Escape();
@@ -89,6 +91,7 @@ TEST(SpdAnglesE2E, ABayMeasuredWithBothAngleToolsAndAChainAlongAWall)
         // A chain along the third wall: start, first end, the line's offset, the total's side,
         // then one click for each further member.
         page.Pick("ContinuousMeasure");
+        Sleep(400);
         Clicks(
             {w0, page.At(270, 480), page.At(195, 530), page.At(270, 540), page.At(420, 480), w1});
         planner::PointTo(nowhere.x, nowhere.y);
