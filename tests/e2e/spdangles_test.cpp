@@ -55,11 +55,12 @@ TEST(SpdAnglesE2E, ABayMeasuredWithBothAngleToolsAndAChainAlongAWall)
         const std::string name = language->name;
         PageRun page(*language);
         ASSERT_TRUE(page.Open());
-        const POINT nowhere = page.At(720, 620);
+        const POINT nowhere = page.At(560, 620);
 
-        // The bay: a wall along x and one turned up from its end; a third wall below.
-        const POINT a = page.At(120, 250), b = page.At(420, 250), c = page.At(600, 100);
-        const POINT w0 = page.At(120, 480), w1 = page.At(620, 480);
+        // The bay: a wall along x and one turned up from its end; a third wall below. All of it
+        // within the narrower canvas beside the German page's wider toolbox.
+        const POINT a = page.At(100, 250), b = page.At(330, 250), c = page.At(470, 120);
+        const POINT w0 = page.At(100, 460), w1 = page.At(500, 460);
         for (const auto& wall : {std::pair {a, b}, std::pair {b, c}, std::pair {w0, w1}}) {
             page.Pick("Line");
             Sleep(400);
@@ -74,16 +75,16 @@ TEST(SpdAnglesE2E, ABayMeasuredWithBothAngleToolsAndAChainAlongAWall)
         // The angle tool: the vertex on the bay's corner, a point on each wall, the arc inside.
         page.Pick("AngleMeasure");
         Sleep(400);
-        Clicks({b, page.At(300, 250), page.At(510, 175), page.At(360, 200)});
+        Clicks({b, page.At(230, 250), page.At(400, 185), page.At(290, 215)});
         planner::PointTo(nowhere.x, nowhere.y);
         Escape();
-        EXPECT_TRUE(InkNear(page, page.At(360, 205), 8)) << "the angle's arc";
+        EXPECT_TRUE(InkNear(page, page.At(290, 215), 8)) << "the angle's arc";
         Keep(page.Run().Window(), "angles-angle-" + name);
 
         // The two-step tool: the first wall, the second, the arc on the same side further out.
         page.Pick("TwoStepAngleMeasure");
         Sleep(400);
-        Clicks({page.At(250, 250), page.At(540, 150), page.At(300, 170)});
+        Clicks({page.At(180, 250), page.At(435, 152), page.At(250, 180)});
         planner::PointTo(nowhere.x, nowhere.y);
         Escape();
         Keep(page.Run().Window(), "angles-twostep-" + name);
@@ -93,11 +94,11 @@ TEST(SpdAnglesE2E, ABayMeasuredWithBothAngleToolsAndAChainAlongAWall)
         page.Pick("ContinuousMeasure");
         Sleep(400);
         Clicks(
-            {w0, page.At(270, 480), page.At(195, 530), page.At(270, 540), page.At(420, 480), w1});
+            {w0, page.At(220, 460), page.At(160, 510), page.At(220, 520), page.At(360, 460), w1});
         planner::PointTo(nowhere.x, nowhere.y);
         Escape();
         Keep(page.Run().Window(), "angles-chain-" + name);
-        EXPECT_TRUE(InkNear(page, page.At(345, 530), 12)) << "the chain's line";
+        EXPECT_TRUE(InkNear(page, page.At(290, 510), 12)) << "the chain's line";
 
         // Ctrl+Z takes the last member away, Ctrl+Y brings it back.
         planner::ClickAt(nowhere);
