@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -313,6 +314,7 @@ void RefreshMeasureTexts()
     View* view = GetCurView();
     if (!view) return;
     int refreshed = 0;
+    std::set<const Snapper*> chained;
     for (Snapper* obj : ViewOrder(view)) {
         if (!IsFullyAlive(obj) || !IsSpdInstance("Measure", obj)) continue;
         if (IsBasicAngleMeasure(obj)) {
@@ -328,10 +330,11 @@ void RefreshMeasureTexts()
             continue;
         }
         if (IsContinuousMeasure(obj)) {
-            // Each member reaches back to its chain's head: written once per chain, from the
-            // head.
-            if (GetContinuousHead(obj) == obj) RefreshContinuousChain(obj);
+            // Each chain written once, from its head, whichever member comes first.
             refreshed++;
+            if (chained.count(obj)) continue;
+            for (Snapper* member : GetContinuousChain(obj)) chained.insert(member);
+            RefreshContinuousChain(obj);
             continue;
         }
         SetMeasureDistText(obj, GetRealPropOrZero(obj, &zcs::width));
