@@ -4,7 +4,8 @@ program by the drawing reader (tests/std/common/stddrawing.py):
 
     spdangles_check.py DIR      DIR/angles-english.zr and DIR/angles-german.zr
 
-Each holds three superdraw lines: two meeting in the bay's corner, one further down. The angle
+Each holds three superdraw lines: two meeting in the bay's corner, one further down, and a round
+wall whose radius measure sits on its outline and shows "R" and its radius in millimetres. The angle
 measure and the two-step angle measure both show the angle between the bay's walls, worked out
 here from the lines alone, in degrees with two decimals in the language's decimal character and
 the degree sign; the angle measure's vertex is the corner, the two-step one's too. The chain holds
@@ -121,6 +122,20 @@ def check(path, german):
             problems.append("the %s shows %s, not %s" % (cls, texts, want))
         if math.hypot(m[1] - corner[0], m[2] - corner[1]) > 1e-6:
             problems.append("the %s's vertex %s is not the corner %s" % (cls, m[1:3], corner))
+    circle_r = [i for i, n in symbols.items() if n == PKG + "property(CircleR)"]
+    circles, radii = of("CircleR"), of("RadiusMeasure")
+    if len(circles) != 1 or len(radii) != 1:
+        problems.append("%d circles and %d radius measures, not one each" % (len(circles),
+                                                                            len(radii)))
+    else:
+        r = value(circles[0][5], circle_r, ">d")
+        want_r = "R" + millimetres(r or 0, german)
+        texts = [t for t in strings(radii[0][5]) if t.startswith("R")]
+        if want_r not in texts:
+            problems.append("the radius measure shows %s, not %s" % (texts, want_r))
+        at = math.hypot(radii[0][1] - circles[0][1], radii[0][2] - circles[0][2])
+        if r is None or abs(at - r) > 1e-6:
+            problems.append("the radius measure is %.6f m from the centre, the radius %s" % (at, r))
     chain = sorted(of("ContinuousMeasure"), key=lambda p: p[1])
     if len(chain) != 3:
         problems.append("%d chain members, not 3" % len(chain))

@@ -1,6 +1,7 @@
 // Angles and chains from the house page of Dravik Design, as its user puts them in, in English
 // and German: a bay of two wall lines, its angle measured with the angle tool (vertex, the two
-// legs, the arc) and with the two-step tool (the two walls, the arc), a chain of three members
+// legs, the arc) and with the two-step tool (the two walls, the arc), the radius of a round wall,
+// a chain of three members
 // along a third wall, its middle end stretched, Ctrl+Z and Ctrl+Y, and the drawing saved and
 // opened again. spdangles_check.py reads the saved drawings apart from the program. Pictures of
 // each step are kept.
@@ -69,6 +70,14 @@ TEST(SpdAnglesE2E, ABayMeasuredWithBothAngleToolsAndAChainAlongAWall)
             Escape();
         }
 
+        // A round wall: its centre, then a point of its outline.
+        const POINT centre = page.At(560, 330), west = page.At(510, 330);
+        page.Pick("CircleR");
+        Sleep(400);
+        Clicks({centre, west});
+        planner::PointTo(nowhere.x, nowhere.y);
+        Escape();
+
         ASSERT_TRUE(page.OpenHouse());
         Keep(page.Run().Window(), "angles-house-page-" + name);
 
@@ -88,6 +97,14 @@ TEST(SpdAnglesE2E, ABayMeasuredWithBothAngleToolsAndAChainAlongAWall)
         planner::PointTo(nowhere.x, nowhere.y);
         Escape();
         Keep(page.Run().Window(), "angles-twostep-" + name);
+
+        // The radius measure: onto the round wall's outline, then the leader out to the left.
+        page.Pick("RadiusMeasure");
+        Sleep(400);
+        Clicks({west, page.At(455, 300)});
+        planner::PointTo(nowhere.x, nowhere.y);
+        Escape();
+        Keep(page.Run().Window(), "angles-radius-" + name);
 
         // A chain along the third wall: start, first end, the line's offset, the total's side,
         // then one click for each further member.

@@ -298,8 +298,9 @@ int32_t ClingRadiusMeasure(Snapper* m, PointValue p)
     double dir = 0;
     int32_t isPoint = 0;
     Snapper* owner = nullptr;
-    const int32_t snapped = SnapToSpdGeometry(m, p, &at, &dir, &isPoint, &owner);
-    if (!snapped || !IsArcOrCircleShape(owner)) return 0;
+    // A pointer right on the outline is not moved, yet its shape is found.
+    SnapToSpdGeometry(m, p, &at, &dir, &isPoint, &owner);
+    if (!owner || !IsArcOrCircleShape(owner)) return 0;
     if (isPoint) {
         // A point of the outline: along the circle there, the pointer's side on the left.
         const double out = GetPointAngle(owner->p, at);

@@ -91,19 +91,20 @@ TEST_F(SpdRadius, TheToolClingsToTheOutlineAndTheLeaderTakesTheSideOfThePointer)
         double radius, at;  // where on the outline, radians
         double leader;      // pointer direction from the knee, in the measure's frame
         int32_t up, left;
+        double off;  // the pointer's distance outside the outline
     };
     const Case cases[] = {
-        {"up, circle east", {5, 5}, 2, 0.3, 90, 1, 0},
-        {"towards local -x, circle north", {5, 5}, 2, 1.6, 200, 0, 0},
-        {"towards local +x, circle west", {5, 5}, 2, 3.3, 330, 0, 1},
-        {"up at 60 degrees exactly", {14, 5}, 1.5, 1.0, 60, 1, 0},
-        {"arc, towards local -x", {14, 5}, 1.5, 2.2, 150, 0, 0},
+        {"up, circle east", {5, 5}, 2, 0.3, 90, 1, 0, 0.03},
+        {"towards local -x, circle north", {5, 5}, 2, 1.6, 200, 0, 0, 0.03},
+        {"towards local +x, right on the circle", {5, 5}, 2, 3.3, 330, 0, 1, 0},
+        {"up at 60 degrees exactly", {14, 5}, 1.5, 1.0, 60, 1, 0, 0.03},
+        {"arc, towards local -x, its west end", {14, 5}, 1.5, 3.141592653589793, 150, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // The pointer a little outside the outline.
-        const PointValue near = MakePoint(c.centre.x + (c.radius + 0.03) * std::cos(c.at),
-                                          c.centre.y + (c.radius + 0.03) * std::sin(c.at));
+        // The pointer a little outside the outline, or right on it.
+        const PointValue near = MakePoint(c.centre.x + (c.radius + c.off) * std::cos(c.at),
+                                          c.centre.y + (c.radius + c.off) * std::sin(c.at));
         const PointValue on = MakePoint(c.centre.x + c.radius * std::cos(c.at),
                                         c.centre.y + c.radius * std::sin(c.at));
         ASSERT_NE(Choose("RadiusMeasure", MakePoint(9, 12)), nullptr);
