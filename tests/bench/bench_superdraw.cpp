@@ -64,6 +64,7 @@
 #include "std/superdraw/line/line2.h"
 #include "std/superdraw/line/meetline.h"
 #include "std/superdraw/line/trim.h"
+#include "std/superdraw/measure/measure.h"
 #include "std/superdraw/popup/defaults.h"
 #include "std/superdraw/popup/frame.h"
 #include "std/superdraw/popup/housedefaults.h"
@@ -183,6 +184,80 @@ template <class Fn> double Average(int runs, Fn fn)
     auto start = bench::Clock::now();
     for (int i = 0; i < runs; i++) fn(i);
     return bench::Ms(start) / runs;
+}
+
+// A chain of n members of 0.5 m along y from (x, y), linked as the tool links them.
+std::vector<Snapper*> MakeChain(int n, double x, double y)
+{
+    auto* klass = SpdClass("ContinuousMeasure");
+    std::vector<Snapper*> chain;
+    for (int i = 0; i < n && klass; i++) {
+        Snapper* m = NewSnapper(klass, 9);
+        PutRealProp(m, &zcs::width, 0.5);
+        PutProp(m, &spd::BaseLine, i == 0 ? 1 : 0);
+        PutProp(m, &zcp::dropped, 1);
+        InsertAndShow(GetCurView(), m, MakePoint(x + 0.5 * i, y), 0);
+        if (!chain.empty()) {
+            for (Snap* s = GetObjSnaps(m); s; s = s->next)
+                if (GetSnapName(s) == &spdzn::continMeasure) s->saveGroup = &spdzg::continMeasure;
+            ConnectBoth(m, chain.back(), 3.141592653589793, &spdzg::continMeasure);
+        }
+        chain.push_back(m);
+    }
+    return chain;
+}
+
+void RemoveAll(const std::vector<Snapper*>& objs)
+{
+    for (Snapper* m : objs) {
+        RemoveFromAllViews(m);
+        DeleteSnapper(m);
+    }
+    FlushDeadpool();
+}
+
+// The refresh of a chain writes each member's total once, reached from its head; the refresh of
+// every measure text; an angle measure's feature snap among the scene's 10,000 lines.
+void MeasureBenchmarks()
+{
+    const RectValue r = Shown();
+    for (int n : {25, 50, 100}) {
+        std::vector<Snapper*> chain = MakeChain(n, r.x, r.y + r.height * 0.9);
+        const double t = bench::Median(11, [&](int) { RefreshContinuousChain(chain[n / 2]); });
+        bench::Report(("superdraw: refresh of a chain of " + std::to_string(n)).c_str(), t,
+                      10.0 * n / 100);
+        RemoveAll(chain);
+    }
+    std::vector<Snapper*> all;
+    for (int c = 0; c < 20; c++) {
+        std::vector<Snapper*> chain = MakeChain(50, r.x, r.y + r.height * (0.05 + 0.04 * c));
+        all.insert(all.end(), chain.begin(), chain.end());
+    }
+    const char* kinds[] = {"AngleMeasure", "RadiusMeasure", "StraightMeasure", "LineMeasure"};
+    for (int i = 0; i < 1000; i++) {
+        Snapper* m = NewSnapper(SpdClass(kinds[i % 4]), 9);
+        PutProp(m, &zcp::dropped, 1);
+        PutRealProp(m, &zcs::width, 1 + 0.01 * i);
+        PutRealProp(m, &spd::ArcA2, 0.5 + 0.001 * i);
+        PutRealProp(m, &spd::ArcR, 0.4);
+        InsertAndShow(GetCurView(), m,
+                      MakePoint(r.x + r.width * (i % 40) / 40, r.y + r.height * (i / 40) / 25), 0);
+        all.push_back(m);
+    }
+    const double refresh = bench::Median(5, [](int) { RefreshMeasureTexts(); });
+    bench::Report("superdraw: refresh of 2,000 measure texts with 20 chains of 50", refresh, 100);
+    RemoveAll(all);
+    Snapper* angle = NewSnapper(SpdClass("AngleMeasure"), 9);
+    PutProp(angle, &zcp::dropped, 1);
+    InsertAndShow(GetCurView(), angle, MakePoint(r.x + r.width / 2, r.y + r.height / 2), 0);
+    auto snap = SpdObjSlot<intptr_t (*)(Snapper*, int32_t, PointValue, PointValue*)>(
+        angle, kSpdFeatureSnap);
+    const double step = Average(600, [&](int i) {
+        PointValue p = Walk(i);
+        if (snap) snap(angle, 1, angle->p, &p);
+    });
+    bench::Report("superdraw: angle measure's feature snap among 10,000 lines", step, 1);
+    RemoveAll({angle});
 }
 
 void ToolBenchmarks()
@@ -946,6 +1021,7 @@ int main()
     const double page = bench::Median(11, [](int) { BuildPkgToolbox(kSpdPkg); });
     bench::Report("superdraw: page build", page, 60);
     BuildScene();
+    MeasureBenchmarks();
     ToolBenchmarks();
     ArcBenchmarks();
     OtherArcToolBenchmarks();

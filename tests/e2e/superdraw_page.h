@@ -353,8 +353,8 @@ public:
     }
 
     // The house page chosen from the System menu: the entries are then its measures and arrows,
-    // found by their ink under its last two captions (the measures in a row, the arrows in a row
-    // of four and one of three).
+    // found by their ink under its last two captions (the measures in two rows of four, the arrows
+    // in a row of four and one of three).
     bool OpenHouse()
     {
         run_.Focus();
@@ -368,6 +368,7 @@ public:
         GetWindowRect(toolbox_, &tb_);
         static const std::vector<std::vector<const char*>> kRows = {
             {"LineMeasure", "StraightMeasure", "HorizontalMeasure", "VerticalMeasure"},
+            {"AngleMeasure", "TwoStepAngleMeasure", "RadiusMeasure", "ContinuousMeasure"},
             {"ArrowOpen90", "ArrowOpen15", "ArrowFilled90", "ArrowFilled15"},
             {"ArrowSlash", "ArrowCircle", "ArrowEraser"}};
         harness::Capture page;
@@ -391,8 +392,9 @@ public:
                     captions.push_back(i);
             if (captions.size() < 3) return false;
             const size_t arrows = captions.back();
-            const size_t at[] = {captions[captions.size() - 2] + 1, arrows + 1, arrows + 2};
-            if (at[0] >= arrows || at[2] >= rows.size()) return false;
+            const size_t measures = captions[captions.size() - 2];
+            const size_t at[] = {measures + 1, measures + 2, arrows + 1, arrows + 2};
+            if (at[1] >= arrows || at[3] >= rows.size()) return false;
             for (size_t k = 0; k < kRows.size(); k++) {
                 const std::vector<std::pair<int, int>> columns =
                     InkColumns(page, rows[at[k]].first, rows[at[k]].second);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -12,6 +13,7 @@
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/seq.h"
 #include "kernel/basic/units.h"
+#include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basicsnap.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/connect.h"
@@ -312,11 +314,29 @@ void RefreshMeasureTexts()
     View* view = GetCurView();
     if (!view) return;
     int refreshed = 0;
+    std::set<const Snapper*> chained;
     for (Snapper* obj : ViewOrder(view)) {
         if (!IsFullyAlive(obj) || !IsSpdInstance("Measure", obj)) continue;
-        if (IsSpdInstance("AngleMeasure", obj) || IsSpdInstance("TwoStepAngleMeasure", obj) ||
-            IsSpdInstance("RadiusMeasure", obj) || IsSpdInstance("ContinuousMeasure", obj))
+        if (IsBasicAngleMeasure(obj)) {
+            SetAngleText(obj, GetMeasuredAngle(obj));
+            SpdCallVoid(obj, kSpdUpdateStateChange);
+            refreshed++;
             continue;
+        }
+        if (IsRadiusMeasure(obj)) {
+            SetRadiusMeasureText(obj, GetRealPropOrZero(obj, &zcp::radius));
+            SpdCallVoid(obj, kSpdUpdateStateChange);
+            refreshed++;
+            continue;
+        }
+        if (IsContinuousMeasure(obj)) {
+            // Each chain written once, from its head, whichever member comes first.
+            refreshed++;
+            if (chained.count(obj)) continue;
+            for (Snapper* member : GetContinuousChain(obj)) chained.insert(member);
+            RefreshContinuousChain(obj);
+            continue;
+        }
         SetMeasureDistText(obj, GetRealPropOrZero(obj, &zcs::width));
         SpdCallVoid(obj, kSpdUpdateStateChange);
         refreshed++;

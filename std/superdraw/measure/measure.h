@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kernel/basic/colour.h"
 #include "kernel/basic/geom.h"
@@ -110,6 +111,105 @@ Graph* MakeExtensionLines(const MeasureLayout* layout, int32_t dashed, double ov
 // Old drawings: the straight measure's depth and angle turned into its offsets.
 void ConvertOldStraightMeasure(Snapper* measure);
 
+// ---- Angle measures ----
+// A measure's position is the vertex, its rotation the direction of the first leg; ArcA1 and
+// ArcA2 are the legs' local directions, ArcR the arc's radius, ArcCcw picks the arc from ArcA2
+// counter-clockwise to ArcA1 instead of the one from ArcA1 to ArcA2.
+struct PropertyHolder;
+double MeasuredAngleOf(double a1, double a2, int32_t ccw);
+// The bisector of the measured arc, in [0, 2 pi).
+double AngleMeasureBisector(double a1, double a2, int32_t ccw);
+// 1 when phi lies on the counter-clockwise arc from a1 to a2, ends included (1e-10).
+int32_t IsOnCcwLegArc(double phi, double a1, double a2);
+// The side from the counter-clockwise angle t between the first leg and the mouse: 0 within
+// 10 degrees of the leg, 1 (clockwise) from pi on, else 2.
+int32_t DecideSideFromMouse(double t);
+// The angle u between the legs on the step (whole degrees), or on the axes without a step;
+// HugeCoord when it is near none.
+double StepAngleBetweenLegs(double u, double stepDegrees);
+// The arc's radius from the mouse distance: on the length step unless snapped, at least 0.2.
+double ClampAngleArcRadius(double d, int32_t snapped, double lengthStep);
+int32_t IsBasicAngleMeasure(const Snapper* obj);
+void SetAngleSideDecision(int32_t side);
+int32_t GetAngleSideDecision();
+void GetAngleLegEnds(double a1, double a2, double radius, PointValue* e1, PointValue* e2);
+double GetMeasuredAngle(const PropertyHolder* measure);
+PointValue GetAngleTextAnchor(const PropertyHolder* measure, double sideways, double extra,
+                              double radial, double sideSign);
+void DecideAngleSide(Snapper* measure, PointValue vertex, PointValue mouse, PointValue legEnd);
+Snapper* PlaceAngleMeasureCopy(Snapper* made, PointValue position, double rotation, double radius,
+                               Snapper* templ);
+MeasureLayout* BuildAngleMeasureLayout(Snapper* measure);
+// "nn.nn" in the language's decimals with the degree sign; 0 counts as a full turn.
+void SetAngleText(Snapper* measure, double angle);
+void DragAngleArc(Snapper* measure, PointValue mouse);
+Graph* BuildAngleArcShape(Snapper* measure);
+Graph* BuildAngleMeasureGraph(const MeasureLayout* layout, const PropertyHolder* measure,
+                              int32_t dragging);
+Graph* BuildAngleToolboxShape(Snapper* measure);
+void PlaceAngleLegOne(Snapper* measure, PointValue pointer);
+void DragAngleLegOne(Snapper* measure, PointValue pointer);
+void DragAngleLegTwo(Snapper* measure, PointValue pointer);
+double SnapAngleLegPointer(Snapper* measure, int32_t which, PointValue pointer, double a1,
+                           double a2, int32_t* snapped);
+PointValue GetAngleLegOneEnd(const Snapper* measure);
+void DragAngleVertex(Snapper* measure, PointValue pointer);
+void RefreshAngleMeasureText(Snapper* measure);
+
+// ---- The two-step angle measure ----
+int32_t IsNoLine(LineValue line);
+// The edge of the shape under the point: a rectangle's or double line's side, else its line.
+LineValue GetShapeLineAt(Snapper* shape, PointValue point);
+// Where the two edge lines cross, and the directions from there to the picked points; 0 for a
+// missing or parallel edge.
+int32_t TwoStepVertex(LineValue first, PointValue firstPoint, LineValue second,
+                      PointValue secondPoint, PointValue* vertex, double* a1, double* a2);
+void PickFirstEdge(Snapper* measure, PointValue pointer);
+void PickSecondEdge(Snapper* measure, PointValue pointer);
+void RestartTwoStepAngle(Snapper* measure, PointValue pointer);
+void TwoStepAngleRelease(Snapper* measure, PointValue pointer);
+void PlaceTwoStepAngleText(Snapper* measure);
+Graph* BuildTwoStepAngleGraph(const MeasureLayout* layout, Snapper* measure);
+struct Snap;
+Snap* BuildTwoStepAngleSnaps(Snap* existing, const MeasureLayout* layout, Snapper* measure);
+
+// ---- The radius measure ----
+// Its position is the point of the outline under the head, local +y the radial segment.
+int32_t IsRadiusMeasure(const Snapper* obj);
+int32_t IsArcOrCircleShape(const Snapper* obj);
+// The radius of one of the ten radius classes measured from a point of its outline; 0 for any
+// other shape.
+double GetMeasuredRadiusOf(const Snapper* shape, PointValue onOutline);
+// "R" and |radius| in the current unit; no lock protects it.
+void SetRadiusMeasureText(Snapper* measure, double radius);
+// The measure moved to the pointer and onto the arc or circle under it, taking its radius.
+int32_t ClingRadiusMeasure(Snapper* measure, PointValue pointer);
+// The leader from the knee: up, left or right by the pointer (or the kept side, or the fixed
+// drawing angle); answers the text rotation.
+double PlaceRadiusLeader(Snapper* measure, PointValue mouse, PointValue* end, PointValue* text,
+                         int32_t keepSide, double fixedAngle);
+void FollowRadiusLeader(Snapper* measure, PointValue mouse, int32_t keepSide);
+void StretchRadiusLeader(Snapper* measure, PointValue pointer);
+void StretchRadiusDepth(Snapper* measure, PointValue pointer);
+Snapper* PlaceRadiusMeasureCopy(Snapper* made, PointValue position, double rotation,
+                                Snapper* templ);
+Graph* BuildRadiusMeasureGraph(double knee, const MeasureLayout* layout, PointValue end);
+
+// ---- The continuous measure ----
+// The chain's walks stop at a member met again, so that a ring of links ends.
+int32_t IsContinuousMeasure(const Snapper* obj);
+Snapper* GetContinuousHead(Snapper* member);
+std::vector<Snapper*> GetContinuousChain(Snapper* member);
+// The signed sum of the lengths from the head up to and including the member.
+double GetContinuousAccValue(Snapper* member);
+void SetContinuousAccText(Snapper* member);
+void RefreshContinuousChain(Snapper* member);
+// The member's end moved to the length along its line; the successor keeps its far end.
+void StretchChainEnd(Snapper* member, double length);
+void DragContinuationEnd(Snapper* member, PointValue pointer, int32_t lock);
+void CopyChainSettings(Snapper* from, Snapper* to);
+void ContinueChain(Snapper* placed);
+
 // ---- Classes, defined on first lookup ----
 void InitMeasureClass();
 void InitLineMeasure();
@@ -118,6 +218,14 @@ void InitStraightMeasure();
 void InitHorizontalMeasure();
 void InitVerticalMeasure();
 void InitStraightMeasureStretchClass();
+void InitBasicAngleMeasure();
+void InitAngleMeasure();
+void InitAngleMeasureStretchClass();
+void InitTwoStepAngleMeasure();
+void InitRadiusMeasure();
+void InitRadiusMeasureStretchClass();
+void InitContinuousMeasure();
+void InitContinuousMeasureStretchClass();
 void InitArrowClass();
 void InitArrowKind(const char* name, int32_t type);
 void InitArrowOpen90();

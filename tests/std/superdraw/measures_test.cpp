@@ -337,8 +337,9 @@ TEST_F(SpdMeasures, TheMeasureToolsGreyOutWhileTheViewMenuHidesMeasures)
         DeleteGraph(MakeSelectShape(kSpdHousePkg, kSpdPkg, tool, &on, reason));
         return on;
     };
-    const char* tools[] = {"LineMeasure", "StraightMeasure", "HorizontalMeasure",
-                           "VerticalMeasure"};
+    const char* tools[] = {"LineMeasure",     "StraightMeasure",  "HorizontalMeasure",
+                           "VerticalMeasure", "AngleMeasure",     "TwoStepAngleMeasure",
+                           "RadiusMeasure",   "ContinuousMeasure"};
     for (const char* tool : tools) EXPECT_EQ(active(tool), 1) << tool;
     SetMeasurePartsVisible(0);
     for (const char* tool : tools) EXPECT_EQ(active(tool), 0) << tool;

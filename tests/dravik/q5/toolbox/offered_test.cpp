@@ -54,6 +54,7 @@ constexpr const char* kKeptOff[] = {
     "StdCommonSuperDraw:Circle2",
     "StdCommonSuperDraw:BasicEArc",
     "StdCommonSuperDraw:Measure",
+    "StdCommonSuperDraw:BasicAngleMeasure",
     "StdCommonSuperDraw:Arrow",
     "StdCommonSuperDraw:BasicWindow",
     "StdCommonKitchen:CabinetBase",

@@ -1,0 +1,212 @@
+// The continuous measure: a chain drawn with one click per further member, its running totals,
+// the stretch of a member's end taken from its successor, a deleted member splitting the chain,
+// and links closed into a ring ending the walks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "kernel/basic/units.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/graph/graph.h"
+#include "std/superdraw/measure/measure.h"
+#include "std/superdraw/measure/measurepriv.h"
+#include "tests/std/superdraw/spd_fixture.h"
+
+namespace spdchaintools {
+
+namespace {
+
+std::string Str(const Snapper* s, EnumSym sym)
+{
+    const char* t = reinterpret_cast<const char*>(GetPropOrNil(s, sym));
+    return t ? t : "";
+}
+
+std::string Formatted(const Snapper* s, double metres)
+{
+    char text[255];
+    FormatDistUnit(text, sizeof text, metres,
+                   HasProp(s, &spd::showUnit) && GetProp(s, &spd::showUnit) ? 1 : 0);
+    return text;
+}
+
+int Texts(const Graph* g, const std::string& text)
+{
+    int n = 0;
+    for (; g; g = g->next) {
+        if (g->kind == kGRText && static_cast<const GRText*>(g)->text &&
+            text == static_cast<const GRText*>(g)->text)
+            n++;
+        if (g->kind == kGCollection) n += Texts(static_cast<const GCollection*>(g)->first, text);
+    }
+    return n;
+}
+
+class SpdChain : public SpdWindow {
+protected:
+    void SetUp() override
+    {
+        SpdWindow::SetUp();
+        BuildPkgToolbox(kSpdHousePkg);
+    }
+    // A chain along y = 1 from x = 1, the line 0.5 above: the ends at the given x.
+    std::vector<Snapper*> DrawChain(const std::vector<double>& ends)
+    {
+        const double y = 1;
+        if (!Choose("ContinuousMeasure", MakePoint(1, y))) return {};
+        Click(MakePoint(1, y));
+        Move(MakePoint(ends[0], y));
+        Click(MakePoint(ends[0], y));
+        Move(MakePoint(ends[0] / 2, y + 0.5));
+        Click(MakePoint(ends[0] / 2, y + 0.5));
+        Move(MakePoint(ends[0], y + 0.8));
+        Click(MakePoint(ends[0], y + 0.8));
+        for (size_t i = 1; i < ends.size(); i++) {
+            Move(MakePoint(ends[i], y));
+            Click(MakePoint(ends[i], y));
+        }
+        Leave(MakePoint(60, 60));
+        return Placed("ContinuousMeasure");
+    }
+};
+
+}  // namespace
+
+TEST_F(SpdChain, EachMemberStartsAtTheLastEndAndShowsTheRunningTotal)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> ends;
+    };
+    std::vector<double> fifty;
+    for (int i = 1; i <= 50; i++) fifty.push_back(1 + 0.8 * i + 0.01 * (i % 3));
+    const Case cases[] = {
+        {"one member", {3.5}},
+        {"three members of 1.0, 2.5 and 0.5", {2, 4.5, 5}},
+        {"fifty members", fifty},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Snapper*> chain = DrawChain(c.ends);
+        ASSERT_EQ(chain.size(), c.ends.size());
+        double start = 1;
+        for (size_t i = 0; i < chain.size(); i++) {
+            SCOPED_TRACE(i);
+            Snapper* m = chain[i];
+            const double length = c.ends[i] - start;
+            EXPECT_NEAR(GetRealPropOrZero(m, &zcs::width), length, 1e-6);
+            EXPECT_NEAR(GetContinuousAccValue(m), c.ends[i] - 1, 1e-6);
+            EXPECT_EQ(Str(m, &spd::AccText), Formatted(m, c.ends[i] - 1));
+            EXPECT_EQ(Str(m, &zp::Text), Formatted(m, length));
+            EXPECT_EQ(GetContinuousHead(m), chain[0]);
+            // One start value "0" for the whole chain, on its first member.
+            EXPECT_EQ(Texts(GetObjGraph(m), "0"), i == 0 ? 1 : 0);
+            // The same line: each member at the offset of the first.
+            EXPECT_NEAR(std::remainder(m->rot, 2 * 3.141592653589793), 0, 1e-9);
+            EXPECT_NEAR(m->p.y, chain[0]->p.y, 1e-9);
+            start = c.ends[i];
+        }
+        for (Snapper* m : chain) {
+            RemoveFromAllViews(m);
+            DeleteSnapper(m);
+        }
+        FlushDeadpool();
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdChain, StretchingAnEndShortensTheSuccessorAndDeletingAMemberSplitsTheChain)
+{
+    std::vector<Snapper*> chain = DrawChain({2, 4.5, 5});
+    ASSERT_EQ(chain.size(), 3u);
+    struct Case {
+        double to, middle, last;  // the middle end dragged to x; the two lengths after
+    };
+    // Further than the last member's far end: held there.
+    const Case cases[] = {{4.0, 2.0, 1.0}, {4.8, 2.8, 0.2}, {7.0, 3.0, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        PutRealProp(chain[1], &zcs::widthSave, GetRealPropOrZero(chain[1], &zcs::width));
+        double v = c.to - chain[1]->p.x;
+        auto limit = SpdObjSlot<intptr_t (*)(Snapper*, double*)>(chain[1], 58);
+        ASSERT_NE(limit, nullptr);
+        limit(chain[1], &v);
+        StretchChainEnd(chain[1], v);
+        EXPECT_NEAR(GetRealPropOrZero(chain[1], &zcs::width), c.middle, 1e-9);
+        EXPECT_NEAR(GetRealPropOrZero(chain[2], &zcs::width), c.last, 1e-9);
+        EXPECT_NEAR(chain[2]->p.x + GetRealPropOrZero(chain[2], &zcs::width), 5, 1e-9)
+            << "the far end stays";
+        EXPECT_EQ(Str(chain[1], &spd::AccText), Formatted(chain[1], 1 + c.middle));
+        EXPECT_EQ(Str(chain[2], &spd::AccText), Formatted(chain[2], 4));
+    }
+    // The tooltip: over the end the total, over the first's start the "0", elsewhere the length.
+    auto tip = SpdObjSlot<void (*)(Snapper*, PointValue, char*)>(chain[0], kSpdToolTip);
+    ASSERT_NE(tip, nullptr);
+    struct Tip {
+        Snapper* member;
+        double x;
+        std::string text;
+    };
+    const std::string total = SpdText("ContinuousMeasureTooltip");
+    const Tip tips[] = {
+        {chain[2], 5, total + ": " + Formatted(chain[2], 4)},
+        {chain[0], 1, total + ": 0"},
+        {chain[0], 1.5,
+         std::string(SpdText("LineInputLength")) + " " +
+             [&] {
+                 char l[30];
+                 FormatDist(l, sizeof l, 1);
+                 return std::string(l);
+             }()},
+    };
+    for (const Tip& t : tips) {
+        char text[200] = "";
+        const PointValue on = FromMeasureFrame(t.member, MakePoint(t.x - t.member->p.x, 0));
+        tip(t.member, on, text);
+        EXPECT_EQ(std::string(text), t.text) << t.x;
+    }
+    // A member without a total yet draws no total and no offset for it.
+    PutStrProp(chain[2], &spd::AccText, "");
+    SpdReshape(chain[2]);
+    EXPECT_EQ(Texts(GetObjGraph(chain[2]), ""), 0);
+    EXPECT_EQ(Texts(GetObjGraph(chain[2]), Str(chain[2], &zp::Text)), 1);
+    // The middle member deleted: the last starts a chain of its own.
+    RemoveFromAllViews(chain[1]);
+    DeleteSnapper(chain[1]);
+    FlushDeadpool();
+    EXPECT_EQ(GetContinuousHead(chain[2]), chain[2]);
+    RefreshMeasureTexts();
+    EXPECT_NEAR(GetContinuousAccValue(chain[2]), GetRealPropOrZero(chain[2], &zcs::width), 1e-9);
+    EXPECT_EQ(GetContinuousChain(chain[0]).size(), 1u);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+TEST_F(SpdChain, LinksClosedIntoARingEndTheWalks)
+{
+    std::vector<Snapper*> chain = DrawChain({2, 4.5, 5});
+    ASSERT_EQ(chain.size(), 3u);
+    // The link of the second member to the first, copied from the last back to the first.
+    const struct Connect* link = nullptr;
+    for (const struct Connect* c = GetObjConnects(chain[1]); c; c = c->next)
+        if (GetConnectObj(c) == chain[0] && c->zgroup == &spdzg::continMeasure) link = c;
+    ASSERT_NE(link, nullptr);
+    ConnectBoth(chain[0], chain[2], link->angle, link->zgroup);
+    // As a file stores it: the first member's link snap joined in the same group.
+    auto linkSnap = [](Snapper* m) {
+        for (Snap* s = GetObjSnaps(m); s; s = s->next)
+            if (GetSnapName(s) == &spdzn::continMeasure) return s;
+        return static_cast<Snap*>(nullptr);
+    };
+    ASSERT_TRUE(linkSnap(chain[0]) && linkSnap(chain[1]));
+    linkSnap(chain[0])->saveGroup = linkSnap(chain[1])->saveGroup;
+    ASSERT_EQ(GetSnapNameConnect(chain[0], &spdzn::continMeasure), chain[2]) << "a ring";
+    EXPECT_EQ(GetContinuousChain(chain[1]).size(), 3u);
+    const double total = GetContinuousAccValue(chain[2]);
+    EXPECT_TRUE(std::isfinite(total));
+    RefreshMeasureTexts();
+    for (Snapper* m : chain) EXPECT_FALSE(Str(m, &spd::AccText).empty());
+}
+
+}  // namespace spdchaintools
