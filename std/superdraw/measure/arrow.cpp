@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
@@ -153,14 +154,17 @@ intptr_t ArrowFeatureSnap(Snapper* arrow, int32_t, PointValue, PointValue* pos)
     PutFeatureFilterRect(filter, box);
     PutFeatureFilterAllKinds(filter, 0);
     filter->flags = (1u << (kHitEndPoint - 1)) | (1u << (kHitCenterPoint - 1));
+    std::vector<Snapper*> candidates;
     for (int b = 0; b <= set->mask; b++)
         for (auto* e = static_cast<HashLink*>(set->buckets[b]); e; e = e->next) {
             auto* obj = reinterpret_cast<Snapper*>(e->key);
             if (obj == arrow || !IsFullyAlive(obj) || !IsArrowTarget(obj) || !IsZVisible(obj))
                 continue;
             auto shape = SpdObjSlot<Graph* (*)(Snapper*)>(obj, kSpdFeatureSnapShape);
-            if (Graph* g = shape ? shape(obj) : nullptr)
+            if (Graph* g = shape ? shape(obj) : nullptr) {
                 CollectGraphFeatures(g, MakePoint(0, 0), obj->p, obj->rot, 1.0, obj, filter);
+                candidates.push_back(obj);
+            }
         }
     if (filter->bestKind == 0 || !filter->bestOwner) {
         ZrHideToolTip();
@@ -170,7 +174,17 @@ intptr_t ArrowFeatureSnap(Snapper* arrow, int32_t, PointValue, PointValue* pos)
     const PointValue at = filter->bestPoint;
     int32_t start = 0;
     double angle = 0;
-    if (!EndAt(target, at, &start, &angle)) return 0;
+    // Where a measure's extension line starts on a wall's end, the two points coincide and the
+    // search may name either owner: the head goes to one whose own end lies there.
+    if (!EndAt(target, at, &start, &angle)) {
+        target = nullptr;
+        for (Snapper* obj : candidates)
+            if (EndAt(obj, at, &start, &angle)) {
+                target = obj;
+                break;
+            }
+        if (!target) return 0;
+    }
     gTarget = target;
     gTargetStart = start;
     *pos = at;

@@ -155,6 +155,36 @@ TEST_F(SpdMeasures, EachArrowCatchesTheNearerLineEndTurnsAlongItAndIsGoneAfterIt
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// Aligned measures of the line start their extension lines on its ends, so the snap finds
+// several owners of one point there, in whatever order the grid gives them: the head still goes
+// onto the line's end.
+TEST_F(SpdMeasures, AnArrowOnALineEndThatMeasuresStartOnGoesToTheLine)
+{
+    const PointValue a = MakePoint(1, 1), b = MakePoint(3, 1);
+    for (const PointValue side : {MakePoint(2, 0.4), MakePoint(2, 1.6), MakePoint(2, 0.2)}) {
+        ASSERT_NE(Choose("StraightMeasure", a), nullptr);
+        Click(a);
+        Move(b);
+        Click(b);
+        Move(side);
+        Click(side);
+        Leave(MakePoint(20, 20));
+    }
+    ASSERT_EQ(Placed("StraightMeasure").size(), 3u);
+    // The line drawn after them: the search meets the measures' ends first.
+    Snapper* line = DrawLine(a, b);
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(Choose("ArrowFilled15", MakePoint(5, 5)), nullptr);
+    const PointValue near = MakePoint(b.x + 0.02, b.y + 0.015);
+    Move(near);
+    Press(near);
+    Release(near);
+    Leave(MakePoint(20, 20));
+    CommitUndoStep();
+    EXPECT_EQ(IntOr(line, &spd::RightArrow, -9), kArrowFilled15);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 TEST_F(SpdMeasures, AnArrowAwayFromEveryEndCatchesNothingAndChangesNothing)
 {
     Snapper* line = DrawLine(MakePoint(1, 1), MakePoint(3, 1));
