@@ -292,18 +292,11 @@ void ForgetAngle(ClassRecord* record)
 
 // ---- AngleMeasureStretchClass ----
 
-intptr_t CallExtend(int32_t op, Snap* snap, PointValue p)
-{
-    auto base = reinterpret_cast<intptr_t (*)(Snap*, PointValue)>(
-        SnapClassSlots(SpdSnapClass("ExtendStretchClass"))[op]);
-    return base ? base(snap, p) : 0;
-}
-
 intptr_t AngleHandleStretch(Snap* snap, PointValue p)
 {
     Snapper* m = snap ? snap->obj : nullptr;
     if (!m) return 0;
-    if (CountConnects(m) > 0) return CallExtend(kSnapStretch, snap, p);
+    if (CountConnects(m) > 0) return CallExtendStretchSlot(kSnapStretch, snap, p);
     const EnumSym name = GetSnapName(snap);
     if (name == &zn::center)
         DragAngleVertex(m, p);
@@ -318,7 +311,7 @@ intptr_t AngleHandleStretch(Snap* snap, PointValue p)
 
 intptr_t AngleHandleBegin(Snap* snap, PointValue p)
 {
-    return CallExtend(kSnapBeginStretch, snap, p);
+    return CallExtendStretchSlot(kSnapBeginStretch, snap, p);
 }
 
 // Leg one or two turned to the pointer: snapped onto geometry, else the angle between the legs

@@ -234,18 +234,11 @@ void ForgetRadius(ClassRecord* record)
 
 // ---- RadiusMeasureStretchClass ----
 
-intptr_t CallExtend(int32_t op, Snap* snap, PointValue p)
-{
-    auto base = reinterpret_cast<intptr_t (*)(Snap*, PointValue)>(
-        SnapClassSlots(SpdSnapClass("ExtendStretchClass"))[op]);
-    return base ? base(snap, p) : 0;
-}
-
 intptr_t RadiusHandleStretch(Snap* snap, PointValue p)
 {
     Snapper* m = snap ? snap->obj : nullptr;
     if (!m) return 0;
-    if (CountConnects(m) > 0) return CallExtend(kSnapStretch, snap, p);
+    if (CountConnects(m) > 0) return CallExtendStretchSlot(kSnapStretch, snap, p);
     if (GetSnapName(snap) == &zn::right)
         StretchRadiusLeader(m, p);
     else if (GetSnapName(snap) == &zn::center)
@@ -255,7 +248,7 @@ intptr_t RadiusHandleStretch(Snap* snap, PointValue p)
 
 intptr_t RadiusHandleBegin(Snap* snap, PointValue p)
 {
-    return CallExtend(kSnapBeginStretch, snap, p);
+    return CallExtendStretchSlot(kSnapBeginStretch, snap, p);
 }
 
 }  // namespace

@@ -651,13 +651,7 @@ intptr_t StretchWindowByHandle(Snap* snap, PointValue p)
 {
     Snapper* w = snap ? snap->obj : nullptr;
     if (!w) return 0;
-    SnapClass* base = SpdSnapClass("ExtendStretchClass");
-    if (CountConnects(w) > 0) {
-        auto fn = base ? reinterpret_cast<intptr_t (*)(Snap*, PointValue)>(
-                             SnapClassSlots(base)[kSnapStretch])
-                       : nullptr;
-        return fn ? fn(snap, p) : 0;
-    }
+    if (CountConnects(w) > 0) return CallExtendStretchSlot(kSnapStretch, snap, p);
     const EnumSym name = GetSnapName(snap);
     const int32_t mode = GetExtendStretchMode();
     const bool typed = mode == kSpdStretchDrag || mode == kSpdStretchFollow;
