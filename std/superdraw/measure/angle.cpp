@@ -61,7 +61,6 @@ SnapperClass* gAngle = nullptr;
 int32_t gSide = 0;
 Graph* gArcShape = nullptr;
 
-double Norm(double a) { return std::fmod(std::fmod(a, kSpdTwoPi) + 4 * kSpdPi, kSpdTwoPi); }
 double Real(const PropertyHolder* s, EnumSym sym) { return GetRealPropOrZero(s, sym); }
 bool Flag(const PropertyHolder* s, EnumSym sym) { return HasProp(s, sym) && GetProp(s, sym) != 0; }
 
@@ -107,8 +106,6 @@ void ForgetBasic(ClassRecord* record)
 
 // ---- AngleMeasure ----
 
-PointValue Polar(double r, double a) { return MakePoint(r * std::cos(a), r * std::sin(a)); }
-
 // The measure's own feature snapping with the vertex as reference (tangent and perpendicular
 // points offered).
 int32_t OwnFeatureSnap(Snapper* m, PointValue reference, PointValue* p)
@@ -126,19 +123,19 @@ Snap* MakeAngleSnaps(Snap* existing, const PropertyHolder* shape)
     const bool ccw = Flag(shape, &spd::ArcCcw);
     const PointValue top = GetAngleTextAnchor(shape, 0, 0, 0, 1);
     const double bisector = AngleMeasureBisector(a1, a2, ccw ? 1 : 0);
-    PointValue left = Polar(r, a1), right = Polar(r, a2);
+    PointValue left = MeasurePolar(r, a1), right = MeasurePolar(r, a2);
     // The handles of a zero angle stay apart.
     if (std::fabs(top.x - left.x) < kTol && std::fabs(top.y - left.y) < kTol)
-        left = Polar(r, a1 - 5 * kDeg);
+        left = MeasurePolar(r, a1 - 5 * kDeg);
     if (std::fabs(top.x - right.x) < kTol && std::fabs(top.y - right.y) < kTol)
-        right = Polar(r, a2 + 5 * kDeg);
+        right = MeasurePolar(r, a2 + 5 * kDeg);
     if (existing) BeginSnapReshape(existing);
     Snap* c = NewSnapXY(kSpdPkg, klass, nullptr, 0, 0, 0, nullptr, &zn::center);
     Snap* t = NewSnapXY(kSpdPkg, klass, c, top.x, top.y, bisector, nullptr, &zn::top);
-    Snap* l = NewSnapXY(kSpdPkg, klass, t, left.x, left.y, Norm(a1 + (ccw ? 90 : 270) * kDeg),
-                        nullptr, &zn::left);
-    Snap* rr = NewSnapXY(kSpdPkg, klass, l, right.x, right.y, Norm(a2 + (ccw ? 270 : 90) * kDeg),
-                         nullptr, &zn::right);
+    Snap* l = NewSnapXY(kSpdPkg, klass, t, left.x, left.y,
+                        NormMeasureAngle(a1 + (ccw ? 90 : 270) * kDeg), nullptr, &zn::left);
+    Snap* rr = NewSnapXY(kSpdPkg, klass, l, right.x, right.y,
+                         NormMeasureAngle(a2 + (ccw ? 270 : 90) * kDeg), nullptr, &zn::right);
     if (existing) BeginSnapReshape(nullptr);
     for (Snap* s : {c, t, l, rr})
         if (s) PutSnapShowSymbol(s, 1);
@@ -173,27 +170,6 @@ intptr_t AngleReshape(Snapper* shape)
     return 0;
 }
 
-// A closed band between two radii over the counter-clockwise arc from a to b.
-void AddArcBand(Graph* graph, double inner, double outer, double a, double b)
-{
-    double sweep = Norm(b - a);
-    if (sweep < kTol) sweep = kSpdTwoPi;
-    const int n = 4 + static_cast<int>(sweep / (5 * kDeg));
-    Graph* path = AddGPath(graph, 0, 0, 1, &gd::GPath);
-    for (int i = 0; i <= n; i++) {
-        const PointValue q = Polar(outer, a + sweep * i / n);
-        if (i == 0)
-            GPathMoveToXY(path, q.x, q.y);
-        else
-            GPathLineToXY(path, q.x, q.y);
-    }
-    for (int i = n; i >= 0; i--) {
-        const PointValue q = Polar(inner, a + sweep * i / n);
-        GPathLineToXY(path, q.x, q.y);
-    }
-    EndGPath(path, 1);
-}
-
 Graph* AnglePickShape(Snapper* shape)
 {
     Graph* graph = NewGraph();
@@ -204,7 +180,7 @@ Graph* AnglePickShape(Snapper* shape)
     AddArcBand(graph, std::fmax(0, r - g / 2), r + g / 2, ccw ? a2 : a1, ccw ? a1 : a2);
     MeasureLayout* l = BuildAngleMeasureLayout(shape);
     if (!l) return graph;
-    const PointValue e1 = Polar(r, a1), e2 = Polar(r, a2);
+    const PointValue e1 = MeasurePolar(r, a1), e2 = MeasurePolar(r, a2);
     if (l->leftArrowType != kArrowNone)
         AppendGraph(AddSubGraph(graph, e1.x, e1.y,
                                 GetPointAngle(e1, MakePoint(0, 0)) + (ccw ? 1 : -1) * kSpdPi / 2,
@@ -215,10 +191,7 @@ Graph* AnglePickShape(Snapper* shape)
                                 GetPointAngle(e2, MakePoint(0, 0)) + (ccw ? -1 : 1) * kSpdPi / 2,
                                 &gd::None),
                     BuildArcArrowHeadOutline(l->arrowSize, l->rightArrowType, ccw ? r : -r));
-    AppendGraph(
-        AddSubGraph(graph, l->textPos.x, l->textPos.y, l->textRot + (l->textFlipped ? kSpdPi : 0),
-                    &gd::None),
-        BuildMeasureTextGraph(l->text, l->length, l->textHeight, 0, l->textColour, l->staticSize));
+    AppendMeasureText(graph, l);
     FreeMeasureLayout(l);
     return graph;
 }
@@ -319,18 +292,11 @@ void ForgetAngle(ClassRecord* record)
 
 // ---- AngleMeasureStretchClass ----
 
-intptr_t CallExtend(int32_t op, Snap* snap, PointValue p)
-{
-    auto base = reinterpret_cast<intptr_t (*)(Snap*, PointValue)>(
-        SnapClassSlots(SpdSnapClass("ExtendStretchClass"))[op]);
-    return base ? base(snap, p) : 0;
-}
-
 intptr_t AngleHandleStretch(Snap* snap, PointValue p)
 {
     Snapper* m = snap ? snap->obj : nullptr;
     if (!m) return 0;
-    if (CountConnects(m) > 0) return CallExtend(kSnapStretch, snap, p);
+    if (CountConnects(m) > 0) return CallExtendStretchSlot(kSnapStretch, snap, p);
     const EnumSym name = GetSnapName(snap);
     if (name == &zn::center)
         DragAngleVertex(m, p);
@@ -345,7 +311,7 @@ intptr_t AngleHandleStretch(Snap* snap, PointValue p)
 
 intptr_t AngleHandleBegin(Snap* snap, PointValue p)
 {
-    return CallExtend(kSnapBeginStretch, snap, p);
+    return CallExtendStretchSlot(kSnapBeginStretch, snap, p);
 }
 
 // Leg one or two turned to the pointer: snapped onto geometry, else the angle between the legs
@@ -355,21 +321,21 @@ void DragLeg(Snapper* m, PointValue pointer, int32_t which)
     if (!IsAnimating(m)) return;
     const EnumSym own = which == 0 ? &spd::ArcA1 : &spd::ArcA2;
     const EnumSym other = which == 0 ? &spd::ArcA2 : &spd::ArcA1;
-    double t = Norm(GetPointAngle(m->p, pointer) - m->rot);
+    double t = NormMeasureAngle(GetPointAngle(m->p, pointer) - m->rot);
     const double o = Real(m, other);
     int32_t snapped = 0;
     t = which == 0 ? SnapAngleLegPointer(m, 0, pointer, t, o, &snapped)
                    : SnapAngleLegPointer(m, 1, pointer, o, t, &snapped);
     if (!snapped) {
         // The difference from the other leg, counted from that leg towards this one.
-        const double u = which == 0 ? Norm(o - t) : Norm(t - o);
+        const double u = which == 0 ? NormMeasureAngle(o - t) : NormMeasureAngle(t - o);
         const double w = StepAngleBetweenLegs(u, GetSpdAngleStep());
-        if (w != kUnset) t = which == 0 ? Norm(o - w) : Norm(o + w);
+        if (w != kUnset) t = which == 0 ? NormMeasureAngle(o - w) : NormMeasureAngle(o + w);
     }
     if (which == 1 && GetShapeState(m) != kSpdIdle)
         DecideAngleSide(m, m->p, pointer, GetAngleLegOneEnd(m));
     const PointValue mid = GetAngleTextAnchor(m, 0, 0, 0, 1);
-    const double d = Norm(std::atan2(mid.y, mid.x) + m->rot);
+    const double d = NormMeasureAngle(std::atan2(mid.y, mid.x) + m->rot);
     const int32_t up = IsAngleInArc(d, 70 * kDeg, 240 * kDeg) ? 1 : 0;
     if (std::fabs(t - Real(m, own)) < kTol && MeasureInt(m, &spd::UpSideDown, 0) == up) return;
     AnimatePos(m, m->p);
@@ -430,8 +396,8 @@ int32_t GetAngleSideDecision() { return gSide; }
 
 void GetAngleLegEnds(double a1, double a2, double radius, PointValue* e1, PointValue* e2)
 {
-    if (e1) *e1 = Polar(radius, a1);
-    if (e2) *e2 = Polar(radius, a2);
+    if (e1) *e1 = MeasurePolar(radius, a1);
+    if (e2) *e2 = MeasurePolar(radius, a2);
 }
 
 double GetMeasuredAngle(const PropertyHolder* m)
@@ -445,7 +411,7 @@ PointValue GetAngleTextAnchor(const PropertyHolder* m, double s, double e, doubl
     const double b = AngleMeasureBisector(Real(m, &spd::ArcA1), Real(m, &spd::ArcA2),
                                           Flag(m, &spd::ArcCcw) ? 1 : 0);
     const double r = Real(m, &spd::ArcR) + e + o;
-    const PointValue on = Polar(r, b), side = Polar(s, b + k * kSpdPi / 2);
+    const PointValue on = MeasurePolar(r, b), side = MeasurePolar(s, b + k * kSpdPi / 2);
     return MakePoint(on.x + side.x, on.y + side.y);
 }
 
@@ -511,7 +477,7 @@ void SetAngleText(Snapper* m, double angle)
 void DragAngleArc(Snapper* m, PointValue mouse)
 {
     if (!IsAnimating(m)) return;
-    const double phi = Norm(GetPointAngle(m->p, mouse) - m->rot);
+    const double phi = NormMeasureAngle(GetPointAngle(m->p, mouse) - m->rot);
     PointValue at = mouse;
     double dir = 0;
     int32_t isPoint = 0;
@@ -568,10 +534,7 @@ Graph* BuildAngleMeasureGraph(const MeasureLayout* l, const PropertyHolder* m, i
                                 GetPointAngle(e2, o) + (ccw ? -1 : 1) * kSpdPi / 2, &gd::None),
                     BuildArcArrowHeadGraph(l->arrowSize, l->textColour, l->rightArrowType,
                                            l->lineWidth, ccw ? r : -r));
-    AppendGraph(
-        AddSubGraph(graph, l->textPos.x, l->textPos.y, l->textRot + (l->textFlipped ? kSpdPi : 0),
-                    &gd::None),
-        BuildMeasureTextGraph(l->text, l->length, l->textHeight, 0, l->textColour, l->staticSize));
+    AppendMeasureText(graph, l);
     return graph;
 }
 
@@ -610,7 +573,7 @@ double SnapAngleLegPointer(Snapper* m, int32_t which, PointValue pointer, double
     if (snappedOut) *snappedOut = snapped;
     if (owner && IsFullyAlive(owner)) {
         PutAnimateOffset(MakePoint(0, 0));
-        const double t = Norm(GetPointAngle(m->p, at) - m->rot);
+        const double t = NormMeasureAngle(GetPointAngle(m->p, at) - m->rot);
         const double n1 = which == 0 ? t : a1, n2 = which == 0 ? a2 : t;
         if (!IsSameAngle(n1, n2)) return which == 0 ? n1 : n2;
     } else if (snappedOut) {
@@ -696,7 +659,7 @@ Graph* BuildAngleToolboxShape(Snapper*)
     Graph* sub = AddSubGraph(graph, 0, 0, kSpdPi / 4, &gd::None);
     AddGArc(sub, 0, 0, 0.5, 270 * kDeg, 340 * kDeg, &gd::None);
     SetGraphLineWidth(AddGVector(sub, 0, 0, 0, -0.65, &gd::None), 18);
-    const PointValue end = Polar(0.65, 340 * kDeg);
+    const PointValue end = MeasurePolar(0.65, 340 * kDeg);
     SetGraphLineWidth(AddGVector(sub, 0, 0, end.x, end.y, &gd::None), 18);
     MeasureLayout* l = NewMeasureLayout(1);
     if (l) {
@@ -715,4 +678,32 @@ void InitAngleMeasureStretchClass()
     if (!klass) return;
     SnapClassSlots(klass)[kSnapBeginStretch] = reinterpret_cast<SnapMethod>(&AngleHandleBegin);
     SnapClassSlots(klass)[kSnapStretch] = reinterpret_cast<SnapMethod>(&AngleHandleStretch);
+}
+
+void AddArcBand(Graph* graph, double inner, double outer, double a, double b)
+{
+    double sweep = NormMeasureAngle(b - a);
+    if (sweep < kTol) sweep = kSpdTwoPi;
+    const int n = 4 + static_cast<int>(sweep / (5 * kDeg));
+    Graph* path = AddGPath(graph, 0, 0, 1, &gd::GPath);
+    for (int i = 0; i <= n; i++) {
+        const PointValue q = MeasurePolar(outer, a + sweep * i / n);
+        if (i == 0)
+            GPathMoveToXY(path, q.x, q.y);
+        else
+            GPathLineToXY(path, q.x, q.y);
+    }
+    for (int i = n; i >= 0; i--) {
+        const PointValue q = MeasurePolar(inner, a + sweep * i / n);
+        GPathLineToXY(path, q.x, q.y);
+    }
+    EndGPath(path, 1);
+}
+
+void AppendMeasureText(Graph* graph, const MeasureLayout* l)
+{
+    AppendGraph(
+        AddSubGraph(graph, l->textPos.x, l->textPos.y, l->textRot + (l->textFlipped ? kSpdPi : 0),
+                    &gd::None),
+        BuildMeasureTextGraph(l->text, l->length, l->textHeight, 0, l->textColour, l->staticSize));
 }

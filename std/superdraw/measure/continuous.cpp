@@ -35,6 +35,7 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/custom/customsym.h"
 #include "std/common/viewzoom.h"
+#include "std/superdraw/closed/closed.h"
 #include "std/superdraw/measure/arrowhead.h"
 #include "std/superdraw/measure/measure.h"
 #include "std/superdraw/measure/measurepriv.h"
@@ -407,20 +408,13 @@ void ForgetChain(ClassRecord* record)
 
 // ---- ContinuousMeasureStretchClass ----
 
-intptr_t CallExtend(int32_t op, Snap* snap, PointValue p)
-{
-    auto base = reinterpret_cast<intptr_t (*)(Snap*, PointValue)>(
-        SnapClassSlots(SpdSnapClass("ExtendStretchClass"))[op]);
-    return base ? base(snap, p) : 0;
-}
-
 intptr_t ChainHandleBegin(Snap* snap, PointValue p)
 {
     if (Snapper* m = snap ? snap->obj : nullptr) {
         PutRealProp(m, &zcs::widthSave, Width(m));
         if (Snapper* next = Successor(m)) PutRealProp(next, &zcs::widthSave, Width(next));
     }
-    return CallExtend(kSnapBeginStretch, snap, p);
+    return CallExtendStretchSlot(kSnapBeginStretch, snap, p);
 }
 
 intptr_t ChainHandleStretch(Snap* snap, PointValue p)

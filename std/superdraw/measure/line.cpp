@@ -30,6 +30,7 @@
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/disconn.h"
 #include "std/common/viewzoom.h"
+#include "std/superdraw/closed/closed.h"
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/line/input.h"
 #include "std/superdraw/measure/arrowhead.h"
@@ -245,18 +246,11 @@ void ForgetLineMeasure(ClassRecord* record)
 
 // ---- LineMeasureStretchClass ----
 
-intptr_t CallExtend(int32_t op, Snap* snap, PointValue p)
-{
-    auto base = reinterpret_cast<intptr_t (*)(Snap*, PointValue)>(
-        SnapClassSlots(SpdSnapClass("ExtendStretchClass"))[op]);
-    return base ? base(snap, p) : 0;
-}
-
 intptr_t LineHandleStretch(Snap* snap, PointValue p)
 {
     Snapper* measure = snap ? snap->obj : nullptr;
     if (!measure) return 0;
-    if (CountConnects(measure) > 0) return CallExtend(kSnapStretch, snap, p);
+    if (CountConnects(measure) > 0) return CallExtendStretchSlot(kSnapStretch, snap, p);
     const EnumSym name = GetSnapName(snap);
     const int32_t mode = GetExtendStretchMode();
     const bool show = mode == kSpdStretchDrag || mode == kSpdStretchFollow;
@@ -279,8 +273,9 @@ intptr_t LineHandleStretch(Snap* snap, PointValue p)
 intptr_t LineHandleBegin(Snap* snap, PointValue p)
 {
     Snapper* measure = snap ? snap->obj : nullptr;
-    if (measure && CountConnects(measure) > 0) return CallExtend(kSnapBeginStretch, snap, p);
-    const intptr_t result = CallExtend(kSnapBeginStretch, snap, p);
+    if (measure && CountConnects(measure) > 0)
+        return CallExtendStretchSlot(kSnapBeginStretch, snap, p);
+    const intptr_t result = CallExtendStretchSlot(kSnapBeginStretch, snap, p);
     EnableAllSpdInputs();
     if (GetSnapName(snap) == &spdzn::measureText && !IsConfigGroup("TromselGroup"))
         DisableSpdInputRange(0, 3);

@@ -1,13 +1,16 @@
 // What the measure files share among themselves.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "kernel/basic/geom.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/snapper/snapper.h"
+#include "std/superdraw/spdpriv.h"
 
 struct Attach;
+struct Graph;
 struct MeasureLayout;
 struct Snap;
 struct SnapperClass;
@@ -30,3 +33,18 @@ PointValue ToMeasureFrame(const Snapper* measure, PointValue p);
 PointValue FromMeasureFrame(const Snapper* measure, PointValue local);
 // The class defaults every line measure shares.
 void PutLineMeasureDefaults(SnapperClass* klass);
+// An angle brought into [0, 2 pi).
+inline double NormMeasureAngle(double a)
+{
+    return std::fmod(std::fmod(a, kSpdTwoPi) + 4 * kSpdPi, kSpdTwoPi);
+}
+// The point at distance r from the origin in direction a.
+inline PointValue MeasurePolar(double r, double a)
+{
+    return MakePoint(r * std::cos(a), r * std::sin(a));
+}
+// A closed band between two radii over the counter-clockwise arc from a to b; a full ring when
+// they meet.
+void AddArcBand(Graph* graph, double inner, double outer, double a, double b);
+// The layout's text at its place, turned over when it would read upside down.
+void AppendMeasureText(Graph* graph, const MeasureLayout* layout);

@@ -63,7 +63,6 @@ SnapperClass* gRadius = nullptr;
 
 template <class Fn> Fn Up(int32_t slot) { return SpdParentSlot<Fn>(gRadius, slot); }
 
-double Norm(double a) { return std::fmod(std::fmod(a, kSpdTwoPi) + 4 * kSpdPi, kSpdTwoPi); }
 double Real(const Snapper* s, EnumSym sym) { return GetRealPropOrZero(s, sym); }
 
 const char* const kRadiusClasses[] = {"CircleR", "CircleR2", "ArcT",   "ArcT2", "ArcR",
@@ -235,18 +234,11 @@ void ForgetRadius(ClassRecord* record)
 
 // ---- RadiusMeasureStretchClass ----
 
-intptr_t CallExtend(int32_t op, Snap* snap, PointValue p)
-{
-    auto base = reinterpret_cast<intptr_t (*)(Snap*, PointValue)>(
-        SnapClassSlots(SpdSnapClass("ExtendStretchClass"))[op]);
-    return base ? base(snap, p) : 0;
-}
-
 intptr_t RadiusHandleStretch(Snap* snap, PointValue p)
 {
     Snapper* m = snap ? snap->obj : nullptr;
     if (!m) return 0;
-    if (CountConnects(m) > 0) return CallExtend(kSnapStretch, snap, p);
+    if (CountConnects(m) > 0) return CallExtendStretchSlot(kSnapStretch, snap, p);
     if (GetSnapName(snap) == &zn::right)
         StretchRadiusLeader(m, p);
     else if (GetSnapName(snap) == &zn::center)
@@ -256,7 +248,7 @@ intptr_t RadiusHandleStretch(Snap* snap, PointValue p)
 
 intptr_t RadiusHandleBegin(Snap* snap, PointValue p)
 {
-    return CallExtend(kSnapBeginStretch, snap, p);
+    return CallExtendStretchSlot(kSnapBeginStretch, snap, p);
 }
 
 }  // namespace
@@ -307,7 +299,7 @@ int32_t ClingRadiusMeasure(Snapper* m, PointValue p)
         dir = GetDistance(p, owner->p) >= GetDistance(at, owner->p) ? out - kSpdPi / 2
                                                                     : out + kSpdPi / 2;
     }
-    AnimatePosRot(m, at, Norm(dir));
+    AnimatePosRot(m, at, NormMeasureAngle(dir));
     if (!owner || !IsFullyAlive(owner)) return 0;
     const double radius = GetMeasuredRadiusOf(owner, at);
     PutRealProp(m, &zcp::radius, radius);
@@ -324,8 +316,8 @@ double PlaceRadiusLeader(Snapper* m, PointValue mouse, PointValue* endOut, Point
     const double D = KneeDepth(m, l);
     const PointValue knee = MakePoint(0, D);
     const PointValue local = ToMeasureFrame(m, mouse);
-    const double phi = Norm(GetPointAngle(knee, local));
-    const double rot = Norm(m->rot);
+    const double phi = NormMeasureAngle(GetPointAngle(knee, local));
+    const double rot = NormMeasureAngle(m->rot);
     const bool R = !IsAngleInArc(rot, kSpdPi / 2, 4.71238898038469);
     double theta = fixed;
     if (std::fabs(fixed - kNone) < kTol) {
@@ -333,7 +325,7 @@ double PlaceRadiusLeader(Snapper* m, PointValue mouse, PointValue* endOut, Point
         int32_t up = 0, left = 0;
         if ((keepSide && isUp) || (!keepSide && IsAngleInArc(phi, 60 * kDeg, 120 * kDeg))) {
             up = 1;
-            theta = Norm(m->rot + kSpdPi / 2);
+            theta = NormMeasureAngle(m->rot + kSpdPi / 2);
         } else if ((keepSide && !isLeft) ||
                    (!keepSide && IsAngleInArc(phi, 120 * kDeg, 270 * kDeg))) {
             theta = R ? kSpdPi : 0;
@@ -368,7 +360,7 @@ double PlaceRadiusLeader(Snapper* m, PointValue mouse, PointValue* endOut, Point
     PointValue text;
     const double w = l->textWidth;
     if (isUp) {
-        if (IsAngleInArc(Norm(theta), 70 * kDeg, 240 * kDeg)) {
+        if (IsAngleInArc(NormMeasureAngle(theta), 70 * kDeg, 240 * kDeg)) {
             textRot = -kSpdPi / 2;
             text = MakePoint(end.x - 0.02, end.y);
         } else {

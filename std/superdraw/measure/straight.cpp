@@ -25,6 +25,7 @@
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "std/common/viewzoom.h"
+#include "std/superdraw/closed/closed.h"
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/line/input.h"
 #include "std/superdraw/measure/measure.h"
@@ -351,18 +352,11 @@ void ForgetStraight(ClassRecord* record)
 
 // ---- StraightMeasureStretchClass ----
 
-intptr_t CallExtend(int32_t op, Snap* snap, PointValue p)
-{
-    auto base = reinterpret_cast<intptr_t (*)(Snap*, PointValue)>(
-        SnapClassSlots(SpdSnapClass("ExtendStretchClass"))[op]);
-    return base ? base(snap, p) : 0;
-}
-
 intptr_t StraightHandleStretch(Snap* snap, PointValue p)
 {
     Snapper* measure = snap ? snap->obj : nullptr;
     if (!measure) return 0;
-    if (CountConnects(measure) > 0) return CallExtend(kSnapStretch, snap, p);
+    if (CountConnects(measure) > 0) return CallExtendStretchSlot(kSnapStretch, snap, p);
     const EnumSym name = GetSnapName(snap);
     const int32_t forward = name == &zn::right || name == &zn::right2 ? 1 : 0;
     const int32_t mode = GetExtendStretchMode();
@@ -389,7 +383,7 @@ intptr_t StraightHandleStretch(Snap* snap, PointValue p)
 intptr_t StraightHandleBegin(Snap* snap, PointValue p)
 {
     Snapper* measure = snap ? snap->obj : nullptr;
-    const intptr_t result = CallExtend(kSnapBeginStretch, snap, p);
+    const intptr_t result = CallExtendStretchSlot(kSnapBeginStretch, snap, p);
     if (measure && CountConnects(measure) > 0) return result;
     EnableAllSpdInputs();
     if (!IsConfigGroup("TromselGroup")) DisableSpdInputRange(0, 3);

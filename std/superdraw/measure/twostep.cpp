@@ -70,11 +70,8 @@ PointValue gFirstPoint {0, 0}, gSecondPoint {0, 0};
 
 template <class Fn> Fn Up(int32_t slot) { return SpdParentSlot<Fn>(gTwoStep, slot); }
 
-double Norm(double a) { return std::fmod(std::fmod(a, kSpdTwoPi) + 4 * kSpdPi, kSpdTwoPi); }
 double Real(const Snapper* s, EnumSym sym) { return GetRealPropOrZero(s, sym); }
 bool Flag(const Snapper* s, EnumSym sym) { return MeasureInt(s, sym, 0) != 0; }
-
-PointValue Polar(double r, double a) { return MakePoint(r * std::cos(a), r * std::sin(a)); }
 
 // The pointer on an edge of the plan: 1 with the point and the shape owning the edge.
 int32_t PickEdge(Snapper* m, PointValue pointer, PointValue* at, Snapper** owner)
@@ -193,33 +190,13 @@ intptr_t TwoStepReshape(Snapper* m)
     return 0;
 }
 
-void AddBand(Graph* graph, double inner, double outer, double a, double b)
-{
-    double sweep = Norm(b - a);
-    if (sweep < kTol) sweep = kSpdTwoPi;
-    const int n = 4 + static_cast<int>(sweep / (5 * kDeg));
-    Graph* path = AddGPath(graph, 0, 0, 1, &gd::GPath);
-    for (int i = 0; i <= n; i++) {
-        const PointValue q = Polar(outer, a + sweep * i / n);
-        if (i == 0)
-            GPathMoveToXY(path, q.x, q.y);
-        else
-            GPathLineToXY(path, q.x, q.y);
-    }
-    for (int i = n; i >= 0; i--) {
-        const PointValue q = Polar(inner, a + sweep * i / n);
-        GPathLineToXY(path, q.x, q.y);
-    }
-    EndGPath(path, 1);
-}
-
 Graph* TwoStepPickShape(Snapper* m)
 {
     Graph* graph = NewGraph();
     const double s = ScaleByViewZoom(0.17), r = Real(m, &spd::ArcR);
     const double a1 = Real(m, &spd::ArcA1), a2 = Real(m, &spd::ArcA2);
     const bool ccw = Flag(m, &spd::ArcCcw);
-    AddBand(graph, std::fmax(r - s / 2, 0), r + s / 2, ccw ? a2 : a1, ccw ? a1 : a2);
+    AddArcBand(graph, std::fmax(r - s / 2, 0), r + s / 2, ccw ? a2 : a1, ccw ? a1 : a2);
     MeasureLayout* l = BuildAngleMeasureLayout(m);
     if (!l) return graph;
     if (l->leftArrowType != kArrowNone && l->rightArrowType != kArrowNone) {
@@ -232,10 +209,7 @@ Graph* TwoStepPickShape(Snapper* m)
                                 std::atan2(e2.y, e2.x) + (ccw ? -1 : 1) * kSpdPi / 2, &gd::None),
                     BuildArcArrowHeadOutline(l->arrowSize, l->rightArrowType, ccw ? r : -r));
     }
-    AppendGraph(
-        AddSubGraph(graph, l->textPos.x, l->textPos.y, l->textRot + (l->textFlipped ? kSpdPi : 0),
-                    &gd::None),
-        BuildMeasureTextGraph(l->text, l->length, l->textHeight, 0, l->textColour, l->staticSize));
+    AppendMeasureText(graph, l);
     FreeMeasureLayout(l);
     return graph;
 }
@@ -355,12 +329,12 @@ void TwoStepAngleRelease(Snapper* m, PointValue pointer)
             RestartTwoStepAngle(m, pointer);
             return;
         }
-        const double a1 = Norm(d1 - m->rot), a2 = Norm(d2 - m->rot);
+        const double a1 = NormMeasureAngle(d1 - m->rot), a2 = NormMeasureAngle(d2 - m->rot);
         PutRealProp(m, &spd::ArcR, GetDistance(x, pointer));
         PutRealProp(m, &spd::ArcA1, a1);
         PutRealProp(m, &spd::ArcA2, a2);
         DecideAngleSide(m, x, gFirstPoint, gSecondPoint);
-        const double d = Norm(GetMidAngle(a1, a2) + m->rot);
+        const double d = NormMeasureAngle(GetMidAngle(a1, a2) + m->rot);
         PutProp(m, &spd::UpSideDown, IsAngleInArc(d, 70 * kDeg, 240 * kDeg) ? 1 : 0);
         AnimatePos(m, x);
         SetShapeState(m, kPickState);
@@ -423,10 +397,10 @@ Snap* BuildTwoStepAngleSnaps(Snap* existing, const MeasureLayout*, Snapper* m)
     if (existing) BeginSnapReshape(existing);
     Snap* t = NewSnapXY(kSpdPkg, klass, nullptr, top.x, top.y,
                         AngleMeasureBisector(a1, a2, ccw ? 1 : 0), nullptr, &zn::top);
-    Snap* left = NewSnapXY(kSpdPkg, klass, t, e1.x, e1.y, Norm(a1 + (ccw ? 90 : 270) * kDeg),
-                           nullptr, &zn::left);
-    Snap* right = NewSnapXY(kSpdPkg, klass, left, e2.x, e2.y, Norm(a2 + (ccw ? 270 : 90) * kDeg),
-                            nullptr, &zn::right);
+    Snap* left = NewSnapXY(kSpdPkg, klass, t, e1.x, e1.y,
+                           NormMeasureAngle(a1 + (ccw ? 90 : 270) * kDeg), nullptr, &zn::left);
+    Snap* right = NewSnapXY(kSpdPkg, klass, left, e2.x, e2.y,
+                            NormMeasureAngle(a2 + (ccw ? 270 : 90) * kDeg), nullptr, &zn::right);
     if (existing) BeginSnapReshape(nullptr);
     for (Snap* s : {t, left, right})
         if (s) PutSnapShowSymbol(s, 1);

@@ -55,6 +55,7 @@
 #include "std/superdraw/window/curvedgeom.h"
 #include "std/superdraw/window/geom.h"
 #include "std/superdraw/window/straight.h"
+#include "std/superdraw/window/windowpriv.h"
 
 ZR_SOURCE_NAME("std/superdraw/window/curved");
 
@@ -73,12 +74,6 @@ constexpr int32_t kFieldInside = 9;
 constexpr double kCrease = 0.3490658503988659;
 constexpr double kStep = 0.08726646259971647;  // 5 degrees of a body's curve
 
-double Real(const Snapper* s, property& sym) { return GetRealPropOrZero(s, &sym); }
-int32_t IntProp(const Snapper* s, EnumSym sym, int32_t absent)
-{
-    return HasProp(s, sym) ? static_cast<int32_t>(GetProp(s, sym)) : absent;
-}
-double Mod(double a) { return std::fmod(std::fmod(a, kSpdTwoPi) + kSpdTwoPi, kSpdTwoPi); }
 PointValue Polar(PointValue c, double a, double r)
 {
     return MakePoint(c.x + r * std::cos(a), c.y + r * std::sin(a));
@@ -332,13 +327,7 @@ Graph* CurvedOpening(Snapper* w)
 
 // A feature graph other shapes snap onto (the package keeps the copy).
 Graph* gFeature = nullptr;
-Graph* CurvedFeatureShape(Snapper* w)
-{
-    if (gFeature) DeleteGraph(gFeature);
-    Graph* node = GetObjGraphNode(w, &spdgd::FeatureShape);
-    gFeature = node ? CopyGraph(node) : NewGraph();
-    return gFeature;
-}
+Graph* CurvedFeatureShape(Snapper* w) { return KeepWindowFeatureShape(w, gFeature); }
 
 // The ring sector of the wall as a filled path: a window is picked anywhere within it. The
 // caller owns the graph.
@@ -438,10 +427,7 @@ intptr_t Curved3D(Snapper* w, int32_t)
     }
     for (int32_t i = 1; i < up; i++)
         sector(g1, g2, gz + i * gh / up - hb / 2, hb, band.inner, band.outer, inner);
-    if (parts.empty()) return 0;
-    Obj3D body = NewPrimList3D(static_cast<int32_t>(parts.size()), parts.data());
-    if (body) PlacePrim3D(body, w->p.x, w->p.y, 0, w->rot);
-    return static_cast<intptr_t>(body);
+    return PlaceWindowBody(w, parts);
 }
 
 // ---- Moving and sizing ----
@@ -473,14 +459,7 @@ void ApplyDepthInput(Snapper* w, PointValue position, CurvedWindowArc arc)
                               ? std::fabs(GetSpdInputRaw(kFieldSide)) < 1e-10
                               : arc.thick < 0;
     arc.thick = negative ? -magnitude : magnitude;
-    if (!IsDropped(w)) {
-        const bool typed = IsSpdInputNonZero(kFieldInside) != 0;
-        if (typed != (IntProp(w, &spd::InsideFirst, 0) != 0)) {
-            AnimateReshaped(w);
-            PutProp(w, &spd::InsideFirst, typed ? 1 : 0);
-            SpdReshape(w);
-        }
-    }
+    if (!IsDropped(w)) ApplyTypedInsideFirst(w, kFieldInside);
     AnimateCurved(w, position, arc);
 }
 
@@ -612,7 +591,7 @@ intptr_t CurvedEnter(Snapper* w, PointValue p, int32_t flag)
         if (Real(w, spd::EdgeDepth) + Real(w, spd::InnerFrameDepth) > d)
             PutRealProp(w, &spd::EdgeDepth, (d - Real(w, spd::InnerFrameDepth)) / 2);
         PutRealProp(w, &spd::thick, -d);
-        PutProp(w, &spd::InsideFirst, GetPrefINT(kSpdPkg, "DefaultWindowInsideFirst") ? 1 : 0);
+        PutDefaultInsideFirst(w);
         PutPointProp(w, &spd::Arc3P2, 0.4, 0);
         PutPointProp(w, &spd::Arc3P3, 0.4, 0.3);
         PutProp(w, &spd::EndPUndecided, 1);
@@ -787,12 +766,7 @@ void FlipInPlace(Snapper* w)
 
 void CurvedDrop(Snapper* w, PointValue p)
 {
-    bool inside = false;
-    if (HasOwnProp(w, &spd::InsideFirst)) {
-        inside = GetProp(w, &spd::InsideFirst) != 0;
-        PutPrefINT(kSpdPkg, "DefaultWindowInsideFirst", inside ? 1 : 0);
-        RemovePropIfAny(w, &spd::InsideFirst);
-    }
+    const bool inside = TakeInsideFirst(w);
     if (inside && IsFullyAlive(w)) FlipInPlace(w);
     UpPoint(kSpdDrop, w, p);
 }
@@ -933,26 +907,6 @@ intptr_t StretchCurvedByHandle(Snap* snap, PointValue p)
 
 // ---- The classes ----
 
-SurfaceRecord* MaterialSurface(const char* name, const char* label, const char* material)
-{
-    return NewSurface(name, label, kSurfaceState, 0, nullptr, NewSurfaceMaterialName(material),
-                      nullptr, NewTextureSpace("local auto axis", 0));
-}
-
-void PutSurfaces(SnapperClass* klass)
-{
-    SurfaceTable* table = MakeClassSurfaces(klass);
-    PutStdSurface(table, MaterialSurface("WindowGlassFace", "SrfWindowGlassFace", "Glass"));
-    PutStdSurface(table, MaterialSurface("WindowFrameFace", "SrfWindowFrameFace", "DarkGrey"));
-    PutStdSurface(table,
-                  MaterialSurface("WindowInnerFrameFace", "SrfWindowInnerFrameFace", "LightGrey"));
-    PutStdSurface(table,
-                  NewSurface("LineFace", "SrfLineFace", kSurfaceRgb, 1,
-                             NewSurfaceColor(GetIndexColor(1), "Foreground", nullptr, nullptr),
-                             nullptr, nullptr, NewTextureSpace("local auto axis", 0)));
-    LoadClassSurfaces(klass);
-}
-
 SnapperClass* MakeCurvedClass(const char* name, const char* parent)
 {
     const Look k = ClassLook(GetSpdDefaultThickness());
@@ -997,10 +951,8 @@ int32_t FlipCurvedWindowSide(Snapper* w)
 
 void InitCurvedWindowStretchClass()
 {
-    SnapClass* klass =
-        NewSnapClass(kSpdPkg, "CurvedWindowStretchClass", SpdSnapClass("ExtendStretchClass"));
-    if (!klass) return;
-    SnapClassSlots(klass)[kSnapStretch] = reinterpret_cast<SnapMethod>(&StretchCurvedByHandle);
+    MakeWindowStretchClass("CurvedWindowStretchClass",
+                           reinterpret_cast<SnapMethod>(&StretchCurvedByHandle));
 }
 
 void InitCurvedWindow()
@@ -1043,7 +995,7 @@ void InitCurvedWindow()
     PutRealProp(klass, &spd::VerticalDivisions, 2);
     PutProp(klass, &spd::InputDisplay, 1);
     PutProp(klass, &spd::AutoSnappedP2, 0);
-    PutSurfaces(klass);
+    PutWindowSurfaces(klass, true);
 }
 
 void InitCurvedDividedWindow()
@@ -1060,7 +1012,7 @@ void InitCurvedDividedWindow()
     PutRealProp(klass, &spd::VerticalDividerThickness, 0.04);
     PutRealProp(klass, &spd::HorizontalDivisions, 1);
     PutRealProp(klass, &spd::VerticalDivisions, 2);
-    PutSurfaces(klass);
+    PutWindowSurfaces(klass, true);
 }
 
 }  // namespace superdraw

@@ -49,6 +49,7 @@
 #include "std/superdraw/stretch.h"
 #include "std/superdraw/window/geom.h"
 #include "std/superdraw/window/symbol.h"
+#include "std/superdraw/window/windowpriv.h"
 
 ZR_SOURCE_NAME("std/superdraw/window/straight");
 
@@ -72,13 +73,7 @@ WallMemory gWall {0, 0.1, {true, true}};
 
 double Width(const Snapper* s) { return GetRealPropOrZero(s, &zcs::width); }
 double Depth(const Snapper* s) { return GetRealPropOrZero(s, &zcs::depth); }
-double Real(const Snapper* s, property& sym) { return GetRealPropOrZero(s, &sym); }
-int32_t IntProp(const Snapper* s, EnumSym sym, int32_t absent)
-{
-    return HasProp(s, sym) ? static_cast<int32_t>(GetProp(s, sym)) : absent;
-}
 WindowPlace Place(const Snapper* s) { return {s->p, s->rot, Width(s), Depth(s)}; }
-double Mod(double a) { return std::fmod(std::fmod(a, kSpdTwoPi) + kSpdTwoPi, kSpdTwoPi); }
 
 template <class Fn> Fn Up(const char* klass, int32_t slot)
 {
@@ -128,14 +123,7 @@ void ApplyDepthInput(Snapper* w, PointValue position, double rotation, double wi
     const WindowDepthLocks locks {IsSpdInputLocked(kFieldDepth) != 0, GetSpdInputValue(kFieldDepth),
                                   IsSpdInputLocked(kFieldSide) != 0, GetSpdInputRaw(kFieldSide)};
     depth = TypedWindowDepth(depth, GetWindowMinDepth(w), locks);
-    if (HasOwnProp(w, &spd::InsideFirst) && !IsDropped(w)) {
-        const bool typed = IsSpdInputNonZero(kFieldInside) != 0;
-        if (typed != (GetProp(w, &spd::InsideFirst) != 0)) {
-            AnimateReshaped(w);
-            PutProp(w, &spd::InsideFirst, typed ? 1 : 0);
-            SpdReshape(w);
-        }
-    }
+    if (HasOwnProp(w, &spd::InsideFirst) && !IsDropped(w)) ApplyTypedInsideFirst(w, kFieldInside);
     AnimateWindow(w, position, rotation, width, depth);
 }
 
@@ -347,13 +335,7 @@ intptr_t ReshapeWindow(Snapper* w)
 
 // The lines others snap onto, a copy the package keeps (the callers do not own it).
 Graph* gFeatureShape = nullptr;
-Graph* WindowFeatureShape(Snapper* w)
-{
-    if (gFeatureShape) DeleteGraph(gFeatureShape);
-    Graph* node = GetObjGraphNode(w, &spdgd::FeatureShape);
-    gFeatureShape = node ? CopyGraph(node) : NewGraph();
-    return gFeatureShape;
-}
+Graph* WindowFeatureShape(Snapper* w) { return KeepWindowFeatureShape(w, gFeatureShape); }
 
 Graph* WindowSelectOutline(Snapper* w) { return WindowOutline(Width(w), Depth(w)); }
 
@@ -445,10 +427,7 @@ intptr_t Window3D(Snapper* w, int32_t)
                 box(gx, gz + i * gh / up - hb / 2, gw, hb, y0, band, "WindowInnerFrameFace");
         }
     }
-    if (parts.empty()) return 0;
-    Obj3D body = NewPrimList3D(static_cast<int32_t>(parts.size()), parts.data());
-    if (body) PlacePrim3D(body, w->p.x, w->p.y, 0, w->rot);
-    return static_cast<intptr_t>(body);
+    return PlaceWindowBody(w, parts);
 }
 
 void ShowWindowMessage(Snapper* w)
@@ -519,7 +498,7 @@ intptr_t WindowToolActive(Snapper* w, char* reason)
 intptr_t WindowEnter(Snapper* w, PointValue p, int32_t flag)
 {
     if (!IsAutoInsert()) {
-        PutProp(w, &spd::InsideFirst, GetPrefINT(kSpdPkg, "DefaultWindowInsideFirst") ? 1 : 0);
+        PutDefaultInsideFirst(w);
         gWall = {0, GetSpdDefaultThickness(), {true, true}};
     }
     return BasicWindowEnter(w, p, flag);
@@ -598,12 +577,7 @@ void WindowSelectPress(Snapper* w, PointValue p)
 // A window inserted inside first lies on the other face once it is in the drawing.
 void WindowDrop(Snapper* w, PointValue p)
 {
-    bool inside = false;
-    if (HasOwnProp(w, &spd::InsideFirst)) {
-        inside = GetProp(w, &spd::InsideFirst) != 0;
-        PutPrefINT(kSpdPkg, "DefaultWindowInsideFirst", inside ? 1 : 0);
-        RemovePropIfAny(w, &spd::InsideFirst);
-    }
+    const bool inside = TakeInsideFirst(w);
     UpPoint("SpdBasic", kSpdDrop, w, p);
     if (!inside || !IsFullyAlive(w)) return;
     const WindowPlace f = FlipWindowSide(Place(w));
@@ -677,13 +651,7 @@ intptr_t StretchWindowByHandle(Snap* snap, PointValue p)
 {
     Snapper* w = snap ? snap->obj : nullptr;
     if (!w) return 0;
-    SnapClass* base = SpdSnapClass("ExtendStretchClass");
-    if (CountConnects(w) > 0) {
-        auto fn = base ? reinterpret_cast<intptr_t (*)(Snap*, PointValue)>(
-                             SnapClassSlots(base)[kSnapStretch])
-                       : nullptr;
-        return fn ? fn(snap, p) : 0;
-    }
+    if (CountConnects(w) > 0) return CallExtendStretchSlot(kSnapStretch, snap, p);
     const EnumSym name = GetSnapName(snap);
     const int32_t mode = GetExtendStretchMode();
     const bool typed = mode == kSpdStretchDrag || mode == kSpdStretchFollow;
@@ -735,22 +703,6 @@ SurfaceRecord* MaterialSurface(const char* name, const char* label, const char* 
                       nullptr, NewTextureSpace("local auto axis", 0));
 }
 
-void PutWindowSurfaces(SnapperClass* klass, bool glass)
-{
-    SurfaceTable* table = MakeClassSurfaces(klass);
-    if (glass)
-        PutStdSurface(table, MaterialSurface("WindowGlassFace", "SrfWindowGlassFace", "Glass"));
-    PutStdSurface(table, MaterialSurface("WindowFrameFace", "SrfWindowFrameFace", "DarkGrey"));
-    if (glass)
-        PutStdSurface(
-            table, MaterialSurface("WindowInnerFrameFace", "SrfWindowInnerFrameFace", "LightGrey"));
-    PutStdSurface(table,
-                  NewSurface("LineFace", "SrfLineFace", kSurfaceRgb, 1,
-                             NewSurfaceColor(GetIndexColor(1), "Foreground", nullptr, nullptr),
-                             nullptr, nullptr, NewTextureSpace("local auto axis", 0)));
-    LoadClassSurfaces(klass);
-}
-
 void PutFrameDefaults(SnapperClass* klass)
 {
     for (property* p :
@@ -782,6 +734,67 @@ void WindowSelectAnimator(Snapper* entry, Snapper* proposed, const char* text)
 
 // ---- Shared ----
 
+void PutWindowSurfaces(SnapperClass* klass, bool glass)
+{
+    SurfaceTable* table = MakeClassSurfaces(klass);
+    if (glass)
+        PutStdSurface(table, MaterialSurface("WindowGlassFace", "SrfWindowGlassFace", "Glass"));
+    PutStdSurface(table, MaterialSurface("WindowFrameFace", "SrfWindowFrameFace", "DarkGrey"));
+    if (glass)
+        PutStdSurface(
+            table, MaterialSurface("WindowInnerFrameFace", "SrfWindowInnerFrameFace", "LightGrey"));
+    PutStdSurface(table,
+                  NewSurface("LineFace", "SrfLineFace", kSurfaceRgb, 1,
+                             NewSurfaceColor(GetIndexColor(1), "Foreground", nullptr, nullptr),
+                             nullptr, nullptr, NewTextureSpace("local auto axis", 0)));
+    LoadClassSurfaces(klass);
+}
+
+Graph* KeepWindowFeatureShape(Snapper* w, Graph*& kept)
+{
+    if (kept) DeleteGraph(kept);
+    Graph* node = GetObjGraphNode(w, &spdgd::FeatureShape);
+    kept = node ? CopyGraph(node) : NewGraph();
+    return kept;
+}
+
+void MakeWindowStretchClass(const char* name, SnapMethod stretch)
+{
+    SnapClass* klass = NewSnapClass(kSpdPkg, name, SpdSnapClass("ExtendStretchClass"));
+    if (!klass) return;
+    SnapClassSlots(klass)[kSnapStretch] = stretch;
+}
+
+void PutDefaultInsideFirst(Snapper* w)
+{
+    PutProp(w, &spd::InsideFirst, GetPrefINT(kSpdPkg, "DefaultWindowInsideFirst") ? 1 : 0);
+}
+
+void ApplyTypedInsideFirst(Snapper* w, int32_t field)
+{
+    const bool typed = IsSpdInputNonZero(field) != 0;
+    if (typed == (IntProp(w, &spd::InsideFirst, 0) != 0)) return;
+    AnimateReshaped(w);
+    PutProp(w, &spd::InsideFirst, typed ? 1 : 0);
+    SpdReshape(w);
+}
+
+bool TakeInsideFirst(Snapper* w)
+{
+    if (!HasOwnProp(w, &spd::InsideFirst)) return false;
+    const bool inside = GetProp(w, &spd::InsideFirst) != 0;
+    PutPrefINT(kSpdPkg, "DefaultWindowInsideFirst", inside ? 1 : 0);
+    RemovePropIfAny(w, &spd::InsideFirst);
+    return inside;
+}
+
+intptr_t PlaceWindowBody(Snapper* w, std::vector<Obj3D>& parts)
+{
+    if (parts.empty()) return 0;
+    Obj3D body = NewPrimList3D(static_cast<int32_t>(parts.size()), parts.data());
+    if (body) PlacePrim3D(body, w->p.x, w->p.y, 0, w->rot);
+    return static_cast<intptr_t>(body);
+}
 double GetWindowMinDepth(const Snapper* w)
 {
     if (IsSpdInstance("StraightWindow", w))
@@ -857,10 +870,8 @@ void InitBasicWindow()
 
 void InitStraightWindowStretchClass()
 {
-    SnapClass* klass =
-        NewSnapClass(kSpdPkg, "StraightWindowStretchClass", SpdSnapClass("ExtendStretchClass"));
-    if (!klass) return;
-    SnapClassSlots(klass)[kSnapStretch] = reinterpret_cast<SnapMethod>(&StretchWindowByHandle);
+    MakeWindowStretchClass("StraightWindowStretchClass",
+                           reinterpret_cast<SnapMethod>(&StretchWindowByHandle));
 }
 
 void InitStraightWindow()
