@@ -101,15 +101,16 @@ TEST_F(Q5RoadDesignE2E, AWallARunWithShelvesACabinetAndADrawerAreQuotedPrintedAn
     ASSERT_TRUE(shipped::ChoosePriceList(run, lists, "SE27", kArtifacts / "pricelist.bmp"));
     const q5e2e::Catalogue catalogue(installed.Home());
 
-    // The series' page is the widest: the wall goes right of it, along the top.
-    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
-        << "System > Q5 shelving > Q5 Shelves showed no Section entry";
+    // The metal cabinets' page is the widest: the wall goes right of it, along the top.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Metal cabinets"}, "Chrome A"))
+        << "System > Q5 shelving > Q5 Metal cabinets showed no Chrome A";
     const RECT plan = run.Plan();
+    ASSERT_GT(plan.right - plan.left, 420) << "the metal cabinets' page leaves no room";
     ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall")) << "System > Walls showed no Wall entry";
-    const POINT a {plan.left + 60, plan.top + 60}, b {a.x + 450, a.y};
+    const POINT a {plan.left + 20, plan.top + 60}, b {plan.right - 20, a.y};
     DrawWall(run.Entry("Wall"), a, b);
     // The wall's face: the lower of its two lines, a third along it.
-    POINT faceAt {a.x + 150, a.y - 6};
+    POINT faceAt {a.x + 60, a.y - 6};
     {
         const harness::Capture wall = harness::CaptureWindow(run.Canvas());
         POINT probe = faceAt;
@@ -130,7 +131,7 @@ TEST_F(Q5RoadDesignE2E, AWallARunWithShelvesACabinetAndADrawerAreQuotedPrintedAn
     const double ppm = 1 / MetresPerPixel();
     const LONG rowTop = faceAt.y - 2, rowBottom = faceAt.y + LONG(std::lround(0.38 * ppm)) + 2;
     auto sections = [&] { return Blocks(run.Canvas(), kSectionFill, rowTop, rowBottom); };
-    Drop(run, section, POINT {a.x + 150, faceAt.y + LONG(std::lround(0.19 * ppm))});
+    Drop(run, section, POINT {a.x + 80, faceAt.y + LONG(std::lround(0.19 * ppm))});
     std::vector<RECT> row;
     ASSERT_TRUE(WaitUntil([&] { return !(row = sections()).empty(); })) << "no section";
     for (int n = 2; n <= 4; ++n) {
@@ -177,7 +178,8 @@ TEST_F(Q5RoadDesignE2E, AWallARunWithShelvesACabinetAndADrawerAreQuotedPrintedAn
     // The bare chrome cabinet high in the third bay, its milk glass door on its face.
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Metal cabinets"}, "Chrome A"))
         << "the metal cabinets' page shows no Chrome A";
-    added(run.Entry("Chrome A"), 2, POINT {elevation.In(2, 0).x, elevation.top + LONG(0.3 * ppm)},
+    const POINT chrome = run.Entry("Chrome A");
+    added(chrome, 2, POINT {elevation.In(2, 0).x, elevation.top + LONG(0.3 * ppm)},
           LONG(0.2 * ppm) * LONG(0.3 * ppm), "chrome cabinet");
     {
         // The cabinet's foot: the lowest chrome pixel of the bay's upper half.
@@ -190,8 +192,16 @@ TEST_F(Q5RoadDesignE2E, AWallARunWithShelvesACabinetAndADrawerAreQuotedPrintedAn
         for (LONG y = r.top; y < (r.top + r.bottom) / 2; ++y)
             for (LONG x = r.left; x < r.right; ++x)
                 if ((c.At(x, y) & 0xFFFFFF) == kSectionFill) foot = y;
+        Shot(run.Window(), "cabinet-bare");
         ASSERT_GT(foot, 0) << "no chrome cabinet drawn in the third bay";
-        added(run.Entry("Milk"), 2,
+        // Its own door: of the page's milk glass fronts, the one under the cabinet's entry.
+        std::vector<RECT> milk = run.Captions("Milk");
+        ASSERT_FALSE(milk.empty()) << "the page offers no milk glass front";
+        std::sort(milk.begin(), milk.end(), [&](const RECT& x, const RECT& y) {
+            return std::abs(planner::Centre(x).x - chrome.x) <
+                   std::abs(planner::Centre(y).x - chrome.x);
+        });
+        added(planner::Centre(milk[0]), 2,
               POINT {elevation.In(2, 0).x, w.top + foot - LONG(std::lround(0.56 * ppm))},
               LONG(0.2 * ppm) * LONG(0.3 * ppm), "milk glass door");
     }
@@ -261,17 +271,18 @@ TEST_F(Q5RoadDesignE2E, AWallARunWithShelvesACabinetAndADrawerAreQuotedPrintedAn
     ASSERT_EQ(harness::WaitForExit(run.Process(), 30000), 0u) << "the program did not quit";
     ASSERT_TRUE(run.Restart({harness::ToWinPath(reopened.string())}))
         << "the program did not start again with the plan";
+    // The flag dialog of this start closed by its close box, as a user who keeps the language
+    // and the chosen list does (its Continue starts without prices).
     HWND flags = nullptr;
-    if (WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)) != nullptr; },
-                  15000)) {
-        HWND go = harness::VisibleWithText(flags, "Button", "Weiter");
-        ASSERT_NE(go, nullptr) << "the German flag dialog has no Weiter";
-        WaitUntil([&] {
-            SetForegroundWindow(flags);
-            harness::MouseClickCentre(go);
-            return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
-        });
-    }
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (flags = harness::StartFlagDialog(run.Process().pid)) != nullptr; }, 60000))
+        << "no flag dialog at the new start";
+    EXPECT_NE(harness::VisibleWithText(flags, "Button", "Weiter"), nullptr)
+        << "the flag dialog does not speak German";
+    ASSERT_TRUE(WaitUntil([&] {
+        PostMessageA(flags, WM_CLOSE, 0, 0);
+        return WaitUntil([&] { return !IsWindow(flags) || !IsWindowVisible(flags); }, 3000);
+    })) << "the flag dialog stayed";
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     run.Focus();
     EXPECT_TRUE(harness::WaitForText(run.Window(), reopened.stem().string()))
