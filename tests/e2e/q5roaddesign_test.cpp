@@ -1,18 +1,21 @@
 // The main series' main road on the shipped Dravik Design (zr.exe, its fixed user level 22), as a
 // new user of the installation that tools/install.sh made works it: the flag dialog answered in
 // English, the price list SE27 chosen at the first start among the installation's lists; from the
-// System menu's pages, a wall from the walls' page, a run of four sections against its face from
-// the Q5 Shelves page, wire shelves low in the first two bays, the bare chrome cabinet from the
-// metal cabinets' page high in the third with its milk glass door, a T2 drawer from the shelf
-// accessory page at the foot of the fourth. Entries are taken by the captions the pages write,
-// what they add is found in pictures of the canvas. The calculation lists every piece at its SE27
-// price, none zero; the quotation list is printed to PDF beside its rows (q5road_pdf_check.sh);
-// the plan is saved, German chosen in the control panel, and the program started again with the
-// saved plan lists the same pieces in German. Pictures, the PDF and the plan go to
-// artifacts/q5roaddesign.
+// System menu's pages, a wall from the walls' page, a run of six sections on the 209 cm gables
+// against its face from the Q5 Shelves page, wire shelves low in the first two bays, the bare
+// chrome cabinet from the metal cabinets' page high in the third with its own milk glass door, a
+// T2 drawer from the shelf accessory page at the foot of the fourth, and that page's 208 cm
+// sliding door across the last two bays, crossed while they lack shelves at its rails. Entries
+// are taken by the captions the pages write, what they add is found in pictures of the canvas.
+// The calculation lists every piece at its SE27 price, none zero; the quotation list is printed
+// to PDF beside its rows (q5road_pdf_check.sh); the plan is saved, German chosen in the control
+// panel, and the program started again with the saved plan (its flag dialog closed by its close
+// box, which keeps the list) lists the same pieces at the same prices in German and still
+// crosses the door. Pictures, the PDF and the plan go to artifacts/q5roaddesign.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -87,7 +90,8 @@ protected:
     }
 };
 
-TEST_F(Q5RoadDesignE2E, AWallARunWithShelvesACabinetAndADrawerAreQuotedPrintedAndKeptInGerman)
+TEST_F(Q5RoadDesignE2E,
+       AWallARunWithShelvesACabinetADrawerAndASlidingDoorAreQuotedPrintedAndKeptInGerman)
 {
     shipped::Run run(harness::Edition::Design);
     ASSERT_TRUE(run.Ready()) << run.Why();
@@ -124,9 +128,13 @@ TEST_F(Q5RoadDesignE2E, AWallARunWithShelvesACabinetAndADrawerAreQuotedPrintedAn
     }
     Shot(run.Window(), "wall");
 
-    // Four sections against the wall: the first let go with its back (half its 38 cm depth above
-    // the point) on the face, three more at the run's free end.
+    // Six sections on the 209 cm gables against the wall: the first let go with its back (half
+    // its 38 cm depth above the point) on the face, five more at the run's free end.
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
+    const POINT tallest = run.Entry("209 cm");
+    ASSERT_GE(tallest.x, 0) << "the Shelves page offers no 209 cm gables";
+    planner::ClickAt(tallest);
+    Sleep(500);
     const POINT section = run.Entry("Section");
     const double ppm = 1 / MetresPerPixel();
     const LONG rowTop = faceAt.y - 2, rowBottom = faceAt.y + LONG(std::lround(0.38 * ppm)) + 2;
@@ -134,7 +142,7 @@ TEST_F(Q5RoadDesignE2E, AWallARunWithShelvesACabinetAndADrawerAreQuotedPrintedAn
     Drop(run, section, POINT {a.x + 80, faceAt.y + LONG(std::lround(0.19 * ppm))});
     std::vector<RECT> row;
     ASSERT_TRUE(WaitUntil([&] { return !(row = sections()).empty(); })) << "no section";
-    for (int n = 2; n <= 4; ++n) {
+    for (int n = 2; n <= 6; ++n) {
         const RECT last = row.back();
         Drop(run, section, POINT {last.right + 1, (last.top + last.bottom) / 2});
         ASSERT_TRUE(WaitUntil([&] {
@@ -149,8 +157,8 @@ TEST_F(Q5RoadDesignE2E, AWallARunWithShelvesACabinetAndADrawerAreQuotedPrintedAn
     const RECT below {row.front().left - 80, rowBottom + 8, row.back().right + 40,
                       plan.bottom - 10};
     Elevation elevation;
-    WaitUntil([&] { return (elevation = FindElevation(run.Canvas(), below)).gables.size() == 5; });
-    ASSERT_EQ(elevation.gables.size(), 5u) << "the run of four shows no five gables";
+    WaitUntil([&] { return (elevation = FindElevation(run.Canvas(), below)).gables.size() == 7; });
+    ASSERT_EQ(elevation.gables.size(), 7u) << "the run of six shows no seven gables";
     Shot(run.Window(), "run");
     // A bay of the elevation, its gables left out, with its depth drawn to the right.
     auto bay = [&](size_t n) {
@@ -211,6 +219,61 @@ TEST_F(Q5RoadDesignE2E, AWallARunWithShelvesACabinetAndADrawerAreQuotedPrintedAn
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelf accessories"}, "T2 milk glass"))
         << "the shelf accessory page shows no T2 milk glass drawer";
     added(run.Entry("T2 milk glass"), 3, elevation.In(3, 0.9), 100, "T2 drawer");
+    Shot(run.Window(), "drawer");
+
+    // The 208 cm sliding door let go on the last section's sliding line, two fifths down its
+    // left gable: it hangs across the last two bays.
+    const POINT door = run.Entry("Door 208");
+    ASSERT_GE(door.x, 0) << "the shelf accessory page offers no Door 208";
+    const RECT doorBays {elevation.gables[4].left, elevation.top, elevation.gables[6].right,
+                         elevation.bottom};
+    RECT leaf {};
+    {
+        const harness::Capture before = harness::CaptureWindow(run.Canvas());
+        const RECT g = elevation.gables[5];
+        Drop(run, door,
+             POINT {(g.left + g.right) / 2,
+                    elevation.top + (elevation.bottom - elevation.top) * 2 / 5});
+        RECT w {};
+        GetWindowRect(run.Canvas(), &w);
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const harness::Capture now = harness::CaptureWindow(run.Canvas());
+                if (Changed(run.Canvas(), before, now, doorBays) < 500) return false;
+                // The leaf: the box of what the door changed in its two bays.
+                leaf = RECT {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+                for (LONG y = doorBays.top - w.top; y <= doorBays.bottom - w.top; ++y)
+                    for (LONG x = doorBays.left - w.left; x <= doorBays.right - w.left; ++x)
+                        if ((now.At(x, y) & 0xFFFFFF) != (before.At(x, y) & 0xFFFFFF))
+                            leaf = RECT {
+                                std::min(leaf.left, x + w.left), std::min(leaf.top, y + w.top),
+                                std::max(leaf.right, x + w.left), std::max(leaf.bottom, y + w.top)};
+                return true;
+            },
+            quotation::kSlowMs))
+            << "the sliding door did not hang across the last two bays";
+    }
+    Shot(run.Window(), "sliding-door");
+    ASSERT_FALSE(HasFailure());
+    EXPECT_GT(leaf.right - leaf.left, LONG(0.8 * ppm)) << "the door does not span two bays";
+
+    // The red of the cross a door shows while its bays lack shelves at its rails, inside the
+    // leaf.
+    auto crossed = [&] {
+        const harness::Capture c = harness::CaptureWindow(run.Canvas());
+        RECT w {};
+        GetWindowRect(run.Canvas(), &w);
+        long n = 0;
+        for (LONG y = leaf.top - w.top; y <= leaf.bottom - w.top; ++y)
+            for (LONG x = leaf.left - w.left; x <= leaf.right - w.left; ++x) {
+                const unsigned p = c.At(x, y);
+                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                n += r > 150 && r - g > 40 && r - b > 40;
+            }
+        return n;
+    };
+    EXPECT_GT(crossed(), 20) << "the door hangs without shelves at its rails and shows no cross";
+    const long cross = crossed();
     Shot(run.Window(), "road");
     ASSERT_FALSE(HasFailure());
 
@@ -228,16 +291,17 @@ TEST_F(Q5RoadDesignE2E, AWallARunWithShelvesACabinetAndADrawerAreQuotedPrintedAn
         EXPECT_NEAR(r.total, r.amount * r.unit, 0.005) << article;
         const std::string key = keyOf.count(article) ? keyOf[article] : article;
         for (const char* kind : {"Q5 WireShelf", "Q5 MetalChromeCabinetA113", "Q5 CabinetDoorC5",
-                                 "Q5 DrawerT2C1H18", "Q5 Gable"})
+                                 "Q5 DrawerT2C1H18", "Q5 Gable", "Q5 SlidingDoorH"})
             if (key.rfind(kind, 0) == 0) kinds[kind] += r.amount;
     }
     for (const auto& [kind, amount] : std::map<std::string, int> {{"Q5 WireShelf", 2},
                                                                   {"Q5 MetalChromeCabinetA113", 1},
                                                                   {"Q5 CabinetDoorC5", 1},
-                                                                  {"Q5 DrawerT2C1H18", 1}})
+                                                                  {"Q5 DrawerT2C1H18", 1},
+                                                                  {"Q5 SlidingDoorH", 1}})
         EXPECT_EQ(kinds[kind], amount) << kind << " in\n" << copied;
-    // Four sections in a row stand on five gables.
-    EXPECT_EQ(kinds["Q5 Gable"], 5) << copied;
+    // Six sections in a row stand on seven gables.
+    EXPECT_EQ(kinds["Q5 Gable"], 7) << copied;
 
     // The quotation list printed to PDF, its rows beside it.
     ASSERT_NO_FATAL_FAILURE(
@@ -293,6 +357,8 @@ TEST_F(Q5RoadDesignE2E, AWallARunWithShelvesACabinetAndADrawerAreQuotedPrintedAn
         << again;
     EXPECT_EQ(q5e2e::Listed(q5e2e::Rows(again)), q5e2e::Listed(rows)) << again;
     Shot(run.Window(), "road-german");
+    // The door kept across its two bays, still crossed.
+    EXPECT_GT(crossed(), cross / 2) << "the reopened plan does not show the crossed door";
     PostMessageA(run.Window(), WM_CLOSE, 0, 0);
     if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Nicht speichern", 5000))
         harness::ClickDialogButton(question, "Nicht speichern");
