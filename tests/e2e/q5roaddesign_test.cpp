@@ -1,0 +1,368 @@
+// The main series' main road on the shipped Dravik Design (zr.exe, its fixed user level 22), as a
+// new user of the installation that tools/install.sh made works it: the flag dialog answered in
+// English, the price list SE27 chosen at the first start among the installation's lists; from the
+// System menu's pages, a wall from the walls' page, a run of six sections on the 209 cm gables
+// against its face from the Q5 Shelves page, wire shelves low in the first two bays, the bare
+// chrome cabinet from the metal cabinets' page high in the third with its own milk glass door, a
+// T2 drawer from the shelf accessory page at the foot of the fourth, and that page's 208 cm
+// sliding door across the last two bays, crossed while they lack shelves at its rails. Entries
+// are taken by the captions the pages write, what they add is found in pictures of the canvas.
+// The calculation lists every piece at its SE27 price, none zero; the quotation list is printed
+// to PDF beside its rows (q5road_pdf_check.sh); the plan is saved, German chosen in the control
+// panel, and the program started again with the saved plan (its flag dialog closed by its close
+// box, which keeps the list) lists the same pieces at the same prices in German and still
+// crosses the door. Pictures, the PDF and the plan go to artifacts/q5roaddesign.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/printing.h"
+#include "tests/e2e/q5e2e.h"
+#include "tests/e2e/roadkit.h"
+#include "tests/e2e/shipped.h"
+#include "tests/e2e/shippedlists.h"
+
+namespace q5roaddesign {
+
+using namespace mainwin;
+using namespace road;
+namespace fs = std::filesystem;
+
+const fs::path kArtifacts = fs::absolute("artifacts/q5roaddesign");
+
+class Q5RoadDesignE2E : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directories(kArtifacts); }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove(fs::temp_directory_path() / "q5-road-design-reopened.zr", ignored);
+    }
+    static void Shot(HWND window, const std::string& name)
+    {
+        shipped::Run::Keep(window, kArtifacts / (name + ".bmp"));
+    }
+
+    // The pixels of the area (screen) that differ between two pictures of the canvas.
+    static long Changed(HWND canvas, const harness::Capture& a, const harness::Capture& b,
+                        RECT area)
+    {
+        RECT w {};
+        GetWindowRect(canvas, &w);
+        OffsetRect(&area, -w.left, -w.top);
+        long n = 0;
+        for (LONG y = std::max<LONG>(area.top, 0); y < std::min<LONG>(area.bottom, a.height); ++y)
+            for (LONG x = std::max<LONG>(area.left, 0); x < std::min<LONG>(area.right, a.width);
+                 ++x)
+                n += (a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF);
+        return n;
+    }
+
+    // The calculation's rows copied in the language's texts, its picture and rows kept.
+    static std::string Calculation(shipped::Run& run, const std::string& shot, bool german,
+                                   const std::string& wanted)
+    {
+        std::string text;
+        HWND calc = german ? shipped::OpenCalculation(run, "Kalkulation...", "Kalkulation", 'F')
+                           : shipped::OpenCalculation(run);
+        EXPECT_NE(calc, nullptr) << "the calculation did not open";
+        if (!calc) return text;
+        WaitUntil(
+            [&] {
+                text = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0),
+                                         german ? "Kopieren" : "Copy");
+                return text.find(wanted) != std::string::npos;
+            },
+            quotation::kSlowMs);
+        Shot(calc, shot);
+        EXPECT_TRUE(shipped::CloseWith(calc, german ? "Schlie\xdf"
+                                                      "en"
+                                                    : "Close"));
+        std::ofstream(kArtifacts / (shot + ".txt"), std::ios::binary) << text;
+        return text;
+    }
+};
+
+TEST_F(Q5RoadDesignE2E,
+       AWallARunWithShelvesACabinetADrawerAndASlidingDoorAreQuotedPrintedAndKeptInGerman)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    const harness::Installed& installed = run.Installation();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        installed.DataHome() + "\\pricelists.db", kArtifacts / "pricelists-dump.txt");
+    ASSERT_EQ(lists.price.count("SE27"), 1u) << "the installed pricelists.db holds no SE27";
+    const std::map<std::string, double>& se27 = lists.price.at("SE27");
+    ASSERT_TRUE(shipped::ChoosePriceList(run, lists, "SE27", kArtifacts / "pricelist.bmp"));
+    const q5e2e::Catalogue catalogue(installed.Home());
+
+    // The metal cabinets' page is the widest: the wall goes right of it, along the top.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Metal cabinets"}, "Chrome A"))
+        << "System > Q5 shelving > Q5 Metal cabinets showed no Chrome A";
+    const RECT plan = run.Plan();
+    ASSERT_GT(plan.right - plan.left, 420) << "the metal cabinets' page leaves no room";
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall")) << "System > Walls showed no Wall entry";
+    const POINT a {plan.left + 20, plan.top + 60}, b {plan.right - 20, a.y};
+    DrawWall(run.Entry("Wall"), a, b);
+    // The wall's face: the lower of its two lines, a third along it.
+    POINT faceAt {a.x + 60, a.y - 6};
+    {
+        const harness::Capture wall = harness::CaptureWindow(run.Canvas());
+        POINT probe = faceAt;
+        ScreenToClient(run.Canvas(), &probe);
+        int face = -1;
+        for (int y = probe.y; y < probe.y + 40; ++y)
+            if (Ink(wall.At(probe.x, y))) face = y;
+        ASSERT_GT(face, probe.y) << "no wall drawn";
+        faceAt = POINT {probe.x, face};
+        ClientToScreen(run.Canvas(), &faceAt);
+    }
+    Shot(run.Window(), "wall");
+
+    // Six sections on the 209 cm gables against the wall: the first let go with its back (half
+    // its 38 cm depth above the point) on the face, five more at the run's free end.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
+    const POINT tallest = run.Entry("209 cm");
+    ASSERT_GE(tallest.x, 0) << "the Shelves page offers no 209 cm gables";
+    planner::ClickAt(tallest);
+    Sleep(500);
+    const POINT section = run.Entry("Section");
+    const double ppm = 1 / MetresPerPixel();
+    const LONG rowTop = faceAt.y - 2, rowBottom = faceAt.y + LONG(std::lround(0.38 * ppm)) + 2;
+    auto sections = [&] { return Blocks(run.Canvas(), kSectionFill, rowTop, rowBottom); };
+    Drop(run, section, POINT {a.x + 80, faceAt.y + LONG(std::lround(0.19 * ppm))});
+    std::vector<RECT> row;
+    ASSERT_TRUE(WaitUntil([&] { return !(row = sections()).empty(); })) << "no section";
+    for (int n = 2; n <= 6; ++n) {
+        const RECT last = row.back();
+        Drop(run, section, POINT {last.right + 1, (last.top + last.bottom) / 2});
+        ASSERT_TRUE(WaitUntil([&] {
+            row = sections();
+            return !row.empty() && row.back().right > last.right + 10;
+        })) << "section "
+            << n << " did not join the run";
+    }
+    for (const RECT& r : row) EXPECT_NEAR(r.top, faceAt.y + 1, 2) << "not against the wall";
+    for (size_t i = 1; i < row.size(); ++i)
+        EXPECT_LE(row[i].left - row[i - 1].right, 4) << "a gap in the run after section " << i;
+    const RECT below {row.front().left - 80, rowBottom + 8, row.back().right + 40,
+                      plan.bottom - 10};
+    Elevation elevation;
+    WaitUntil([&] { return (elevation = FindElevation(run.Canvas(), below)).gables.size() == 7; });
+    ASSERT_EQ(elevation.gables.size(), 7u) << "the run of six shows no seven gables";
+    Shot(run.Window(), "run");
+    // A bay of the elevation, its gables left out, with its depth drawn to the right.
+    auto bay = [&](size_t n) {
+        return RECT {elevation.gables[n].right + 2, elevation.top, elevation.gables[n + 1].left - 2,
+                     elevation.bottom};
+    };
+    // An entry let go at the point adds a piece to the bay.
+    auto added = [&](POINT entry, size_t n, POINT at, long least, const char* what) {
+        const harness::Capture before = harness::CaptureWindow(run.Canvas());
+        Drop(run, entry, at);
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                return Changed(run.Canvas(), before, harness::CaptureWindow(run.Canvas()), bay(n)) >
+                       least;
+            },
+            quotation::kSlowMs))
+            << "no " << what << " in bay " << n;
+    };
+
+    // Wire shelves low in the first two bays.
+    const POINT wire = run.Entry("Wire shelf");
+    ASSERT_GE(wire.x, 0) << "the Shelves page offers no Wire shelf";
+    for (size_t n = 0; n < 2; ++n) added(wire, n, elevation.In(n, 0.75), 40, "wire shelf");
+
+    // The bare chrome cabinet high in the third bay, its milk glass door on its face.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Metal cabinets"}, "Chrome A"))
+        << "the metal cabinets' page shows no Chrome A";
+    const POINT chrome = run.Entry("Chrome A");
+    added(chrome, 2, POINT {elevation.In(2, 0).x, elevation.top + LONG(0.3 * ppm)},
+          LONG(0.2 * ppm) * LONG(0.3 * ppm), "chrome cabinet");
+    {
+        // The cabinet's foot: the lowest chrome pixel of the bay's upper half.
+        const harness::Capture c = harness::CaptureWindow(run.Canvas());
+        RECT r = bay(2);
+        RECT w {};
+        GetWindowRect(run.Canvas(), &w);
+        OffsetRect(&r, -w.left, -w.top);
+        LONG foot = -1;
+        for (LONG y = r.top; y < (r.top + r.bottom) / 2; ++y)
+            for (LONG x = r.left; x < r.right; ++x)
+                if ((c.At(x, y) & 0xFFFFFF) == kSectionFill) foot = y;
+        Shot(run.Window(), "cabinet-bare");
+        ASSERT_GT(foot, 0) << "no chrome cabinet drawn in the third bay";
+        // Its own door: of the page's milk glass fronts, the one under the cabinet's entry.
+        std::vector<RECT> milk = run.Captions("Milk");
+        ASSERT_FALSE(milk.empty()) << "the page offers no milk glass front";
+        std::sort(milk.begin(), milk.end(), [&](const RECT& x, const RECT& y) {
+            return std::abs(planner::Centre(x).x - chrome.x) <
+                   std::abs(planner::Centre(y).x - chrome.x);
+        });
+        added(planner::Centre(milk[0]), 2,
+              POINT {elevation.In(2, 0).x, w.top + foot - LONG(std::lround(0.56 * ppm))},
+              LONG(0.2 * ppm) * LONG(0.3 * ppm), "milk glass door");
+    }
+    Shot(run.Window(), "cabinet");
+
+    // The T2 drawer at the foot of the fourth bay.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelf accessories"}, "T2 milk glass"))
+        << "the shelf accessory page shows no T2 milk glass drawer";
+    added(run.Entry("T2 milk glass"), 3, elevation.In(3, 0.9), 100, "T2 drawer");
+    Shot(run.Window(), "drawer");
+
+    // The 208 cm sliding door let go on the last section's sliding line, two fifths down its
+    // left gable: it hangs across the last two bays.
+    const POINT door = run.Entry("Door 208");
+    ASSERT_GE(door.x, 0) << "the shelf accessory page offers no Door 208";
+    const RECT doorBays {elevation.gables[4].left, elevation.top, elevation.gables[6].right,
+                         elevation.bottom};
+    RECT leaf {};
+    {
+        const harness::Capture before = harness::CaptureWindow(run.Canvas());
+        const RECT g = elevation.gables[5];
+        Drop(run, door,
+             POINT {(g.left + g.right) / 2,
+                    elevation.top + (elevation.bottom - elevation.top) * 2 / 5});
+        RECT w {};
+        GetWindowRect(run.Canvas(), &w);
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const harness::Capture now = harness::CaptureWindow(run.Canvas());
+                if (Changed(run.Canvas(), before, now, doorBays) < 500) return false;
+                // The leaf: the box of what the door changed in its two bays.
+                leaf = RECT {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+                for (LONG y = doorBays.top - w.top; y <= doorBays.bottom - w.top; ++y)
+                    for (LONG x = doorBays.left - w.left; x <= doorBays.right - w.left; ++x)
+                        if ((now.At(x, y) & 0xFFFFFF) != (before.At(x, y) & 0xFFFFFF))
+                            leaf = RECT {
+                                std::min(leaf.left, x + w.left), std::min(leaf.top, y + w.top),
+                                std::max(leaf.right, x + w.left), std::max(leaf.bottom, y + w.top)};
+                return true;
+            },
+            quotation::kSlowMs))
+            << "the sliding door did not hang across the last two bays";
+    }
+    Shot(run.Window(), "sliding-door");
+    ASSERT_FALSE(HasFailure());
+    EXPECT_GT(leaf.right - leaf.left, LONG(0.8 * ppm)) << "the door does not span two bays";
+
+    // The red of the cross a door shows while its bays lack shelves at its rails, inside the
+    // leaf.
+    auto crossed = [&] {
+        const harness::Capture c = harness::CaptureWindow(run.Canvas());
+        RECT w {};
+        GetWindowRect(run.Canvas(), &w);
+        long n = 0;
+        for (LONG y = leaf.top - w.top; y <= leaf.bottom - w.top; ++y)
+            for (LONG x = leaf.left - w.left; x <= leaf.right - w.left; ++x) {
+                const unsigned p = c.At(x, y);
+                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                n += r > 150 && r - g > 40 && r - b > 40;
+            }
+        return n;
+    };
+    EXPECT_GT(crossed(), 20) << "the door hangs without shelves at its rails and shows no cross";
+    const long cross = crossed();
+    Shot(run.Window(), "road");
+    ASSERT_FALSE(HasFailure());
+
+    // The list: every row at its SE27 price, none zero, each piece at its amount.
+    const std::string copied = Calculation(run, "calculation", false, "Q5 wire shelving");
+    const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
+    ASSERT_FALSE(rows.empty()) << copied;
+    std::map<std::string, std::string> keyOf;
+    for (const auto& [key, article] : catalogue.article) keyOf[article] = key;
+    std::map<std::string, int> kinds;
+    for (const auto& [article, r] : rows) {
+        ASSERT_EQ(se27.count(article), 1u) << article << " is not in the list SE27";
+        EXPECT_GT(r.unit, 0) << article << " is priced 0";
+        EXPECT_DOUBLE_EQ(r.unit, se27.at(article)) << article;
+        EXPECT_NEAR(r.total, r.amount * r.unit, 0.005) << article;
+        const std::string key = keyOf.count(article) ? keyOf[article] : article;
+        for (const char* kind : {"Q5 WireShelf", "Q5 MetalChromeCabinetA113", "Q5 CabinetDoorC5",
+                                 "Q5 DrawerT2C1H18", "Q5 Gable", "Q5 SlidingDoorH"})
+            if (key.rfind(kind, 0) == 0) kinds[kind] += r.amount;
+    }
+    for (const auto& [kind, amount] : std::map<std::string, int> {{"Q5 WireShelf", 2},
+                                                                  {"Q5 MetalChromeCabinetA113", 1},
+                                                                  {"Q5 CabinetDoorC5", 1},
+                                                                  {"Q5 DrawerT2C1H18", 1},
+                                                                  {"Q5 SlidingDoorH", 1}})
+        EXPECT_EQ(kinds[kind], amount) << kind << " in\n" << copied;
+    // Six sections in a row stand on seven gables.
+    EXPECT_EQ(kinds["Q5 Gable"], 7) << copied;
+
+    // The quotation list printed to PDF, its rows beside it.
+    ASSERT_NO_FATAL_FAILURE(
+        shipped::QuotationToPdf(run, rows, se27, catalogue, kArtifacts, "road"));
+
+    // Saved; German chosen in the control panel; started again with the saved plan.
+    const fs::path saved = kArtifacts / "road.zr";
+    fs::remove(saved);
+    run.Focus();
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())));
+    const fs::path reopened = fs::temp_directory_path() / "q5-road-design-reopened.zr";
+    fs::copy_file(saved, reopened, fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(run.Menu('F', {"&Control Panel..."})) << "File > Control Panel... is not there";
+    HWND panel = WaitForShownPopup(run.Process().pid, "Control panel");
+    ASSERT_NE(panel, nullptr) << "the control panel did not open";
+    std::vector<HWND> combos;
+    std::vector<std::string> languages;
+    WaitUntil([&] {
+        combos = harness::VisibleDescendants(panel, "ComboBox");
+        languages = combos.empty() ? std::vector<std::string> {} : shipped::ListTexts(combos[0]);
+        return !languages.empty();
+    });
+    const auto german = std::find(languages.begin(), languages.end(), "German");
+    ASSERT_NE(german, languages.end());
+    shipped::ChooseByKeys(combos[0], LRESULT(german - languages.begin()));
+    ASSERT_TRUE(shipped::CloseWith(panel, "OK")) << "the control panel stayed";
+    ASSERT_TRUE(run.FindWindowAgain()) << "no main window after the change of language";
+    PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Nicht speichern", 5000))
+        harness::ClickDialogButton(question, "Nicht speichern");
+    ASSERT_EQ(harness::WaitForExit(run.Process(), 30000), 0u) << "the program did not quit";
+    ASSERT_TRUE(run.Restart({harness::ToWinPath(reopened.string())}))
+        << "the program did not start again with the plan";
+    // The flag dialog of this start closed by its close box, as a user who keeps the language
+    // and the chosen list does (its Continue starts without prices).
+    HWND flags = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (flags = harness::StartFlagDialog(run.Process().pid)) != nullptr; }, 60000))
+        << "no flag dialog at the new start";
+    EXPECT_NE(harness::VisibleWithText(flags, "Button", "Weiter"), nullptr)
+        << "the flag dialog does not speak German";
+    ASSERT_TRUE(WaitUntil([&] {
+        PostMessageA(flags, WM_CLOSE, 0, 0);
+        return WaitUntil([&] { return !IsWindow(flags) || !IsWindowVisible(flags); }, 3000);
+    })) << "the flag dialog stayed";
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    run.Focus();
+    EXPECT_TRUE(harness::WaitForText(run.Window(), reopened.stem().string()))
+        << "the window does not name the plan";
+    const std::string again = Calculation(run, "calculation-german", true, "Q5 Drahtregale");
+    EXPECT_NE(again.find("Q5 Drahtregale"), std::string::npos)
+        << "the group heading is not German:\n"
+        << again;
+    EXPECT_EQ(q5e2e::Listed(q5e2e::Rows(again)), q5e2e::Listed(rows)) << again;
+    Shot(run.Window(), "road-german");
+    // The door kept across its two bays, still crossed.
+    EXPECT_GT(crossed(), cross / 2) << "the reopened plan does not show the crossed door";
+    PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Nicht speichern", 5000))
+        harness::ClickDialogButton(question, "Nicht speichern");
+    EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
+}
+
+}  // namespace q5roaddesign
