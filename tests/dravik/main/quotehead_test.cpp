@@ -176,6 +176,8 @@ TEST_F(QuotationHead, ADrawingsPriceListIsSelectedUnlessLockedOrTheSame)
         {"", "A", kPriceListApplied, "A", true, 10},
         // Names are compared by their bytes.
         {"a", "A", kPriceListApplied, "A", true, 10},
+        // The zero prices the start's flag dialog leaves give way to the drawing's list.
+        {"ZeroPrice", "A", kPriceListApplied, "A", true, 10},
         // A list with a password is not taken from a drawing.
         {"A", "B", kPriceListRefused, "A", false, 365},
     };
@@ -185,8 +187,12 @@ TEST_F(QuotationHead, ADrawingsPriceListIsSelectedUnlessLockedOrTheSame)
         RemovePropIfAny(main_, &DravikProp::SelPricelist);
         if (c.selected) PutStrProp(main_, &DravikProp::SelPricelist, c.selected);
         PutStrProp(main_, &DravikProp::SelCurrencySymbol, "kr");
+        const bool zero = c.selected && std::string(c.selected) == "ZeroPrice";
+        DravikSetZeroPrice(zero ? 1 : 0);
         Reports().clear();
         EXPECT_EQ(DravikLoadCurrentPricelist(c.stored), c.result);
+        // Prices are shown again once the drawing's list is applied.
+        EXPECT_EQ(DravikIsZeroPrice(), zero && c.result != kPriceListApplied ? 1 : 0);
         if (c.selectedAfter)
             EXPECT_STREQ(Prop(&DravikProp::SelPricelist), c.selectedAfter);
         else
@@ -196,6 +202,7 @@ TEST_F(QuotationHead, ADrawingsPriceListIsSelectedUnlessLockedOrTheSame)
         // The user is told when the drawing's list is not taken.
         EXPECT_EQ(Reported("Dealer"), c.result == kPriceListRefused);
     }
+    DravikSetZeroPrice(0);
 }
 
 }  // namespace
