@@ -490,6 +490,20 @@ protected:
         ReshapeObj(door);
         return door;
     }
+    // A section turned at right angles, joined at the section's right side with its front line
+    // carrying the section's right end: that end stands on the turned section's gable.
+    Bay AgainstRightEnd(const Bay& bay)
+    {
+        const Bay turned = Section(3, 0.46);
+        SetObjRot(turned.plan, kPi / 2);
+        const LineValue front = GetAttachLineGlobal(FindAttach(turned.plan, &zn::down));
+        const PointValue end = GetSnapGlobalPos(bay.plan, &DravikZname::RightShelf);
+        SetObjPos(turned.plan, turned.plan->p.x + end.x - (front.p1.x + front.p2.x) / 2,
+                  turned.plan->p.y + end.y - (front.p1.y + front.p2.y) / 2);
+        ConnectSnap(bay.plan, turned.plan, FindSnap(bay.plan, &DravikZname::RightShelf), &zg::down);
+        ConnectSnap(bay.plan, turned.plan, FindSnap(bay.plan, &zn::right), &DravikZgroup::LR2D);
+        return turned;
+    }
     // The two rail levels in mm: the top of the rail set and its lower rail.
     static int32_t RailLevels(Snapper* rail, int32_t* lower)
     {
@@ -732,6 +746,34 @@ TEST_F(Q5RailSet, TheFirstFailingCheckNamesItselfAndCrossesTheDoor)
     ReshapeObj(door);
     const int32_t clear = Vectors(GetObjGraph(door));
     EXPECT_EQ(clear, plain - 2);
+    // The run's last section, with a rail set and shelves of its own, ends on the gable of a
+    // turned section: only the end gables fail, named after the shelves and the depth.
+    Snapper* last = Rail(run[2], "H117");
+    int32_t lastLower = 0;
+    Shelf(run[2], RailLevels(last, &lastLower));
+    Shelf(run[2], lastLower);
+    EXPECT_EQ(Status(door), "498.117.13 Framed oak 46x110");
+    const Bay turned = AgainstRightEnd(run[2]);
+    EXPECT_EQ(HasValidEndGables(run[2].plan), 0);
+    EXPECT_EQ(HasValidEndGables(run[1].plan), 1);
+    const struct Check {
+        SlidingRunTest test;
+        int32_t passes;
+    } checks[] = {{&IsFreeOfBlockingFronts, 1},
+                  {&HasShelvesAtRailLevels, 1},
+                  {&IsNotAgainstDeeperSection, 1},
+                  {&HasValidEndGables, 0},
+                  {&IsFreeOfLowerRailDrawers, 1}};
+    for (size_t i = 0; i < sizeof checks / sizeof checks[0]; ++i)
+        EXPECT_EQ(CheckSlidingRun(run[1].plan, checks[i].test), checks[i].passes) << i;
+    EXPECT_EQ(CheckSlidingDoorShelves(door), 1);
+    EXPECT_EQ(CheckSlidingDoorSections(door), 0);
+    EXPECT_EQ(Status(door), Failing("NoValidEndGable", true));
+    ReshapeObj(door);
+    EXPECT_EQ(Vectors(GetObjGraph(door)), plain);
+    DisconnectPair(run[2].plan, turned.plan);
+    EXPECT_EQ(CheckSlidingDoorSections(door), 1);
+    EXPECT_EQ(Status(door), "498.117.13 Framed oak 46x110");
     // A front between the rails goes first, whatever else fails.
     Snapper* front = Shelf(run[1], (upper + lower) / 2);
     PutProp(front, &DravikProp::DravikHasFront, 1);
@@ -926,7 +968,7 @@ TEST_F(Q5RailSet, ThePralveFrameAndDoorsFollowTheirOwnHeightsAndRules)
 {
     Texts("english");
     OpenDb(kRailDb);
-    for (const char* key : {"BigCabinetBehindDoor", "CabinetOrDrawerOnRail"})
+    for (const char* key : {"BigCabinetBehindDoor", "CabinetOrDrawerOnRail", "NoValidEndGable"})
         ASSERT_NE(Rs(key), key);
     // The frame's heights by its own table: the low frame keeps another DownThick.
     const struct Case {
@@ -1028,6 +1070,20 @@ TEST_F(Q5RailSet, ThePralveFrameAndDoorsFollowTheirOwnHeightsAndRules)
         EXPECT_EQ(Status(door), Failing("BigCabinetBehindDoor", false));
         at(chest, topLevel + RoundToInt(GetRealPropOrZero(chest, &zcs::height) * 1000) + 400);
         EXPECT_EQ(IsFreeOfBigCabinetBehindDoor(run[1].plan), 1);
+        EXPECT_EQ(IsPralveDoorPlacementValid(door), 1);
+        // The frame's section ends on the gable of a turned section: only the end gables fail.
+        const Bay turned = AgainstRightEnd(run[1]);
+        const struct Rule {
+            SlidingRunTest test;
+            int32_t passes;
+        } rules[] = {{&IsFreeOfBlockingFronts, 1},    {&IsFreeOfBigCabinetBehindDoor, 1},
+                     {&IsFreeOfCabinetOnRail, 1},     {&IsFreeOfPartOnRail, 1},
+                     {&IsNotAgainstDeeperSection, 1}, {&HasValidEndGables, 0}};
+        for (size_t i = 0; i < sizeof rules / sizeof rules[0]; ++i)
+            EXPECT_EQ(CheckSlidingRun(run[1].plan, rules[i].test), rules[i].passes) << i;
+        EXPECT_EQ(IsPralveDoorPlacementValid(door), 0);
+        EXPECT_EQ(Status(door), Failing("NoValidEndGable", true));
+        DisconnectPair(run[1].plan, turned.plan);
         EXPECT_EQ(IsPralveDoorPlacementValid(door), 1);
     }
     // The door takes the frame's height and its own width, and is refused by a narrower frame.
