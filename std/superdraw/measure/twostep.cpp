@@ -54,7 +54,7 @@
 #include "std/superdraw/spdsyms.h"
 #include "std/superdraw/stretch.h"
 
-ZR_SOURCE_NAME("std/superdraw/measure/radius");
+ZR_SOURCE_NAME("std/superdraw/measure/twostep");
 
 namespace {
 
