@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
-#include <vector>
 
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
@@ -154,17 +153,14 @@ intptr_t ArrowFeatureSnap(Snapper* arrow, int32_t, PointValue, PointValue* pos)
     PutFeatureFilterRect(filter, box);
     PutFeatureFilterAllKinds(filter, 0);
     filter->flags = (1u << (kHitEndPoint - 1)) | (1u << (kHitCenterPoint - 1));
-    std::vector<Snapper*> candidates;
     for (int b = 0; b <= set->mask; b++)
         for (auto* e = static_cast<HashLink*>(set->buckets[b]); e; e = e->next) {
             auto* obj = reinterpret_cast<Snapper*>(e->key);
             if (obj == arrow || !IsFullyAlive(obj) || !IsArrowTarget(obj) || !IsZVisible(obj))
                 continue;
             auto shape = SpdObjSlot<Graph* (*)(Snapper*)>(obj, kSpdFeatureSnapShape);
-            if (Graph* g = shape ? shape(obj) : nullptr) {
+            if (Graph* g = shape ? shape(obj) : nullptr)
                 CollectGraphFeatures(g, MakePoint(0, 0), obj->p, obj->rot, 1.0, obj, filter);
-                candidates.push_back(obj);
-            }
         }
     if (filter->bestKind == 0 || !filter->bestOwner) {
         ZrHideToolTip();
@@ -178,10 +174,12 @@ intptr_t ArrowFeatureSnap(Snapper* arrow, int32_t, PointValue, PointValue* pos)
     // search may name either owner: the head goes to one whose own end lies there.
     if (!EndAt(target, at, &start, &angle)) {
         target = nullptr;
-        for (Snapper* obj : candidates)
-            if (EndAt(obj, at, &start, &angle)) {
-                target = obj;
-                break;
+        for (int b = 0; b <= set->mask && !target; b++)
+            for (auto* e = static_cast<HashLink*>(set->buckets[b]); e && !target; e = e->next) {
+                auto* obj = reinterpret_cast<Snapper*>(e->key);
+                if (obj != arrow && IsFullyAlive(obj) && IsArrowTarget(obj) && IsZVisible(obj) &&
+                    EndAt(obj, at, &start, &angle))
+                    target = obj;
             }
         if (!target) return 0;
     }
