@@ -328,8 +328,67 @@ void BitWriter::PatchRL(uint64_t at, int32_t v)
     }
 }
 
+void Utf16Units(const char* text, size_t length, Vec<uint16_t>& units)
+{
+    units.clear();
+    const uint8_t* s = reinterpret_cast<const uint8_t*>(text);
+    for (size_t i = 0; i < length;) {
+        uint32_t c = s[i];
+        int more = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        if (c >= 0xF8) more = 0;
+        bool ok = more > 0;
+        if (ok) {
+            uint32_t v = c & (0x3F >> more);
+            for (int k = 1; k <= more; k++) {
+                if (i + size_t(k) >= length || (s[i + size_t(k)] & 0xC0) != 0x80) {
+                    ok = false;
+                    break;
+                }
+                v = v << 6 | (s[i + size_t(k)] & 0x3F);
+            }
+            if (ok) {
+                c = v;
+                i += size_t(more) + 1;
+            }
+        }
+        if (!ok) i++;
+        if (c >= 0x10000 && c < 0x110000) {
+            c -= 0x10000;
+            units.push_back(uint16_t(0xD800 + (c >> 10)));
+            units.push_back(uint16_t(0xDC00 + (c & 0x3FF)));
+        } else {
+            units.push_back(uint16_t(c >= 0x110000 ? 0xFFFD : c));
+        }
+    }
+}
+
+void BitWriter::TU(const char* text, size_t length)
+{
+    Vec<uint16_t> units;
+    Utf16Units(text, length, units);
+    if (units.size() > 32766) units.resize(32766);
+    if (units.empty()) {
+        BS(0);
+        return;
+    }
+    BS(int16_t(units.size() + 1));
+    for (uint16_t u : units) RS(int16_t(u));
+    RS(0);
+}
+
+void BitWriter::Append(const Vec<uint8_t>& bytes, uint64_t bits)
+{
+    uint64_t whole = bits / 8;
+    for (uint64_t i = 0; i < whole; i++) RC(bytes[size_t(i)]);
+    for (uint64_t i = whole * 8; i < bits; i++) B((bytes[size_t(i / 8)] >> (7 - i % 8)) & 1);
+}
+
 void BitWriter::TV(const char* text, size_t length)
 {
+    if (strings_) {
+        strings_->TU(text, length);
+        return;
+    }
     if (length > 32767) length = 32767;
     BS(int16_t(length));
     for (size_t i = 0; i < length; i++) RC(uint8_t(text[i]));

@@ -205,8 +205,14 @@ public:
     // Writes a 32-bit value over the 32 bits at a position written before (a size known only
     // at the end).
     void PatchRL(uint64_t at, int32_t v);
+    // A text as BS length and RC bytes; with a stream of texts (2007) it goes there as BS
+    // length and the UTF-16 units of the UTF-8 text, its terminator counted.
     void TV(const Str& text);
     void TV(const char* text, size_t length);
+    void Strings(BitWriter* strings) { strings_ = strings; }
+    void TU(const char* text, size_t length);
+    // The first `bits` bits of another writer's bytes.
+    void Append(const Vec<uint8_t>& bytes, uint64_t bits);
     void CMC(int16_t colour) { BS(colour); }
     // Modular numbers, on whole bytes.
     void MC(int64_t v);
@@ -216,7 +222,11 @@ public:
 private:
     Vec<uint8_t>& out_;
     uint64_t pos_ = 0;
+    BitWriter* strings_ = nullptr;
 };
+
+// The UTF-16 units of a UTF-8 text; a byte that begins no character is taken as Latin-1.
+void Utf16Units(const char* text, size_t length, Vec<uint16_t>& units);
 
 // Modular numbers into a plain byte vector (object map, object sizes).
 void PutMC(Vec<uint8_t>& out, int64_t v);

@@ -24,6 +24,7 @@ struct Section2004 {
 struct Container2004 {
     Vec<Section2004> sections;
     bool recovered = false;  // a page was damaged and left empty, or a checksum was wrong
+    int mended = 0;          // bytes of coded pages (2007) put right by their parity
     const Vec<uint8_t>* Find(const char* name) const;
 };
 

@@ -1,6 +1,6 @@
 // The DWG 2007 container (dwg2007.h). Every size, count and address read from the file is
-// checked against the bytes there are before it is used. The parity bytes of the coded blocks
-// are not needed to read an undamaged file and are not checked.
+// checked against the bytes there are before it is used. Every coded block is checked against
+// its parity: a few wrong bytes are mended, a block with more makes its page damaged.
 #include "libs/dwg/dwg2007.h"
 
 #include <algorithm>
@@ -217,6 +217,51 @@ private:
     Vec<uint8_t>& out_;
 };
 
+// GF(256): the blocks with 16 parity bytes (file header, maps) use the field polynomial
+// x^8 + x^6 + x^5 + x^3 + 1, the data pages' blocks with 4 x^8 + x^4 + x^3 + x^2 + 1. A block
+// b[0..254] is the polynomial sum b[i] x^i and has the roots a^1 .. a^parity.
+struct Field {
+    uint8_t exp[512];
+    uint8_t log[256];
+    explicit Field(unsigned poly)
+    {
+        unsigned x = 1;
+        for (int i = 0; i < 255; i++) {
+            exp[i] = uint8_t(x);
+            log[x] = uint8_t(i);
+            x <<= 1;
+            if (x & 0x100) x ^= poly;
+        }
+        for (int i = 255; i < 512; i++) exp[i] = exp[i - 255];
+        log[0] = 0;
+    }
+    uint8_t Mul(uint8_t a, uint8_t b) const { return a && b ? exp[log[a] + log[b]] : 0; }
+    uint8_t Div(uint8_t a, uint8_t b) const { return a ? exp[log[a] + 255 - log[b]] : 0; }
+    uint8_t Pow(int e) const { return exp[((e % 255) + 255) % 255]; }
+};
+
+const Field& Gf(int parity)
+{
+    static const Field system(0x169), data(0x11D);
+    return parity == 16 ? system : data;
+}
+
+// The generator read from the top: the block backwards is a code with the roots a^-1 ..
+// a^-parity, whose data come first, as a shift register computes it.
+struct Generator {
+    uint8_t g[17];
+    explicit Generator(int parity)
+    {
+        const Field& f = Gf(parity);
+        std::memset(g, 0, sizeof g);
+        g[0] = 1;
+        for (int j = 1; j <= parity; j++) {
+            uint8_t root = f.Pow(-j);
+            for (int k = j; k > 0; k--) g[k] = uint8_t(g[k] ^ f.Mul(g[k - 1], root));
+        }
+    }
+};
+
 struct Page {
     int64_t id;
     uint64_t at, size;
@@ -262,8 +307,12 @@ private:
     void FileHeader(uint64_t* f)
     {
         uint8_t data[kHeaderData];
-        for (size_t block = 0; block < 3; block++)
-            for (size_t i = 0; i < 239; i++) data[block * 239 + i] = p_[kHeaderAt + i * 3 + block];
+        for (size_t block = 0; block < 3; block++) {
+            uint8_t coded[255];
+            for (size_t i = 0; i < 255; i++) coded[i] = p_[kHeaderAt + i * 3 + block];
+            Mend(coded, 16, "DWG: the file header is damaged beyond repair");
+            std::memcpy(data + block * 239, coded, 239);
+        }
         int32_t length =
             int32_t(uint32_t(data[24] | data[25] << 8 | data[26] << 16 | uint32_t(data[27]) << 24));
         Vec<uint8_t> fields;
@@ -288,13 +337,24 @@ private:
     }
 
     // The blocks at `at` interleaved: byte i of block b at b + i * blocks.
+    // Each block is checked against its parity and mended where it can be.
     void Deinterleave(uint64_t at, uint64_t blocks, size_t data, size_t length, Vec<uint8_t>& out)
     {
         out.resize(length);
-        for (size_t k = 0; k < length; k++) {
-            uint64_t b = k / data, i = k % data;
-            out[k] = p_[at + b + i * blocks];
+        uint8_t coded[255];
+        for (uint64_t b = 0; b * data < length; b++) {
+            for (size_t i = 0; i < 255; i++) coded[i] = p_[at + b + i * blocks];
+            Mend(coded, int(255 - data), "DWG: a coded page is damaged beyond repair");
+            size_t from = size_t(b) * data;
+            std::memcpy(out.data() + from, coded, std::min(data, length - from));
         }
+    }
+
+    void Mend(uint8_t* block, int parity, const char* damaged)
+    {
+        int mended = RsCorrect(block, parity);
+        if (mended < 0) Fail(kDamaged, "%s", damaged);
+        out_.mended += mended;
     }
 
     void SystemPage(uint64_t at, uint64_t comp, uint64_t size, uint64_t repeat, Vec<uint8_t>& out)
@@ -390,6 +450,95 @@ private:
 
 }  // namespace
 
+void RsEncode(uint8_t* block, int parity)
+{
+    static const Generator g16(16), g4(4);
+    const uint8_t* g = (parity == 16 ? g16 : g4).g;
+    const Field& f = Gf(parity);
+    int data = 255 - parity;
+    uint8_t r[16] = {};
+    for (int i = 0; i < data; i++) {
+        uint8_t fb = uint8_t(block[i] ^ r[0]);
+        for (int j = 0; j + 1 < parity; j++) r[j] = uint8_t(r[j + 1] ^ f.Mul(fb, g[j + 1]));
+        r[parity - 1] = f.Mul(fb, g[parity]);
+    }
+    std::memcpy(block + data, r, size_t(parity));
+}
+
+int RsCorrect(uint8_t* block, int parity)
+{
+    const Field& f = Gf(parity);
+    uint8_t s[16];
+    bool clean = true;
+    for (int j = 0; j < parity; j++) {
+        uint8_t x = f.Pow(j + 1), v = 0;
+        for (int i = 254; i >= 0; i--) v = uint8_t(f.Mul(v, x) ^ block[i]);
+        s[j] = v;
+        clean = clean && v == 0;
+    }
+    if (clean) return 0;
+    // Berlekamp-Massey: the error locator L(x) = prod (1 - X_k x).
+    uint8_t L[17] = {1}, B[17] = {1}, T[17];
+    int l = 0, m = 1;
+    uint8_t b = 1;
+    for (int n = 0; n < parity; n++) {
+        uint8_t d = s[n];
+        for (int i = 1; i <= l; i++) d ^= f.Mul(L[i], s[n - i]);
+        if (d == 0) {
+            m++;
+            continue;
+        }
+        std::memcpy(T, L, sizeof T);
+        uint8_t c = f.Div(d, b);
+        for (int i = 0; i + m <= parity; i++) L[i + m] ^= f.Mul(c, B[i]);
+        if (2 * l <= n) {
+            l = n + 1 - l;
+            std::memcpy(B, T, sizeof B);
+            b = d;
+            m = 1;
+        } else {
+            m++;
+        }
+    }
+    if (l == 0 || 2 * l > parity) return -1;
+    // The evaluator O(x) = S(x) L(x) mod x^parity.
+    uint8_t O[16] = {};
+    for (int i = 0; i < parity; i++)
+        for (int k = 0; k <= i && k <= l; k++) O[i] ^= f.Mul(L[k], s[i - k]);
+    int found = 0;
+    int where[8];
+    uint8_t value[8];
+    for (int i = 0; i < 255; i++) {
+        // A root of L at X^-1 = a^-i: position i is wrong.
+        uint8_t xi = f.Pow(-i), v = 0, xp = 1;
+        for (int k = 0; k <= l; k++) {
+            v ^= f.Mul(L[k], xp);
+            xp = f.Mul(xp, xi);
+        }
+        if (v) continue;
+        if (found == l) return -1;
+        uint8_t o = 0, dl = 0;
+        xp = 1;
+        for (int k = 0; k < parity; k++) {
+            o ^= f.Mul(O[k], xp);
+            xp = f.Mul(xp, xi);
+        }
+        // The formal derivative keeps the odd terms.
+        xp = 1;
+        for (int k = 1; k <= l; k += 2) {
+            dl ^= f.Mul(L[k], xp);
+            xp = f.Mul(xp, f.Mul(xi, xi));
+        }
+        if (dl == 0) return -1;
+        where[found] = i;
+        value[found] = f.Div(o, dl);
+        found++;
+    }
+    if (found != l) return -1;
+    for (int k = 0; k < found; k++) block[where[k]] ^= value[k];
+    return found;
+}
+
 void Decompress2007(const uint8_t* src, size_t length, size_t limit, Vec<uint8_t>& out)
 {
     out.clear();
@@ -404,6 +553,188 @@ void ReadContainer2007(const uint8_t* p, size_t n, Container2004& out)
     out = Container2004();
     Reader r(p, n, out);
     r.Run();
+}
+
+namespace {
+
+void Put64(uint8_t* p, uint64_t v)
+{
+    for (int i = 0; i < 8; i++) p[i] = uint8_t(v >> (8 * i));
+}
+void Add64(Vec<uint8_t>& out, uint64_t v)
+{
+    uint8_t b[8];
+    Put64(b, v);
+    out.insert(out.end(), b, b + 8);
+}
+
+// `length` bytes as interleaved coded blocks of `data` bytes each, appended to `out`; the
+// blocks hold the bytes rounded up to a multiple of eight.
+void AppendCoded(const uint8_t* src, size_t length, int parity, Vec<uint8_t>& out)
+{
+    size_t data = size_t(255 - parity), blocks = (((length + 7) & ~size_t(7)) + data - 1) / data;
+    if (blocks == 0) blocks = 1;
+    size_t at = out.size();
+    out.resize(at + blocks * 255, 0);
+    uint8_t block[255];
+    for (size_t b = 0; b < blocks; b++) {
+        std::memset(block, 0, sizeof block);
+        size_t from = b * data, take = from < length ? std::min(data, length - from) : 0;
+        if (take) std::memcpy(block, src + from, take);
+        RsEncode(block, parity);
+        for (size_t i = 0; i < 255; i++) out[at + b + i * blocks] = block[i];
+    }
+}
+
+// The name under which the section map files each section.
+uint64_t SectionHash(const char* name)
+{
+    static const struct {
+        const char* name;
+        uint32_t hash;
+    } kHashes[] = {
+        {"AcDb:Header", 0x32B803D9},       {"AcDb:AuxHeader", 0x54F0050A},
+        {"AcDb:Classes", 0x3F54045F},      {"AcDb:Handles", 0x3F6E0450},
+        {"AcDb:Template", 0x4A1404CE},     {"AcDb:AcDbObjects", 0x674C05A9},
+        {"AcDb:ObjFreeSpace", 0x77E2061F}, {"AcDb:Preview", 0x40AA0473},
+        {"AcDb:SummaryInfo", 0x717A060F},  {"AcDb:AppInfo", 0x3FA0043E},
+        {"AcDb:RevHistory", 0x60A205B3},   {"AcDb:FileDepList", 0x6C4205CA},
+    };
+    for (const auto& h : kHashes)
+        if (std::strcmp(h.name, name) == 0) return h.hash;
+    return 0;
+}
+
+}  // namespace
+
+void WriteContainer2007(const uint8_t* plain, const Vec<SectionOut2004>& sections,
+                        Vec<uint8_t>& out)
+{
+    constexpr size_t kPageData = 0xF800;
+    out.assign(kPagesAt, 0);
+    std::memcpy(out.data(), plain, 0x80);
+    struct PageEntry {
+        uint64_t size;
+        int64_t id;
+    };
+    Vec<PageEntry> pages;
+    Vec<uint8_t> sm;
+    int64_t next = 1;
+    // Pages take whole units of 32 bytes.
+    auto close = [&](size_t from, int64_t id) {
+        size_t size = (out.size() - from + 0x1F) & ~size_t(0x1F);
+        out.resize(from + size, 0);
+        pages.push_back({uint64_t(size), id});
+        return uint64_t(size);
+    };
+    for (const SectionOut2004& so : sections) {
+        const Vec<uint8_t>& data = *so.data;
+        bool coded = so.compressed;
+        size_t pageData = coded ? kPageData : std::max<size_t>(data.size(), 1);
+        size_t count = (data.size() + pageData - 1) / pageData;
+        Vec<uint8_t> entries;
+        for (size_t k = 0; k < count; k++) {
+            size_t from = k * pageData, length = std::min(pageData, data.size() - from);
+            size_t at = out.size();
+            if (coded) {
+                AppendCoded(data.data() + from, length, 4, out);
+            } else {
+                out.insert(out.end(), data.begin() + ptrdiff_t(from),
+                           data.begin() + ptrdiff_t(from + length));
+                // The preview's addresses are those of the file.
+                if (std::strcmp(so.name, "AcDb:Preview") == 0 && k == 0) {
+                    uint32_t a = uint32_t(at);
+                    for (int i = 0; i < 4; i++) out[0x0D + size_t(i)] = uint8_t(a >> (8 * i));
+                }
+            }
+            uint64_t size = close(at, next);
+            Add64(entries, from);
+            Add64(entries, size);
+            Add64(entries, uint64_t(next));
+            Add64(entries, length);
+            Add64(entries, length);  // stored as it is: no smaller than its size
+            Add64(entries, 0);
+            Add64(entries, 0);
+            next++;
+        }
+        size_t nameLength = std::strlen(so.name);
+        Add64(sm, data.size());
+        Add64(sm, coded ? kPageData : pageData);
+        Add64(sm, 0);
+        Add64(sm, SectionHash(so.name));
+        Add64(sm, (nameLength + 1) * 2);
+        Add64(sm, 0);
+        Add64(sm, coded ? 4 : 1);
+        Add64(sm, count);
+        for (size_t i = 0; i <= nameLength; i++) {
+            sm.push_back(i < nameLength ? uint8_t(so.name[i]) : 0);
+            sm.push_back(0);
+        }
+        sm.insert(sm.end(), entries.begin(), entries.end());
+    }
+    // The map closes with an empty section.
+    for (uint64_t v : {uint64_t(0), uint64_t(kPageData), uint64_t(0), uint64_t(0), uint64_t(0),
+                       uint64_t(0), uint64_t(4), uint64_t(0)})
+        Add64(sm, v);
+    size_t smAt = out.size();
+    int64_t smId = next++;
+    sm.resize((sm.size() + 7) & ~size_t(7), 0);
+    AppendCoded(sm.data(), sm.size(), 16, out);
+    close(smAt, smId);
+    // The page map lists every page in the order of the file, itself last.
+    size_t pmAt = out.size();
+    int64_t pmId = next++;
+    size_t pmLength = (pages.size() + 1) * 16;
+    Vec<uint8_t> pm;
+    for (const PageEntry& pe : pages) {
+        Add64(pm, pe.size);
+        Add64(pm, uint64_t(pe.id));
+    }
+    size_t pmSize = ((pmLength + 238) / 239 * 255 + 0x1F) & ~size_t(0x1F);
+    Add64(pm, pmSize);
+    Add64(pm, uint64_t(pmId));
+    AppendCoded(pm.data(), pm.size(), 16, out);
+    out.resize(pmAt + pmSize, 0);
+    // The file header, coded, at 0x80 and again at the end.
+    size_t copyAt = out.size();
+    uint64_t f[34] = {};
+    f[0] = 0x70;
+    f[1] = copyAt + 0x400;
+    f[3] = 1;
+    f[5] = pmAt - kPagesAt;
+    f[6] = uint64_t(pmId);
+    f[7] = pmAt - kPagesAt;
+    f[8] = uint64_t(pmId);
+    f[9] = copyAt - kPagesAt;
+    f[10] = pmLength;
+    f[11] = pmLength;
+    f[12] = pages.size() + 1;
+    f[13] = uint64_t(pmId);
+    f[14] = 0x20;
+    f[15] = 0x40;
+    f[17] = 0xF800;
+    f[18] = 4;
+    f[19] = 1;
+    f[20] = sections.size() + 1;
+    f[22] = sm.size();
+    f[23] = uint64_t(smId);
+    f[24] = uint64_t(smId);
+    f[25] = sm.size();
+    f[27] = 1;
+    f[29] = 0x60100;
+    uint8_t data[kHeaderData] = {};
+    int32_t stored = -int32_t(kHeaderFields);
+    for (int i = 0; i < 4; i++) data[24 + i] = uint8_t(uint32_t(stored) >> (8 * i));
+    for (int i = 0; i < 34; i++) Put64(data + 32 + size_t(i) * 8, f[i]);
+    uint8_t coded[0x400] = {};
+    for (size_t b = 0; b < 3; b++) {
+        uint8_t block[255];
+        std::memcpy(block, data + b * 239, 239);
+        RsEncode(block, 16);
+        for (size_t i = 0; i < 255; i++) coded[i * 3 + b] = block[i];
+    }
+    std::memcpy(out.data() + kHeaderAt, coded, sizeof coded);
+    out.insert(out.end(), coded, coded + sizeof coded);
 }
 
 }  // namespace dwg::detail

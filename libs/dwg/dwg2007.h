@@ -16,4 +16,17 @@ void Decompress2007(const uint8_t* src, size_t length, size_t limit, Vec<uint8_t
 // header, page map or section map is kDamaged.
 void ReadContainer2007(const uint8_t* p, size_t n, Container2004& out);
 
+// The Reed-Solomon code of the coded blocks: 255 bytes, `parity` of them (16 or 4) after the
+// data. Encode fills a block's parity from its data; Correct mends up to parity / 2 wrong bytes
+// and returns how many it mended, or -1 when the block cannot be mended.
+void RsEncode(uint8_t* block, int parity);
+int RsCorrect(uint8_t* block, int parity);
+
+// A 2007 file of these sections; `plain` is the file header's first 0x80 bytes (version, code
+// page), completed here with the preview's address. A section not marked compressed (the
+// preview) is kept plain, so that its bytes lie at the file addresses it gives; the others are
+// stored in coded pages.
+void WriteContainer2007(const uint8_t* plain, const Vec<SectionOut2004>& sections,
+                        Vec<uint8_t>& out);
+
 }  // namespace dwg::detail

@@ -604,8 +604,10 @@ bool TypeOfCodeIsInt(int code)
            (code >= 400 && code < 410) || (code >= 1060 && code <= 1071);
 }
 
-void WriteHeaderVariables(BitWriter& w, Version ver, const Drawing& d, const HeaderHandles& handles)
+void WriteHeaderVariables(BitWriter& w, Version ver, const Drawing& d, const HeaderHandles& handles,
+                          BitWriter* handleStream)
 {
+    BitWriter& hw = handleStream ? *handleStream : w;
     uint8_t mask = Mask(ver);
     for (const Var& v : kVars) {
         if (!(v.versions & mask) || ((v.versions & kTo2000) && (mask & k18))) continue;
@@ -656,19 +658,19 @@ void WriteHeaderVariables(BitWriter& w, Version ver, const Drawing& d, const Hea
             Handle h = 0;
             for (const auto& n : handles.named)
                 if (n.first == v.name) h = n.second;
-            w.H(5, h);
+            hw.H(5, h);
             break;
         }
         case T::Object:
-            w.H(v.code == kCurrentViewport || v.code >= kPaperSpaceBlock ||
-                        v.code == kGroupDictionary || v.code == kMLineStyleDictionary ||
-                        v.code >= kLayoutDictionary
-                    ? 5
-                    : 3,
-                handles.object[v.code]);
+            hw.H(v.code == kCurrentViewport || v.code >= kPaperSpaceBlock ||
+                         v.code == kGroupDictionary || v.code == kMLineStyleDictionary ||
+                         v.code >= kLayoutDictionary
+                     ? 5
+                     : 3,
+                 handles.object[v.code]);
             break;
         case T::Seed:
-            w.H(0, handles.seed);
+            w.H(0, handles.seed);  // in the data, also in 2007
             break;
         case T::Flags: {
             uint32_t flags = 0;
@@ -693,7 +695,7 @@ void WriteHeaderVariables(BitWriter& w, Version ver, const Drawing& d, const Hea
             break;
         }
         case T::Ref:
-            w.H(5, 0);
+            hw.H(5, 0);
             break;
         }
     }

@@ -61,7 +61,8 @@ void WriteObjectColor(BitWriter& w, int16_t color, bool r2004);
 void ReadHeaderVariables(BitReader& r, Version v, Drawing& d, HeaderHandles& handles,
                          BitReader* handleStream = nullptr);
 // Writes them: the model's values where it has them, else the ones of a new drawing; `named`
-// gives the handle of each name-valued variable.
-void WriteHeaderVariables(BitWriter& w, Version v, const Drawing& d, const HeaderHandles& handles);
+// gives the handle of each name-valued variable; 2007 puts the handles in a stream of their own.
+void WriteHeaderVariables(BitWriter& w, Version v, const Drawing& d, const HeaderHandles& handles,
+                          BitWriter* handleStream = nullptr);
 
 }  // namespace dwg::detail

@@ -301,7 +301,9 @@ void DwgReader::ClassSection(size_t at, size_t size)
         r.RC();
         r.B();
     }
-    while (r.Left() >= 8 * 8) {
+    // 2007 ends its data where the last class ends; a class without its texts takes 17 bits
+    // at least. Before, the data may close with padding.
+    while (r.Left() >= (r2007_ ? 17 : 8 * 8)) {
         ClassDef c;
         c.number = r.BS();
         c.proxyFlags = r.BS();
@@ -318,6 +320,7 @@ void DwgReader::ClassSection(size_t at, size_t size)
             r.BL();
         }
         if (d_.classes.size() >= 5000) Fail(kDamaged, "DWG: too many classes");
+
         d_.classes.push_back(std::move(c));
     }
 }
@@ -475,6 +478,7 @@ void DwgReader::Object(Handle expected, size_t offset)
     d_.SeeHandle(own);
 
     if (type == kViewportType) return;  // paper-space viewports are not kept
+
     Kind kind = KindOfType(type, d_);
     bool isEntity = IsEntityType(type, d_);
     Parsed out;

@@ -7,6 +7,7 @@
 // R13; R13 gets polylines for LWPOLYLINE.
 #include "libs/dwg/codepage.h"
 #include "libs/dwg/dwg2004.h"
+#include "libs/dwg/dwg2007.h"
 #include "libs/dwg/dwgformat.h"
 #include "libs/dwg/dwgheader.h"
 #include "libs/dwg/dwgtables.h"
@@ -24,10 +25,15 @@ struct HandleOut {
     Handle value;
 };
 
-// One object as it is built: its data bits, then its handles.
+// One object as it is built: its data bits, then its handles. 2007 keeps the texts in a stream
+// of their own at the end of the data, its size and a flag after it.
 class ObjectOut {
 public:
-    ObjectOut(bool r2000) : w_(data_), r2000_(r2000) { }
+    ObjectOut(bool r2000, bool r2007 = false) : w_(data_), s_(strings_), r2000_(r2000)
+    {
+        if (r2007) w_.Strings(&s_);
+        r2007_ = r2007;
+    }
     BitWriter& W() { return w_; }
     void H(uint8_t code, Handle value) { handles_.push_back({code, value}); }
     // The start: type, (2000) the size of the data in bits, the handle, no extended data.
@@ -51,6 +57,7 @@ public:
     // The object's bytes: its size, data and handles, and the CRC.
     void Finish(Vec<uint8_t>& out)
     {
+        if (r2007_) AppendStrings(w_, s_, strings_);
         uint64_t dataBits = w_.Position();
         w_.PatchRL(sizeAt_, int32_t(dataBits));
         for (const HandleOut& h : handles_) w_.H(h.code, h.value);
@@ -61,11 +68,29 @@ public:
         out.push_back(uint8_t(crc & 0xFF));
         out.push_back(uint8_t(crc >> 8));
     }
+    // The texts, their size in bits (a second 16 bits for a size of 0x8000 or more) and the
+    // flag that there are texts.
+    static void AppendStrings(BitWriter& w, const BitWriter& s, const Vec<uint8_t>& bytes)
+    {
+        uint64_t bits = s.Position();
+        if (bits == 0) {
+            w.B(0);
+            return;
+        }
+        w.Append(bytes, bits);
+        if (bits >= 0x8000) {
+            w.RS(int16_t(bits >> 15));
+            w.RS(int16_t(0x8000 | (bits & 0x7FFF)));
+        } else {
+            w.RS(int16_t(bits));
+        }
+        w.B(1);
+    }
 
 private:
-    Vec<uint8_t> data_;
-    BitWriter w_;
-    bool r2000_;
+    Vec<uint8_t> data_, strings_;
+    BitWriter w_, s_;
+    bool r2000_, r2007_ = false;
     uint64_t sizeAt_ = 0;
     Vec<HandleOut> handles_;
 };
@@ -92,18 +117,21 @@ public:
         r2000_ = v >= Version::AC1015;
         r13_ = v == Version::AC1012;
         r2004_ = v >= Version::AC1018;
+        r2007_ = v >= Version::AC1021;
         next_ = d.nextHandle;
         fileCp_ = DwgNumberFromCodePage(o.codePage) ? o.codePage : 1252;
+        textCp_ = r2007_ ? kUtf8 : fileCp_;
     }
     void Write();
 
 private:
     void Write2004();
+    void Write2007();
     Handle New() { return next_++; }
     void Text(BitWriter& w, const Str& s)
     {
         Str t;
-        ConvertText(s.data(), s.size(), o_.codePage, fileCp_, &t);
+        ConvertText(s.data(), s.size(), o_.codePage, textCp_, &t);
         w.TV(t);
     }
     void Plan();
@@ -134,8 +162,18 @@ private:
     {
         Text(o.W(), name);
         o.W().B(0);
-        o.W().BS(0);
+        if (!r2007_) o.W().BS(0);  // xref index
         o.W().B(0);
+    }
+    // 2007's lights of a view: the default light, one distant light, no brightness or
+    // contrast, the usual ambient colour.
+    static void DefaultLights(BitWriter& w)
+    {
+        w.B(1);
+        w.RC(1);
+        w.BD(0);
+        w.BD(0);
+        WriteObjectColor(w, 250, true);
     }
     void Controls(Vec<uint8_t>& out, size_t base);
     void Records(Vec<uint8_t>& out, size_t base);
@@ -161,9 +199,9 @@ private:
     const SaveOptions& o_;
     Vec<uint8_t>& out_;
     SaveReport& rep_;
-    bool r2000_, r13_, r2004_;
+    bool r2000_, r13_, r2004_, r2007_;
     Handle next_;
-    int32_t fileCp_;
+    int32_t fileCp_, textCp_;  // the file's code page; its texts' (2007: UTF-8)
     HeaderHandles hh_;
     Handle vxControl_ = 0, plotSettings_ = 0, plotStyles_ = 0, placeholder_ = 0;
     int16_t arcTextClass_ = 0, plotStyleClass_ = 0;
@@ -367,13 +405,35 @@ void DwgWriter::Plan()
 
 // ---- sections ----
 
+// 2007's header and classes: the size in bits of data and texts opens them, the texts follow
+// the data and the handles (of the header) follow the texts.
+void Split2007(Vec<uint8_t>& bits, const Vec<uint8_t>& data, uint64_t dataBits, const BitWriter& tw,
+               const Vec<uint8_t>& texts, const Vec<uint8_t>* handles, uint64_t handleBits)
+{
+    bits.clear();
+    BitWriter w(bits);
+    w.RL(0);
+    w.Append(data, dataBits);
+    ObjectOut::AppendStrings(w, tw, texts);
+    w.PatchRL(0, int32_t(w.Position()));
+    if (handles) w.Append(*handles, handleBits);
+}
+
 void DwgWriter::Header(Vec<uint8_t>& out)
 {
     size_t start = out.size();
     out.insert(out.end(), kHeaderSentinel, kHeaderSentinel + 16);
     Vec<uint8_t> bits;
     BitWriter w(bits);
-    WriteHeaderVariables(w, v_, d_, hh_);
+    if (r2007_) {
+        Vec<uint8_t> data, texts, handles;
+        BitWriter dw(data), tw(texts), hw(handles);
+        dw.Strings(&tw);
+        WriteHeaderVariables(dw, v_, d_, hh_, &hw);
+        Split2007(bits, data, dw.Position(), tw, texts, &handles, hw.Position());
+    } else {
+        WriteHeaderVariables(w, v_, d_, hh_);
+    }
     uint32_t size = uint32_t(bits.size());
     size_t sizeAt = out.size();
     for (int i = 0; i < 4; i++) out.push_back(uint8_t(size >> (8 * i)));
@@ -388,8 +448,9 @@ void DwgWriter::Header(Vec<uint8_t>& out)
 void DwgWriter::Classes(Vec<uint8_t>& out)
 {
     out.insert(out.end(), kClassSentinel, kClassSentinel + 16);
-    Vec<uint8_t> bits;
-    BitWriter w(bits);
+    Vec<uint8_t> bits, data, texts;
+    BitWriter w(r2007_ ? data : bits), tw(texts);
+    if (r2007_) w.Strings(&tw);
     auto cls = [&](int16_t number, const char* dxf, const char* cpp, const char* app, bool entity) {
         w.BS(number);
         w.BS(0);
@@ -419,6 +480,7 @@ void DwgWriter::Classes(Vec<uint8_t>& out)
         cls(plotStyleClass_, "ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault",
             "ObjectDBX Classes", false);
     if (arcTextClass_) cls(arcTextClass_, "ARCALIGNEDTEXT", "AcDbArcAlignedText", "ATEXT", true);
+    if (r2007_) Split2007(bits, data, w.Position(), tw, texts, nullptr, 0);
     uint32_t size = uint32_t(bits.size());
     size_t sizeAt = out.size();
     for (int i = 0; i < 4; i++) out.push_back(uint8_t(size >> (8 * i)));
@@ -500,7 +562,7 @@ void DwgWriter::Controls(Vec<uint8_t>& out, size_t base)
 {
     auto control = [&](int index, int16_t type, const Vec<Handle>& entries,
                        const Vec<Handle>& after) {
-        ObjectOut o(r2000_);
+        ObjectOut o(r2000_, r2007_);
         Handle own = hh_.object[index];
         ObjectCommon(o, type, own, 0);
         o.W().BL(int32_t(entries.size()));
@@ -540,7 +602,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
     // Block records.
     for (size_t b = 0; b < d_.blocks.size(); b++) {
         const Block& blk = d_.blocks[b];
-        ObjectOut o(r2000_);
+        ObjectOut o(r2000_, r2007_);
         ObjectCommon(o, kBlockHeaderType, blk.handle, hh_.object[kBlockControl]);
         BitWriter& w = o.W();
         // Anonymous blocks are stored without their number.
@@ -582,7 +644,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         Put(blk.handle, out, o, base);
     }
     for (const Layer& l : d_.layers) {
-        ObjectOut o(r2000_);
+        ObjectOut o(r2000_, r2007_);
         ObjectCommon(o, kLayerType, l.handle, hh_.object[kLayerControl]);
         EntryName(o, l.name);
         BitWriter& w = o.W();
@@ -603,11 +665,12 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         WriteObjectColor(w, off && !r2000_ ? int16_t(-color) : color, r2004_);
         o.H(5, 0);
         if (r2000_) o.H(5, placeholder_);
+        if (r2007_) o.H(5, 0);  // its material
         o.H(5, l.lineType ? l.lineType : hh_.object[kContinuous]);
         Put(l.handle, out, o, base);
     }
     for (const TextStyle& s : d_.textStyles) {
-        ObjectOut o(r2000_);
+        ObjectOut o(r2000_, r2007_);
         ObjectCommon(o, kStyleType, s.handle, hh_.object[kStyleControl]);
         EntryName(o, s.name);
         BitWriter& w = o.W();
@@ -624,7 +687,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         Put(s.handle, out, o, base);
     }
     for (const LineType& t : d_.lineTypes) {
-        ObjectOut o(r2000_);
+        ObjectOut o(r2000_, r2007_);
         ObjectCommon(o, kLtypeType, t.handle, hh_.object[kLineTypeControl]);
         EntryName(o, t.name);
         BitWriter& w = o.W();
@@ -632,16 +695,28 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         w.BD(t.patternLength);
         w.RC('A');
         w.RC(uint8_t(std::min<size_t>(t.dashes.size(), 255)));
-        // Texts of the dashes go into the strings area; a dash names its text's place there.
+        // Texts of the dashes go into the strings area; a dash names its text's place there
+        // (2007: UTF-16 units, the place counted in bytes).
         uint8_t strings[256] = {};
+        uint16_t units[256] = {};
         size_t used = 0;
+        bool texts = false;
         for (size_t i = 0; i < t.dashes.size() && i < 255; i++) {
             const LineTypeDash& dash = t.dashes[i];
             int16_t shape = dash.shapeNumber;
+            texts = texts || (dash.complex & 2);
             if ((dash.complex & 2) && !dash.text.empty()) {
                 Str raw;
-                ConvertText(dash.text.data(), dash.text.size(), o_.codePage, fileCp_, &raw);
-                if (used + raw.size() + 1 <= 256) {
+                ConvertText(dash.text.data(), dash.text.size(), o_.codePage, textCp_, &raw);
+                if (r2007_) {
+                    Vec<uint16_t> u;
+                    Utf16Units(raw.data(), raw.size(), u);
+                    if (used + u.size() + 1 <= 256) {
+                        shape = int16_t(used * 2);
+                        std::copy(u.begin(), u.end(), units + used);
+                        used += u.size() + 1;
+                    }
+                } else if (used + raw.size() + 1 <= 256) {
                     shape = int16_t(used);
                     memcpy(strings + used, raw.data(), raw.size());
                     used += raw.size() + 1;
@@ -655,7 +730,11 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
             w.BD(dash.rotation);
             w.BS(dash.complex);
         }
-        for (uint8_t c : strings) w.RC(c);
+        if (!r2007_) {
+            for (uint8_t c : strings) w.RC(c);
+        } else if (texts) {
+            for (uint16_t c : units) w.RS(int16_t(c));
+        }
         o.H(5, 0);
         for (size_t i = 0; i < t.dashes.size() && i < 255; i++)
             o.H(5, t.dashes[i].complex
@@ -664,7 +743,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         Put(t.handle, out, o, base);
     }
     for (const View& v : d_.views) {
-        ObjectOut o(r2000_);
+        ObjectOut o(r2000_, r2007_);
         ObjectCommon(o, kViewType, v.handle, hh_.object[kViewControl]);
         EntryName(o, v.name);
         BitWriter& w = o.W();
@@ -679,13 +758,21 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         w.BD(v.back);
         w.Bits(uint32_t(v.mode) & 15, 4);
         if (r2000_) w.RC(0);
+        if (r2007_) DefaultLights(w);
         w.B(0);
         if (r2000_) w.B(0);
+        if (r2007_) w.B(0);  // not plottable as a camera
         o.H(5, 0);
+        if (r2007_) {
+            o.H(4, 0);  // background, visual style, sun, live section
+            o.H(5, 0);
+            o.H(3, 0);
+            o.H(4, 0);
+        }
         Put(v.handle, out, o, base);
     }
     for (const Ucs& u : d_.ucss) {
-        ObjectOut o(r2000_);
+        ObjectOut o(r2000_, r2007_);
         ObjectCommon(o, kUcsType, u.handle, hh_.object[kUcsControl]);
         EntryName(o, u.name);
         BitWriter& w = o.W();
@@ -705,7 +792,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         Put(u.handle, out, o, base);
     }
     for (const ViewportRecord& v : d_.viewports) {
-        ObjectOut o(r2000_);
+        ObjectOut o(r2000_, r2007_);
         ObjectCommon(o, kVportType, v.handle, hh_.object[kViewportControl]);
         EntryName(o, v.name);
         BitWriter& w = o.W();
@@ -720,6 +807,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         w.BD(v.back);
         w.Bits(uint32_t(v.viewMode) & 15, 4);
         if (r2000_) w.RC(0);
+        if (r2007_) DefaultLights(w);
         w.RD2(v.lowerLeft);
         w.RD2(v.upperRight);
         w.B(0);
@@ -744,6 +832,11 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
             w.BS(0);
         }
         o.H(5, 0);
+        if (r2007_) {
+            o.H(4, 0);  // background, visual style, sun
+            o.H(5, 0);
+            o.H(3, 0);
+        }
         if (r2000_) {
             o.H(5, 0);
             o.H(5, 0);
@@ -751,7 +844,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         Put(v.handle, out, o, base);
     }
     for (const AppId& a : d_.appIds) {
-        ObjectOut o(r2000_);
+        ObjectOut o(r2000_, r2007_);
         ObjectCommon(o, kAppidType, a.handle, hh_.object[kAppIdControl]);
         EntryName(o, a.name);
         o.W().RC(0);
@@ -759,11 +852,13 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         Put(a.handle, out, o, base);
     }
     for (const DimStyle& s : d_.dimStyles) {
-        ObjectOut o(r2000_);
+        ObjectOut o(r2000_, r2007_);
         ObjectCommon(o, kDimstyleType, s.handle, hh_.object[kDimStyleControl]);
         EntryName(o, s.name);
         Vec<std::pair<uint8_t, Handle>> handles;
         WriteDimStyleValues(o.W(), handles, v_, s, d_.textStyles[0].handle);
+        if (r2007_)
+            for (int i = 0; i < 3; i++) handles.emplace_back(5, 0);  // line types by block
         for (auto& h : handles) o.H(h.first, h.second);
         Put(s.handle, out, o, base);
     }
@@ -778,7 +873,7 @@ void DwgWriter::Dictionaries(Vec<uint8_t>& out, size_t base)
     for (const Dictionary& dict : d_.dictionaries) written_[dict.handle] = true;
     auto dictionary = [&](Handle own, Handle owner, const Vec<std::pair<Str, Handle>>& entries,
                           bool hard, int16_t type, Handle fallback) {
-        ObjectOut o(r2000_);
+        ObjectOut o(r2000_, r2007_);
         ObjectCommon(o, type, own, owner);
         BitWriter& w = o.W();
         w.BL(int32_t(entries.size()));
@@ -809,7 +904,7 @@ void DwgWriter::Dictionaries(Vec<uint8_t>& out, size_t base)
                    dict.hardOwner, kDictionaryType, 0);
     }
     for (const MLineStyle& s : d_.mlineStyles) {
-        ObjectOut o(r2000_);
+        ObjectOut o(r2000_, r2007_);
         ObjectCommon(o, kMlinestyleType, s.handle, s.owner);
         BitWriter& w = o.W();
         Text(w, s.name);
@@ -829,7 +924,7 @@ void DwgWriter::Dictionaries(Vec<uint8_t>& out, size_t base)
     if (!r2000_) return;
     dictionary(plotSettings_, d_.namedObjects, {}, false, kDictionaryType, 0);
     {
-        ObjectOut o(r2000_);
+        ObjectOut o(r2000_, r2007_);
         ObjectCommon(o, plotStyleClass_, plotStyles_, d_.namedObjects);
         BitWriter& w = o.W();
         w.BL(1);
@@ -841,12 +936,12 @@ void DwgWriter::Dictionaries(Vec<uint8_t>& out, size_t base)
         Put(plotStyles_, out, o, base);
     }
     {
-        ObjectOut o(r2000_);
+        ObjectOut o(r2000_, r2007_);
         ObjectCommon(o, kPlaceholderType, placeholder_, plotStyles_);
         Put(placeholder_, out, o, base);
     }
     for (const Layout& l : d_.layouts) {
-        ObjectOut o(r2000_);
+        ObjectOut o(r2000_, r2007_);
         ObjectCommon(o, kLayoutType, l.handle, l.owner);
         BitWriter& w = o.W();
         Text(w, l.pageName);
@@ -889,6 +984,7 @@ void DwgWriter::Dictionaries(Vec<uint8_t>& out, size_t base)
             w.BL(0);    // no viewports listed
             o.H(5, 0);  // no plot view
         }
+        if (r2007_) o.H(5, 0);  // no visual style
         o.H(4, l.block);
         o.H(4, 0);
         o.H(5, 0);
@@ -993,6 +1089,17 @@ void DwgWriter::ExtendedData(BitWriter& w, const EntityHeader& h)
             switch (code) {
             case 0: {
                 Str t;
+                if (r2007_) {
+                    // 2007: a count of UTF-16 units and the units.
+                    ConvertText(item.text.data(), item.text.size(), o_.codePage, kUtf8, &t);
+                    Vec<uint16_t> units;
+                    Utf16Units(t.data(), t.size(), units);
+                    if (units.size() > 255) units.resize(255);
+                    b.RC(0);
+                    b.RS(int16_t(units.size()));
+                    for (uint16_t u : units) b.RS(int16_t(u));
+                    break;
+                }
                 ConvertText(item.text.data(), item.text.size(), o_.codePage, fileCp_, &t);
                 size_t n = std::min<size_t>(t.size(), 255);
                 b.RC(0);
@@ -1092,6 +1199,10 @@ void DwgWriter::EntityCommon(ObjectOut& o, const Item& it, int16_t type)
         w.BB(h.lineTypeByBlock ? 1 : byLayer ? 0 : 3);
         w.BB(0);
     }
+    if (r2007_) {
+        w.BB(0);  // the material by layer
+        w.RC(0);  // casts and receives shadows
+    }
     w.BS(h.invisible ? 1 : 0);
     if (r2000_) w.RC(uint8_t(LineWeightIndex(h.lineWeight)));
     if (it.entmode == 0) o.H(4, it.owner);
@@ -1117,7 +1228,7 @@ void DwgWriter::EntityOut(const Item& it, Vec<uint8_t>& out, size_t base)
     int16_t type = TypeOf(it);
     if (!type) return;
     const EntityHeader& hd = e.header;
-    ObjectOut o(r2000_);
+    ObjectOut o(r2000_, r2007_);
     EntityCommon(o, it, type);
     BitWriter& w = o.W();
     auto text = [&](const TextData& t, bool att) {
@@ -1413,6 +1524,7 @@ void DwgWriter::EntityOut(const Item& it, Vec<uint8_t>& out, size_t base)
         w.BD3(hd.extrusion);
         w.BD3(t.xAxis);
         w.BD(t.referenceWidth);
+        if (r2007_) w.BD(0);  // no frame height
         w.BD(t.height);
         w.BS(t.attachment);
         w.BS(t.drawingDirection);
@@ -1799,8 +1911,52 @@ void DwgWriter::Write2004()
     WriteContainer2004(plain, sections, out_);
 }
 
+void DwgWriter::Write2007()
+{
+    Plan();
+    Vec<uint8_t> header, classes, objects, map, preview, templ, aux;
+    AuxHeader2004(d_, hh_.seed, aux);
+    Header(header);
+    Classes(classes);
+    objects = {0xCA, 0x0D, 0, 0};
+    Objects(objects, 0);
+    Map(map);
+    uint16_t measurement = uint16_t(d_.HeaderInt("$MEASUREMENT", 1));
+    templ = {0, 0, uint8_t(measurement & 0xFF), uint8_t(measurement >> 8)};
+    Vec<SectionOut2004> sections;
+    // The preview is kept plain in the first page, right after the coded file header.
+    if (o_.thumbnail && d_.thumbnail.size() > 14 + 40) {
+        previewBase_ = 0x480;
+        Preview(preview);
+        sections.push_back({"AcDb:Preview", &preview, false});
+    }
+    sections.push_back({"AcDb:Header", &header, true});
+    sections.push_back({"AcDb:AuxHeader", &aux, true});
+    sections.push_back({"AcDb:Classes", &classes, true});
+    sections.push_back({"AcDb:Handles", &map, true});
+    sections.push_back({"AcDb:Template", &templ, true});
+    sections.push_back({"AcDb:AcDbObjects", &objects, true});
+    uint8_t plain[0x80] = {};
+    memcpy(plain, VersionString(v_), 6);
+    plain[0x0B] = 0x32;
+    plain[0x0C] = 3;
+    plain[0x11] = 0x1F;
+    plain[0x12] = 8;
+    uint16_t cp = uint16_t(DwgNumberFromCodePage(fileCp_));
+    plain[0x13] = uint8_t(cp & 0xFF);
+    plain[0x14] = uint8_t(cp >> 8);
+    plain[0x16] = 0x1F;
+    plain[0x17] = 8;
+    plain[0x28] = 0x80;
+    WriteContainer2007(plain, sections, out_);
+}
+
 void DwgWriter::Write()
 {
+    if (r2007_) {
+        Write2007();
+        return;
+    }
     if (r2004_) {
         Write2004();
         return;

@@ -188,14 +188,14 @@ Str ErrorMessage(int32_t error, Version v, int language)
             snprintf(buf, sizeof buf,
                      "Eine Zeichnung von %s (%s) kann nicht geschrieben werden; nichts wurde "
                      "geschrieben. Geschrieben werden DWG als Release 13, Release 14, AutoCAD "
-                     "2000 und AutoCAD 2004 und DXF als R12, R13, R14, 2000, 2004 und 2007.",
+                     "2000, AutoCAD 2004 und AutoCAD 2007 und DXF als R12, R13, R14, 2000, 2004 "
+                     "und 2007.",
                      ReleaseName(v), VersionString(v));
         else
             snprintf(buf, sizeof buf,
                      "A drawing of %s (%s) cannot be written; nothing was written. DWG is "
-                     "written as Release 13, Release 14, AutoCAD 2000 and AutoCAD 2004, DXF as "
-                     "R12, R13, R14, "
-                     "2000, 2004 and 2007.",
+                     "written as Release 13, Release 14, AutoCAD 2000, AutoCAD 2004 and AutoCAD "
+                     "2007, DXF as R12, R13, R14, 2000, 2004 and 2007.",
                      ReleaseName(v), VersionString(v));
         return Str(buf);
     case kDamaged:
@@ -657,7 +657,7 @@ bool CanWrite(FileKind kind, Version v)
     switch (kind) {
     case FileKind::Dwg:
         return v == Version::AC1012 || v == Version::AC1014 || v == Version::AC1015 ||
-               v == Version::AC1018;
+               v == Version::AC1018 || v == Version::AC1021;
     case FileKind::Dxf:
         return v == Version::AC1009 || v == Version::AC1012 || v == Version::AC1014 ||
                v == Version::AC1015 || v == Version::AC1018 || v == Version::AC1021;
@@ -680,7 +680,8 @@ void Encode(Drawing* d, FileKind kind, Version v, const SaveOptions& o, Vec<uint
         if (kind == FileKind::Dwg)
             snprintf(f.text, sizeof f.text,
                      "DWG of %s cannot be written; DWG can be written as Release 13, Release 14, "
-                     "AutoCAD 2000 and AutoCAD 2004, DXF as R12, R13, R14, 2000, 2004 and 2007",
+                     "AutoCAD 2000, AutoCAD 2004 and AutoCAD 2007, DXF as R12, R13, R14, 2000, "
+                     "2004 and 2007",
                      ReleaseName(v));
         else
             snprintf(f.text, sizeof f.text,

@@ -6,8 +6,8 @@
 // library needs besides (the whole model, the preview picture, the file's version). Every file
 // byte and every block of memory go through the host functions (host.h).
 //
-// DWG is read for R13, R14, 2000, 2004 and 2007 (AC1012 to AC1021) and written for R13 to 2004
-// (AC1012 to AC1018); other releases are refused with their name. DXF is read from R12 to 2018
+// DWG is read for R13, R14, 2000, 2004 and 2007 (AC1012 to AC1021) and written for R13 to 2007
+// (AC1012 to AC1021); other releases are refused with their name. DXF is read from R12 to 2018
 // (AC1009 to AC1032), ASCII and binary, and written for R12, R13, R14, 2000, 2004 and 2007.
 #pragma once
 

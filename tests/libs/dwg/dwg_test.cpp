@@ -11,7 +11,8 @@ namespace {
 using namespace dwg;
 
 const char* const kFixtures[] = {"entities-r12", "entities-2000", "xref-host", "umlauts-2007"};
-const Version kDwgVersions[] = {Version::AC1012, Version::AC1014, Version::AC1015, Version::AC1018};
+const Version kDwgVersions[] = {Version::AC1012, Version::AC1014, Version::AC1015, Version::AC1018,
+                                Version::AC1021};
 
 std::string Fixture(const char* name) { return std::string(ZR_DWG_DATA) + "/" + name + ".dxf"; }
 std::string Sample(const char* name) { return std::string(ZR_DWG_SAMPLES) + "/" + name; }
@@ -203,8 +204,8 @@ TEST(DwgFile, TheDrawingProgramsFilesReadWhole)
         const LineType* lt = d->FindLineType(zero->lineType);
         ASSERT_NE(lt, nullptr) << c.file;
         EXPECT_STRCASEEQ(lt->name.c_str(), "Continuous") << c.file;
-        // Written again in its own release (2007 as 2004), it reads back with the same entities.
-        Version as = c.version == Version::AC1021 ? Version::AC1018 : c.version;
+        // Written again in its own release, it reads back with the same entities.
+        Version as = c.version;
         Drawing* back = FromBytes(Dwg(d, as));
         ASSERT_NE(back, nullptr) << c.file << ": " << LastErrorText();
         EXPECT_FALSE(back->recovered);
@@ -301,7 +302,7 @@ TEST(DwgFile, AnExportToAReleaseThatCannotBeWrittenIsRefusedBeforeWriting)
     std::string target = s.Path("plan.dwg");
     dwgtest::WriteFile(target, "old");
     Drawing* d = CreateDrawing(Version::AC1015);
-    for (Version v : {Version::AC1009, Version::AC1021, Version::AC1024}) {
+    for (Version v : {Version::AC1009, Version::AC1024}) {
         EXPECT_FALSE(SaveDrawing(d, target.c_str(), FileKind::Dwg, v)) << VersionString(v);
         EXPECT_EQ(LastError(), kVersionNotWritten);
         // The notice of both routes, in English and German, lists what can be written.
@@ -313,7 +314,7 @@ TEST(DwgFile, AnExportToAReleaseThatCannotBeWrittenIsRefusedBeforeWriting)
         }
         std::string text = LastErrorText();
         EXPECT_NE(text.find(ReleaseName(v)), std::string::npos) << text;
-        EXPECT_NE(text.find("Release 13, Release 14, AutoCAD 2000 and AutoCAD 2004"),
+        EXPECT_NE(text.find("Release 13, Release 14, AutoCAD 2000, AutoCAD 2004 and AutoCAD 2007"),
                   std::string::npos)
             << text;
         EXPECT_EQ(dwgtest::ReadFile(target), "old");
