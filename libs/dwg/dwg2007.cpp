@@ -539,6 +539,40 @@ int RsCorrect(uint8_t* block, int parity)
     return found;
 }
 
+void PackLiterals2007(const uint8_t* src, size_t n, Vec<uint8_t>& out)
+{
+    out.clear();
+    if (n < 0x17) {
+        out.push_back(uint8_t(n - 8));
+    } else {
+        out.push_back(0x0F);
+        size_t rest = n - 0x17;
+        if (rest < 0xFF) {
+            out.push_back(uint8_t(rest));
+        } else {
+            out.push_back(0xFF);
+            rest -= 0xFF;
+            for (;;) {
+                size_t part = std::min<size_t>(rest, 0xFFFF);
+                out.push_back(uint8_t(part & 0xFF));
+                out.push_back(uint8_t(part >> 8));
+                rest -= part;
+                if (part != 0xFFFF) break;
+            }
+        }
+    }
+    size_t at = out.size();
+    out.resize(at + n);
+    uint8_t* d = out.data() + at;
+    size_t k = 0;
+    for (; n - k >= 32; k += 32)
+        for (int unit = 0; unit < 4; unit++)
+            std::memcpy(d + k + size_t(3 - unit) * 8, src + k + size_t(unit) * 8, 8);
+    const LiteralOrder& orders = Orders();
+    size_t tail = n - k;
+    for (size_t i = 0; i < tail; i++) d[k + orders.order[tail][i]] = src[k + i];
+}
+
 void Decompress2007(const uint8_t* src, size_t length, size_t limit, Vec<uint8_t>& out)
 {
     out.clear();
@@ -610,7 +644,10 @@ uint64_t SectionHash(const char* name)
 void WriteContainer2007(const uint8_t* plain, const Vec<SectionOut2004>& sections,
                         Vec<uint8_t>& out)
 {
-    constexpr size_t kPageData = 0xF800;
+    // Pages are stored as they are, each in one coded block (248 bytes, a multiple of eight):
+    // readers take a page no smaller than its size as plain, and not all of them put plain
+    // pages of several blocks back in order.
+    constexpr size_t kPageData = 248;
     out.assign(kPagesAt, 0);
     std::memcpy(out.data(), plain, 0x80);
     struct PageEntry {
@@ -619,7 +656,16 @@ void WriteContainer2007(const uint8_t* plain, const Vec<SectionOut2004>& section
     };
     Vec<PageEntry> pages;
     Vec<uint8_t> sm;
-    int64_t next = 1;
+    // The page map comes first: its size follows from the count of pages, known beforehand.
+    size_t pageCount = 2;
+    for (const SectionOut2004& so : sections)
+        pageCount += so.compressed ? (so.data->size() + kPageData - 1) / kPageData
+                               : (so.data->empty() ? 0 : 1);
+    size_t pmAt = kPagesAt, pmLength = pageCount * 16;
+    size_t pmSize = ((pmLength + 238) / 239 * 255 + 0x1F) & ~size_t(0x1F);
+    int64_t pmId = 1, next = 2;
+    pages.push_back({uint64_t(pmSize), pmId});
+    out.resize(pmAt + pmSize, 0);
     // Pages take whole units of 32 bytes.
     auto close = [&](size_t from, int64_t id) {
         size_t size = (out.size() - from + 0x1F) & ~size_t(0x1F);
@@ -659,7 +705,7 @@ void WriteContainer2007(const uint8_t* plain, const Vec<SectionOut2004>& section
         }
         size_t nameLength = std::strlen(so.name);
         Add64(sm, data.size());
-        Add64(sm, coded ? kPageData : pageData);
+        Add64(sm, coded ? 0xF800 : pageData);
         Add64(sm, 0);
         Add64(sm, SectionHash(so.name));
         Add64(sm, (nameLength + 1) * 2);
@@ -673,28 +719,21 @@ void WriteContainer2007(const uint8_t* plain, const Vec<SectionOut2004>& section
         sm.insert(sm.end(), entries.begin(), entries.end());
     }
     // The map closes with an empty section.
-    for (uint64_t v : {uint64_t(0), uint64_t(kPageData), uint64_t(0), uint64_t(0), uint64_t(0),
+    for (uint64_t v : {uint64_t(0), uint64_t(0xF800), uint64_t(0), uint64_t(0), uint64_t(0),
                        uint64_t(0), uint64_t(4), uint64_t(0)})
         Add64(sm, v);
     size_t smAt = out.size();
     int64_t smId = next++;
-    sm.resize((sm.size() + 7) & ~size_t(7), 0);
     AppendCoded(sm.data(), sm.size(), 16, out);
     close(smAt, smId);
-    // The page map lists every page in the order of the file, itself last.
-    size_t pmAt = out.size();
-    int64_t pmId = next++;
-    size_t pmLength = (pages.size() + 1) * 16;
-    Vec<uint8_t> pm;
+    // The page map lists every page in the order of the file.
+    Vec<uint8_t> pm, codedMap;
     for (const PageEntry& pe : pages) {
         Add64(pm, pe.size);
         Add64(pm, uint64_t(pe.id));
     }
-    size_t pmSize = ((pmLength + 238) / 239 * 255 + 0x1F) & ~size_t(0x1F);
-    Add64(pm, pmSize);
-    Add64(pm, uint64_t(pmId));
-    AppendCoded(pm.data(), pm.size(), 16, out);
-    out.resize(pmAt + pmSize, 0);
+    AppendCoded(pm.data(), pm.size(), 16, codedMap);
+    std::memcpy(out.data() + pmAt, codedMap.data(), codedMap.size());
     // The file header, coded, at 0x80 and again at the end.
     size_t copyAt = out.size();
     uint64_t f[34] = {};
@@ -708,8 +747,8 @@ void WriteContainer2007(const uint8_t* plain, const Vec<SectionOut2004>& section
     f[9] = copyAt - kPagesAt;
     f[10] = pmLength;
     f[11] = pmLength;
-    f[12] = pages.size() + 1;
-    f[13] = uint64_t(pmId);
+    f[12] = pages.size();
+    f[13] = uint64_t(next - 1);
     f[14] = 0x20;
     f[15] = 0x40;
     f[17] = 0xF800;
@@ -723,9 +762,13 @@ void WriteContainer2007(const uint8_t* plain, const Vec<SectionOut2004>& section
     f[27] = 1;
     f[29] = 0x60100;
     uint8_t data[kHeaderData] = {};
-    int32_t stored = -int32_t(kHeaderFields);
-    for (int i = 0; i < 4; i++) data[24 + i] = uint8_t(uint32_t(stored) >> (8 * i));
-    for (int i = 0; i < 34; i++) Put64(data + 32 + size_t(i) * 8, f[i]);
+    uint8_t fields[kHeaderFields];
+    for (int i = 0; i < 34; i++) Put64(fields + size_t(i) * 8, f[i]);
+    Vec<uint8_t> packed;
+    PackLiterals2007(fields, sizeof fields, packed);
+    uint32_t stored = uint32_t(packed.size());
+    for (int i = 0; i < 4; i++) data[24 + i] = uint8_t(stored >> (8 * i));
+    std::memcpy(data + 32, packed.data(), packed.size());
     uint8_t coded[0x400] = {};
     for (size_t b = 0; b < 3; b++) {
         uint8_t block[255];
