@@ -1063,6 +1063,11 @@ bool DwgReader::EntityData(BitReader& r, BitReader& h, int16_t type, Parsed& out
             p.lineSpacingFactor = r.BD();
             p.measurement = r.BD();
         }
+        if (r2007_) {
+            r.B();  // a flag, then whether the arrows are flipped
+            r.B();
+            r.B();
+        }
         Vec2 clone = r.RD2();
         p.textMid = {mid.x, mid.y, elevation};
         p.clone = {clone.x, clone.y, elevation};

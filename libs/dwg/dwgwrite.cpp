@@ -1637,6 +1637,11 @@ void DwgWriter::EntityOut(const Item& it, Vec<uint8_t>& out, size_t base)
             w.BD(p.lineSpacingFactor);
             w.BD(p.measurement);
         }
+        if (r2007_) {
+            w.B(0);  // a flag, then the arrows not flipped
+            w.B(0);
+            w.B(0);
+        }
         w.RD2({p.clone.x, p.clone.y});
         switch (type) {
         case kDimOrdinateType:
