@@ -660,7 +660,7 @@ void WriteContainer2007(const uint8_t* plain, const Vec<SectionOut2004>& section
     size_t pageCount = 2;
     for (const SectionOut2004& so : sections)
         pageCount += so.compressed ? (so.data->size() + kPageData - 1) / kPageData
-                               : (so.data->empty() ? 0 : 1);
+                                   : (so.data->empty() ? 0 : 1);
     size_t pmAt = kPagesAt, pmLength = pageCount * 16;
     size_t pmSize = ((pmLength + 238) / 239 * 255 + 0x1F) & ~size_t(0x1F);
     int64_t pmId = 1, next = 2;

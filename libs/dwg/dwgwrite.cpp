@@ -161,7 +161,7 @@ private:
     void EntryName(ObjectOut& o, const Str& name)
     {
         Text(o.W(), name);
-        o.W().B(0);
+        o.W().B(r2007_ ? 1 : 0);   // 2007 sets the 64-flag, as its own files do
         if (!r2007_) o.W().BS(0);  // xref index
         o.W().B(0);
     }

@@ -2,7 +2,7 @@
 """The codec's DWG reader and writer against libredwg-web (a black box, through
 libredwg_read.mjs), in one run of dwgtool and one of node:
 
-- every fixture written as DWG R13, R14, 2000 and 2004: libredwg-web reads it without a critical error
+- every fixture written as DWG R13, R14, 2000, 2004 and 2007: libredwg-web reads it without a critical error
   (code below 128) and finds the same entities per type (by handle, with their points within
   1e-9), layers and block names; the codec reads it back with the same entities;
 - every sample of R13, R14, 2000, 2004 and 2007 (../shared/dwg-samples): the codec's reading and
@@ -23,7 +23,7 @@ import sys
 from collections import Counter
 
 FIXTURES = ["entities-r12", "entities-2000", "xref-host", "xref-part", "umlauts-2007"]
-VERSIONS = ["AC1012", "AC1014", "AC1015", "AC1018"]
+VERSIONS = ["AC1012", "AC1014", "AC1015", "AC1018", "AC1021"]
 READ = {b"AC1012", b"AC1014", b"AC1015", b"AC1018", b"AC1021"}
 RELEASES = {"AC1002": "Release 2.5", "AC1003": "Release 2.6", "AC1004": "Release 9",
             "AC1006": "Release 10", "AC1009": "Release 12", "AC1018": "AutoCAD 2004",
@@ -193,12 +193,14 @@ def main(wine_run, tool, fixtures, samples, out):
             lines.append("convert %s %s dwg %s" % (src, dst, v))
             lines.append("dump %s %s" % (dst, dst + ".json"))
             written.append((f, v, dst))
-    # The 2004 samples written again as 2004 (their objects over several pages), for libredwg-web.
+    # The 2004 and 2007 samples written again as 2004 and as 2007 (their objects over several
+    # pages), for libredwg-web.
     copies04 = []
     for path in [p for p in readable if os.path.basename(p).startswith(("2004-", "2007-"))]:
-        dst = os.path.join(out, os.path.basename(path) + ".copy2004.dwg")
-        lines.append("convert %s %s dwg AC1018" % (path, dst))
-        copies04.append((path, dst))
+        for v, tag in (("AC1018", "2004"), ("AC1021", "2007")):
+            dst = os.path.join(out, os.path.basename(path) + ".copy%s.dwg" % tag)
+            lines.append("convert %s %s dwg %s" % (path, dst, v))
+            copies04.append((path, dst))
     # The 2004 files as DXF, for ezdxf.
     as_dxf = []
     for path in [p for p in readable if os.path.basename(p).startswith(("2004-", "2007-"))] + \
