@@ -269,7 +269,7 @@ TEST(DwgExportRules, FileKindsUnitCodesVersionsAndMaterialLayers)
     const struct {
         const char* item;
         int32_t code, dwg;
-    } versions[] = {{"AC21", 10, 0}, {"AC18", 9, 1}, {"AC15", 8, 1}, {"AC14", 6, 1},
+    } versions[] = {{"AC21", 10, 1}, {"AC18", 9, 1}, {"AC15", 8, 1}, {"AC14", 6, 1},
                     {"AC13", 5, 1},  {"AC12", 4, 0}, {"", 8, 1},     {nullptr, 8, 1}};
     for (const auto& v : versions) {
         EXPECT_EQ(GetDwgVersionCode(v.item), v.code);
