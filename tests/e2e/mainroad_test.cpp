@@ -1120,9 +1120,8 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
 // bodies as polyface meshes; the same as DWG 2000, whose entities libredwg-web counts as ezdxf
 // does in the DXF; as DXB, read back against the DXF; as DXF of Release 12 with the same objects
 // and classes; both DXF rendered by LibreCAD at the plan's aspect; in metres, whose meshes assimp
-// reads within ezdxf's bounds; as DWG 2004, counted by libredwg-web as the DXF; DWG 2007, which
-// is refused with a notice and writes nothing; the DWG and the DXF imported again, each in a new
-// drawing, with the same picture.
+// reads within ezdxf's bounds; as DWG 2004 and DWG 2007, each counted by libredwg-web as the DXF;
+// the DWG and the DXF imported again, each in a new drawing, with the same picture.
 TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
 {
     ASSERT_TRUE(fs::exists(kPlan)) << "no plan saved by the Dravik Design scenario: " << kPlan;
@@ -1199,13 +1198,14 @@ TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
     const fs::path dxb = kArtifacts / "main-road-default.dxb";
     const fs::path r12 = kArtifacts / "main-road-default-r12.dxf";
     const fs::path dwg2004 = kArtifacts / "main-road-default-2004.dwg";
-    const fs::path refused = kArtifacts / "main-road-default-2007.dwg";
-    for (const fs::path& f : {dxf, dwgFile, dxb, r12, dwg2004, refused}) fs::remove(f);
+    const fs::path dwg2007 = kArtifacts / "main-road-default-2007.dwg";
+    for (const fs::path& f : {dxf, dwgFile, dxb, r12, dwg2004, dwg2007}) fs::remove(f);
     for (const auto& [file, version] : {std::pair<fs::path, const char*> {dxf, "DWG 2000 (AC1015)"},
                                         {dwgFile, "DWG 2000 (AC1015)"},
                                         {dxb, "DWG 2000 (AC1015)"},
                                         {r12, "Release 12 (AC1009)"},
-                                        {dwg2004, "DWG 2004 (AC1018)"}}) {
+                                        {dwg2004, "DWG 2004 (AC1018)"},
+                                        {dwg2007, "DWG 2007 (AC1021)"}}) {
         HWND dialog = write(file, version);
         ASSERT_NE(dialog, nullptr) << "the export dialog for " << file;
         ASSERT_TRUE(CloseWith(dialog, "OK")) << "the export dialog stayed open for " << file;
@@ -1230,18 +1230,21 @@ TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
                          " " + unixrun::UnixPath(dwgFile) + " " + unixrun::UnixPath(dxf),
                      kArtifacts / "main-road-default-dwg.txt", 120000);
     EXPECT_NE(counted.find("status 0"), std::string::npos) << counted;
-    {
-        std::ifstream in(dwg2004, std::ios::binary);
-        char head[7] = {};
-        in.read(head, 6);
-        EXPECT_EQ(std::string(head), "AC1018") << "not a DWG 2004 file";
+    for (const auto& [file, mark] : {std::pair<fs::path, const char*> {dwg2004, "AC1018"},
+                                     {dwg2007, "AC1021"}}) {
+        {
+            std::ifstream in(file, std::ios::binary);
+            char head[7] = {};
+            in.read(head, 6);
+            EXPECT_EQ(std::string(head), mark) << "not a DWG of " << mark << ": " << file;
+        }
+        const std::string counted = unixrun::Run(
+            "/usr/bin/python3 " +
+                unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/acad_dwg_counts.py") + " " +
+                unixrun::UnixPath(file) + " " + unixrun::UnixPath(dxf),
+            kArtifacts / ("main-road-default-dwg" + std::string(mark) + ".txt"), 120000);
+        EXPECT_NE(counted.find("status 0"), std::string::npos) << mark << ": " << counted;
     }
-    const std::string counted2004 =
-        unixrun::Run("/usr/bin/python3 " +
-                         unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/acad_dwg_counts.py") +
-                         " " + unixrun::UnixPath(dwg2004) + " " + unixrun::UnixPath(dxf),
-                     kArtifacts / "main-road-default-dwg2004.txt", 120000);
-    EXPECT_NE(counted2004.find("status 0"), std::string::npos) << counted2004;
     // LibreCAD renders both DXF with the aspect of what they draw, within 2 %.
     const std::string drawn = unixrun::Run(
         "/usr/bin/python3 " +
@@ -1287,15 +1290,17 @@ TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
         kArtifacts / "main-road-default-3d.txt", 300000);
     EXPECT_NE(read3d.find("status 0"), std::string::npos) << read3d;
 
-    // DWG 2007 is not written yet: told before anything runs, no file.
-    HWND dialog = write(refused, "DWG 2007 (AC1021)");
+    // DWG of Release 12 is not written: told before anything runs, naming the release, no file.
+    const fs::path refused = kArtifacts / "main-road-default-r12.dwg";
+    fs::remove(refused);
+    HWND dialog = write(refused, "Release 12 (AC1009)");
     ASSERT_NE(dialog, nullptr);
     SetForegroundWindow(dialog);
     if (HWND ok = harness::VisibleWithText(dialog, "Button", "OK")) harness::MouseClickCentre(ok);
     std::string button;
     HWND told = Notice(run, dialog, &button);
-    ASSERT_NE(told, nullptr) << "DWG 2007 was not refused";
-    EXPECT_NE(harness::DialogStaticText(told).find("not written"), std::string::npos)
+    ASSERT_NE(told, nullptr) << "DWG of Release 12 was not refused";
+    EXPECT_NE(harness::DialogStaticText(told).find("Release 12 is not written"), std::string::npos)
         << harness::DialogStaticText(told);
     EXPECT_TRUE(harness::ClickDialogButton(told, button));
     EXPECT_TRUE(CloseWith(dialog, "Cancel"));

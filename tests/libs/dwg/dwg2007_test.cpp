@@ -1,9 +1,11 @@
-// The 2007 container: its LZ77 variant on hand-made streams, the sections of the 2007 samples
-// with their sentinels and CRCs, and damaged files refused clearly.
+// The 2007 container: its LZ77 variant on hand-made streams, the parity of its coded blocks,
+// the sections of the 2007 samples with their sentinels and CRCs and of written containers,
+// damaged bytes mended and damaged files refused clearly.
 #include "libs/dwg/bits.h"
 #include "libs/dwg/dwg2007.h"
 #include "tests/libs/dwg/support.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -158,25 +160,135 @@ TEST(Dwg2007Container, DamagedFilesAreClearErrors)
                        file.size() - 0x800, file.size() - 1}) {
         EXPECT_EQ(read(file.substr(0, cut), &recovered), kDamaged) << cut;
     }
-    // The coded file header's length made large, then negative and too large.
-    for (uint8_t b : {uint8_t(0x7F), uint8_t(0x80)}) {
+    // The coded file header's length made large, then negative and too large, its parity
+    // made again so that the block is whole.
+    for (uint8_t top : {uint8_t(0x7F), uint8_t(0x80)}) {
         std::string bad = file;
-        bad[0x80 + 27 * 3] = char(b);  // the length's top byte lies at 27 in the first block
-        EXPECT_EQ(read(bad, &recovered), kDamaged) << int(b);
+        uint8_t block[255];
+        for (size_t i = 0; i < 255; i++) block[i] = uint8_t(bad[0x80 + i * 3]);
+        block[27] = top;  // the length's top byte lies at 27 in the first block
+        RsEncode(block, 16);
+        for (size_t i = 0; i < 255; i++) bad[0x80 + i * 3] = char(block[i]);
+        EXPECT_EQ(read(bad, &recovered), kDamaged) << int(top);
     }
-    // Bytes changed across the file: each copy is read, maybe with a page lost, or refused as
-    // damaged; never anything else.
-    int refused = 0, lost = 0;
+    // A byte changed anywhere in the coded part is put right by its block's parity: the file
+    // reads whole, and the container counts what it mended.
+    int mended = 0;
     for (size_t at = 0x80; at < file.size(); at += 211) {
         std::string bad = file;
         bad[at] = char(bad[at] ^ 0x5A);
-        recovered = false;
-        Error e = read(bad, &recovered);
-        EXPECT_TRUE(e == kOk || e == kDamaged) << at;
-        refused += e == kDamaged;
-        lost += e == kOk && recovered;
+        Container2004 c;
+        ReadContainer2007(reinterpret_cast<const uint8_t*>(bad.data()), bad.size(), c);
+        EXPECT_FALSE(c.recovered) << at;
+        mended += c.mended;
     }
-    EXPECT_GT(refused + lost, 0);
+    EXPECT_GT(mended, 100);
+    // Nine bytes of one block of the file header are more than its parity mends: refused.
+    std::string bad = file;
+    for (int i = 0; i < 9; i++)
+        bad[0x80 + size_t(i) * 3 * 7] = char(bad[0x80 + size_t(i) * 3 * 7] ^ 0x33);
+    EXPECT_EQ(read(bad, &recovered), kDamaged);
+}
+
+// The parity of the coded blocks: the samples' file header blocks have the parity we compute,
+// a block with up to half its parity bytes wrong is mended, one with more is refused.
+TEST(Dwg2007Parity, BlocksAreMendedUpToHalfTheirParity)
+{
+    std::string file = dwgtest::ReadFile(Sample("2007-Line.dwg"));
+    ASSERT_GT(file.size(), 0x480u);
+    for (size_t b = 0; b < 3; b++) {
+        uint8_t block[255], mine[255];
+        for (size_t i = 0; i < 255; i++) block[i] = uint8_t(file[0x80 + i * 3 + b]);
+        std::memcpy(mine, block, 255);
+        std::memset(mine + 239, 0, 16);
+        RsEncode(mine, 16);
+        EXPECT_EQ(std::memcmp(mine, block, 255), 0) << "block " << b;
+        EXPECT_EQ(RsCorrect(block, 16), 0) << "block " << b;
+    }
+    struct Case {
+        int parity, wrong, expected;  // expected: bytes mended, or -1: refused
+    } cases[] = {{16, 0, 0}, {16, 1, 1}, {16, 5, 5}, {16, 8, 8}, {16, 9, -1},
+                 {4, 0, 0},  {4, 1, 1},  {4, 2, 2},  {4, 3, -1}};
+    for (const Case& c : cases) {
+        uint8_t block[255], good[255];
+        for (int i = 0; i < 255; i++) block[i] = uint8_t(i * 37 + 11);
+        RsEncode(block, c.parity);
+        std::memcpy(good, block, 255);
+        // Spread over data and parity bytes alike.
+        for (int k = 0; k < c.wrong; k++) block[(k * 97 + 3) % 255] ^= uint8_t(0x11 + k);
+        int got = RsCorrect(block, c.parity);
+        EXPECT_EQ(got, c.expected) << c.parity << " parity, " << c.wrong << " wrong";
+        if (c.expected >= 0) {
+            EXPECT_EQ(std::memcmp(block, good, 255), 0) << c.wrong;
+        }
+    }
+}
+
+TEST(Dwg2007Compression, ALiteralRunGivesItsBytesBack)
+{
+    for (size_t n : {size_t(8), size_t(9), size_t(22), size_t(23), size_t(24), size_t(31),
+                     size_t(32), size_t(33), size_t(0x116), size_t(0x117), size_t(0x10150)}) {
+        Vec<uint8_t> data(n), packed, out;
+        for (size_t i = 0; i < n; i++) data[i] = uint8_t(i * 7 + i / 251);
+        PackLiterals2007(data.data(), n, packed);
+        Decompress2007(packed.data(), packed.size(), n, out);
+        EXPECT_TRUE(out == data) << n;
+    }
+}
+
+// Sections written as a 2007 container come back with their names and bytes; a byte wrong in
+// a page is mended, three wrong in one block lose that page only.
+TEST(Dwg2007Container, WrittenSectionsComeBack)
+{
+    Vec<uint8_t> header(5000), objects(70000), preview(3000);
+    for (size_t i = 0; i < header.size(); i++) header[i] = uint8_t(i * 3);
+    for (size_t i = 0; i < objects.size(); i++) objects[i] = uint8_t(i ^ (i >> 8));
+    for (size_t i = 0; i < preview.size(); i++) preview[i] = uint8_t(i * 5 + 1);
+    Vec<SectionOut2004> sections = {{"AcDb:Preview", &preview, false},
+                                    {"AcDb:Header", &header, true},
+                                    {"AcDb:AcDbObjects", &objects, true}};
+    uint8_t plain[0x80] = {};
+    std::memcpy(plain, "AC1021", 6);
+    Vec<uint8_t> file;
+    WriteContainer2007(plain, sections, file);
+    ASSERT_EQ(std::memcmp(file.data(), "AC1021", 6), 0);
+    Container2004 c;
+    ReadContainer2007(file.data(), file.size(), c);
+    EXPECT_FALSE(c.recovered);
+    EXPECT_EQ(c.mended, 0);
+    for (const SectionOut2004& s : sections) {
+        const Vec<uint8_t>* got = c.Find(s.name);
+        ASSERT_NE(got, nullptr) << s.name;
+        EXPECT_TRUE(*got == *s.data) << s.name;
+    }
+    // The preview lies plain at the address the file header gives.
+    uint32_t at = uint32_t(file[0x0D] | file[0x0E] << 8 | file[0x0F] << 16);
+    ASSERT_LE(at + preview.size(), file.size());
+    EXPECT_EQ(std::memcmp(file.data() + at, preview.data(), preview.size()), 0);
+    // The last page of the objects: its one block lies in the 255 bytes before the section map.
+    // Find it by its bytes: the objects' last 248-byte page.
+    size_t last = (objects.size() - 1) / 248 * 248;
+    const uint8_t* tail = objects.data() + last;
+    size_t page = 0;
+    for (size_t k = 0x480; k + 16 <= file.size(); k++)
+        if (std::memcmp(file.data() + k, tail, 16) == 0) page = k;
+    ASSERT_NE(page, 0u);
+    Vec<uint8_t> one = file;
+    one[page + 1] ^= 0x40;
+    ReadContainer2007(one.data(), one.size(), c);
+    EXPECT_FALSE(c.recovered);
+    EXPECT_EQ(c.mended, 1);
+    EXPECT_TRUE(*c.Find("AcDb:AcDbObjects") == objects);
+    one = file;
+    for (int k = 0; k < 3; k++) one[page + 2 + size_t(k) * 5] ^= 0x21;
+    ReadContainer2007(one.data(), one.size(), c);
+    EXPECT_TRUE(c.recovered);
+    const Vec<uint8_t>* lost = c.Find("AcDb:AcDbObjects");
+    ASSERT_NE(lost, nullptr);
+    ASSERT_EQ(lost->size(), objects.size());
+    EXPECT_TRUE(std::equal(objects.begin(), objects.begin() + ptrdiff_t(last), lost->begin()));
+    EXPECT_TRUE(std::all_of(lost->begin() + ptrdiff_t(last), lost->end(),
+                            [](uint8_t v) { return v == 0; }));
 }
 
 // Data of a BS 5 and two texts, their stream closed by its size (with the high part when it
