@@ -1,8 +1,8 @@
 // The DWG/DXF codec's readers in the mutation test of every reader: damaged copies of the DXF
 // fixtures (tools/make-dxf-fixtures.py), of binary copies of them, and of DWG files (four of the
-// drawing program's, the fixtures as the codec writes them in R13, 2000 and 2004: 2004's page
-// and section maps, compressed pages and encrypted header among the damaged places; a 2007 one
-// with its coded header, maps and pages and its texts' streams).
+// drawing program's, the fixtures as the codec writes them in R13, 2000, 2004 and 2007: 2004's
+// page and section maps, compressed pages and encrypted header among the damaged places, 2007's
+// coded header, maps and pages, whose parity mends what it can, and its texts' streams).
 #include <string>
 
 #include "kernel/arch/win32/sysdep/os/dll.h"
@@ -53,8 +53,8 @@ protected:
             dwg::Drawing* d = dwg::OpenDrawing(fixture.string().c_str());
             EXPECT_NE(d, nullptr) << fixture;
             if (!d) continue;
-            for (dwg::Version v :
-                 {dwg::Version::AC1012, dwg::Version::AC1015, dwg::Version::AC1018}) {
+            for (dwg::Version v : {dwg::Version::AC1012, dwg::Version::AC1015, dwg::Version::AC1018,
+                                   dwg::Version::AC1021}) {
                 std::filesystem::path seed = SeedFolder() / ("seed" + std::to_string(n++) + suffix);
                 dwg::SaveOptions o;
                 o.binaryDxf = kind == dwg::FileKind::Dxf;
