@@ -2,8 +2,9 @@
 // texts on 20 layers) read by the codec and, in the same run, by ezdxf's readfile (Debian's
 // python3, started as a Unix program from Wine): the codec's target is a fifth of ezdxf's time.
 // A DWG 2000 of 10,000 entities loaded and saved, each within 100 ms; the same as DWG 2004 within
-// 150 ms, and its pages unpacked at 200 MB/s or more. The drawing program's largest DWG 2007
-// sample loaded within 50 ms and its container (coded pages, the 2007 variant) read at 100 MB/s.
+// 150 ms, and its pages unpacked at 200 MB/s or more; the same as DWG 2007 within 150 ms. The
+// drawing program's largest DWG 2007 sample loaded within 50 ms and its container (coded pages,
+// the 2007 variant) read at 100 MB/s.
 #include "libs/dwg/crthost.h"
 #include "libs/dwg/dwg2004.h"
 #include "libs/dwg/dwg2007.h"
@@ -171,7 +172,25 @@ int main()
                 unpacked / 1e6);
     bench::Report("DWG 2004 pages unpacked (200 MB/s)", unpack, unpacked / 200e6 * 1000);
 
-    // 2007: a sample of the drawing program (it writes no 2007 of its own).
+    // 2007 of 10,000 entities, saved and loaded: its pages of one coded block each, every block's
+    // parity checked on reading.
+    Drawing* ten07 = Make(10000);
+    Vec<uint8_t> bytes07w;
+    if (!SaveDrawingBytes(ten07, &bytes07w, FileKind::Dwg, Version::AC1021)) failed = 1;
+    double save07 = bench::Median(5, [&](int) {
+        if (!SaveDrawing(ten07, dwgPath.c_str(), FileKind::Dwg, Version::AC1021)) failed = 1;
+    });
+    CloseDrawing(ten07);
+    double loadWritten07 = bench::Median(5, [&](int) {
+        Drawing* d = OpenDrawing(dwgPath.c_str());
+        if (!d || d->blocks[0].entities.size() != 10000 || d->recovered) failed = 1;
+        CloseDrawing(d);
+    });
+    std::printf("the DWG 2007 of 10,000 entities: %.2f MB\n", bytes07w.size() / 1e6);
+    bench::Report("DWG 2007 of 10,000 entities: load", loadWritten07, 150);
+    bench::Report("DWG 2007 of 10,000 entities: save", save07, 150);
+
+    // 2007: a sample of the drawing program.
     std::string sample07 = std::string(ZR_DWG_SAMPLES) + "/2007-Leader.dwg";
     std::ifstream in07(sample07, std::ios::binary);
     std::string bytes07((std::istreambuf_iterator<char>(in07)), std::istreambuf_iterator<char>());
