@@ -1230,8 +1230,8 @@ TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
                          " " + unixrun::UnixPath(dwgFile) + " " + unixrun::UnixPath(dxf),
                      kArtifacts / "main-road-default-dwg.txt", 120000);
     EXPECT_NE(counted.find("status 0"), std::string::npos) << counted;
-    for (const auto& [file, mark] : {std::pair<fs::path, const char*> {dwg2004, "AC1018"},
-                                     {dwg2007, "AC1021"}}) {
+    for (const auto& [file, mark] :
+         {std::pair<fs::path, const char*> {dwg2004, "AC1018"}, {dwg2007, "AC1021"}}) {
         {
             std::ifstream in(file, std::ios::binary);
             char head[7] = {};
