@@ -539,9 +539,26 @@ int RsCorrect(uint8_t* block, int parity)
     return found;
 }
 
-void PackLiterals2007(const uint8_t* src, size_t n, Vec<uint8_t>& out)
+namespace {
+
+// `n` bytes in the order a literal run lays them down.
+void AppendLaidDown(const uint8_t* src, size_t n, Vec<uint8_t>& out)
 {
-    out.clear();
+    size_t at = out.size();
+    out.resize(at + n);
+    uint8_t* d = out.data() + at;
+    size_t k = 0;
+    for (; n - k >= 32; k += 32)
+        for (int unit = 0; unit < 4; unit++)
+            std::memcpy(d + k + size_t(3 - unit) * 8, src + k + size_t(unit) * 8, 8);
+    const LiteralOrder& orders = Orders();
+    size_t tail = n - k;
+    for (size_t i = 0; i < tail; i++) d[k + orders.order[tail][i]] = src[k + i];
+}
+
+// A literal run of 8 or more bytes: its length code, then the bytes.
+void AppendLiteralRun(const uint8_t* src, size_t n, Vec<uint8_t>& out)
+{
     if (n < 0x17) {
         out.push_back(uint8_t(n - 8));
     } else {
@@ -561,16 +578,74 @@ void PackLiterals2007(const uint8_t* src, size_t n, Vec<uint8_t>& out)
             }
         }
     }
-    size_t at = out.size();
-    out.resize(at + n);
-    uint8_t* d = out.data() + at;
-    size_t k = 0;
-    for (; n - k >= 32; k += 32)
-        for (int unit = 0; unit < 4; unit++)
-            std::memcpy(d + k + size_t(3 - unit) * 8, src + k + size_t(unit) * 8, 8);
-    const LiteralOrder& orders = Orders();
-    size_t tail = n - k;
-    for (size_t i = 0; i < tail; i++) d[k + orders.order[tail][i]] = src[k + i];
+    AppendLaidDown(src, n, out);
+}
+
+}  // namespace
+
+void PackLiterals2007(const uint8_t* src, size_t n, Vec<uint8_t>& out)
+{
+    out.clear();
+    AppendLiteralRun(src, n, out);
+}
+
+void Compress2007(const uint8_t* src, size_t n, Vec<uint8_t>& out)
+{
+    out.clear();
+    if (n == 0) return;
+    // Matches of 3 to 18 bytes up to 8192 back (code 0x10 | length - 3, the distance's low byte,
+    // its high bits with the count of up to 7 literals after); the last place of each 3-byte
+    // sequence found by a hash.
+    constexpr size_t kBits = 14;
+    Vec<int32_t> last(size_t(1) << kBits, -1);
+    auto hash = [&](size_t i) {
+        uint32_t v = uint32_t(src[i]) | uint32_t(src[i + 1]) << 8 | uint32_t(src[i + 2]) << 16;
+        return size_t((v * 2654435761u) >> (32 - kBits));
+    };
+    size_t i = 0, from = 0, countAt = 0;
+    bool first = true;
+    auto literals = [&](size_t end) {
+        size_t count = end - from;
+        if (first) {
+            // The opening run: up to 7 after the code 0x20 and two bytes passed over.
+            if (count < 8) {
+                out.insert(out.end(), {0x20, 0, 0, uint8_t(count)});
+                AppendLaidDown(src + from, count, out);
+            } else {
+                AppendLiteralRun(src + from, count, out);
+            }
+            first = false;
+        } else if (count > 0 && count < 8) {
+            out[countAt] = uint8_t(out[countAt] | count);
+            AppendLaidDown(src + from, count, out);
+        } else if (count >= 8) {
+            AppendLiteralRun(src + from, count, out);
+        }
+    };
+    while (i + 3 <= n) {
+        size_t h = hash(i);
+        int32_t c = last[h];
+        last[h] = int32_t(i);
+        size_t length = 0;
+        if (c >= 0 && i - size_t(c) <= 8192 && i > 0) {
+            size_t max = std::min<size_t>(18, n - i);
+            while (length < max && src[size_t(c) + length] == src[i + length]) length++;
+        }
+        if (length < 3) {
+            i++;
+            continue;
+        }
+        literals(i);
+        size_t back = i - size_t(c) - 1;
+        out.push_back(uint8_t(0x10 | (length - 3)));
+        out.push_back(uint8_t(back & 0xFF));
+        countAt = out.size();
+        out.push_back(uint8_t((back >> 8) << 3));
+        for (size_t k = i + 1; k < i + length && k + 3 <= n; k++) last[hash(k)] = int32_t(k);
+        i += length;
+        from = i;
+    }
+    literals(n);
 }
 
 void Decompress2007(const uint8_t* src, size_t length, size_t limit, Vec<uint8_t>& out)
@@ -644,10 +719,36 @@ uint64_t SectionHash(const char* name)
 void WriteContainer2007(const uint8_t* plain, const Vec<SectionOut2004>& sections,
                         Vec<uint8_t>& out)
 {
-    // Pages are stored as they are, each in one coded block (248 bytes, a multiple of eight):
-    // readers take a page no smaller than its size as plain, and not all of them put plain
-    // pages of several blocks back in order.
-    constexpr size_t kPageData = 248;
+    // Coded pages hold up to 0xF800 bytes compressed. Bytes that do not get smaller are stored
+    // as they are in pages of one coded block (248 bytes, a multiple of eight): readers take a
+    // page no smaller than its size as plain, and not all of them put plain pages of several
+    // blocks back in order.
+    constexpr size_t kPageData = 0xF800, kPlainData = 248;
+    struct Planned {
+        size_t from, length;
+        Vec<uint8_t> packed;  // empty: stored as it is
+    };
+    Vec<Vec<Planned>> plan(sections.size());
+    size_t pageCount = 2;
+    for (size_t s = 0; s < sections.size(); s++) {
+        const Vec<uint8_t>& data = *sections[s].data;
+        if (!sections[s].compressed) {
+            if (!data.empty()) plan[s].push_back({0, data.size(), {}});
+        } else {
+            for (size_t from = 0; from < data.size(); from += kPageData) {
+                size_t length = std::min(kPageData, data.size() - from);
+                Planned pp {from, length, {}};
+                Compress2007(data.data() + from, length, pp.packed);
+                if (pp.packed.size() < length) {
+                    plan[s].push_back(std::move(pp));
+                    continue;
+                }
+                for (size_t k = 0; k < length; k += kPlainData)
+                    plan[s].push_back({from + k, std::min(kPlainData, length - k), {}});
+            }
+        }
+        pageCount += plan[s].size();
+    }
     out.assign(kPagesAt, 0);
     std::memcpy(out.data(), plain, 0x80);
     struct PageEntry {
@@ -656,11 +757,7 @@ void WriteContainer2007(const uint8_t* plain, const Vec<SectionOut2004>& section
     };
     Vec<PageEntry> pages;
     Vec<uint8_t> sm;
-    // The page map comes first: its size follows from the count of pages, known beforehand.
-    size_t pageCount = 2;
-    for (const SectionOut2004& so : sections)
-        pageCount += so.compressed ? (so.data->size() + kPageData - 1) / kPageData
-                                   : (so.data->empty() ? 0 : 1);
+    // The page map comes first: its size follows from the count of pages.
     size_t pmAt = kPagesAt, pmLength = pageCount * 16;
     size_t pmSize = ((pmLength + 238) / 239 * 255 + 0x1F) & ~size_t(0x1F);
     int64_t pmId = 1, next = 2;
@@ -673,39 +770,42 @@ void WriteContainer2007(const uint8_t* plain, const Vec<SectionOut2004>& section
         pages.push_back({uint64_t(size), id});
         return uint64_t(size);
     };
-    for (const SectionOut2004& so : sections) {
+    for (size_t s = 0; s < sections.size(); s++) {
+        const SectionOut2004& so = sections[s];
         const Vec<uint8_t>& data = *so.data;
         bool coded = so.compressed;
         size_t pageData = coded ? kPageData : std::max<size_t>(data.size(), 1);
-        size_t count = (data.size() + pageData - 1) / pageData;
+        size_t count = plan[s].size();
         Vec<uint8_t> entries;
-        for (size_t k = 0; k < count; k++) {
-            size_t from = k * pageData, length = std::min(pageData, data.size() - from);
+        for (const Planned& pp : plan[s]) {
             size_t at = out.size();
-            if (coded) {
-                AppendCoded(data.data() + from, length, 4, out);
-            } else {
-                out.insert(out.end(), data.begin() + ptrdiff_t(from),
-                           data.begin() + ptrdiff_t(from + length));
+            size_t stored = pp.packed.empty() ? pp.length : pp.packed.size();
+            if (!coded) {
+                out.insert(out.end(), data.begin() + ptrdiff_t(pp.from),
+                           data.begin() + ptrdiff_t(pp.from + pp.length));
                 // The preview's addresses are those of the file.
-                if (std::strcmp(so.name, "AcDb:Preview") == 0 && k == 0) {
+                if (std::strcmp(so.name, "AcDb:Preview") == 0 && pp.from == 0) {
                     uint32_t a = uint32_t(at);
                     for (int i = 0; i < 4; i++) out[0x0D + size_t(i)] = uint8_t(a >> (8 * i));
                 }
+            } else if (pp.packed.empty()) {
+                AppendCoded(data.data() + pp.from, pp.length, 4, out);
+            } else {
+                AppendCoded(pp.packed.data(), pp.packed.size(), 4, out);
             }
             uint64_t size = close(at, next);
-            Add64(entries, from);
+            Add64(entries, pp.from);
             Add64(entries, size);
             Add64(entries, uint64_t(next));
-            Add64(entries, length);
-            Add64(entries, length);  // stored as it is: no smaller than its size
+            Add64(entries, pp.length);
+            Add64(entries, stored);
             Add64(entries, 0);
             Add64(entries, 0);
             next++;
         }
         size_t nameLength = std::strlen(so.name);
         Add64(sm, data.size());
-        Add64(sm, coded ? 0xF800 : pageData);
+        Add64(sm, pageData);
         Add64(sm, 0);
         Add64(sm, SectionHash(so.name));
         Add64(sm, (nameLength + 1) * 2);

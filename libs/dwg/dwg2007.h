@@ -13,6 +13,8 @@ void Decompress2007(const uint8_t* src, size_t length, size_t limit, Vec<uint8_t
 // The stream that gives `n` (8 or more) bytes as one literal run: its length, then the bytes in
 // the order the run lays them down.
 void PackLiterals2007(const uint8_t* src, size_t n, Vec<uint8_t>& out);
+// A block compressed with the 2007 variant (literal runs and matches of up to 18 bytes).
+void Compress2007(const uint8_t* src, size_t n, Vec<uint8_t>& out);
 
 // The sections of a 2007 file; the plain first 0x80 bytes are read by the caller. A data page
 // that does not decode is left as zeros and the container marked recovered; a damaged file

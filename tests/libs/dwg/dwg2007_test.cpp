@@ -224,8 +224,9 @@ TEST(Dwg2007Parity, BlocksAreMendedUpToHalfTheirParity)
     }
 }
 
-TEST(Dwg2007Compression, ALiteralRunGivesItsBytesBack)
+TEST(Dwg2007Compression, WhatIsCompressedComesBack)
 {
+    // One literal run, of lengths about the codes' limits.
     for (size_t n : {size_t(8), size_t(9), size_t(22), size_t(23), size_t(24), size_t(31),
                      size_t(32), size_t(33), size_t(0x116), size_t(0x117), size_t(0x10150)}) {
         Vec<uint8_t> data(n), packed, out;
@@ -234,15 +235,50 @@ TEST(Dwg2007Compression, ALiteralRunGivesItsBytesBack)
         Decompress2007(packed.data(), packed.size(), n, out);
         EXPECT_TRUE(out == data) << n;
     }
+    // Literals and matches: an opening run shorter than eight, runs of up to seven after a
+    // match and longer ones, matches at the longest distance, long repeats, noise.
+    struct Case {
+        const char* what;
+        size_t n;
+        int kind;
+    } cases[] = {{"one byte", 1, 0},   {"a short start", 5, 1},   {"repeats", 4000, 1},
+                 {"zeros", 0xF800, 2}, {"far matches", 20000, 3}, {"noise", 3000, 4},
+                 {"mixed", 0xF800, 5}};
+    for (const Case& c : cases) {
+        Vec<uint8_t> data(c.n), packed, out;
+        uint32_t seed = 7;
+        for (size_t i = 0; i < c.n; i++) {
+            seed = seed * 1103515245u + 12345u;
+            uint8_t noise = uint8_t(seed >> 24);
+            data[i] = c.kind == 0   ? 0x41
+                      : c.kind == 1 ? uint8_t("abcab"[i % 5])
+                      : c.kind == 2 ? 0
+                      : c.kind == 3 ? uint8_t(i < 8192 ? noise : data[i - 8192])
+                      : c.kind == 4 ? noise
+                                    : uint8_t((i / 13) % 3 ? i % 11 : noise);
+        }
+        Compress2007(data.data(), c.n, packed);
+        Decompress2007(packed.data(), packed.size(), c.n, out);
+        EXPECT_TRUE(out == data) << c.what;
+        if (c.kind == 2 || c.kind == 3) {
+            // Zeros in matches of 18 for 3 bytes; the copy of the noise 8192 back likewise.
+            EXPECT_LT(packed.size(), c.kind == 2 ? c.n / 5 : 8192 + (c.n - 8192) / 4) << c.what;
+        }
+    }
 }
 
-// Sections written as a 2007 container come back with their names and bytes; a byte wrong in
-// a page is mended, three wrong in one block lose that page only.
+// Sections written as a 2007 container come back with their names and bytes: compressed over
+// pages of several blocks, or (bytes that do not get smaller) in plain pages of one block. A byte
+// wrong in such a page is mended, three wrong in its block lose that page only.
 TEST(Dwg2007Container, WrittenSectionsComeBack)
 {
     Vec<uint8_t> header(5000), objects(70000), preview(3000);
     for (size_t i = 0; i < header.size(); i++) header[i] = uint8_t(i * 3);
-    for (size_t i = 0; i < objects.size(); i++) objects[i] = uint8_t(i ^ (i >> 8));
+    uint32_t seed = 12345;
+    for (uint8_t& b : objects) {
+        seed = seed * 1103515245u + 12345u;
+        b = uint8_t(seed >> 24);  // noise: it does not compress
+    }
     for (size_t i = 0; i < preview.size(); i++) preview[i] = uint8_t(i * 5 + 1);
     Vec<SectionOut2004> sections = {{"AcDb:Preview", &preview, false},
                                     {"AcDb:Header", &header, true},
@@ -265,8 +301,18 @@ TEST(Dwg2007Container, WrittenSectionsComeBack)
     uint32_t at = uint32_t(file[0x0D] | file[0x0E] << 8 | file[0x0F] << 16);
     ASSERT_LE(at + preview.size(), file.size());
     EXPECT_EQ(std::memcmp(file.data() + at, preview.data(), preview.size()), 0);
-    // The last page of the objects: its one block lies in the 255 bytes before the section map.
-    // Find it by its bytes: the objects' last 248-byte page.
+    // The header compresses: the file is smaller by most of it than with a header of noise.
+    Vec<uint8_t> noise(header.size());
+    for (uint8_t& b : noise) {
+        seed = seed * 1103515245u + 12345u;
+        b = uint8_t(seed >> 24);
+    }
+    Vec<SectionOut2004> noisy = sections;
+    noisy[1].data = &noise;
+    Vec<uint8_t> other;
+    WriteContainer2007(plain, noisy, other);
+    EXPECT_GT(other.size(), file.size() + header.size() * 3 / 4);
+    // The objects' last plain page of 248 bytes, found by its bytes.
     size_t last = (objects.size() - 1) / 248 * 248;
     const uint8_t* tail = objects.data() + last;
     size_t page = 0;
