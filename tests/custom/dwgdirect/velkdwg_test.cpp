@@ -493,12 +493,16 @@ TEST_F(VelkDwg, AWriteThatDidNotHappenIsAFailure)
         }
         EXPECT_EQ(Slurp(old), "the user's earlier file");
     }
-    // A refused write (DWG 2007) over an existing file leaves it as it was; a good one replaces
-    // it, in 2004 as in 2000.
+    // A refused write (DWG of Release 12) over an existing file leaves it as it was; a good one
+    // replaces it, in 2007 and 2004 as in 2000.
     flags = 0;
-    EXPECT_FALSE(SaveRecordTree(ours, old.string().c_str(), &flags, tree, 10, 0));
+    EXPECT_FALSE(SaveRecordTree(ours, old.string().c_str(), &flags, tree, 4, 0));
     EXPECT_EQ(flags, kDwgFlagCannotWrite);
     EXPECT_EQ(Slurp(old), "the user's earlier file");
+    flags = 0;
+    EXPECT_TRUE(SaveRecordTree(ours, old.string().c_str(), &flags, tree, 10, 0));
+    EXPECT_EQ(flags, 0);
+    EXPECT_EQ(Slurp(old).rfind("AC1021", 0), 0u);
     flags = 0;
     EXPECT_TRUE(SaveRecordTree(ours, old.string().c_str(), &flags, tree, 9, 0));
     EXPECT_EQ(flags, 0);
