@@ -613,6 +613,7 @@ TEST_F(SpdProps, EveryPageIsPicturedWithItsShape)
         {"EllipseR2", "EllipseTab", {{&spd::EllipseRA, 2}, {&spd::EllipseRB, 1}}},
         {"StraightMeasure", "MeasureTab", {{&zcs::width, 3}, {&spd::MeasureLeftD, 0.5}}},
         {"Line", "GeneralTab", {{&zcs::width, 2}}},
+        {"BorderLine", "BorderTab", {{&zcs::width, 2}}},
     };
     const std::string dir = std::string(ZR_SPD_ARTIFACTS) + "/spdprops-pages";
     std::filesystem::create_directories(dir);
