@@ -125,7 +125,8 @@ TEST_F(SpdProps, EveryTabOfTheWindowIsRegisteredInItsOrderAndTheLaterPagesFitIn)
                                           "EllipticalWindowTab",
                                           "DividedWindowOFTab",
                                           "DividedWindowIFTab",
-                                          "MeasureTab"};
+                                          "MeasureTab",
+                                          "BorderTab"};
     EXPECT_EQ(tabs, own);
     // A later page takes its place by its order.
     RegisterSpdPropertyPage(
