@@ -2,9 +2,12 @@
 // with them: two walls meeting at a corner drawn with the line tool; the first doubled at a typed
 // 300 mm, the pointer below it and an arrow key turning the copy above (the ink of the copy where
 // it was asked, none on the other side, its length that of the wall); cornice borders laid on both
-// walls from the house page with one click each; a point grid drawn in three clicks. The drawing
-// is saved for the reader, which counts its shapes (spdaids-<language>.expected), then opened and
-// saved again: the reader finds the same shapes in the second file. Pictures of each step are kept.
+// walls from the house page with one click each; a point grid drawn in three clicks; a line drawn
+// from beside one dot of the grid to beside another. The surface entry's tip shows the thickness
+// and elevation of new surfaces. The drawing is saved for the readers, which count its shapes
+// (spdaids-<language>.expected) and find the borders' choices, the mitred corner and the line's
+// ends on the dots (aidsref.py), then opened and saved again: the readers find the same in the
+// second file. Pictures of each step are kept.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -100,6 +103,20 @@ void Aids(const Language& language)
         ASSERT_TRUE(page.Open());
         const POINT nowhere = page.At(700, 420);
 
+        // 0. The surface entry's tip: what it does, then the new surfaces' thickness (1 mm unless
+        // the defaults say else) and elevation.
+        const POINT surface = page.Entries().at("Surface");
+        planner::PointTo(surface.x, surface.y);
+        const std::string info = german ? "F\xfcllt einen geschlossenen Bereich des Plans"
+                                        : "Fills a closed region of the plan";
+        std::string tip;
+        EXPECT_TRUE(WaitUntil([&] { return (tip = TipText()).rfind(info, 0) == 0; }))
+            << "the surface entry's tip: " << tip;
+        EXPECT_EQ(Millimetres(tip, german ? "Dicke" : "Thickness", german), 1) << tip;
+        EXPECT_EQ(Millimetres(tip, german ? "Erh\xf6hung" : "Elevation", german), 0) << tip;
+        Keep(page.Run().Window(), "aids-surface-tip-" + name);
+        planner::PointTo(nowhere.x, nowhere.y);
+
         // 1. Two walls meeting at a corner: 300 pixels along, then 200 up; the first's length tells
         // the drawing's scale.
         POINT a = page.At(120, 330), corner = POINT {a.x + 300, a.y};
@@ -163,8 +180,8 @@ void Aids(const Language& language)
         Escape();
         Keep(page.Run().Window(), "aids-borders-" + name);
         page.Pick("ReferencePointGrid");
-        const POINT g = POINT {a.x + 30, a.y - 200};
-        for (POINT q : {g, POINT {g.x + px(2000), g.y}, POINT {g.x + px(2000), g.y + px(1000)}}) {
+        POINT g = POINT {a.x + 30, a.y - 200};
+        for (POINT q : {g, POINT {g.x + px(2500), g.y}, POINT {g.x + px(2500), g.y + px(1500)}}) {
             planner::PointTo(q.x, q.y);
             planner::ClickAt(q);
         }
@@ -175,12 +192,25 @@ void Aids(const Language& language)
         EXPECT_TRUE(InkNear(page, POINT {g.x + px(1000), g.y + px(1000)}, 3, true))
             << "a dot of the grid";
 
-        // The reader's counts: the two walls and the copy, a border on each wall, the grid, and
-        // none of the tools left behind.
+        // 4. Back on the superdraw page, a line from beside one dot to beside another: its ends
+        // catch onto the dots (the reader finds them there).
+        const RECT house = CanvasRect(page);
+        ASSERT_TRUE(page.Open());
+        Sleep(500);
+        g.x += CanvasRect(page).left - house.left;
+        const double dot = 1000 / mmPerPx;
+        const POINT d1 = POINT {g.x + int(std::lround(dot)), g.y};
+        const POINT d2 = POINT {g.x + int(std::lround(2 * dot)), g.y + int(std::lround(dot))};
+        Line(page, POINT {d1.x + 2, d1.y + 2}, POINT {d2.x - 2, d2.y + 2});
+        Sleep(300);
+        Keep(page.Run().Window(), "aids-grid-snapped-" + name);
+
+        // The reader's counts: the two walls, the copy and the line on the dots, a border on each
+        // wall, the grid, and none of the tools left behind.
         fs::create_directories(kArtifacts);
         for (const char* kept : {"spdaids-", "spdaids-resaved-"}) {
             std::ofstream expected(kArtifacts / (kept + name + ".expected"));
-            for (const char* row : {"3 Line", "2 BorderLine", "0 BorderArc", "1 ReferencePointGrid",
+            for (const char* row : {"4 Line", "2 BorderLine", "0 BorderArc", "1 ReferencePointGrid",
                                     "0 Doubler", "0 Border"})
                 expected << row << "\n";
         }
@@ -197,6 +227,42 @@ void Aids(const Language& language)
     Keep(again.Run().Window(), "aids-reopened-" + name);
     ASSERT_TRUE(again.SaveAs(kArtifacts / ("spdaids-resaved-" + name + ".zr")));
     EXPECT_EQ(harness::CloseAndWait(again.Run().Process(), again.Run().Window()), 0u);
+}
+
+// The full edition's View menu: "Drawing help" off hides a point grid drawn from the house page,
+// on shows it again.
+void GridFollowsTheDrawingHelp(const Language& language)
+{
+    const std::string name = language.name;
+    const bool german = name == "german";
+    PageRun page(language, harness::Edition::Full);
+    ASSERT_TRUE(page.Open());
+    ASSERT_TRUE(page.OpenHouse());
+    Sleep(500);
+    const POINT nowhere = page.At(700, 420);
+    page.Pick("ReferencePointGrid");
+    const POINT g = page.At(150, 150);
+    for (POINT q : {g, POINT {g.x + 300, g.y}, POINT {g.x + 300, g.y + 200}}) {
+        planner::PointTo(q.x, q.y);
+        planner::ClickAt(q);
+    }
+    planner::PointTo(nowhere.x, nowhere.y);
+    Escape();
+    Sleep(500);
+    // The grid's origin is a dot.
+    ASSERT_TRUE(WaitUntil([&] { return InkNear(page, g, 3, true); }, 3000)) << "no grid drawn";
+    auto drawingHelp = [&] {
+        page.Run().Focus();
+        return page.Run().OpenMenu('V') &&
+               Choose(page.Run(), german ? "Zeichen&hilfen" : "Drawing &help");
+    };
+    ASSERT_TRUE(drawingHelp());
+    EXPECT_TRUE(WaitUntil([&] { return !InkNear(page, g, 3, true); }, 3000))
+        << "the grid shows without the drawing help";
+    Keep(page.Run().Window(), "aids-grid-hidden-" + name);
+    ASSERT_TRUE(drawingHelp());
+    EXPECT_TRUE(WaitUntil([&] { return InkNear(page, g, 3, true); }, 3000))
+        << "the grid back with the drawing help";
 }
 
 // In developer mode: a sloping surface in four clicks, its set-up dialog opened by a double click
@@ -255,6 +321,8 @@ void Sloping(const Language& language)
 
 TEST(SpdAidsE2E, DoublerBordersAndGridInEnglish) { Aids(kEnglish); }
 TEST(SpdAidsE2E, DoublerBordersAndGridInGerman) { Aids(kGerman); }
+TEST(SpdAidsE2E, TheGridFollowsTheDrawingHelpInEnglish) { GridFollowsTheDrawingHelp(kEnglish); }
+TEST(SpdAidsE2E, TheGridFollowsTheDrawingHelpInGerman) { GridFollowsTheDrawingHelp(kGerman); }
 TEST(SpdAidsE2E, SlopingSurfaceHeightsInDeveloperModeInEnglish) { Sloping(kEnglish); }
 TEST(SpdAidsE2E, SlopingSurfaceHeightsInDeveloperModeInGerman) { Sloping(kGerman); }
 
