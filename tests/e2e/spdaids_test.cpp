@@ -10,11 +10,13 @@
 // second file. Pictures of each step are kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/planner.h"
 #include "tests/e2e/spddialog.h"
@@ -229,6 +231,71 @@ void Aids(const Language& language)
     EXPECT_EQ(harness::CloseAndWait(again.Run().Process(), again.Run().Window()), 0u);
 }
 
+// A border's page of the property window: a wall drawn, a border laid on it from the house page,
+// the window opened and the border taken by a click; "Baseboard" is unticked on the border page,
+// OK; the saved drawing's border is a cornice only (aidsref.py).
+void BorderPage(const Language& language)
+{
+    const std::string name = language.name;
+    const bool german = name == "german";
+    PageRun page(language);
+    ASSERT_TRUE(page.Open());
+    const POINT nowhere = page.At(700, 420);
+    POINT a = page.At(150, 300), b = page.At(450, 300);
+    Line(page, a, b);
+    planner::ClickAt(nowhere);
+    const RECT before = CanvasRect(page);
+    ASSERT_TRUE(page.OpenHouse());
+    Sleep(500);
+    const int shift = CanvasRect(page).left - before.left;
+    a.x += shift;
+    b.x += shift;
+    page.Pick("Border");
+    const POINT lay = POINT {a.x + 150, a.y - 1};
+    planner::PointTo(lay.x, lay.y);
+    planner::ClickAt(lay);
+    planner::PointTo(nowhere.x, nowhere.y);
+    Escape();
+    Sleep(300);
+    Keep(page.Run().Window(), "aids-border-laid-" + name);
+    // The window opened by a double click on the wall and its border (the second click of it
+    // goes on to the shape under the first); then, the window open, a fresh click takes the
+    // border on top and the window follows it with the border page.
+    const POINT on = POINT {a.x + 100, a.y};
+    planner::PointTo(on.x, on.y);
+    harness::MouseClickAt(on.x, on.y);
+    harness::MouseClickAt(on.x, on.y);
+    planner::WaitForRelease(on);
+    HWND settings =
+        WaitForShownPopup(page.Run().Process().pid, german ? "Einstellungen" : "Settings", 10000);
+    ASSERT_NE(settings, nullptr) << "no property window";
+    HWND tabs = harness::FindChild(settings, "SysTabControl32");
+    ASSERT_NE(tabs, nullptr);
+    planner::ClickAt(nowhere);
+    Sleep(300);
+    planner::ClickAt(on);
+    EXPECT_TRUE(WaitUntil([&] { return SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0) == 3; }, 3000))
+        << "the window does not show the border's three pages";
+    Keep(settings, "aids-border-window-" + name);
+    Keep(page.Run().Window(), "aids-border-alone-" + name);
+    ASSERT_TRUE(spddialog::ChooseTab(tabs, german ? "Bord\xfcre" : "Border")) << "no border page";
+    const char* baseboard = german ? "Sockelleiste" : "Baseboard";
+    HWND box = harness::VisibleWithText(settings, "Button", baseboard);
+    HWND cornice =
+        harness::VisibleWithText(settings, "Button", german ? "Deckenleiste" : "Cornice");
+    ASSERT_TRUE(box && cornice) << "no check boxes";
+    EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_CHECKED) << "a new border is both";
+    EXPECT_EQ(SendMessageA(cornice, BM_GETCHECK, 0, 0), BST_CHECKED);
+    ASSERT_TRUE(spddialog::Click(settings, baseboard));
+    EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    Keep(settings, "aids-border-page-" + name);
+    ASSERT_TRUE(spddialog::Click(settings, "OK"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(settings); }, 3000));
+    planner::ClickAt(nowhere);
+    ASSERT_TRUE(page.SaveAs(kArtifacts / ("spdborderpage-" + name + ".zr")));
+    EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
+}
+
 // The full edition's View menu: "Drawing help" off hides a point grid drawn from the house page,
 // on shows it again.
 void GridFollowsTheDrawingHelp(const Language& language)
@@ -251,10 +318,21 @@ void GridFollowsTheDrawingHelp(const Language& language)
     Sleep(500);
     // The grid's origin is a dot.
     ASSERT_TRUE(WaitUntil([&] { return InkNear(page, g, 3, true); }, 3000)) << "no grid drawn";
+    // German has two menus of the letter A ("Anordnen", "Ansicht"): right on to the one that
+    // holds the entry.
+    const std::string item = german ? "Zeichen&hilfen" : "Drawing &help";
     auto drawingHelp = [&] {
         page.Run().Focus();
-        return page.Run().OpenMenu('V') &&
-               Choose(page.Run(), german ? "Zeichen&hilfen" : "Drawing &help");
+        if (!page.Run().OpenMenu(german ? 'A' : 'V')) return false;
+        for (int i = 0; i < 6; i++) {
+            harness::Spied shown;
+            if (!harness::Spy(page.Run().Window(), &shown)) return false;
+            const std::vector<std::string> texts = harness::MenuTexts(shown.popup);
+            if (std::find(texts.begin(), texts.end(), item) != texts.end()) break;
+            Press(VK_RIGHT);
+            Sleep(200);
+        }
+        return Choose(page.Run(), item);
     };
     ASSERT_TRUE(drawingHelp());
     EXPECT_TRUE(WaitUntil([&] { return !InkNear(page, g, 3, true); }, 3000))
@@ -321,6 +399,8 @@ void Sloping(const Language& language)
 
 TEST(SpdAidsE2E, DoublerBordersAndGridInEnglish) { Aids(kEnglish); }
 TEST(SpdAidsE2E, DoublerBordersAndGridInGerman) { Aids(kGerman); }
+TEST(SpdAidsE2E, BaseboardUntickedOnTheBorderPageInEnglish) { BorderPage(kEnglish); }
+TEST(SpdAidsE2E, BaseboardUntickedOnTheBorderPageInGerman) { BorderPage(kGerman); }
 TEST(SpdAidsE2E, TheGridFollowsTheDrawingHelpInEnglish) { GridFollowsTheDrawingHelp(kEnglish); }
 TEST(SpdAidsE2E, TheGridFollowsTheDrawingHelpInGerman) { GridFollowsTheDrawingHelp(kGerman); }
 TEST(SpdAidsE2E, SlopingSurfaceHeightsInDeveloperModeInEnglish) { Sloping(kEnglish); }

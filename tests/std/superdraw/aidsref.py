@@ -13,8 +13,9 @@
 
     aidsref.py DRAWING CHOICES SNAPPED
 
-fails unless the border lines' choices are CHOICES (a comma list, in any order), at least one
-corner is seen and all are mitred, and SNAPPED lines end on grid dots at both ends."""
+fails unless the border lines' choices are CHOICES (a comma list, in any order), a corner is
+seen among two or more of them and all are mitred, and SNAPPED lines end on grid dots at both
+ends."""
 import math
 import os
 import struct
@@ -89,7 +90,7 @@ def check(objects, choices, snapped):
             near = world(s, -math.tan(s["startAngle"]) * DEPTH, DEPTH)
             if not same(far, near):
                 problems.append("a corner not mitred: the inner corners %s and %s" % (far, near))
-    if corners == 0:
+    if corners == 0 and len(borders) > 1:
         problems.append("no two border lines meet")
     grids = [o for o in objects if o["class"] == "ReferencePointGrid"]
     ends = 0
