@@ -402,6 +402,13 @@ TEST_F(SpdAids, TheGridOffersItsDotsUntilTheDrawingHelpIsOff)
     ASSERT_EQ(SpdFeatureSnap(line, 0, p, &p), 1);
     EXPECT_NEAR(p.x, 2, 1e-12);
     EXPECT_NEAR(p.y, 1, 1e-12);
+    // A print hides it whatever the drawing help; after the print it shows again.
+    SetPrinting(1);
+    NotifyDrawingTypeChanged(GetCurView());
+    EXPECT_FALSE(IsZVisible(grid)) << "printed";
+    SetPrinting(0);
+    NotifyDrawingTypeChanged(GetCurView());
+    EXPECT_TRUE(IsZVisible(grid)) << "hidden after the print";
     // The drawing help off: the grid is hidden and nothing snaps onto it.
     SetDrawingHelpVisible(0);
     NotifyDrawingTypeChanged(GetCurView());
