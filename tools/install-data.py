@@ -11,14 +11,18 @@ tells the shipped copy from the user's:
   - a file still as it was installed is replaced by the new one;
   - a file the user (or the program, as a price-list import does) changed is kept, and so is a
     file of the same name that was there before any installation recorded it.
-Each copy is written beside its target and moved over it only when complete. Subfolders of FROM
-(the languages) stay in the program folder, where the program looks for them.
+Each copy is written beside its target and moved over it only when complete. The files of
+FROM/surfaces (the shipped surface defaults of classes) go to TO/surfaces under the same rules;
+other subfolders of FROM (the languages) stay in the program folder, where the program looks
+for them.
 """
 import hashlib
 import os
 import sys
 
 RECORD = ".shipped"
+# The subfolders whose files the program reads from the shared data folder.
+SHARED_FOLDERS = ("surfaces",)
 
 
 def digest(path):
@@ -56,11 +60,16 @@ def install(source, target):
     record_path = os.path.join(target, RECORD)
     record = read_record(record_path)
     done = {"installed": [], "updated": [], "kept": []}
-    for name in sorted(os.listdir(source)):
+    names = [n for n in os.listdir(source) if n != RECORD]
+    for folder in SHARED_FOLDERS:
+        if os.path.isdir(os.path.join(source, folder)):
+            names += [folder + "/" + n for n in os.listdir(os.path.join(source, folder))]
+    for name in sorted(names):
         src = os.path.join(source, name)
-        if not os.path.isfile(src) or name == RECORD:
+        if not os.path.isfile(src):
             continue
         dst = os.path.join(target, name)
+        os.makedirs(os.path.dirname(dst), exist_ok=True)
         new = digest(src)
         if os.path.exists(dst):
             have = digest(dst)

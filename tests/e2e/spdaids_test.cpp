@@ -2,16 +2,21 @@
 // with them: two walls meeting at a corner drawn with the line tool; the first doubled at a typed
 // 300 mm, the pointer below it and an arrow key turning the copy above (the ink of the copy where
 // it was asked, none on the other side, its length that of the wall); cornice borders laid on both
-// walls from the house page with one click each; a point grid drawn in three clicks. The drawing
-// is saved for the reader, which counts its shapes (spdaids-<language>.expected), then opened and
-// saved again: the reader finds the same shapes in the second file. Pictures of each step are kept.
+// walls from the house page with one click each; a point grid drawn in three clicks; a line drawn
+// from beside one dot of the grid to beside another. The surface entry's tip shows the thickness
+// and elevation of new surfaces. The drawing is saved for the readers, which count its shapes
+// (spdaids-<language>.expected) and find the borders' choices, the mitred corner and the line's
+// ends on the dots (aidsref.py), then opened and saved again: the readers find the same in the
+// second file. Pictures of each step are kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/planner.h"
 #include "tests/e2e/spddialog.h"
@@ -100,6 +105,20 @@ void Aids(const Language& language)
         ASSERT_TRUE(page.Open());
         const POINT nowhere = page.At(700, 420);
 
+        // 0. The surface entry's tip: what it does, then the new surfaces' thickness (1 mm unless
+        // the defaults say else) and elevation.
+        const POINT surface = page.Entries().at("Surface");
+        planner::PointTo(surface.x, surface.y);
+        const std::string info = german ? "F\xfcllt einen geschlossenen Bereich des Plans"
+                                        : "Fills a closed region of the plan";
+        std::string tip;
+        EXPECT_TRUE(WaitUntil([&] { return (tip = TipText()).rfind(info, 0) == 0; }))
+            << "the surface entry's tip: " << tip;
+        EXPECT_EQ(Millimetres(tip, german ? "Dicke" : "Thickness", german), 1) << tip;
+        EXPECT_EQ(Millimetres(tip, german ? "Erh\xf6hung" : "Elevation", german), 0) << tip;
+        Keep(page.Run().Window(), "aids-surface-tip-" + name);
+        planner::PointTo(nowhere.x, nowhere.y);
+
         // 1. Two walls meeting at a corner: 300 pixels along, then 200 up; the first's length tells
         // the drawing's scale.
         POINT a = page.At(120, 330), corner = POINT {a.x + 300, a.y};
@@ -163,8 +182,8 @@ void Aids(const Language& language)
         Escape();
         Keep(page.Run().Window(), "aids-borders-" + name);
         page.Pick("ReferencePointGrid");
-        const POINT g = POINT {a.x + 30, a.y - 200};
-        for (POINT q : {g, POINT {g.x + px(2000), g.y}, POINT {g.x + px(2000), g.y + px(1000)}}) {
+        POINT g = POINT {a.x + 30, a.y - 200};
+        for (POINT q : {g, POINT {g.x + px(2500), g.y}, POINT {g.x + px(2500), g.y + px(1500)}}) {
             planner::PointTo(q.x, q.y);
             planner::ClickAt(q);
         }
@@ -175,12 +194,25 @@ void Aids(const Language& language)
         EXPECT_TRUE(InkNear(page, POINT {g.x + px(1000), g.y + px(1000)}, 3, true))
             << "a dot of the grid";
 
-        // The reader's counts: the two walls and the copy, a border on each wall, the grid, and
-        // none of the tools left behind.
+        // 4. Back on the superdraw page, a line from beside one dot to beside another: its ends
+        // catch onto the dots (the reader finds them there).
+        const RECT house = CanvasRect(page);
+        ASSERT_TRUE(page.Open());
+        Sleep(500);
+        g.x += CanvasRect(page).left - house.left;
+        const double dot = 1000 / mmPerPx;
+        const POINT d1 = POINT {g.x + int(std::lround(dot)), g.y};
+        const POINT d2 = POINT {g.x + int(std::lround(2 * dot)), g.y + int(std::lround(dot))};
+        Line(page, POINT {d1.x + 2, d1.y + 2}, POINT {d2.x - 2, d2.y + 2});
+        Sleep(300);
+        Keep(page.Run().Window(), "aids-grid-snapped-" + name);
+
+        // The reader's counts: the two walls, the copy and the line on the dots, a border on each
+        // wall, the grid, and none of the tools left behind.
         fs::create_directories(kArtifacts);
         for (const char* kept : {"spdaids-", "spdaids-resaved-"}) {
             std::ofstream expected(kArtifacts / (kept + name + ".expected"));
-            for (const char* row : {"3 Line", "2 BorderLine", "0 BorderArc", "1 ReferencePointGrid",
+            for (const char* row : {"4 Line", "2 BorderLine", "0 BorderArc", "1 ReferencePointGrid",
                                     "0 Doubler", "0 Border"})
                 expected << row << "\n";
         }
@@ -197,6 +229,118 @@ void Aids(const Language& language)
     Keep(again.Run().Window(), "aids-reopened-" + name);
     ASSERT_TRUE(again.SaveAs(kArtifacts / ("spdaids-resaved-" + name + ".zr")));
     EXPECT_EQ(harness::CloseAndWait(again.Run().Process(), again.Run().Window()), 0u);
+}
+
+// A border's page of the property window: a wall drawn, a border laid on it from the house page,
+// the window opened and the border taken by a click; "Baseboard" is unticked on the border page,
+// OK; the saved drawing's border is a cornice only (aidsref.py).
+void BorderPage(const Language& language)
+{
+    const std::string name = language.name;
+    const bool german = name == "german";
+    PageRun page(language);
+    ASSERT_TRUE(page.Open());
+    const POINT nowhere = page.At(700, 420);
+    POINT a = page.At(150, 300), b = page.At(450, 300);
+    Line(page, a, b);
+    planner::ClickAt(nowhere);
+    const RECT before = CanvasRect(page);
+    ASSERT_TRUE(page.OpenHouse());
+    Sleep(500);
+    const int shift = CanvasRect(page).left - before.left;
+    a.x += shift;
+    b.x += shift;
+    page.Pick("Border");
+    const POINT lay = POINT {a.x + 150, a.y - 1};
+    planner::PointTo(lay.x, lay.y);
+    planner::ClickAt(lay);
+    planner::PointTo(nowhere.x, nowhere.y);
+    Escape();
+    Sleep(300);
+    Keep(page.Run().Window(), "aids-border-laid-" + name);
+    // The window opened by a double click on the wall and its border (the second click of it
+    // goes on to the shape under the first); then, the window open, a fresh click takes the
+    // border on top and the window follows it with the border page.
+    const POINT on = POINT {a.x + 100, a.y};
+    planner::PointTo(on.x, on.y);
+    harness::MouseClickAt(on.x, on.y);
+    harness::MouseClickAt(on.x, on.y);
+    planner::WaitForRelease(on);
+    HWND settings =
+        WaitForShownPopup(page.Run().Process().pid, german ? "Einstellungen" : "Settings", 10000);
+    ASSERT_NE(settings, nullptr) << "no property window";
+    HWND tabs = harness::FindChild(settings, "SysTabControl32");
+    ASSERT_NE(tabs, nullptr);
+    planner::ClickAt(nowhere);
+    Sleep(300);
+    planner::ClickAt(on);
+    EXPECT_TRUE(WaitUntil([&] { return SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0) == 3; }, 3000))
+        << "the window does not show the border's three pages";
+    Keep(settings, "aids-border-window-" + name);
+    Keep(page.Run().Window(), "aids-border-alone-" + name);
+    ASSERT_TRUE(spddialog::ChooseTab(tabs, german ? "Bord\xfcre" : "Border")) << "no border page";
+    const char* baseboard = german ? "Sockelleiste" : "Baseboard";
+    HWND box = harness::VisibleWithText(settings, "Button", baseboard);
+    HWND cornice =
+        harness::VisibleWithText(settings, "Button", german ? "Deckenleiste" : "Cornice");
+    ASSERT_TRUE(box && cornice) << "no check boxes";
+    EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_CHECKED) << "a new border is both";
+    EXPECT_EQ(SendMessageA(cornice, BM_GETCHECK, 0, 0), BST_CHECKED);
+    ASSERT_TRUE(spddialog::Click(settings, baseboard));
+    EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    Keep(settings, "aids-border-page-" + name);
+    ASSERT_TRUE(spddialog::Click(settings, "OK"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(settings); }, 3000));
+    planner::ClickAt(nowhere);
+    ASSERT_TRUE(page.SaveAs(kArtifacts / ("spdborderpage-" + name + ".zr")));
+    EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
+}
+
+// The full edition's View menu: "Drawing help" off hides a point grid drawn from the house page,
+// on shows it again.
+void GridFollowsTheDrawingHelp(const Language& language)
+{
+    const std::string name = language.name;
+    const bool german = name == "german";
+    PageRun page(language, harness::Edition::Full);
+    ASSERT_TRUE(page.Open());
+    ASSERT_TRUE(page.OpenHouse());
+    Sleep(500);
+    const POINT nowhere = page.At(700, 420);
+    page.Pick("ReferencePointGrid");
+    const POINT g = page.At(150, 150);
+    for (POINT q : {g, POINT {g.x + 300, g.y}, POINT {g.x + 300, g.y + 200}}) {
+        planner::PointTo(q.x, q.y);
+        planner::ClickAt(q);
+    }
+    planner::PointTo(nowhere.x, nowhere.y);
+    Escape();
+    Sleep(500);
+    // The grid's origin is a dot.
+    ASSERT_TRUE(WaitUntil([&] { return InkNear(page, g, 3, true); }, 3000)) << "no grid drawn";
+    // German has two menus of the letter A ("Anordnen", "Ansicht"): right on to the one that
+    // holds the entry.
+    const std::string item = german ? "Zeichen&hilfen" : "Drawing &help";
+    auto drawingHelp = [&] {
+        page.Run().Focus();
+        if (!page.Run().OpenMenu(german ? 'A' : 'V')) return false;
+        for (int i = 0; i < 6; i++) {
+            harness::Spied shown;
+            if (!harness::Spy(page.Run().Window(), &shown)) return false;
+            const std::vector<std::string> texts = harness::MenuTexts(shown.popup);
+            if (std::find(texts.begin(), texts.end(), item) != texts.end()) break;
+            Press(VK_RIGHT);
+            Sleep(200);
+        }
+        return Choose(page.Run(), item);
+    };
+    ASSERT_TRUE(drawingHelp());
+    EXPECT_TRUE(WaitUntil([&] { return !InkNear(page, g, 3, true); }, 3000))
+        << "the grid shows without the drawing help";
+    Keep(page.Run().Window(), "aids-grid-hidden-" + name);
+    ASSERT_TRUE(drawingHelp());
+    EXPECT_TRUE(WaitUntil([&] { return InkNear(page, g, 3, true); }, 3000))
+        << "the grid back with the drawing help";
 }
 
 // In developer mode: a sloping surface in four clicks, its set-up dialog opened by a double click
@@ -255,6 +399,10 @@ void Sloping(const Language& language)
 
 TEST(SpdAidsE2E, DoublerBordersAndGridInEnglish) { Aids(kEnglish); }
 TEST(SpdAidsE2E, DoublerBordersAndGridInGerman) { Aids(kGerman); }
+TEST(SpdAidsE2E, BaseboardUntickedOnTheBorderPageInEnglish) { BorderPage(kEnglish); }
+TEST(SpdAidsE2E, BaseboardUntickedOnTheBorderPageInGerman) { BorderPage(kGerman); }
+TEST(SpdAidsE2E, TheGridFollowsTheDrawingHelpInEnglish) { GridFollowsTheDrawingHelp(kEnglish); }
+TEST(SpdAidsE2E, TheGridFollowsTheDrawingHelpInGerman) { GridFollowsTheDrawingHelp(kGerman); }
 TEST(SpdAidsE2E, SlopingSurfaceHeightsInDeveloperModeInEnglish) { Sloping(kEnglish); }
 TEST(SpdAidsE2E, SlopingSurfaceHeightsInDeveloperModeInGerman) { Sloping(kGerman); }
 

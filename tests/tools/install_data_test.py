@@ -89,6 +89,19 @@ class InstallData(unittest.TestCase):
                  for n in os.listdir(self.base) if n != install_data.RECORD}
         self.assertEqual(before, after)
 
+    def test_shipped_surface_defaults_go_to_the_shared_surfaces_folder(self):
+        os.makedirs(os.path.join(self.program, "surfaces"))
+        self.ship({"surfaces/Pkg_Class.srf": b"beech"})
+        done = install_data.install(self.program, self.base)
+        self.assertIn("surfaces/Pkg_Class.srf", done["installed"])
+        self.assertEqual(self.read("surfaces/Pkg_Class.srf"), b"beech")
+        # The user's own defaults there are kept on an update.
+        self.write("surfaces/Pkg_Class.srf", b"the user's oak")
+        self.ship({"surfaces/Pkg_Class.srf": b"walnut"})
+        done = install_data.install(self.program, self.base)
+        self.assertEqual(done["kept"], ["surfaces/Pkg_Class.srf"])
+        self.assertEqual(self.read("surfaces/Pkg_Class.srf"), b"the user's oak")
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -111,11 +111,13 @@ Graph* GridToolboxShape(Snapper* shape)
     return g;
 }
 
+// A print or an export never shows the grid: the rectangle's own slot would show it with the
+// line parts.
 intptr_t GridDrawingTypeChanged(Snapper* shape)
 {
     if (IsPrinting() || IsDwgExporting()) {
-        auto fn = RectSlot<intptr_t (*)(Snapper*)>(kSpdDrawingTypeChanged);
-        return fn ? fn(shape) : 0;
+        PutZVisible(shape, 0);
+        return 0;
     }
     PutZVisible(shape, GetDrawingHelpVisible() ? 1 : 0);
     return SpdReshape(shape);

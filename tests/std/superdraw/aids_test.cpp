@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,8 @@
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/io.h"
 #include "kernel/core/select/symbols.h"
+#include "kernel/custom/surface/surface.h"
+#include "kernel/custom/surface/surfaces.h"
 #include "std/superdraw/arc/arc.h"
 #include "std/superdraw/arc/earc.h"
 #include "std/superdraw/basictooltipselect.h"
@@ -399,6 +402,13 @@ TEST_F(SpdAids, TheGridOffersItsDotsUntilTheDrawingHelpIsOff)
     ASSERT_EQ(SpdFeatureSnap(line, 0, p, &p), 1);
     EXPECT_NEAR(p.x, 2, 1e-12);
     EXPECT_NEAR(p.y, 1, 1e-12);
+    // A print hides it whatever the drawing help; after the print it shows again.
+    SetPrinting(1);
+    NotifyDrawingTypeChanged(GetCurView());
+    EXPECT_FALSE(IsZVisible(grid)) << "printed";
+    SetPrinting(0);
+    NotifyDrawingTypeChanged(GetCurView());
+    EXPECT_TRUE(IsZVisible(grid)) << "hidden after the print";
     // The drawing help off: the grid is hidden and nothing snaps onto it.
     SetDrawingHelpVisible(0);
     NotifyDrawingTypeChanged(GetCurView());
@@ -588,3 +598,49 @@ TEST_F(SpdAids, TheSurfaceTipShowsTheThicknessAndElevationOfNewSurfaces)
 }
 
 }  // namespace
+
+namespace spdaidsurfaces {
+
+// The shipped "StdCommonSuperDraw_Border" surface file holds the borders' declared Beech
+// defaults (ZR_WRITE_SPD_BORDER_SURFACES names a file to make it again); read over a changed
+// table it brings the Beech back, for the tool and, by their shared name, for the borders.
+TEST_F(SpdAids, TheShippedBorderSurfaceFileHoldsTheBeechDefaults)
+{
+    const std::filesystem::path shipped =
+        std::filesystem::path(ZR_SHIPPED_HOME) / "zrdat/surfaces/StdCommonSuperDraw_Border.srf";
+    auto bytes = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    SnapperClass* tool = SpdClass("Border");
+    SnapperClass* line = SpdClass("BorderLine");
+    ASSERT_TRUE(tool && line);
+    char path[260], linePath[260];
+    GetUserSurfaceFile(tool, path, sizeof path);
+    GetUserSurfaceFile(line, linePath, sizeof linePath);
+    EXPECT_STREQ(path, linePath) << "one file for the tool and the borders";
+    ASSERT_FALSE(std::filesystem::exists(path)) << "the test's user folder starts empty";
+    ASSERT_EQ(WriteSurfaceFile(tool, GetOwnSurfaces(tool)), 1);
+    const std::string made = bytes(path);
+    if (const char* out = std::getenv("ZR_WRITE_SPD_BORDER_SURFACES"))
+        std::filesystem::copy_file(path, out, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(bytes(shipped), made) << shipped.string();
+    std::filesystem::copy_file(shipped, path, std::filesystem::copy_options::overwrite_existing);
+    for (SnapperClass* klass : {tool, line}) {
+        SurfaceTable* table = GetOwnSurfaces(klass);
+        for (const char* name : {"BaseBoard", "Cornice"})
+            SetSurfaceState(GetSurface(table, name), NewSurfaceMaterialName("Oak"));
+        LoadClassSurfaces(klass);
+        for (const char* name : {"BaseBoard", "Cornice"}) {
+            const SurfaceRecord* s = GetSurface(GetOwnSurfaces(klass), name);
+            ASSERT_NE(s, nullptr) << name;
+            ASSERT_NE(s->state, nullptr) << name;
+            EXPECT_STREQ(s->state->name, "Beech") << klass->name << " " << name;
+        }
+        EXPECT_NE(GetSurface(GetOwnSurfaces(klass), "LineFace"), nullptr);
+    }
+    std::filesystem::remove(path);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+}  // namespace spdaidsurfaces

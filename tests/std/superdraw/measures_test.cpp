@@ -43,6 +43,7 @@
 #include "std/superdraw/measure/arrowhead.h"
 #include "std/superdraw/measure/measure.h"
 #include "std/superdraw/spdsyms.h"
+#include "tests/std/superdraw/roomaids.h"
 #include "tests/std/superdraw/spd_fixture.h"
 
 // In a namespace of its own: the files of the test are compiled together.
@@ -557,8 +558,9 @@ TEST_F(SpdMeasures, LineMeasuresOfDrawingsBelowVersion457TakeLooseArrowsAtTheirE
 // dimension of every kind (a line measure across it, aligned, horizontal and vertical measures
 // of its walls and a window, the angle of the bay at its centre and of a corner, the bay's
 // radius, a chain of three along the wall with the divided window) and each arrow kind on their
-// ends. Saved and opened again every measure is where it was with its texts, and so in the
-// shipped file (ZR_WRITE_SPD_MEASURES writes it).
+// ends; and the drawing aids of roomaids.h. Saved and opened again every measure is where it was
+// with its texts and every aid as it was, and so in the shipped file (ZR_WRITE_SPD_MEASURES
+// writes it).
 TEST_F(SpdMeasures, TheMeasuredRoomSampleSavedAndOpened)
 {
     ASSERT_EQ(LoadLangMetricsSettings("default"), 1);
@@ -621,6 +623,11 @@ TEST_F(SpdMeasures, TheMeasuredRoomSampleSavedAndOpened)
         x += length;
     }
     RefreshMeasureTexts();
+    ASSERT_TRUE(spdroomaids::AddRoomAids());
+    const std::vector<std::string> aids = spdroomaids::DescribeRoomAids();
+    ASSERT_EQ(aids.size(), size_t(spdroomaids::kBorderLines + spdroomaids::kBorderArcs +
+                                  spdroomaids::kGrids + spdroomaids::kWallCopies))
+        << ::testing::PrintToString(aids);
     auto measures = [] {
         std::vector<std::string> out;
         for (Snapper* obj : ViewOrder(GetCurView()))
@@ -658,6 +665,7 @@ TEST_F(SpdMeasures, TheMeasuredRoomSampleSavedAndOpened)
         ASSERT_EQ(LoadDrawingFile(file.string().c_str(), 0), kLoadOk);
         EXPECT_FALSE(HadLoadDamage());
         EXPECT_EQ(measures(), drawn);
+        EXPECT_EQ(spdroomaids::DescribeRoomAids(), aids);
         EXPECT_EQ(GetContinuousChain(Placed("ContinuousMeasure")[0]).size(), 3u);
     }
     std::filesystem::remove(path);

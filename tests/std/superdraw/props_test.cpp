@@ -125,7 +125,8 @@ TEST_F(SpdProps, EveryTabOfTheWindowIsRegisteredInItsOrderAndTheLaterPagesFitIn)
                                           "EllipticalWindowTab",
                                           "DividedWindowOFTab",
                                           "DividedWindowIFTab",
-                                          "MeasureTab"};
+                                          "MeasureTab",
+                                          "BorderTab"};
     EXPECT_EQ(tabs, own);
     // A later page takes its place by its order.
     RegisterSpdPropertyPage(
@@ -613,6 +614,7 @@ TEST_F(SpdProps, EveryPageIsPicturedWithItsShape)
         {"EllipseR2", "EllipseTab", {{&spd::EllipseRA, 2}, {&spd::EllipseRB, 1}}},
         {"StraightMeasure", "MeasureTab", {{&zcs::width, 3}, {&spd::MeasureLeftD, 0.5}}},
         {"Line", "GeneralTab", {{&zcs::width, 2}}},
+        {"BorderLine", "BorderTab", {{&zcs::width, 2}}},
     };
     const std::string dir = std::string(ZR_SPD_ARTIFACTS) + "/spdprops-pages";
     std::filesystem::create_directories(dir);
