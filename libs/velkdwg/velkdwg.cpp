@@ -451,11 +451,22 @@ private:
         case dwg::Kind::Hatch:
             out = HatchOf(e);
             break;
-        case dwg::Kind::Leader:
-            out = std::make_unique<EntityRecord>(kRecLeader);
+        case dwg::Kind::Leader: {
+            const dwg::LeaderData& l = e.As<dwg::LeaderData>();
+            auto r = std::make_unique<LeaderRecord>();
+            r->firstRef = int64_t(l.style);
+            r->secondRef = int64_t(l.annotation);
+            r->vertices = new ValueArray<Point3>(int32_t(l.vertices.size()));
+            for (size_t k = 0; k < l.vertices.size(); k++)
+                r->vertices->items[k] = P3(l.vertices[k]);
+            r->annoHeight = l.textHeight;
+            r->annoWidth = l.textWidth;
+            r->annoType = l.creation;
+            out = std::move(r);
             break;
+        }
         case dwg::Kind::MLine:
-            out = std::make_unique<EntityRecord>(kRecMLine);
+            out = MLineOf(e);
             break;
         case dwg::Kind::Dimension: {
             static const int32_t kinds[7] = {kRecDimRotated,   kRecDimAligned, kRecDim2LineAngular,
@@ -482,14 +493,57 @@ private:
         case dwg::Kind::Body:
         case dwg::Kind::Tolerance:
         case dwg::Kind::ArcAlignedText:
-        case dwg::Kind::Proxy:
-            out = std::make_unique<EntityRecord>(kRecProxy);
+        case dwg::Kind::Proxy: {
+            auto r = std::make_unique<ProxyRecord>();
+            const char* dxfName = dwg::KindName(e.kind);
+            if (e.kind == dwg::Kind::Proxy) dxfName = e.As<dwg::ProxyData>().className.c_str();
+            r->dxfName = CopyRecordText(dxfName);
+            for (const dwg::ClassDef& c : d_.classes)
+                if (c.dxfName == dxfName) r->className = Text(c.cppName);
+            out = std::move(r);
             break;
+        }
         default:
             return nullptr;  // VERTEX, SEQEND and ATTRIB come with their owners
         }
         if (out) FillHeader(out.get(), e);
         return out;
+    }
+
+    // The multiline: each vertex with the parameters of every element line at it.
+    static std::unique_ptr<EntityRecord> MLineOf(const dwg::Entity& e)
+    {
+        const dwg::MLineData& m = e.As<dwg::MLineData>();
+        auto r = std::make_unique<MLineRecord>();
+        r->style = int64_t(m.style);
+        r->normal = P3(e.header.extrusion);
+        r->scale = m.scale;
+        r->justification = uint8_t(m.justification);
+        r->flags2 = (m.flags & 2 ? 1 : 0) | (m.flags & 4 ? 2 : 0) | (m.flags & 8 ? 4 : 0);
+        r->vertices = NewPtrArray<MLineVertexRecord>(m.vertices.size());
+        for (size_t k = 0; k < m.vertices.size(); k++) {
+            const dwg::MLineVertex& v = m.vertices[k];
+            auto* vr = new MLineVertexRecord;
+            r->vertices->items[k] = vr;
+            vr->point = P3(v.position);
+            vr->axis = P3(v.direction);
+            vr->miter = P3(v.miter);
+            const size_t n = std::max(v.parameters.size(), v.fillParameters.size());
+            vr->parameters = NewPtrArray<MLineParametersRecord>(n);
+            for (size_t l = 0; l < n; l++) {
+                auto* pr = new MLineParametersRecord;
+                vr->parameters->items[l] = pr;
+                const dwg::Vec<double> none;
+                const dwg::Vec<double>& seg = l < v.parameters.size() ? v.parameters[l] : none;
+                const dwg::Vec<double>& fill =
+                    l < v.fillParameters.size() ? v.fillParameters[l] : none;
+                pr->segments = new ValueArray<double>(int32_t(seg.size()));
+                for (size_t j = 0; j < seg.size(); j++) pr->segments->items[j] = seg[j];
+                pr->areaFills = new ValueArray<double>(int32_t(fill.size()));
+                for (size_t j = 0; j < fill.size(); j++) pr->areaFills->items[j] = fill[j];
+            }
+        }
+        return r;
     }
 
     // A curve from a to b (radians, counter-clockwise) of at most 5 degrees a stroke.
@@ -1169,6 +1223,40 @@ private:
             const auto& x = static_cast<const XLineRecord&>(r);
             dwg::Entity e = Header(r.kind == kRecRay ? dwg::Kind::Ray : dwg::Kind::XLine, r);
             e.As<dwg::RayData>() = {V3(x.base), V3(x.direction)};
+            return Add(block, e);
+        }
+        case kRecMLine: {
+            const auto& x = static_cast<const MLineRecord&>(r);
+            dwg::Entity e = Header(dwg::Kind::MLine, r);
+            dwg::MLineData& m = e.As<dwg::MLineData>();
+            m.scale = x.scale;
+            m.justification = x.justification;
+            m.flags = int16_t(1 | (x.flags2 & 1 ? 2 : 0) | (x.flags2 & 2 ? 4 : 0) |
+                              (x.flags2 & 4 ? 8 : 0));
+            e.header.extrusion = V3(x.normal);
+            for (int32_t k = 0; x.vertices && k < x.vertices->count; k++) {
+                const MLineVertexRecord* vr = x.vertices->items[k];
+                if (!vr) continue;
+                dwg::MLineVertex v;
+                v.position = V3(vr->point), v.direction = V3(vr->axis), v.miter = V3(vr->miter);
+                for (int32_t l = 0; vr->parameters && l < vr->parameters->count; l++) {
+                    const MLineParametersRecord* pr = vr->parameters->items[l];
+                    dwg::Vec<double> seg, fill;
+                    for (int32_t j = 0; pr && pr->segments && j < pr->segments->count; j++)
+                        seg.push_back(pr->segments->items[j]);
+                    for (int32_t j = 0; pr && pr->areaFills && j < pr->areaFills->count; j++)
+                        fill.push_back(pr->areaFills->items[j]);
+                    v.parameters.push_back(seg);
+                    v.fillParameters.push_back(fill);
+                }
+                m.lineCount = std::max(m.lineCount, int16_t(v.parameters.size()));
+                m.vertices.push_back(v);
+            }
+            if (m.vertices.empty()) {
+                dropped++;
+                return;
+            }
+            m.start = m.vertices[0].position;
             return Add(block, e);
         }
         default:

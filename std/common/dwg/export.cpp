@@ -25,6 +25,7 @@
 #include "kernel/core/view.h"
 #include "kernel/custom/dwgdirect/block.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
+#include "kernel/custom/dwgdirect/ent/kinds.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
 #include "kernel/custom/dwgdirect/ent/plain.h"
 #include "kernel/custom/dwgdirect/root.h"
@@ -773,6 +774,7 @@ void ExportDwgFile(const DwgExportRequest& request, int32_t* flags, DwgExportCou
         *flags |= kDwgFlagCannotWrite;
         return;
     }
+    counts->leadersLeftOut = CountLeadersLeftOut(root);
     SaveRecordTree(binding, request.path.c_str(), flags, tree.get(), request.versionCode,
                    request.fileKind);
 }

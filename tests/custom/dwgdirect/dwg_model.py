@@ -23,7 +23,7 @@ ENTITY_KINDS = {101: "CEntBlockRef", 104: "CEntLine", 106: "CEntXLine", 107: "CE
                 122: "CEntDimOrdinate", 123: "CEntDimRotated", 124: "CEntDimRadial",
                 125: "CEntDimDiametric", 126: "CEntDim2LineAngular",
                 127: "CEntDim3PointAngular", 128: "CEntSpline", 130: "CEntHatch",
-                131: "CEntPolygonMesh",
+                131: "CEntPolygonMesh", 105: "CEntMLine", 129: "CEntLeader",
                 132: "CEntAttribute", 133: "CEntAttrDef"}
 
 
@@ -225,6 +225,18 @@ class Reader:
             o["loops"] = [(self.int(), [self.reals(2) for _ in range(self.count(16))])
                           for _ in range(self.count(8))]
             o["pattern_lines"] = [(self.reals(5), self.reals(self.count(8))) for _ in range(self.count(44))]
+        elif kind == 105:
+            o["scale"], o["normal"], o["style"] = self.real(), self.reals(3), self.handle()
+            o["justification"], o["flags"] = self.byte(), [self.flag() for _ in range(3)]
+            o["vertices"] = []
+            for _ in range(self.count(76)):
+                point, axis, miter = self.reals(3), self.reals(3), self.reals(3)
+                params = [(self.reals(self.count(8)), self.reals(self.count(8)))
+                          for _ in range(self.count(8))]
+                o["vertices"].append((point, axis, miter, params))
+        elif kind == 129:
+            o["refs"], o["sizes"] = (self.handle(), self.handle()), self.reals(2)
+            o["type"], o["vertices"] = self.short(), self.points()
         elif 121 <= kind <= 127:
             o["block"] = self.handle()
             o["normal"], o["position"], o["text_middle"] = self.reals(3), self.reals(3), self.reals(3)

@@ -33,7 +33,7 @@ from ezdxf.math import OCS, Vec3
 
 TOL = 1e-9
 # The kinds that have no class in the model yet: not imported, not compared.
-LEFT = {"LEADER", "MLINE", "TOLERANCE", "3DSOLID", "REGION", "BODY", "ARCALIGNEDTEXT"}
+LEFT = {"TOLERANCE", "3DSOLID", "REGION", "BODY", "ARCALIGNEDTEXT"}
 # The model's dimension classes in order (type ids 121 to 127) by the DXF dimension type.
 DIM_CLASS = {0: 2, 1: 0, 2: 5, 3: 4, 4: 3, 5: 6, 6: 1}
 
@@ -222,6 +222,20 @@ def check(ours, e):
             if abs(theirs - ours["pattern_length"]) > 0.02 * theirs + 1e-6:
                 return "pattern strokes %g long against %g" % (ours["pattern_length"], theirs)
         return None
+    if k == "MLINE":
+        # Each element line's segments are the lines ezdxf takes the multiline apart into.
+        theirs = [(Vec3(v.dxf.start), Vec3(v.dxf.end)) for v in e.virtual_entities() if v.dxftype() == "LINE"]
+        ours = [(Vec3(a), Vec3(b)) for line in s for a, b in zip(line, line[1:])]
+        if len(ours) != len(theirs):
+            return "%d segments, ezdxf %d" % (len(ours), len(theirs))
+        for a, b in ours:
+            if not any(near(a, c) and near(b, d) for c, d in theirs):
+                return "segment %s-%s" % (a, b)
+        return None
+    if k == "LEADER":
+        if not same_points(ours["vertices"], list(e.vertices)):
+            return "vertices"
+        return None if ours["type"] == e.dxf.annotation_type else "annotation type"
     if k == "INSERT":
         theirs = sorted((a.dxf.tag, a.dxf.text, tuple(a.dxf.insert)) for a in e.attribs)
         ours = sorted((t, v, tuple(p)) for t, v, p, _ in ours["attribs"])
@@ -244,7 +258,7 @@ def check_export(source, written):
     auditor = doc.audit()
     failures = ["%s: audit: %s" % (written, e.message) for e in auditor.errors]
     want, got = all_kinds(ezdxf.readfile(source)), all_kinds(doc)
-    for kind in LEFT:
+    for kind in LEFT | {"LEADER"}:  # leaders are carried, not exported
         want.pop(kind, None)
     want["INSERT"] = want.get("INSERT", 0) + want.pop("DIMENSION", 0) + 1
     want.pop("ATTRIB", None), got.pop("ATTRIB", None)  # the inserts' values: compared below

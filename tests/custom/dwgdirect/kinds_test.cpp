@@ -19,6 +19,8 @@
 #include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/dict.h"
+#include "kernel/custom/dwgdirect/dump.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/helpers.h"
@@ -73,7 +75,9 @@ const std::map<int32_t, int32_t> kTypeOfCode = {{velkdwg::kRecLine, 104},
                                                 {velkdwg::kRecDimRadial, 124},
                                                 {velkdwg::kRecDimDiametric, 125},
                                                 {velkdwg::kRecDim2LineAngular, 126},
-                                                {velkdwg::kRecDim3PointAngular, 127}};
+                                                {velkdwg::kRecDim3PointAngular, 127},
+                                                {velkdwg::kRecLeader, 129},
+                                                {velkdwg::kRecMLine, 105}};
 
 std::map<int32_t, int> TreeKinds(const velkdwg::RootRecord& r)
 {
@@ -287,6 +291,15 @@ std::string Describe(const CEntBase* e)
           << ", \"box\": " << (box.IsEmpty() ? "null" : Points({box.min, box.max}));
         break;
     }
+    case 105:
+        head("MLINE");
+        break;
+    case 129: {
+        const auto* l = static_cast<const CEntLeader*>(e);
+        o << "{\"kind\": \"LEADER\", \"vertices\": " << Points(l->vertices)
+          << ", \"type\": " << l->annoType;
+        break;
+    }
     case 104: {
         const auto* l = static_cast<const CEntLine*>(e);
         o << "{\"kind\": \"LINE\", \"strokes\": [" << Points({l->start, l->end}) << "]";
@@ -381,6 +394,11 @@ TEST_F(DwgKinds, EveryKindOfTheFixturesComesInAndIsKept)
             const int had = records.count(code) ? records.at(code) : 0;
             if (type >= 121 && type <= 127) {
                 dimensions += had;
+                continue;
+            }
+            if (type == 129) {  // leaders have no record of their own: left out, and counted
+                EXPECT_EQ(exported.count(code), 0u);
+                EXPECT_EQ(CountLeadersLeftOut(root), had);
                 continue;
             }
             EXPECT_EQ(exported.count(code) ? exported.at(code) : 0, had) << "record " << code;
@@ -953,6 +971,216 @@ TEST_F(DwgShapes, TextsAndFillsIntoPdf)
     ZrPdfDeletePixWindow(px);
     ZrPdfClose();
     EXPECT_GT(fs::file_size(file), 0u);
+}
+
+}  // namespace dwgkinds_test
+
+namespace dwgkinds_test {
+
+std::string DumpText(const CEntBase& e)
+{
+    TempDir dir("dwgkinds");
+    const fs::path path = dir.path() / "dump.txt";
+    FILE* f = std::fopen(path.string().c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    XmlDumpContext w {f, 0};
+    e.Dump(&w);
+    std::fclose(f);
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A leader is carried: every field survives the stored form (its annotation type in 16 bits)
+// and a copy; it draws, bounds and picks nothing, dumps its vertex count, and has no record.
+TEST_F(DwgShapes, LeadersAreCarried)
+{
+    struct Case {
+        int32_t type, stored;
+    } cases[] = {{3, 3}, {70000, 4464}, {-1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CRoot model;
+        model.EnsureDefaults();
+        velkdwg::LeaderRecord r(model.NewHandle());
+        r.layer = int64_t(model.FindLayer("0")->GetHandle());
+        r.firstRef = 0x51, r.secondRef = 0x77;
+        r.vertices = new velkdwg::ValueArray<velkdwg::Point3>(3);
+        r.vertices->items[0] = {0, -70, 0}, r.vertices->items[1] = {3, -67, 0};
+        r.vertices->items[2] = {6, -67, 0};
+        r.annoHeight = 2.5, r.annoWidth = 7.25, r.annoType = c.type;
+        auto* leader = static_cast<CEntLeader*>(
+            CreateEntFromRecord(velkdwg::kRecLeader, &r, model.GetModelSpace()));
+        ASSERT_NE(leader, nullptr);
+        model.GetModelSpace()->AddEntity(leader);
+        EXPECT_EQ(CountLeadersLeftOut(model), 1);
+        std::unique_ptr<CRoot> back = LoadRoot(SaveRoot(model));
+        ASSERT_NE(back, nullptr);
+        const auto& ents = back->GetModelSpace()->GetEntities();
+        auto it = ents.find(DwgHandle(r.handle));
+        ASSERT_NE(it, ents.end());
+        ASSERT_EQ(it->second->GetType(), 129);
+        std::unique_ptr<CEntBase> copy(it->second->Clone(ms, root.NewHandle()));
+        ASSERT_NE(copy, nullptr);
+        for (const CEntBase* e : {it->second, copy.get()}) {
+            const auto* l = static_cast<const CEntLeader*>(e);
+            EXPECT_EQ(Points(l->vertices), "[[0, -70, 0], [3, -67, 0], [6, -67, 0]]");
+            EXPECT_EQ(l->annoType, c.stored);
+            EXPECT_DOUBLE_EQ(l->annoHeight, 2.5);
+            EXPECT_DOUBLE_EQ(l->annoWidth, 7.25);
+            EXPECT_EQ(l->GetFirstRef(), DwgHandle(0x51));
+            EXPECT_EQ(l->GetSecondRef(), DwgHandle(0x77));
+            EXPECT_EQ(l->GetLayerHandle(), leader->GetLayerHandle());
+            EXPECT_TRUE(Extent(l).IsEmpty());
+            CBlockInfo info;
+            EXPECT_EQ(l->Pick(CPoint2D(3, -67), info), 0);
+            EXPECT_EQ(l->MakeExchangeRecord(new velkdwg::ExportContext {}), nullptr);
+        }
+    }
+    CEntLeader five(ms);
+    for (int i = 0; i < 5; i++) five.vertices.push_back(CPoint3D(i, 0, 0));
+    const std::string dump = DumpText(five);
+    EXPECT_NE(dump.find("<vertices nr=\"5\">"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("x 4"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("<annoType>0</annoType>"), std::string::npos) << dump;
+}
+
+// A multiline's element lines lie at the vertices plus the miters times each element's first
+// segment parameter, as many as its style has elements (the style's own offsets and the scale
+// play no part); closed ones run back to the first vertex; a vertex lacking an element's
+// parameters leaves it out there; the record, the stored form and a copy keep every field.
+TEST_F(DwgShapes, MultilineElementLines)
+{
+    auto* dict = new CDictionary(&root);
+    root.SetDictionary(dict);
+    velkdwg::MLineStyleRecord sr(int64_t(root.NewHandle()));
+    sr.name = velkdwg::CopyRecordText("Wall");
+    sr.elements = new velkdwg::PtrArray<velkdwg::MLineElementRecord>(2);
+    for (int i = 0; i < 2; i++) {
+        sr.elements->items[i] = new velkdwg::MLineElementRecord;
+        sr.elements->items[i]->offset = 40.0 * (i + 1);  // not used
+        sr.elements->items[i]->color = {1, 0, 0, 0, 0, int16_t(i ? 5 : 1), 0};
+    }
+    auto* style = new CMLineStyle(dict, sr);
+    dict->AddNode("Wall", style);
+    using Segs = std::vector<std::vector<double>>;
+    auto make = [&](std::vector<CPoint3D> points, Segs segs, int32_t flags) {
+        velkdwg::MLineRecord r(int64_t(root.NewHandle()));
+        r.layer = int64_t(layer);
+        r.style = sr.handle;
+        r.scale = 20;
+        r.justification = 2;
+        r.flags2 = flags;
+        r.vertices = new velkdwg::PtrArray<velkdwg::MLineVertexRecord>(int32_t(points.size()));
+        for (size_t j = 0; j < points.size(); j++) {
+            auto* v = new velkdwg::MLineVertexRecord;
+            r.vertices->items[j] = v;
+            v->point = {points[j].x, points[j].y, points[j].z};
+            v->axis = {1, 0, 0};
+            v->miter = {0, 1, 0};
+            v->parameters =
+                new velkdwg::PtrArray<velkdwg::MLineParametersRecord>(int32_t(segs[j].size()));
+            for (size_t k = 0; k < segs[j].size(); k++) {
+                auto* p = new velkdwg::MLineParametersRecord;
+                v->parameters->items[k] = p;
+                p->segments = new velkdwg::ValueArray<double>(2);
+                p->segments->items[0] = segs[j][k];
+                p->segments->items[1] = 9;
+                if (k == 1) p->areaFills = new velkdwg::ValueArray<double>(3);
+            }
+        }
+        auto* m = static_cast<CEntMLine*>(CreateEntFromRecord(velkdwg::kRecMLine, &r, ms));
+        EXPECT_NE(m, nullptr);
+        ms->AddEntity(m);
+        return m;
+    };
+    auto outline = [](const CEntOutlined* e) {
+        std::vector<std::vector<CPoint3D>> s;
+        e->Outline(&s);
+        std::string t;
+        for (const auto& l : s) t += Points(l);
+        return t;
+    };
+    struct Case {
+        const char* what;
+        std::vector<CPoint3D> points;
+        Segs segs;
+        int32_t flags;
+        std::string lines;
+    } cases[] = {
+        {"open",
+         {{0, 0, 0}, {10, 0, 0}},
+         {{0.5, -0.5}, {0.5, -0.5}},
+         0,
+         "[[0, 0.5, 0], [10, 0.5, 0]][[0, -0.5, 0], [10, -0.5, 0]]"},
+        {"closed",
+         {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}},
+         {{1, 0}, {1, 0}, {1, 0}},
+         1,
+         "[[0, 1, 0], [10, 1, 0], [10, 11, 0], [0, 1, 0]][[0, 0, 0], [10, 0, 0], [10, 10, 0], "
+         "[0, 0, 0]]"},
+        {"short",
+         {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}},
+         {{1, 2}, {1}, {}},
+         0,
+         "[[0, 1, 0], [10, 1, 0]][[0, 2, 0]]"},
+        {"one vertex", {{0, 0, 0}}, {{1, 2}}, 0, "[[0, 1, 0]][[0, 2, 0]]"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CEntMLine* m = make(c.points, c.segs, c.flags);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->GetElementCount(), 2);
+        EXPECT_EQ(outline(m), c.lines);
+        std::unique_ptr<velkdwg::EntityRecord> rec(m->MakeExchangeRecord(nullptr));
+        ASSERT_NE(rec, nullptr);
+        ASSERT_EQ(rec->kind, velkdwg::kRecMLine);
+        const auto* mr = static_cast<const velkdwg::MLineRecord*>(rec.get());
+        EXPECT_EQ(mr->justification, 2);
+        EXPECT_EQ(mr->flags2, c.flags);
+        EXPECT_EQ(mr->style, sr.handle);
+        std::unique_ptr<CEntBase> again(CreateEntFromRecord(velkdwg::kRecMLine, rec.get(), ms));
+        std::unique_ptr<CEntBase> copy(m->Clone(ms, root.NewHandle()));
+        for (const CEntBase* e : {again.get(), copy.get()}) {
+            ASSERT_NE(e, nullptr);
+            const auto* x = static_cast<const CEntMLine*>(e);
+            EXPECT_EQ(outline(x), c.lines);
+            EXPECT_EQ(x->justification, 2);
+            EXPECT_DOUBLE_EQ(x->scale, 20);
+            ASSERT_EQ(x->vertices.size(), c.points.size());
+            if (c.segs[0].size() > 1) {
+                EXPECT_EQ(x->vertices[0].parameters[1].areaFills.size(), 3u);
+                EXPECT_EQ(x->vertices[0].parameters[1].segments.size(), 2u);
+            }
+        }
+    }
+    // Picked on an element line only, and the stored form brings every field back.
+    CEntMLine* open = make({{0, 0, 0}, {10, 0, 0}}, {{0.5, -0.5}, {0.5, -0.5}}, 0);
+    CBlockInfo info;
+    EXPECT_EQ(open->Pick(CPoint2D(5, 0.5), info), 1);
+    EXPECT_EQ(open->Pick(CPoint2D(5, -0.5), info), 1);
+    EXPECT_EQ(open->Pick(CPoint2D(5, 5), info), 0);
+    CBoundBox3D box = Extent(open);
+    EXPECT_EQ(Points({box.min, box.max}), "[[0, -0.5, 0], [10, 0.5, 0]]");
+    const std::string stored = SaveRoot(root);
+    std::unique_ptr<CRoot> back = LoadRoot(stored);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(SaveRoot(*back), stored);
+    const auto& ents = back->GetModelSpace()->GetEntities();
+    auto it = ents.find(open->GetHandle());
+    ASSERT_NE(it, ents.end());
+    ASSERT_EQ(it->second->GetType(), 105);
+    EXPECT_EQ(outline(static_cast<const CEntMLine*>(it->second)), outline(open));
+    EXPECT_EQ(static_cast<const CEntMLine*>(it->second)->justification, 2);
+    // Without its style a multiline shows nothing, and keeps its vertices.
+    velkdwg::MLineRecord lost(int64_t(root.NewHandle()));
+    lost.style = 0x7fff0;
+    lost.vertices = new velkdwg::PtrArray<velkdwg::MLineVertexRecord>(1);
+    lost.vertices->items[0] = new velkdwg::MLineVertexRecord;
+    CEntMLine orphan(lost, ms);
+    EXPECT_EQ(orphan.GetElementCount(), 0);
+    EXPECT_EQ(outline(&orphan), "");
+    EXPECT_EQ(orphan.vertices.size(), 1u);
 }
 
 }  // namespace dwgkinds_test
