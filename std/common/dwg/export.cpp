@@ -476,11 +476,14 @@ std::vector<Snapper*> CollectDwgExportSnappers(int32_t includeImported, int32_t 
     for (ViewEntry* e = view ? view->objects->next : nullptr; e; e = e->next) {
         Snapper* obj = e->link->obj;
         if (!obj || !IsFullyAlive(obj)) continue;
-        if (GetPropOrNil(obj, &zp::DTNotOnACadExport) || GetPropOrNil(obj, &zp::DTNotOnPrinter))
+        // An imported drawing is not a plan object, yet goes out with the imported drawings.
+        const bool imported = IsDwgBlock(obj) || IsACad3Object(obj);
+        if (!(imported && includeImported) &&
+            (GetPropOrNil(obj, &zp::DTNotOnACadExport) || GetPropOrNil(obj, &zp::DTNotOnPrinter)))
             continue;
         if (!IsZVisible(obj)) continue;
         if (onlyMarked && !IsMarked(obj)) continue;
-        if (!includeImported && IsACad3Object(obj)) continue;
+        if (!includeImported && imported) continue;
         out.push_back(obj);
     }
     return out;
