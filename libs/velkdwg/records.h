@@ -700,6 +700,7 @@ struct ProxyRecord : EntityRecord {
     char* className = nullptr;
     char* dxfName = nullptr;
     int32_t pad3 = 0;
+    int64_t graphicsBlock = 0;  // a handle free in the drawing, for the block of the graphics
 };
 
 // ---- Previews ----
@@ -878,7 +879,8 @@ static_assert(offsetof(MLineRecord, vertices) == 88 && offsetof(MLineRecord, nor
 static_assert(offsetof(MLineRecord, scale) == 120);
 static_assert(offsetof(MLineRecord, justification) == 128);
 static_assert(offsetof(MLineRecord, flags2) == 132);
-static_assert(sizeof(ProxyRecord) == 96 && offsetof(ProxyRecord, graphics) == 80);
+static_assert(sizeof(ProxyRecord) == 104 && offsetof(ProxyRecord, graphics) == 80);
+static_assert(offsetof(ProxyRecord, graphicsBlock) == 96);
 static_assert(offsetof(ProxyRecord, className) == 84 && offsetof(ProxyRecord, dxfName) == 88);
 static_assert(sizeof(PreviewPart) == 8 && sizeof(PreviewRecord) == 12);
 #pragma GCC diagnostic pop

@@ -500,6 +500,9 @@ private:
             r->dxfName = CopyRecordText(dxfName);
             for (const dwg::ClassDef& c : d_.classes)
                 if (c.dxfName == dxfName) r->className = Text(c.cppName);
+            r->graphicsBlock = int64_t(freeHandle_++);
+            if (const auto* p = std::get_if<dwg::ProxyData>(&e.data))
+                ProxyGraphicsOf(p->graphics, e, r.get());
             out = std::move(r);
             break;
         }
@@ -508,6 +511,81 @@ private:
         }
         if (out) FillHeader(out.get(), e);
         return out;
+    }
+
+    // The entities a proxy's graphics draw: circles, arcs, polylines and polygons, in the colour
+    // the stream sets last (else the proxy's own). A command that does not fit the stream ends
+    // the reading; what came before it is kept.
+    void ProxyGraphicsOf(const dwg::Vec<uint8_t>& g, const dwg::Entity& proxy, ProxyRecord* out)
+    {
+        std::vector<std::unique_ptr<EntityRecord>> made;
+        auto i32 = [&](size_t at) {
+            uint32_t v = 0;
+            for (int k = 3; k >= 0; k--) v = (v << 8) | g[at + size_t(k)];
+            return int32_t(v);
+        };
+        auto f64 = [&](size_t at) {
+            uint64_t v = 0;
+            for (int k = 7; k >= 0; k--) v = (v << 8) | g[at + size_t(k)];
+            double d;
+            std::memcpy(&d, &v, 8);
+            return d;
+        };
+        auto p3 = [&](size_t at) { return Point3 {f64(at), f64(at + 8), f64(at + 16)}; };
+        int16_t colour = -1;
+        size_t at = 8;
+        const int32_t commands = g.size() >= 8 ? i32(4) : 0;
+        for (int32_t c = 0; c < commands && at + 8 <= g.size(); c++) {
+            const int32_t size = i32(at), type = i32(at + 4);
+            if (size < 8 || size_t(size) > g.size() - at) break;
+            const size_t body = at + 8, end = at + size_t(size);
+            std::unique_ptr<EntityRecord> r;
+            if (type == 2 && body + 56 <= end) {  // circle: centre, radius, normal
+                auto x = std::make_unique<CircleRecord>();
+                x->centre = p3(body), x->radius = f64(body + 24), x->normal = p3(body + 32);
+                r = std::move(x);
+            } else if (type == 4 && body + 92 <= end) {
+                // arc: centre, radius, normal, start direction, sweep (radians), arc type
+                auto x = std::make_unique<ArcRecord>();
+                x->centre = p3(body), x->radius = f64(body + 24), x->normal = p3(body + 32);
+                const Point3 n = x->normal, v = p3(body + 56);
+                const double sweep = f64(body + 80);
+                // The plane's x axis by the arbitrary axis rule, its y axis normal x that.
+                Point3 ax = std::fabs(n.x) < 1.0 / 64 && std::fabs(n.y) < 1.0 / 64
+                                ? Point3 {n.z, 0, -n.x}
+                                : Point3 {-n.y, n.x, 0};
+                const double l = std::sqrt(ax.x * ax.x + ax.y * ax.y + ax.z * ax.z);
+                if (l <= 0) break;
+                ax = {ax.x / l, ax.y / l, ax.z / l};
+                const Point3 ay {n.y * ax.z - n.z * ax.y, n.z * ax.x - n.x * ax.z,
+                                 n.x * ax.y - n.y * ax.x};
+                const double start = std::atan2(v.x * ay.x + v.y * ay.y + v.z * ay.z,
+                                                v.x * ax.x + v.y * ax.y + v.z * ax.z);
+                x->startAngle = sweep >= 0 ? start : start + sweep;
+                x->endAngle = sweep >= 0 ? start + sweep : start;
+                r = std::move(x);
+            } else if ((type == 6 || type == 7) && body + 4 <= end) {  // polyline, polygon
+                const int32_t n = i32(body);
+                if (n < 0 || size_t(n) > (end - body - 4) / 24) break;
+                auto x = std::make_unique<Polyline3dRecord>();
+                x->flags2 = type == 7 ? 0x100 : 0;
+                x->vertices = NewPtrArray<FlagVertex>(size_t(n));
+                for (int32_t k = 0; k < n; k++)
+                    x->vertices->items[k] = new FlagVertex {p3(body + 4 + size_t(k) * 24), 0};
+                r = std::move(x);
+            } else if (type == 14 && body + 4 <= end) {  // colour of what follows
+                colour = int16_t(i32(body));
+            }
+            if (r) {
+                FillHeader(r.get(), proxy);
+                r->handle = int64_t(freeHandle_++);
+                if (colour >= 0) r->color = RecordColor(colour, -1);
+                made.push_back(std::move(r));
+            }
+            at = end;
+        }
+        out->graphics = NewPtrArray<EntityRecord>(made.size());
+        for (size_t k = 0; k < made.size(); k++) out->graphics->items[k] = made[k].release();
     }
 
     // The multiline: each vertex with the parameters of every element line at it.
@@ -761,6 +839,7 @@ private:
 
     const dwg::Drawing& d_;
     dwg::Handle byLayer_ = 0, byBlock_ = 0;
+    dwg::Handle freeHandle_ = d_.nextHandle;  // handles no object of the drawing has
 };
 
 // ---- tree to file ----

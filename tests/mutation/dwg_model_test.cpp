@@ -139,6 +139,15 @@ void BuildSeed(CRoot& root)
     arrow.vertices->items[1] = {2, 2, 0};
     arrow.annoType = 3;
     block->AddEntity(new CEntLeader(arrow, block));
+    velkdwg::ProxyRecord table(int64_t(root.NewHandle()));
+    table.layer = int64_t(walls);
+    table.dxfName = velkdwg::CopyRecordText("ACAD_TABLE");
+    table.graphics = new velkdwg::PtrArray<velkdwg::EntityRecord>(1);
+    auto* rule = new velkdwg::LineRecord(int64_t(root.NewHandle()));
+    rule->layer = int64_t(walls);
+    rule->end = {3, 0, 0};
+    table.graphics->items[0] = rule;
+    block->AddEntity(new CEntProxyRef(table, block));
     CEntBase* first = root.GetModelSpace()->GetEntities().begin()->second;
     root.AddInsertInfo(first->GetHandle(),
                        new CInsertInfo(first, nullptr, CPoint2D(1, 2), CPoint2D(0, 0), 1, 0));

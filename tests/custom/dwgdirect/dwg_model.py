@@ -24,6 +24,7 @@ ENTITY_KINDS = {101: "CEntBlockRef", 104: "CEntLine", 106: "CEntXLine", 107: "CE
                 125: "CEntDimDiametric", 126: "CEntDim2LineAngular",
                 127: "CEntDim3PointAngular", 128: "CEntSpline", 130: "CEntHatch",
                 131: "CEntPolygonMesh", 105: "CEntMLine", 129: "CEntLeader",
+                134: "CEntProxyRef",
                 132: "CEntAttribute", 133: "CEntAttrDef"}
 
 
@@ -237,6 +238,8 @@ class Reader:
         elif kind == 129:
             o["refs"], o["sizes"] = (self.handle(), self.handle()), self.reals(2)
             o["type"], o["vertices"] = self.short(), self.points()
+        elif kind == 134:
+            o["block"], o["class"], o["dxf"] = self.handle(), self.opt_string(), self.opt_string()
         elif 121 <= kind <= 127:
             o["block"] = self.handle()
             o["normal"], o["position"], o["text_middle"] = self.reals(3), self.reals(3), self.reals(3)

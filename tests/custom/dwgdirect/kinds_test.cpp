@@ -77,15 +77,22 @@ const std::map<int32_t, int32_t> kTypeOfCode = {{velkdwg::kRecLine, 104},
                                                 {velkdwg::kRecDim2LineAngular, 126},
                                                 {velkdwg::kRecDim3PointAngular, 127},
                                                 {velkdwg::kRecLeader, 129},
-                                                {velkdwg::kRecMLine, 105}};
+                                                {velkdwg::kRecMLine, 105},
+                                                {velkdwg::kRecProxy, 134}};
 
 std::map<int32_t, int> TreeKinds(const velkdwg::RootRecord& r)
 {
     std::map<int32_t, int> kinds;
     for (int32_t b = 0; r.blocks && b < r.blocks->count; b++) {
         const velkdwg::BlockRecord* block = r.blocks->items[b];
-        for (int32_t i = 0; block && block->entities && i < block->entities->count; i++)
-            kinds[block->entities->items[i]->kind]++;
+        for (int32_t i = 0; block && block->entities && i < block->entities->count; i++) {
+            const velkdwg::EntityRecord* e = block->entities->items[i];
+            kinds[e->kind]++;
+            // A proxy's graphics come into a block of their own.
+            if (e->kind == velkdwg::kRecProxy)
+                if (const auto* g = static_cast<const velkdwg::ProxyRecord*>(e)->graphics)
+                    for (int32_t k = 0; k < g->count; k++) kinds[g->items[k]->kind]++;
+        }
     }
     return kinds;
 }
@@ -300,6 +307,24 @@ std::string Describe(const CEntBase* e)
           << ", \"type\": " << l->annoType;
         break;
     }
+    case 134: {
+        // Each entity of its graphics: its DXF kind, colour index and strokes.
+        const auto* p = static_cast<const CEntProxyRef*>(e);
+        o << "{\"kind\": \"PROXY\", \"dxf\": " << Quoted(p->dxfName) << ", \"graphics\": [";
+        int n = 0;
+        if (const CBlock* b = p->GetGraphicsBlock())
+            for (const auto& [h, g] : b->GetEntities()) {
+                std::vector<std::vector<CPoint3D>> ss;
+                if (const auto* out = dynamic_cast<const CEntOutlined*>(g)) out->Outline(&ss);
+                std::string list = "[";
+                for (size_t i = 0; i < ss.size(); i++) list += (i ? ", " : "") + Points(ss[i]);
+                o << (n++ ? ", " : "") << "[" << g->GetType() << ", "
+                  << (g->GetColor().GetKind() == CColor::INDEX ? g->GetColor().GetIndex() : 256)
+                  << ", " << list << "]]";
+            }
+        o << "]";
+        break;
+    }
     case 104: {
         const auto* l = static_cast<const CEntLine*>(e);
         o << "{\"kind\": \"LINE\", \"strokes\": [" << Points({l->start, l->end}) << "]";
@@ -335,7 +360,9 @@ TEST_F(DwgKinds, EveryKindOfTheFixturesComesInAndIsKept)
                                 fs::path(ZR_SHIPPED_HOME) / "samples" / "dwg" / "flat-plan.dxf",
                                 samples / "2000-entities-2d.dwg",
                                 samples / "2000-entities-3d.dwg",
-                                samples / "example-r14.dwg"};
+                                samples / "example-r14.dwg",
+                                fixtures / ".." / ".." / ".." / "custom" / "dwgdirect" / "data" /
+                                    "proxy-2000.dxf"};
     const fs::path out = fs::path(ZR_CUSTOM_ARTIFACTS) / "dwgkinds";
     fs::create_directories(out);
     CVelkDwg binding;
@@ -392,8 +419,8 @@ TEST_F(DwgKinds, EveryKindOfTheFixturesComesInAndIsKept)
         int dimensions = 0;
         for (const auto& [code, type] : kTypeOfCode) {
             const int had = records.count(code) ? records.at(code) : 0;
-            if (type >= 121 && type <= 127) {
-                dimensions += had;
+            if ((type >= 121 && type <= 127) || type == 134) {
+                dimensions += type == 134 ? 0 : had;
                 continue;
             }
             if (type == 129) {  // leaders have no record of their own: left out, and counted
@@ -405,9 +432,10 @@ TEST_F(DwgKinds, EveryKindOfTheFixturesComesInAndIsKept)
         }
         const int refs =
             records.count(velkdwg::kRecBlockRef) ? records.at(velkdwg::kRecBlockRef) : 0;
-        // The file's inserts, the dimensions, and the insert that places the drawing.
+        const int proxies = records.count(velkdwg::kRecProxy) ? records.at(velkdwg::kRecProxy) : 0;
+        // The file's inserts, the dimensions and proxies, and the insert that places the drawing.
         EXPECT_EQ(exported.count(velkdwg::kRecBlockRef) ? exported.at(velkdwg::kRecBlockRef) : 0,
-                  refs + dimensions + 1);
+                  refs + dimensions + proxies + 1);
 
         // Written out as DXF 2000 for ezdxf (kinds_check.py).
         const fs::path written = out / (source.stem().string() + "-exported.dxf");
@@ -1181,6 +1209,140 @@ TEST_F(DwgShapes, MultilineElementLines)
     EXPECT_EQ(orphan.GetElementCount(), 0);
     EXPECT_EQ(outline(&orphan), "");
     EXPECT_EQ(orphan.vertices.size(), 1u);
+}
+
+}  // namespace dwgkinds_test
+
+namespace dwgkinds_test {
+
+// A proxy shows its graphics through a "*P" block of its own: drawn, bounded and picked through
+// it (the pick naming the proxy); two proxies get two blocks of that name; a copy shares the
+// block; the record it goes out as is a reference to the block; its names, a missing one too,
+// survive the stored form; without graphics it shows nothing yet still goes out.
+TEST_F(DwgShapes, ProxiesShowTheirGraphicsBlock)
+{
+    auto make = [&](bool graphics, const char* className) {
+        velkdwg::ProxyRecord r(int64_t(root.NewHandle()));
+        r.layer = int64_t(layer);
+        r.dxfName = velkdwg::CopyRecordText("ACAD_TABLE");
+        r.className = velkdwg::CopyRecordText(className);
+        if (graphics) {
+            r.graphics = new velkdwg::PtrArray<velkdwg::EntityRecord>(2);
+            auto* l = new velkdwg::LineRecord(int64_t(root.NewHandle()));
+            l->layer = int64_t(layer);
+            l->start = {0, 0, 0}, l->end = {10, 0, 0};
+            auto* c = new velkdwg::CircleRecord(int64_t(root.NewHandle()));
+            c->layer = int64_t(layer);
+            c->centre = {20, 0, 0}, c->radius = 2;
+            r.graphics->items[0] = l, r.graphics->items[1] = c;
+        }
+        auto* p = static_cast<CEntProxyRef*>(CreateEntFromRecord(velkdwg::kRecProxy, &r, ms));
+        EXPECT_NE(p, nullptr);
+        ms->AddEntity(p);
+        return p;
+    };
+    CEntProxyRef* table = make(true, "AcDbTable");
+    CEntProxyRef* other = make(true, nullptr);
+    ASSERT_NE(table->GetGraphicsBlock(), nullptr);
+    EXPECT_STREQ(table->GetGraphicsBlock()->GetName(), "*P");
+    EXPECT_STREQ(other->GetGraphicsBlock()->GetName(), "*P");
+    EXPECT_NE(table->GetGraphicsBlock(), other->GetGraphicsBlock());
+    EXPECT_EQ(table->GetGraphicsBlock()->GetEntities().size(), 2u);
+    CBoundBox3D box = Extent(table);
+    // The line and the circle's outline.
+    EXPECT_EQ(box.min.x, 0);
+    EXPECT_EQ(box.max.x, 22);
+    EXPECT_NEAR(box.min.y, -2, 0.01);
+    EXPECT_NEAR(box.max.y, 2, 0.01);
+    CBlockInfo info;
+    root.SetLastHit(nullptr);
+    EXPECT_EQ(table->Pick(CPoint2D(5, 0), info), 1);
+    EXPECT_EQ(root.GetLastHit(), table);
+    EXPECT_EQ(table->Pick(CPoint2D(5, 5), info), 0);
+    std::unique_ptr<CEntBase> copy(table->Clone(ms, root.NewHandle()));
+    EXPECT_EQ(static_cast<CEntProxyRef*>(copy.get())->GetGraphicsBlock(),
+              table->GetGraphicsBlock());
+    std::unique_ptr<velkdwg::EntityRecord> ref(table->MakeExchangeRecord(nullptr));
+    ASSERT_NE(ref, nullptr);
+    ASSERT_EQ(ref->kind, velkdwg::kRecBlockRef);
+    EXPECT_EQ(static_cast<velkdwg::BlockRefRecord*>(ref.get())->block,
+              int64_t(table->GetGraphicsBlock()->GetHandle()));
+    CEntProxyRef* empty = make(false, "AcDbEmpty");
+    ASSERT_NE(empty->GetGraphicsBlock(), nullptr);
+    EXPECT_TRUE(Extent(empty).IsEmpty());
+    std::unique_ptr<velkdwg::EntityRecord> emptyRef(empty->MakeExchangeRecord(nullptr));
+    ASSERT_NE(emptyRef, nullptr);
+    EXPECT_EQ(emptyRef->kind, velkdwg::kRecBlockRef);
+
+    const std::string stored = SaveRoot(root);
+    std::unique_ptr<CRoot> back = LoadRoot(stored);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(SaveRoot(*back), stored);
+    const auto& ents = back->GetModelSpace()->GetEntities();
+    for (const CEntProxyRef* p : {table, other}) {
+        auto it = ents.find(p->GetHandle());
+        ASSERT_NE(it, ents.end());
+        ASSERT_EQ(it->second->GetType(), 134);
+        const auto* again = static_cast<const CEntProxyRef*>(it->second);
+        EXPECT_EQ(again->hasClassName, p->hasClassName);
+        EXPECT_EQ(again->className, p->className);
+        EXPECT_EQ(again->dxfName, "ACAD_TABLE");
+        EXPECT_TRUE(SameBox(Extent(again), Extent(p)));
+    }
+    EXPECT_FALSE(other->hasClassName);
+    const std::string dump = DumpText(*table);
+    EXPECT_NE(dump.find("\">*P</reftoBlock>"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("<className>AcDbTable</className>"), std::string::npos) << dump;
+}
+
+// A proxy's graphics stream as a file brings it (proxy-2000.dxf), and cut short at each of its
+// commands: what comes before the cut is drawn, nothing is read beyond it.
+TEST_F(DwgKinds, ACutProxyGraphicsStreamKeepsWhatCameBefore)
+{
+    const fs::path source = fs::path(ZR_DWG_FIXTURES) / ".." / ".." / ".." / "custom" /
+                            "dwgdirect" / "data" / "proxy-2000.dxf";
+    std::ifstream in(source);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string dxf = text.str();
+    // The stream: the hex lines between its size and the data size after it.
+    const size_t sizeAt = dxf.find("\n 92\n"), dataAt = dxf.find("\n 93\n");
+    ASSERT_NE(sizeAt, std::string::npos);
+    ASSERT_NE(dataAt, std::string::npos);
+    std::string hex;
+    std::istringstream lines(dxf.substr(sizeAt + 1, dataAt - sizeAt));
+    for (std::string code, value; std::getline(lines, code) && std::getline(lines, value);)
+        if (code == "310") hex += value;
+    ASSERT_EQ(hex.size(), 2u * 364);
+    CVelkDwg binding;
+    ASSERT_EQ(binding.ok_, 1);
+    // The stream's bytes up to the end of its header, its circle, colour, arc, polyline and
+    // polygon, and all of it; each cut within a command too.
+    struct Case {
+        size_t bytes;
+        size_t graphics;
+    } cases[] = {{4, 0},   {8, 0},   {40, 0},  {72, 1},  {84, 1}, {150, 1},
+                 {184, 2}, {268, 3}, {340, 3}, {352, 4}, {364, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        std::string cut = dxf.substr(0, sizeAt) + "\n 92\n" + std::to_string(c.bytes);
+        for (size_t i = 0; i < 2 * c.bytes; i += 254)
+            cut += "\n310\n" + hex.substr(i, std::min<size_t>(254, 2 * c.bytes - i));
+        cut += dxf.substr(dataAt);
+        const fs::path file = dir() / "cut.dxf";
+        std::ofstream(file, std::ios::binary) << cut;
+        CRoot root;
+        int32_t flags = 0;
+        std::vector<CBlock*> missing;
+        CEntBlockRef* placed = ImportDwgFile(&root, file.string().c_str(), &flags, &missing, 1.0);
+        ASSERT_NE(placed, nullptr);
+        const CEntProxyRef* proxy = nullptr;
+        for (const auto& [h, e] : placed->GetBlock()->GetEntities())
+            if (e->GetType() == 134) proxy = static_cast<const CEntProxyRef*>(e);
+        ASSERT_NE(proxy, nullptr);
+        ASSERT_NE(proxy->GetGraphicsBlock(), nullptr);
+        EXPECT_EQ(proxy->GetGraphicsBlock()->GetEntities().size(), c.graphics);
+    }
 }
 
 }  // namespace dwgkinds_test

@@ -238,7 +238,8 @@ Factory& Tables()
             Entry<CEntMText, velkdwg::MTextRecord>(113, velkdwg::kRecMText),
             Entry<CEntHatch, velkdwg::HatchRecord>(130, velkdwg::kRecHatch),
             Entry<CEntLeader, velkdwg::LeaderRecord>(129, velkdwg::kRecLeader),
-            Entry<CEntMLine, velkdwg::MLineRecord>(105, velkdwg::kRecMLine)};
+            Entry<CEntMLine, velkdwg::MLineRecord>(105, velkdwg::kRecMLine),
+            Entry<CEntProxyRef, velkdwg::ProxyRecord>(134, velkdwg::kRecProxy)};
         for (const EntClass& c : classes) {
             made.byType[c.type] = c.byType;
             made.fromRecord[c.code] = c.fromRecord;

@@ -1611,3 +1611,134 @@ int32_t CountLeadersLeftOut(const CRoot& root)
         for (const auto& [eh, e] : b->GetEntities()) n += e->GetType() == 129 ? 1 : 0;
     return n;
 }
+
+// ---- Proxy ----
+
+CEntProxyRef::CEntProxyRef(const velkdwg::ProxyRecord& r, CBasic* o)
+    : CEntBase(r, o),
+      className(r.className ? r.className : ""),
+      dxfName(r.dxfName ? r.dxfName : ""),
+      hasClassName(r.className != nullptr),
+      hasDxfName(r.dxfName != nullptr)
+{
+    if (!root) return;
+    // The block's handle is one the file leaves free, so that it is taken over like the
+    // file's own handles when the drawing comes into a model.
+    const DwgHandle key = r.graphicsBlock ? DwgHandle(r.graphicsBlock) : root->NewHandle();
+    auto* graphics = new CBlock("*P", "", CPoint3D(0, 0, 0), root, key);
+    root->AddBlock(graphics);
+    block.Set(root, key);
+    graphics->AddDataEntities(r.graphics);
+}
+
+CEntProxyRef::CEntProxyRef(const CEntProxyRef& s, CBasic* o, DwgHandle h)
+    : CEntBase(s, o, h),
+      className(s.className),
+      dxfName(s.dxfName),
+      hasClassName(s.hasClassName),
+      hasDxfName(s.hasDxfName)
+{
+    block.Set(root, s.block.GetHandle());
+}
+
+void CEntProxyRef::Load()
+{
+    CEntBase::Load();
+    BinGetShort();
+    block.Load(root);
+    char* c = BinGetOptStr();
+    hasClassName = c != nullptr;
+    className = c ? c : "";
+    delete[] c;
+    char* d = BinGetOptStr();
+    hasDxfName = d != nullptr;
+    dxfName = d ? d : "";
+    delete[] d;
+}
+
+void CEntProxyRef::Save() const
+{
+    CEntBase::Save();
+    BinPutShort(1);
+    block.Save();
+    BinPutOptStr(hasClassName ? className.c_str() : nullptr);
+    BinPutOptStr(hasDxfName ? dxfName.c_str() : nullptr);
+}
+
+CBlock* CEntProxyRef::GetGraphicsBlock() const
+{
+    CBasic* b = block.Get();
+    return b && b->GetType() == kDwgBlock ? static_cast<CBlock*>(b) : nullptr;
+}
+
+void CEntProxyRef::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const
+{
+    if (CBlock* b = GetGraphicsBlock())
+        for (const auto& [h, e] : b->GetEntities()) e->Draw(px, mode, info, snapper);
+}
+
+int32_t CEntProxyRef::AddExtents(CBoundBox3D* box, CBlockInfo& info) const
+{
+    if (CBlock* b = GetGraphicsBlock())
+        for (const auto& [h, e] : b->GetEntities()) e->AddExtents(box, info);
+    return 0;
+}
+
+int32_t CEntProxyRef::Pick(const CPoint2D& point, CBlockInfo& info) const
+{
+    CBlock* b = GetGraphicsBlock();
+    if (!b) return 0;
+    for (const auto& [h, e] : b->GetEntities())
+        if (int32_t hit = e->Pick(point, info)) {
+            // The proxy is what was hit, not a piece of its graphics.
+            if (root) root->SetLastHit(const_cast<CEntProxyRef*>(this));
+            return hit;
+        }
+    return 0;
+}
+
+void CEntProxyRef::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
+{
+    if (CBlock* b = GetGraphicsBlock())
+        for (const auto& [h, e] : b->GetEntities()) e->MakeShapes(info, sink);
+}
+
+CEntBase* CEntProxyRef::Clone(CBasic* o, DwgHandle h) const
+{
+    return new CEntProxyRef(*this, o, h);
+}
+
+velkdwg::EntityRecord* CEntProxyRef::MakeExchangeRecord(velkdwg::ExportContext* context) const
+{
+    // A reference to its graphics block: what it shows; the names do not go out.
+    auto r = std::make_unique<velkdwg::BlockRefRecord>();
+    FillRecord(r.get(), context);
+    r->block = int64_t(block.GetHandle());
+    return r.release();
+}
+
+void CEntProxyRef::CollectHandles(std::map<DwgHandle, int32_t>* handles) const
+{
+    CEntBase::CollectHandles(handles);
+    (*handles)[block.GetHandle()] = 1;
+    if (CBlock* b = GetGraphicsBlock())
+        for (const auto& [h, e] : b->GetEntities()) e->CollectHandles(handles);
+}
+
+void CEntProxyRef::Dump(TagWriter* w) const
+{
+    TagOpen(w, DumpTypeName(this));
+    TagIndentMore(w);
+    TagNewline(w);
+    CEntBase::Dump(w);
+    const CBlock* b = GetGraphicsBlock();
+    TagIndent(w);
+    TagPrintf(w, "<reftoBlock handle=\"%lld\">%s</reftoBlock>", (long long)block.GetHandle(),
+              b ? DumpEscaped(b->GetName()).c_str() : "*missing*");
+    TagNewline(w);
+    DumpValue(w, "dxfName", "%s", dxfName.c_str());
+    DumpValue(w, "className", "%s", className.c_str());
+    TagIndentLess(w);
+    TagClose(w, DumpTypeName(this));
+    TagNewline(w);
+}

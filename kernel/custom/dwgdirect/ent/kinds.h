@@ -363,3 +363,35 @@ private:
 
 // How many leaders the root's blocks hold: what an export of the root leaves out.
 int32_t CountLeadersLeftOut(const CRoot& root);
+
+// An entity of a class the library does not convert (134): its class and DXF names, and its
+// graphics as the entities of a block "*P" of its own, which it draws, bounds, picks and takes
+// apart through (in its own coordinates) and is exported as a reference to.
+class CEntProxyRef : public CEntBase {
+public:
+    explicit CEntProxyRef(CBasic* owner) : CEntBase(owner) { }
+    CEntProxyRef(const velkdwg::ProxyRecord& r, CBasic* owner);
+    CEntProxyRef(const CEntProxyRef& s, CBasic* owner, DwgHandle handle);
+    int32_t GetType() const override { return 134; }
+    uint32_t GetMemSize() const override
+    {
+        return uint32_t(sizeof(CEntProxyRef) + className.size() + dxfName.size());
+    }
+    void Dump(TagWriter* w) const override;
+    void Load() override;
+    void Save() const override;
+    void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const override;
+    int32_t AddExtents(CBoundBox3D* box, CBlockInfo& info) const override;
+    int32_t Pick(const CPoint2D& point, CBlockInfo& info) const override;
+    void MakeShapes(CBlockInfo& info, CShapeSink* sink) const override;
+    CEntBase* Clone(CBasic* owner, DwgHandle handle) const override;
+    velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
+    void CollectHandles(std::map<DwgHandle, int32_t>* handles) const override;
+    CBlock* GetGraphicsBlock() const;
+
+    std::string className, dxfName;
+    bool hasClassName = false, hasDxfName = false;
+
+private:
+    DwgHandleRef block;
+};
