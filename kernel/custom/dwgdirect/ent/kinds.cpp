@@ -1742,3 +1742,19 @@ void CEntProxyRef::Dump(TagWriter* w) const
     TagClose(w, DumpTypeName(this));
     TagNewline(w);
 }
+
+void CEntMText::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
+{
+    if (!IsDrawable(this, info)) return;
+    CPoint3D u;
+    const std::vector<Line> lines = Layout(&u);
+    const CMatrix4x3 m = info.GetTransform();
+    const CPoint3D v(-u.y, u.x, 0);
+    const uint32_t rgb = GetEffectiveColor(this, info).GetRgb();
+    for (const Line& l : lines) {
+        // The line's left end, at about 0.8 height per character.
+        const CPoint3D p = l.start - u * (0.8 * height * double(l.text.size()) * l.along);
+        const CPoint3D start = p * m;
+        sink->Text(start, (p + u) * m - start, (p + v * height) * m - start, l.text, rgb);
+    }
+}

@@ -181,7 +181,8 @@ public:
     velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
     // Each line in Arial, like a single-line text.
     void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const override;
-    void MakeShapes(CBlockInfo&, CShapeSink*) const override { }
+    // Each line as a text for the sink.
+    void MakeShapes(CBlockInfo& info, CShapeSink* sink) const override;
     void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;
     // The lines of the contents without their format codes.
     std::vector<std::string> GetLines() const;
