@@ -627,6 +627,8 @@ struct HatchRecord : EntityRecord {
         delete[] pattern;
         delete loops;
         delete patternLines;
+        delete[] gradientName;
+        delete gradientColours;
     }
     Point3 normal {0, 0, 1};
     double elevation = 0;
@@ -637,6 +639,15 @@ struct HatchRecord : EntityRecord {
     double scale = 1;
     PtrArray<HatchLoopRecord>* loops = nullptr;
     PtrArray<PatternLineRecord>* patternLines = nullptr;
+    // A gradient fill: its name ("LINEAR" ...), colours (0xRRGGBB), angle (radians), shift and
+    // the tint of a one-colour gradient.
+    int32_t gradient = 0;
+    int32_t gradientOneColour = 0;
+    double gradientAngle = 0;
+    double gradientShift = 0;
+    double gradientTint = 0;
+    char* gradientName = nullptr;
+    ValueArray<int32_t>* gradientColours = nullptr;
 };
 
 // A leader: two object references carried by handle, its path and its annotation's size and type.

@@ -643,6 +643,17 @@ private:
         r->style = h.style;
         r->angle = h.patternAngle;
         r->scale = h.patternScale;
+        r->gradient = h.gradient ? 1 : 0;
+        if (h.gradient) {
+            r->gradientOneColour = h.gradientOneColour;
+            r->gradientAngle = h.gradientAngle;
+            r->gradientShift = h.gradientShift;
+            r->gradientTint = h.gradientTint;
+            r->gradientName = Text(h.gradientName);
+            r->gradientColours = new ValueArray<int32_t>(int32_t(h.gradientColours.size()));
+            for (size_t k = 0; k < h.gradientColours.size(); k++)
+                r->gradientColours->items[k] = h.gradientColours[k];
+        }
         constexpr double kTurn = 2 * 3.14159265358979323846;
         r->patternLines = NewPtrArray<PatternLineRecord>(h.patternLines.size());
         for (size_t i = 0; i < h.patternLines.size(); i++) {
@@ -1271,6 +1282,16 @@ private:
             h.style = int16_t(x.style);
             h.patternAngle = x.angle;
             h.patternScale = x.scale;
+            h.gradient = x.gradient != 0;
+            if (h.gradient) {
+                h.gradientOneColour = x.gradientOneColour;
+                h.gradientAngle = x.gradientAngle;
+                h.gradientShift = x.gradientShift;
+                h.gradientTint = x.gradientTint;
+                if (x.gradientName) h.gradientName = x.gradientName;
+                for (int32_t k = 0; x.gradientColours && k < x.gradientColours->count; k++)
+                    h.gradientColours.push_back(x.gradientColours->items[k]);
+            }
             for (int32_t k = 0; x.loops && k < x.loops->count; k++) {
                 const HatchLoopRecord* loop = x.loops->items[k];
                 if (!loop || !loop->points || loop->points->count < 3) continue;

@@ -96,6 +96,9 @@ void BuildSeed(CRoot& root)
                     {0, {CPoint2D(1, 0.5), CPoint2D(2, 0.5), CPoint2D(2, 1)}}};
     hatch->pattern = "SOLID";
     hatch->elevation = 0.5;
+    hatch->gradient = true;
+    hatch->gradientName = "CYLINDER";
+    hatch->gradientColours = {0x0000FF, 0xFFFF00};
     block->AddEntity(hatch);
     for (CEntBase* e :
          std::initializer_list<CEntBase*> {spline, solid, heavy, grid, face, ray, note})

@@ -226,6 +226,10 @@ class Reader:
             o["loops"] = [(self.int(), [self.reals(2) for _ in range(self.count(16))])
                           for _ in range(self.count(8))]
             o["pattern_lines"] = [(self.reals(5), self.reals(self.count(8))) for _ in range(self.count(44))]
+            if version >= 2 and self.byte():
+                o["gradient"] = {"one_colour": self.int(), "values": self.reals(3),
+                                 "name": self.opt_string(),
+                                 "colours": [self.int() for _ in range(self.count(4))]}
         elif kind == 105:
             o["scale"], o["normal"], o["style"] = self.real(), self.reals(3), self.handle()
             o["justification"], o["flags"] = self.byte(), [self.flag() for _ in range(3)]

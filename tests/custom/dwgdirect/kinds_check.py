@@ -199,6 +199,18 @@ def check(ours, e):
             return "loops %d against %d" % (len(s), len(rings))
         if ours["pattern"] != e.dxf.pattern_name:
             return "pattern"
+        g = e.gradient
+        if g is None:
+            if ours["gradient"] or ours["gradient_fill"] != -1:
+                return "a gradient"
+        else:
+            theirs = [(c[0] << 16) | (c[1] << 8) | c[2] for c in (g.color1, g.color2)]
+            if ours["gradient"] != theirs:
+                return "gradient colours %s" % ours["gradient"]
+            # Filled halfway between the two (red in the low byte).
+            mid = [round((a + b) / 2 + 1e-9) for a, b in zip(g.color1, g.color2)]
+            if ours["gradient_fill"] != mid[0] | mid[1] << 8 | mid[2] << 16:
+                return "gradient fill %x" % ours["gradient_fill"]
         z = e.dxf.elevation.z
         if not all(abs(Vec3(e.ocs().from_wcs(p)).z - z) < TOL for stroke in s for p in stroke):
             return "boundary off the elevation"
@@ -363,7 +375,7 @@ def check_pdf(pdf):
 def main(fixtures, artifacts, plan):
     failures = []
     sources = [os.path.join(fixtures, stem + ".dxf") for stem in ("entities-2000", "entities-r12")]
-    sources.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "proxy-2000.dxf"))
+    sources.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "kinds-2004.dxf"))
     for source in sources + [plan]:
         stem = os.path.splitext(os.path.basename(source))[0]
         doc = ezdxf.readfile(source)

@@ -273,7 +273,11 @@ std::string Describe(const CEntBase* e)
         double length = 0;
         for (const auto& st : pattern) length += (st[1] - st[0]).Length();
         o << ", \"solid\": " << (h->solid ? "true" : "false") << ", \"area\": " << h->GetFillArea()
-          << ", \"pattern\": " << Quoted(h->pattern) << ", \"pattern_length\": " << length;
+          << ", \"pattern\": " << Quoted(h->pattern) << ", \"pattern_length\": " << length
+          << ", \"gradient\": [";
+        for (size_t i = 0; i < h->gradientColours.size(); i++)
+            o << (i ? ", " : "") << h->gradientColours[i];
+        o << "], \"gradient_fill\": " << (h->gradient ? int64_t(h->GetGradientFill()) : -1);
         break;
     }
     case 106:
@@ -362,7 +366,7 @@ TEST_F(DwgKinds, EveryKindOfTheFixturesComesInAndIsKept)
                                 samples / "2000-entities-3d.dwg",
                                 samples / "example-r14.dwg",
                                 fixtures / ".." / ".." / ".." / "custom" / "dwgdirect" / "data" /
-                                    "proxy-2000.dxf"};
+                                    "kinds-2004.dxf"};
     const fs::path out = fs::path(ZR_CUSTOM_ARTIFACTS) / "dwgkinds";
     fs::create_directories(out);
     CVelkDwg binding;
@@ -1295,18 +1299,20 @@ TEST_F(DwgShapes, ProxiesShowTheirGraphicsBlock)
     EXPECT_NE(dump.find("<className>AcDbTable</className>"), std::string::npos) << dump;
 }
 
-// A proxy's graphics stream as a file brings it (proxy-2000.dxf), and cut short at each of its
+// A proxy's graphics stream as a file brings it (kinds-2004.dxf), and cut short at each of its
 // commands: what comes before the cut is drawn, nothing is read beyond it.
 TEST_F(DwgKinds, ACutProxyGraphicsStreamKeepsWhatCameBefore)
 {
     const fs::path source = fs::path(ZR_DWG_FIXTURES) / ".." / ".." / ".." / "custom" /
-                            "dwgdirect" / "data" / "proxy-2000.dxf";
+                            "dwgdirect" / "data" / "kinds-2004.dxf";
     std::ifstream in(source);
     std::ostringstream text;
     text << in.rdbuf();
     const std::string dxf = text.str();
     // The stream: the hex lines between its size and the data size after it.
-    const size_t sizeAt = dxf.find("\n 92\n"), dataAt = dxf.find("\n 93\n");
+    const size_t proxyAt = dxf.find("AcDbProxyEntity");
+    ASSERT_NE(proxyAt, std::string::npos);
+    const size_t sizeAt = dxf.find("\n 92\n", proxyAt), dataAt = dxf.find("\n 93\n", proxyAt);
     ASSERT_NE(sizeAt, std::string::npos);
     ASSERT_NE(dataAt, std::string::npos);
     std::string hex;
@@ -1343,6 +1349,60 @@ TEST_F(DwgKinds, ACutProxyGraphicsStreamKeepsWhatCameBefore)
         ASSERT_NE(proxy->GetGraphicsBlock(), nullptr);
         EXPECT_EQ(proxy->GetGraphicsBlock()->GetEntities().size(), c.graphics);
     }
+}
+
+}  // namespace dwgkinds_test
+
+namespace dwgkinds_test {
+
+// A gradient hatch is filled on the screen in the colour halfway between its two (blue and
+// yellow give grey), its hole left open; the stored form keeps the gradient behind a presence
+// byte, and a hatch without one comes back without.
+TEST_F(DwgShapes, GradientHatchesAreFilledAndKept)
+{
+    SetDwgShowSwitches(true, true);
+    auto* hatch = new CEntHatch(ms);
+    hatch->SetLayer(layer);
+    hatch->loops = {{1, {CPoint2D(10, 10), CPoint2D(90, 10), CPoint2D(90, 90), CPoint2D(10, 90)}},
+                    {0, {CPoint2D(40, 40), CPoint2D(60, 40), CPoint2D(60, 60), CPoint2D(40, 60)}}};
+    hatch->solid = false;
+    hatch->pattern = "LINEAR";
+    hatch->gradient = true;
+    hatch->gradientName = "LINEAR";
+    hatch->gradientAngle = 0.5;
+    hatch->gradientColours = {0x0000FF, 0xFFFF00};
+    ms->AddEntity(hatch);
+    auto* plain = new CEntHatch(ms);
+    plain->SetLayer(layer);
+    plain->loops = hatch->loops;
+    ms->AddEntity(plain);
+    MemCanvas canvas(100, 100);
+    CBlockInfo info;
+    info.PushTransform(CMatrix4x3(CPoint3D(1, -1, 1), CPoint3D(0, 100, 0)));
+    hatch->Draw(canvas.px, kEntOutputScreen, info, nullptr);
+    const uint32_t grey = canvas.At(25, 25);
+    EXPECT_EQ(grey & 0xFFFFFF, 0x808080u) << std::hex << grey;
+    EXPECT_EQ(canvas.At(50, 50), kWhite);  // the hole
+    const std::string stored = SaveRoot(root);
+    std::unique_ptr<CRoot> back = LoadRoot(stored);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(SaveRoot(*back), stored);
+    const auto& ents = back->GetModelSpace()->GetEntities();
+    ASSERT_TRUE(ents.count(hatch->GetHandle()) && ents.count(plain->GetHandle()));
+    const auto* g = static_cast<const CEntHatch*>(ents.at(hatch->GetHandle()));
+    EXPECT_TRUE(g->gradient);
+    EXPECT_EQ(g->gradientColours, hatch->gradientColours);
+    EXPECT_EQ(g->gradientName, "LINEAR");
+    EXPECT_DOUBLE_EQ(g->gradientAngle, 0.5);
+    EXPECT_FALSE(static_cast<const CEntHatch*>(ents.at(plain->GetHandle()))->gradient);
+    std::unique_ptr<CEntBase> copy(hatch->Clone(ms, root.NewHandle()));
+    EXPECT_EQ(static_cast<CEntHatch*>(copy.get())->GetGradientFill(), hatch->GetGradientFill());
+    std::unique_ptr<velkdwg::EntityRecord> rec(hatch->MakeExchangeRecord(nullptr));
+    ASSERT_NE(rec, nullptr);
+    const auto* hr = static_cast<const velkdwg::HatchRecord*>(rec.get());
+    EXPECT_EQ(hr->gradient, 1);
+    ASSERT_NE(hr->gradientColours, nullptr);
+    EXPECT_EQ(hr->gradientColours->At(1), 0xFFFF00);
 }
 
 }  // namespace dwgkinds_test

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/basic/colour.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/custom/dwgdirect/block.h"
 #include "kernel/custom/dwgdirect/dict.h"
@@ -872,8 +873,16 @@ CEntHatch::CEntHatch(const velkdwg::HatchRecord& r, CBasic* o)
       angle(r.angle),
       scale(r.scale),
       elevation(r.elevation),
-      normal(FromRec(r.normal))
+      normal(FromRec(r.normal)),
+      gradient(r.gradient != 0),
+      gradientOneColour(r.gradientOneColour),
+      gradientAngle(r.gradientAngle),
+      gradientShift(r.gradientShift),
+      gradientTint(r.gradientTint),
+      gradientName(r.gradientName ? r.gradientName : "")
 {
+    for (int32_t i = 0; i < Count(r.gradientColours); i++)
+        gradientColours.push_back(uint32_t(r.gradientColours->items[i]) & 0xFFFFFF);
     for (int32_t i = 0; i < Count(r.loops); i++) {
         const velkdwg::HatchLoopRecord* l = r.loops->items[i];
         if (!l) continue;
@@ -905,7 +914,14 @@ CEntHatch::CEntHatch(const CEntHatch& s, CBasic* o, DwgHandle h)
       angle(s.angle),
       scale(s.scale),
       elevation(s.elevation),
-      normal(s.normal)
+      normal(s.normal),
+      gradient(s.gradient),
+      gradientOneColour(s.gradientOneColour),
+      gradientAngle(s.gradientAngle),
+      gradientShift(s.gradientShift),
+      gradientTint(s.gradientTint),
+      gradientName(s.gradientName),
+      gradientColours(s.gradientColours)
 {
 }
 
@@ -919,7 +935,7 @@ uint32_t CEntHatch::GetMemSize() const
 void CEntHatch::Load()
 {
     CEntBase::Load();
-    BinGetShort();
+    const int16_t version = BinGetShort();
     normal = GetPoint();
     elevation = BinGetReal();
     pattern = GetText();
@@ -950,12 +966,26 @@ void CEntHatch::Load()
         l.dashes = GetReals();
         patternLines.push_back(std::move(l));
     }
+    // From the second version on: whether a gradient follows, then the gradient.
+    gradient = false;
+    gradientColours.clear();
+    if (version >= 2 && BinGetByte()) {
+        gradient = true;
+        gradientOneColour = BinGetInt();
+        gradientAngle = BinGetReal();
+        gradientShift = BinGetReal();
+        gradientTint = BinGetReal();
+        gradientName = GetText();
+        const int32_t n = GetCount();
+        for (int32_t i = 0; i < n && !BinErrorCount(); i++)
+            gradientColours.push_back(uint32_t(BinGetInt()) & 0xFFFFFF);
+    }
 }
 
 void CEntHatch::Save() const
 {
     CEntBase::Save();
-    BinPutShort(1);
+    BinPutShort(2);
     PutPoint(normal);
     BinPutReal(elevation);
     BinPutOptStr(pattern.c_str());
@@ -981,6 +1011,16 @@ void CEntHatch::Save() const
         BinPutReal(l.offset.y);
         PutReals(l.dashes);
     }
+    BinPutByte(gradient ? 1 : 0);
+    if (gradient) {
+        BinPutInt(gradientOneColour);
+        BinPutReal(gradientAngle);
+        BinPutReal(gradientShift);
+        BinPutReal(gradientTint);
+        BinPutOptStr(gradientName.c_str());
+        BinPutInt(int32_t(gradientColours.size()));
+        for (uint32_t c : gradientColours) BinPutInt(int32_t(c));
+    }
 }
 
 CEntBase* CEntHatch::Clone(CBasic* o, DwgHandle h) const { return new CEntHatch(*this, o, h); }
@@ -996,6 +1036,17 @@ velkdwg::EntityRecord* CEntHatch::MakeExchangeRecord(velkdwg::ExportContext* con
     r->style = style;
     r->angle = angle;
     r->scale = scale;
+    r->gradient = gradient ? 1 : 0;
+    if (gradient) {
+        r->gradientOneColour = gradientOneColour;
+        r->gradientAngle = gradientAngle;
+        r->gradientShift = gradientShift;
+        r->gradientTint = gradientTint;
+        r->gradientName = velkdwg::CopyRecordText(gradientName.c_str());
+        r->gradientColours = new velkdwg::ValueArray<int32_t>(int32_t(gradientColours.size()));
+        for (size_t i = 0; i < gradientColours.size(); i++)
+            r->gradientColours->items[i] = int32_t(gradientColours[i]);
+    }
     r->loops = new velkdwg::PtrArray<velkdwg::HatchLoopRecord>(int32_t(loops.size()));
     for (size_t i = 0; i < loops.size(); i++) {
         auto* l = new velkdwg::HatchLoopRecord;
@@ -1110,8 +1161,12 @@ void CEntHatch::Outline(std::vector<std::vector<CPoint3D>>* strokes) const
 void CEntHatch::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const
 {
     if (!IsSwitchedOn() || !IsShownIn(info) || !IsDrawable(this, info)) return;
-    if (solid) {
+    if (solid || gradient) {
         ApplyPen(px, info);
+        if (gradient) {
+            const uint32_t f = GetGradientFill();
+            ScrnSetLineColor(px, MakeRgb(int(f & 0xFF), int(f >> 8 & 0xFF), int(f >> 16 & 0xFF)));
+        }
         std::vector<std::vector<CPoint3D>> rings;
         Outline(&rings);
         const CMatrix4x3 m = info.GetTransform();
@@ -1130,10 +1185,30 @@ void CEntHatch::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* 
     CEntOutlined::Draw(px, mode, info, snapper);
 }
 
+uint32_t CEntHatch::GetGradientFill() const
+{
+    auto channel = [](uint32_t c, int shift) { return double((c >> shift) & 0xFF); };
+    const uint32_t first = gradientColours.empty() ? 0x808080 : gradientColours[0];
+    uint32_t second = gradientColours.size() > 1 ? gradientColours[1] : first;
+    if (gradientOneColour || gradientColours.size() < 2) {
+        // The tint runs from black (0) to white (1).
+        const uint32_t t = uint32_t(std::lround(std::clamp(gradientTint, 0.0, 1.0) * 255));
+        second = t << 16 | t << 8 | t;
+    }
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {  // red, green, blue of 0xRRGGBB
+        const uint32_t v =
+            uint32_t(std::lround((channel(first, shift) + channel(second, shift)) / 2));
+        out |= v << (16 - shift);
+    }
+    return out;
+}
+
 int32_t CEntHatch::Pick(const CPoint2D& point, CBlockInfo& info) const
 {
     if (CEntOutlined::Pick(point, info)) return 1;
-    if (!solid || !IsSwitchedOn() || !IsShownIn(info) || !IsDrawable(this, info)) return 0;
+    if (!(solid || gradient) || !IsSwitchedOn() || !IsShownIn(info) || !IsDrawable(this, info))
+        return 0;
     std::vector<std::vector<CPoint3D>> rings;
     Outline(&rings);
     const CMatrix4x3 m = info.GetTransform();

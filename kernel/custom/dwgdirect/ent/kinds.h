@@ -248,6 +248,15 @@ public:
     int32_t style = 0;
     double angle = 0, scale = 1, elevation = 0;
     CPoint3D normal {0, 0, 1};
+    // A gradient fill (kept whole, drawn filled in its middle colour).
+    bool gradient = false;
+    int32_t gradientOneColour = 0;
+    double gradientAngle = 0, gradientShift = 0, gradientTint = 0;
+    std::string gradientName;
+    std::vector<uint32_t> gradientColours;  // 0xRRGGBB
+    // The colour a gradient hatch is filled with (red in bits 0-7): halfway between its two
+    // colours, or a one-colour gradient's colour halfway to its tint.
+    uint32_t GetGradientFill() const;
 };
 
 // The seven dimensions (121 aligned ... 127 three-point angular): the record's points and values,

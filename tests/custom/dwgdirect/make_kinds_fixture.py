@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Writes proxy-2000.dxf beside this file: a DXF 2000 drawing with a line and an
-ACAD_PROXY_ENTITY whose graphics (the binary stream of the 92/310 groups) draw a circle, an arc
-in red, an open polyline, a closed polygon and one command of a kind nobody draws (a marker).
+"""Writes data/kinds-2004.dxf beside this file: a DXF 2004 drawing with a line, a gradient
+hatch (a square with a square hole, blue to yellow) and an ACAD_PROXY_ENTITY whose graphics (the
+binary stream of the 92/310 groups) draw a circle, an arc in red, an open polyline, a closed
+polygon and one command of a kind nobody draws (a marker).
 
 The stream is written as the public DXF reference and the proxy graphics description give it:
 a header (total size, command count), then each command as size, type and its data, little
-endian. Usage: make_proxy_fixture.py [OUT]
+endian. Usage: make_kinds_fixture.py [OUT]
 """
 import math
 import os
@@ -34,10 +35,14 @@ def graphics():
 
 
 def main(out):
-    doc = ezdxf.new("R2000")
+    doc = ezdxf.new("R2004")
     doc.layers.add("Proxies", color=3)
     msp = doc.modelspace()
     msp.add_line((0, -5), (10, -5))
+    hatch = msp.add_hatch()
+    hatch.paths.add_polyline_path([(40, 0), (50, 0), (50, 10), (40, 10)], flags=1)
+    hatch.paths.add_polyline_path([(43, 3), (47, 3), (47, 7), (43, 7)], flags=0)
+    hatch.set_gradient((0, 0, 255), (255, 255, 0), rotation=30, name="LINEAR")
     slot = msp.add_point((0, 0), dxfattribs={"layer": "Proxies"})
     handle, owner = slot.dxf.handle, msp.layout_key
     doc.saveas(out)
@@ -59,4 +64,4 @@ def main(out):
 
 if __name__ == "__main__":
     main(sys.argv[1] if len(sys.argv) > 1 else
-         os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "proxy-2000.dxf"))
+         os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "kinds-2004.dxf"))
