@@ -1406,3 +1406,58 @@ TEST_F(DwgShapes, GradientHatchesAreFilledAndKept)
 }
 
 }  // namespace dwgkinds_test
+
+namespace dwgkinds_test {
+
+// On the screen each element line of a multiline is drawn in its style element's colour (red and
+// blue here), by layer in the colour of the multiline's layer.
+TEST_F(DwgShapes, MultilineElementsInTheirColours)
+{
+    auto* dict = new CDictionary(&root);
+    root.SetDictionary(dict);
+    velkdwg::MLineStyleRecord sr(int64_t(root.NewHandle()));
+    sr.name = velkdwg::CopyRecordText("Colours");
+    sr.elements = new velkdwg::PtrArray<velkdwg::MLineElementRecord>(3);
+    const velkdwg::Color colours[3] = {
+        {1, 0, 0, 0, 0, 1, 0}, {1, 0, 0, 0, 0, 5, 0}, {3, 0, 0, 0, 0, 0, 0}};
+    for (int i = 0; i < 3; i++) {
+        sr.elements->items[i] = new velkdwg::MLineElementRecord;
+        sr.elements->items[i]->color = colours[i];
+    }
+    auto* style = new CMLineStyle(dict, sr);
+    dict->AddNode("Colours", style);
+    velkdwg::MLineRecord r(int64_t(root.NewHandle()));
+    r.layer = int64_t(layer);
+    r.style = int64_t(style->GetHandle());
+    r.vertices = new velkdwg::PtrArray<velkdwg::MLineVertexRecord>(2);
+    for (int j = 0; j < 2; j++) {
+        auto* v = new velkdwg::MLineVertexRecord;
+        r.vertices->items[j] = v;
+        v->point = {10.0 + 80 * j, 50, 0};
+        v->miter = {0, 1, 0};
+        v->parameters = new velkdwg::PtrArray<velkdwg::MLineParametersRecord>(3);
+        for (int k = 0; k < 3; k++) {
+            v->parameters->items[k] = new velkdwg::MLineParametersRecord;
+            v->parameters->items[k]->segments = new velkdwg::ValueArray<double>(1);
+            v->parameters->items[k]->segments->items[0] = 10.0 * (k - 1);  // -10, 0, 10
+        }
+    }
+    CEntMLine line(r, ms);
+    ASSERT_EQ(line.GetElementCount(), 3);
+    MemCanvas canvas(100, 100);
+    CBlockInfo info;
+    info.PushTransform(CMatrix4x3(CPoint3D(1, -1, 1), CPoint3D(0, 100, 0)));
+    line.Draw(canvas.px, kEntOutputScreen, info, nullptr);
+    const CColor own = static_cast<CLayer*>(root.FindLayer("0"))->GetColor();
+    auto rgbOf = [](const CColor& c) { return uint32_t(c.GetRgb()) & 0xFFFFFF; };
+    auto shown = [&](int y) {  // 0xBBGGRR as the canvas holds it turned round
+        const uint32_t p = canvas.At(50, y);
+        return (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+    };
+    EXPECT_EQ(shown(60), rgbOf(CColor::Index(1)));  // element 0 at y 40 of the drawing
+    EXPECT_EQ(shown(50), rgbOf(CColor::Index(5)));
+    EXPECT_EQ(shown(40), rgbOf(own));
+    EXPECT_EQ(canvas.At(50, 45), kWhite);
+}
+
+}  // namespace dwgkinds_test
