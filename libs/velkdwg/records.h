@@ -627,6 +627,8 @@ struct HatchRecord : EntityRecord {
         delete[] pattern;
         delete loops;
         delete patternLines;
+        delete[] gradientName;
+        delete gradientColours;
     }
     Point3 normal {0, 0, 1};
     double elevation = 0;
@@ -637,6 +639,79 @@ struct HatchRecord : EntityRecord {
     double scale = 1;
     PtrArray<HatchLoopRecord>* loops = nullptr;
     PtrArray<PatternLineRecord>* patternLines = nullptr;
+    // A gradient fill: its name ("LINEAR" ...), colours (0xRRGGBB), angle (radians), shift and
+    // the tint of a one-colour gradient.
+    int32_t gradient = 0;
+    int32_t gradientOneColour = 0;
+    double gradientAngle = 0;
+    double gradientShift = 0;
+    double gradientTint = 0;
+    char* gradientName = nullptr;
+    ValueArray<int32_t>* gradientColours = nullptr;
+};
+
+// A leader: two object references carried by handle, its path and its annotation's size and type.
+struct LeaderRecord : EntityRecord {
+    explicit LeaderRecord(int64_t h = 0) : EntityRecord(kRecLeader, h) { }
+    ~LeaderRecord() override { delete vertices; }
+    int64_t firstRef = 0;   // the dimension style
+    int64_t secondRef = 0;  // the annotation
+    ValueArray<Point3>* vertices = nullptr;
+    int32_t pad3 = 0;
+    double annoHeight = 0;
+    double annoWidth = 0;
+    int32_t annoType = 0;  // 0 text, 1 tolerance, 2 block reference, 3 none
+    int32_t pad4 = 0;
+};
+
+// One element line of a multiline at one vertex: its segment parameters (the first the distance
+// from the vertex along the miter) and its area fill parameters.
+struct MLineParametersRecord {
+    ~MLineParametersRecord()
+    {
+        delete areaFills;
+        delete segments;
+    }
+    ValueArray<double>* areaFills = nullptr;
+    ValueArray<double>* segments = nullptr;
+};
+
+struct MLineVertexRecord {
+    ~MLineVertexRecord() { delete parameters; }
+    Point3 point {0, 0, 0};
+    Point3 axis {0, 0, 0};
+    Point3 miter {0, 0, 0};
+    PtrArray<MLineParametersRecord>* parameters = nullptr;  // one per element of the style
+    int32_t pad = 0;
+};
+
+struct MLineRecord : EntityRecord {
+    explicit MLineRecord(int64_t h = 0) : EntityRecord(kRecMLine, h) { }
+    ~MLineRecord() override { delete vertices; }
+    int64_t style = 0;
+    PtrArray<MLineVertexRecord>* vertices = nullptr;
+    int32_t pad3 = 0;
+    Point3 normal {0, 0, 1};
+    double scale = 1;
+    uint8_t justification = 0;
+    uint8_t pad4[3] = {0, 0, 0};
+    int32_t flags2 = 0;  // bit 0 closed, 1 no start caps, 2 no end caps
+};
+
+// An entity of a class the library does not convert: its names and the entities that show it.
+struct ProxyRecord : EntityRecord {
+    explicit ProxyRecord(int64_t h = 0) : EntityRecord(kRecProxy, h) { }
+    ~ProxyRecord() override
+    {
+        delete graphics;
+        delete[] className;
+        delete[] dxfName;
+    }
+    PtrArray<EntityRecord>* graphics = nullptr;
+    char* className = nullptr;
+    char* dxfName = nullptr;
+    int32_t pad3 = 0;
+    int64_t graphicsBlock = 0;  // a handle free in the drawing, for the block of the graphics
 };
 
 // ---- Previews ----
@@ -800,6 +875,24 @@ static_assert(sizeof(MTextRecord) == 200 && offsetof(MTextRecord, style) == 80);
 static_assert(offsetof(MTextRecord, position) == 88 && offsetof(MTextRecord, second) == 112);
 static_assert(offsetof(MTextRecord, contents) == 136 && offsetof(MTextRecord, graphics) == 140);
 static_assert(offsetof(MTextRecord, geometry) == 144 && offsetof(MTextRecord, values) == 184);
+static_assert(sizeof(LeaderRecord) == 128 && offsetof(LeaderRecord, firstRef) == 80);
+static_assert(offsetof(LeaderRecord, secondRef) == 88 && offsetof(LeaderRecord, vertices) == 96);
+static_assert(offsetof(LeaderRecord, annoHeight) == 104);
+static_assert(offsetof(LeaderRecord, annoWidth) == 112);
+static_assert(offsetof(LeaderRecord, annoType) == 120);
+static_assert(sizeof(MLineParametersRecord) == 8);
+static_assert(offsetof(MLineParametersRecord, segments) == 4);
+static_assert(sizeof(MLineVertexRecord) == 80 && offsetof(MLineVertexRecord, axis) == 24);
+static_assert(offsetof(MLineVertexRecord, miter) == 48);
+static_assert(offsetof(MLineVertexRecord, parameters) == 72);
+static_assert(sizeof(MLineRecord) == 136 && offsetof(MLineRecord, style) == 80);
+static_assert(offsetof(MLineRecord, vertices) == 88 && offsetof(MLineRecord, normal) == 96);
+static_assert(offsetof(MLineRecord, scale) == 120);
+static_assert(offsetof(MLineRecord, justification) == 128);
+static_assert(offsetof(MLineRecord, flags2) == 132);
+static_assert(sizeof(ProxyRecord) == 104 && offsetof(ProxyRecord, graphics) == 80);
+static_assert(offsetof(ProxyRecord, graphicsBlock) == 96);
+static_assert(offsetof(ProxyRecord, className) == 84 && offsetof(ProxyRecord, dxfName) == 88);
 static_assert(sizeof(PreviewPart) == 8 && sizeof(PreviewRecord) == 12);
 #pragma GCC diagnostic pop
 #endif

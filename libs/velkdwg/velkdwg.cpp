@@ -451,11 +451,22 @@ private:
         case dwg::Kind::Hatch:
             out = HatchOf(e);
             break;
-        case dwg::Kind::Leader:
-            out = std::make_unique<EntityRecord>(kRecLeader);
+        case dwg::Kind::Leader: {
+            const dwg::LeaderData& l = e.As<dwg::LeaderData>();
+            auto r = std::make_unique<LeaderRecord>();
+            r->firstRef = int64_t(l.style);
+            r->secondRef = int64_t(l.annotation);
+            r->vertices = new ValueArray<Point3>(int32_t(l.vertices.size()));
+            for (size_t k = 0; k < l.vertices.size(); k++)
+                r->vertices->items[k] = P3(l.vertices[k]);
+            r->annoHeight = l.textHeight;
+            r->annoWidth = l.textWidth;
+            r->annoType = l.creation;
+            out = std::move(r);
             break;
+        }
         case dwg::Kind::MLine:
-            out = std::make_unique<EntityRecord>(kRecMLine);
+            out = MLineOf(e);
             break;
         case dwg::Kind::Dimension: {
             static const int32_t kinds[7] = {kRecDimRotated,   kRecDimAligned, kRecDim2LineAngular,
@@ -482,14 +493,135 @@ private:
         case dwg::Kind::Body:
         case dwg::Kind::Tolerance:
         case dwg::Kind::ArcAlignedText:
-        case dwg::Kind::Proxy:
-            out = std::make_unique<EntityRecord>(kRecProxy);
+        case dwg::Kind::Proxy: {
+            auto r = std::make_unique<ProxyRecord>();
+            const char* dxfName = dwg::KindName(e.kind);
+            if (e.kind == dwg::Kind::Proxy) dxfName = e.As<dwg::ProxyData>().className.c_str();
+            r->dxfName = CopyRecordText(dxfName);
+            for (const dwg::ClassDef& c : d_.classes)
+                if (c.dxfName == dxfName) r->className = Text(c.cppName);
+            r->graphicsBlock = int64_t(freeHandle_++);
+            if (const auto* p = std::get_if<dwg::ProxyData>(&e.data))
+                ProxyGraphicsOf(p->graphics, e, r.get());
+            out = std::move(r);
             break;
+        }
         default:
             return nullptr;  // VERTEX, SEQEND and ATTRIB come with their owners
         }
         if (out) FillHeader(out.get(), e);
         return out;
+    }
+
+    // The entities a proxy's graphics draw: circles, arcs, polylines and polygons, in the colour
+    // the stream sets last (else the proxy's own). A command that does not fit the stream ends
+    // the reading; what came before it is kept.
+    void ProxyGraphicsOf(const dwg::Vec<uint8_t>& g, const dwg::Entity& proxy, ProxyRecord* out)
+    {
+        std::vector<std::unique_ptr<EntityRecord>> made;
+        auto i32 = [&](size_t at) {
+            uint32_t v = 0;
+            for (int k = 3; k >= 0; k--) v = (v << 8) | g[at + size_t(k)];
+            return int32_t(v);
+        };
+        auto f64 = [&](size_t at) {
+            uint64_t v = 0;
+            for (int k = 7; k >= 0; k--) v = (v << 8) | g[at + size_t(k)];
+            double d;
+            std::memcpy(&d, &v, 8);
+            return d;
+        };
+        auto p3 = [&](size_t at) { return Point3 {f64(at), f64(at + 8), f64(at + 16)}; };
+        int16_t colour = -1;
+        size_t at = 8;
+        const int32_t commands = g.size() >= 8 ? i32(4) : 0;
+        for (int32_t c = 0; c < commands && at + 8 <= g.size(); c++) {
+            const int32_t size = i32(at), type = i32(at + 4);
+            if (size < 8 || size_t(size) > g.size() - at) break;
+            const size_t body = at + 8, end = at + size_t(size);
+            std::unique_ptr<EntityRecord> r;
+            if (type == 2 && body + 56 <= end) {  // circle: centre, radius, normal
+                auto x = std::make_unique<CircleRecord>();
+                x->centre = p3(body), x->radius = f64(body + 24), x->normal = p3(body + 32);
+                r = std::move(x);
+            } else if (type == 4 && body + 92 <= end) {
+                // arc: centre, radius, normal, start direction, sweep (radians), arc type
+                auto x = std::make_unique<ArcRecord>();
+                x->centre = p3(body), x->radius = f64(body + 24), x->normal = p3(body + 32);
+                const Point3 n = x->normal, v = p3(body + 56);
+                const double sweep = f64(body + 80);
+                // The plane's x axis by the arbitrary axis rule, its y axis normal x that.
+                Point3 ax = std::fabs(n.x) < 1.0 / 64 && std::fabs(n.y) < 1.0 / 64
+                                ? Point3 {n.z, 0, -n.x}
+                                : Point3 {-n.y, n.x, 0};
+                const double l = std::sqrt(ax.x * ax.x + ax.y * ax.y + ax.z * ax.z);
+                if (l <= 0) break;
+                ax = {ax.x / l, ax.y / l, ax.z / l};
+                const Point3 ay {n.y * ax.z - n.z * ax.y, n.z * ax.x - n.x * ax.z,
+                                 n.x * ax.y - n.y * ax.x};
+                const double start = std::atan2(v.x * ay.x + v.y * ay.y + v.z * ay.z,
+                                                v.x * ax.x + v.y * ax.y + v.z * ax.z);
+                x->startAngle = sweep >= 0 ? start : start + sweep;
+                x->endAngle = sweep >= 0 ? start + sweep : start;
+                r = std::move(x);
+            } else if ((type == 6 || type == 7) && body + 4 <= end) {  // polyline, polygon
+                const int32_t n = i32(body);
+                if (n < 0 || size_t(n) > (end - body - 4) / 24) break;
+                auto x = std::make_unique<Polyline3dRecord>();
+                x->flags2 = type == 7 ? 0x100 : 0;
+                x->vertices = NewPtrArray<FlagVertex>(size_t(n));
+                for (int32_t k = 0; k < n; k++)
+                    x->vertices->items[k] = new FlagVertex {p3(body + 4 + size_t(k) * 24), 0};
+                r = std::move(x);
+            } else if (type == 14 && body + 4 <= end) {  // colour of what follows
+                colour = int16_t(i32(body));
+            }
+            if (r) {
+                FillHeader(r.get(), proxy);
+                r->handle = int64_t(freeHandle_++);
+                if (colour >= 0) r->color = RecordColor(colour, -1);
+                made.push_back(std::move(r));
+            }
+            at = end;
+        }
+        out->graphics = NewPtrArray<EntityRecord>(made.size());
+        for (size_t k = 0; k < made.size(); k++) out->graphics->items[k] = made[k].release();
+    }
+
+    // The multiline: each vertex with the parameters of every element line at it.
+    static std::unique_ptr<EntityRecord> MLineOf(const dwg::Entity& e)
+    {
+        const dwg::MLineData& m = e.As<dwg::MLineData>();
+        auto r = std::make_unique<MLineRecord>();
+        r->style = int64_t(m.style);
+        r->normal = P3(e.header.extrusion);
+        r->scale = m.scale;
+        r->justification = uint8_t(m.justification);
+        r->flags2 = (m.flags & 2 ? 1 : 0) | (m.flags & 4 ? 2 : 0) | (m.flags & 8 ? 4 : 0);
+        r->vertices = NewPtrArray<MLineVertexRecord>(m.vertices.size());
+        for (size_t k = 0; k < m.vertices.size(); k++) {
+            const dwg::MLineVertex& v = m.vertices[k];
+            auto* vr = new MLineVertexRecord;
+            r->vertices->items[k] = vr;
+            vr->point = P3(v.position);
+            vr->axis = P3(v.direction);
+            vr->miter = P3(v.miter);
+            const size_t n = std::max(v.parameters.size(), v.fillParameters.size());
+            vr->parameters = NewPtrArray<MLineParametersRecord>(n);
+            for (size_t l = 0; l < n; l++) {
+                auto* pr = new MLineParametersRecord;
+                vr->parameters->items[l] = pr;
+                const dwg::Vec<double> none;
+                const dwg::Vec<double>& seg = l < v.parameters.size() ? v.parameters[l] : none;
+                const dwg::Vec<double>& fill =
+                    l < v.fillParameters.size() ? v.fillParameters[l] : none;
+                pr->segments = new ValueArray<double>(int32_t(seg.size()));
+                for (size_t j = 0; j < seg.size(); j++) pr->segments->items[j] = seg[j];
+                pr->areaFills = new ValueArray<double>(int32_t(fill.size()));
+                for (size_t j = 0; j < fill.size(); j++) pr->areaFills->items[j] = fill[j];
+            }
+        }
+        return r;
     }
 
     // A curve from a to b (radians, counter-clockwise) of at most 5 degrees a stroke.
@@ -511,6 +643,17 @@ private:
         r->style = h.style;
         r->angle = h.patternAngle;
         r->scale = h.patternScale;
+        r->gradient = h.gradient ? 1 : 0;
+        if (h.gradient) {
+            r->gradientOneColour = h.gradientOneColour;
+            r->gradientAngle = h.gradientAngle;
+            r->gradientShift = h.gradientShift;
+            r->gradientTint = h.gradientTint;
+            r->gradientName = Text(h.gradientName);
+            r->gradientColours = new ValueArray<int32_t>(int32_t(h.gradientColours.size()));
+            for (size_t k = 0; k < h.gradientColours.size(); k++)
+                r->gradientColours->items[k] = h.gradientColours[k];
+        }
         constexpr double kTurn = 2 * 3.14159265358979323846;
         r->patternLines = NewPtrArray<PatternLineRecord>(h.patternLines.size());
         for (size_t i = 0; i < h.patternLines.size(); i++) {
@@ -707,6 +850,7 @@ private:
 
     const dwg::Drawing& d_;
     dwg::Handle byLayer_ = 0, byBlock_ = 0;
+    dwg::Handle freeHandle_ = d_.nextHandle;  // handles no object of the drawing has
 };
 
 // ---- tree to file ----
@@ -1138,6 +1282,16 @@ private:
             h.style = int16_t(x.style);
             h.patternAngle = x.angle;
             h.patternScale = x.scale;
+            h.gradient = x.gradient != 0;
+            if (h.gradient) {
+                h.gradientOneColour = x.gradientOneColour;
+                h.gradientAngle = x.gradientAngle;
+                h.gradientShift = x.gradientShift;
+                h.gradientTint = x.gradientTint;
+                if (x.gradientName) h.gradientName = x.gradientName;
+                for (int32_t k = 0; x.gradientColours && k < x.gradientColours->count; k++)
+                    h.gradientColours.push_back(x.gradientColours->items[k]);
+            }
             for (int32_t k = 0; x.loops && k < x.loops->count; k++) {
                 const HatchLoopRecord* loop = x.loops->items[k];
                 if (!loop || !loop->points || loop->points->count < 3) continue;
@@ -1169,6 +1323,40 @@ private:
             const auto& x = static_cast<const XLineRecord&>(r);
             dwg::Entity e = Header(r.kind == kRecRay ? dwg::Kind::Ray : dwg::Kind::XLine, r);
             e.As<dwg::RayData>() = {V3(x.base), V3(x.direction)};
+            return Add(block, e);
+        }
+        case kRecMLine: {
+            const auto& x = static_cast<const MLineRecord&>(r);
+            dwg::Entity e = Header(dwg::Kind::MLine, r);
+            dwg::MLineData& m = e.As<dwg::MLineData>();
+            m.scale = x.scale;
+            m.justification = x.justification;
+            m.flags = int16_t(1 | (x.flags2 & 1 ? 2 : 0) | (x.flags2 & 2 ? 4 : 0) |
+                              (x.flags2 & 4 ? 8 : 0));
+            e.header.extrusion = V3(x.normal);
+            for (int32_t k = 0; x.vertices && k < x.vertices->count; k++) {
+                const MLineVertexRecord* vr = x.vertices->items[k];
+                if (!vr) continue;
+                dwg::MLineVertex v;
+                v.position = V3(vr->point), v.direction = V3(vr->axis), v.miter = V3(vr->miter);
+                for (int32_t l = 0; vr->parameters && l < vr->parameters->count; l++) {
+                    const MLineParametersRecord* pr = vr->parameters->items[l];
+                    dwg::Vec<double> seg, fill;
+                    for (int32_t j = 0; pr && pr->segments && j < pr->segments->count; j++)
+                        seg.push_back(pr->segments->items[j]);
+                    for (int32_t j = 0; pr && pr->areaFills && j < pr->areaFills->count; j++)
+                        fill.push_back(pr->areaFills->items[j]);
+                    v.parameters.push_back(seg);
+                    v.fillParameters.push_back(fill);
+                }
+                m.lineCount = std::max(m.lineCount, int16_t(v.parameters.size()));
+                m.vertices.push_back(v);
+            }
+            if (m.vertices.empty()) {
+                dropped++;
+                return;
+            }
+            m.start = m.vertices[0].position;
             return Add(block, e);
         }
         default:

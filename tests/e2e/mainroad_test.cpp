@@ -2032,10 +2032,12 @@ TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing
     EXPECT_TRUE(shownAfterLetGo([&] { return drawn(&what); })) << "delete undone: " << what;
 
     // Exploded into lines from its menu, the plan's lines are where the block drew them and span
-    // what it spanned (its texts are not taken apart, its filled ticks become their outlines),
+    // what it spanned (its texts become labels drawn where and as large as it drew them, its
+    // filled ticks become their outlines),
     // but it is lines now: one picked and deleted goes alone. Undo twice brings the block back as
     // it was drawn.
     const harness::Capture whole = harness::CaptureWindow(run.Canvas());
+    harness::SaveBmp(whole, (kArtifacts / "dwg-before-explode.bmp").string());
     harness::Capture reference = whole;
     auto changed = [&] {
         const harness::Capture now = harness::CaptureWindow(run.Canvas());
@@ -2075,6 +2077,8 @@ TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing
     EXPECT_TRUE(shownAfterLetGo([&] { return linesWhereTheBlockDrew(&what); }))
         << "exploded: " << what;
     Shot(run.Window(), "dwg-exploded");
+    harness::SaveBmp(harness::CaptureWindow(run.Canvas()),
+                     (kArtifacts / "dwg-after-explode.bmp").string());
     reference = harness::CaptureWindow(run.Canvas());
     run.Focus();
     planner::ClickAt(onLine);

@@ -96,6 +96,9 @@ void BuildSeed(CRoot& root)
                     {0, {CPoint2D(1, 0.5), CPoint2D(2, 0.5), CPoint2D(2, 1)}}};
     hatch->pattern = "SOLID";
     hatch->elevation = 0.5;
+    hatch->gradient = true;
+    hatch->gradientName = "CYLINDER";
+    hatch->gradientColours = {0x0000FF, 0xFFFF00};
     block->AddEntity(hatch);
     for (CEntBase* e :
          std::initializer_list<CEntBase*> {spline, solid, heavy, grid, face, ray, note})
@@ -117,6 +120,37 @@ void BuildSeed(CRoot& root)
     ml->Set("Double", "", 1, 0, CColor::Index(3), 5);
     ml->AddElement(dashed->GetHandle(), CColor::Index(1), 0.5);
     styles->AddNode("Double", ml);
+    // A multiline of that style and a leader, as an import brings them.
+    velkdwg::MLineRecord wall(int64_t(root.NewHandle()));
+    wall.layer = int64_t(walls);
+    wall.style = int64_t(ml->GetHandle());
+    wall.vertices = new velkdwg::PtrArray<velkdwg::MLineVertexRecord>(2);
+    for (int i = 0; i < 2; i++) {
+        auto* v = new velkdwg::MLineVertexRecord;
+        wall.vertices->items[i] = v;
+        v->point = {double(i), 4, 0};
+        v->miter = {0, 1, 0};
+        v->parameters = new velkdwg::PtrArray<velkdwg::MLineParametersRecord>(1);
+        v->parameters->items[0] = new velkdwg::MLineParametersRecord;
+        v->parameters->items[0]->segments = new velkdwg::ValueArray<double>(2);
+        v->parameters->items[0]->areaFills = new velkdwg::ValueArray<double>(1);
+    }
+    block->AddEntity(new CEntMLine(wall, block));
+    velkdwg::LeaderRecord arrow(int64_t(root.NewHandle()));
+    arrow.layer = int64_t(walls);
+    arrow.vertices = new velkdwg::ValueArray<velkdwg::Point3>(2);
+    arrow.vertices->items[1] = {2, 2, 0};
+    arrow.annoType = 3;
+    block->AddEntity(new CEntLeader(arrow, block));
+    velkdwg::ProxyRecord table(int64_t(root.NewHandle()));
+    table.layer = int64_t(walls);
+    table.dxfName = velkdwg::CopyRecordText("ACAD_TABLE");
+    table.graphics = new velkdwg::PtrArray<velkdwg::EntityRecord>(1);
+    auto* rule = new velkdwg::LineRecord(int64_t(root.NewHandle()));
+    rule->layer = int64_t(walls);
+    rule->end = {3, 0, 0};
+    table.graphics->items[0] = rule;
+    block->AddEntity(new CEntProxyRef(table, block));
     CEntBase* first = root.GetModelSpace()->GetEntities().begin()->second;
     root.AddInsertInfo(first->GetHandle(),
                        new CInsertInfo(first, nullptr, CPoint2D(1, 2), CPoint2D(0, 0), 1, 0));

@@ -375,6 +375,9 @@ void Explode()
 
 DwgShapeMakers gMakers {};
 
+// A label's height for a text of cap height 1.
+constexpr double kDwgLabelHeight = 1.31;
+
 // Lines of the entities go to the merger; it makes the shapes at the end of the run.
 class MergingSink final : public CShapeSink {
 public:
@@ -388,6 +391,16 @@ public:
     {
         merger->AddArc(MakePoint(centre.x, centre.y), radius, start, end, colour);
         return true;
+    }
+    // Texts become labels at once (nothing merges them), on the same base line and in the size
+    // the block shows them: its Arial, 1.2 times the cap height, is what a label of 1.31 times
+    // the cap height draws.
+    void Text(const CPoint3D& start, const CPoint3D& direction, const CPoint3D& up,
+              const std::string& text, uint32_t colour) override
+    {
+        if (!gMakers.text) return;
+        gMakers.text(MakePoint(start.x, start.y), kDwgLabelHeight * up.Length(),
+                     std::atan2(direction.y, direction.x), text.c_str(), colour);
     }
 
 private:

@@ -25,6 +25,7 @@
 #include "kernel/core/view.h"
 #include "kernel/custom/dwgdirect/block.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
+#include "kernel/custom/dwgdirect/ent/kinds.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
 #include "kernel/custom/dwgdirect/ent/plain.h"
 #include "kernel/custom/dwgdirect/root.h"
@@ -475,11 +476,14 @@ std::vector<Snapper*> CollectDwgExportSnappers(int32_t includeImported, int32_t 
     for (ViewEntry* e = view ? view->objects->next : nullptr; e; e = e->next) {
         Snapper* obj = e->link->obj;
         if (!obj || !IsFullyAlive(obj)) continue;
-        if (GetPropOrNil(obj, &zp::DTNotOnACadExport) || GetPropOrNil(obj, &zp::DTNotOnPrinter))
+        // An imported drawing is not a plan object, yet goes out with the imported drawings.
+        const bool imported = IsDwgBlock(obj) || IsACad3Object(obj);
+        if (!(imported && includeImported) &&
+            (GetPropOrNil(obj, &zp::DTNotOnACadExport) || GetPropOrNil(obj, &zp::DTNotOnPrinter)))
             continue;
         if (!IsZVisible(obj)) continue;
         if (onlyMarked && !IsMarked(obj)) continue;
-        if (!includeImported && IsACad3Object(obj)) continue;
+        if (!includeImported && imported) continue;
         out.push_back(obj);
     }
     return out;
@@ -776,6 +780,7 @@ void ExportDwgFile(const DwgExportRequest& request, int32_t* flags, DwgExportCou
         *flags |= kDwgFlagCannotWrite;
         return;
     }
+    counts->leadersLeftOut = CountLeadersLeftOut(root);
     SaveRecordTree(binding, request.path.c_str(), flags, tree.get(), request.versionCode,
                    request.fileKind);
 }

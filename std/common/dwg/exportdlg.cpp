@@ -227,6 +227,9 @@ int PressOk(ZrWidget)
             for (int i = 0; i < CountSeq(m); i++) detail += std::string(GetStrSeq(m, i)) + "\n";
         ClearExchangeMessages();
         ShowDwgMessage("DwgLoadNoDllErrorTitle", "DwgLoadNoDllError", detail.c_str());
+    } else if (counts.leadersLeftOut > 0) {
+        ShowDwgMessage("DwgLeadersLeftOutTitle", "DwgLeadersLeftOut",
+                       std::to_string(counts.leadersLeftOut).c_str());
     }
     return 1;
 }

@@ -30,6 +30,9 @@ struct MergeArc {
 struct DwgShapeMakers {
     Snapper* (*line)(PointValue start, PointValue end, rgb colour);
     Snapper* (*arc)(PointValue centre, double radius, double start, double end, rgb colour);
+    // A label of one line standing at the position, turned by the rotation (radians).
+    Snapper* (*text)(PointValue position, double height, double rotation, const char* text,
+                     rgb colour);
 };
 
 class SegmentMerger {

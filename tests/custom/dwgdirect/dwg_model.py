@@ -23,7 +23,8 @@ ENTITY_KINDS = {101: "CEntBlockRef", 104: "CEntLine", 106: "CEntXLine", 107: "CE
                 122: "CEntDimOrdinate", 123: "CEntDimRotated", 124: "CEntDimRadial",
                 125: "CEntDimDiametric", 126: "CEntDim2LineAngular",
                 127: "CEntDim3PointAngular", 128: "CEntSpline", 130: "CEntHatch",
-                131: "CEntPolygonMesh",
+                131: "CEntPolygonMesh", 105: "CEntMLine", 129: "CEntLeader",
+                134: "CEntProxyRef",
                 132: "CEntAttribute", 133: "CEntAttrDef"}
 
 
@@ -225,6 +226,24 @@ class Reader:
             o["loops"] = [(self.int(), [self.reals(2) for _ in range(self.count(16))])
                           for _ in range(self.count(8))]
             o["pattern_lines"] = [(self.reals(5), self.reals(self.count(8))) for _ in range(self.count(44))]
+            if version >= 2 and self.byte():
+                o["gradient"] = {"one_colour": self.int(), "values": self.reals(3),
+                                 "name": self.opt_string(),
+                                 "colours": [self.int() for _ in range(self.count(4))]}
+        elif kind == 105:
+            o["scale"], o["normal"], o["style"] = self.real(), self.reals(3), self.handle()
+            o["justification"], o["flags"] = self.byte(), [self.flag() for _ in range(3)]
+            o["vertices"] = []
+            for _ in range(self.count(76)):
+                point, axis, miter = self.reals(3), self.reals(3), self.reals(3)
+                params = [(self.reals(self.count(8)), self.reals(self.count(8)))
+                          for _ in range(self.count(8))]
+                o["vertices"].append((point, axis, miter, params))
+        elif kind == 129:
+            o["refs"], o["sizes"] = (self.handle(), self.handle()), self.reals(2)
+            o["type"], o["vertices"] = self.short(), self.points()
+        elif kind == 134:
+            o["block"], o["class"], o["dxf"] = self.handle(), self.opt_string(), self.opt_string()
         elif 121 <= kind <= 127:
             o["block"] = self.handle()
             o["normal"], o["position"], o["text_middle"] = self.reals(3), self.reals(3), self.reals(3)

@@ -30,10 +30,14 @@ import tempfile
 
 import ezdxf
 from ezdxf.math import OCS, Vec3
+from ezdxf.proxygraphic import ProxyGraphic
 
 TOL = 1e-9
-# The kinds that have no class in the model yet: not imported, not compared.
-LEFT = {"LEADER", "MLINE", "TOLERANCE", "3DSOLID", "REGION", "BODY", "ARCALIGNEDTEXT"}
+# The kinds that come in as proxies: their graphics in a block of their own, exported as an
+# insert of it.
+LEFT = {"TOLERANCE", "3DSOLID", "REGION", "BODY", "ARCALIGNEDTEXT", "ACAD_PROXY_ENTITY"}
+# Our class ids of the entities a proxy's graphics become, by ezdxf's kinds.
+GRAPHIC_CLASS = {"CIRCLE": 109, "ARC": 108, "POLYLINE": 119}
 # The model's dimension classes in order (type ids 121 to 127) by the DXF dimension type.
 DIM_CLASS = {0: 2, 1: 0, 2: 5, 3: 4, 4: 3, 5: 6, 6: 1}
 
@@ -195,6 +199,18 @@ def check(ours, e):
             return "loops %d against %d" % (len(s), len(rings))
         if ours["pattern"] != e.dxf.pattern_name:
             return "pattern"
+        g = e.gradient
+        if g is None:
+            if ours["gradient"] or ours["gradient_fill"] != -1:
+                return "a gradient"
+        else:
+            theirs = [(c[0] << 16) | (c[1] << 8) | c[2] for c in (g.color1, g.color2)]
+            if ours["gradient"] != theirs:
+                return "gradient colours %s" % ours["gradient"]
+            # Filled halfway between the two (red in the low byte).
+            mid = [round((a + b) / 2 + 1e-9) for a, b in zip(g.color1, g.color2)]
+            if ours["gradient_fill"] != mid[0] | mid[1] << 8 | mid[2] << 16:
+                return "gradient fill %x" % ours["gradient_fill"]
         z = e.dxf.elevation.z
         if not all(abs(Vec3(e.ocs().from_wcs(p)).z - z) < TOL for stroke in s for p in stroke):
             return "boundary off the elevation"
@@ -222,6 +238,43 @@ def check(ours, e):
             if abs(theirs - ours["pattern_length"]) > 0.02 * theirs + 1e-6:
                 return "pattern strokes %g long against %g" % (ours["pattern_length"], theirs)
         return None
+    if k == "PROXY":
+        if e.dxftype() != ours["dxf"]:
+            return "kind"
+        theirs = list(ProxyGraphic(e.proxy_graphic, e.doc).virtual_entities()) if e.proxy_graphic else []
+        if len(theirs) != len(ours["graphics"]):
+            return "%d graphics, ezdxf %d" % (len(ours["graphics"]), len(theirs))
+        for (cls, colour, strokes), v in zip(ours["graphics"], theirs):
+            t = v.dxftype()
+            if GRAPHIC_CLASS.get(t) != cls or v.dxf.get("color", 256) != colour:
+                return "graphic %s %d colour %d" % (t, cls, colour)
+            points = [p for st in strokes for p in st]
+            if t in ("CIRCLE", "ARC"):
+                if not all(abs((Vec3(p) - Vec3(v.dxf.center)).magnitude - v.dxf.radius) < TOL for p in points):
+                    return "a point off the graphic's %s" % t
+                if t == "ARC" and not (near(points[0], v.start_point) and near(points[-1], v.end_point)):
+                    return "the graphic's arc ends"
+            else:
+                corners = [x.dxf.location for x in v.vertices]
+                if v.is_closed:
+                    corners.append(corners[0])
+                if not same_points(points, corners):
+                    return "the graphic's polyline"
+        return None
+    if k == "MLINE":
+        # Each element line's segments are the lines ezdxf takes the multiline apart into.
+        theirs = [(Vec3(v.dxf.start), Vec3(v.dxf.end)) for v in e.virtual_entities() if v.dxftype() == "LINE"]
+        ours = [(Vec3(a), Vec3(b)) for line in s for a, b in zip(line, line[1:])]
+        if len(ours) != len(theirs):
+            return "%d segments, ezdxf %d" % (len(ours), len(theirs))
+        for a, b in ours:
+            if not any(near(a, c) and near(b, d) for c, d in theirs):
+                return "segment %s-%s" % (a, b)
+        return None
+    if k == "LEADER":
+        if not same_points(ours["vertices"], list(e.vertices)):
+            return "vertices"
+        return None if ours["type"] == e.dxf.annotation_type else "annotation type"
     if k == "INSERT":
         theirs = sorted((a.dxf.tag, a.dxf.text, tuple(a.dxf.insert)) for a in e.attribs)
         ours = sorted((t, v, tuple(p)) for t, v, p, _ in ours["attribs"])
@@ -244,9 +297,15 @@ def check_export(source, written):
     auditor = doc.audit()
     failures = ["%s: audit: %s" % (written, e.message) for e in auditor.errors]
     want, got = all_kinds(ezdxf.readfile(source)), all_kinds(doc)
-    for kind in LEFT:
-        want.pop(kind, None)
-    want["INSERT"] = want.get("INSERT", 0) + want.pop("DIMENSION", 0) + 1
+    source_doc = ezdxf.readfile(source)
+    proxies = sum(want.pop(kind, 0) for kind in LEFT)
+    want.pop("LEADER", None)  # leaders are carried, not exported
+    # A proxy's graphics go out in its block.
+    for e in source_doc.modelspace():
+        if e.dxftype() in LEFT and e.proxy_graphic:
+            for v in ProxyGraphic(e.proxy_graphic, source_doc).virtual_entities():
+                want[v.dxftype()] = want.get(v.dxftype(), 0) + 1
+    want["INSERT"] = want.get("INSERT", 0) + want.pop("DIMENSION", 0) + proxies + 1
     want.pop("ATTRIB", None), got.pop("ATTRIB", None)  # the inserts' values: compared below
     want.pop("SEQEND", None), got.pop("SEQEND", None)
     want.pop("VERTEX", None), got.pop("VERTEX", None)
@@ -316,13 +375,13 @@ def check_pdf(pdf):
 def main(fixtures, artifacts, plan):
     failures = []
     sources = [os.path.join(fixtures, stem + ".dxf") for stem in ("entities-2000", "entities-r12")]
+    sources.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "kinds-2004.dxf"))
     for source in sources + [plan]:
         stem = os.path.splitext(os.path.basename(source))[0]
         doc = ezdxf.readfile(source)
         theirs = {}
         for e in doc.modelspace():
-            if e.dxftype() not in LEFT:
-                theirs.setdefault(kind_of(e), []).append(e)
+            theirs.setdefault("PROXY" if e.dxftype() in LEFT else kind_of(e), []).append(e)
         ours = [json.loads(line) for line in open(os.path.join(artifacts, stem + ".jsonl"))]
         counts = {}
         for o in ours:

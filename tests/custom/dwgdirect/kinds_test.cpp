@@ -19,6 +19,8 @@
 #include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/dict.h"
+#include "kernel/custom/dwgdirect/dump.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/helpers.h"
@@ -73,15 +75,24 @@ const std::map<int32_t, int32_t> kTypeOfCode = {{velkdwg::kRecLine, 104},
                                                 {velkdwg::kRecDimRadial, 124},
                                                 {velkdwg::kRecDimDiametric, 125},
                                                 {velkdwg::kRecDim2LineAngular, 126},
-                                                {velkdwg::kRecDim3PointAngular, 127}};
+                                                {velkdwg::kRecDim3PointAngular, 127},
+                                                {velkdwg::kRecLeader, 129},
+                                                {velkdwg::kRecMLine, 105},
+                                                {velkdwg::kRecProxy, 134}};
 
 std::map<int32_t, int> TreeKinds(const velkdwg::RootRecord& r)
 {
     std::map<int32_t, int> kinds;
     for (int32_t b = 0; r.blocks && b < r.blocks->count; b++) {
         const velkdwg::BlockRecord* block = r.blocks->items[b];
-        for (int32_t i = 0; block && block->entities && i < block->entities->count; i++)
-            kinds[block->entities->items[i]->kind]++;
+        for (int32_t i = 0; block && block->entities && i < block->entities->count; i++) {
+            const velkdwg::EntityRecord* e = block->entities->items[i];
+            kinds[e->kind]++;
+            // A proxy's graphics come into a block of their own.
+            if (e->kind == velkdwg::kRecProxy)
+                if (const auto* g = static_cast<const velkdwg::ProxyRecord*>(e)->graphics)
+                    for (int32_t k = 0; k < g->count; k++) kinds[g->items[k]->kind]++;
+        }
     }
     return kinds;
 }
@@ -262,7 +273,11 @@ std::string Describe(const CEntBase* e)
         double length = 0;
         for (const auto& st : pattern) length += (st[1] - st[0]).Length();
         o << ", \"solid\": " << (h->solid ? "true" : "false") << ", \"area\": " << h->GetFillArea()
-          << ", \"pattern\": " << Quoted(h->pattern) << ", \"pattern_length\": " << length;
+          << ", \"pattern\": " << Quoted(h->pattern) << ", \"pattern_length\": " << length
+          << ", \"gradient\": [";
+        for (size_t i = 0; i < h->gradientColours.size(); i++)
+            o << (i ? ", " : "") << h->gradientColours[i];
+        o << "], \"gradient_fill\": " << (h->gradient ? int64_t(h->GetGradientFill()) : -1);
         break;
     }
     case 106:
@@ -285,6 +300,33 @@ std::string Describe(const CEntBase* e)
         o << "{\"kind\": \"DIMENSION\", \"type\": " << e->GetType() - 121
           << ", \"block\": " << Quoted(b ? b->GetName() : "")
           << ", \"box\": " << (box.IsEmpty() ? "null" : Points({box.min, box.max}));
+        break;
+    }
+    case 105:
+        head("MLINE");
+        break;
+    case 129: {
+        const auto* l = static_cast<const CEntLeader*>(e);
+        o << "{\"kind\": \"LEADER\", \"vertices\": " << Points(l->vertices)
+          << ", \"type\": " << l->annoType;
+        break;
+    }
+    case 134: {
+        // Each entity of its graphics: its DXF kind, colour index and strokes.
+        const auto* p = static_cast<const CEntProxyRef*>(e);
+        o << "{\"kind\": \"PROXY\", \"dxf\": " << Quoted(p->dxfName) << ", \"graphics\": [";
+        int n = 0;
+        if (const CBlock* b = p->GetGraphicsBlock())
+            for (const auto& [h, g] : b->GetEntities()) {
+                std::vector<std::vector<CPoint3D>> ss;
+                if (const auto* out = dynamic_cast<const CEntOutlined*>(g)) out->Outline(&ss);
+                std::string list = "[";
+                for (size_t i = 0; i < ss.size(); i++) list += (i ? ", " : "") + Points(ss[i]);
+                o << (n++ ? ", " : "") << "[" << g->GetType() << ", "
+                  << (g->GetColor().GetKind() == CColor::INDEX ? g->GetColor().GetIndex() : 256)
+                  << ", " << list << "]]";
+            }
+        o << "]";
         break;
     }
     case 104: {
@@ -322,7 +364,9 @@ TEST_F(DwgKinds, EveryKindOfTheFixturesComesInAndIsKept)
                                 fs::path(ZR_SHIPPED_HOME) / "samples" / "dwg" / "flat-plan.dxf",
                                 samples / "2000-entities-2d.dwg",
                                 samples / "2000-entities-3d.dwg",
-                                samples / "example-r14.dwg"};
+                                samples / "example-r14.dwg",
+                                fixtures / ".." / ".." / ".." / "custom" / "dwgdirect" / "data" /
+                                    "kinds-2004.dxf"};
     const fs::path out = fs::path(ZR_CUSTOM_ARTIFACTS) / "dwgkinds";
     fs::create_directories(out);
     CVelkDwg binding;
@@ -379,17 +423,23 @@ TEST_F(DwgKinds, EveryKindOfTheFixturesComesInAndIsKept)
         int dimensions = 0;
         for (const auto& [code, type] : kTypeOfCode) {
             const int had = records.count(code) ? records.at(code) : 0;
-            if (type >= 121 && type <= 127) {
-                dimensions += had;
+            if ((type >= 121 && type <= 127) || type == 134) {
+                dimensions += type == 134 ? 0 : had;
+                continue;
+            }
+            if (type == 129) {  // leaders have no record of their own: left out, and counted
+                EXPECT_EQ(exported.count(code), 0u);
+                EXPECT_EQ(CountLeadersLeftOut(root), had);
                 continue;
             }
             EXPECT_EQ(exported.count(code) ? exported.at(code) : 0, had) << "record " << code;
         }
         const int refs =
             records.count(velkdwg::kRecBlockRef) ? records.at(velkdwg::kRecBlockRef) : 0;
-        // The file's inserts, the dimensions, and the insert that places the drawing.
+        const int proxies = records.count(velkdwg::kRecProxy) ? records.at(velkdwg::kRecProxy) : 0;
+        // The file's inserts, the dimensions and proxies, and the insert that places the drawing.
         EXPECT_EQ(exported.count(velkdwg::kRecBlockRef) ? exported.at(velkdwg::kRecBlockRef) : 0,
-                  refs + dimensions + 1);
+                  refs + dimensions + proxies + 1);
 
         // Written out as DXF 2000 for ezdxf (kinds_check.py).
         const fs::path written = out / (source.stem().string() + "-exported.dxf");
@@ -953,6 +1003,461 @@ TEST_F(DwgShapes, TextsAndFillsIntoPdf)
     ZrPdfDeletePixWindow(px);
     ZrPdfClose();
     EXPECT_GT(fs::file_size(file), 0u);
+}
+
+}  // namespace dwgkinds_test
+
+namespace dwgkinds_test {
+
+std::string DumpText(const CEntBase& e)
+{
+    TempDir dir("dwgkinds");
+    const fs::path path = dir.path() / "dump.txt";
+    FILE* f = std::fopen(path.string().c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    XmlDumpContext w {f, 0};
+    e.Dump(&w);
+    std::fclose(f);
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A leader is carried: every field survives the stored form (its annotation type in 16 bits)
+// and a copy; it draws, bounds and picks nothing, dumps its vertex count, and has no record.
+TEST_F(DwgShapes, LeadersAreCarried)
+{
+    struct Case {
+        int32_t type, stored;
+    } cases[] = {{3, 3}, {70000, 4464}, {-1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CRoot model;
+        model.EnsureDefaults();
+        velkdwg::LeaderRecord r(model.NewHandle());
+        r.layer = int64_t(model.FindLayer("0")->GetHandle());
+        r.firstRef = 0x51, r.secondRef = 0x77;
+        r.vertices = new velkdwg::ValueArray<velkdwg::Point3>(3);
+        r.vertices->items[0] = {0, -70, 0}, r.vertices->items[1] = {3, -67, 0};
+        r.vertices->items[2] = {6, -67, 0};
+        r.annoHeight = 2.5, r.annoWidth = 7.25, r.annoType = c.type;
+        auto* leader = static_cast<CEntLeader*>(
+            CreateEntFromRecord(velkdwg::kRecLeader, &r, model.GetModelSpace()));
+        ASSERT_NE(leader, nullptr);
+        model.GetModelSpace()->AddEntity(leader);
+        EXPECT_EQ(CountLeadersLeftOut(model), 1);
+        std::unique_ptr<CRoot> back = LoadRoot(SaveRoot(model));
+        ASSERT_NE(back, nullptr);
+        const auto& ents = back->GetModelSpace()->GetEntities();
+        auto it = ents.find(DwgHandle(r.handle));
+        ASSERT_NE(it, ents.end());
+        ASSERT_EQ(it->second->GetType(), 129);
+        std::unique_ptr<CEntBase> copy(it->second->Clone(ms, root.NewHandle()));
+        ASSERT_NE(copy, nullptr);
+        for (const CEntBase* e : {it->second, copy.get()}) {
+            const auto* l = static_cast<const CEntLeader*>(e);
+            EXPECT_EQ(Points(l->vertices), "[[0, -70, 0], [3, -67, 0], [6, -67, 0]]");
+            EXPECT_EQ(l->annoType, c.stored);
+            EXPECT_DOUBLE_EQ(l->annoHeight, 2.5);
+            EXPECT_DOUBLE_EQ(l->annoWidth, 7.25);
+            EXPECT_EQ(l->GetFirstRef(), DwgHandle(0x51));
+            EXPECT_EQ(l->GetSecondRef(), DwgHandle(0x77));
+            EXPECT_EQ(l->GetLayerHandle(), leader->GetLayerHandle());
+            EXPECT_TRUE(Extent(l).IsEmpty());
+            CBlockInfo info;
+            EXPECT_EQ(l->Pick(CPoint2D(3, -67), info), 0);
+            EXPECT_EQ(l->MakeExchangeRecord(new velkdwg::ExportContext {}), nullptr);
+        }
+    }
+    CEntLeader five(ms);
+    for (int i = 0; i < 5; i++) five.vertices.push_back(CPoint3D(i, 0, 0));
+    const std::string dump = DumpText(five);
+    EXPECT_NE(dump.find("<vertices nr=\"5\">"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("x 4"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("<annoType>0</annoType>"), std::string::npos) << dump;
+}
+
+// A multiline's element lines lie at the vertices plus the miters times each element's first
+// segment parameter, as many as its style has elements (the style's own offsets and the scale
+// play no part); closed ones run back to the first vertex; a vertex lacking an element's
+// parameters leaves it out there; the record, the stored form and a copy keep every field.
+TEST_F(DwgShapes, MultilineElementLines)
+{
+    auto* dict = new CDictionary(&root);
+    root.SetDictionary(dict);
+    velkdwg::MLineStyleRecord sr(int64_t(root.NewHandle()));
+    sr.name = velkdwg::CopyRecordText("Wall");
+    sr.elements = new velkdwg::PtrArray<velkdwg::MLineElementRecord>(2);
+    for (int i = 0; i < 2; i++) {
+        sr.elements->items[i] = new velkdwg::MLineElementRecord;
+        sr.elements->items[i]->offset = 40.0 * (i + 1);  // not used
+        sr.elements->items[i]->color = {1, 0, 0, 0, 0, int16_t(i ? 5 : 1), 0};
+    }
+    auto* style = new CMLineStyle(dict, sr);
+    dict->AddNode("Wall", style);
+    using Segs = std::vector<std::vector<double>>;
+    auto make = [&](std::vector<CPoint3D> points, Segs segs, int32_t flags) {
+        velkdwg::MLineRecord r(int64_t(root.NewHandle()));
+        r.layer = int64_t(layer);
+        r.style = sr.handle;
+        r.scale = 20;
+        r.justification = 2;
+        r.flags2 = flags;
+        r.vertices = new velkdwg::PtrArray<velkdwg::MLineVertexRecord>(int32_t(points.size()));
+        for (size_t j = 0; j < points.size(); j++) {
+            auto* v = new velkdwg::MLineVertexRecord;
+            r.vertices->items[j] = v;
+            v->point = {points[j].x, points[j].y, points[j].z};
+            v->axis = {1, 0, 0};
+            v->miter = {0, 1, 0};
+            v->parameters =
+                new velkdwg::PtrArray<velkdwg::MLineParametersRecord>(int32_t(segs[j].size()));
+            for (size_t k = 0; k < segs[j].size(); k++) {
+                auto* p = new velkdwg::MLineParametersRecord;
+                v->parameters->items[k] = p;
+                p->segments = new velkdwg::ValueArray<double>(2);
+                p->segments->items[0] = segs[j][k];
+                p->segments->items[1] = 9;
+                if (k == 1) p->areaFills = new velkdwg::ValueArray<double>(3);
+            }
+        }
+        auto* m = static_cast<CEntMLine*>(CreateEntFromRecord(velkdwg::kRecMLine, &r, ms));
+        EXPECT_NE(m, nullptr);
+        ms->AddEntity(m);
+        return m;
+    };
+    auto outline = [](const CEntOutlined* e) {
+        std::vector<std::vector<CPoint3D>> s;
+        e->Outline(&s);
+        std::string t;
+        for (const auto& l : s) t += Points(l);
+        return t;
+    };
+    struct Case {
+        const char* what;
+        std::vector<CPoint3D> points;
+        Segs segs;
+        int32_t flags;
+        std::string lines;
+    } cases[] = {
+        {"open",
+         {{0, 0, 0}, {10, 0, 0}},
+         {{0.5, -0.5}, {0.5, -0.5}},
+         0,
+         "[[0, 0.5, 0], [10, 0.5, 0]][[0, -0.5, 0], [10, -0.5, 0]]"},
+        {"closed",
+         {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}},
+         {{1, 0}, {1, 0}, {1, 0}},
+         1,
+         "[[0, 1, 0], [10, 1, 0], [10, 11, 0], [0, 1, 0]][[0, 0, 0], [10, 0, 0], [10, 10, 0], "
+         "[0, 0, 0]]"},
+        {"short",
+         {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}},
+         {{1, 2}, {1}, {}},
+         0,
+         "[[0, 1, 0], [10, 1, 0]][[0, 2, 0]]"},
+        {"one vertex", {{0, 0, 0}}, {{1, 2}}, 0, "[[0, 1, 0]][[0, 2, 0]]"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CEntMLine* m = make(c.points, c.segs, c.flags);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->GetElementCount(), 2);
+        EXPECT_EQ(outline(m), c.lines);
+        std::unique_ptr<velkdwg::EntityRecord> rec(m->MakeExchangeRecord(nullptr));
+        ASSERT_NE(rec, nullptr);
+        ASSERT_EQ(rec->kind, velkdwg::kRecMLine);
+        const auto* mr = static_cast<const velkdwg::MLineRecord*>(rec.get());
+        EXPECT_EQ(mr->justification, 2);
+        EXPECT_EQ(mr->flags2, c.flags);
+        EXPECT_EQ(mr->style, sr.handle);
+        std::unique_ptr<CEntBase> again(CreateEntFromRecord(velkdwg::kRecMLine, rec.get(), ms));
+        std::unique_ptr<CEntBase> copy(m->Clone(ms, root.NewHandle()));
+        for (const CEntBase* e : {again.get(), copy.get()}) {
+            ASSERT_NE(e, nullptr);
+            const auto* x = static_cast<const CEntMLine*>(e);
+            EXPECT_EQ(outline(x), c.lines);
+            EXPECT_EQ(x->justification, 2);
+            EXPECT_DOUBLE_EQ(x->scale, 20);
+            ASSERT_EQ(x->vertices.size(), c.points.size());
+            if (c.segs[0].size() > 1) {
+                EXPECT_EQ(x->vertices[0].parameters[1].areaFills.size(), 3u);
+                EXPECT_EQ(x->vertices[0].parameters[1].segments.size(), 2u);
+            }
+        }
+    }
+    // Picked on an element line only, and the stored form brings every field back.
+    CEntMLine* open = make({{0, 0, 0}, {10, 0, 0}}, {{0.5, -0.5}, {0.5, -0.5}}, 0);
+    CBlockInfo info;
+    EXPECT_EQ(open->Pick(CPoint2D(5, 0.5), info), 1);
+    EXPECT_EQ(open->Pick(CPoint2D(5, -0.5), info), 1);
+    EXPECT_EQ(open->Pick(CPoint2D(5, 5), info), 0);
+    CBoundBox3D box = Extent(open);
+    EXPECT_EQ(Points({box.min, box.max}), "[[0, -0.5, 0], [10, 0.5, 0]]");
+    const std::string stored = SaveRoot(root);
+    std::unique_ptr<CRoot> back = LoadRoot(stored);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(SaveRoot(*back), stored);
+    const auto& ents = back->GetModelSpace()->GetEntities();
+    auto it = ents.find(open->GetHandle());
+    ASSERT_NE(it, ents.end());
+    ASSERT_EQ(it->second->GetType(), 105);
+    EXPECT_EQ(outline(static_cast<const CEntMLine*>(it->second)), outline(open));
+    EXPECT_EQ(static_cast<const CEntMLine*>(it->second)->justification, 2);
+    // Without its style a multiline shows nothing, and keeps its vertices.
+    velkdwg::MLineRecord lost(int64_t(root.NewHandle()));
+    lost.style = 0x7fff0;
+    lost.vertices = new velkdwg::PtrArray<velkdwg::MLineVertexRecord>(1);
+    lost.vertices->items[0] = new velkdwg::MLineVertexRecord;
+    CEntMLine orphan(lost, ms);
+    EXPECT_EQ(orphan.GetElementCount(), 0);
+    EXPECT_EQ(outline(&orphan), "");
+    EXPECT_EQ(orphan.vertices.size(), 1u);
+}
+
+}  // namespace dwgkinds_test
+
+namespace dwgkinds_test {
+
+// A proxy shows its graphics through a "*P" block of its own: drawn, bounded and picked through
+// it (the pick naming the proxy); two proxies get two blocks of that name; a copy shares the
+// block; the record it goes out as is a reference to the block; its names, a missing one too,
+// survive the stored form; without graphics it shows nothing yet still goes out.
+TEST_F(DwgShapes, ProxiesShowTheirGraphicsBlock)
+{
+    auto make = [&](bool graphics, const char* className) {
+        velkdwg::ProxyRecord r(int64_t(root.NewHandle()));
+        r.layer = int64_t(layer);
+        r.dxfName = velkdwg::CopyRecordText("ACAD_TABLE");
+        r.className = velkdwg::CopyRecordText(className);
+        if (graphics) {
+            r.graphics = new velkdwg::PtrArray<velkdwg::EntityRecord>(2);
+            auto* l = new velkdwg::LineRecord(int64_t(root.NewHandle()));
+            l->layer = int64_t(layer);
+            l->start = {0, 0, 0}, l->end = {10, 0, 0};
+            auto* c = new velkdwg::CircleRecord(int64_t(root.NewHandle()));
+            c->layer = int64_t(layer);
+            c->centre = {20, 0, 0}, c->radius = 2;
+            r.graphics->items[0] = l, r.graphics->items[1] = c;
+        }
+        auto* p = static_cast<CEntProxyRef*>(CreateEntFromRecord(velkdwg::kRecProxy, &r, ms));
+        EXPECT_NE(p, nullptr);
+        ms->AddEntity(p);
+        return p;
+    };
+    CEntProxyRef* table = make(true, "AcDbTable");
+    CEntProxyRef* other = make(true, nullptr);
+    ASSERT_NE(table->GetGraphicsBlock(), nullptr);
+    EXPECT_STREQ(table->GetGraphicsBlock()->GetName(), "*P");
+    EXPECT_STREQ(other->GetGraphicsBlock()->GetName(), "*P");
+    EXPECT_NE(table->GetGraphicsBlock(), other->GetGraphicsBlock());
+    EXPECT_EQ(table->GetGraphicsBlock()->GetEntities().size(), 2u);
+    CBoundBox3D box = Extent(table);
+    // The line and the circle's outline.
+    EXPECT_EQ(box.min.x, 0);
+    EXPECT_EQ(box.max.x, 22);
+    EXPECT_NEAR(box.min.y, -2, 0.01);
+    EXPECT_NEAR(box.max.y, 2, 0.01);
+    CBlockInfo info;
+    root.SetLastHit(nullptr);
+    EXPECT_EQ(table->Pick(CPoint2D(5, 0), info), 1);
+    EXPECT_EQ(root.GetLastHit(), table);
+    EXPECT_EQ(table->Pick(CPoint2D(5, 5), info), 0);
+    std::unique_ptr<CEntBase> copy(table->Clone(ms, root.NewHandle()));
+    EXPECT_EQ(static_cast<CEntProxyRef*>(copy.get())->GetGraphicsBlock(),
+              table->GetGraphicsBlock());
+    std::unique_ptr<velkdwg::EntityRecord> ref(table->MakeExchangeRecord(nullptr));
+    ASSERT_NE(ref, nullptr);
+    ASSERT_EQ(ref->kind, velkdwg::kRecBlockRef);
+    EXPECT_EQ(static_cast<velkdwg::BlockRefRecord*>(ref.get())->block,
+              int64_t(table->GetGraphicsBlock()->GetHandle()));
+    CEntProxyRef* empty = make(false, "AcDbEmpty");
+    ASSERT_NE(empty->GetGraphicsBlock(), nullptr);
+    EXPECT_TRUE(Extent(empty).IsEmpty());
+    std::unique_ptr<velkdwg::EntityRecord> emptyRef(empty->MakeExchangeRecord(nullptr));
+    ASSERT_NE(emptyRef, nullptr);
+    EXPECT_EQ(emptyRef->kind, velkdwg::kRecBlockRef);
+
+    const std::string stored = SaveRoot(root);
+    std::unique_ptr<CRoot> back = LoadRoot(stored);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(SaveRoot(*back), stored);
+    const auto& ents = back->GetModelSpace()->GetEntities();
+    for (const CEntProxyRef* p : {table, other}) {
+        auto it = ents.find(p->GetHandle());
+        ASSERT_NE(it, ents.end());
+        ASSERT_EQ(it->second->GetType(), 134);
+        const auto* again = static_cast<const CEntProxyRef*>(it->second);
+        EXPECT_EQ(again->hasClassName, p->hasClassName);
+        EXPECT_EQ(again->className, p->className);
+        EXPECT_EQ(again->dxfName, "ACAD_TABLE");
+        EXPECT_TRUE(SameBox(Extent(again), Extent(p)));
+    }
+    EXPECT_FALSE(other->hasClassName);
+    const std::string dump = DumpText(*table);
+    EXPECT_NE(dump.find("\">*P</reftoBlock>"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("<className>AcDbTable</className>"), std::string::npos) << dump;
+}
+
+// A proxy's graphics stream as a file brings it (kinds-2004.dxf), and cut short at each of its
+// commands: what comes before the cut is drawn, nothing is read beyond it.
+TEST_F(DwgKinds, ACutProxyGraphicsStreamKeepsWhatCameBefore)
+{
+    const fs::path source = fs::path(ZR_DWG_FIXTURES) / ".." / ".." / ".." / "custom" /
+                            "dwgdirect" / "data" / "kinds-2004.dxf";
+    std::ifstream in(source);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string dxf = text.str();
+    // The stream: the hex lines between its size and the data size after it.
+    const size_t proxyAt = dxf.find("AcDbProxyEntity");
+    ASSERT_NE(proxyAt, std::string::npos);
+    const size_t sizeAt = dxf.find("\n 92\n", proxyAt), dataAt = dxf.find("\n 93\n", proxyAt);
+    ASSERT_NE(sizeAt, std::string::npos);
+    ASSERT_NE(dataAt, std::string::npos);
+    std::string hex;
+    std::istringstream lines(dxf.substr(sizeAt + 1, dataAt - sizeAt));
+    for (std::string code, value; std::getline(lines, code) && std::getline(lines, value);)
+        if (code == "310") hex += value;
+    ASSERT_EQ(hex.size(), 2u * 364);
+    CVelkDwg binding;
+    ASSERT_EQ(binding.ok_, 1);
+    // The stream's bytes up to the end of its header, its circle, colour, arc, polyline and
+    // polygon, and all of it; each cut within a command too.
+    struct Case {
+        size_t bytes;
+        size_t graphics;
+    } cases[] = {{4, 0},   {8, 0},   {40, 0},  {72, 1},  {84, 1}, {150, 1},
+                 {184, 2}, {268, 3}, {340, 3}, {352, 4}, {364, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        std::string cut = dxf.substr(0, sizeAt) + "\n 92\n" + std::to_string(c.bytes);
+        for (size_t i = 0; i < 2 * c.bytes; i += 254)
+            cut += "\n310\n" + hex.substr(i, std::min<size_t>(254, 2 * c.bytes - i));
+        cut += dxf.substr(dataAt);
+        const fs::path file = dir() / "cut.dxf";
+        std::ofstream(file, std::ios::binary) << cut;
+        CRoot root;
+        int32_t flags = 0;
+        std::vector<CBlock*> missing;
+        CEntBlockRef* placed = ImportDwgFile(&root, file.string().c_str(), &flags, &missing, 1.0);
+        ASSERT_NE(placed, nullptr);
+        const CEntProxyRef* proxy = nullptr;
+        for (const auto& [h, e] : placed->GetBlock()->GetEntities())
+            if (e->GetType() == 134) proxy = static_cast<const CEntProxyRef*>(e);
+        ASSERT_NE(proxy, nullptr);
+        ASSERT_NE(proxy->GetGraphicsBlock(), nullptr);
+        EXPECT_EQ(proxy->GetGraphicsBlock()->GetEntities().size(), c.graphics);
+    }
+}
+
+}  // namespace dwgkinds_test
+
+namespace dwgkinds_test {
+
+// A gradient hatch is filled on the screen in the colour halfway between its two (blue and
+// yellow give grey), its hole left open; the stored form keeps the gradient behind a presence
+// byte, and a hatch without one comes back without.
+TEST_F(DwgShapes, GradientHatchesAreFilledAndKept)
+{
+    SetDwgShowSwitches(true, true);
+    auto* hatch = new CEntHatch(ms);
+    hatch->SetLayer(layer);
+    hatch->loops = {{1, {CPoint2D(10, 10), CPoint2D(90, 10), CPoint2D(90, 90), CPoint2D(10, 90)}},
+                    {0, {CPoint2D(40, 40), CPoint2D(60, 40), CPoint2D(60, 60), CPoint2D(40, 60)}}};
+    hatch->solid = false;
+    hatch->pattern = "LINEAR";
+    hatch->gradient = true;
+    hatch->gradientName = "LINEAR";
+    hatch->gradientAngle = 0.5;
+    hatch->gradientColours = {0x0000FF, 0xFFFF00};
+    ms->AddEntity(hatch);
+    auto* plain = new CEntHatch(ms);
+    plain->SetLayer(layer);
+    plain->loops = hatch->loops;
+    ms->AddEntity(plain);
+    MemCanvas canvas(100, 100);
+    CBlockInfo info;
+    info.PushTransform(CMatrix4x3(CPoint3D(1, -1, 1), CPoint3D(0, 100, 0)));
+    hatch->Draw(canvas.px, kEntOutputScreen, info, nullptr);
+    const uint32_t grey = canvas.At(25, 25);
+    EXPECT_EQ(grey & 0xFFFFFF, 0x808080u) << std::hex << grey;
+    EXPECT_EQ(canvas.At(50, 50), kWhite);  // the hole
+    const std::string stored = SaveRoot(root);
+    std::unique_ptr<CRoot> back = LoadRoot(stored);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(SaveRoot(*back), stored);
+    const auto& ents = back->GetModelSpace()->GetEntities();
+    ASSERT_TRUE(ents.count(hatch->GetHandle()) && ents.count(plain->GetHandle()));
+    const auto* g = static_cast<const CEntHatch*>(ents.at(hatch->GetHandle()));
+    EXPECT_TRUE(g->gradient);
+    EXPECT_EQ(g->gradientColours, hatch->gradientColours);
+    EXPECT_EQ(g->gradientName, "LINEAR");
+    EXPECT_DOUBLE_EQ(g->gradientAngle, 0.5);
+    EXPECT_FALSE(static_cast<const CEntHatch*>(ents.at(plain->GetHandle()))->gradient);
+    std::unique_ptr<CEntBase> copy(hatch->Clone(ms, root.NewHandle()));
+    EXPECT_EQ(static_cast<CEntHatch*>(copy.get())->GetGradientFill(), hatch->GetGradientFill());
+    std::unique_ptr<velkdwg::EntityRecord> rec(hatch->MakeExchangeRecord(nullptr));
+    ASSERT_NE(rec, nullptr);
+    const auto* hr = static_cast<const velkdwg::HatchRecord*>(rec.get());
+    EXPECT_EQ(hr->gradient, 1);
+    ASSERT_NE(hr->gradientColours, nullptr);
+    EXPECT_EQ(hr->gradientColours->At(1), 0xFFFF00);
+}
+
+}  // namespace dwgkinds_test
+
+namespace dwgkinds_test {
+
+// On the screen each element line of a multiline is drawn in its style element's colour (red and
+// blue here), by layer in the colour of the multiline's layer.
+TEST_F(DwgShapes, MultilineElementsInTheirColours)
+{
+    auto* dict = new CDictionary(&root);
+    root.SetDictionary(dict);
+    velkdwg::MLineStyleRecord sr(int64_t(root.NewHandle()));
+    sr.name = velkdwg::CopyRecordText("Colours");
+    sr.elements = new velkdwg::PtrArray<velkdwg::MLineElementRecord>(3);
+    const velkdwg::Color colours[3] = {
+        {1, 0, 0, 0, 0, 1, 0}, {1, 0, 0, 0, 0, 5, 0}, {3, 0, 0, 0, 0, 0, 0}};
+    for (int i = 0; i < 3; i++) {
+        sr.elements->items[i] = new velkdwg::MLineElementRecord;
+        sr.elements->items[i]->color = colours[i];
+    }
+    auto* style = new CMLineStyle(dict, sr);
+    dict->AddNode("Colours", style);
+    velkdwg::MLineRecord r(int64_t(root.NewHandle()));
+    r.layer = int64_t(layer);
+    r.style = int64_t(style->GetHandle());
+    r.vertices = new velkdwg::PtrArray<velkdwg::MLineVertexRecord>(2);
+    for (int j = 0; j < 2; j++) {
+        auto* v = new velkdwg::MLineVertexRecord;
+        r.vertices->items[j] = v;
+        v->point = {10.0 + 80 * j, 50, 0};
+        v->miter = {0, 1, 0};
+        v->parameters = new velkdwg::PtrArray<velkdwg::MLineParametersRecord>(3);
+        for (int k = 0; k < 3; k++) {
+            v->parameters->items[k] = new velkdwg::MLineParametersRecord;
+            v->parameters->items[k]->segments = new velkdwg::ValueArray<double>(1);
+            v->parameters->items[k]->segments->items[0] = 10.0 * (k - 1);  // -10, 0, 10
+        }
+    }
+    CEntMLine line(r, ms);
+    ASSERT_EQ(line.GetElementCount(), 3);
+    MemCanvas canvas(100, 100);
+    CBlockInfo info;
+    info.PushTransform(CMatrix4x3(CPoint3D(1, -1, 1), CPoint3D(0, 100, 0)));
+    line.Draw(canvas.px, kEntOutputScreen, info, nullptr);
+    const CColor own = static_cast<CLayer*>(root.FindLayer("0"))->GetColor();
+    auto rgbOf = [](const CColor& c) { return uint32_t(c.GetRgb()) & 0xFFFFFF; };
+    auto shown = [&](int y) {  // 0xBBGGRR as the canvas holds it turned round
+        const uint32_t p = canvas.At(50, y);
+        return (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+    };
+    EXPECT_EQ(shown(60), rgbOf(CColor::Index(1)));  // element 0 at y 40 of the drawing
+    EXPECT_EQ(shown(50), rgbOf(CColor::Index(5)));
+    EXPECT_EQ(shown(40), rgbOf(own));
+    EXPECT_EQ(canvas.At(50, 45), kWhite);
 }
 
 }  // namespace dwgkinds_test

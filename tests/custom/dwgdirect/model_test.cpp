@@ -760,7 +760,7 @@ TEST_F(DwgEntities, FactoryIdsAndCodes)
         int32_t expected;  // 0: no entity
     } byType[] = {{104, 104}, {101, 101}, {102, 102}, {103, 103}, {108, 108}, {115, 115},
                   {121, 121}, {127, 127}, {128, 128}, {131, 131}, {132, 0},   {100, 0},
-                  {129, 0},   {130, 130}, {134, 0},   {135, 0},   {-1, 0}};
+                  {129, 129}, {130, 130}, {134, 134}, {135, 0},   {105, 105}, {-1, 0}};
     for (const Case& c : byType) {
         std::unique_ptr<CEntBase> e(CreateEntByType(c.type, ms));
         EXPECT_EQ(e ? e->GetType() : 0, c.expected) << c.type;
@@ -772,8 +772,8 @@ TEST_F(DwgEntities, FactoryIdsAndCodes)
                   {velkdwg::kRecBlockRef, 101},
                   {velkdwg::kRecBlockStart, 102},
                   {velkdwg::kRecBlockEnd, 103},
-                  {velkdwg::kRecProxy, 0},
-                  {velkdwg::kRecLeader, 0},
+                  {velkdwg::kRecProxy, 134},
+                  {velkdwg::kRecLeader, 129},
                   {132, 0}};
     for (const CodeCase& c : byCode) {
         std::unique_ptr<velkdwg::EntityRecord> record;
@@ -781,6 +781,10 @@ TEST_F(DwgEntities, FactoryIdsAndCodes)
             record = std::make_unique<velkdwg::LineRecord>();
         else if (c.code == velkdwg::kRecBlockRef)
             record = std::make_unique<velkdwg::BlockRefRecord>();
+        else if (c.code == velkdwg::kRecProxy)
+            record = std::make_unique<velkdwg::ProxyRecord>();
+        else if (c.code == velkdwg::kRecLeader)
+            record = std::make_unique<velkdwg::LeaderRecord>();
         else
             record = std::make_unique<velkdwg::EntityRecord>(c.code);
         std::unique_ptr<CEntBase> e(CreateEntFromRecord(c.code, record.get(), ms));

@@ -34,7 +34,7 @@ Snapper* MakeArc(PointValue c, double r, double start, double end, rgb colour)
     Arcs().push_back({c, {r, 0}, start, end, colour});
     return nullptr;
 }
-const DwgShapeMakers kMakers = {&MakeLine, &MakeArc};
+const DwgShapeMakers kMakers = {&MakeLine, &MakeArc, nullptr};
 
 const rgb kRed = MakeRgb(255, 0, 0), kBlue = MakeRgb(0, 0, 255), kBlack = MakeRgb(0, 0, 0);
 

@@ -4,6 +4,7 @@
 // onto the lines of a layer switched to snapping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -19,12 +20,16 @@
 #include "kernel/core/ui/drawlock.h"
 #include "kernel/custom/dwgdirect/block.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
+#include "kernel/custom/dwgdirect/ent/kinds.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
+#include "kernel/custom/dwgdirect/ent/plain.h"
 #include "kernel/custom/dwgdirect/root.h"
 #include "kernel/custom/dwgdirect/tables.h"
 #include "kernel/custom/surface/surface.h"
 #include "std/common/dwg/dwgblock.h"
 #include "std/common/dwg/model.h"
+#include "std/common/text/rtext.h"
+#include "std/common/text/rtextdata.h"
 #include "tests/std/superdraw/spd_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -279,6 +284,81 @@ TEST_F(DwgExplode, TheDeveloperDumpLiesInTheTempFolderWithTheDrawingsNamesEscape
     EXPECT_NE(text.find("<CEntLine>"), std::string::npos) << text;
     // Nothing to dump for an object that is not an imported block.
     EXPECT_EQ(WriteDwgBlockDump(nullptr), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Exploded, a block's single-line and multiline texts become labels ("RText") of the same
+// strings, one a line, where and as large as the block showed them, turned as the text runs.
+TEST_F(DwgExplode, TextsBecomeLabelsOfTheSameStrings)
+{
+    CRoot* model = GetDwgModel(true);
+    model->EnsureDefaults();
+    const DwgHandle zero = model->FindLayer("0")->GetHandle();
+    auto* plan = new CBlock("ROOMS", "", CPoint3D(0, 0, 0), model, model->NewHandle());
+    model->AddBlock(plan);
+    auto* name = new CEntText(plan);
+    name->text = "Wohnen 24,5 m\xB2";
+    name->position = CPoint3D(1000, 500, 0);
+    name->height = 200;
+    name->rotation = std::acos(-1.0) / 2;
+    name->SetLayer(zero);
+    plan->AddEntity(name);
+    auto* note = new CEntMText(plan);
+    note->contents = "K\xFC"
+                     "che\\PBad";
+    note->position = CPoint3D(3000, 2000, 0);
+    note->height = 100;
+    note->SetLayer(zero);
+    plan->AddEntity(note);
+    auto* ref =
+        new CEntBlockRef(plan->GetHandle(), CPoint3D(0, 0, 0), CPoint3D(1, 1, 1), CPoint3D(0, 0, 1),
+                         0, zero, 0, model->GetModelSpace(), model->NewHandle());
+    model->GetModelSpace()->AddEntity(ref);
+    Snapper* block = NewDwgBlockSnapper(ref, MakePoint(0, 2), MakePoint(2, 1), 0.001, 0);
+    ASSERT_NE(block, nullptr);
+    FlushUpdates();
+    SetSelectObj(block, nullptr);
+    SpdExplodeDwgBlocks();
+    FlushUpdates();
+    FlushDeadpool();
+    EXPECT_FALSE(IsFullyAlive(block));
+    auto* label = static_cast<SnapperClass*>(GetClass("StdCommon", "RText"));
+    ASSERT_NE(label, nullptr);
+    struct Shown {
+        std::string text;
+        double height, x, y, rot;
+    };
+    std::vector<Shown> shown;
+    for (Snapper* s : ViewOrder(GetCurView()))
+        if (IsFullyAlive(s) && ObjClass(s) == label) {
+            const RTextData* d = GetRTextData(s);
+            ASSERT_NE(d, nullptr);
+            ASSERT_EQ(d->lines.size(), 1u);
+            shown.push_back({d->lines[0], d->height, s->p.x, s->p.y, s->rot});
+        }
+    std::sort(shown.begin(), shown.end(),
+              [](const Shown& a, const Shown& b) { return a.text < b.text; });
+    ASSERT_EQ(shown.size(), 3u);
+    // The plan's y runs down from the block's place: y = 1 + 2 - drawing y. A label stands on
+    // the base line, 1.31 times the cap height (the size the block showed).
+    const double pi = std::acos(-1.0), em = 1.31;
+    const Shown want[] = {{"Bad", 0.1 * em, 5, 3 - 2 + 0.1 + 0.1 * 5 / 3, 0},
+                          {"K\xFC"
+                           "che",
+                           0.1 * em, 5, 3 - 2 + 0.1, 0},
+                          {"Wohnen 24,5 m\xB2", 0.2 * em, 3, 2.5, -pi / 2}};
+    for (size_t i = 0; i < 3; i++) {
+        SCOPED_TRACE(want[i].text);
+        EXPECT_EQ(shown[i].text, want[i].text);
+        EXPECT_NEAR(shown[i].height, want[i].height, 1e-9);
+        EXPECT_NEAR(shown[i].x, want[i].x, 1e-9);
+        EXPECT_NEAR(shown[i].y, want[i].y, 1e-9);
+        EXPECT_NEAR(std::remainder(shown[i].rot - want[i].rot, 2 * pi), 0, 1e-9);
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
 }  // namespace

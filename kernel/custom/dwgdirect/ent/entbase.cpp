@@ -236,7 +236,10 @@ Factory& Tables()
             Entry<CEnt2dPolyline, velkdwg::Polyline2dRecord>(118, velkdwg::kRec2dPolyline),
             Entry<CEntFace, velkdwg::FaceRecord>(kDwgEntFace, velkdwg::kRecFace),
             Entry<CEntMText, velkdwg::MTextRecord>(113, velkdwg::kRecMText),
-            Entry<CEntHatch, velkdwg::HatchRecord>(130, velkdwg::kRecHatch)};
+            Entry<CEntHatch, velkdwg::HatchRecord>(130, velkdwg::kRecHatch),
+            Entry<CEntLeader, velkdwg::LeaderRecord>(129, velkdwg::kRecLeader),
+            Entry<CEntMLine, velkdwg::MLineRecord>(105, velkdwg::kRecMLine),
+            Entry<CEntProxyRef, velkdwg::ProxyRecord>(134, velkdwg::kRecProxy)};
         for (const EntClass& c : classes) {
             made.byType[c.type] = c.byType;
             made.fromRecord[c.code] = c.fromRecord;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 
 #include "kernel/basic/point2d.h"
 #include "kernel/basic/point3d.h"
@@ -31,6 +32,12 @@ public:
     // A circular arc in the output plane (radians, counter-clockwise from start to end); a sink
     // that takes arcs answers true, else the arc comes as lines.
     virtual bool Arc(const CPoint3D&, double, double, double, uint32_t) { return false; }
+    // A line of text standing on its base line from start along the direction, its cap height
+    // the up vector (output coordinates); a sink without texts leaves it out.
+    virtual void Text(const CPoint3D&, const CPoint3D&, const CPoint3D&, const std::string&,
+                      uint32_t)
+    {
+    }
     // Only the pieces other objects snap onto (those on layers switched to snapping).
     bool snappingOnly = false;
 };

@@ -5,13 +5,18 @@
 #include <cmath>
 #include <memory>
 
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/basic/colour.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/dict.h"
+#include "kernel/custom/dwgdirect/dump.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/helpers.h"
 #include "kernel/custom/dwgdirect/ent/output.h"
 #include "kernel/custom/dwgdirect/root.h"
+#include "kernel/custom/dwgdirect/tables.h"
 
 namespace {
 
@@ -868,8 +873,16 @@ CEntHatch::CEntHatch(const velkdwg::HatchRecord& r, CBasic* o)
       angle(r.angle),
       scale(r.scale),
       elevation(r.elevation),
-      normal(FromRec(r.normal))
+      normal(FromRec(r.normal)),
+      gradient(r.gradient != 0),
+      gradientOneColour(r.gradientOneColour),
+      gradientAngle(r.gradientAngle),
+      gradientShift(r.gradientShift),
+      gradientTint(r.gradientTint),
+      gradientName(r.gradientName ? r.gradientName : "")
 {
+    for (int32_t i = 0; i < Count(r.gradientColours); i++)
+        gradientColours.push_back(uint32_t(r.gradientColours->items[i]) & 0xFFFFFF);
     for (int32_t i = 0; i < Count(r.loops); i++) {
         const velkdwg::HatchLoopRecord* l = r.loops->items[i];
         if (!l) continue;
@@ -901,7 +914,14 @@ CEntHatch::CEntHatch(const CEntHatch& s, CBasic* o, DwgHandle h)
       angle(s.angle),
       scale(s.scale),
       elevation(s.elevation),
-      normal(s.normal)
+      normal(s.normal),
+      gradient(s.gradient),
+      gradientOneColour(s.gradientOneColour),
+      gradientAngle(s.gradientAngle),
+      gradientShift(s.gradientShift),
+      gradientTint(s.gradientTint),
+      gradientName(s.gradientName),
+      gradientColours(s.gradientColours)
 {
 }
 
@@ -915,7 +935,7 @@ uint32_t CEntHatch::GetMemSize() const
 void CEntHatch::Load()
 {
     CEntBase::Load();
-    BinGetShort();
+    const int16_t version = BinGetShort();
     normal = GetPoint();
     elevation = BinGetReal();
     pattern = GetText();
@@ -946,12 +966,26 @@ void CEntHatch::Load()
         l.dashes = GetReals();
         patternLines.push_back(std::move(l));
     }
+    // From the second version on: whether a gradient follows, then the gradient.
+    gradient = false;
+    gradientColours.clear();
+    if (version >= 2 && BinGetByte()) {
+        gradient = true;
+        gradientOneColour = BinGetInt();
+        gradientAngle = BinGetReal();
+        gradientShift = BinGetReal();
+        gradientTint = BinGetReal();
+        gradientName = GetText();
+        const int32_t n = GetCount();
+        for (int32_t i = 0; i < n && !BinErrorCount(); i++)
+            gradientColours.push_back(uint32_t(BinGetInt()) & 0xFFFFFF);
+    }
 }
 
 void CEntHatch::Save() const
 {
     CEntBase::Save();
-    BinPutShort(1);
+    BinPutShort(2);
     PutPoint(normal);
     BinPutReal(elevation);
     BinPutOptStr(pattern.c_str());
@@ -977,6 +1011,16 @@ void CEntHatch::Save() const
         BinPutReal(l.offset.y);
         PutReals(l.dashes);
     }
+    BinPutByte(gradient ? 1 : 0);
+    if (gradient) {
+        BinPutInt(gradientOneColour);
+        BinPutReal(gradientAngle);
+        BinPutReal(gradientShift);
+        BinPutReal(gradientTint);
+        BinPutOptStr(gradientName.c_str());
+        BinPutInt(int32_t(gradientColours.size()));
+        for (uint32_t c : gradientColours) BinPutInt(int32_t(c));
+    }
 }
 
 CEntBase* CEntHatch::Clone(CBasic* o, DwgHandle h) const { return new CEntHatch(*this, o, h); }
@@ -992,6 +1036,17 @@ velkdwg::EntityRecord* CEntHatch::MakeExchangeRecord(velkdwg::ExportContext* con
     r->style = style;
     r->angle = angle;
     r->scale = scale;
+    r->gradient = gradient ? 1 : 0;
+    if (gradient) {
+        r->gradientOneColour = gradientOneColour;
+        r->gradientAngle = gradientAngle;
+        r->gradientShift = gradientShift;
+        r->gradientTint = gradientTint;
+        r->gradientName = velkdwg::CopyRecordText(gradientName.c_str());
+        r->gradientColours = new velkdwg::ValueArray<int32_t>(int32_t(gradientColours.size()));
+        for (size_t i = 0; i < gradientColours.size(); i++)
+            r->gradientColours->items[i] = int32_t(gradientColours[i]);
+    }
     r->loops = new velkdwg::PtrArray<velkdwg::HatchLoopRecord>(int32_t(loops.size()));
     for (size_t i = 0; i < loops.size(); i++) {
         auto* l = new velkdwg::HatchLoopRecord;
@@ -1106,8 +1161,12 @@ void CEntHatch::Outline(std::vector<std::vector<CPoint3D>>* strokes) const
 void CEntHatch::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const
 {
     if (!IsSwitchedOn() || !IsShownIn(info) || !IsDrawable(this, info)) return;
-    if (solid) {
+    if (solid || gradient) {
         ApplyPen(px, info);
+        if (gradient) {
+            const uint32_t f = GetGradientFill();
+            ScrnSetLineColor(px, MakeRgb(int(f & 0xFF), int(f >> 8 & 0xFF), int(f >> 16 & 0xFF)));
+        }
         std::vector<std::vector<CPoint3D>> rings;
         Outline(&rings);
         const CMatrix4x3 m = info.GetTransform();
@@ -1126,10 +1185,30 @@ void CEntHatch::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* 
     CEntOutlined::Draw(px, mode, info, snapper);
 }
 
+uint32_t CEntHatch::GetGradientFill() const
+{
+    auto channel = [](uint32_t c, int shift) { return double((c >> shift) & 0xFF); };
+    const uint32_t first = gradientColours.empty() ? 0x808080 : gradientColours[0];
+    uint32_t second = gradientColours.size() > 1 ? gradientColours[1] : first;
+    if (gradientOneColour || gradientColours.size() < 2) {
+        // The tint runs from black (0) to white (1).
+        const uint32_t t = uint32_t(std::lround(std::clamp(gradientTint, 0.0, 1.0) * 255));
+        second = t << 16 | t << 8 | t;
+    }
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {  // red, green, blue of 0xRRGGBB
+        const uint32_t v =
+            uint32_t(std::lround((channel(first, shift) + channel(second, shift)) / 2));
+        out |= v << (16 - shift);
+    }
+    return out;
+}
+
 int32_t CEntHatch::Pick(const CPoint2D& point, CBlockInfo& info) const
 {
     if (CEntOutlined::Pick(point, info)) return 1;
-    if (!solid || !IsSwitchedOn() || !IsShownIn(info) || !IsDrawable(this, info)) return 0;
+    if (!(solid || gradient) || !IsSwitchedOn() || !IsShownIn(info) || !IsDrawable(this, info))
+        return 0;
     std::vector<std::vector<CPoint3D>> rings;
     Outline(&rings);
     const CMatrix4x3 m = info.GetTransform();
@@ -1298,4 +1377,459 @@ void CEntDimension::CollectHandles(std::map<DwgHandle, int32_t>* handles) const
     CEntBase::CollectHandles(handles);
     (*handles)[dimBlock.GetHandle()] = 1;
     if (auto ref = MakeShownRef()) ref->CollectHandles(handles);
+}
+
+// ---- Leader ----
+
+CEntLeader::CEntLeader(const velkdwg::LeaderRecord& r, CBasic* o)
+    : CEntBase(r, o), annoHeight(r.annoHeight), annoWidth(r.annoWidth), annoType(r.annoType)
+{
+    firstRef.Set(root, r.firstRef);
+    secondRef.Set(root, r.secondRef);
+    for (int32_t i = 0; i < Count(r.vertices); i++)
+        vertices.push_back(FromRec(r.vertices->items[i]));
+}
+
+CEntLeader::CEntLeader(const CEntLeader& s, CBasic* o, DwgHandle h)
+    : CEntBase(s, o, h),
+      vertices(s.vertices),
+      annoHeight(s.annoHeight),
+      annoWidth(s.annoWidth),
+      annoType(s.annoType)
+{
+    firstRef.Set(root, s.firstRef.GetHandle());
+    secondRef.Set(root, s.secondRef.GetHandle());
+}
+
+void CEntLeader::Load()
+{
+    CEntBase::Load();
+    BinGetShort();
+    firstRef.Load(root);
+    secondRef.Load(root);
+    annoHeight = BinGetReal();
+    annoWidth = BinGetReal();
+    annoType = int16_t(BinGetShort());
+    vertices = GetPoints();
+}
+
+void CEntLeader::Save() const
+{
+    CEntBase::Save();
+    BinPutShort(1);
+    firstRef.Save();
+    secondRef.Save();
+    BinPutReal(annoHeight);
+    BinPutReal(annoWidth);
+    BinPutShort(int16_t(annoType));
+    PutPoints(vertices);
+}
+
+CEntBase* CEntLeader::Clone(CBasic* o, DwgHandle h) const { return new CEntLeader(*this, o, h); }
+
+void CEntLeader::Dump(TagWriter* w) const
+{
+    TagOpen(w, DumpTypeName(this));
+    TagIndentMore(w);
+    TagNewline(w);
+    CEntBase::Dump(w);
+    DumpListOpen(w, "vertices", " nr=\"%d\"", int32_t(vertices.size()));
+    DumpListClose(w, "vertices");
+    DumpValue(w, "annoHeight", "%g", annoHeight);
+    DumpValue(w, "annoWidth", "%g", annoWidth);
+    DumpValue(w, "annoType", "%d", annoType);
+    TagIndentLess(w);
+    TagClose(w, DumpTypeName(this));
+    TagNewline(w);
+}
+
+// ---- Multiline ----
+
+namespace {
+
+std::vector<double> Values(const velkdwg::ValueArray<double>* a)
+{
+    std::vector<double> v;
+    for (int32_t i = 0; i < Count(a); i++) v.push_back(a->items[i]);
+    return v;
+}
+
+velkdwg::ValueArray<double>* ValueRecord(const std::vector<double>& v)
+{
+    auto* a = new velkdwg::ValueArray<double>(int32_t(v.size()));
+    for (size_t i = 0; i < v.size(); i++) a->items[i] = v[i];
+    return a;
+}
+
+void PutValues(const std::vector<double>& v)
+{
+    BinPutInt(int32_t(v.size()));
+    for (double x : v) BinPutReal(x);
+}
+
+std::vector<double> GetValues()
+{
+    const int32_t n = GetCount();
+    std::vector<double> v;
+    for (int32_t i = 0; i < n && !BinErrorCount(); i++) v.push_back(BinGetReal());
+    return v;
+}
+
+const CMLineStyle* AsMLineStyle(const CBasic* b)
+{
+    return b && b->GetType() == kDwgMLineStyle ? static_cast<const CMLineStyle*>(b) : nullptr;
+}
+
+}  // namespace
+
+CEntMLine::CEntMLine(const velkdwg::MLineRecord& r, CBasic* o)
+    : CEntOutlined(r, o),
+      normal(FromRec(r.normal)),
+      scale(r.scale),
+      justification(r.justification),
+      closed(r.flags2 & 1),
+      noStartCaps(r.flags2 & 2),
+      noEndCaps(r.flags2 & 4)
+{
+    style.Set(root, r.style);
+    for (int32_t i = 0; i < Count(r.vertices); i++) {
+        const velkdwg::MLineVertexRecord* v = r.vertices->items[i];
+        if (!v) continue;
+        Vertex made {FromRec(v->point), FromRec(v->axis), FromRec(v->miter), {}};
+        for (int32_t k = 0; k < Count(v->parameters); k++) {
+            const velkdwg::MLineParametersRecord* p = v->parameters->items[k];
+            made.parameters.push_back(p ? Parameters {Values(p->areaFills), Values(p->segments)}
+                                        : Parameters {});
+        }
+        vertices.push_back(std::move(made));
+    }
+}
+
+CEntMLine::CEntMLine(const CEntMLine& s, CBasic* o, DwgHandle h)
+    : CEntOutlined(s, o, h),
+      vertices(s.vertices),
+      normal(s.normal),
+      scale(s.scale),
+      justification(s.justification),
+      closed(s.closed),
+      noStartCaps(s.noStartCaps),
+      noEndCaps(s.noEndCaps)
+{
+    style.Set(root, s.style.GetHandle());
+}
+
+uint32_t CEntMLine::GetMemSize() const
+{
+    size_t size = sizeof(CEntMLine) + vertices.capacity() * sizeof(Vertex);
+    for (const Vertex& v : vertices) {
+        size += v.parameters.capacity() * sizeof(Parameters);
+        for (const Parameters& p : v.parameters)
+            size += (p.areaFills.capacity() + p.segments.capacity()) * sizeof(double);
+    }
+    return uint32_t(size);
+}
+
+void CEntMLine::Load()
+{
+    CEntBase::Load();
+    BinGetShort();
+    scale = BinGetReal();
+    normal = GetPoint();
+    style.Load(root);
+    justification = uint8_t(BinGetByte());
+    closed = BinGetByte() & 1;
+    noStartCaps = BinGetByte() & 1;
+    noEndCaps = BinGetByte() & 1;
+    const int32_t n = GetCount();
+    vertices.clear();
+    for (int32_t i = 0; i < n && !BinErrorCount(); i++) {
+        Vertex v;
+        v.point = GetPoint();
+        v.axis = GetPoint();
+        v.miter = GetPoint();
+        const int32_t e = GetCount();
+        for (int32_t k = 0; k < e && !BinErrorCount(); k++) {
+            Parameters p;
+            p.areaFills = GetValues();
+            p.segments = GetValues();
+            v.parameters.push_back(std::move(p));
+        }
+        vertices.push_back(std::move(v));
+    }
+}
+
+void CEntMLine::Save() const
+{
+    CEntBase::Save();
+    BinPutShort(1);
+    BinPutReal(scale);
+    PutPoint(normal);
+    style.Save();
+    BinPutByte(justification);
+    BinPutBool(closed);
+    BinPutBool(noStartCaps);
+    BinPutBool(noEndCaps);
+    BinPutInt(int32_t(vertices.size()));
+    for (const Vertex& v : vertices) {
+        PutPoint(v.point);
+        PutPoint(v.axis);
+        PutPoint(v.miter);
+        BinPutInt(int32_t(v.parameters.size()));
+        for (const Parameters& p : v.parameters) {
+            PutValues(p.areaFills);
+            PutValues(p.segments);
+        }
+    }
+}
+
+CEntBase* CEntMLine::Clone(CBasic* o, DwgHandle h) const { return new CEntMLine(*this, o, h); }
+
+velkdwg::EntityRecord* CEntMLine::MakeExchangeRecord(velkdwg::ExportContext* context) const
+{
+    auto r = std::make_unique<velkdwg::MLineRecord>();
+    FillRecord(r.get(), context);
+    r->style = int64_t(style.GetHandle());
+    r->normal = Rec(normal);
+    r->scale = scale;
+    r->justification = justification;
+    r->flags2 = (closed ? 1 : 0) | (noStartCaps ? 2 : 0) | (noEndCaps ? 4 : 0);
+    r->vertices = new velkdwg::PtrArray<velkdwg::MLineVertexRecord>(int32_t(vertices.size()));
+    for (size_t i = 0; i < vertices.size(); i++) {
+        const Vertex& v = vertices[i];
+        auto* vr = new velkdwg::MLineVertexRecord;
+        r->vertices->items[i] = vr;
+        vr->point = Rec(v.point), vr->axis = Rec(v.axis), vr->miter = Rec(v.miter);
+        vr->parameters =
+            new velkdwg::PtrArray<velkdwg::MLineParametersRecord>(int32_t(v.parameters.size()));
+        for (size_t k = 0; k < v.parameters.size(); k++) {
+            auto* pr = new velkdwg::MLineParametersRecord;
+            vr->parameters->items[k] = pr;
+            pr->areaFills = ValueRecord(v.parameters[k].areaFills);
+            pr->segments = ValueRecord(v.parameters[k].segments);
+        }
+    }
+    return r.release();
+}
+
+int32_t CEntMLine::GetElementCount() const
+{
+    const CMLineStyle* s = AsMLineStyle(style.Get());
+    return s ? int32_t(s->GetElements().size()) : 0;
+}
+
+std::vector<CPoint3D> CEntMLine::ElementLine(int32_t i) const
+{
+    std::vector<CPoint3D> line;
+    for (const Vertex& v : vertices) {
+        // A vertex without the element's distance leaves the element out there.
+        if (size_t(i) >= v.parameters.size() || v.parameters[size_t(i)].segments.empty()) continue;
+        line.push_back(v.point + v.miter * v.parameters[size_t(i)].segments[0]);
+    }
+    if (closed && line.size() > 2) line.push_back(line.front());
+    return line;
+}
+
+void CEntMLine::Outline(std::vector<std::vector<CPoint3D>>* strokes) const
+{
+    const int32_t n = GetElementCount();
+    for (int32_t i = 0; i < n; i++) {
+        std::vector<CPoint3D> line = ElementLine(i);
+        if (!line.empty()) strokes->push_back(std::move(line));
+    }
+}
+
+void CEntMLine::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper*) const
+{
+    if (!IsDrawable(this, info)) return;
+    ApplyPen(px, info);
+    const CMLineStyle* s = AsMLineStyle(style.Get());
+    if (!s) return;
+    const CMatrix4x3 m = info.GetTransform();
+    for (int32_t i = 0; i < int32_t(s->GetElements().size()); i++) {
+        // Each element in its own colour, by layer and by block as the entity's would be.
+        const CColor& c = s->GetElements()[size_t(i)]->colour;
+        CColor shown = c;
+        if (c.GetKind() == CColor::LAYER) {
+            if (CLayer* l = GetEffectiveLayer(this, info)) shown = l->GetColor();
+        } else if (c.GetKind() == CColor::BLOCK) {
+            shown = info.GetBlockColor();
+        }
+        ScrnSetLineColor(px, shown.GetRgb());
+        const std::vector<CPoint3D> line = ElementLine(i);
+        if (line.size() == 1) DrawDot(px, mode, line[0] * m);
+        for (size_t k = 1; k < line.size(); k++)
+            DrawSegment(px, mode, line[k - 1] * m, line[k] * m);
+    }
+}
+
+void CEntMLine::CollectHandles(std::map<DwgHandle, int32_t>* handles) const
+{
+    CEntBase::CollectHandles(handles);
+    (*handles)[style.GetHandle()] = 1;
+    if (const CMLineStyle* s = AsMLineStyle(style.Get()))
+        for (const CMLineStyleElement* e : s->GetElements())
+            (*handles)[e->lineType.GetHandle()] = 1;
+}
+
+void CEntMLine::ResetColor()
+{
+    // The style's elements are what a multiline shows: they go by layer, for every multiline of
+    // the style.
+    if (auto* s = const_cast<CMLineStyle*>(AsMLineStyle(style.Get())))
+        for (CMLineStyleElement* e : s->GetElements()) e->colour = CColor(CColor::LAYER, 0, 0);
+}
+
+int32_t CountLeadersLeftOut(const CRoot& root)
+{
+    int32_t n = 0;
+    for (const auto& [h, b] : root.GetBlocks())
+        for (const auto& [eh, e] : b->GetEntities()) n += e->GetType() == 129 ? 1 : 0;
+    return n;
+}
+
+// ---- Proxy ----
+
+CEntProxyRef::CEntProxyRef(const velkdwg::ProxyRecord& r, CBasic* o)
+    : CEntBase(r, o),
+      className(r.className ? r.className : ""),
+      dxfName(r.dxfName ? r.dxfName : ""),
+      hasClassName(r.className != nullptr),
+      hasDxfName(r.dxfName != nullptr)
+{
+    if (!root) return;
+    // The block's handle is one the file leaves free, so that it is taken over like the
+    // file's own handles when the drawing comes into a model.
+    const DwgHandle key = r.graphicsBlock ? DwgHandle(r.graphicsBlock) : root->NewHandle();
+    auto* graphics = new CBlock("*P", "", CPoint3D(0, 0, 0), root, key);
+    root->AddBlock(graphics);
+    block.Set(root, key);
+    graphics->AddDataEntities(r.graphics);
+}
+
+CEntProxyRef::CEntProxyRef(const CEntProxyRef& s, CBasic* o, DwgHandle h)
+    : CEntBase(s, o, h),
+      className(s.className),
+      dxfName(s.dxfName),
+      hasClassName(s.hasClassName),
+      hasDxfName(s.hasDxfName)
+{
+    block.Set(root, s.block.GetHandle());
+}
+
+void CEntProxyRef::Load()
+{
+    CEntBase::Load();
+    BinGetShort();
+    block.Load(root);
+    char* c = BinGetOptStr();
+    hasClassName = c != nullptr;
+    className = c ? c : "";
+    delete[] c;
+    char* d = BinGetOptStr();
+    hasDxfName = d != nullptr;
+    dxfName = d ? d : "";
+    delete[] d;
+}
+
+void CEntProxyRef::Save() const
+{
+    CEntBase::Save();
+    BinPutShort(1);
+    block.Save();
+    BinPutOptStr(hasClassName ? className.c_str() : nullptr);
+    BinPutOptStr(hasDxfName ? dxfName.c_str() : nullptr);
+}
+
+CBlock* CEntProxyRef::GetGraphicsBlock() const
+{
+    CBasic* b = block.Get();
+    return b && b->GetType() == kDwgBlock ? static_cast<CBlock*>(b) : nullptr;
+}
+
+void CEntProxyRef::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const
+{
+    if (CBlock* b = GetGraphicsBlock())
+        for (const auto& [h, e] : b->GetEntities()) e->Draw(px, mode, info, snapper);
+}
+
+int32_t CEntProxyRef::AddExtents(CBoundBox3D* box, CBlockInfo& info) const
+{
+    if (CBlock* b = GetGraphicsBlock())
+        for (const auto& [h, e] : b->GetEntities()) e->AddExtents(box, info);
+    return 0;
+}
+
+int32_t CEntProxyRef::Pick(const CPoint2D& point, CBlockInfo& info) const
+{
+    CBlock* b = GetGraphicsBlock();
+    if (!b) return 0;
+    for (const auto& [h, e] : b->GetEntities())
+        if (int32_t hit = e->Pick(point, info)) {
+            // The proxy is what was hit, not a piece of its graphics.
+            if (root) root->SetLastHit(const_cast<CEntProxyRef*>(this));
+            return hit;
+        }
+    return 0;
+}
+
+void CEntProxyRef::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
+{
+    if (CBlock* b = GetGraphicsBlock())
+        for (const auto& [h, e] : b->GetEntities()) e->MakeShapes(info, sink);
+}
+
+CEntBase* CEntProxyRef::Clone(CBasic* o, DwgHandle h) const
+{
+    return new CEntProxyRef(*this, o, h);
+}
+
+velkdwg::EntityRecord* CEntProxyRef::MakeExchangeRecord(velkdwg::ExportContext* context) const
+{
+    // A reference to its graphics block: what it shows; the names do not go out.
+    auto r = std::make_unique<velkdwg::BlockRefRecord>();
+    FillRecord(r.get(), context);
+    r->block = int64_t(block.GetHandle());
+    return r.release();
+}
+
+void CEntProxyRef::CollectHandles(std::map<DwgHandle, int32_t>* handles) const
+{
+    CEntBase::CollectHandles(handles);
+    (*handles)[block.GetHandle()] = 1;
+    if (CBlock* b = GetGraphicsBlock())
+        for (const auto& [h, e] : b->GetEntities()) e->CollectHandles(handles);
+}
+
+void CEntProxyRef::Dump(TagWriter* w) const
+{
+    TagOpen(w, DumpTypeName(this));
+    TagIndentMore(w);
+    TagNewline(w);
+    CEntBase::Dump(w);
+    const CBlock* b = GetGraphicsBlock();
+    TagIndent(w);
+    TagPrintf(w, "<reftoBlock handle=\"%lld\">%s</reftoBlock>", (long long)block.GetHandle(),
+              b ? DumpEscaped(b->GetName()).c_str() : "*missing*");
+    TagNewline(w);
+    DumpValue(w, "dxfName", "%s", dxfName.c_str());
+    DumpValue(w, "className", "%s", className.c_str());
+    TagIndentLess(w);
+    TagClose(w, DumpTypeName(this));
+    TagNewline(w);
+}
+
+void CEntMText::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
+{
+    if (!IsDrawable(this, info)) return;
+    CPoint3D u;
+    const std::vector<Line> lines = Layout(&u);
+    const CMatrix4x3 m = info.GetTransform();
+    const CPoint3D v(-u.y, u.x, 0);
+    const uint32_t rgb = GetEffectiveColor(this, info).GetRgb();
+    for (const Line& l : lines) {
+        // The line's left end, at about 0.8 height per character.
+        const CPoint3D p = l.start - u * (0.8 * height * double(l.text.size()) * l.along);
+        const CPoint3D start = p * m;
+        sink->Text(start, (p + u) * m - start, (p + v * height) * m - start, l.text, rgb);
+    }
 }

@@ -12,6 +12,7 @@
 #include "kernel/custom/dwgdirect/ent/plain.h"
 
 class CBlock;
+class CRoot;
 class CEntBlockRef;
 
 // Drawn as the polyline through its fit points, else through its control points; the curve
@@ -180,7 +181,8 @@ public:
     velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
     // Each line in Arial, like a single-line text.
     void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const override;
-    void MakeShapes(CBlockInfo&, CShapeSink*) const override { }
+    // Each line as a text for the sink.
+    void MakeShapes(CBlockInfo& info, CShapeSink* sink) const override;
     void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;
     // The lines of the contents without their format codes.
     std::vector<std::string> GetLines() const;
@@ -246,6 +248,15 @@ public:
     int32_t style = 0;
     double angle = 0, scale = 1, elevation = 0;
     CPoint3D normal {0, 0, 1};
+    // A gradient fill (kept whole, drawn filled in its middle colour).
+    bool gradient = false;
+    int32_t gradientOneColour = 0;
+    double gradientAngle = 0, gradientShift = 0, gradientTint = 0;
+    std::string gradientName;
+    std::vector<uint32_t> gradientColours;  // 0xRRGGBB
+    // The colour a gradient hatch is filled with (red in bits 0-7): halfway between its two
+    // colours, or a one-colour gradient's colour halfway to its tint.
+    uint32_t GetGradientFill() const;
 };
 
 // The seven dimensions (121 aligned ... 127 three-point angular): the record's points and values,
@@ -279,4 +290,118 @@ public:
 private:
     std::unique_ptr<CEntBlockRef> MakeShownRef() const;
     DwgHandleRef dimBlock;
+};
+
+// The leader (129): carried only. Its path, its annotation's size and type and its two object
+// references are read, stored, copied and dumped; it draws nothing and has no record of its own
+// making, so an export leaves it out (and says how many).
+class CEntLeader : public CEntBase {
+public:
+    explicit CEntLeader(CBasic* owner) : CEntBase(owner) { }
+    CEntLeader(const velkdwg::LeaderRecord& r, CBasic* owner);
+    CEntLeader(const CEntLeader& s, CBasic* owner, DwgHandle handle);
+    int32_t GetType() const override { return 129; }
+    uint32_t GetMemSize() const override
+    {
+        return uint32_t(sizeof(CEntLeader) + vertices.capacity() * sizeof(CPoint3D));
+    }
+    void Dump(TagWriter* w) const override;
+    void Load() override;
+    void Save() const override;
+    void Draw(PixWindowRec*, int32_t, CBlockInfo&, Snapper*) const override { }
+    int32_t AddExtents(CBoundBox3D*, CBlockInfo&) const override { return 0; }
+    int32_t Pick(const CPoint2D&, CBlockInfo&) const override { return 0; }
+    void MakeShapes(CBlockInfo&, CShapeSink*) const override { }
+    CEntBase* Clone(CBasic* owner, DwgHandle handle) const override;
+    velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override
+    {
+        delete context;
+        return nullptr;
+    }
+    DwgHandle GetFirstRef() const { return firstRef.GetHandle(); }
+    DwgHandle GetSecondRef() const { return secondRef.GetHandle(); }
+
+    std::vector<CPoint3D> vertices;
+    double annoHeight = 0, annoWidth = 0;
+    int32_t annoType = 0;  // stored in 16 bits
+
+private:
+    DwgHandleRef firstRef, secondRef;
+};
+
+// The multiline (105): element lines along its vertices, element i at vertex j at the vertex's
+// point plus its miter times the first segment parameter of entry i. The number of lines and
+// their colours come from its style; a vertex lacking an element's parameters leaves that element
+// out at that vertex.
+class CEntMLine : public CEntOutlined {
+public:
+    struct Parameters {
+        std::vector<double> areaFills, segments;
+    };
+    struct Vertex {
+        CPoint3D point, axis, miter;
+        std::vector<Parameters> parameters;
+    };
+    explicit CEntMLine(CBasic* owner) : CEntOutlined(owner) { }
+    CEntMLine(const velkdwg::MLineRecord& r, CBasic* owner);
+    CEntMLine(const CEntMLine& s, CBasic* owner, DwgHandle handle);
+    int32_t GetType() const override { return 105; }
+    uint32_t GetMemSize() const override;
+    void Load() override;
+    void Save() const override;
+    void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const override;
+    CEntBase* Clone(CBasic* owner, DwgHandle handle) const override;
+    velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
+    void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;
+    void CollectHandles(std::map<DwgHandle, int32_t>* handles) const override;
+    void ResetColor() override;
+    // The style's element count, 0 when the style is not found.
+    int32_t GetElementCount() const;
+    DwgHandle GetStyleHandle() const { return style.GetHandle(); }
+
+    std::vector<Vertex> vertices;
+    CPoint3D normal {0, 0, 1};
+    double scale = 1;
+    uint8_t justification = 0;
+    bool closed = false, noStartCaps = false, noEndCaps = false;
+
+private:
+    // Element i's line (empty when no vertex has its parameters).
+    std::vector<CPoint3D> ElementLine(int32_t i) const;
+    DwgHandleRef style;
+};
+
+// How many leaders the root's blocks hold: what an export of the root leaves out.
+int32_t CountLeadersLeftOut(const CRoot& root);
+
+// An entity of a class the library does not convert (134): its class and DXF names, and its
+// graphics as the entities of a block "*P" of its own, which it draws, bounds, picks and takes
+// apart through (in its own coordinates) and is exported as a reference to.
+class CEntProxyRef : public CEntBase {
+public:
+    explicit CEntProxyRef(CBasic* owner) : CEntBase(owner) { }
+    CEntProxyRef(const velkdwg::ProxyRecord& r, CBasic* owner);
+    CEntProxyRef(const CEntProxyRef& s, CBasic* owner, DwgHandle handle);
+    int32_t GetType() const override { return 134; }
+    uint32_t GetMemSize() const override
+    {
+        return uint32_t(sizeof(CEntProxyRef) + className.size() + dxfName.size());
+    }
+    void Dump(TagWriter* w) const override;
+    void Load() override;
+    void Save() const override;
+    void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const override;
+    int32_t AddExtents(CBoundBox3D* box, CBlockInfo& info) const override;
+    int32_t Pick(const CPoint2D& point, CBlockInfo& info) const override;
+    void MakeShapes(CBlockInfo& info, CShapeSink* sink) const override;
+    CEntBase* Clone(CBasic* owner, DwgHandle handle) const override;
+    velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
+    void CollectHandles(std::map<DwgHandle, int32_t>* handles) const override;
+    CBlock* GetGraphicsBlock() const;
+
+    std::string className, dxfName;
+    bool hasClassName = false, hasDxfName = false;
+
+private:
+    DwgHandleRef block;
 };

@@ -1095,3 +1095,17 @@ void CEntPolyFaceMesh::Outline(std::vector<std::vector<CPoint3D>>* strokes) cons
         if (count == 1 && corner[0] > 0) strokes->push_back({vertices[size_t(corner[0] - 1)]});
     }
 }
+
+void CEntText::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
+{
+    if (!IsSwitchedOn() || !IsShownIn(info) || !IsDrawable(this, info) || height <= 0) return;
+    const std::string shown = GetShownText();
+    if (shown.empty()) return;
+    CPoint3D p, u;
+    double w;
+    GetBox(&p, &w, &u);
+    const CMatrix4x3 m = info.GetTransform();
+    const CPoint3D start = p * m, up = (p + CPoint3D(-u.y, u.x, 0) * height) * m;
+    sink->Text(start, (p + u) * m - start, up - start, shown,
+               GetEffectiveColor(this, info).GetRgb());
+}

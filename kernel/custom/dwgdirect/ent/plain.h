@@ -245,7 +245,8 @@ public:
     // The text in Arial on its base line, placed by the justification.
     void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const override;
     // A text is no line to snap onto or to take apart into lines.
-    void MakeShapes(CBlockInfo&, CShapeSink*) const override { }
+    // Its text for the sink, where it shows.
+    void MakeShapes(CBlockInfo& info, CShapeSink* sink) const override;
     // The text's box: its length taken as 0.8 height per character, placed by the justification.
     void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;
     DwgHandle GetStyleHandle() const { return style.GetHandle(); }
