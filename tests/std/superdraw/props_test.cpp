@@ -753,43 +753,51 @@ TEST_F(SpdProps, AGroupOrARoomTakesTheLineWidthOnItsContourShapesOnly)
 
 namespace {
 
-// The line tool in hand joins its next line to the end of the last one while it follows the
-// pointer; an apply to the group reaches the placed line only, its undo takes back the apply
-// alone, and the tool goes on drawing.
-TEST_F(SpdProps, AGroupApplyWithTheLineToolInHandLeavesTheToolsLineAlone)
+// A continuous measure chain drawn from the house page is one group, joined member to member;
+// an arrow type chosen on its first member's page and applied to the group reaches every member
+// and not the line measure apart, as one undo step.
+TEST_F(SpdProps, AnArrowAppliedToTheGroupReachesEveryMemberOfAMeasureChain)
 {
     DestroySpdProperties();
-    ASSERT_NE(SpdWindow::Choose("Line", MakePoint(2, 2)), nullptr);
-    Click(MakePoint(2, 2));
-    Move(MakePoint(4, 2));
-    Click(MakePoint(4, 2));
-    Move(MakePoint(5, 3));
-    Snapper* next = Cursor();
-    ASSERT_NE(next, nullptr);
-    const std::vector<Snapper*> placed = Placed("Line");
-    ASSERT_EQ(placed.size(), 1u);
-    Snapper* first = placed[0];
-    ASSERT_NE(first, next);
-    ASSERT_NE(GetObjConnects(first), nullptr) << "the tool's line is joined to the placed one";
+    BuildPkgToolbox(kSpdHousePkg);
+    const double y = 1;
+    ASSERT_NE(SpdWindow::Choose("ContinuousMeasure", MakePoint(1, y)), nullptr);
+    Click(MakePoint(1, y));
+    Move(MakePoint(2, y));
+    Click(MakePoint(2, y));
+    Move(MakePoint(1.5, y + 0.5));
+    Click(MakePoint(1.5, y + 0.5));
+    Move(MakePoint(2, y + 0.8));
+    Click(MakePoint(2, y + 0.8));
+    for (double x : {3.5, 5.0}) {
+        Move(MakePoint(x, y));
+        Click(MakePoint(x, y));
+    }
+    Leave(MakePoint(60, 60));
+    const std::vector<Snapper*> chain = Placed("ContinuousMeasure");
+    ASSERT_EQ(chain.size(), 3u);
+    Snapper* apart =
+        Shape("StraightMeasure", MakePoint(2, 6), 0,
+              {{&zcs::width, 3}, {&spd::MeasureLeftD, 0.5}, {&spd::MeasureRightD, 0.5}});
+    const intptr_t before = GetPropOrNil(apart, &spd::RightArrow);
+    const char* chosen = before == 5 ? "1" : "5";
+    const intptr_t code = before == 5 ? 1 : 5;
     ShowSpdProperties();
-    SetSelectObj(first, nullptr);
-    FillSpdProperties(first);
-    Type("SpdBasicHeightDF", "1.1");
-    const size_t steps = GetUndoList().size();
+    Pick(chain[0]);
+    ASSERT_TRUE(TabShown("MeasureTab"));
+    ChooseItem("ArrowTypeDropDown", chosen);
+    ClearUndoHistory();
     EXPECT_EQ(Apply("Group"), 1);
-    EXPECT_NEAR(R(first, &zcs::height), 1.1, 1e-9);
-    ASSERT_EQ(Cursor(), next);
-    EXPECT_NEAR(R(next, &zcs::height), 2.7, 1e-9);
-    EXPECT_EQ(GetUndoList().size(), steps + 1);
+    for (Snapper* m : chain) {
+        EXPECT_EQ(GetPropOrNil(m, &spd::LeftArrow), code);
+        EXPECT_EQ(GetPropOrNil(m, &spd::RightArrow), code);
+    }
+    EXPECT_EQ(GetPropOrNil(apart, &spd::RightArrow), before);
+    ASSERT_EQ(GetUndoList().size(), 1u);
     Undo();
     FlushUpdates();
-    ASSERT_EQ(Placed("Line").size(), 1u);
-    EXPECT_NEAR(R(Placed("Line")[0], &zcs::height), 2.7, 1e-9);
-    // The tool draws on: its line ends at the next click.
-    Move(MakePoint(6, 5));
-    Click(MakePoint(6, 5));
-    Leave(MakePoint(9, 9));
-    EXPECT_EQ(Placed("Line").size(), 2u);
+    for (Snapper* m : Placed("ContinuousMeasure"))
+        EXPECT_NE(GetPropOrNil(m, &spd::RightArrow), code);
 }
 
 }  // namespace
