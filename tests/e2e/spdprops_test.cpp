@@ -3,8 +3,8 @@
 // end stays, the start moves), Ctrl+Z taking the whole apply back, a length that does not read
 // told with nothing changed, an arc selected while the window is open bringing the arc page and
 // set by its chord, and a line width applied to the whole drawing taken back by one Ctrl+Z; a
-// line measure of the house page given a text and an arrow type on its page. Pictures of the
-// pages are kept.
+// line measure of the house page given a text and an arrow type on its page; a chain measure's
+// members given a line width through "Its group". Pictures of the pages are kept.
 #include <gtest/gtest.h>
 
 #include <windows.h>
