@@ -1174,6 +1174,31 @@ void PropertyBenchmarks()
         [&](int) { ClearUndoHistory(); });
     bench::Report("superdraw: a width applied to all of 5,000 rectangles, undo step included",
                   apply, 500);
+    // A window's kind changed on its page and applied: the window replaced in its wall, the new
+    // one selected and the window filled for it, in one undo step.
+    InsertLine(MakePoint(-10, -5), MakePoint(-4, -5), nullptr);
+    Snapper* window =
+        superdraw::InsertStraightWindow("DividedWindow", MakePoint(-9, -5), 0, 1.2, 0.2, nullptr);
+    FlushUpdates();
+    SetSelectObj(window, nullptr);
+    FillSpdProperties(window);
+    ZrSelectDropDownListBoxStr2(SpdPropWidget("AreaListDropDown"), "SelectObj");
+    int changed = 0;
+    const double kind = bench::Median(
+        21,
+        [&](int i) {
+            ZrWidget kinds = SpdPropWidget("StraightWindowTypeDropDown");
+            ZrSelectDropDownListBoxStr2(kinds, i % 2 ? "DividedWindow" : "EllipticalWindow");
+            AddSpdChangedWidget(kinds);
+            ApplySpdProperties();
+        },
+        [&](int i) {
+            Snapper* now = GetSelectObj();
+            if (now && IsSpdInstance(i % 2 ? "DividedWindow" : "EllipticalWindow", now)) ++changed;
+            ClearUndoHistory();
+        });
+    if (changed != 21) std::printf("superdraw: only %d of 21 kind changes took place\n", changed);
+    bench::Report("superdraw: a window's kind changed by Apply", kind, 10);
     DestroySpdProperties();
 }
 

@@ -3,8 +3,8 @@
 // end stays, the start moves), Ctrl+Z taking the whole apply back, a length that does not read
 // told with nothing changed, an arc selected while the window is open bringing the arc page and
 // set by its chord, and a line width applied to the whole drawing taken back by one Ctrl+Z; a
-// line measure of the house page given a text and an arrow type on its page. Pictures of the
-// pages are kept.
+// line measure of the house page given a text and an arrow type on its page; a chain measure's
+// members given a line width through "Its group". Pictures of the pages are kept.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -38,10 +38,11 @@ struct Words {
     const char* widest;  // the last line width
     const char* all;     // the last area of the apply-to list
     const char* lastArrow;
+    const char* group;  // the second area of the apply-to list
 };
 const Words kWordsEn {&kEnglish, "Settings", "General",        "Line",    "Arc",
                       "Apply",   "OK",       "cannot be read", "1.00 mm", "All in the drawing",
-                      "Dot"};
+                      "Dot",     "Its group"};
 const Words kWordsDe {&kGerman,
                       "Einstellungen",
                       "Allgemein",
@@ -53,7 +54,8 @@ const Words kWordsDe {&kGerman,
                       "nicht lesbar",
                       "1,00 mm",
                       "Alle in der Zeichnung",
-                      "Punkt"};
+                      "Punkt",
+                      "Seine Gruppe"};
 
 const std::filesystem::path kPropsArtifacts = "artifacts/spdprops";
 
@@ -399,6 +401,94 @@ void MeasureScenario(const Words& w)
     EXPECT_EQ(Text(lists[0]), w.lastArrow);
 }
 
+// A chain measure from the house page is one group, its members joined end to start; a line
+// measure apart is not. The widest line width chosen on the first member's page and applied to
+// its group turns every member's line thick and leaves the measure apart; one Ctrl+Z takes it
+// back.
+void GroupScenario(const Words& w)
+{
+    PageRun page(*w.language);
+    ASSERT_TRUE(page.Open());
+    ASSERT_TRUE(page.OpenHouse());
+    const POINT nowhere = page.At(700, 600);
+    auto draw = [&](const char* tool, std::vector<POINT> clicks) {
+        page.Pick(tool);
+        for (POINT q : clicks) {
+            planner::PointTo(q.x, q.y);
+            planner::ClickAt(q);
+            Sleep(150);
+        }
+        planner::PointTo(nowhere.x, nowhere.y);
+        planner::Keys({VK_ESCAPE});
+        Sleep(300);
+    };
+    // Start, end, the line's offset, the step that closes the first member, then one click for
+    // the next member.
+    draw("ContinuousMeasure", {page.At(120, 300), page.At(240, 300), page.At(180, 260),
+                               page.At(240, 240), page.At(480, 300)});
+    draw("LineMeasure", {page.At(120, 450), page.At(480, 450)});
+    Picture(page.Run().Window(), std::string("group-drawn-") + w.language->name);
+    // Off the middles, where the texts stand.
+    const std::vector<POINT> members = {page.At(140, 260), page.At(280, 260)};
+    const POINT apart = page.At(140, 450);
+    std::vector<int> thin;
+    for (POINT q : members) thin.push_back(Thickness(page, q));
+    const int thinApart = Thickness(page, apart);
+    for (int t : thin) ASSERT_GT(t, 0) << "each member's line is drawn";
+    ASSERT_GT(thinApart, 0) << "the measure apart";
+    const POINT on = members[0];
+    planner::PointTo(on.x, on.y);
+    harness::MouseClickAt(on.x, on.y);
+    harness::MouseClickAt(on.x, on.y);
+    planner::WaitForRelease(on);
+    HWND window = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (window = WindowTitled(page.Run().Process().pid, w.title)) != nullptr; },
+        10000))
+        << "no window " << w.title;
+    SetWindowPos(window, nullptr, page.Canvas().left + 520, page.At(0, 100).y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER);
+    Sleep(300);
+    std::vector<HWND> lists = spddialog::Shown(window, "ComboBox");
+    ASSERT_GE(lists.size(), 3u);
+    // The line width list: the one showing a width.
+    HWND widths = nullptr;
+    for (size_t i = 0; i + 1 < lists.size(); ++i) {
+        const std::string t = Text(lists[i]);
+        if (t.find("mm") != std::string::npos || t.find("ixel") != std::string::npos)
+            widths = lists[i];
+    }
+    ASSERT_NE(widths, nullptr) << "no line width list";
+    ChooseLast(widths);
+    EXPECT_EQ(Text(widths), w.widest);
+    // The group: the apply-to list's second item.
+    ChooseLast(lists.back());
+    planner::Keys({VK_HOME});
+    Sleep(200);
+    planner::Keys({VK_DOWN});
+    Sleep(300);
+    EXPECT_EQ(Text(lists.back()), w.group);
+    Picture(window, std::string("measure-group-") + w.language->name);
+    ASSERT_TRUE(spddialog::Click(window, w.apply));
+    Sleep(1000);
+    Picture(page.Run().Window(), std::string("applied-group-") + w.language->name);
+    for (size_t i = 0; i < members.size(); ++i)
+        EXPECT_GT(Thickness(page, members[i]), thin[i] + 1) << "member " << i;
+    EXPECT_LE(Thickness(page, apart), thinApart) << "the measure apart";
+    page.Run().Focus();
+    planner::ClickAt(nowhere);
+    Sleep(300);
+    planner::Keys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            for (size_t i = 0; i < members.size(); ++i)
+                if (Thickness(page, members[i]) > thin[i]) return false;
+            return true;
+        },
+        5000))
+        << "one Ctrl+Z";
+}
+
 }  // namespace spdprops
 
 TEST(SpdPropsE2E, ALineAndAnArcEditedInTheWindowAndTakenBackWithCtrlZInEnglish)
@@ -419,4 +509,14 @@ TEST(SpdPropsE2E, AMeasuresTextAndArrowSetOnItsPageInEnglish)
 TEST(SpdPropsE2E, AMeasuresTextAndArrowSetOnItsPageInGerman)
 {
     spdprops::MeasureScenario(spdprops::kWordsDe);
+}
+
+TEST(SpdPropsE2E, AWidthAppliedToTheGroupReachesEveryMemberOfAChainInEnglish)
+{
+    spdprops::GroupScenario(spdprops::kWordsEn);
+}
+
+TEST(SpdPropsE2E, AWidthAppliedToTheGroupReachesEveryMemberOfAChainInGerman)
+{
+    spdprops::GroupScenario(spdprops::kWordsDe);
 }

@@ -1,11 +1,16 @@
 // The window pages of the property window in Dravik Design, in English and German: a window set
 // into a wall line from the house page, double-clicked, made half as long again and turned into
 // another kind on its page; the plan shows the longer window, the kind's own tab comes, and
-// Ctrl+Z in the drawing takes the whole apply back. Pictures go to artifacts/spdwindowpages.
+// Ctrl+Z in the drawing takes the whole apply back; on the shipped windows sample a divided
+// window turned elliptical and back with Ctrl+Z, then given four divisions: three bars in the
+// plan. Pictures go to artifacts/spdwindowpages.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,9 +43,11 @@ struct Words {
     const char* windowTab;
     const std::vector<const char*> kindTabs;  // the tabs only a framed kind shows
     const char* apply;
+    const char* innerTab;
 };
-const Words kEn {&kEnglish, "House", "Settings", "Window", {"Elliptical window", "Outer frame"},
-                 "Apply"};
+const Words kEn {
+    &kEnglish, "House",      "Settings", "Window", {"Elliptical window", "Outer frame"},
+    "Apply",   "Inner frame"};
 const Words kDe {&kGerman,
                  "Haus",
                  "Einstellungen",
@@ -48,7 +55,8 @@ const Words kDe {&kGerman,
                  {"Ovalfenster", "Au\xdf"
                                  "enrahmen"},
                  "\xdc"
-                 "bernehmen"};
+                 "bernehmen",
+                 "Innenrahmen"};
 
 HWND WindowTitled(DWORD pid, const std::string& title)
 {
@@ -292,6 +300,193 @@ void NetScenario(const Words& w, const char* netItem, const char* netTab)
     // The saved spacing is read by spdnetpage_check.py (superdraw_netpage_check).
 }
 
+// Pixels a metre at 1:50.
+double PixelsPerMetre()
+{
+    HDC screen = GetDC(nullptr);
+    const double ppm = GetDeviceCaps(screen, LOGPIXELSX) / 0.0254 / 50;
+    ReleaseDC(nullptr, screen);
+    return ppm;
+}
+
+// The dark pixels of the screen rectangle on the canvas.
+int InkIn(PageRun& page, RECT r)
+{
+    const harness::Capture shot = harness::CaptureWindow(page.Run().Canvas());
+    int n = 0;
+    for (LONG y = r.top; y <= r.bottom; ++y)
+        for (LONG x = r.left; x <= r.right; ++x)
+            n += Dark(shot, x - page.Canvas().left, y - page.Canvas().top) ? 1 : 0;
+    return n;
+}
+
+// The runs of ink along the screen row y from x0 to x1.
+int InkRuns(PageRun& page, int y, int x0, int x1)
+{
+    const harness::Capture shot = harness::CaptureWindow(page.Run().Canvas());
+    int runs = 0;
+    bool in = false;
+    for (int x = x0; x <= x1; ++x) {
+        const bool dark = Dark(shot, x - page.Canvas().left, y - page.Canvas().top);
+        if (dark && !in) ++runs;
+        in = dark;
+    }
+    return runs;
+}
+
+// The shipped windows sample opened in Dravik Design: a room of 6 by 4 m with a bay, its top wall
+// holding a divided window from 0.8 to 2 m, 0.2 m deep. The window is turned into another kind
+// on its page and Ctrl+Z brings it back; then its vertical divisions are set to 4 on the inner
+// frame page and the plan shows three bars across it where it showed one.
+void SampleScenario(const Words& w)
+{
+    const fs::path sample = fs::path(ZR_E2E_SOURCE) / "../../home/std/samples/windows.zr";
+    const fs::path copy = fs::temp_directory_path() / "windows-sample-pages.zr";
+    fs::copy_file(sample, copy, fs::copy_options::overwrite_existing);
+    struct Gone {
+        fs::path path;
+        ~Gone()
+        {
+            std::error_code ignored;
+            fs::remove(path, ignored);
+        }
+    } gone {copy};
+    PageRun page(*w.language, harness::Edition::Design, {copy.string()});
+    ASSERT_TRUE(page.Open());
+    Sleep(500);
+    // No tool in hand; the room lies under the toolbox at first: dragged on the empty drawing
+    // into view.
+    planner::PointTo(page.At(100, 600).x, page.At(100, 600).y);
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    // Dragged right until the room's left wall stands 130 pixels right of the toolbox (the drag
+    // starts some 30 pixels after the press), in steps that stay on the screen, and 50 down.
+    const int needed = page.At(130, 0).x - page.Canvas().left - 6;
+    const int steps = (needed + 319) / 320;
+    for (int i = 0; i < steps; ++i) {
+        planner::ClickAt(page.At(100, 600));
+        Sleep(300);
+        planner::DragFromTo(page.At(100, 600),
+                            page.At(100 + needed / steps + 30, 600 + (i == 0 ? 50 : 0)));
+        Sleep(500);
+    }
+    Keep(page.Run().Window(), std::string("sample-opened-") + w.language->name);
+    // The left wall: the first column right of the toolbox with a run of ink 3.5 m long; the
+    // room's origin at its top.
+    const double ppm = PixelsPerMetre();
+    POINT origin {-1, -1};
+    {
+        const harness::Capture shot = harness::CaptureWindow(page.Run().Canvas());
+        const int left = page.At(5, 0).x - page.Canvas().left;
+        // Off the canvas's own edges.
+        for (int x = left; x < shot.width - 5 && origin.y < 0; ++x)
+            for (int y = 5, run = 0; y < shot.height - 5; ++y) {
+                run = Dark(shot, x, y) ? run + 1 : 0;
+                if (run > 3.5 * ppm) {
+                    origin =
+                        POINT {LONG(page.Canvas().left + x), LONG(page.Canvas().top + y - run + 1)};
+                    break;
+                }
+            }
+    }
+    ASSERT_GE(origin.y, 0) << "no left wall in view";
+    auto at = [&](double x, double y) {
+        return POINT {origin.x + LONG(std::lround(x * ppm)), origin.y + LONG(std::lround(y * ppm))};
+    };
+    const RECT symbol {at(0.8, 0).x - 2, at(0, -0.05).y, at(2.0, 0).x + 2, at(0, 0.25).y};
+    const int drawn = InkIn(page, symbol);
+    ASSERT_GT(drawn, 50) << "the divided window's plan symbol";
+    // The bars cross the glass between the inner frames: the most runs of ink along a row of
+    // the window's depth, its frames' ends left out.
+    const int x0 = at(0.92, 0).x, x1 = at(1.88, 0).x;
+    auto bars = [&] {
+        int most = 0;
+        for (int y = origin.y + 3; y <= at(0, 0.2).y - 3; ++y)
+            most = std::max(most, InkRuns(page, y, x0, x1));
+        return most;
+    };
+    // Each bar is drawn by its two edges.
+    const int barsBefore = bars() / 2;
+    EXPECT_EQ(barsBefore, 1) << "two divisions: one bar";
+    // Opened by a double click inside the window.
+    auto open = [&]() -> HWND {
+        const POINT empty = at(3, 2);
+        planner::ClickAt(empty);
+        Sleep(300);
+        const POINT inside = at(1.1, 0.1);
+        planner::PointTo(inside.x, inside.y);
+        harness::MouseClickAt(inside.x, inside.y);
+        harness::MouseClickAt(inside.x, inside.y);
+        planner::WaitForRelease(inside);
+        HWND window = nullptr;
+        WaitUntil(
+            [&] { return (window = WindowTitled(page.Run().Process().pid, w.title)) != nullptr; },
+            10000);
+        if (window)
+            SetWindowPos(window, nullptr, at(0, 0).x, at(0, 4.4).y, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER);
+        Sleep(300);
+        return window;
+    };
+    HWND window = open();
+    if (!window) Keep(page.Run().Window(), std::string("sample-no-window-") + w.language->name);
+    ASSERT_NE(window, nullptr) << "no window " << w.title;
+    HWND tabs = harness::FindChild(window, "SysTabControl32");
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(TabsShow(tabs, w.kindTabs[1])) << "a divided window's outer frame";
+    ASSERT_TRUE(spddialog::ChooseTab(tabs, w.windowTab));
+    std::vector<HWND> lists = spddialog::Shown(window, "ComboBox");
+    ASSERT_GE(lists.size(), 2u);
+    spddialog::Front(lists[0]);
+    harness::MouseClickCentre(lists[0]);
+    Sleep(300);
+    harness::MouseClickCentre(lists[0]);
+    Sleep(300);
+    // The elliptical kind, the list's first.
+    planner::Keys({VK_HOME});
+    Sleep(300);
+    ASSERT_TRUE(spddialog::Click(window, w.apply));
+    Sleep(1000);
+    EXPECT_TRUE(TabsShow(tabs, w.kindTabs[0])) << "the elliptical window's page";
+    Keep(page.Run().Window(), std::string("sample-kind-") + w.language->name);
+    const int changed = InkIn(page, symbol);
+    EXPECT_NE(changed, drawn) << "the plan shows the other kind";
+    page.Run().Focus();
+    planner::ClickAt(at(3, 2));
+    Sleep(300);
+    planner::Keys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(InkIn(page, symbol) - drawn) <= 3; }, 5000))
+        << "Ctrl+Z: " << InkIn(page, symbol) << " dark pixels, before " << drawn;
+    Keep(page.Run().Window(), std::string("sample-kind-undone-") + w.language->name);
+    // Four vertical divisions on the inner frame page.
+    window = open();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(spddialog::ChooseTab(tabs, w.innerTab)) << w.innerTab;
+    HWND vertical = nullptr;
+    int counts = 0;
+    for (HWND f : spddialog::Shown(window, "Edit")) {
+        char text[32] = {};
+        SendMessageTimeoutA(f, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                            SMTO_ABORTIFHUNG, 3000, nullptr);
+        // The two counts, horizontal then vertical: bare whole numbers.
+        if (std::string(text).find_first_not_of("0123456789") == std::string::npos && *text) {
+            ++counts;
+            vertical = f;
+        }
+    }
+    ASSERT_EQ(counts, 2) << "the division counts";
+    Keep(window, std::string("sample-inner-frame-") + w.language->name);
+    spddialog::TypeInto(vertical, "4");
+    ASSERT_TRUE(spddialog::Click(window, w.apply));
+    Sleep(1000);
+    // Deselected, without its handles.
+    page.Run().Focus();
+    planner::ClickAt(at(3, 2));
+    Sleep(500);
+    Keep(page.Run().Window(), std::string("sample-divisions-") + w.language->name);
+    EXPECT_EQ(bars() / 2, 3) << "four divisions: three bars";
+}
+
 }  // namespace spdwindowpages
 
 TEST(SpdWindowPagesE2E, AWindowMadeLongerAndOfAnotherKindOnItsPageAndCtrlZInEnglish)
@@ -312,4 +507,14 @@ TEST(SpdWindowPagesE2E, ANetWallsSpacingTypedOnItsPageIsSavedInEnglish)
 TEST(SpdWindowPagesE2E, ANetWallsSpacingTypedOnItsPageIsSavedInGerman)
 {
     spdwindowpages::NetScenario(spdwindowpages::kDe, "Wandtyp: Netz", "Netz");
+}
+
+TEST(SpdWindowPagesE2E, TheSampleRoomsWindowsChangedOnTheirPagesInEnglish)
+{
+    spdwindowpages::SampleScenario(spdwindowpages::kEn);
+}
+
+TEST(SpdWindowPagesE2E, TheSampleRoomsWindowsChangedOnTheirPagesInGerman)
+{
+    spdwindowpages::SampleScenario(spdwindowpages::kDe);
 }

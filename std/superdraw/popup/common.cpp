@@ -34,7 +34,13 @@ constexpr TypeCode kTypeCodes[] = {{"None", 0}, {"Solid", 1},   {"Dash", 10},
 
 bool Same(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 
-int AskSystem() { return ZrIsWin95() || ZrIsWin98() ? 1 : 0; }
+int (*gOldWindowsQuery)() = nullptr;
+
+int AskSystem()
+{
+    if (gOldWindowsQuery) return gOldWindowsQuery();
+    return ZrIsWin95() || ZrIsWin98() ? 1 : 0;
+}
 
 }  // namespace
 
@@ -80,6 +86,8 @@ int32_t LineWidthCode(const char* name)
         if (Same(name, kSpdLineWidthItems[i])) return kWeights[i];
     return 0;
 }
+
+void SetSpdOldWindowsQuery(int (*isOldWindows)()) { gOldWindowsQuery = isOldWindows; }
 
 int32_t LineTypeAllowsWidth(const char* name, int (*isOldWindows)())
 {

@@ -25,6 +25,9 @@ int32_t LineWidthCode(const char* name);
 // 0 when the system draws patterned lines only one pixel wide (Windows 95 and 98) and the item
 // is a patterned type; else 1. The system check can be given; null asks the system.
 int32_t LineTypeAllowsWidth(const char* name, int (*isOldWindows)() = nullptr);
+// The system check the windows ask when none is given (a test stands in for an older system);
+// null asks the system again.
+void SetSpdOldWindowsQuery(int (*isOldWindows)());
 
 // The list filled with the items, each labelled by the package's text of its name.
 void FillSpdItemList(ZrWidget list, const char* const* items, int32_t count);

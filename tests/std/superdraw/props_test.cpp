@@ -4,6 +4,7 @@
 // field that does not read refused with nothing written, and one undo step per apply.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/undo/undo.h"
+#include "std/superdraw/popup/common.h"
 #include "std/superdraw/props/props.h"
 #include "tests/harness/harness.h"
 #include "tests/std/superdraw/spd_fixture.h"
@@ -638,6 +640,166 @@ TEST_F(SpdProps, EveryPageIsPicturedWithItsShape)
         DeleteSpdObject(s);
         FlushDeadpool();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Patterned lines on the older systems ----
+
+int OldWindows() { return 1; }
+int NewWindows() { return 0; }
+
+// Windows 95 and 98 draw patterned lines one pixel wide: the width list shows the pixel and
+// takes no choice there for them; a solid line gets it back. Newer systems keep it free.
+TEST_F(SpdProps, PatternedLinesOnWindows95And98KeepTheOnePixelWidth)
+{
+    struct Restore {
+        ~Restore() { SetSpdOldWindowsQuery(nullptr); }
+    } restore;
+    for (bool old : {true, false}) {
+        SCOPED_TRACE(old ? "Windows 98" : "newer");
+        SetSpdOldWindowsQuery(old ? &OldWindows : &NewWindows);
+        Snapper* dashed = Shape("Line", MakePoint(1, 1), 0, {{&zcs::width, 2}});
+        PutProp(dashed, &spd::SpdLineType, LineTypeCode("Dash"));
+        PutProp(dashed, &spd::SpdLineWidth, 35);
+        Snapper* solid = Shape("Line", MakePoint(1, 4), 0, {{&zcs::width, 2}});
+        PutProp(solid, &spd::SpdLineType, LineTypeCode("Solid"));
+        PutProp(solid, &spd::SpdLineWidth, 35);
+        ZrWidget widths = P("SpdBasicLineWidthDropDown");
+        ZrWidget types = P("SpdBasicLineTypeDropDown");
+        auto shown = [&] { return std::string(ZrGetDropDownListBoxSelection2(widths)); };
+        Pick(dashed, &zn::right);
+        EXPECT_EQ(shown(), old ? "LineWidthPixel" : "LineWidth2");
+        EXPECT_EQ(ZrIsWidgetEnabled(widths) != 0, !old);
+        Pick(solid, &zn::right);
+        EXPECT_EQ(shown(), "LineWidth2");
+        EXPECT_TRUE(ZrIsWidgetEnabled(widths));
+        // Chosen as a click chooses it.
+        ZrSelectDropDownListBoxStr2(types, "DashDot");
+        ZrApplySelectCB(types);
+        EXPECT_EQ(shown(), old ? "LineWidthPixel" : "LineWidth2");
+        EXPECT_EQ(ZrIsWidgetEnabled(widths) != 0, !old);
+        ZrSelectDropDownListBoxStr2(types, "Solid");
+        ZrApplySelectCB(types);
+        EXPECT_TRUE(ZrIsWidgetEnabled(widths));
+        ZrSelectDropDownListBoxStr2(types, "DashDot");
+        ZrApplySelectCB(types);
+        EXPECT_EQ(Apply(), 1);
+        EXPECT_EQ(GetProp(solid, &spd::SpdLineType), LineTypeCode("DashDot"));
+        for (Snapper* s : {dashed, solid}) DeleteSpdObject(s);
+        FlushDeadpool();
+    }
+}
+
+// ---- Group and room ----
+
+// A line joined to a second line and to a window, a circle and a lone line apart; the room holds
+// the first line, the circle and a second window. A line width chosen on the first line reaches
+// the contour shapes of the range only, windows never.
+TEST_F(SpdProps, AGroupOrARoomTakesTheLineWidthOnItsContourShapesOnly)
+{
+    struct Case {
+        const char* area;
+        std::vector<int> reached;  // indexes into the shapes below
+    };
+    for (const Case& c : {Case {"Group", {0, 1}}, Case {"Room", {0, 3}}, Case {"SelectObj", {0}},
+                          Case {"All", {0, 1, 3, 4}}}) {
+        SCOPED_TRACE(c.area);
+        std::vector<Snapper*> s = {
+            Shape("Line", MakePoint(1, 1), 0, {{&zcs::width, 2}}),
+            Shape("Line", MakePoint(3, 1), 0, {{&zcs::width, 1}}),
+            Shape("StraightWindow", MakePoint(1.5, 1), 0, {{&zcs::width, 0.5}}),
+            Shape("CircleR", MakePoint(8, 8), 0, {{&spd::CircleR, 1}}),
+            Shape("Line", MakePoint(1, 5), 0, {{&zcs::width, 2}}),
+            Shape("StraightWindow", MakePoint(1, 9), 0, {{&zcs::width, 1}}),
+        };
+        ConnectBoth(s[0], s[1], 0, &zg::dflt);
+        ConnectBoth(s[0], s[2], 0, &zg::dflt);
+        Snapper* room = Shape("HelpLine", MakePoint(0, 12), 0, {{&zcs::width, 1}});
+        HashSet* members = NewHash(4);
+        for (int i : {0, 3, 5}) {
+            PutHashSet(members, reinterpret_cast<intptr_t>(s[i]));
+            PutProp(s[i], &zp::Room, reinterpret_cast<intptr_t>(room));
+        }
+        PutProp(room, &zp::RoomSet, reinterpret_cast<intptr_t>(members));
+        const intptr_t before = GetPropOrNil(s[2], &spd::SpdLineWidth);
+        Pick(s[0], &zn::right);
+        ChooseItem("SpdBasicLineWidthDropDown", "LineWidth2");
+        ClearUndoHistory();
+        EXPECT_EQ(Apply(c.area), 1);
+        for (size_t i = 0; i < s.size(); ++i) {
+            const bool reached = std::count(c.reached.begin(), c.reached.end(), int(i)) > 0;
+            EXPECT_EQ(GetPropOrNil(s[i], &spd::SpdLineWidth) == 35, reached) << i;
+        }
+        EXPECT_EQ(GetPropOrNil(s[2], &spd::SpdLineWidth), before) << "a window takes no width";
+        // One step takes the whole range back.
+        ASSERT_EQ(GetUndoList().size(), 1u);
+        Undo();
+        FlushUpdates();
+        for (Snapper* o : Placed("Line")) EXPECT_NE(GetPropOrNil(o, &spd::SpdLineWidth), 35);
+        for (Snapper* o : Placed("CircleR")) EXPECT_NE(GetPropOrNil(o, &spd::SpdLineWidth), 35);
+        ClearSelectObj(W());
+        ClearUndoHistory();
+        for (Snapper* o : ViewOrder(GetCurView()))
+            if (IsAlive(o) && o->klass) {
+                RemoveFromAllViews(o);
+                DeleteSnapper(o);
+            }
+        FlushDeadpool();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A continuous measure chain drawn from the house page is one group, joined member to member;
+// an arrow type chosen on its first member's page and applied to the group reaches every member
+// and not the line measure apart, as one undo step.
+TEST_F(SpdProps, AnArrowAppliedToTheGroupReachesEveryMemberOfAMeasureChain)
+{
+    DestroySpdProperties();
+    BuildPkgToolbox(kSpdHousePkg);
+    const double y = 1;
+    ASSERT_NE(SpdWindow::Choose("ContinuousMeasure", MakePoint(1, y)), nullptr);
+    Click(MakePoint(1, y));
+    Move(MakePoint(2, y));
+    Click(MakePoint(2, y));
+    Move(MakePoint(1.5, y + 0.5));
+    Click(MakePoint(1.5, y + 0.5));
+    Move(MakePoint(2, y + 0.8));
+    Click(MakePoint(2, y + 0.8));
+    for (double x : {3.5, 5.0}) {
+        Move(MakePoint(x, y));
+        Click(MakePoint(x, y));
+    }
+    Leave(MakePoint(60, 60));
+    const std::vector<Snapper*> chain = Placed("ContinuousMeasure");
+    ASSERT_EQ(chain.size(), 3u);
+    Snapper* apart =
+        Shape("StraightMeasure", MakePoint(2, 6), 0,
+              {{&zcs::width, 3}, {&spd::MeasureLeftD, 0.5}, {&spd::MeasureRightD, 0.5}});
+    const intptr_t before = GetPropOrNil(apart, &spd::RightArrow);
+    const char* chosen = before == 5 ? "1" : "5";
+    const intptr_t code = before == 5 ? 1 : 5;
+    ShowSpdProperties();
+    Pick(chain[0]);
+    ASSERT_TRUE(TabShown("MeasureTab"));
+    ChooseItem("ArrowTypeDropDown", chosen);
+    ClearUndoHistory();
+    EXPECT_EQ(Apply("Group"), 1);
+    for (Snapper* m : chain) {
+        EXPECT_EQ(GetPropOrNil(m, &spd::LeftArrow), code);
+        EXPECT_EQ(GetPropOrNil(m, &spd::RightArrow), code);
+    }
+    EXPECT_EQ(GetPropOrNil(apart, &spd::RightArrow), before);
+    ASSERT_EQ(GetUndoList().size(), 1u);
+    Undo();
+    FlushUpdates();
+    for (Snapper* m : Placed("ContinuousMeasure"))
+        EXPECT_NE(GetPropOrNil(m, &spd::RightArrow), code);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,15 +15,21 @@
 #include "kernel/arch/win32/sysdep/widget/numfield.h"
 #include "kernel/arch/win32/sysdep/widget/tabcontrol.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
+#include "kernel/basic/seq.h"
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
+#include "kernel/t3d/export3d.h"
+#include "kernel/t3d/render3d.h"
+#include "std/superdraw/line/basic.h"
 #include "std/superdraw/props/props.h"
+#include "std/superdraw/wall.h"
 #include "tests/std/superdraw/spd_fixture.h"
 #include "tests/support/notice_answer.h"
+#include "tests/t3d/scenekit.h"
 
 namespace {
 
@@ -408,6 +416,47 @@ TEST_F(SpdOpeningPages, AVerticalSpacingAppliedToTheDrawingReachesNetWallsOnly)
     for (Snapper* s : {net, other}) EXPECT_NEAR(R(s, &spd::NetWallVertWireDist), 0.2, 1e-9);
     EXPECT_FALSE(HasProp(solid, &spd::NetWallVertWireDist));
     EXPECT_FALSE(HasProp(other, &spd::NetWallFrameThick));
+}
+
+// Spacings typed on the net page reach the wall's body: a net partition 1 m long and 1 m high
+// given 150 mm between its upright wires and 300 mm between its lying ones, exported as a VRML
+// world through the kernel's export. Beside it what the independent VRML97 readers must find
+// (superdraw_netwall_vrml, tests/libs/lads/check_vrml.py): the frame's four pieces and, within
+// the 0.96 m the 20 mm frame leaves each way, floor(0.96 / 0.15 - 0.001) = 6 upright and
+// floor(0.96 / 0.3 - 0.001) = 3 lying wires, the whole in the wall's plane from its elevation up.
+TEST_F(SpdOpeningPages, SpacingsTypedOnTheNetPageReachTheVrmlExport)
+{
+    ResetSceneKit();
+    UseRealKit();
+    struct Kit {
+        ~Kit() { RemoveSceneKit(); }
+    } kit;
+    SetExportFaceting3D();
+    Snapper* line = PlaceLine(MakePoint(2, 1), MakePoint(3, 1), nullptr);
+    ASSERT_NE(line, nullptr);
+    PutStrProp(line, &spd::Wall3DType, "Net");
+    PutRealProp(line, &spd::Elevation, 0.25);
+    PutRealProp(line, &zcs::height, 1);
+    Pick(line);
+    ASSERT_EQ(IsSpdPageShown("NetWallTab"), 1);
+    Type("NetWallHorizWireDistDF", "0.15");
+    Type("NetWallVertWireDistDF", "0.3");
+    EXPECT_EQ(Apply(), 1);
+    seq* primitives = NewSeq(1);
+    const auto body = static_cast<Obj3D>(GetSpdWall3D(line, 0));
+    ASSERT_NE(body, 0u);
+    AppendSeq(primitives, int32_t(body));
+    const std::filesystem::path folder = std::filesystem::path(ZR_SPD_ARTIFACTS) / "netwall-vrml";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path world = folder / "netwall-spaced.wrl";
+    std::filesystem::remove(world);
+    seq* lights = NewSeq(1);
+    ExportVrml3D(primitives, lights, world.string().c_str());
+    DeleteSeq(lights);
+    DeleteSeq(primitives);
+    ASSERT_TRUE(std::filesystem::exists(world)) << "no world written: the renderer is missing";
+    std::ofstream(folder / "netwall-spaced.wrl.expect")
+        << "shapes " << 4 + 6 + 3 << "\nbounds 2 1 -1.25 3 1 -0.25\n";
 }
 
 }  // namespace
