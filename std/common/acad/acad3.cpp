@@ -35,6 +35,7 @@
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/standon.h"
 #include "kernel/ui/main/drop.h"
+#include "std/common/acad/body3d.h"
 #include "std/common/acad/graph.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
@@ -283,6 +284,7 @@ void InitACad3Class()
     SetStdSlot(klass, kStdClick2, &Click2);
     SetStdSlot(klass, kStdGetContextMenu, &ContextMenu);
     SetStdSlot(klass, kStdDrawingTypeChanged, &DrawingTypeChanged);
+    SetStdSlot(klass, kSlotGet3D, &ACad3Get3D);
     PutProp(klass, &zp::IgnoreByLevel, 1);
     PutRealProp(klass, &zcs::width, kIconW);
     PutRealProp(klass, &zcs::depth, kIconH);

@@ -496,6 +496,18 @@ void Entities(Ctx& c, const ACad3Ents& ents)
 
 }  // namespace
 
+void ACad3ArcPoints(const ACad3Point& centre, double r, double start, double sweep,
+                    std::vector<ACad3Point>* out)
+{
+    ArcPoints(centre, r, start, sweep, out);
+}
+
+void ACad3BulgePoints(const ACad3Point& p, const ACad3Point& q, double bulge,
+                      std::vector<ACad3Point>* out)
+{
+    BulgePoints(p, q, bulge, out);
+}
+
 PointValue MapACad3Point(const ACad3Point& p, double s)
 {
     const ACad3Point w = GetInsertTransform().forward.Apply(p);
