@@ -96,7 +96,7 @@ protected:
 struct Box3 {
     float lo[3], hi[3];
 };
-Box3 Bounds(Obj3D prim)
+Box3 BodyBox(Obj3D prim)
 {
     Box3 b {};
     GetPrimBounds3D(prim, b.lo, b.hi);
@@ -198,7 +198,7 @@ TEST_F(ACad3Body, EachKindBecomesItsFacesLinesOrTextsWhereTheUnitMapPutsIt)
         EXPECT_EQ(count.texts, c.texts) << c.what;
         EXPECT_EQ(body != 0, c.faces + c.lines + c.texts > 0) << c.what;
         if (body && c.texts == 0) {
-            const Box3 b = Bounds(body);
+            const Box3 b = BodyBox(body);
             for (int i = 0; i < 3; i++) {
                 EXPECT_NEAR(b.lo[i], c.box.lo[i], 1e-5) << c.what << " " << i;
                 EXPECT_NEAR(b.hi[i], c.box.hi[i], 1e-5) << c.what << " " << i;
@@ -218,7 +218,7 @@ TEST_F(ACad3Body, ATextStandsAtItsPointAsHighAsItsCapsAndTheObjectCarriesTheBody
     Snapper* obj = Object(One(std::move(e)));
     Obj3D body = MakeACad3Body3D(obj);
     ASSERT_NE(body, 0u);
-    Box3 b = Bounds(body);
+    Box3 b = BodyBox(body);
     EXPECT_NEAR(b.hi[1], -1.0, 1e-4);
     EXPECT_NEAR(b.lo[1], -1.25, 1e-4);
     EXPECT_GE(b.lo[0], 2.0 - 1e-4);
@@ -235,7 +235,7 @@ TEST_F(ACad3Body, ATextStandsAtItsPointAsHighAsItsCapsAndTheObjectCarriesTheBody
     PutRealProp(turned, &zp::z, -0.9);
     body = MakeACad3Body3D(turned);
     ASSERT_NE(body, 0u);
-    b = Bounds(body);
+    b = BodyBox(body);
     EXPECT_NEAR(b.lo[0], 5, 1e-5);
     EXPECT_NEAR(b.hi[0], 7, 1e-5);
     EXPECT_NEAR(b.lo[1], 1, 1e-5);
@@ -282,7 +282,7 @@ TEST_F(ACad3Body, InsertsPlaceTheirBlocksAndABlockInsertingItselfIsTakenOnce)
     Obj3D body = MakeACad3Body3D(obj, &count);
     ASSERT_NE(body, 0u);
     EXPECT_EQ(count.faces, 3);
-    const Box3 b = Bounds(body);
+    const Box3 b = BodyBox(body);
     EXPECT_NEAR(b.lo[0], 2, 1e-5);
     EXPECT_NEAR(b.hi[0], 4.1, 1e-5);
     EXPECT_NEAR(b.lo[2], -1, 1e-5);
@@ -311,7 +311,7 @@ TEST_F(ACad3Body, TheArchitectsPlanRaisesItsWallsToTheLayersHeight)
     ASSERT_NE(body, 0u);
     EXPECT_GT(flat.lines, 20);
     EXPECT_GE(flat.texts, 2);
-    Box3 b = Bounds(body);
+    Box3 b = BodyBox(body);
     EXPECT_NEAR(b.hi[2] - b.lo[2], 0, 1e-3);
     walls->show3D = kACad3LayerExtruded;
     walls->height = 2.6;
@@ -320,7 +320,7 @@ TEST_F(ACad3Body, TheArchitectsPlanRaisesItsWallsToTheLayersHeight)
     ASSERT_NE(body, 0u);
     EXPECT_GT(raised.faces, 8);
     EXPECT_LT(raised.lines, flat.lines);
-    b = Bounds(body);
+    b = BodyBox(body);
     EXPECT_NEAR(b.lo[2], -2.6, 1e-4);
     // The walls' outline: 9 x 7 m.
     EXPECT_GE(b.hi[0] - b.lo[0], 9 - 1e-4);
