@@ -9,6 +9,9 @@ check WORLD.wrl: reads the VRML world with tests/libs/lads/check_vrml.py's parse
 shape of six faces (or twelve triangles) spanning 1 x 1 x 1 m and a blue one of one face spanning 3 x 2.6 m standing
 on the same floor as the cube (whichever axis the world's up is). Prints what it found, or
 "FAIL: ..." with a non-zero exit.
+
+photo PICTURE: the render shows the cube red and the wall blue (each at least half a per cent
+of its pixels).
 """
 import importlib.util
 import math
@@ -135,9 +138,41 @@ def check(world):
     print("both stand where the drawing has them")
 
 
+def photo(picture):
+    """The shares of red and of blue pixels in a render, read through ImageMagick's PPM."""
+    import subprocess
+    data = subprocess.run(["convert", picture, "ppm:-"], check=True,
+                          stdout=subprocess.PIPE).stdout
+    # P6, width, height, maximum, then the samples.
+    fields, at = [], 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        start = at
+        while not data[at:at + 1].isspace():
+            at += 1
+        fields.append(data[start:at])
+    w, h = int(fields[1]), int(fields[2])
+    pixels = data[at + 1:at + 1 + 3 * w * h]
+    red = blue = 0
+    for i in range(0, len(pixels), 3):
+        r, g, b = pixels[i], pixels[i + 1], pixels[i + 2]
+        if r > 50 and r > 2 * max(g, b):
+            red += 1
+        elif b > 50 and b > 2 * max(r, g):
+            blue += 1
+    print(f"{w} x {h}: {red} red, {blue} blue pixels")
+    if red < w * h // 200:
+        sys.exit("FAIL: the cube's red is not in the render")
+    if blue < w * h // 200:
+        sys.exit("FAIL: the wall's blue is not in the render")
+
+
 def main(argv):
     if len(argv) == 3 and argv[1] == "make":
         make(argv[2])
+    elif len(argv) == 3 and argv[1] == "photo":
+        photo(argv[2])
     elif len(argv) == 3 and argv[1] == "check":
         check(argv[2])
     else:

@@ -5,10 +5,14 @@
 // one floor. Pictures go to artifacts/acad3d.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "tests/e2e/mainwin.h"
+#include "tests/e2e/planner.h"
 #include "tests/e2e/printing.h"
 #include "tests/e2e/renderdialog.h"
 #include "tests/e2e/shipped.h"
@@ -71,6 +75,50 @@ TEST(ACad3BodyE2E, TheFullEditionExportsAnImportedDrawingsFacesAndThickLinesIn3D
         unixrun::Run("python3 " + Script() + " check " + unixrun::UnixPath(world),
                      kArtifacts / "vrml-check.txt", 120000);
     EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+
+    // A camera from the Standard page north of the cube (the plan's red square), aimed at it
+    // over the wall: its photo shows the cube red and the wall blue.
+    const harness::Capture plan = harness::CaptureWindow(run.Canvas());
+    RECT cube {LONG_MAX, LONG_MAX, -1, -1};
+    for (int y = 0; y < plan.height; ++y)
+        for (int x = 0; x < plan.width; ++x)
+            if (harness::NearColour(plan.At(x, y), 0xFF0000u, 40)) {
+                cube.left = std::min<LONG>(cube.left, x);
+                cube.right = std::max<LONG>(cube.right, x);
+                cube.top = std::min<LONG>(cube.top, y);
+                cube.bottom = std::max<LONG>(cube.bottom, y);
+            }
+    ASSERT_GT(cube.right, cube.left) << "the plan shows no red cube";
+    POINT origin {0, 0};
+    ClientToScreen(run.Canvas(), &origin);
+    const POINT aim {origin.x + (cube.left + cube.right) / 2,
+                     origin.y + (cube.top + cube.bottom) / 2};
+    const LONG side = cube.right - cube.left;
+    const POINT camera {aim.x - side, aim.y - 3 * side};
+    const double dx = double(camera.x - aim.x), dy = double(camera.y - aim.y),
+                 d = std::hypot(dx, dy);
+    const POINT body {camera.x + LONG(std::lround(50 * dx / d)),
+                      camera.y + LONG(std::lround(50 * dy / d))};
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
+    run.Focus();
+    planner::ClickAt(run.Entry("Camera"));
+    planner::PointTo(camera.x - 20, camera.y - 20);
+    planner::DragFromTo(camera, aim);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+    if (HWND preview = shipped::VisiblePopup(run, "Camera preview", 5000)) {
+        shipped::Run::Keep(preview, kArtifacts / "camera-preview.bmp");
+        PostMessageA(preview, WM_CLOSE, 0, 0);
+        WaitUntil([&] { return !IsWindowVisible(preview); });
+    }
+    HWND setup = shipped::DoubleClickFor(run, body, "Render setup", 10000);
+    ASSERT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
+    const fs::path photo = shipped::SavePhoto(run, setup, kArtifacts / "render-cube-and-wall.bmp");
+    ASSERT_FALSE(photo.empty());
+    const std::string colours =
+        unixrun::Run("python3 " + Script() + " photo " + unixrun::UnixPath(photo),
+                     kArtifacts / "render-check.txt", 120000);
+    EXPECT_NE(colours.find("status 0"), std::string::npos) << colours;
 }
 
 }  // namespace
