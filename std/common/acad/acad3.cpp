@@ -36,6 +36,7 @@
 #include "kernel/custom/standon.h"
 #include "kernel/ui/main/drop.h"
 #include "std/common/acad/body3d.h"
+#include "std/common/acad/drawing3.h"
 #include "std/common/acad/graph.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
@@ -131,6 +132,9 @@ intptr_t ContextMenu(Snapper* obj, pseq* items, PointValue)
                                     nullptr));
     AppendPSeq(items, ZrNewMenuItem(nullptr, "SetupMenuItem", GetRs("StdCommon", "SetupMenuItem"),
                                     "", "", 1, 0, 0, &OpenACad3Dialog, nullptr));
+    AppendPSeq(items, ZrNewMenuItem(nullptr, "ACad3DrawingButton",
+                                    GetRs("StdCommon", "ACad3DrawingButton"), "", "", 1, 0, 0,
+                                    &ShowDrawing3Dialog, nullptr));
     return 0;
 }
 
@@ -332,4 +336,5 @@ void InstallACad3Joins()
     PutStdCommonDialog("ACad3", &ShowACad3Dialog);
     InstallSaveACad3Dialog();
     InstallZeroPointSettings();
+    InstallDrawing3Dialogs();
 }

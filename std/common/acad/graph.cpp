@@ -522,8 +522,9 @@ double GetACad3GraphScale(const ACad3DrawingRec* drawing)
 ACad3DrawingRec* GetACad3DataDrawing(ACad3Data* data)
 {
     if (!data) return nullptr;
-    if (!data->drawing)
-        data->drawing = GetItemAs<ACad3DrawingRec>(data->drawingptr, kACad3DrawingItem);
+    // Looked up each time: an undo puts new records in place of the model's drawings, under
+    // the same handles, and frees the old ones.
+    data->drawing = GetItemAs<ACad3DrawingRec>(data->drawingptr, kACad3DrawingItem);
     return data->drawing;
 }
 
