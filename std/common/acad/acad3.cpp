@@ -104,7 +104,9 @@ Snap* Snaps(Snap* previous, const PropertyHolder* obj)
 
 void Reshape(Snapper* obj)
 {
-    PutObjGraphs(obj, BuildACad3Graph(obj), Ring(obj));
+    // The graph first: it sets the size and start the frame's band is made of.
+    Graph* graph = BuildACad3Graph(obj);
+    PutObjGraphs(obj, graph, Ring(obj));
     if (obj->snap) Snaps(obj->snap, obj);
     InvalidateBoundBox(obj);
 }

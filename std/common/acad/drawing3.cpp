@@ -109,6 +109,22 @@ void Rebuild()
     Repaint();
 }
 
+// The imported drawings' objects into the open undo step: their shapes change with the layers.
+std::vector<Snapper*> ACad3Objects()
+{
+    std::vector<Snapper*> objects;
+    View* view = GetCurView();
+    if (!view || !view->objects) return objects;
+    for (ViewEntry* e = view->objects->next; e; e = e->next)
+        if (e->link && IsACad3Object(e->link->obj)) objects.push_back(e->link->obj);
+    return objects;
+}
+
+void NoteACad3Objects()
+{
+    for (Snapper* obj : ACad3Objects()) UndoChangeObj(obj);
+}
+
 // ---- the 3D dialog ----
 
 std::function<void(int32_t, double, double)> gExtrusionReturn;
@@ -238,7 +254,7 @@ void SheetCell(ZrWidget, int column, int row, SheetCell* cell, int sizeOnly)
     cell->height = row == 0 ? 20 : 14;
     cell->fontSize = row == 0 ? 11 : 10;
     cell->font = MakeFont(4, row == 0 ? 1 : 0, 0);
-    cell->align = 1;
+    cell->align = 0;
     cell->selectable = 1;
     cell->selected = 0;
     cell->current = 0;
@@ -344,11 +360,15 @@ void Apply()
 {
     if (!gPending) return;
     ZrPushCursor(ZR_CURSOR_WAIT);
+    // A step the last click left finished is committed first, so that this one is its own.
+    FlushUpdates();
     BeginUndoStep();
+    NoteACad3Objects();
     NoteACad3ModelChange(GetACad3Model());
     WriteACad3LayerRows(gList, GetACad3Model());
     RefreshAllACad3Objects();
     EndUndoStep();
+    FlushUpdates();
     SetDrawingModified(1);
     Rebuild();
     ZrPopCursor();
@@ -552,22 +572,21 @@ int32_t DeleteEmptyACad3Layers(ACad3Model* model,
     }
     if (empty.empty()) return 0;
     // Its own undo step: undo brings the layers back, and older steps keep their snapshots.
+    FlushUpdates();
     BeginUndoStep();
+    NoteACad3Objects();
     NoteACad3ModelChange(model);
     for (ACad3LayerRec* layer : empty) RemoveAndFreeItem(model, kACad3LayerItem, layer, 0);
+    RefreshAllACad3Objects();
     EndUndoStep();
+    FlushUpdates();
     return static_cast<int32_t>(empty.size());
 }
 
 void RefreshAllACad3Objects()
 {
-    View* view = GetCurView();
-    if (!view || !view->objects) return;
-    std::vector<Snapper*> objects;
-    for (ViewEntry* e = view->objects->next; e; e = e->next)
-        if (e->link && IsACad3Object(e->link->obj)) objects.push_back(e->link->obj);
-    for (Snapper* obj : objects) RebuildACad3Object(obj);
-    FlushRedraw(view);
+    for (Snapper* obj : ACad3Objects()) RebuildACad3Object(obj);
+    if (View* view = GetCurView()) FlushRedraw(view);
 }
 
 const char* ACad3ExtrusionItemLabel(int32_t mode)
