@@ -10,6 +10,9 @@ shape of six faces (or twelve triangles) spanning 1 x 1 x 1 m and a blue one of 
 on the same floor as the cube (whichever axis the world's up is). Prints what it found, or
 "FAIL: ..." with a non-zero exit.
 
+raised WORLD.wrl: as check, and the plan line's layer extruded to 1.2 m: one more face of
+3 x 1.2 m.
+
 photo PICTURE: the render shows the cube red and the wall blue (each at least half a per cent
 of its pixels).
 """
@@ -97,7 +100,7 @@ def shapes(node, transform, out, reader):
     out.append({"colour": colour, "points": points, "faces": faces})
 
 
-def check(world):
+def check(world, raised=False):
     reader = load_reader()
     text = Path(world).read_bytes().decode("utf-8")
     if not text.startswith("#VRML V2.0 utf8"):
@@ -136,6 +139,14 @@ def check(world):
     if not (abs(clo[up] - wlo[up]) < 1e-3 or abs(chi[up] - whi[up]) < 1e-3):
         sys.exit(f"FAIL: the cube and the wall stand on different floors along axis {up}")
     print("both stand where the drawing has them")
+    if raised:
+        # The plan line's layer extruded: a face of 3 x 1.2 m on the same floor, not red or blue.
+        others = [s for s in found if s is not cube and s is not wall]
+        sizes = [sorted(round(h - l, 3) for l, h in zip(*box(s["points"]))) for s in others
+                 if s["points"]]
+        print(f"other shapes {sizes}")
+        if [0.0, 1.2, 3.0] not in sizes:
+            sys.exit("FAIL: no face of 3 x 1.2 m for the extruded plan line")
 
 
 def photo(picture):
@@ -175,6 +186,8 @@ def main(argv):
         photo(argv[2])
     elif len(argv) == 3 and argv[1] == "check":
         check(argv[2])
+    elif len(argv) == 3 and argv[1] == "raised":
+        check(argv[2], raised=True)
     else:
         sys.exit(__doc__.strip().splitlines()[0])
 

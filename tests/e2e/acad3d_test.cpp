@@ -127,7 +127,10 @@ HWND OpenLayers(shipped::Run& run, const RECT& frame, const char* title, const c
         Press(VK_RETURN);
         HWND dialog = shipped::VisiblePopup(run, title, 10000);
         // Over the toolbox, off the plan.
-        if (dialog) SetWindowPos(dialog, nullptr, 0, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        if (dialog) {
+            SetWindowPos(dialog, HWND_TOP, 0, 60, 0, 0, SWP_NOSIZE);
+            SetForegroundWindow(dialog);
+        }
         Sleep(300);
         return dialog;
     }
@@ -270,33 +273,12 @@ TEST(ACad3BodyE2E, TheFullEditionExportsAnImportedDrawingsFacesAndThickLinesIn3D
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    const char old[] = "OLD";
-    RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(old), sizeof old);
-    struct Undo {
-        HKEY key;
-        ~Undo()
-        {
-            RegDeleteValueA(key, "ACAD_VERSION");
-            RegCloseKey(key);
-        }
-    } undo {key};
-
-    std::string why;
-    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(source.string()), &why))
-        << why;
-    HWND dialog = shipped::VisiblePopup(run, "DWG/DXF import");
-    ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
-    Sleep(500);
-    ASSERT_NO_FATAL_FAILURE(SetBox(dialog, "Show in 3D", true));
-    shipped::Run::Keep(dialog, kArtifacts / "import-dialog-3d.bmp");
-    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
-        << "the import dialog stayed open";
-    Sleep(1000);
+    ToolkitRoute route("zrsys");
+    ASSERT_NE(route.key, nullptr);
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    ASSERT_NO_FATAL_FAILURE(Import(run, source, true, "import-dialog-3d"));
+    const RECT frame = Changed(run, empty);
+    ASSERT_GT(frame.right, frame.left) << "nothing of the drawing shows";
     shipped::Run::Keep(run.Window(), kArtifacts / "imported.bmp");
 
     const fs::path world = kArtifacts / "cube-and-wall.wrl";
@@ -305,6 +287,44 @@ TEST(ACad3BodyE2E, TheFullEditionExportsAnImportedDrawingsFacesAndThickLinesIn3D
         unixrun::Run("python3 " + Script() + " check " + unixrun::UnixPath(world),
                      kArtifacts / "vrml-check.txt", 120000);
     EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+
+    // The thin plan line's layer extruded to 1.2 m in the layer dialog: the next world holds its
+    // face of 3 x 1.2 m beside the cube and the wall. PLAN comes after the red CUBE in the list.
+    HWND layers = OpenLayers(run, frame, "Imported drawings", "Layers...");
+    ASSERT_NE(layers, nullptr) << "the drawing's context menu opened no layer dialog";
+    HWND sheet = harness::FindChild(layers, "zr-sheet");
+    ASSERT_NE(sheet, nullptr);
+    Sleep(500);
+    shipped::Run::Keep(layers, kArtifacts / "cube-layers-dialog.bmp");
+    const POINT planRow = RowBeside(sheet, 0xFF0000u, 1);
+    ASSERT_GE(planRow.y, 0) << "no red layer CUBE in the list";
+    harness::PostClick(sheet, 150 + 80 + 50 + 70 + 70 + 45, planRow.y);
+    HWND extrusion = shipped::VisiblePopup(run, "3D of layers", 10000);
+    ASSERT_NE(extrusion, nullptr) << "the 3D cell opened no 3D dialog";
+    HWND modes = plankit::ComboWith(extrusion, "Extruded");
+    ASSERT_NE(modes, nullptr) << "the 3D dialog offers no Extruded";
+    SendMessageA(modes, CB_SETCURSEL, 2, 0);
+    SendMessageA(modes, WM_COMMAND, 0, 0);
+    HWND height = nullptr;
+    WaitUntil([&] { return (height = plankit::EditBeside(extrusion, "Height")) != nullptr; });
+    ASSERT_NE(height, nullptr) << "no Height field";
+    SetForegroundWindow(extrusion);
+    harness::MouseClickCentre(height);
+    SendMessageA(height, EM_SETSEL, 0, -1);
+    harness::PostText(height, "1200");
+    Press(VK_TAB);
+    Sleep(300);
+    ASSERT_TRUE(harness::ClickButton(extrusion, "OK"));
+    WaitUntil([&] { return !IsWindowVisible(extrusion); });
+    Sleep(300);
+    ASSERT_TRUE(harness::ClickButton(layers, "OK"));
+    WaitUntil([&] { return !IsWindowVisible(layers); });
+    const fs::path raised = kArtifacts / "cube-wall-and-raised-line.wrl";
+    ASSERT_TRUE(shipped::ExportVrml(run, raised)) << "no VRML world written";
+    const std::string again =
+        unixrun::Run("python3 " + Script() + " raised " + unixrun::UnixPath(raised),
+                     kArtifacts / "vrml-raised-check.txt", 120000);
+    EXPECT_NE(again.find("status 0"), std::string::npos) << again;
 
     // A camera from the Standard page north of the cube (the plan's red square), aimed at it
     // over the wall: its photo shows the cube red and the wall blue.
