@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -53,12 +52,13 @@ struct ToolkitRoute {
 
 // The file let go on the canvas and its import dialog closed with OK (with "Show in 3D" when
 // asked).
-void Import(shipped::Run& run, const fs::path& file, bool in3D, const std::string& shot)
+void Import(shipped::Run& run, const fs::path& file, bool in3D, const std::string& shot,
+            const char* title = "DWG/DXF import")
 {
     std::string why;
     ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(file.string()), &why))
         << why;
-    HWND dialog = shipped::VisiblePopup(run, "DWG/DXF import");
+    HWND dialog = shipped::VisiblePopup(run, title);
     ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
     Sleep(500);
     if (in3D) {
@@ -258,6 +258,66 @@ TEST(ACad3BodyE2E, DravikDesignSwitchesAnImportedPlansWallsOffAndBackWithOneUndo
     WaitUntil([&] { return !IsWindowVisible(layers); });
     // The plan still shows the walls.
     EXPECT_GT(BlackInk(run, &frame), walls * 9 / 10);
+}
+
+// The same dialogs in German: the drawing's "Layer..." entry, the layer list and the 3D dialog
+// with their German texts.
+TEST(ACad3BodyE2E, TheLayerDialogsSpeakGerman)
+{
+    fs::create_directories(kArtifacts);
+    const fs::path plan = kArtifacts / "flat-plan-de.dxf";
+    fs::remove(plan);
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" /
+                      "flat-plan.dxf",
+                  plan, fs::copy_options::overwrite_existing);
+    shipped::Run run(harness::Edition::Design, {}, {{"ZR", "Language", "german"}});
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    HWND flags = nullptr;
+    WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)) != nullptr; },
+              60000);
+    ASSERT_NE(flags, nullptr) << "no flag dialog";
+    HWND german = harness::VisibleWithText(flags, "Button", "Deutsch");
+    HWND go = harness::VisibleWithText(flags, "Button", "Weiter");
+    ASSERT_TRUE(german && go) << "the flag dialog has no Deutsch and Weiter";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            SetForegroundWindow(flags);
+            harness::MouseClickCentre(german);
+            Sleep(300);
+            harness::MouseClickCentre(go);
+            return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
+        },
+        60000));
+    Sleep(1000);
+    ToolkitRoute route("zr");
+    ASSERT_NE(route.key, nullptr);
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    ASSERT_NO_FATAL_FAILURE(Import(run, plan, false, "plan-import-dialog-de", "DWG/DXF-Import"));
+    const RECT frame = Changed(run, empty);
+    ASSERT_GT(frame.right, frame.left) << "nothing of the plan shows";
+    HWND layers = OpenLayers(run, frame, "Importierte Zeichnungen", "Layer...");
+    ASSERT_NE(layers, nullptr) << "the German context menu opened no layer dialog";
+    EXPECT_NE(harness::VisibleWithText(layers, "Button", "Leere Layer l\xf6schen"), nullptr);
+    EXPECT_NE(harness::VisibleWithText(layers, "Button",
+                                       "\xdc"
+                                       "bernehmen"),
+              nullptr);
+    shipped::Run::Keep(layers, kArtifacts / "layers-dialog-de.bmp");
+    HWND sheet = harness::FindChild(layers, "zr-sheet");
+    ASSERT_NE(sheet, nullptr);
+    const POINT wall = RowBeside(sheet, 0x00FFFFu, -1);
+    ASSERT_GE(wall.y, 0) << "no cyan layer A-WIND in the list";
+    harness::PostClick(sheet, 150 + 80 + 50 + 70 + 70 + 45, wall.y);
+    HWND extrusion = shipped::VisiblePopup(run, "3D der Layer", 10000);
+    ASSERT_NE(extrusion, nullptr) << "the 3D cell opened no German 3D dialog";
+    EXPECT_NE(plankit::ComboWith(extrusion, "Extrudiert"), nullptr);
+    EXPECT_NE(harness::VisibleWithText(extrusion, "Static", "H\xf6he"), nullptr);
+    EXPECT_NE(harness::VisibleWithText(extrusion, "Static", "Unterkante"), nullptr);
+    shipped::Run::Keep(extrusion, kArtifacts / "extrusion-dialog-de.bmp");
+    ASSERT_TRUE(harness::ClickButton(extrusion, "Abbrechen"));
+    ASSERT_TRUE(harness::ClickButton(layers, "Abbrechen"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(layers); }));
 }
 
 TEST(ACad3BodyE2E, TheFullEditionExportsAnImportedDrawingsFacesAndThickLinesIn3D)
