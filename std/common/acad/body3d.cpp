@@ -63,7 +63,8 @@ struct Stand {
 P3 To3D(const Ctx& c, const ACad3Point& p)
 {
     const ACad3Point w = GetInsertTransform().forward.Apply(p);
-    const PointValue q = TransformObjPos(c.obj, MakePoint(c.s * w.x, -c.s * w.y));
+    const PointValue local = MakePoint(c.s * w.x, -c.s * w.y);
+    const PointValue q = c.obj ? TransformObjPos(c.obj, local) : local;
     return {q.x, q.y, c.z0 - c.s * w.z};
 }
 
@@ -460,17 +461,18 @@ void Entities(Ctx& c, const ACad3Ents& ents)
 
 }  // namespace
 
-Obj3D MakeACad3Body3D(Snapper* obj, ACad3Body3DCount* count)
+namespace {
+
+Obj3D Convert(Snapper* obj, ACad3Data* data, ACad3Body3DCount* count)
 {
     if (count) *count = {};
-    ACad3Data* data = IsACad3Object(obj) ? GetACad3Data(obj) : nullptr;
     ACad3DrawingRec* drawing = data && data->loaded ? GetACad3DataDrawing(data) : nullptr;
     if (!drawing || !drawing->show || !drawing->show3D) return 0;
     Ctx c;
     c.obj = obj;
     c.drawing = drawing;
     c.s = GetACad3GraphScale(drawing);
-    c.z0 = GetRealPropOrZero(obj, &zp::z);
+    c.z0 = obj ? GetRealPropOrZero(obj, &zp::z) : 0;
     ClearInsertTransforms();
     Entities(c, data->ents);
     ClearInsertTransforms();
@@ -485,6 +487,19 @@ Obj3D MakeACad3Body3D(Snapper* obj, ACad3Body3DCount* count)
     if (c.prims.empty()) return 0;
     if (c.prims.size() == 1) return c.prims.front();
     return NewPrimList3D(static_cast<int32_t>(c.prims.size()), c.prims.data());
+}
+
+}  // namespace
+
+Obj3D MakeACad3Body3D(Snapper* obj, ACad3Body3DCount* count)
+{
+    if (count) *count = {};
+    return IsACad3Object(obj) ? Convert(obj, GetACad3Data(obj), count) : 0;
+}
+
+Obj3D MakeACad3DataBody3D(ACad3Data* data, ACad3Body3DCount* count)
+{
+    return Convert(nullptr, data, count);
 }
 
 intptr_t ACad3Get3D(Snapper* obj, int32_t) { return static_cast<intptr_t>(MakeACad3Body3D(obj)); }

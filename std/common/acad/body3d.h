@@ -32,5 +32,7 @@ struct ACad3Body3DCount {
 // it converts. The drawing point (x, y, z) lies at (s x, -s y, -s z) before the object's
 // placement, s the drawing's unit times its scale.
 Obj3D MakeACad3Body3D(Snapper* obj, ACad3Body3DCount* count = nullptr);
+// The same of a value alone, in the plan's frame at the drawing's own place.
+Obj3D MakeACad3DataBody3D(ACad3Data* data, ACad3Body3DCount* count = nullptr);
 // The class's get3D slot.
 intptr_t ACad3Get3D(Snapper* obj, int32_t quality);
