@@ -43,10 +43,10 @@ def make(out):
 
 
 def load_reader():
-    spec = importlib.util.spec_from_file_location("check_vrml",
-                                                  HERE.parent / "libs" / "lads" / "check_vrml.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("check_vrml",
+                                                   HERE.parent / "libs" / "lads" / "check_vrml.py")
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
