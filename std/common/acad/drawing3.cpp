@@ -449,10 +449,6 @@ void Build()
     ZrSetWidgetPos(apply, ZrGetWidgetRight(sheet) - ZrGetWidgetWidth(apply), y);
     ZrSetWidgetPos(cancel, ZrGetWidgetX(apply) - 6 - ZrGetWidgetWidth(cancel), y);
     ZrSetWidgetPos(ok, ZrGetWidgetX(cancel) - 6 - ZrGetWidgetWidth(ok), y);
-    if (!gHooked) {
-        gHooked = true;
-        AddACad3RestoreListener(&Restored);
-    }
     ZrAutoSizeWidget(control, 6);
     ZrAutoSizePopup(window);
 }
@@ -618,6 +614,11 @@ void ShowACad3ExtrusionDialog()
 
 void InstallDrawing3Dialogs()
 {
+    // Every undo of the model draws the imported drawings again, the dialog open or not.
+    if (!gHooked) {
+        gHooked = true;
+        AddACad3RestoreListener(&Restored);
+    }
     PutStdCommonDialog(kPopup, &ShowDrawing3Dialog);
     PutStdCommonDialog(kExtrusion, &ShowACad3ExtrusionDialog);
 }
