@@ -2,7 +2,8 @@
 // LWPOLYLINEs and texts on 20 layers) read into the model within 1 s and exported again as DWG
 // 2000 within 1.5 s; the drawing-file section
 // and object value of it written and read within 300 ms each; the layer use counts of 10,000
-// inserts of a block that nests 20 blocks deep within 20 ms.
+// inserts of a block that nests 20 blocks deep within 20 ms; the plan graph of the 60,000
+// entities within 300 ms and the 3D of a polyface of 100,000 faces within 1 s.
 #include <windows.h>
 
 #include <cstdio>
@@ -14,8 +15,11 @@
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/core/binload.h"
+#include "kernel/core/graph/graph.h"
 #include "libs/dwg/toolkit.h"
+#include "std/common/acad/body3d.h"
 #include "std/common/acad/export.h"
+#include "std/common/acad/graph.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
 #include "std/common/acad/storage.h"
@@ -124,6 +128,49 @@ int main()
     }
     bench::Report("its 60,000 entities exported again as DWG 2000", again, 1500);
     DeleteFileA(dwgOut.c_str());
+
+    // Its plan graph, and the 3D of a polyface mesh of 100,000 faces in the same drawing.
+    const double graph = bench::Median(3, [&](int) { DeleteGraph(MakeACad3DataGraph(&data)); });
+    bench::Report("the plan graph of the 60,000 entities", graph, 300);
+    ACad3Data mesh;
+    mesh.loaded = 1;
+    mesh.drawingptr = ShareACad3Handle(data.drawingptr);
+    if (ACad3DrawingRec* drawing = GetACad3DataDrawing(&mesh)) drawing->show3D = 1;
+    {
+        ACad3EntPtr e(new ACad3Ent);
+        e->header.kind = kACad3Polyline;
+        e->header.layer = data.ents.front()->header.layer;
+        e->payload.reset(new ACad3Payload);
+        e->payload->i[5] = 64;
+        // A strip of 50,001 x 2 positions, two triangles a step.
+        for (int i = 0; i <= 50000; i++)
+            for (int k = 0; k < 2; k++) {
+                ACad3Vertex v;
+                v.point = {double(i), double(k), double(i % 7)};
+                v.flags = 192;
+                e->payload->vertices.push_back(v);
+            }
+        for (int i = 0; i < 50000; i++) {
+            const int32_t a = 2 * i + 1, b = a + 1, c = a + 2, d = a + 3;
+            for (const auto& corners : {std::vector<int32_t> {a, b, c}, {b, d, c}}) {
+                ACad3Vertex f;
+                f.flags = 128;
+                f.face[0] = 3;
+                for (int k = 0; k < 3; k++) f.face[1 + k] = corners[size_t(k)];
+                e->payload->vertices.push_back(f);
+            }
+        }
+        mesh.ents.push_back(std::move(e));
+    }
+    ACad3Body3DCount made;
+    const double body = bench::Median(3, [&](int) { MakeACad3DataBody3D(&mesh, &made); });
+    if (made.faces != 100000) {
+        std::printf("the polyface gave %lld faces\n", static_cast<long long>(made.faces));
+        return 1;
+    }
+    bench::Report("the 3D of a polyface of 100,000 faces", body, 1000);
+    mesh.ents.front()->header.layer = nullptr;
+    mesh.ents.clear();
 
     SetBinFileMode(1);
     SetACad3DataSource(&Objects);

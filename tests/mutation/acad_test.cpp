@@ -7,6 +7,7 @@
 #include "kernel/basic/iobuf.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/graph/graph.h"
+#include "std/common/acad/body3d.h"
 #include "std/common/acad/graph.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
@@ -77,6 +78,12 @@ TEST_F(Readers, ACad3ModelSection)
         if (data) CountLayerUse(data->ents, &uses);
         // And drawn: damaged meshes and inserts give what holds together of them.
         if (data) DeleteGraph(MakeACad3DataGraph(data));
+        // And put into 3D the same way, shown in 3D whatever the file says.
+        if (ACad3DrawingRec* drawing = data ? GetACad3DataDrawing(data) : nullptr) {
+            drawing->show3D = 1;
+            ACad3Body3DCount count;
+            MakeACad3DataBody3D(data, &count);
+        }
         FreeData(data);
         return ok && BinGetInt() == kEnd && BinErrorCount() == 0;
     };

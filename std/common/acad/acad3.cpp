@@ -35,6 +35,8 @@
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/standon.h"
 #include "kernel/ui/main/drop.h"
+#include "std/common/acad/body3d.h"
+#include "std/common/acad/drawing3.h"
 #include "std/common/acad/graph.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
@@ -102,7 +104,9 @@ Snap* Snaps(Snap* previous, const PropertyHolder* obj)
 
 void Reshape(Snapper* obj)
 {
-    PutObjGraphs(obj, BuildACad3Graph(obj), Ring(obj));
+    // The graph first: it sets the size and start the frame's band is made of.
+    Graph* graph = BuildACad3Graph(obj);
+    PutObjGraphs(obj, graph, Ring(obj));
     if (obj->snap) Snaps(obj->snap, obj);
     InvalidateBoundBox(obj);
 }
@@ -130,6 +134,9 @@ intptr_t ContextMenu(Snapper* obj, pseq* items, PointValue)
                                     nullptr));
     AppendPSeq(items, ZrNewMenuItem(nullptr, "SetupMenuItem", GetRs("StdCommon", "SetupMenuItem"),
                                     "", "", 1, 0, 0, &OpenACad3Dialog, nullptr));
+    AppendPSeq(items, ZrNewMenuItem(nullptr, "ACad3DrawingButton",
+                                    GetRs("StdCommon", "ACad3DrawingButton"), "", "", 1, 0, 0,
+                                    &ShowDrawing3Dialog, nullptr));
     return 0;
 }
 
@@ -283,6 +290,7 @@ void InitACad3Class()
     SetStdSlot(klass, kStdClick2, &Click2);
     SetStdSlot(klass, kStdGetContextMenu, &ContextMenu);
     SetStdSlot(klass, kStdDrawingTypeChanged, &DrawingTypeChanged);
+    SetStdSlot(klass, kSlotGet3D, &ACad3Get3D);
     PutProp(klass, &zp::IgnoreByLevel, 1);
     PutRealProp(klass, &zcs::width, kIconW);
     PutRealProp(klass, &zcs::depth, kIconH);
@@ -330,4 +338,5 @@ void InstallACad3Joins()
     PutStdCommonDialog("ACad3", &ShowACad3Dialog);
     InstallSaveACad3Dialog();
     InstallZeroPointSettings();
+    InstallDrawing3Dialogs();
 }

@@ -496,6 +496,18 @@ void Entities(Ctx& c, const ACad3Ents& ents)
 
 }  // namespace
 
+void ACad3ArcPoints(const ACad3Point& centre, double r, double start, double sweep,
+                    std::vector<ACad3Point>* out)
+{
+    ArcPoints(centre, r, start, sweep, out);
+}
+
+void ACad3BulgePoints(const ACad3Point& p, const ACad3Point& q, double bulge,
+                      std::vector<ACad3Point>* out)
+{
+    BulgePoints(p, q, bulge, out);
+}
+
 PointValue MapACad3Point(const ACad3Point& p, double s)
 {
     const ACad3Point w = GetInsertTransform().forward.Apply(p);
@@ -510,8 +522,9 @@ double GetACad3GraphScale(const ACad3DrawingRec* drawing)
 ACad3DrawingRec* GetACad3DataDrawing(ACad3Data* data)
 {
     if (!data) return nullptr;
-    if (!data->drawing)
-        data->drawing = GetItemAs<ACad3DrawingRec>(data->drawingptr, kACad3DrawingItem);
+    // Looked up each time: an undo puts new records in place of the model's drawings, under
+    // the same handles, and frees the old ones.
+    data->drawing = GetItemAs<ACad3DrawingRec>(data->drawingptr, kACad3DrawingItem);
     return data->drawing;
 }
 

@@ -28,6 +28,12 @@ void AddACad3EntGraph(Graph* graph, const ACad3Ent* ent, const ACad3DrawingRec* 
 int32_t IsACad3EntDrawn(const ACad3Ent* ent, const ACad3LayerRec* layer);
 // The lines of a multiline text without its format codes.
 std::vector<std::string> SplitACad3MtextText(const std::string& text);
+// The points of an arc of an entity's plane (radians, counter-clockwise; both ends) and of a
+// plane polyline's segment with a bulge, in the chords the plan draws.
+void ACad3ArcPoints(const ACad3Point& centre, double r, double start, double sweep,
+                    std::vector<ACad3Point>* out);
+void ACad3BulgePoints(const ACad3Point& p, const ACad3Point& q, double bulge,
+                      std::vector<ACad3Point>* out);
 // The plan point of a drawing point at the current insert transform.
 PointValue MapACad3Point(const ACad3Point& p, double s);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/layer.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/exportcmd.h"
 #include "kernel/core/ui/select.h"
@@ -248,6 +250,31 @@ TEST_F(ACad3Object, TheOpenDialogNamesTheReleaseOfTheChosenFile)
     };
     for (const auto& c : cases) EXPECT_EQ(ACad3VersionText(c.path.c_str()), c.text) << c.path;
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ACad3Object, APressOnTheFrameBandPicksTheObjectAndOneInsideTheDrawingDoesNot)
+{
+    Snapper* obj = Object();
+    ACad3Data data;
+    OneLine(4, &data);
+    PutACad3Data(obj, &data);
+    for (auto& e : data.ents) ACad3EntDelete(std::move(e));
+    RebuildACad3Object(obj);
+    const PointValue s = ContentStart(obj);
+    const double m = ACad3FrameMargin(W(obj), H(obj));
+    for (const auto& [dx, dy, picked] :
+         {std::tuple {-m / 2, 0.0, true}, std::tuple {W(obj) + m / 2, 0.0, true},
+          std::tuple {2.0, -m / 2, true}, std::tuple {2.0, 3 * m, false},
+          std::tuple {-3 * m, 0.0, false}}) {
+        Snapper* hit = nullptr;
+        Snap* snap = nullptr;
+        PickObjOrSnap(GetCurView(), MakePoint(s.x + dx, s.y + dy), &hit, &snap);
+        EXPECT_EQ(hit == obj, picked) << dx << " " << dy;
+    }
 }
 
 }  // namespace

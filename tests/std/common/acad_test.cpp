@@ -20,6 +20,8 @@
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/surface/surface.h"
 #include "std/common/acad/colour.h"
+#include "std/common/acad/drawing3.h"
+#include "std/common/acad/graph.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
 #include "std/common/acad/ocs.h"
@@ -1182,6 +1184,52 @@ TEST_F(ACad3, ANotedLayerChangeIsUndoneAndRedone)
     ClearRedoHistory();
     FreeUndo();
     FreeRedo();
+}
+
+// Deleting the layers nothing uses is an undo step of its own: Ctrl+Z brings them back under
+// their handles, "0" and the used ones stay; the value's drawing is found again after the undo,
+// which puts new records in place of the model's.
+TEST_F(ACad3, EmptyLayersAreDeletedAsOneUndoStepAndTheDrawingIsFoundAfterTheUndo)
+{
+    InitACad3Undo();
+    InitUndo();
+    InitRedo();
+    ACad3Data data;
+    ASSERT_EQ(LoadACad3File(Fixture("xref-part.dxf").c_str(), 0, &data), 1);
+    auto add = [&](const char* name) {
+        auto* layer = new ACad3LayerRec;
+        layer->name = name;
+        layer->own = NewACad3Handle(m());
+        AddLayerItem(m(), layer, 1);
+        return layer;
+    };
+    ACad3LayerRec* used = add("USED");
+    ACad3Handle* spare = add("SPARE")->own;
+    ACad3Handle* zero = static_cast<ACad3LayerRec*>(GetItemByName(m(), "0", kACad3LayerItem))->own;
+    const size_t before = ACad3ItemCount(m(), kACad3LayerItem);
+    std::unordered_map<const ACad3LayerRec*, int64_t> uses;
+    CountLayerUse(data.ents, &uses);
+    uses[used] = 3;
+    const int32_t removed = DeleteEmptyACad3Layers(m(), uses);
+    EXPECT_GE(removed, 1);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3LayerItem), before - size_t(removed));
+    EXPECT_EQ(GetItem(spare, kACad3LayerItem), nullptr);
+    EXPECT_NE(GetItem(used->own, kACad3LayerItem), nullptr);
+    EXPECT_NE(GetItem(zero, kACad3LayerItem), nullptr);
+    const ACad3DrawingRec* drawing = GetACad3DataDrawing(&data);
+    ASSERT_NE(drawing, nullptr);
+    CommitUndoStep();
+    ASSERT_TRUE(HasUndo());
+    Undo();
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3LayerItem), before);
+    EXPECT_NE(GetItem(spare, kACad3LayerItem), nullptr);
+    EXPECT_EQ(GetACad3DataDrawing(&data), GetItem(data.drawingptr, kACad3DrawingItem));
+    EXPECT_NE(GetACad3DataDrawing(&data), nullptr);
+    ClearUndoHistory();
+    ClearRedoHistory();
+    FreeUndo();
+    FreeRedo();
+    for (auto& e : data.ents) ACad3EntDelete(std::move(e));
 }
 
 // World points of an insert's lines (both ends) and circles and arcs (centres), through the

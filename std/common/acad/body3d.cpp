@@ -1,0 +1,505 @@
+// The 3D form of imported drawings.
+#include "std/common/acad/body3d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kernel/common/prop.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/state3d.h"
+#include "kernel/t3d/text3d.h"
+#include "kernel/t3d/transform3d.h"
+#include "std/common/acad/acad3.h"
+#include "std/common/acad/colour.h"
+#include "std/common/acad/graph.h"
+#include "std/common/acad/ocs.h"
+#include "std/common/acad/transform.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// The plan graph's bounds against damaged or hostile drawings, here too.
+constexpr int64_t kMostExpanded = 500000;
+constexpr int64_t kMostPieces = 1500000;
+
+struct P3 {
+    double x, y, z;
+};
+
+struct Mesh {
+    std::vector<float> positions;
+    std::vector<int32_t> sizes, indices;
+};
+
+struct Ctx {
+    Snapper* obj = nullptr;
+    const ACad3DrawingRec* drawing = nullptr;
+    double s = 1, z0 = 0;
+    std::map<rgb, Mesh> meshes;
+    std::map<rgb, State3D*> states;  // one material a colour
+    std::vector<Obj3D> prims;
+    ACad3Body3DCount count;
+    int64_t expanded = 0, pieces = 0;
+    bool Full() const { return expanded >= kMostExpanded || pieces >= kMostPieces; }
+};
+
+// How the entity being converted stands up: along its extrusion by its thickness, or, on an
+// extruded layer, from the layer's floor to its height along the plan's up.
+struct Stand {
+    ACad3Point normal {0, 0, 1};
+    double thickness = 0;  // drawing units
+    bool extruded = false;
+    double floor = 0, height = 0;  // metres
+    rgb colour = 0;
+    bool Thick() const { return extruded || std::fabs(thickness) >= 1e-10; }
+};
+
+// A drawing point (world coordinates of the current block) in the plan's 3D frame.
+P3 To3D(const Ctx& c, const ACad3Point& p)
+{
+    const ACad3Point w = GetInsertTransform().forward.Apply(p);
+    const PointValue local = MakePoint(c.s * w.x, -c.s * w.y);
+    const PointValue q = c.obj ? TransformObjPos(c.obj, local) : local;
+    return {q.x, q.y, c.z0 - c.s * w.z};
+}
+
+P3 Bottom(const Ctx& c, const Stand& st, const ACad3Point& p)
+{
+    P3 q = To3D(c, p);
+    if (st.extruded) q.z -= st.floor;
+    return q;
+}
+
+P3 Top(const Ctx& c, const Stand& st, const ACad3Point& p)
+{
+    if (st.extruded) {
+        P3 q = To3D(c, p);
+        q.z -= st.floor + st.height;
+        return q;
+    }
+    const double t = st.thickness;
+    return To3D(c, {p.x + st.normal.x * t, p.y + st.normal.y * t, p.z + st.normal.z * t});
+}
+
+void Dress(Ctx& c, Obj3D prim, rgb colour)
+{
+    State3D*& state = c.states[colour];
+    if (!state) state = NewRgbWordState3D(colour);
+    if (state) PutPrimMaterial3D(prim, state);
+}
+
+void Face(Ctx& c, rgb colour, const std::vector<P3>& corners)
+{
+    std::vector<P3> pts;
+    for (const P3& p : corners)
+        if (pts.empty() || std::fabs(p.x - pts.back().x) + std::fabs(p.y - pts.back().y) +
+                                   std::fabs(p.z - pts.back().z) >
+                               1e-12)
+            pts.push_back(p);
+    while (pts.size() > 1 && std::fabs(pts.front().x - pts.back().x) +
+                                     std::fabs(pts.front().y - pts.back().y) +
+                                     std::fabs(pts.front().z - pts.back().z) <=
+                                 1e-12)
+        pts.pop_back();
+    if (pts.size() < 3) return;
+    Mesh& m = c.meshes[colour];
+    const int32_t first = static_cast<int32_t>(m.positions.size() / 3);
+    for (const P3& p : pts) {
+        m.positions.push_back(static_cast<float>(p.x));
+        m.positions.push_back(static_cast<float>(p.y));
+        m.positions.push_back(static_cast<float>(p.z));
+    }
+    m.sizes.push_back(static_cast<int32_t>(pts.size()));
+    for (int32_t i = 0; i < static_cast<int32_t>(pts.size()); i++) m.indices.push_back(first + i);
+    c.pieces++;
+    c.count.faces++;
+}
+
+void Line(Ctx& c, rgb colour, const P3& a, const P3& b)
+{
+    c.pieces++;
+    Obj3D line = Line3D(a.x, a.y, a.z, b.x, b.y, b.z);
+    if (!line) return;
+    Dress(c, line, colour);
+    c.prims.push_back(line);
+    c.count.lines++;
+}
+
+// A chain of points (world coordinates of the current block): thin lines, or the wall each
+// segment sweeps.
+void Chain(Ctx& c, const Stand& st, const std::vector<ACad3Point>& pts)
+{
+    for (size_t i = 1; i < pts.size() && !c.Full(); i++) {
+        if (st.Thick())
+            Face(c, st.colour,
+                 {Bottom(c, st, pts[i - 1]), Bottom(c, st, pts[i]), Top(c, st, pts[i]),
+                  Top(c, st, pts[i - 1])});
+        else
+            Line(c, st.colour, Bottom(c, st, pts[i - 1]), Bottom(c, st, pts[i]));
+    }
+}
+
+// A filled outline: a flat face, or the closed body it sweeps.
+void Area(Ctx& c, const Stand& st, const std::vector<ACad3Point>& outline)
+{
+    std::vector<P3> bottom, top;
+    for (const ACad3Point& p : outline) bottom.push_back(Bottom(c, st, p));
+    Face(c, st.colour, bottom);
+    if (!st.Thick()) return;
+    for (const ACad3Point& p : outline) top.push_back(Top(c, st, p));
+    std::reverse(top.begin(), top.end());
+    Face(c, st.colour, top);
+    std::vector<ACad3Point> ring = outline;
+    ring.push_back(outline.front());
+    Chain(c, st, ring);
+}
+
+ACad3Point Ocs(const ACad3Ent* e, const ACad3Point& p)
+{
+    return OcsToWorld(GetOcsMatrix(e->header.extrusion), p);
+}
+
+std::vector<ACad3Point> ToWorld(const ACad3Ent* e, const std::vector<ACad3Point>& pts)
+{
+    std::vector<ACad3Point> out;
+    out.reserve(pts.size());
+    for (const ACad3Point& p : pts) out.push_back(Ocs(e, p));
+    return out;
+}
+
+// The stroke-font text of a line: the glyphs' frame (x right, y down, cap height 1 for size
+// 1/0.00032) mapped onto the entity's plane at base, turned by rot, widened by the factor.
+void Text(Ctx& c, const Stand& st, const ACad3Ent* e, const std::string& text,
+          const ACad3Point& base, double height, double rot, double widthFactor)
+{
+    if (std::fabs(height) < 1e-10 || text.find_first_not_of(' ') == std::string::npos) return;
+    const double depth = st.extruded ? 0 : -st.thickness / height;
+    Obj3D glyphs = Text3D(0, 0, 0, 1 / 0.00032, depth, text.c_str(), nullptr);
+    if (!glyphs) return;
+    const double cr = std::cos(rot), sr = std::sin(rot), wf = widthFactor > 0 ? widthFactor : 1;
+    // A glyph point g lies at base + R (wf g.x, -g.y) h in the plane, -g.z h above it.
+    auto at = [&](double gx, double gy, double gz) {
+        const double x = wf * gx * height, y = -gy * height;
+        return To3D(
+            c, Ocs(e, {base.x + cr * x - sr * y, base.y + sr * x + cr * y, base.z - gz * height}));
+    };
+    const P3 o = at(0, 0, 0), ex = at(1, 0, 0), ey = at(0, 1, 0), ez = at(0, 0, 1);
+    Matrix3D m {};
+    const P3 axes[3] = {ex, ey, ez};
+    for (int i = 0; i < 3; i++) {
+        m.m[3 * i] = static_cast<float>(axes[i].x - o.x);
+        m.m[3 * i + 1] = static_cast<float>(axes[i].y - o.y);
+        m.m[3 * i + 2] = static_cast<float>(axes[i].z - o.z);
+    }
+    m.m[9] = static_cast<float>(o.x);
+    m.m[10] = static_cast<float>(o.y);
+    m.m[11] = static_cast<float>(o.z - (st.extruded ? st.floor : 0));
+    TransformPrim3D(glyphs, &m);
+    Dress(c, glyphs, st.colour);
+    c.prims.push_back(glyphs);
+    c.pieces++;
+    c.count.texts++;
+}
+
+void Mtext(Ctx& c, const Stand& st, const ACad3Ent* e)
+{
+    const ACad3Payload& p = *e->payload;
+    std::string whole;
+    for (const auto& piece : p.pieces) whole += piece;
+    const std::vector<std::string> lines = SplitACad3MtextText(whole);
+    const double h = p.d[0];
+    if (!(h > 0)) return;
+    const double rot = std::atan2(p.p[1].y, p.p[1].x);
+    const double cr = std::cos(rot), sr = std::sin(rot);
+    // Baselines a line and two thirds apart, the first a height below the insertion point.
+    for (size_t i = 0; i < lines.size(); i++) {
+        const double dy = -(h + h * 5 / 3 * static_cast<double>(i));
+        const ACad3Point at = {p.p[0].x - sr * dy, p.p[0].y + cr * dy, p.p[0].z};
+        Text(c, st, e, lines[i], at, h, rot, 1);
+    }
+}
+
+void Polyline(Ctx& c, const Stand& st, const ACad3Ent* e)
+{
+    const ACad3Payload& p = *e->payload;
+    const auto& v = p.vertices;
+    const int32_t flags = p.i[5];
+    if (flags & 16) {
+        // A polygon mesh: a short vertex list makes no faces.
+        const int32_t m = p.i[3], n = p.i[4];
+        if (m <= 0 || n <= 0 || static_cast<int64_t>(m) * n > static_cast<int64_t>(v.size()))
+            return;
+        auto at = [&](int32_t i, int32_t j) { return To3D(c, v[size_t(i) * n + j].point); };
+        const int32_t rows = (flags & 1) ? m : m - 1, columns = (flags & 32) ? n : n - 1;
+        for (int32_t i = 0; i < rows && !c.Full(); i++)
+            for (int32_t j = 0; j < columns; j++)
+                Face(c, st.colour,
+                     {at(i, j), at((i + 1) % m, j), at((i + 1) % m, (j + 1) % n),
+                      at(i, (j + 1) % n)});
+        return;
+    }
+    if (flags & 64) {
+        // A polyface mesh: a face with a corner number of 0 or past the positions is skipped.
+        std::vector<const ACad3Vertex*> positions;
+        for (const auto& x : v)
+            if ((x.flags & 128) && (x.flags & 64)) positions.push_back(&x);
+        for (const auto& x : v) {
+            if (!(x.flags & 128) || (x.flags & 64) || c.Full()) continue;
+            const int32_t k = std::min(x.face[0], 4);
+            std::vector<P3> corners;
+            bool whole = k >= 3;
+            for (int32_t i = 0; i < k && whole; i++) {
+                const int32_t n = std::abs(x.face[1 + i]);
+                if (n == 0 || n > static_cast<int32_t>(positions.size()))
+                    whole = false;
+                else
+                    corners.push_back(To3D(c, positions[size_t(n) - 1]->point));
+            }
+            if (whole) Face(c, st.colour, corners);
+        }
+        return;
+    }
+    const bool plane = !(flags & 8);
+    std::vector<const ACad3Vertex*> pts;
+    for (const auto& x : v)
+        if (!(x.flags & 16)) pts.push_back(&x);
+    if (pts.size() < 2) return;
+    const size_t count = (flags & 1) ? pts.size() : pts.size() - 1;
+    std::vector<ACad3Point> line;
+    for (size_t i = 0; i < count; i++) {
+        const ACad3Vertex& a = *pts[i];
+        const ACad3Vertex& b = *pts[(i + 1) % pts.size()];
+        std::vector<ACad3Point> piece;
+        if (plane)
+            ACad3BulgePoints({a.point.x, a.point.y, p.d[0]}, {b.point.x, b.point.y, p.d[0]},
+                             a.bulge, &piece);
+        else
+            piece = {a.point, b.point};
+        if (!line.empty()) piece.erase(piece.begin());
+        line.insert(line.end(), piece.begin(), piece.end());
+    }
+    Chain(c, st, plane ? ToWorld(e, line) : line);
+}
+
+void LwPolyline(Ctx& c, const Stand& st, const ACad3Ent* e)
+{
+    const ACad3Payload& p = *e->payload;
+    const auto& v = p.lwVertices;
+    if (v.empty()) return;
+    const bool closed = (p.i[1] & 1) || (p.i[1] & 512);
+    const size_t count = closed ? v.size() : v.size() - 1;
+    for (size_t i = 0; i < count && !c.Full(); i++) {
+        const ACad3LwVertex& a = v[i];
+        const ACad3LwVertex& b = v[(i + 1) % v.size()];
+        std::vector<ACad3Point> line;
+        ACad3BulgePoints({a.point.x, a.point.y, p.d[0]}, {b.point.x, b.point.y, p.d[0]}, a.bulge,
+                         &line);
+        double w0 = a.startWidth, w1 = a.endWidth;
+        if (w0 == 0 && w1 == 0) w0 = w1 = p.d[1];
+        if (w0 <= 1e-10 && w1 <= 1e-10) {
+            Chain(c, st, ToWorld(e, line));
+            continue;
+        }
+        // A wide segment: one flat face a chord piece, its half widths laid off both sides.
+        for (size_t k = 1; k < line.size(); k++) {
+            const ACad3Point& q0 = line[k - 1];
+            const ACad3Point& q1 = line[k];
+            double tx = q1.x - q0.x, ty = q1.y - q0.y;
+            const double len = std::hypot(tx, ty);
+            if (len < 1e-12) continue;
+            tx /= len, ty /= len;
+            const double n = static_cast<double>(line.size() - 1);
+            const double h0 = (w0 + (w1 - w0) * double(k - 1) / n) / 2,
+                         h1 = (w0 + (w1 - w0) * double(k) / n) / 2;
+            Stand flat = st;
+            flat.thickness = 0;
+            flat.extruded = false;
+            Area(c, st.Thick() ? st : flat,
+                 ToWorld(e, {{q0.x + ty * h0, q0.y - tx * h0, q0.z},
+                             {q1.x + ty * h1, q1.y - tx * h1, q1.z},
+                             {q1.x - ty * h1, q1.y + tx * h1, q1.z},
+                             {q0.x - ty * h0, q0.y + tx * h0, q0.z}}));
+        }
+    }
+}
+
+void Entities(Ctx& c, const ACad3Ents& ents);
+
+void Expand(Ctx& c, const ACad3Ent* insert, const ACad3BlockRec* block, int32_t column, int32_t row)
+{
+    if (c.Full()) return;
+    c.expanded++;
+    if (!PushInsertContext(insert, block, column, row, GetEntityLayer(insert))) return;
+    Entities(c, block->ents);
+    PopInsertContext();
+}
+
+void Entity(Ctx& c, const ACad3Ent* e)
+{
+    const ACad3LayerRec* layer = GetEntityLayer(e);
+    if (!e->payload || !IsACad3EntVisible(e, layer)) return;
+    if (layer->show3D == kACad3LayerLeftOut) return;
+    Stand st;
+    st.normal = e->header.extrusion;
+    st.thickness = e->header.thickness;
+    if (layer->show3D == kACad3LayerExtruded) {
+        if (std::fabs(e->header.thickness) >= 1e-10) return;
+        st.thickness = 0;
+        st.extruded = true;
+        st.floor = layer->floor;
+        st.height = layer->height;
+    }
+    st.colour = GetACad3EntRgb(e, layer, c.drawing, GetInsertColorContext());
+    const ACad3Payload& p = *e->payload;
+    switch (e->header.kind) {
+    case kACad3Line:
+        Chain(c, st, {p.p[0], p.p[1]});
+        break;
+    case kACad3Circle:
+    case kACad3Arc: {
+        double start = 0, sweep = 2 * kPi;
+        if (e->header.kind == kACad3Arc) {
+            start = p.d[1];
+            sweep = p.d[2] - p.d[1];
+            while (sweep <= 1e-12) sweep += 2 * kPi;
+            while (sweep > 2 * kPi + 1e-12) sweep -= 2 * kPi;
+        }
+        std::vector<ACad3Point> pts;
+        ACad3ArcPoints(p.p[0], p.d[0], start, sweep, &pts);
+        Chain(c, st, ToWorld(e, pts));
+        break;
+    }
+    case kACad3Ellipse: {
+        const ACad3Point n = e->header.extrusion, a = p.p[1];
+        const ACad3Point b = {(n.y * a.z - n.z * a.y) * p.d[0], (n.z * a.x - n.x * a.z) * p.d[0],
+                              (n.x * a.y - n.y * a.x) * p.d[0]};
+        double sweep = p.d[2] - p.d[1];
+        while (sweep <= 1e-12) sweep += 2 * kPi;
+        const int32_t steps = std::max(2, static_cast<int32_t>(std::ceil(sweep / (kPi / 36))));
+        std::vector<ACad3Point> pts;
+        for (int32_t i = 0; i <= steps; i++) {
+            const double t = p.d[1] + sweep * i / steps, ct = std::cos(t), sn = std::sin(t);
+            pts.push_back({p.p[0].x + a.x * ct + b.x * sn, p.p[0].y + a.y * ct + b.y * sn,
+                           p.p[0].z + a.z * ct + b.z * sn});
+        }
+        Chain(c, st, pts);
+        break;
+    }
+    case kACad3Trace:
+    case kACad3Solid:
+        Area(c, st, ToWorld(e, {p.p[0], p.p[1], p.p[3], p.p[2]}));
+        break;
+    case kACad3Face3D: {
+        std::vector<P3> corners;
+        for (int i = 0; i < 4; i++) {
+            P3 q = To3D(c, p.p[i]);
+            if (st.extruded) q.z -= st.floor;
+            corners.push_back(q);
+        }
+        Face(c, st.colour, corners);
+        break;
+    }
+    case kACad3Text:
+        Text(c, st, e, p.text, p.p[0], p.attrs.height, p.attrs.rotation, p.attrs.widthFactor);
+        break;
+    case kACad3Attdef:
+        if (!GetInsertTransform().insert)
+            Text(c, st, e, p.prompt.empty() ? p.tag : p.prompt, p.p[0], p.attrs.height,
+                 p.attrs.rotation, p.attrs.widthFactor);
+        break;
+    case kACad3Attrib:
+        if (!(p.b[0] & 1))
+            Text(c, st, e, p.text, p.p[0], p.attrs.height, p.attrs.rotation, p.attrs.widthFactor);
+        break;
+    case kACad3Mtext:
+        Mtext(c, st, e);
+        break;
+    case kACad3LwPoly:
+        LwPolyline(c, st, e);
+        break;
+    case kACad3Polyline:
+        Polyline(c, st, e);
+        break;
+    case kACad3Insert: {
+        auto* block = GetItemAs<ACad3BlockRec>(p.block, kACad3BlockItem);
+        if (block) {
+            const int32_t rows = std::max(1, p.i[0]), columns = std::max(1, p.i[1]);
+            for (int32_t row = 0; row < rows && !c.Full(); row++)
+                for (int32_t column = 0; column < columns && !c.Full(); column++)
+                    Expand(c, e, block, column, row);
+        }
+        Entities(c, p.attribs);
+        break;
+    }
+    case kACad3Dimension: {
+        auto* block = GetItemAs<ACad3BlockRec>(p.block, kACad3BlockItem);
+        if (!block) break;
+        ACad3Ent place;
+        place.header = e->header;
+        place.header.extrusion = {0, 0, 1};
+        place.payload.reset(new ACad3Payload);
+        place.payload->d[0] = place.payload->d[1] = place.payload->d[2] = 1;
+        place.payload->p[0] = block->base;
+        Expand(c, &place, block, 0, 0);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Entities(Ctx& c, const ACad3Ents& ents)
+{
+    for (const auto& e : ents)
+        if (e && !c.Full()) Entity(c, e.get());
+}
+
+}  // namespace
+
+namespace {
+
+Obj3D Convert(Snapper* obj, ACad3Data* data, ACad3Body3DCount* count)
+{
+    if (count) *count = {};
+    ACad3DrawingRec* drawing = data && data->loaded ? GetACad3DataDrawing(data) : nullptr;
+    if (!drawing || !drawing->show || !drawing->show3D) return 0;
+    Ctx c;
+    c.obj = obj;
+    c.drawing = drawing;
+    c.s = GetACad3GraphScale(drawing);
+    c.z0 = obj ? GetRealPropOrZero(obj, &zp::z) : 0;
+    ClearInsertTransforms();
+    Entities(c, data->ents);
+    ClearInsertTransforms();
+    for (auto& [colour, m] : c.meshes) {
+        Obj3D mesh = PolygonMesh3D(static_cast<int32_t>(m.sizes.size()), m.sizes.data(),
+                                   m.indices.data(), m.positions.data());
+        if (!mesh) continue;
+        Dress(c, mesh, colour);
+        c.prims.push_back(mesh);
+    }
+    if (count) *count = c.count;
+    if (c.prims.empty()) return 0;
+    if (c.prims.size() == 1) return c.prims.front();
+    return NewPrimList3D(static_cast<int32_t>(c.prims.size()), c.prims.data());
+}
+
+}  // namespace
+
+Obj3D MakeACad3Body3D(Snapper* obj, ACad3Body3DCount* count)
+{
+    if (count) *count = {};
+    return IsACad3Object(obj) ? Convert(obj, GetACad3Data(obj), count) : 0;
+}
+
+Obj3D MakeACad3DataBody3D(ACad3Data* data, ACad3Body3DCount* count)
+{
+    return Convert(nullptr, data, count);
+}
+
+intptr_t ACad3Get3D(Snapper* obj, int32_t) { return static_cast<intptr_t>(MakeACad3Body3D(obj)); }

@@ -1,0 +1,626 @@
+// The layer dialog of imported drawings and its 3D dialog.
+#include "std/common/acad/drawing3.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "kernel/arch/win32/sysdep/widget/autosize.h"
+#include "kernel/arch/win32/sysdep/widget/combobox.h"
+#include "kernel/arch/win32/sysdep/widget/container.h"
+#include "kernel/arch/win32/sysdep/widget/cursor.h"
+#include "kernel/arch/win32/sysdep/widget/event.h"
+#include "kernel/arch/win32/sysdep/widget/numfield.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/progress.h"
+#include "kernel/arch/win32/sysdep/widget/sheet.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/colour.h"
+#include "kernel/basic/rs.h"
+#include "kernel/core/input/update.h"
+#include "kernel/core/layer.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/reload.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
+#include "kernel/rswidget/construct.h"
+#include "kernel/rswidget/popup.h"
+#include "kernel/rswidget/rswidget.h"
+#include "std/common/acad/acad3.h"
+#include "std/common/acad/colour.h"
+#include "std/common/acad/undo.h"
+#include "std/common/stdui.h"
+
+namespace {
+
+constexpr const char* kPkg = "StdCommon";
+constexpr const char* kPopup = "Drawing3";
+constexpr const char* kExtrusion = "ACad3Extrusion";
+constexpr int kColumns = 6;
+constexpr int kWidths[kColumns] = {150, 80, 50, 70, 70, 90};
+constexpr const char* kHeaders[kColumns] = {"LayerList",    "NumEnts",          "Color",
+                                            "LayerOnTitle", "LayerFrozenTitle", "Layer3DTitle"};
+
+ACad3LayerList gList;
+bool gPending = false;
+bool gHooked = false;
+
+const char* Rs(const char* key) { return GetRs(kPkg, key); }
+ZrWidget W(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
+void Put(const char* name, ZrWidget widget) { ZrPutWidget(kPkg, kPopup, name, widget); }
+ZrWidget X(const char* name) { return ZrGetWidgetExact(kPkg, kExtrusion, name); }
+void PutX(const char* name, ZrWidget widget) { ZrPutWidget(kPkg, kExtrusion, name, widget); }
+
+int CompareNames(const std::string& a, const std::string& b, int32_t flag)
+{
+    const int c = std::strcmp(a.c_str(), b.c_str());
+    return flag ? c : -c;
+}
+
+int64_t Value(const ACad3LayerRow& r, int32_t column)
+{
+    switch (column) {
+    case 1:
+        return r.uses;
+    case 2:
+        return r.colour;
+    case 3:
+        return r.on;
+    case 4:
+        return r.frozen;
+    default:
+        return r.mode3D;
+    }
+}
+
+int Compare(const ACad3LayerList& list, const ACad3LayerRow& a, const ACad3LayerRow& b)
+{
+    if (list.sortColumn <= 0 || list.sortColumn >= kColumns)
+        return CompareNames(a.name, b.name, list.sortFlag);
+    const int64_t d = Value(b, list.sortColumn) - Value(a, list.sortColumn);
+    if (d != 0) return (list.sortFlag ? d : -d) < 0 ? -1 : 1;
+    return CompareNames(a.name, b.name, list.sortFlag);
+}
+
+bool Shown()
+{
+    ZrWidget window = W("Window");
+    return window && ZrIsPopupVisible(window);
+}
+
+void UpdateStates()
+{
+    if (ZrWidget apply = W("ApplyButton")) ZrEnableWidget(apply, gPending ? 1 : 0);
+}
+
+void Repaint()
+{
+    if (ZrWidget sheet = W("LayerSheet")) ZrRepaintSheet(sheet);
+    UpdateStates();
+}
+
+void Rebuild()
+{
+    BuildACad3LayerRows(&gList, GetACad3Model(), CountViewLayerUse(), false);
+    gPending = false;
+    Repaint();
+}
+
+// The imported drawings' objects into the open undo step: their shapes change with the layers.
+std::vector<Snapper*> ACad3Objects()
+{
+    std::vector<Snapper*> objects;
+    View* view = GetCurView();
+    if (!view || !view->objects) return objects;
+    for (ViewEntry* e = view->objects->next; e; e = e->next)
+        if (e->link && IsACad3Object(e->link->obj)) objects.push_back(e->link->obj);
+    return objects;
+}
+
+void NoteACad3Objects()
+{
+    for (Snapper* obj : ACad3Objects()) UndoChangeObj(obj);
+}
+
+// ---- the 3D dialog ----
+
+std::function<void(int32_t, double, double)> gExtrusionReturn;
+bool gExtrusionDirty = false;
+
+void UpdateExtrusionStates()
+{
+    ZrWidget list = X("3DSettingLB");
+    const bool extruded = list && ZrGetDropDownListBoxSelectionIndex(list) == 2;
+    if (ZrWidget c = X("ExtrusionContainer")) ZrEnableChildren(c, extruded ? 1 : 0);
+    if (ZrWidget apply = X("ApplyButton")) ZrEnableWidget(apply, gExtrusionDirty ? 1 : 0);
+}
+
+void ExtrusionChanged()
+{
+    gExtrusionDirty = true;
+    UpdateExtrusionStates();
+}
+void ExtrusionChosen(ZrWidget, const char*, const char*) { ExtrusionChanged(); }
+void ExtrusionTyped(ZrWidget, const void*) { ExtrusionChanged(); }
+
+void ReturnExtrusion()
+{
+    if (gExtrusionDirty && gExtrusionReturn)
+        gExtrusionReturn(ZrGetDropDownListBoxSelectionIndex(X("3DSettingLB")),
+                         ZrDistFieldInput(X("HeightDF")), ZrDistFieldInput(X("ElevationDF")));
+    gExtrusionDirty = false;
+    UpdateExtrusionStates();
+}
+
+int ExtrusionOk(ZrWidget)
+{
+    ReturnExtrusion();
+    gExtrusionReturn = nullptr;
+    return 1;
+}
+int ExtrusionApply(ZrWidget)
+{
+    ReturnExtrusion();
+    return 0;
+}
+int ExtrusionCancel(ZrWidget)
+{
+    gExtrusionDirty = false;
+    gExtrusionReturn = nullptr;
+    return 1;
+}
+
+void BuildExtrusion();
+
+void ReopenExtrusion(double x, double y, float, float)
+{
+    BuildExtrusion();
+    ZrSetWidgetPos(X("Window"), x, y);
+    ZrPopupShow(X("Window"));
+}
+
+void BuildExtrusion()
+{
+    if (!GetRSPkgParent("StdCommonACad3Extrusion")) PutRSPkg("StdCommonACad3Extrusion", kPkg);
+    PutReloadPopup(kPkg, kExtrusion, "Window", &ReopenExtrusion);
+    ZrWidget window =
+        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), nullptr, nullptr, 1, nullptr, nullptr, 100,
+                    100, Rs("ACad3ExtrusionTitle"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    PutX("Window", window);
+    ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 100, 100, nullptr, 0, 0);
+    PutX("Control", control);
+    ZrWidget list = CreateDropDownListBox(control, &ExtrusionChosen, 12, 12, 160, 120);
+    for (int32_t i = 0; i < 3; i++)
+        ZrAppendDropDownListBox(list, ACad3ExtrusionItemLabel(i),
+                                i == 0   ? "3d"
+                                : i == 1 ? "2d_Only"
+                                         : "extrude");
+    ZrAutoSizeDropDownListBox(list, 10);
+    PutX("3DSettingLB", list);
+    ZrWidget box = CreateContainer(control, nullptr, 12, ZrGetWidgetDown(list) + 12, 100, 100, "");
+    PutX("ExtrusionContainer", box);
+    const char* heightText = GetRs("StdCommonACad3Extrusion", "HeightLabel");
+    const char* floorText = GetRs("StdCommonACad3Extrusion", "ElevationLabel");
+    ZrWidget heightLabel = CreateMessage(box, 10, 14, heightText, nullptr);
+    ZrWidget floorLabel = CreateMessage(box, 10, 44, floorText, nullptr);
+    const int x = 10 + std::max(ZrGetWidgetWidth(heightLabel), ZrGetWidgetWidth(floorLabel)) + 2;
+    PutX("HeightLabel", heightLabel);
+    PutX("ElevationLabel", floorLabel);
+    PutX("HeightDF", CreateDistField(box, &ExtrusionTyped, nullptr, nullptr, x, 12, 0, 11, "", 0, 0,
+                                     0, 1000000, nullptr));
+    PutX("ElevationDF", CreateDistField(box, &ExtrusionTyped, nullptr, nullptr, x, 42, 0, 11, "", 0,
+                                        0, -1000000, 1000000, nullptr));
+    ZrAutoSizeContainer(box, 8);
+    ZrWidget ok = CreateButton(control, &ExtrusionOk, 0, 0, Rs("OkButtonLabel"), 1, 0, nullptr);
+    ZrWidget cancel = CreateButton(control, &ExtrusionCancel, 0, 0, Rs("Cancel"), 0, 1, nullptr);
+    ZrWidget apply = CreateButton(control, &ExtrusionApply, 0, 0, Rs("Apply"), 0, 0, nullptr);
+    PutX("OkButton", ok);
+    PutX("CancelButton", cancel);
+    PutX("ApplyButton", apply);
+    const int buttons =
+        ZrGetWidgetWidth(ok) + ZrGetWidgetWidth(cancel) + ZrGetWidgetWidth(apply) + 12 + 12;
+    if (ZrGetWidgetWidth(box) < buttons) ZrSetWidgetWidth(box, buttons);
+    ZrSetWidgetWidth(list, ZrGetWidgetWidth(box));
+    const int y = ZrGetWidgetDown(box) + 12;
+    ZrSetWidgetPos(apply, ZrGetWidgetRight(box) - ZrGetWidgetWidth(apply), y);
+    ZrSetWidgetPos(cancel, ZrGetWidgetX(apply) - 6 - ZrGetWidgetWidth(cancel), y);
+    ZrSetWidgetPos(ok, ZrGetWidgetX(cancel) - 6 - ZrGetWidgetWidth(ok), y);
+    ZrAutoSizeWidget(control, 6);
+    ZrAutoSizePopup(window);
+}
+
+// Opens the 3D dialog on the values, answering through the function.
+void OpenExtrusion(int32_t mode, double height, double floor,
+                   std::function<void(int32_t, double, double)> answer)
+{
+    ShowACad3ExtrusionDialog();
+    ZrSelectDropDownListBox(X("3DSettingLB"), std::clamp(mode, 0, 2));
+    ZrSetDistFieldInput(X("HeightDF"), height);
+    ZrSetDistFieldInput(X("ElevationDF"), floor);
+    gExtrusionReturn = std::move(answer);
+    gExtrusionDirty = false;
+    UpdateExtrusionStates();
+}
+
+// ---- the layer dialog ----
+
+void SheetCell(ZrWidget, int column, int row, SheetCell* cell, int sizeOnly)
+{
+    static char text[600];
+    cell->width = column >= 0 && column < kColumns ? kWidths[column] : 0;
+    cell->height = row == 0 ? 20 : 14;
+    cell->fontSize = row == 0 ? 11 : 10;
+    cell->font = MakeFont(4, row == 0 ? 1 : 0, 0);
+    cell->align = 0;
+    cell->selectable = 1;
+    cell->selected = 0;
+    cell->current = 0;
+    cell->editable = 0;
+    if (sizeOnly) return;
+    text[0] = 0;
+    cell->text = text;
+    rgb background = MakeRgb(255, 255, 255);
+    if (row == 0) {
+        background = MakeRgb(128, 220, 128);
+        if (column >= 0 && column < kColumns)
+            std::snprintf(text, sizeof text, "%s%s", Rs(kHeaders[column]),
+                          column != gList.sortColumn ? ""
+                          : gList.sortFlag           ? "  [>]"
+                                                     : "  [<]");
+    } else if (row - 1 < static_cast<int>(gList.rows.size())) {
+        const ACad3LayerRow& r = gList.rows[size_t(row - 1)];
+        background = r.selected            ? MakeRgb(155, 197, 230)
+                     : (r.on && !r.frozen) ? MakeRgb(255, 255, 255)
+                                           : MakeRgb(220, 220, 220);
+        const char* mark = " [x]";
+        switch (column) {
+        case 0:
+            std::snprintf(text, sizeof text, "%s", r.name.c_str());
+            break;
+        case 1:
+            std::snprintf(text, sizeof text, "%lld", static_cast<long long>(r.uses));
+            break;
+        case 2:
+            std::snprintf(text, sizeof text, "%d%s", r.colour, r.colour != r.colour0 ? mark : "");
+            background = GetACIColor(r.colour);
+            break;
+        case 3:
+            std::snprintf(text, sizeof text, "%s%s", Rs(r.on ? "LayerOn" : "LayerOff"),
+                          r.on != r.on0 ? mark : "");
+            break;
+        case 4:
+            std::snprintf(text, sizeof text, "%s%s", Rs(r.frozen ? "LayerFrozen" : "LayerThawed"),
+                          r.frozen != r.frozen0 ? mark : "");
+            break;
+        case 5:
+            std::snprintf(text, sizeof text, "%s%s", ACad3ExtrusionItemLabel(r.mode3D),
+                          r.Is3DChanged() ? mark : "");
+            break;
+        default:
+            break;
+        }
+    }
+    cell->background = background;
+    cell->textColour = GetIndexColor(GetContrastColorIndex(background));
+}
+
+void SheetSize(ZrWidget, int32_t* columns, int32_t* rows)
+{
+    *columns = kColumns;
+    *rows = static_cast<int32_t>(gList.rows.size()) + 1;
+}
+
+void SelectUnlessSelected(int32_t index)
+{
+    if (!gList.rows[size_t(index)].selected)
+        SelectACad3LayerRow(&gList, index, ZrIsShiftDown() != 0, ZrIsCtrlDown() != 0);
+}
+
+void SheetClicked(ZrWidget, int column, int row)
+{
+    if (row == 0) {
+        SortACad3LayerRowsBy(&gList, column);
+    } else if (row > 0 && row - 1 < static_cast<int>(gList.rows.size())) {
+        const int32_t i = row - 1;
+        switch (column) {
+        case 3:
+        case 4: {
+            SelectUnlessSelected(i);
+            const int32_t v =
+                column == 3 ? !gList.rows[size_t(i)].on : !gList.rows[size_t(i)].frozen;
+            for (ACad3LayerRow& r : gList.rows)
+                if (r.selected) (column == 3 ? r.on : r.frozen) = v;
+            gPending = true;
+            break;
+        }
+        case 5: {
+            SelectUnlessSelected(i);
+            const ACad3LayerRow& r = gList.rows[size_t(i)];
+            OpenExtrusion(r.mode3D, r.height, r.floor, [](int32_t mode, double h, double f) {
+                for (ACad3LayerRow& s : gList.rows)
+                    if (s.selected) s.mode3D = mode, s.height = h, s.floor = f;
+                gPending = true;
+                Repaint();
+            });
+            break;
+        }
+        default:
+            SelectACad3LayerRow(&gList, i, ZrIsShiftDown() != 0, ZrIsCtrlDown() != 0);
+            break;
+        }
+    }
+    SortACad3LayerRows(&gList);
+    Repaint();
+}
+
+void Apply()
+{
+    if (!gPending) return;
+    ZrPushCursor(ZR_CURSOR_WAIT);
+    // A step the last click left finished is committed first, so that this one is its own.
+    FlushUpdates();
+    BeginUndoStep();
+    NoteACad3Objects();
+    NoteACad3ModelChange(GetACad3Model());
+    WriteACad3LayerRows(gList, GetACad3Model());
+    RefreshAllACad3Objects();
+    EndUndoStep();
+    FlushUpdates();
+    SetDrawingModified(1);
+    Rebuild();
+    ZrPopCursor();
+}
+
+int PressOk(ZrWidget)
+{
+    Apply();
+    return 1;
+}
+int PressApply(ZrWidget)
+{
+    Apply();
+    return 0;
+}
+int PressCancel(ZrWidget)
+{
+    gPending = false;
+    return 1;
+}
+int PressDeleteEmpty(ZrWidget)
+{
+    ZrPushCursor(ZR_CURSOR_WAIT);
+    if (DeleteEmptyACad3Layers(GetACad3Model(), CountViewLayerUse()) > 0) SetDrawingModified(1);
+    Rebuild();
+    if (ZrWidget sheet = W("LayerSheet")) ZrSetSheetViewStart(sheet, 0, 0);
+    ZrPopCursor();
+    return 0;
+}
+
+void OnShow(ZrWidget) { Rebuild(); }
+
+// After an undo or redo of the model: its layers are new records, drawn again.
+void Restored(int32_t)
+{
+    RefreshAllACad3Objects();
+    if (Shown()) Rebuild();
+}
+
+void Build();
+
+void Reopen(double x, double y, float, float)
+{
+    Build();
+    ZrSetWidgetPos(W("Window"), x, y);
+    ZrPopupShow(W("Window"));
+}
+
+void Build()
+{
+    if (!GetRSPkgParent("StdCommonDrawing3")) PutRSPkg("StdCommonDrawing3", kPkg);
+    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
+    ZrWidget window =
+        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &OnShow, nullptr, 1, nullptr, nullptr, 100,
+                    100, Rs("DrawingData"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    Put("Window", window);
+    ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 100, 100, nullptr, 0, 0);
+    Put("Control", control);
+    RSSheetCallbacks callbacks {};
+    callbacks.cell = &SheetCell;
+    callbacks.size = &SheetSize;
+    callbacks.select = &SheetClicked;
+    ZrWidget sheet =
+        CreateSheet(control, kColumns, 14, 0, 1, 0, 0, 1, &callbacks, 10, 10, 100, 100);
+    Put("LayerSheet", sheet);
+    ZrAutoSizeSheet(sheet, kColumns, 14);
+    ZrWidget remove =
+        CreateButton(control, &PressDeleteEmpty, 0, 0, Rs("DeleteEmptyLayersLabel"), 0, 0, nullptr);
+    Put("DeleteEmptyLayersButton", remove);
+    ZrSetWidgetPos(remove, ZrGetWidgetX(sheet), ZrGetWidgetDown(sheet) + 12);
+    ZrWidget ok = CreateButton(control, &PressOk, 0, 0, Rs("OkButtonLabel"), 1, 0, nullptr);
+    ZrWidget cancel = CreateButton(control, &PressCancel, 0, 0, Rs("Cancel"), 0, 1, nullptr);
+    ZrWidget apply = CreateButton(control, &PressApply, 0, 0, Rs("Apply"), 0, 0, nullptr);
+    Put("OkButton", ok);
+    Put("CancelButton", cancel);
+    Put("ApplyButton", apply);
+    const int y = ZrGetWidgetDown(remove) + 12;
+    ZrSetWidgetPos(apply, ZrGetWidgetRight(sheet) - ZrGetWidgetWidth(apply), y);
+    ZrSetWidgetPos(cancel, ZrGetWidgetX(apply) - 6 - ZrGetWidgetWidth(cancel), y);
+    ZrSetWidgetPos(ok, ZrGetWidgetX(cancel) - 6 - ZrGetWidgetWidth(ok), y);
+    ZrAutoSizeWidget(control, 6);
+    ZrAutoSizePopup(window);
+}
+
+}  // namespace
+
+bool ACad3LayerRow::Is3DChanged() const
+{
+    return mode3D != mode3D0 || std::fabs(floor - floor0) > 1e-12 ||
+           std::fabs(height - height0) > 1e-12;
+}
+
+bool ACad3LayerRow::IsChanged() const
+{
+    return on != on0 || frozen != frozen0 || colour != colour0 || Is3DChanged();
+}
+
+void BuildACad3LayerRows(ACad3LayerList* list, const ACad3Model* model,
+                         const std::unordered_map<const ACad3LayerRec*, int64_t>& uses,
+                         bool showEmpty)
+{
+    list->rows.clear();
+    if (!model) return;
+    for (void* item : ACad3Items(model, kACad3LayerItem)) {
+        const auto* layer = static_cast<const ACad3LayerRec*>(item);
+        const auto found = uses.find(layer);
+        const int64_t n = found == uses.end() ? 0 : found->second;
+        if (n == 0 && !showEmpty) continue;
+        ACad3LayerRow r;
+        r.handle = layer->own;
+        r.name = layer->name.substr(0, 512);
+        r.uses = n;
+        r.on = r.on0 = layer->on ? 1 : 0;
+        r.frozen = r.frozen0 = layer->frozen ? 1 : 0;
+        r.colour = r.colour0 = layer->color;
+        r.mode3D = r.mode3D0 = layer->show3D;
+        r.floor = r.floor0 = layer->floor;
+        r.height = r.height0 = layer->height;
+        list->rows.push_back(r);
+    }
+    SortACad3LayerRows(list);
+}
+
+void SortACad3LayerRows(ACad3LayerList* list)
+{
+    std::stable_sort(list->rows.begin(), list->rows.end(),
+                     [list](const ACad3LayerRow& a, const ACad3LayerRow& b) {
+                         return Compare(*list, a, b) < 0;
+                     });
+}
+
+void SortACad3LayerRowsBy(ACad3LayerList* list, int32_t column)
+{
+    if (column < 0 || column >= kColumns) return;
+    list->sortFlag = column == list->sortColumn ? !list->sortFlag : 1;
+    list->sortColumn = column;
+    SortACad3LayerRows(list);
+}
+
+void SelectACad3LayerRow(ACad3LayerList* list, int32_t row, bool shift, bool control)
+{
+    const int32_t n = static_cast<int32_t>(list->rows.size());
+    if (row < 0 || row >= n) return;
+    if (!control)
+        for (ACad3LayerRow& r : list->rows) r.selected = 0;
+    if (shift) {
+        const int32_t from = list->anchor < 0 ? 0 : std::min(list->anchor, n - 1);
+        for (int32_t i = std::min(from, row); i <= std::max(from, row); i++)
+            list->rows[size_t(i)].selected = 1;
+    } else {
+        ACad3LayerRow& r = list->rows[size_t(row)];
+        r.selected = control ? !r.selected : 1;
+    }
+    if (!shift || control) list->anchor = row;
+}
+
+int32_t WriteACad3LayerRows(const ACad3LayerList& list, ACad3Model* model)
+{
+    int32_t changed = 0;
+    if (!model) return 0;
+    for (const ACad3LayerRow& r : list.rows) {
+        if (!r.IsChanged()) continue;
+        auto* layer = GetItemAs<ACad3LayerRec>(r.handle, kACad3LayerItem);
+        if (!layer) continue;
+        layer->on = r.on;
+        layer->frozen = r.frozen;
+        layer->color = static_cast<int16_t>(r.colour);
+        layer->show3D = r.mode3D;
+        layer->floor = r.floor;
+        layer->height = r.height;
+        changed++;
+    }
+    return changed;
+}
+
+std::unordered_map<const ACad3LayerRec*, int64_t> CountViewLayerUse()
+{
+    std::unordered_map<const ACad3LayerRec*, int64_t> uses;
+    View* view = GetCurView();
+    if (!view || !view->objects) return uses;
+    for (ViewEntry* e = view->objects->next; e; e = e->next)
+        if (e->link && IsACad3Object(e->link->obj))
+            if (const ACad3Data* d = GetACad3Data(e->link->obj)) CountLayerUse(d->ents, &uses);
+    return uses;
+}
+
+int32_t DeleteEmptyACad3Layers(ACad3Model* model,
+                               const std::unordered_map<const ACad3LayerRec*, int64_t>& uses)
+{
+    if (!model) return 0;
+    std::vector<ACad3LayerRec*> empty;
+    for (void* item : ACad3Items(model, kACad3LayerItem)) {
+        auto* layer = static_cast<ACad3LayerRec*>(item);
+        const auto found = uses.find(layer);
+        if ((found == uses.end() || found->second == 0) && layer->name != "0")
+            empty.push_back(layer);
+    }
+    if (empty.empty()) return 0;
+    // Its own undo step: undo brings the layers back, and older steps keep their snapshots.
+    FlushUpdates();
+    BeginUndoStep();
+    NoteACad3Objects();
+    NoteACad3ModelChange(model);
+    for (ACad3LayerRec* layer : empty) RemoveAndFreeItem(model, kACad3LayerItem, layer, 0);
+    RefreshAllACad3Objects();
+    EndUndoStep();
+    FlushUpdates();
+    return static_cast<int32_t>(empty.size());
+}
+
+void RefreshAllACad3Objects()
+{
+    for (Snapper* obj : ACad3Objects()) RebuildACad3Object(obj);
+    if (View* view = GetCurView()) FlushRedraw(view);
+}
+
+const char* ACad3ExtrusionItemLabel(int32_t mode)
+{
+    switch (mode) {
+    case 0:
+        return Rs("On");
+    case 1:
+        return Rs("Off");
+    case 2:
+        return Rs("ACad3Extrude");
+    default:
+        return "";
+    }
+}
+
+void ShowDrawing3Dialog()
+{
+    if (!W("Window")) Build();
+    ZrPopupShow(W("Window"));
+    RunPopupCallback(kPkg, kPopup);
+}
+
+void ShowACad3ExtrusionDialog()
+{
+    if (!X("Window")) BuildExtrusion();
+    ZrPopupShow(X("Window"));
+}
+
+void InstallDrawing3Dialogs()
+{
+    // Every undo of the model draws the imported drawings again, the dialog open or not.
+    if (!gHooked) {
+        gHooked = true;
+        AddACad3RestoreListener(&Restored);
+    }
+    PutStdCommonDialog(kPopup, &ShowDrawing3Dialog);
+    PutStdCommonDialog(kExtrusion, &ShowACad3ExtrusionDialog);
+}
+
+ACad3LayerList* GetDrawing3Rows() { return &gList; }

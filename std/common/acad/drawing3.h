@@ -1,0 +1,63 @@
+// The layers of imported drawings and their dialog "Drawing3": one row a layer of the model
+// (name, uses, colour, on, frozen, 3D mode with floor and height), sorted by a column, selected
+// with shift and control as in a list; edits are kept in the rows and written into the model by
+// OK or Apply as one undo step, after which every imported drawing is drawn again. The 3D cell
+// opens the dialog "ACad3Extrusion" for the selected rows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "std/common/acad/model.h"
+
+struct ACad3LayerRow {
+    ACad3Handle* handle = nullptr;  // the model layer's own handle
+    std::string name;
+    int64_t uses = 0;
+    int32_t on = 1, frozen = 0, colour = 7, mode3D = 0;
+    double floor = 0, height = 0;  // metres of the plan
+    // As the model had them when the row was made.
+    int32_t on0 = 1, frozen0 = 0, colour0 = 7, mode3D0 = 0;
+    double floor0 = 0, height0 = 0;
+    int32_t selected = 0;
+    bool Is3DChanged() const;
+    bool IsChanged() const;
+};
+
+struct ACad3LayerList {
+    std::vector<ACad3LayerRow> rows;
+    int32_t sortColumn = 0;  // 0 name, 1 uses, 2 colour, 3 on, 4 frozen, 5 3D mode
+    int32_t sortFlag = 1;    // 1: names ascending, numbers largest first
+    int32_t anchor = -1;     // the row of the last plain or control click
+};
+
+// The rows of the model's layers (those without uses only with showEmpty), sorted.
+void BuildACad3LayerRows(ACad3LayerList* list, const ACad3Model* model,
+                         const std::unordered_map<const ACad3LayerRec*, int64_t>& uses,
+                         bool showEmpty);
+void SortACad3LayerRows(ACad3LayerList* list);
+// A click on a column's header: the same column again turns the order round.
+void SortACad3LayerRowsBy(ACad3LayerList* list, int32_t column);
+// A click on a row (0 the first): alone, with control toggled, with shift the range from the
+// anchor.
+void SelectACad3LayerRow(ACad3LayerList* list, int32_t row, bool shift, bool control);
+// The edited rows into the model's layers; the number of layers changed.
+int32_t WriteACad3LayerRows(const ACad3LayerList& list, ACad3Model* model);
+// The uses of every layer by the imported drawings of the current view.
+std::unordered_map<const ACad3LayerRec*, int64_t> CountViewLayerUse();
+// Removes the layers that nothing uses (never "0") as one undo step; the number removed.
+int32_t DeleteEmptyACad3Layers(ACad3Model* model,
+                               const std::unordered_map<const ACad3LayerRec*, int64_t>& uses);
+// Draws every imported drawing of the current view again.
+void RefreshAllACad3Objects();
+// The label of a 3D mode: "On", "Off", "ACad3Extrude"; "" for another.
+const char* ACad3ExtrusionItemLabel(int32_t mode);
+
+// The dialogs.
+void ShowDrawing3Dialog();
+void ShowACad3ExtrusionDialog();
+void InstallDrawing3Dialogs();
+// The dialog's rows (for the tests).
+ACad3LayerList* GetDrawing3Rows();

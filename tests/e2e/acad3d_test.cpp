@@ -1,0 +1,434 @@
+// An imported drawing in 3D on the full edition's toolkit route: a small plan with a cube of 3D
+// faces and a thick wall line (made by acad3d_check.py with ezdxf) let go on the canvas, "Show in
+// 3D" ticked in the import dialog, OK; File > Export > VRML... writes a world in which the
+// independent reader finds the red cube of six faces of 1 m and the blue wall of 3 x 2.6 m on
+// one floor. Pictures go to artifacts/acad3d.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "tests/e2e/mainwin.h"
+#include "tests/e2e/plankit.h"
+#include "tests/e2e/planner.h"
+#include "tests/e2e/printing.h"
+#include "tests/e2e/renderdialog.h"
+#include "tests/e2e/shipped.h"
+#include "tests/e2e/unixrun.h"
+
+using namespace mainwin;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kArtifacts = fs::absolute("artifacts/acad3d");
+
+std::string Script() { return unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/acad3d_check.py"); }
+
+// The toolkit route for the program's registry key while the value lives.
+struct ToolkitRoute {
+    HKEY key = nullptr;
+    explicit ToolkitRoute(const char* program)
+    {
+        const std::string path = std::string("Software\\Ostravend\\") + program;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                            &key, nullptr) != ERROR_SUCCESS)
+            key = nullptr;
+        const char old[] = "OLD";
+        if (key)
+            RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(old),
+                           sizeof old);
+    }
+    ~ToolkitRoute()
+    {
+        if (!key) return;
+        RegDeleteValueA(key, "ACAD_VERSION");
+        RegCloseKey(key);
+    }
+};
+
+// The file let go on the canvas and its import dialog closed with OK (with "Show in 3D" when
+// asked).
+void Import(shipped::Run& run, const fs::path& file, bool in3D, const std::string& shot,
+            const char* title = "DWG/DXF import")
+{
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(file.string()), &why))
+        << why;
+    HWND dialog = shipped::VisiblePopup(run, title);
+    ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
+    Sleep(500);
+    if (in3D) {
+        ASSERT_NO_FATAL_FAILURE(SetBox(dialog, "Show in 3D", true));
+    }
+    shipped::Run::Keep(dialog, kArtifacts / (shot + ".bmp"));
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+        << "the import dialog stayed open";
+    Sleep(1000);
+}
+
+// Where the canvas differs from the earlier picture (screen coordinates): the imported drawing
+// with its frame.
+RECT Changed(shipped::Run& run, const harness::Capture& before)
+{
+    const harness::Capture now = harness::CaptureWindow(run.Canvas());
+    RECT box {LONG_MAX, LONG_MAX, -1, -1};
+    for (int y = 0; y < now.height; ++y)
+        for (int x = 0; x < now.width; ++x)
+            if (!harness::NearColour(now.At(x, y), before.At(x, y), 24)) {
+                box.left = std::min<LONG>(box.left, x);
+                box.right = std::max<LONG>(box.right, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.bottom = std::max<LONG>(box.bottom, y);
+            }
+    POINT origin {0, 0};
+    ClientToScreen(run.Canvas(), &origin);
+    OffsetRect(&box, origin.x, origin.y);
+    return box;
+}
+
+// The black pixels of the canvas inside the screen rectangle.
+long BlackInk(shipped::Run& run, const RECT* within)
+{
+    const harness::Capture now = harness::CaptureWindow(run.Canvas());
+    POINT origin {0, 0};
+    ClientToScreen(run.Canvas(), &origin);
+    long n = 0;
+    for (int y = 0; y < now.height; ++y)
+        for (int x = 0; x < now.width; ++x) {
+            const POINT p {origin.x + x, origin.y + y};
+            if (!PtInRect(within, p)) continue;
+            n += harness::NearColour(now.At(x, y), 0, 60);
+        }
+    return n;
+}
+
+// The imported drawing's layer dialog from its context menu, opened on its frame: the band
+// between the frame's outer edge and the drawing, a few pixels wide.
+HWND OpenLayers(shipped::Run& run, const RECT& frame, const char* title, const char* entry)
+{
+    for (int dx : {3, 2, 4}) {
+        run.Focus();
+        const POINT band {frame.left + dx, (frame.top + frame.bottom) / 2};
+        planner::ClickAt(band);
+        planner::ClickAt(band, true);
+        if (!WaitForPopupMenu(run.Process().pid, 5000)) continue;
+        Sleep(300);
+        shipped::Run::Keep(GetDesktopWindow(), kArtifacts / "context-menu.bmp");
+        if (!harness::HighlightMenuEntry(run.Window(), entry)) {
+            Press(VK_ESCAPE);
+            Sleep(300);
+            continue;
+        }
+        Press(VK_RETURN);
+        HWND dialog = shipped::VisiblePopup(run, title, 10000);
+        // Over the toolbox, off the plan.
+        if (dialog) {
+            SetWindowPos(dialog, HWND_TOP, 0, 60, 0, 0, SWP_NOSIZE);
+            SetForegroundWindow(dialog);
+        }
+        Sleep(300);
+        return dialog;
+    }
+    return nullptr;
+}
+
+// The layer sheet's row (client coordinates of its middle) just above or below the row whose
+// colour cell shows the colour; y -1 when none does.
+POINT RowBeside(HWND sheet, unsigned colour, int rows)
+{
+    const harness::Capture c = harness::CaptureWindow(sheet);
+    // Columns: name 150, uses 80, colour 50, shown 70, frozen 70, 3D 90; rows 14 below a header
+    // of 20.
+    for (int y = 20; y < c.height; ++y)
+        if (harness::NearColour(c.At(255, y), colour, 16)) {
+            const int row = (y - 20) / 14 + rows;
+            return POINT {0, 20 + 14 * row + 7};
+        }
+    return POINT {0, -1};
+}
+
+// Dravik Design on the toolkit route: the architect's plan imported, its layer dialog opened from
+// the drawing's context menu; the walls' layer switched off and applied leaves the walls' black
+// ink out of the plan, Ctrl+Z brings it back; the walls' 3D set to extruded 2.6 m through the 3D
+// dialog and applied. The dialogs in English and, in a second start, in German.
+TEST(ACad3BodyE2E, DravikDesignSwitchesAnImportedPlansWallsOffAndBackWithOneUndo)
+{
+    fs::create_directories(kArtifacts);
+    const fs::path plan = kArtifacts / "flat-plan.dxf";
+    fs::remove(plan);
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" /
+                      "flat-plan.dxf",
+                  plan, fs::copy_options::overwrite_existing);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    ToolkitRoute route("zr");
+    ASSERT_NE(route.key, nullptr);
+    // At 1:100 the flat of 9 x 7 m takes about 340 x 265 pixels.
+    run.Focus();
+    AltLetter('F');
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+    for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
+    Sleep(300);
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:100")) << "Scale > 1:100 is not there";
+    Press(VK_RETURN);
+    Sleep(500);
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    ASSERT_NO_FATAL_FAILURE(Import(run, plan, false, "plan-import-dialog"));
+    const RECT frame = Changed(run, empty);
+    ASSERT_GT(frame.right, frame.left) << "nothing of the plan shows";
+    const long walls = BlackInk(run, &frame);
+    ASSERT_GT(walls, 2000) << "the plan's walls bring little black ink";
+
+    HWND layers = OpenLayers(run, frame, "Imported drawings", "Layers...");
+    ASSERT_NE(layers, nullptr) << "the drawing's context menu opened no layer dialog";
+    HWND sheet = harness::FindChild(layers, "zr-sheet");
+    ASSERT_NE(sheet, nullptr);
+    Sleep(500);
+    shipped::Run::Keep(layers, kArtifacts / "layers-dialog.bmp");
+    // A-WALL stands just above A-WIND, whose colour is cyan.
+    const POINT wall = RowBeside(sheet, 0x00FFFFu, -1);
+    ASSERT_GE(wall.y, 0) << "no cyan layer A-WIND in the list";
+    harness::PostClick(sheet, 150 + 80 + 50 + 35, wall.y);
+    Sleep(500);
+    shipped::Run::Keep(layers, kArtifacts / "layers-walls-off.bmp");
+    ASSERT_TRUE(harness::ClickButton(layers, "Apply"));
+    EXPECT_TRUE(WaitUntil([&] { return BlackInk(run, &frame) < walls / 2; }, 10000))
+        << "the walls still show: " << BlackInk(run, &frame) << " of " << walls;
+    shipped::Run::Keep(run.Window(), kArtifacts / "plan-walls-off.bmp");
+    ASSERT_TRUE(harness::ClickButton(layers, "OK"));
+    WaitUntil([&] { return !IsWindowVisible(layers); });
+    run.Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(
+        WaitUntil([&] { return std::labs(BlackInk(run, &frame) - walls) < walls / 20; }, 10000))
+        << "Ctrl+Z did not bring the walls back: " << BlackInk(run, &frame) << " of " << walls;
+    shipped::Run::Keep(run.Window(), kArtifacts / "plan-walls-back.bmp");
+
+    // The walls' 3D: extruded 2.6 m high from the floor.
+    layers = OpenLayers(run, frame, "Imported drawings", "Layers...");
+    ASSERT_NE(layers, nullptr) << "the layer dialog did not open again";
+    sheet = harness::FindChild(layers, "zr-sheet");
+    harness::PostClick(sheet, 150 + 80 + 50 + 70 + 70 + 45, wall.y);
+    HWND extrusion = shipped::VisiblePopup(run, "3D of layers", 10000);
+    ASSERT_NE(extrusion, nullptr) << "the 3D cell opened no 3D dialog";
+    HWND modes = plankit::ComboWith(extrusion, "Extruded");
+    ASSERT_NE(modes, nullptr) << "the 3D dialog offers no Extruded";
+    // Chosen in the list, which tells the control of its choice as the dropped list does.
+    SendMessageA(modes, CB_SETCURSEL, 2, 0);
+    SendMessageA(modes, WM_COMMAND, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return plankit::ComboText(modes) == "Extruded"; }))
+        << plankit::ComboText(modes);
+    HWND height = nullptr;
+    WaitUntil([&] { return (height = plankit::EditBeside(extrusion, "Height")) != nullptr; });
+    if (!height) shipped::Run::Keep(GetDesktopWindow(), kArtifacts / "no-height-field.bmp");
+    ASSERT_NE(height, nullptr) << "no Height field";
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(height) != FALSE; }))
+        << "choosing Extruded left the height greyed";
+    harness::MouseClickCentre(height);
+    SendMessageA(height, EM_SETSEL, 0, -1);
+    harness::PostText(height, "2600");
+    Press(VK_TAB);
+    Sleep(300);
+    shipped::Run::Keep(extrusion, kArtifacts / "extrusion-dialog.bmp");
+    const auto cell3D = [&] {
+        const harness::Capture c = harness::CaptureWindow(sheet);
+        std::vector<unsigned> cell;
+        for (int y = wall.y - 5; y <= wall.y + 5; ++y)
+            for (int x = 150 + 80 + 50 + 70 + 70 + 2; x < 150 + 80 + 50 + 70 + 70 + 88; ++x)
+                cell.push_back(c.At(x, y));
+        return cell;
+    };
+    const std::vector<unsigned> before3D = cell3D();
+    ASSERT_TRUE(harness::ClickButton(extrusion, "OK"));
+    WaitUntil([&] { return !IsWindowVisible(extrusion); });
+    EXPECT_TRUE(WaitUntil([&] { return cell3D() != before3D; }))
+        << "the walls' 3D cell did not take the dialog's answer";
+    Sleep(300);
+    SetForegroundWindow(layers);
+    Sleep(300);
+    shipped::Run::Keep(layers, kArtifacts / "layers-walls-extruded.bmp");
+    ASSERT_TRUE(harness::ClickButton(layers, "OK"));
+    WaitUntil([&] { return !IsWindowVisible(layers); });
+    // The plan still shows the walls.
+    EXPECT_GT(BlackInk(run, &frame), walls * 9 / 10);
+}
+
+// The same dialogs in German: the drawing's "Layer..." entry, the layer list and the 3D dialog
+// with their German texts.
+TEST(ACad3BodyE2E, TheLayerDialogsSpeakGerman)
+{
+    fs::create_directories(kArtifacts);
+    const fs::path plan = kArtifacts / "flat-plan-de.dxf";
+    fs::remove(plan);
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" /
+                      "flat-plan.dxf",
+                  plan, fs::copy_options::overwrite_existing);
+    shipped::Run run(harness::Edition::Design, {}, {{"ZR", "Language", "german"}});
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    HWND flags = nullptr;
+    WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)) != nullptr; },
+              60000);
+    ASSERT_NE(flags, nullptr) << "no flag dialog";
+    HWND german = harness::VisibleWithText(flags, "Button", "Deutsch");
+    HWND go = harness::VisibleWithText(flags, "Button", "Weiter");
+    ASSERT_TRUE(german && go) << "the flag dialog has no Deutsch and Weiter";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            SetForegroundWindow(flags);
+            harness::MouseClickCentre(german);
+            Sleep(300);
+            harness::MouseClickCentre(go);
+            return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
+        },
+        60000));
+    Sleep(1000);
+    ToolkitRoute route("zr");
+    ASSERT_NE(route.key, nullptr);
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    ASSERT_NO_FATAL_FAILURE(Import(run, plan, false, "plan-import-dialog-de", "DWG/DXF-Import"));
+    const RECT frame = Changed(run, empty);
+    ASSERT_GT(frame.right, frame.left) << "nothing of the plan shows";
+    HWND layers = OpenLayers(run, frame, "Importierte Zeichnungen", "Layer...");
+    ASSERT_NE(layers, nullptr) << "the German context menu opened no layer dialog";
+    EXPECT_NE(harness::VisibleWithText(layers, "Button", "Leere Layer l\xf6schen"), nullptr);
+    EXPECT_NE(harness::VisibleWithText(layers, "Button",
+                                       "\xdc"
+                                       "bernehmen"),
+              nullptr);
+    shipped::Run::Keep(layers, kArtifacts / "layers-dialog-de.bmp");
+    HWND sheet = harness::FindChild(layers, "zr-sheet");
+    ASSERT_NE(sheet, nullptr);
+    const POINT wall = RowBeside(sheet, 0x00FFFFu, -1);
+    ASSERT_GE(wall.y, 0) << "no cyan layer A-WIND in the list";
+    harness::PostClick(sheet, 150 + 80 + 50 + 70 + 70 + 45, wall.y);
+    HWND extrusion = shipped::VisiblePopup(run, "3D der Layer", 10000);
+    ASSERT_NE(extrusion, nullptr) << "the 3D cell opened no German 3D dialog";
+    EXPECT_NE(plankit::ComboWith(extrusion, "Extrudiert"), nullptr);
+    EXPECT_NE(harness::VisibleWithText(extrusion, "Static", "H\xf6he"), nullptr);
+    EXPECT_NE(harness::VisibleWithText(extrusion, "Static", "Unterkante"), nullptr);
+    shipped::Run::Keep(extrusion, kArtifacts / "extrusion-dialog-de.bmp");
+    ASSERT_TRUE(harness::ClickButton(extrusion, "Abbrechen"));
+    ASSERT_TRUE(harness::ClickButton(layers, "Abbrechen"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(layers); }));
+}
+
+TEST(ACad3BodyE2E, TheFullEditionExportsAnImportedDrawingsFacesAndThickLinesIn3D)
+{
+    fs::create_directories(kArtifacts);
+    const fs::path source = kArtifacts / "cube-and-wall.dxf";
+    const std::string made =
+        unixrun::Run("/usr/bin/python3 " + Script() + " make " + unixrun::UnixPath(source),
+                     kArtifacts / "make.txt", 120000);
+    ASSERT_NE(made.find("status 0"), std::string::npos) << made;
+
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    ToolkitRoute route("zrsys");
+    ASSERT_NE(route.key, nullptr);
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    ASSERT_NO_FATAL_FAILURE(Import(run, source, true, "import-dialog-3d"));
+    const RECT frame = Changed(run, empty);
+    ASSERT_GT(frame.right, frame.left) << "nothing of the drawing shows";
+    shipped::Run::Keep(run.Window(), kArtifacts / "imported.bmp");
+
+    const fs::path world = kArtifacts / "cube-and-wall.wrl";
+    ASSERT_TRUE(shipped::ExportVrml(run, world)) << "no VRML world written";
+    const std::string checked =
+        unixrun::Run("python3 " + Script() + " check " + unixrun::UnixPath(world),
+                     kArtifacts / "vrml-check.txt", 120000);
+    EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+
+    // The thin plan line's layer extruded to 1.2 m in the layer dialog: the next world holds its
+    // face of 3 x 1.2 m beside the cube and the wall. PLAN comes after the red CUBE in the list.
+    HWND layers = OpenLayers(run, frame, "Imported drawings", "Layers...");
+    ASSERT_NE(layers, nullptr) << "the drawing's context menu opened no layer dialog";
+    HWND sheet = harness::FindChild(layers, "zr-sheet");
+    ASSERT_NE(sheet, nullptr);
+    Sleep(500);
+    shipped::Run::Keep(layers, kArtifacts / "cube-layers-dialog.bmp");
+    const POINT planRow = RowBeside(sheet, 0xFF0000u, 1);
+    ASSERT_GE(planRow.y, 0) << "no red layer CUBE in the list";
+    harness::PostClick(sheet, 150 + 80 + 50 + 70 + 70 + 45, planRow.y);
+    HWND extrusion = shipped::VisiblePopup(run, "3D of layers", 10000);
+    ASSERT_NE(extrusion, nullptr) << "the 3D cell opened no 3D dialog";
+    HWND modes = plankit::ComboWith(extrusion, "Extruded");
+    ASSERT_NE(modes, nullptr) << "the 3D dialog offers no Extruded";
+    SendMessageA(modes, CB_SETCURSEL, 2, 0);
+    SendMessageA(modes, WM_COMMAND, 0, 0);
+    HWND height = nullptr;
+    WaitUntil([&] { return (height = plankit::EditBeside(extrusion, "Height")) != nullptr; });
+    ASSERT_NE(height, nullptr) << "no Height field";
+    SetForegroundWindow(extrusion);
+    harness::MouseClickCentre(height);
+    SendMessageA(height, EM_SETSEL, 0, -1);
+    harness::PostText(height, "1200");
+    Press(VK_TAB);
+    Sleep(300);
+    ASSERT_TRUE(harness::ClickButton(extrusion, "OK"));
+    WaitUntil([&] { return !IsWindowVisible(extrusion); });
+    Sleep(300);
+    ASSERT_TRUE(harness::ClickButton(layers, "OK"));
+    WaitUntil([&] { return !IsWindowVisible(layers); });
+    const fs::path raised = kArtifacts / "cube-wall-and-raised-line.wrl";
+    ASSERT_TRUE(shipped::ExportVrml(run, raised)) << "no VRML world written";
+    const std::string again =
+        unixrun::Run("python3 " + Script() + " raised " + unixrun::UnixPath(raised),
+                     kArtifacts / "vrml-raised-check.txt", 120000);
+    EXPECT_NE(again.find("status 0"), std::string::npos) << again;
+
+    // A camera from the Standard page north of the cube (the plan's red square), aimed at it
+    // over the wall: its photo shows the cube red and the wall blue.
+    const harness::Capture plan = harness::CaptureWindow(run.Canvas());
+    RECT cube {LONG_MAX, LONG_MAX, -1, -1};
+    for (int y = 0; y < plan.height; ++y)
+        for (int x = 0; x < plan.width; ++x)
+            if (harness::NearColour(plan.At(x, y), 0xFF0000u, 40)) {
+                cube.left = std::min<LONG>(cube.left, x);
+                cube.right = std::max<LONG>(cube.right, x);
+                cube.top = std::min<LONG>(cube.top, y);
+                cube.bottom = std::max<LONG>(cube.bottom, y);
+            }
+    ASSERT_GT(cube.right, cube.left) << "the plan shows no red cube";
+    POINT origin {0, 0};
+    ClientToScreen(run.Canvas(), &origin);
+    const POINT aim {origin.x + (cube.left + cube.right) / 2,
+                     origin.y + (cube.top + cube.bottom) / 2};
+    const LONG side = cube.right - cube.left;
+    const POINT camera {aim.x - side, aim.y - 3 * side};
+    const double dx = double(camera.x - aim.x), dy = double(camera.y - aim.y),
+                 d = std::hypot(dx, dy);
+    const POINT body {camera.x + LONG(std::lround(50 * dx / d)),
+                      camera.y + LONG(std::lround(50 * dy / d))};
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
+    run.Focus();
+    planner::ClickAt(run.Entry("Camera"));
+    planner::PointTo(camera.x - 20, camera.y - 20);
+    planner::DragFromTo(camera, aim);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+    if (HWND preview = shipped::VisiblePopup(run, "Camera preview", 5000)) {
+        shipped::Run::Keep(preview, kArtifacts / "camera-preview.bmp");
+        PostMessageA(preview, WM_CLOSE, 0, 0);
+        WaitUntil([&] { return !IsWindowVisible(preview); });
+    }
+    HWND setup = shipped::DoubleClickFor(run, body, "Render setup", 10000);
+    ASSERT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
+    const fs::path photo = shipped::SavePhoto(run, setup, kArtifacts / "render-cube-and-wall.bmp");
+    ASSERT_FALSE(photo.empty());
+    const std::string colours =
+        unixrun::Run("python3 " + Script() + " photo " + unixrun::UnixPath(photo),
+                     kArtifacts / "render-check.txt", 120000);
+    EXPECT_NE(colours.find("status 0"), std::string::npos) << colours;
+}
+
+}  // namespace

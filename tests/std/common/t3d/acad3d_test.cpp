@@ -1,0 +1,331 @@
+// The 3D form of an imported drawing, read back from the scene kit: which entities become faces,
+// lines and texts (meshes, polyfaces with damaged corners, thick lines, solids, texts), where the
+// unit map and the object's placement put them, the layers' 3D modes (left out, extruded from
+// floor to height), hidden layers, a block inserting itself, the drawing's 3D switch, and the
+// architect's sample plan with its walls raised.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/core/snapper/class.h"
+#include "kernel/t3d/obj3d.h"
+#include "std/common/acad/acad3.h"
+#include "std/common/acad/body3d.h"
+#include "std/common/acad/loader.h"
+#include "std/common/acad/model.h"
+#include "tests/std/common/t3d/t3dfixture.h"
+#include "tests/t3d/scenekit.h"
+
+namespace {
+
+using namespace t3dtest;
+
+void NoNotice(const char*, const char*, int32_t) { }
+
+class ACad3Body : public Std3DTest {
+protected:
+    void SetUp() override
+    {
+        Std3DTest::SetUp();
+        ResetSceneKit();
+        PutACad3Model(NewACad3Model());
+        SetACad3NoticeSink(&NoNotice);
+        ACad3Model* m = GetACad3Model();
+        drawing_ = new ACad3DrawingRec;
+        drawing_->own = NewACad3Handle(m);
+        drawing_->unit = 0.001;
+        ASSERT_EQ(AddDrawingItem(m, drawing_), 1);
+        for (const char* name : {"0", "WALL", "GONE", "RAISED", "OFF"}) {
+            auto* layer = new ACad3LayerRec;
+            layer->name = name;
+            layer->own = NewACad3Handle(m);
+            layer->color = 7;
+            AddLayerItem(m, layer, 1);
+            layers_.push_back(layer);
+        }
+        Layer("GONE")->show3D = kACad3LayerLeftOut;
+        Layer("RAISED")->show3D = kACad3LayerExtruded;
+        Layer("RAISED")->floor = 0.1;
+        Layer("RAISED")->height = 2.6;
+        Layer("OFF")->on = 0;
+    }
+    void TearDown() override
+    {
+        SetACad3NoticeSink(nullptr);
+        Std3DTest::TearDown();
+        RemoveSceneKit();
+    }
+    ACad3LayerRec* Layer(const char* name)
+    {
+        for (ACad3LayerRec* l : layers_)
+            if (l->name == name) return l;
+        return nullptr;
+    }
+    ACad3EntPtr Ent(int16_t kind, const char* layer = "0")
+    {
+        ACad3EntPtr e(new ACad3Ent);
+        e->header.kind = kind;
+        e->header.layer = ShareACad3Handle(Layer(layer)->own);
+        e->payload.reset(new ACad3Payload);
+        return e;
+    }
+    // An object at (x, y) turned by rot holding the entities.
+    Snapper* Object(std::vector<ACad3EntPtr> ents, double x = 0, double y = 0, double rot = 0)
+    {
+        Snapper* obj = Place(Class("ACad3"), x, y, rot, 2);
+        ACad3Data data;
+        data.ents = std::move(ents);
+        data.drawingptr = ShareACad3Handle(drawing_->own);
+        data.loaded = 1;
+        PutACad3Data(obj, &data);
+        for (auto& e : data.ents) ACad3EntDelete(std::move(e));
+        return obj;
+    }
+    static std::vector<ACad3EntPtr> One(ACad3EntPtr e)
+    {
+        std::vector<ACad3EntPtr> v;
+        v.push_back(std::move(e));
+        return v;
+    }
+    ACad3DrawingRec* drawing_ = nullptr;
+    std::vector<ACad3LayerRec*> layers_;
+};
+
+struct Box3 {
+    float lo[3], hi[3];
+};
+Box3 BodyBox(Obj3D prim)
+{
+    Box3 b {};
+    GetPrimBounds3D(prim, b.lo, b.hi);
+    return b;
+}
+
+TEST_F(ACad3Body, EachKindBecomesItsFacesLinesOrTextsWhereTheUnitMapPutsIt)
+{
+    auto face = [&](const char* layer) {
+        ACad3EntPtr e = Ent(kACad3Face3D, layer);
+        e->payload->p[0] = {0, 0, 0};
+        e->payload->p[1] = {1000, 0, 0};
+        e->payload->p[2] = {1000, 2000, 500};
+        e->payload->p[3] = {0, 2000, 500};
+        return e;
+    };
+    auto line = [&](const char* layer, double thickness) {
+        ACad3EntPtr e = Ent(kACad3Line, layer);
+        e->payload->p[1] = {3000, 0, 0};
+        e->header.thickness = thickness;
+        return e;
+    };
+    // An m x n polygon mesh of vertices (i, j, i j) metres, or fewer than it needs.
+    auto mesh = [&](int32_t m, int32_t n, size_t count) {
+        ACad3EntPtr e = Ent(kACad3Polyline);
+        e->payload->i[3] = m, e->payload->i[4] = n, e->payload->i[5] = 16;
+        for (size_t k = 0; k < count; k++) {
+            const double i = double(k / size_t(n)), j = double(k % size_t(n));
+            e->payload->vertices.push_back({{1000 * i, 1000 * j, 1000 * i * j}, 64});
+        }
+        return e;
+    };
+    // Four positions and faces of corner numbers (count first).
+    auto polyface = [&](std::vector<std::vector<int32_t>> faces) {
+        ACad3EntPtr e = Ent(kACad3Polyline);
+        e->payload->i[5] = 64;
+        for (int k = 0; k < 4; k++)
+            e->payload->vertices.push_back({{1000.0 * (k % 2), 1000.0 * (k / 2), 0}, 192});
+        for (const auto& corners : faces) {
+            ACad3Vertex f;
+            f.flags = 128;
+            for (size_t k = 0; k < corners.size() && k < 5; k++) f.face[k] = corners[k];
+            e->payload->vertices.push_back(f);
+        }
+        return e;
+    };
+    auto solid = [&](double thickness) {
+        ACad3EntPtr e = Ent(kACad3Solid);
+        e->payload->p[1] = {1000, 0, 0};
+        e->payload->p[2] = {0, 500, 0};
+        e->payload->p[3] = {1000, 500, 0};
+        e->header.thickness = thickness;
+        return e;
+    };
+    auto text = [&](const char* what) {
+        ACad3EntPtr e = Ent(kACad3Text);
+        e->payload->p[0] = {2000, 1000, 0};
+        e->payload->attrs.height = 250;
+        e->payload->text = what;
+        return e;
+    };
+    struct Case {
+        const char* what;
+        ACad3EntPtr ent;
+        int64_t faces, lines, texts;
+        Box3 box;  // z down: the drawing's 500 up is -0.5
+    };
+    std::vector<Case> cases;
+    cases.push_back({"a 3D face", face("0"), 1, 0, 0, {{0, -2, -0.5f}, {1, 0, 0}}});
+    cases.push_back({"a thin line", line("0", 0), 0, 1, 0, {{0, 0, 0}, {3, 0, 0}}});
+    cases.push_back({"a thick line", line("0", 2600), 1, 0, 0, {{0, 0, -2.6f}, {3, 0, 0}}});
+    cases.push_back({"a 3 x 4 mesh", mesh(3, 4, 12), 6, 0, 0, {{0, -3, -6}, {2, 0, 0}}});
+    cases.push_back({"a 3 x 4 mesh of 11 vertices", mesh(3, 4, 11), 0, 0, 0, {}});
+    cases.push_back({"polyface faces, one with corner 0 and one past the positions",
+                     polyface({{3, 1, 2, 3}, {4, 1, 2, 4, 3}, {3, 1, 0, 2}, {3, 1, 2, 9}, {0}}),
+                     2,
+                     0,
+                     0,
+                     {{0, -1, 0}, {1, 0, 0}}});
+    cases.push_back({"a flat solid", solid(0), 1, 0, 0, {{0, -0.5f, 0}, {1, 0, 0}}});
+    cases.push_back({"a thick solid: a box", solid(300), 6, 0, 0, {{0, -0.5f, -0.3f}, {1, 0, 0}}});
+    cases.push_back({"a text", text("AB"), 0, 0, 1, {}});
+    cases.push_back({"a text of spaces", text("  "), 0, 0, 0, {}});
+    cases.push_back({"a face on a layer left out of 3D", face("GONE"), 0, 0, 0, {}});
+    cases.push_back({"a face on a layer that is off", face("OFF"), 0, 0, 0, {}});
+    cases.push_back({"a thin line on an extruded layer",
+                     line("RAISED", 0),
+                     1,
+                     0,
+                     0,
+                     {{0, 0, -2.7f}, {3, 0, -0.1f}}});
+    cases.push_back({"a thick line on an extruded layer", line("RAISED", 2600), 0, 0, 0, {}});
+    for (Case& c : cases) {
+        Snapper* obj = Object(One(std::move(c.ent)));
+        ACad3Body3DCount count;
+        const Obj3D body = MakeACad3Body3D(obj, &count);
+        EXPECT_EQ(count.faces, c.faces) << c.what;
+        EXPECT_EQ(count.lines, c.lines) << c.what;
+        EXPECT_EQ(count.texts, c.texts) << c.what;
+        EXPECT_EQ(body != 0, c.faces + c.lines + c.texts > 0) << c.what;
+        if (body && c.texts == 0) {
+            const Box3 b = BodyBox(body);
+            for (int i = 0; i < 3; i++) {
+                EXPECT_NEAR(b.lo[i], c.box.lo[i], 1e-5) << c.what << " " << i;
+                EXPECT_NEAR(b.hi[i], c.box.hi[i], 1e-5) << c.what << " " << i;
+            }
+        }
+        RemoveFromAllViews(obj);
+    }
+}
+
+TEST_F(ACad3Body, ATextStandsAtItsPointAsHighAsItsCapsAndTheObjectCarriesTheBody)
+{
+    // "H" 250 high at (2000, 1000): in the plan from y -1 up to -1.25 (y turned over).
+    ACad3EntPtr e = Ent(kACad3Text);
+    e->payload->p[0] = {2000, 1000, 0};
+    e->payload->attrs.height = 250;
+    e->payload->text = "H";
+    Snapper* obj = Object(One(std::move(e)));
+    Obj3D body = MakeACad3Body3D(obj);
+    ASSERT_NE(body, 0u);
+    Box3 b = BodyBox(body);
+    EXPECT_NEAR(b.hi[1], -1.0, 1e-4);
+    EXPECT_NEAR(b.lo[1], -1.25, 1e-4);
+    EXPECT_GE(b.lo[0], 2.0 - 1e-4);
+    EXPECT_LT(b.hi[0], 2.25);
+    RemoveFromAllViews(obj);
+
+    // The same face in an object at (5, 1) turned a quarter and lifted 0.9: the drawing's x runs
+    // along the plan's y.
+    ACad3EntPtr f = Ent(kACad3Face3D);
+    f->payload->p[1] = {1000, 0, 0};
+    f->payload->p[2] = {1000, 2000, 0};
+    f->payload->p[3] = {0, 2000, 0};
+    Snapper* turned = Object(One(std::move(f)), 5, 1, 3.14159265358979323846 / 2);
+    PutRealProp(turned, &zp::z, -0.9);
+    body = MakeACad3Body3D(turned);
+    ASSERT_NE(body, 0u);
+    b = BodyBox(body);
+    EXPECT_NEAR(b.lo[0], 5, 1e-5);
+    EXPECT_NEAR(b.hi[0], 7, 1e-5);
+    EXPECT_NEAR(b.lo[1], 1, 1e-5);
+    EXPECT_NEAR(b.hi[1], 2, 1e-5);
+    EXPECT_NEAR(b.lo[2], -0.9, 1e-5);
+    EXPECT_NEAR(b.hi[2], -0.9, 1e-5);
+    // Through the class's slot, as the 3D view and the renders take it.
+    auto get3D = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(turned, kSlotGet3D);
+    ASSERT_NE(get3D, nullptr);
+    EXPECT_NE(get3D(turned, 0), 0);
+    // Not shown in 3D: nothing.
+    drawing_->show3D = 0;
+    EXPECT_EQ(MakeACad3Body3D(turned), 0u);
+    RemoveFromAllViews(turned);
+}
+
+TEST_F(ACad3Body, InsertsPlaceTheirBlocksAndABlockInsertingItselfIsTakenOnce)
+{
+    ACad3Model* m = GetACad3Model();
+    auto* block = new ACad3BlockRec;
+    block->header.name = "COLUMN";
+    block->header.own = NewACad3Handle(m);
+    ASSERT_EQ(AddBlockItem(m, block), 1);
+    // A 1 m high column face on its own layer, and an insert of the block itself.
+    ACad3EntPtr face = Ent(kACad3Face3D, "WALL");
+    face->payload->p[1] = {100, 0, 0};
+    face->payload->p[2] = {100, 0, 1000};
+    face->payload->p[3] = {0, 0, 1000};
+    block->ents.push_back(std::move(face));
+    auto insert = [&](const char* layer, double x, int32_t columns) {
+        ACad3EntPtr e = Ent(kACad3Insert, layer);
+        e->payload->block = block->header.own;
+        e->payload->p[0] = {x, 0, 0};
+        e->payload->d[0] = e->payload->d[1] = e->payload->d[2] = 1;
+        e->payload->i[1] = columns;
+        e->payload->d[5] = 1000;
+        return e;
+    };
+    block->ents.push_back(insert("0", 0, 1));
+    // Three columns a metre apart at x 2 m, on a layer that is off: the block's faces stand on
+    // their own layer, so they come.
+    Snapper* obj = Object(One(insert("OFF", 2000, 3)));
+    ACad3Body3DCount count;
+    Obj3D body = MakeACad3Body3D(obj, &count);
+    ASSERT_NE(body, 0u);
+    EXPECT_EQ(count.faces, 3);
+    const Box3 b = BodyBox(body);
+    EXPECT_NEAR(b.lo[0], 2, 1e-5);
+    EXPECT_NEAR(b.hi[0], 4.1, 1e-5);
+    EXPECT_NEAR(b.lo[2], -1, 1e-5);
+    EXPECT_NEAR(b.hi[2], 0, 1e-5);
+    RemoveFromAllViews(obj);
+    // On a layer left out of 3D the insert brings nothing.
+    obj = Object(One(insert("GONE", 0, 1)));
+    EXPECT_EQ(MakeACad3Body3D(obj, &count), 0u);
+    EXPECT_EQ(count.faces, 0);
+    RemoveFromAllViews(obj);
+}
+
+TEST_F(ACad3Body, TheArchitectsPlanRaisesItsWallsToTheLayersHeight)
+{
+    Snapper* obj = Place(Class("ACad3"), 0, 0, 0, 2);
+    ACad3Data data;
+    const std::string path = std::string(ZR_SHIPPED_HOME) + "/samples/dwg/flat-plan.dxf";
+    ASSERT_EQ(LoadACad3File(path.c_str(), 0, &data), 1);
+    PutACad3Data(obj, &data);
+    for (auto& e : data.ents) ACad3EntDelete(std::move(e));
+    auto* walls = static_cast<ACad3LayerRec*>(GetItemByName(GetACad3Model(), "A-WALL", 2));
+    ASSERT_NE(walls, nullptr);
+    // As drawn the plan is flat: lines and texts.
+    ACad3Body3DCount flat;
+    Obj3D body = MakeACad3Body3D(obj, &flat);
+    ASSERT_NE(body, 0u);
+    EXPECT_GT(flat.lines, 20);
+    EXPECT_GE(flat.texts, 2);
+    Box3 b = BodyBox(body);
+    EXPECT_NEAR(b.hi[2] - b.lo[2], 0, 1e-3);
+    walls->show3D = kACad3LayerExtruded;
+    walls->height = 2.6;
+    ACad3Body3DCount raised;
+    body = MakeACad3Body3D(obj, &raised);
+    ASSERT_NE(body, 0u);
+    EXPECT_GT(raised.faces, 8);
+    EXPECT_LT(raised.lines, flat.lines);
+    b = BodyBox(body);
+    EXPECT_NEAR(b.lo[2], -2.6, 1e-4);
+    // The walls' outline: 9 x 7 m.
+    EXPECT_GE(b.hi[0] - b.lo[0], 9 - 1e-4);
+    EXPECT_GE(b.hi[1] - b.lo[1], 7 - 1e-4);
+    RemoveFromAllViews(obj);
+}
+
+}  // namespace
