@@ -299,6 +299,7 @@ void RegisterSpdPropertyWindow()
     RegisterSpdMeasurePage();
     RegisterSpdNetWallPage();
     RegisterSpdWindowPages();
+    RegisterSpdDoorPages();
     SuperDrawHooks hooks = GetSuperDrawHooks();
     hooks.openProperties = &OpenSpdPropertiesAtHeight;
     hooks.refreshProperties = &RefreshSpdProperties;

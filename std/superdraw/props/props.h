@@ -128,6 +128,7 @@ void RegisterSpdShapePages();
 void RegisterSpdMeasurePage();
 void RegisterSpdNetWallPage();
 void RegisterSpdWindowPages();
+void RegisterSpdDoorPages();
 
 // Angles: shown in degrees with two decimals, read clamped into 0..360 degrees.
 void SpdWriteAngle(const char* name, double radians);
