@@ -386,6 +386,72 @@ TEST_F(SpdDoors, TheDoubleDoorsEndsKeepBothLeaves)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// An open doorway has no leaves to turn: the leaf-end handles are off, so a press where the
+// first leaf's end would be picks up nothing; with leaves the same press takes the leaf along.
+TEST_F(SpdDoors, AnOpenDoorwaysLeafEndsAreNoHandles)
+{
+    Wall();
+    for (const int32_t type : {1, 0}) {
+        Snapper* d = InsertDoor("DoubleDoor", MakePoint(1, 0), 0, 1.6, 0.2, nullptr);
+        ASSERT_NE(d, nullptr);
+        PutProp(d, &StdCommonProp::DoorType, type);
+        SpdCallVoid(d, kSpdUpdateStateChange);
+        Click(MakePoint(1.8, 0.1));
+        ASSERT_EQ(GetSelectObj(), d);
+        const double angle = R(d, spd::DoorAngle);
+        const PointValue end = GetSnapGlobalPos(d, &spdzn::doorEnd);
+        Move(end);
+        Press(end);
+        Release(end);
+        EXPECT_EQ(GetExtendStretchMode() == kSpdStretchFollow, type == 0) << type;
+        const PointValue to = MakePoint(1.2, 0.9);
+        Move(to);
+        Click(to);
+        if (type == 1)
+            EXPECT_DOUBLE_EQ(R(d, spd::DoorAngle), angle) << "no leaf turned";
+        else
+            EXPECT_GT(std::fabs(R(d, spd::DoorAngle) - angle), 0.1) << "the leaf follows";
+        Key(27);
+        DeleteSpdObject(d);
+    }
+}
+
+// A handle's stretch is one undo step: Ctrl+Z gives the door its former width and place back.
+TEST_F(SpdDoors, UndoTakesBackAHandlesStretch)
+{
+    Wall();
+    struct Case {
+        const char* kind;
+        EnumSym handle;
+        PointValue pick, to;
+    };
+    const Case cases[] = {
+        {"DoubleDoor", &zn::upRight, MakePoint(1.3, 0.1), MakePoint(3.0, 0)},
+        {"DoubleDoor", &zn::right, MakePoint(1.3, 0.1), MakePoint(1.9, 0.1)},
+        {"StandardDoor", &zn::right, MakePoint(1.3, 0.1), MakePoint(2.4, 0.1)},
+    };
+    for (const Case& c : cases) {
+        Snapper* d = InsertDoor(c.kind, MakePoint(1, 0), 0, 1.6, 0.2, nullptr);
+        ASSERT_NE(d, nullptr);
+        ClearUndoHistory();
+        DragHandle(d, c.pick, c.handle, c.to);
+        ASSERT_GT(std::fabs(Wd(d) - 1.6), 0.1) << c.kind << " not stretched";
+        ASSERT_FALSE(GetUndoList().empty()) << c.kind << ": the stretch left no step";
+        Undo();
+        FlushUpdates();
+        const std::vector<Snapper*> back = Placed(c.kind);
+        ASSERT_EQ(back.size(), 1u) << c.kind;
+        EXPECT_NEAR(Wd(back[0]), 1.6, 1e-9) << c.kind;
+        EXPECT_NEAR(back[0]->p.x, 1, 1e-9) << c.kind;
+        if (std::strcmp(c.kind, "DoubleDoor") == 0) {
+            EXPECT_NEAR(R(back[0], spd::Width1), 0.8, 1e-9);
+            EXPECT_NEAR(R(back[0], spd::Width2), 0.8, 1e-9);
+        }
+        DeleteSpdObject(back[0]);
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 struct Bounds {
     double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
     std::vector<std::array<double, 3>> points;
