@@ -783,9 +783,8 @@ TEST(HouseE2E, EachKindOfDoorChosenInTheHouseDefaults)
     {
         fs::create_directories("artifacts/house");
         std::ofstream expected(fs::path("artifacts/house") / "door-kinds.expected");
-        for (const char* row :
-             {"1 StandardDoor", "1 OpenRectDoor", "1 MirrorDoor", "1 MirrorGlassDoor",
-              "1 GlassDoor", "1 Line"})
+        for (const char* row : {"1 StandardDoor", "1 OpenRectDoor", "1 MirrorDoor",
+                                "1 MirrorGlassDoor", "1 GlassDoor", "1 Line"})
             expected << row << "\n";
     }
     ASSERT_TRUE(page.SaveAs(fs::path("artifacts/house") / "door-kinds.zr"));
