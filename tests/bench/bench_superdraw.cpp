@@ -1174,6 +1174,42 @@ void PropertyBenchmarks()
         [&](int) { ClearUndoHistory(); });
     bench::Report("superdraw: a width applied to all of 5,000 rectangles, undo step included",
                   apply, 500);
+    // A door's kind changed on its page: the new door in the old one's place, in one step.
+    Snapper* door = superdraw::InsertDoor("StandardDoor", MakePoint(-5, -5), 0, 0.9, 0.2, nullptr);
+    const char* kinds[] = {"MirrorDoor", "StandardDoor"};
+    auto show = [&] {
+        SetSelectObj(door, nullptr);
+        FillSpdProperties(door);
+        ZrSelectDropDownListBoxStr2(SpdPropWidget("AreaListDropDown"), "SelectObj");
+    };
+    show();
+    const double kind = bench::Median(
+        21,
+        [&](int i) {
+            ZrSelectDropDownListBoxStr2(SpdPropWidget("StraightDoorTypeDropDown"), kinds[i % 2]);
+            AddSpdChangedWidget(SpdPropWidget("StraightDoorTypeDropDown"));
+            ApplySpdProperties();
+        },
+        [&](int) {
+            door = GetSelectObj();
+            ClearUndoHistory();
+            show();
+        });
+    bench::Report("superdraw: a door's kind changed by Apply on its page", kind, 10);
+    // The share of the replacement itself, without the window's refill for the new door.
+    const double own = bench::Median(
+        21,
+        [&](int i) {
+            Snapper* made = superdraw::InsertDoor(kinds[i % 2], door->p, door->rot,
+                                                  GetRealPropOrZero(door, &zcs::width),
+                                                  GetRealPropOrZero(door, &zcs::depth), door);
+            DeleteSpdObject(door);
+            door = made;
+            SetSelectObj(door, nullptr);
+            FlushUpdates();
+        },
+        [&](int) { ClearUndoHistory(); });
+    bench::Report("superdraw: a door replaced by one of another kind, without the window", own, 10);
     DestroySpdProperties();
 }
 

@@ -315,6 +315,29 @@ TEST_F(SpdDoorPages, AKindChangeReplacesTheDoorAndOneUndoBringsItBack)
         EXPECT_NEAR(R(back[0], &zcs::width), 1.1, 1e-9);
         DeleteSpdObject(back[0]);
     }
+    // Applied to the whole drawing: every single-leaf door once, a double door by its code, the
+    // gate left alone; one step takes it all back.
+    Snapper* first = Door("StandardDoor", MakePoint(1, 6), 0, 0.9, 0.2);
+    Door("GlassDoor", MakePoint(3, 6), 0, 0.9, 0.2);
+    Snapper* pair = Door("DoubleDoor", MakePoint(5, 6), 0, 1.6, 0.2);
+    Snapper* gate = Door("RollGate", MakePoint(8, 6), 0, 2, 0.3);
+    Pick(first);
+    ClearUndoHistory();
+    ChooseItem("StraightDoorTypeDropDown", "MirrorDoor");
+    EXPECT_EQ(Apply("All"), 1);
+    EXPECT_EQ(Placed("MirrorDoor").size(), 2u);
+    EXPECT_TRUE(Placed("StandardDoor").empty());
+    EXPECT_TRUE(Placed("GlassDoor").empty());
+    EXPECT_EQ(I(pair, &StdCommonProp::DoorType), 3);
+    EXPECT_EQ(Placed("RollGate"), std::vector<Snapper*> {gate});
+    EXPECT_EQ(GetUndoList().size(), 1u);
+    Undo();
+    FlushUpdates();
+    EXPECT_TRUE(Placed("MirrorDoor").empty());
+    EXPECT_EQ(Placed("StandardDoor").size(), 1u);
+    EXPECT_EQ(Placed("GlassDoor").size(), 1u);
+    for (const char* k : {"StandardDoor", "GlassDoor", "DoubleDoor", "RollGate"})
+        for (Snapper* s : Placed(k)) DeleteSpdObject(s);
     // A double door keeps itself and takes the kind for its leaves.
     Snapper* dd = Door("DoubleDoor", MakePoint(3, 2), 0, 1.6, 0.2);
     Pick(dd);
