@@ -1,8 +1,9 @@
 // The door page of the property window in Dravik Design, in English and German: a door set into
 // a wall line from the house page in four clicks, its page opened by a double click inside it,
 // made half as long again and applied, its hinges turned to the other end by the page's button;
-// the plan shows each, and Ctrl+Z in the drawing takes back first the hinge, then the width.
-// Pictures go to artifacts/spddoorpages.
+// the plan shows each, and Ctrl+Z in the drawing takes back first the hinge, then the width;
+// opened again and made an open doorway (its frame tab comes at once), Ctrl+Z brings the door
+// back. Pictures go to artifacts/spddoorpages.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -39,15 +40,27 @@ struct Words {
     const char* doorTab;
     const char* hinge;
     const char* apply;
+    const char* openTab;  // the open doorway's frame tab
 };
-const Words kEn {&kEnglish, "House", "Settings", "Door", "Hinges to the other end", "Apply"};
+const Words kEn {&kEnglish, "House",    "Settings", "Door", "Hinges to the other end",
+                 "Apply",   "Open door"};
 const Words kDe {&kGerman,
                  "Haus",
                  "Einstellungen",
                  "T\xfcr",
                  "Scharniere zur anderen Seite",
                  "\xdc"
-                 "bernehmen"};
+                 "bernehmen",
+                 "Offene T\xfcr"};
+
+bool TabsShow(HWND tabs, const char* label)
+{
+    spddialog::Front(tabs);
+    const harness::Capture shot = harness::CaptureWindow(tabs);
+    for (const char* face : {"Tahoma", "MS Sans Serif", "Verdana"})
+        if (!harness::FindText(shot, label, false, face).empty()) return true;
+    return false;
+}
 
 HWND WindowTitled(DWORD pid, const std::string& title)
 {
@@ -254,6 +267,40 @@ void Scenario(const Words& w)
     EXPECT_TRUE(WaitUntil([&] { return std::abs(farJamb() - far0) <= 1; }, 5000))
         << "Ctrl+Z left the width: " << farJamb() << " for " << far0;
     KeepShot(page.Run().Window(), std::string("door-undone-") + w.language->name);
+    // Opened again, the door made an open doorway: its frame tab comes with the choice, and
+    // Apply puts a doorway without a leaf in its place; Ctrl+Z brings the door back.
+    planner::PointTo(inside.x, inside.y);
+    harness::MouseClickAt(inside.x, inside.y);
+    harness::MouseClickAt(inside.x, inside.y);
+    planner::WaitForRelease(inside);
+    Sleep(500);
+    ASSERT_TRUE(spddialog::ChooseTab(tabs, w.doorTab)) << w.doorTab;
+    EXPECT_FALSE(TabsShow(tabs, w.openTab)) << "a standard door shows no doorway tab";
+    std::vector<HWND> lists = spddialog::Shown(window, "ComboBox");
+    ASSERT_GE(lists.size(), 3u) << "the kind, handle and apply-to lists";
+    spddialog::Front(lists[0]);
+    // Opened and closed by two clicks, the list keeps the focus; the arrow key chooses the item
+    // under the standard door (Enter would press the window's default button).
+    harness::MouseClickCentre(lists[0]);
+    Sleep(300);
+    harness::MouseClickCentre(lists[0]);
+    Sleep(300);
+    planner::Keys({VK_DOWN});
+    EXPECT_TRUE(WaitUntil([&] { return TabsShow(tabs, w.openTab); }, 5000))
+        << "the doorway's frame tab did not come";
+    KeepShot(window, std::string("door-doorway-chosen-") + w.language->name);
+    ASSERT_TRUE(spddialog::Click(window, w.apply));
+    EXPECT_TRUE(WaitUntil([&] { return leafLeft(hinge) < 8; }, 5000))
+        << "the doorway has a leaf: " << leafLeft(hinge);
+    EXPECT_LE(std::abs(farJamb() - far0), 1) << "in the door's place";
+    KeepShot(page.Run().Window(), std::string("door-doorway-") + w.language->name);
+    page.Run().Focus();
+    planner::PointTo(empty.x, empty.y);
+    planner::ClickAt(empty);
+    Sleep(300);
+    planner::Keys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(WaitUntil([&] { return leafLeft(hinge) > 20; }, 5000)) << "Ctrl+Z left the doorway";
+    KeepShot(page.Run().Window(), std::string("door-doorway-undone-") + w.language->name);
 }
 
 }  // namespace spddoorpages
