@@ -330,6 +330,7 @@ intptr_t LoadSpdResources(PkgObject* pkg)
     LoadPkgResFile(kSpdPkg, "popup.res", 0, kResAccess);
     LoadPkgResFile(kSpdPkg, "props.res", 0, kResAccess);
     LoadPkgResFile(kSpdPkg, "pages.res", 0, kResAccess);
+    LoadPkgResFile(kSpdPkg, "doorpages.res", 0, kResAccess);
     return 0;
 }
 

@@ -1184,7 +1184,7 @@ void PropertyBenchmarks()
     FillSpdProperties(window);
     ZrSelectDropDownListBoxStr2(SpdPropWidget("AreaListDropDown"), "SelectObj");
     int changed = 0;
-    const double kind = bench::Median(
+    const double windowKind = bench::Median(
         21,
         [&](int i) {
             ZrWidget kinds = SpdPropWidget("StraightWindowTypeDropDown");
@@ -1198,7 +1198,43 @@ void PropertyBenchmarks()
             ClearUndoHistory();
         });
     if (changed != 21) std::printf("superdraw: only %d of 21 kind changes took place\n", changed);
-    bench::Report("superdraw: a window's kind changed by Apply", kind, 10);
+    bench::Report("superdraw: a window's kind changed by Apply", windowKind, 10);
+    // A door's kind changed on its page: the new door in the old one's place, in one step.
+    Snapper* door = superdraw::InsertDoor("StandardDoor", MakePoint(-5, -5), 0, 0.9, 0.2, nullptr);
+    const char* kinds[] = {"MirrorDoor", "StandardDoor"};
+    auto show = [&] {
+        SetSelectObj(door, nullptr);
+        FillSpdProperties(door);
+        ZrSelectDropDownListBoxStr2(SpdPropWidget("AreaListDropDown"), "SelectObj");
+    };
+    show();
+    const double kind = bench::Median(
+        21,
+        [&](int i) {
+            ZrSelectDropDownListBoxStr2(SpdPropWidget("StraightDoorTypeDropDown"), kinds[i % 2]);
+            AddSpdChangedWidget(SpdPropWidget("StraightDoorTypeDropDown"));
+            ApplySpdProperties();
+        },
+        [&](int) {
+            door = GetSelectObj();
+            ClearUndoHistory();
+            show();
+        });
+    bench::Report("superdraw: a door's kind changed by Apply on its page", kind, 10);
+    // The share of the replacement itself, without the window's refill for the new door.
+    const double own = bench::Median(
+        21,
+        [&](int i) {
+            Snapper* made = superdraw::InsertDoor(kinds[i % 2], door->p, door->rot,
+                                                  GetRealPropOrZero(door, &zcs::width),
+                                                  GetRealPropOrZero(door, &zcs::depth), door);
+            DeleteSpdObject(door);
+            door = made;
+            SetSelectObj(door, nullptr);
+            FlushUpdates();
+        },
+        [&](int) { ClearUndoHistory(); });
+    bench::Report("superdraw: a door replaced by one of another kind, without the window", own, 10);
     DestroySpdProperties();
 }
 

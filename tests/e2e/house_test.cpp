@@ -732,9 +732,10 @@ TEST(HouseE2E, EachKindOfDoorChosenInTheHouseDefaults)
         const char* label;  // the kind's entry in the dialog's list
         int x;              // where the door starts, right of the toolbox
     } kinds[] = {{"Panel door", 60},
-                 {"Open doorway", 180},
-                 {"Double door", 300},
-                 {"Double glass door", 420}};
+                 {"Open doorway", 160},
+                 {"Double door", 260},
+                 {"Double glass door", 360},
+                 {"Glass door", 460}};
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.label);
         HWND button = nullptr;
@@ -782,8 +783,8 @@ TEST(HouseE2E, EachKindOfDoorChosenInTheHouseDefaults)
     {
         fs::create_directories("artifacts/house");
         std::ofstream expected(fs::path("artifacts/house") / "door-kinds.expected");
-        for (const char* row :
-             {"1 StandardDoor", "1 OpenRectDoor", "1 MirrorDoor", "1 MirrorGlassDoor", "1 Line"})
+        for (const char* row : {"1 StandardDoor", "1 OpenRectDoor", "1 MirrorDoor",
+                                "1 MirrorGlassDoor", "1 GlassDoor", "1 Line"})
             expected << row << "\n";
     }
     ASSERT_TRUE(page.SaveAs(fs::path("artifacts/house") / "door-kinds.zr"));

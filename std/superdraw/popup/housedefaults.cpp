@@ -67,9 +67,10 @@ constexpr SpdHouseKey kKeys[] = {
 };
 
 constexpr const char* kDoorTypes[] = {"StandardDoor", "OpenRectDoor", "MirrorDoor",
-                                      "MirrorGlassDoor"};
+                                      "MirrorGlassDoor", "GlassDoor"};
 constexpr const char* kDoorTypeKeys[] = {"HDStandardDoorLabel", "HDRectOpeningLabel",
-                                         "HDMirrorDoorLabel", "HDMirrorGlassDoorLabel"};
+                                         "HDMirrorDoorLabel", "HDMirrorGlassDoorLabel",
+                                         "HDGlassDoorLabel"};
 constexpr const char* kHandles[] = {"HandleTypeStandard", "HandleTypeDelux", "HandleTypeNob",
                                     "HandleTypeNone"};
 constexpr const char* kHandleKeys[] = {"HDHandleTypeStandardLabel", "HDHandleTypeDeluxLabel",

@@ -300,6 +300,7 @@ void RegisterSpdPropertyWindow()
     RegisterSpdNetWallPage();
     RegisterSpdWindowPages();
     RegisterSpdBorderPage();
+    RegisterSpdDoorPages();
     SuperDrawHooks hooks = GetSuperDrawHooks();
     hooks.openProperties = &OpenSpdPropertiesAtHeight;
     hooks.refreshProperties = &RefreshSpdProperties;

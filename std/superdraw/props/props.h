@@ -129,6 +129,7 @@ void RegisterSpdMeasurePage();
 void RegisterSpdNetWallPage();
 void RegisterSpdWindowPages();
 void RegisterSpdBorderPage();
+void RegisterSpdDoorPages();
 
 // Angles: shown in degrees with two decimals, read clamped into 0..360 degrees.
 void SpdWriteAngle(const char* name, double radians);

@@ -595,6 +595,7 @@ TEST_F(SpdDefaultsTest, EveryDialogTextIsThereInBothLanguages)
         "HDRectOpeningLabel",
         "HDMirrorDoorLabel",
         "HDMirrorGlassDoorLabel",
+        "HDGlassDoorLabel",
         "HDHandleTypeStandardLabel",
         "HDHandleTypeDeluxLabel",
         "HDHandleTypeNobLabel",

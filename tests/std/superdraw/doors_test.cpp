@@ -386,6 +386,142 @@ TEST_F(SpdDoors, TheDoubleDoorsEndsKeepBothLeaves)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// An open doorway has no leaves to turn: the leaf-end handles are off, so a press where the
+// first leaf's end would be picks up nothing; with leaves the same press takes the leaf along.
+TEST_F(SpdDoors, AnOpenDoorwaysLeafEndsAreNoHandles)
+{
+    Wall();
+    for (const int32_t type : {1, 0}) {
+        Snapper* d = InsertDoor("DoubleDoor", MakePoint(1, 0), 0, 1.6, 0.2, nullptr);
+        ASSERT_NE(d, nullptr);
+        PutProp(d, &StdCommonProp::DoorType, type);
+        SpdCallVoid(d, kSpdUpdateStateChange);
+        Click(MakePoint(1.8, 0.1));
+        ASSERT_EQ(GetSelectObj(), d);
+        const double angle = R(d, spd::DoorAngle);
+        const PointValue end = GetSnapGlobalPos(d, &spdzn::doorEnd);
+        Move(end);
+        Press(end);
+        Release(end);
+        EXPECT_EQ(GetExtendStretchMode() == kSpdStretchFollow, type == 0) << type;
+        const PointValue to = MakePoint(1.2, 0.9);
+        Move(to);
+        Click(to);
+        if (type == 1)
+            EXPECT_DOUBLE_EQ(R(d, spd::DoorAngle), angle) << "no leaf turned";
+        else
+            EXPECT_GT(std::fabs(R(d, spd::DoorAngle) - angle), 0.1) << "the leaf follows";
+        Key(27);
+        DeleteSpdObject(d);
+    }
+}
+
+// A handle's stretch is one undo step: Ctrl+Z gives the door its former width and place back.
+TEST_F(SpdDoors, UndoTakesBackAHandlesStretch)
+{
+    Wall();
+    struct Case {
+        const char* kind;
+        EnumSym handle;
+        PointValue pick, to;
+    };
+    const Case cases[] = {
+        {"DoubleDoor", &zn::upRight, MakePoint(1.3, 0.1), MakePoint(3.0, 0)},
+        {"DoubleDoor", &zn::right, MakePoint(1.3, 0.1), MakePoint(1.9, 0.1)},
+        {"StandardDoor", &zn::right, MakePoint(1.3, 0.1), MakePoint(2.4, 0.1)},
+    };
+    for (const Case& c : cases) {
+        Snapper* d = InsertDoor(c.kind, MakePoint(1, 0), 0, 1.6, 0.2, nullptr);
+        ASSERT_NE(d, nullptr);
+        ClearUndoHistory();
+        DragHandle(d, c.pick, c.handle, c.to);
+        ASSERT_GT(std::fabs(Wd(d) - 1.6), 0.1) << c.kind << " not stretched";
+        ASSERT_FALSE(GetUndoList().empty()) << c.kind << ": the stretch left no step";
+        Undo();
+        FlushUpdates();
+        const std::vector<Snapper*> back = Placed(c.kind);
+        ASSERT_EQ(back.size(), 1u) << c.kind;
+        EXPECT_NEAR(Wd(back[0]), 1.6, 1e-9) << c.kind;
+        EXPECT_NEAR(back[0]->p.x, 1, 1e-9) << c.kind;
+        if (std::strcmp(c.kind, "DoubleDoor") == 0) {
+            EXPECT_NEAR(R(back[0], spd::Width1), 0.8, 1e-9);
+            EXPECT_NEAR(R(back[0], spd::Width2), 0.8, 1e-9);
+        }
+        DeleteSpdObject(back[0]);
+    }
+    // Set in by the tool, the door hangs in the wall: its handles stretch it along the wall.
+    for (const Case& c : cases) {
+        ASSERT_NE(
+            ChooseEntry(std::strcmp(c.kind, "DoubleDoor") == 0 ? "DoubleDoor" : "StraightDoor",
+                        MakePoint(1, 0)),
+            nullptr);
+        FourClicks(1, 1.6, 0.2, MakePoint(1.1, 0.9));
+        Key(27);
+        Leave(MakePoint(9, 9));
+        const std::vector<Snapper*> placed = Placed(c.kind);
+        ASSERT_EQ(placed.size(), 1u) << c.kind;
+        Snapper* d = placed[0];
+        const double width = Wd(d);
+        ClearUndoHistory();
+        const PointValue h = GetSnapGlobalPos(d, c.handle);
+        DragHandle(d, c.pick, c.handle, MakePoint(h.x + 0.6, h.y));
+        Click(MakePoint(5, 3));
+        ASSERT_GT(std::fabs(Wd(d) - width), 0.1) << c.kind << " not stretched in the wall";
+        ASSERT_FALSE(GetUndoList().empty()) << c.kind << ": the stretch in the wall left no step";
+        Undo();
+        FlushUpdates();
+        const std::vector<Snapper*> back = Placed(c.kind);
+        ASSERT_EQ(back.size(), 1u) << c.kind;
+        EXPECT_NEAR(Wd(back[0]), width, 1e-9) << c.kind << " in the wall";
+        DeleteSpdObject(back[0]);
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// As a user goes: a door dragged along the wall, then the double door beside it stretched by
+// its far end; the first Ctrl+Z takes back the stretch only, the second the drag.
+TEST_F(SpdDoors, AfterADragTheFirstUndoTakesBackTheStretch)
+{
+    ASSERT_NE(InsertLine(MakePoint(0, 0), MakePoint(12, 0), nullptr), nullptr);
+    ASSERT_NE(ChooseEntry("StraightDoor", MakePoint(1, 0)), nullptr);
+    FourClicks(1, 1, 0.2, MakePoint(1.1, 0.9));
+    Key(27);
+    Leave(MakePoint(11, 9));
+    ASSERT_NE(ChooseEntry("DoubleDoor", MakePoint(4, 0)), nullptr);
+    FourClicks(4, 2, 0.2, MakePoint(4.1, -0.9));
+    Key(27);
+    Leave(MakePoint(11, 9));
+    ASSERT_EQ(Placed("StandardDoor").size(), 1u);
+    ASSERT_EQ(Placed("DoubleDoor").size(), 1u);
+    Snapper* door = Placed("StandardDoor")[0];
+    Snapper* dd = Placed("DoubleDoor")[0];
+    const double x0 = door->p.x, width = Wd(dd);
+    ClearUndoHistory();
+    // The door dragged 0.5 along the wall.
+    const PointValue grab = MakePoint(x0 + 0.5, 0.1);
+    Move(grab);
+    Press(grab);
+    for (int i = 1; i <= 8; i++) Drag(MakePoint(grab.x + 0.5 * i / 8, grab.y));
+    DragRelease(MakePoint(grab.x + 0.5, grab.y));
+    Click(MakePoint(11, 5));
+    ASSERT_NEAR(Placed("StandardDoor")[0]->p.x, x0 + 0.5, 1e-6) << "not dragged";
+    // The double door's far end 0.6 further.
+    const PointValue h = GetSnapGlobalPos(dd, &zn::upRight);
+    DragHandle(dd, MakePoint(h.x - 0.5, 0.1), &zn::upRight, MakePoint(h.x + 0.6, h.y));
+    Click(MakePoint(11, 5));
+    ASSERT_NEAR(Wd(dd), width + 0.6, 1e-6) << "not stretched";
+    Undo();
+    FlushUpdates();
+    ASSERT_EQ(Placed("DoubleDoor").size(), 1u);
+    ASSERT_EQ(Placed("StandardDoor").size(), 1u);
+    EXPECT_NEAR(Wd(Placed("DoubleDoor")[0]), width, 1e-9) << "the stretch taken back";
+    EXPECT_NEAR(Placed("StandardDoor")[0]->p.x, x0 + 0.5, 1e-6) << "the drag kept";
+    Undo();
+    FlushUpdates();
+    EXPECT_NEAR(Placed("StandardDoor")[0]->p.x, x0, 1e-6) << "the drag taken back";
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 struct Bounds {
     double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
     std::vector<std::array<double, 3>> points;

@@ -127,17 +127,27 @@ TEST_F(SpdProps, EveryTabOfTheWindowIsRegisteredInItsOrderAndTheLaterPagesFitIn)
                                           "EllipticalWindowTab",
                                           "DividedWindowOFTab",
                                           "DividedWindowIFTab",
+                                          "StraightDoorTab",
+                                          "StandardDoorTab",
+                                          "OpenRectDoorTab",
+                                          "MirrorDoorTab",
+                                          "MirrorGlassDoorTab",
+                                          "GlassDoorTab",
                                           "MeasureTab",
+                                          "GateTab",
                                           "BorderTab"};
     EXPECT_EQ(tabs, own);
-    // A later page takes its place by its order.
+    // A later page takes its place by its order: after the measure page's 20, before the gate's.
     RegisterSpdPropertyPage(
-        {14, "StraightDoorTab", "StraightDoorTabLabel", nullptr, nullptr, nullptr, nullptr});
-    EXPECT_EQ(std::string(GetSpdPropertyPages()[13].tabName), "StraightDoorTab");
-    EXPECT_EQ(std::string(GetSpdPropertyPages()[14].tabName), "MeasureTab");
+        {20, "SpareTab", "SpareTabLabel", nullptr, nullptr, nullptr, nullptr});
+    ASSERT_EQ(GetSpdPropertyPages().size(), own.size() + 1);
+    EXPECT_EQ(std::string(GetSpdPropertyPages()[19].tabName), "MeasureTab");
+    EXPECT_EQ(std::string(GetSpdPropertyPages()[20].tabName), "SpareTab");
+    EXPECT_EQ(std::string(GetSpdPropertyPages()[21].tabName), "GateTab");
+    EXPECT_EQ(std::string(GetSpdPropertyPages()[22].tabName), "BorderTab");
     std::vector<SpdPropertyPage>& pages =
         const_cast<std::vector<SpdPropertyPage>&>(GetSpdPropertyPages());
-    pages.erase(pages.begin() + 13);
+    pages.erase(pages.begin() + 20);
 }
 
 TEST_F(SpdProps, TheWindowFollowsTheSelectionAndGreysWithoutOne)
