@@ -167,6 +167,17 @@ double DrawnTextHeight(double height, int32_t staticSize)
 
 bool IsRotatedText(double textRot) { return std::trunc(textRot) != 0; }
 
+}  // namespace
+
+void GetMeasureTextBox(const char* text, const MeasureLayout* l, double* width, double* height)
+{
+    const TextBox box = MeasureTextBox(text, DrawnTextHeight(l->textHeight, l->staticSize));
+    *width = box.width;
+    *height = box.height;
+}
+
+namespace {
+
 void RotateSelectedText()
 {
     if (Snapper* obj = GetSelectObj()) RotateMeasureText(obj);
