@@ -96,6 +96,9 @@ double FontPointsToDevice(PixWindowRec* px, int size)
 RectValue MeasureText(PointValue position, double height, FontWord font, double angle,
                       const char* text, double scale, int direct, double* ascent, double* descent)
 {
+    // Measured on the screen also while a print or PDF page is the output: a font of a few
+    // twips there comes out at the device's smallest size, many times too wide for its text.
+    CurWindowOutput output;
     double size = height * scale;
     if (direct && Measurable(size)) {
         RectValue r = ScrnTextSurface(size, font, angle, text);
