@@ -151,7 +151,7 @@ TextBox MeasureTextBox(const char* text, double height)
                                     0, text, zoom, 0, &a, &d);
     DeleteGraph(node);
     box = TextBox {r.width / zoom, r.height / zoom, std::fabs(a) / zoom, std::fabs(d) / zoom};
-    if (boxes.size() >= 4096) boxes.clear();  // a bound, never a second measure
+    if (boxes.size() >= 16384) boxes.clear();  // a bound, never a second measure
     boxes.emplace(std::move(key), box);
     return box;
 }
