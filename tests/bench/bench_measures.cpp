@@ -88,6 +88,8 @@ std::vector<Snapper*> PlaceMeasures(int n)
     const int columns = 50, rows = (n + columns - 1) / columns;
     for (int i = 0; i < n; i++) {
         Snapper* m = NewSnapper(SpdClass(kinds[i % 6]), 9);
+        // The defaults a placed measure takes: its texts and arrows of static size.
+        SpdCallVoid(m, kSpdApplyDefaults);
         PutProp(m, &zcp::dropped, 1);
         PutRealProp(m, &zcs::width, r.width / columns * (0.5 + 0.001 * (i % 300)));
         PutRealProp(m, &spd::ArcA2, 0.5 + 0.001 * i);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <unordered_map>
 
 #include "kernel/arch/win32/sysdep/draw/dibdraw.h"
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
@@ -362,10 +365,41 @@ int DrawRotatedText(PixWindowRec* px, PointValue position, double angle, double 
     return 1;
 }
 
-int DrawJustifiedText(PixWindowRec* px, PointValue position, double angle, double height,
-                      FontWord font, const char* text, int opaque, double scale)
+namespace {
+
+// The cell height a justified text is drawn at and the width left over, found by measuring the
+// text at several cell heights: the same for the same text, font, angle, size and screen. A
+// redraw asks it again for every text, mostly the same few, and each cell tried is a font made.
+struct JustifiedFit {
+    int cell;
+    double spare;
+};
+
+struct JustifiedKey {
+    std::string text;
+    FontWord font;
+    double angle, height, scale, ppm;
+    int depth;
+    bool operator==(const JustifiedKey& o) const
+    {
+        return font == o.font && angle == o.angle && height == o.height && scale == o.scale &&
+               ppm == o.ppm && depth == o.depth && text == o.text;
+    }
+};
+
+struct JustifiedKeyHash {
+    size_t operator()(const JustifiedKey& k) const
+    {
+        size_t h = std::hash<std::string>()(k.text);
+        for (double d : {k.angle, k.height, k.scale, k.ppm})
+            h = h * 1000003u ^ std::hash<double>()(d);
+        return (h * 31u ^ static_cast<size_t>(k.font)) * 31u ^ static_cast<size_t>(k.depth);
+    }
+};
+
+JustifiedFit FitJustifiedText(PointValue position, double angle, double height, FontWord font,
+                              const char* text, double scale)
 {
-    if (!HasText(text)) return 0;
     const double width =
         MeasureTextByScreen(position, height, font, 0, text, scale, nullptr, nullptr).width;
     auto measure = [&](int cell) {
@@ -398,10 +432,35 @@ int DrawJustifiedText(PixWindowRec* px, PointValue position, double angle, doubl
         c = last;
         w = lastWidth;
     }
-    double spare = width - w;
-    if (spare <= -1e-10) return 1;
-    ScrnSetTextJustification(px, text, spare);
-    ScrnTextAngle(px, position.x, position.y, angle, ScrnCellToTextHeight(c), font, text, opaque);
+    return JustifiedFit {c, width - w};
+}
+
+}  // namespace
+
+int DrawJustifiedText(PixWindowRec* px, PointValue position, double angle, double height,
+                      FontWord font, const char* text, int opaque, double scale)
+{
+    if (!HasText(text)) return 0;
+    static std::unordered_map<JustifiedKey, JustifiedFit, JustifiedKeyHash> fits;
+    const GraphTextScreenHooks& hooks = GetGraphTextScreenHooks();
+    JustifiedKey key {text,
+                      font,
+                      angle,
+                      height,
+                      scale,
+                      GetGraphTextScreenPixelsPerMeter(),
+                      hooks.outputDepth ? hooks.outputDepth() : 0};
+    auto found = fits.find(key);
+    if (found == fits.end()) {
+        if (fits.size() >= 8192) fits.clear();  // a bound: a text fitted again fits the same
+        const JustifiedFit fit = FitJustifiedText(position, angle, height, font, text, scale);
+        found = fits.emplace(std::move(key), fit).first;
+    }
+    const JustifiedFit fit = found->second;
+    if (fit.spare <= -1e-10) return 1;
+    ScrnSetTextJustification(px, text, fit.spare);
+    ScrnTextAngle(px, position.x, position.y, angle, ScrnCellToTextHeight(fit.cell), font, text,
+                  opaque);
     ScrnSetTextJustification(px, nullptr, 0);
     return 1;
 }

@@ -25,16 +25,19 @@ double DefaultPixelsPerMeter()
     return (dpi > 0 ? dpi : 96) / 0.0254;
 }
 
-// Output goes to the current drawing window's own pixel window while a measure runs.
+// Output goes to the current drawing window's own pixel window while a measure runs; with
+// onlyRedirected, only when the output is redirected (else it is that window already).
 struct CurWindowOutput {
-    CurWindowOutput()
+    explicit CurWindowOutput(bool onlyRedirected = false)
+        : pushed(!onlyRedirected || (gScreen.outputDepth && gScreen.outputDepth() > 0))
     {
-        if (gScreen.pushToCurWindow) gScreen.pushToCurWindow();
+        if (pushed && gScreen.pushToCurWindow) gScreen.pushToCurWindow();
     }
     ~CurWindowOutput()
     {
-        if (gScreen.popOutput) gScreen.popOutput();
+        if (pushed && gScreen.popOutput) gScreen.popOutput();
     }
+    bool pushed;
 };
 
 RectValue MeasureScreenStage(PointValue position, double height, FontWord font, double angle,
@@ -96,6 +99,9 @@ double FontPointsToDevice(PixWindowRec* px, int size)
 RectValue MeasureText(PointValue position, double height, FontWord font, double angle,
                       const char* text, double scale, int direct, double* ascent, double* descent)
 {
+    // Measured on the screen also while a print or PDF page is the output: a font of a few
+    // twips there comes out at the device's smallest size, many times too wide for its text.
+    CurWindowOutput output(true);
     double size = height * scale;
     if (direct && Measurable(size)) {
         RectValue r = ScrnTextSurface(size, font, angle, text);

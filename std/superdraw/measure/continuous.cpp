@@ -51,6 +51,7 @@ namespace {
 
 constexpr double kTol = 1e-10;
 constexpr int32_t kAccState = 10;
+constexpr int32_t kAccTextFree = 16;  // AccTextAdjust: the total stands at TextPoint2
 
 SnapperClass* gChain = nullptr;
 bool gFirstMember = false;
@@ -305,6 +306,41 @@ Attach* MakeChainAttaches(Snapper* m, double length)
 
 bool IsChainDashed(Snapper* m) { return !IsDropped(m) || IsMarked(m) || IsAnimating(m); }
 
+// The widest running total of the chain, as its member's own text would be measured.
+double ChainAccTextWidth(Snapper* m, const MeasureLayout* l)
+{
+    double widest = 0;
+    for (Snapper* s : GetContinuousChain(m)) {
+        double w = 0, h = 0;
+        GetMeasureTextBox(Str(s, &spd::AccText), l, &w, &h);
+        widest = std::fmax(widest, w);
+    }
+    return widest;
+}
+
+// Where the running total stands in the member's frame: at the end of its dimension line,
+// written across it (AccTextAdjust: 4 on the line's near side, 8 on the far side in line with
+// the end's extension line, 16 at TextPoint2).
+PointValue PlaceChainAccText(Snapper* m, int32_t bits, double tw, double th, double a, double L,
+                             bool flipped, bool below)
+{
+    if (bits & kAccTextFree) return GetPointProp(m, &spd::TextPoint2);
+    if (flipped) {
+        if (bits & kTextAbove)
+            bits = (bits & ~kTextAbove) | kTextBelow;
+        else if (bits & kTextBelow)
+            bits = (bits & ~kTextBelow) | kTextAbove;
+    }
+    double y = bits & kTextBelow ? -a : bits & kTextAbove ? tw + 2 * a : tw + 1.5 * a;
+    double x = std::fabs(L) + (bits & kTextAbove ? th / 2 : 0);
+    if (below) y = tw - y;
+    if (flipped) {
+        x -= th;
+        y -= tw;
+    }
+    return MakePoint(x, y);
+}
+
 intptr_t ChainReshape(Snapper* m)
 {
     MeasureLayout* l = BuildMeasureLayout(m);
@@ -313,15 +349,24 @@ intptr_t ChainReshape(Snapper* m)
     const double gap = Real(m, &spd::MeasureGap), overshoot = l->arrowSize / 2;
     const bool base = Flag(m, &spd::BaseLine, true);
     const bool chainText = Flag(m, &spd::ShowChainMeasure, true);
-    const bool accText = Flag(m, &spd::ShowAccMeasure, true);
+    const char* acc = Str(m, &spd::AccText);
+    // An empty total (a member not yet measured) has no size and draws nothing.
+    const bool accText = Flag(m, &spd::ShowAccMeasure, true) && *acc;
+    const int32_t accBits = MeasureInt(m, &spd::AccTextAdjust, kTextAbove);
     PutRealProp(m, &spd::MeasureSideWidth, l->arrowSize * 1.5 + l->textWidth);
     MeasureLayout own = *l;
     if (!chainText) own.text = "";
     Graph* graph = BuildMeasureLineGraph(&own);
+    double W = 0, th = 0, widest = 0;
+    if (accText) {
+        GetMeasureTextBox(acc, l, &W, &th);
+        widest = std::fmax(W, ChainAccTextWidth(m, l));
+    }
     // Only the first member draws the start's extension line: the predecessor's end line
-    // stands there.
+    // stands there. A total placed plainly beside the end lengthens both lines past it.
     const bool dashed = IsChainDashed(m);
     const double sL = leftD >= 0 ? 1 : -1, sR = rightD >= 0 ? 1 : -1;
+    const double over = overshoot + (accText && accBits == 0 ? l->arrowSize + widest : 0);
     Graph* ext = NewGraph();
     auto line = [&](double x, double y0, double y1, int32_t type) {
         Graph* v = AddGVector(ext, x, y0, x, y1, &gd::None);
@@ -330,26 +375,44 @@ intptr_t ChainReshape(Snapper* m)
         SetGraphLineWidth(v, 18);
     };
     if (base) {
-        line(0, overshoot * sL, gap * sL - leftD, l->lineType);
+        line(0, over * sL, gap * sL - leftD, l->lineType);
         if (dashed) line(0, gap * sL - leftD, -leftD, 2);
     }
-    line(l->length, overshoot * sR, gap * sR - rightD, l->lineType);
+    line(l->length, over * sR, gap * sR - rightD, l->lineType);
     if (dashed) line(l->length, gap * sR - rightD, -rightD, 2);
     AppendGraph(graph, ext);
-    const char* acc = Str(m, &spd::AccText);
-    // An empty total (a member not yet measured) has no size and draws nothing.
-    if (accText && *acc) {
+    if (accText) {
         const bool flipped =
             IsAngleInArc(std::fmod(std::fmod(m->rot, kSpdTwoPi) + kSpdTwoPi, kSpdTwoPi),
                          2.792526803190927, 5.934119456780721) != 0;
-        const double y = (leftD >= 0 ? 1 : -1) * (l->arrowSize * 2);
-        Graph* sub = AddSubGraph(graph, l->length + (flipped ? -1 : 1) * l->textHeight / 3, y,
-                                 kSpdPi / 2 + (flipped ? kSpdPi : 0), &gd::None);
+        const bool below = leftD < -kTol;
+        const double a = l->arrowSize;
+        const PointValue at = PlaceChainAccText(m, accBits, W, th, a, l->length, flipped, below);
+        // The totals of a chain end in one line, the start value with them.
+        const double n = static_cast<double>(std::strlen(acc)), e = a / 4, g = 2 * a;
+        double h = W / n - W, dx = -e, startY = -g, o = 0;
+        if (flipped && below) {
+            h = -h;
+        } else if (!flipped && !below) {
+            dx = e;
+            startY = g;
+        } else if (below) {
+            h = -(widest - W / n);
+            o = -(widest - W);
+            dx = e;
+        } else {
+            h = widest - W / n;
+            o = widest - W;
+            startY = g;
+        }
+        Graph* sub = AddSubGraph(graph, at.x - dx, at.y + o,
+                                 l->textRot + (flipped ? kSpdPi : 0) - kSpdPi / 2, &gd::None);
         AppendGraph(sub, BuildMeasureTextGraph(acc, l->length, l->textHeight, 0, l->textColour,
                                                l->staticSize));
         if (base) {
-            Graph* start = AddSubGraph(graph, -(flipped ? -1 : 1) * l->textHeight / 3, y,
-                                       kSpdPi / 2 + (flipped ? kSpdPi : 0), &gd::None);
+            if (!(accBits & kAccTextFree)) startY = h + at.y;
+            Graph* start = AddSubGraph(graph, 0, startY,
+                                       l->textRot + (flipped ? 1 : -1) * kSpdPi / 2, &gd::None);
             AppendGraph(start, BuildMeasureTextGraph("0", l->length, l->textHeight, 0,
                                                      l->textColour, l->staticSize));
         }

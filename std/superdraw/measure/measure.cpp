@@ -151,7 +151,7 @@ TextBox MeasureTextBox(const char* text, double height)
                                     0, text, zoom, 0, &a, &d);
     DeleteGraph(node);
     box = TextBox {r.width / zoom, r.height / zoom, std::fabs(a) / zoom, std::fabs(d) / zoom};
-    if (boxes.size() >= 4096) boxes.clear();  // a bound, never a second measure
+    if (boxes.size() >= 16384) boxes.clear();  // a bound, never a second measure
     boxes.emplace(std::move(key), box);
     return box;
 }
@@ -166,6 +166,17 @@ double DrawnTextHeight(double height, int32_t staticSize)
 }
 
 bool IsRotatedText(double textRot) { return std::trunc(textRot) != 0; }
+
+}  // namespace
+
+void GetMeasureTextBox(const char* text, const MeasureLayout* l, double* width, double* height)
+{
+    const TextBox box = MeasureTextBox(text, DrawnTextHeight(l->textHeight, l->staticSize));
+    *width = box.width;
+    *height = box.height;
+}
+
+namespace {
 
 void RotateSelectedText()
 {

@@ -46,5 +46,8 @@ inline PointValue MeasurePolar(double r, double a)
 // A closed band between two radii over the counter-clockwise arc from a to b; a full ring when
 // they meet.
 void AddArcBand(Graph* graph, double inner, double outer, double a, double b);
+// The width and height of another text of the layout's size, as the layout's own text is measured.
+void GetMeasureTextBox(const char* text, const MeasureLayout* layout, double* width,
+                       double* height);
 // The layout's text at its place, turned over when it would read upside down.
 void AppendMeasureText(Graph* graph, const MeasureLayout* layout);

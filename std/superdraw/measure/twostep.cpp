@@ -334,7 +334,10 @@ void TwoStepAngleRelease(Snapper* m, PointValue pointer)
         PutRealProp(m, &spd::ArcA1, a1);
         PutRealProp(m, &spd::ArcA2, a2);
         DecideAngleSide(m, x, gFirstPoint, gSecondPoint);
-        const double d = NormMeasureAngle(GetMidAngle(a1, a2) + m->rot);
+        // The text runs along the other bisector (PlaceTwoStepAngleText): it is turned when that
+        // way would read upside down, not when the measured arc's middle would.
+        const bool r = Flag(m, &spd::Reverse);
+        const double d = NormMeasureAngle((r ? GetMidAngle(a1, a2) : GetMidAngle(a2, a1)) + m->rot);
         PutProp(m, &spd::UpSideDown, IsAngleInArc(d, 70 * kDeg, 240 * kDeg) ? 1 : 0);
         AnimatePos(m, x);
         SetShapeState(m, kPickState);

@@ -324,6 +324,15 @@ TEST_F(SpdAngles, TheTwoStepToolPutsTheVertexWhereTheEdgesCrossAndAgreesWithTheA
         {"meeting at a corner", {2, 2}, {8, 2}, {2, 2}, {5, 7}, 0.7, 0.6, {4.5, 3.5}},
         {"meeting only on their extensions", {4, 1}, {9, 2}, {1, 3}, {2, 8}, 0.5, 0.5, {3, 2.5}},
         {"reflex side", {1, 1}, {7, 4}, {2, 6}, {6, 0.5}, 0.8, 0.15, {1.5, 3}},
+        {"a corner picked the other way round",
+         {2, 2},
+         {5, 7},
+         {2, 2},
+         {8, 2},
+         0.6,
+         0.7,
+         {4.5, 3.5}},
+        {"a corner below the vertex", {2, 6}, {8, 6}, {2, 6}, {5, 1}, 0.7, 0.6, {4.5, 4.5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -358,6 +367,11 @@ TEST_F(SpdAngles, TheTwoStepToolPutsTheVertexWhereTheEdgesCrossAndAgreesWithTheA
         const double ccw = Norm(a2 - a1);
         const double expected = Norm(phi - a1) <= ccw ? ccw : 2 * kPi - ccw;
         EXPECT_NEAR(GetMeasuredAngle(two[0]), expected, 1e-9);
+        // Its text reads upright: turned over where it would run from 70 to 240 degrees in the
+        // drawing, as every measure's text is.
+        const double runs = Norm(two[0]->rot + GetRealPropOrZero(two[0], &spd::TextRot) +
+                                 (GetProp(two[0], &spd::UpSideDown) ? kPi : 0));
+        EXPECT_FALSE(runs >= 70 * kDeg - 1e-9 && runs <= 240 * kDeg + 1e-9) << runs / kDeg;
         for (Snapper* s : {two[0], one, la, lb}) Remove(s);
     }
     EXPECT_TRUE(Reports().empty()) << FirstReport();

@@ -2,15 +2,19 @@
 """The shipped measured room printed at 1:50 and 1:100 (test_stdsuperdraw's
 artifacts/superdraw-measured-room-50.pdf and -100.pdf), read apart from the program:
 
-- pdftotext (in its raw order) shows each of the room's dimension texts (rotated texts come out
-  in pieces, so the page's text is compared without blanks and line breaks); at 1:50 the page shows the room's left
-  part up to the bay, at 1:100 the whole room with the bay's angle and radius;
+- pdftotext (in its raw order) shows each of the room's dimension texts at both scales, the bay's
+  angle and radius among them (rotated texts come out in pieces, so the page's text is compared
+  without blanks and line breaks);
+- pdftotext's word boxes of the dimension texts lie on the page, spread evenly about its middle
+  across (the room is centred on the sheet: within 5 mm);
 - a reader of the page's content stream (q/Q, cm, BT/ET, Tf, Tm, Tj) finds the height on paper
   of each shown text: the font size times the vertical scale of the text matrix and the current
-  transformation. The dimension texts of one page share one height (within 2 %; the angle
-  measures' texts among themselves, a twentieth higher than the others), a readable one
-  at 1:50 (1 to 5 mm); being of static size, as every superdraw shape is once placed or read,
-  each is half as high at 1:100 (within 1 %).
+  transformation, and the way its baseline runs. The dimension texts of one page share one height
+  (within 2 %; the angle measures' texts among themselves, a twentieth higher than the others), a
+  readable one at 1:50 (1 to 5 mm). Their size is plain metres of the plan: every superdraw shape
+  is of static size once placed or read, so each is half as high at 1:100 (within 1 %), not the
+  same on paper. No text reads upside down: a baseline never runs more than 60 degrees above
+  or 70 below the leftward direction on the sheet, where a measure turns its text over.
 
     measuredroom_pdf.py ARTIFACTS
 
@@ -23,8 +27,10 @@ import subprocess
 import sys
 import zlib
 
-BOTH = ["800mm", "1200mm", "2000mm", "4000mm", "6000mm", "1000mm", "7211mm", "90.00\xb0"]
-WHOLE = BOTH + ["180.00\xb0", "R1500mm"]
+WHOLE = ["800mm", "1200mm", "2000mm", "4000mm", "6000mm", "1000mm", "7211mm", "90.00\xb0",
+         "180.00\xb0", "R1500mm"]
+# The words the dimension texts come out in (the title block's date and scale are not among them).
+DIMENSION_WORD = re.compile(r"^[0-9.,\xb0Rm]+$")
 
 
 def streams(data):
@@ -51,7 +57,8 @@ TOKEN = re.compile(rb"\((?:\\.|[^\\)])*\)|/[^\s/\[\]()<>]+|-?\d*\.?\d+|[A-Za-z*'
 
 
 def text_heights(content):
-    """(text, height in millimetres) of each shown string."""
+    """(text, height in millimetres, baseline direction in degrees on the sheet, y up) of each
+    shown string."""
     ctm, stack, tm, size, operands, out = [1, 0, 0, 1, 0, 0], [], None, 0, [], []
     for tok in TOKEN.findall(content):
         if tok[:1] == b"(":
@@ -83,10 +90,24 @@ def text_heights(content):
         elif op in (b"Tj", b"'", b'"') and tm is not None:
             m = multiply(tm, ctm)
             height = size * math.hypot(m[2], m[3]) * 25.4 / 72
+            direction = math.degrees(math.atan2(m[1], m[0])) % 360
             text = b"".join(o for o in operands if isinstance(o, bytes) and not o.startswith(b"/"))
-            out.append((text.decode("latin-1"), height))
+            out.append((text.decode("latin-1"), height, direction))
         operands = []
     return out
+
+
+def words(path):
+    """(page width, [(word, xMin, xMax, yMin, yMax)]) in points, from pdftotext's word boxes."""
+    html = subprocess.run(["pdftotext", "-bbox", path, "-"],
+                          capture_output=True).stdout.decode("utf-8")
+    page = re.search(r'<page width="([\d.]+)" height="([\d.]+)"', html)
+    out = []
+    for m in re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" '
+                         r'yMax="([\d.]+)">([^<]*)</word>', html):
+        out.append((m.group(5), float(m.group(1)), float(m.group(3)), float(m.group(2)),
+                    float(m.group(4))))
+    return (float(page.group(1)), float(page.group(2))) if page else (0, 0), out
 
 
 def check(path, wanted):
@@ -99,14 +120,32 @@ def check(path, wanted):
     for text in wanted:
         if text not in flat:
             problems.append("pdftotext does not show %r" % text)
+    (width, height), boxes = words(path)
+    dims = [w for w in boxes if DIMENSION_WORD.match(w[0])]
+    if not dims:
+        problems.append("pdftotext finds no dimension words")
+    else:
+        left, right = min(w[1] for w in dims), max(w[2] for w in dims)
+        top, bottom = min(w[3] for w in dims), max(w[4] for w in dims)
+        if left < 0 or right > width or top < 0 or bottom > height:
+            problems.append("dimension texts from %.1f to %.1f pt across a page %.1f pt wide"
+                            % (left, right, width))
+        off = ((left + right) / 2 - width / 2) * 25.4 / 72
+        if abs(off) > 5:
+            problems.append("the dimension texts' middle lies %.1f mm right of the page's" % off)
     with open(path, "rb") as f:
         data = f.read()
     heights = {}
     for content in streams(data):
-        for text, height in text_heights(content):
+        for text, h, direction in text_heights(content):
             flat_text = text.replace(" ", "")
             if flat_text in WHOLE:
-                heights.setdefault(flat_text, []).append(height)
+                heights.setdefault(flat_text, []).append(h)
+                # Measures turn a text over when it would run from 70 to 240 degrees in the
+                # drawing, whose y axis points down the sheet.
+                if 120.5 < direction < 289.5:
+                    problems.append("%r reads upside down (baseline at %.1f degrees)"
+                                    % (flat_text, direction))
     missing = [t for t in wanted if t not in heights]
     if missing:
         problems.append("the content holds no text %s" % missing)
@@ -116,7 +155,7 @@ def check(path, wanted):
 def main():
     folder = sys.argv[1]
     problems, found = [], {}
-    for scale, wanted in ((50, BOTH), (100, WHOLE)):
+    for scale, wanted in ((50, WHOLE), (100, WHOLE)):
         path = os.path.join(folder, "superdraw-measured-room-%d.pdf" % scale)
         result = check(path, wanted)
         if isinstance(result, list):

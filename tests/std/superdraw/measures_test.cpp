@@ -599,6 +599,9 @@ TEST_F(SpdMeasures, TheMeasuredRoomSampleSavedAndOpened)
         PutRealProp(a, &spd::ArcA1, 0);
         PutRealProp(a, &spd::ArcA2, a2);
         PutRealProp(a, &spd::ArcR, r);
+        // As the two-step tool turns its text, which runs along the corner's outer bisector.
+        if (rot == 0.0) PutProp(a, &spd::UpSideDown, 1);
+        RebuildMeasure(a);
     }
     // The radius measure on the bay's outline, its radius taken from the arc there.
     const std::vector<Snapper*> bay = Placed("ArcR2");

@@ -3,6 +3,7 @@
 // Times New Roman and Courier New), so widths are compared with each other, not with numbers.
 #include "tests/sysdep/draw/draw_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -224,6 +225,30 @@ TEST_F(Text, KeptFontsMeasureAsTheFontAskedFor)
     ScrnText(ink.px, 10, 40, 20, MakeFont(1, 1, 0), "HHH", 0);
     RECT box;
     EXPECT_TRUE(ink.InkBox(&box));
+}
+
+// A redraw of texts in more sizes and angles than the kept fonts hold: the store stays bounded,
+// and a font drawn with all along is the same one at the end, not made again.
+TEST_F(Text, KeptFontsStayBoundedAndTheOnesInUseStay)
+{
+    ZrFreeTextFonts();
+    const FontWord font = MakeFont(1, 0, 0);
+    HFONT often = ZrSharedTrueTypeFont(font, 20);
+    ASSERT_NE(often, nullptr);
+    size_t most = 0;
+    for (int i = 0; i < 2500; i++) {
+        ASSERT_NE(ZrSharedTrueTypeFont(font, 30 + i * 0.5), nullptr) << i;
+        if (i % 50 == 0) {
+            EXPECT_EQ(ZrSharedTrueTypeFont(font, 20), often) << i;
+        }
+        most = std::max(most, ZrCountTextFonts());
+    }
+    EXPECT_EQ(ZrSharedTrueTypeFont(font, 20), often);
+    EXPECT_EQ(GetObjectType(often), DWORD(OBJ_FONT));
+    EXPECT_GT(most, 1000u);
+    EXPECT_LE(most, 1536u);
+    ZrFreeTextFonts();
+    EXPECT_EQ(ZrCountTextFonts(), 0u);
 }
 
 TEST_F(Text, CachedFontsAreSharedAndCounted)

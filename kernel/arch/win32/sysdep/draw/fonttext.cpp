@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
 #include <string>
@@ -131,16 +132,18 @@ void PutBackRunsFont()
 class FontCache {
 public:
     ~FontCache() { Clear(); }
-    HFONT Find(const KeyBytes& key) const
+    HFONT Find(const KeyBytes& key)
     {
         auto it = fonts_.find(key.View());
-        return it == fonts_.end() ? nullptr : it->second.font;
+        if (it == fonts_.end()) return nullptr;
+        it->second.used = ++clock_;
+        return it->second.font;
     }
     // Takes the font over; a font no DC takes is deleted and not kept.
     HFONT Keep(const KeyBytes& key, HFONT made)
     {
         if (!made) return nullptr;
-        Entry entry {made, CreateCompatibleDC(nullptr), nullptr, nullptr, nullptr};
+        Entry entry {made, CreateCompatibleDC(nullptr), nullptr, nullptr, nullptr, 0};
         if (!entry.dc) {
             DeleteObject(made);
             return nullptr;
@@ -158,33 +161,58 @@ public:
         entry.previous = SelectObject(entry.dc, made);
         // It draws once, so that the font's glyph store is made for that surface.
         TextOutA(entry.dc, 0, 0, "", 0);
-        if (fonts_.size() >= kCount) Clear();
+        if (fonts_.size() >= kCount) ForgetLeastUsed();
+        entry.used = ++clock_;
         fonts_.emplace(std::string(key.View()), entry);
         return made;
     }
     void Clear()
     {
         PutBackRunsFont();
-        for (auto& [key, entry] : fonts_) {
-            if (entry.previous) SelectObject(entry.dc, entry.previous);
-            if (entry.previousSurface) SelectObject(entry.dc, entry.previousSurface);
-            if (entry.surface) DeleteObject(entry.surface);
-            DeleteDC(entry.dc);
-            DeleteObject(entry.font);
-        }
+        for (auto& [key, entry] : fonts_) Release(entry);
         fonts_.clear();
     }
     size_t Count() const { return fonts_.size(); }
 
 private:
-    static constexpr size_t kCount = 64;
+    // A drawing's texts at many angles and a few sizes want some hundred fonts at a time; each
+    // kept font holds a DC and a surface, so they are bounded, and the quarter least used goes.
+    static constexpr size_t kCount = 1536;
     struct Entry {
         HFONT font;
         HDC dc;
         HGDIOBJ previous;
         HBITMAP surface;
         HGDIOBJ previousSurface;
+        uint64_t used;
     };
+    static void Release(Entry& entry)
+    {
+        if (entry.previous) SelectObject(entry.dc, entry.previous);
+        if (entry.previousSurface) SelectObject(entry.dc, entry.previousSurface);
+        if (entry.surface) DeleteObject(entry.surface);
+        DeleteDC(entry.dc);
+        DeleteObject(entry.font);
+    }
+    void ForgetLeastUsed()
+    {
+        PutBackRunsFont();
+        std::vector<uint64_t> stamps;
+        stamps.reserve(fonts_.size());
+        for (const auto& [key, entry] : fonts_) stamps.push_back(entry.used);
+        auto quarter = stamps.begin() + stamps.size() / 4;
+        std::nth_element(stamps.begin(), quarter, stamps.end());
+        const uint64_t oldest = *quarter;
+        for (auto it = fonts_.begin(); it != fonts_.end();) {
+            if (it->second.used <= oldest) {
+                Release(it->second);
+                it = fonts_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    uint64_t clock_ = 0;
     KeyedBy<Entry> fonts_;
 };
 

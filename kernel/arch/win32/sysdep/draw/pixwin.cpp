@@ -2,6 +2,7 @@
 // state, and the pens, brushes and text colours realised from that state.
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -514,6 +515,10 @@ void ZrReleasePxDC(PixWindowRec* px)
 
 // ---- Accessors ----
 
+static PixWindowPageSizeFn gPageSize = nullptr;
+
+void SetPixWindowPageSizeFn(PixWindowPageSizeFn fn) { gPageSize = fn; }
+
 static double DeviceSize(PixWindowRec* px, bool width)
 {
     if (px->window) {
@@ -527,6 +532,8 @@ static double DeviceSize(PixWindowRec* px, bool width)
         return v < 0 ? 0 : v;
     }
     if (!px->dc) return 0;
+    double w = 0, h = 0;
+    if (gPageSize && gPageSize(px, &w, &h)) return std::max(0.0, width ? w : h);
     POINT p = {GetDeviceCaps(px->dc, HORZRES), GetDeviceCaps(px->dc, VERTRES)};
     DPtoLP(px->dc, &p, 1);
     double v = width ? p.x : p.y;

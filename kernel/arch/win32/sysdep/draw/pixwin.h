@@ -129,6 +129,11 @@ private:
     PixWindowRec* px_;
 };
 
+// A device whose DC is not its page (the PDF output draws through a one-pixel bitmap) is given
+// its page's size, in the DC's logical units, by the output that made it; false: the DC's own.
+using PixWindowPageSizeFn = bool (*)(PixWindowRec* px, double* width, double* height);
+void SetPixWindowPageSizeFn(PixWindowPageSizeFn fn);
+
 // Accessors.
 double PixWindowWidth(PixWindowRec* px);
 double PixWindowHeight(PixWindowRec* px);

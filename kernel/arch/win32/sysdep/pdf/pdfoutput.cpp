@@ -317,11 +317,33 @@ void ZrPdfAddSubBookmark(const char* text)
     s.childText.clear();
 }
 
-PixWindowRec* ZrPdfNewPixWindow()
+namespace {
+
+ZrMemBmpRec*& PdfBitmap()
 {
     static ZrMemBmpRec* bitmap = nullptr;
+    return bitmap;
+}
+
+// The pages are drawn in twips through a one-pixel bitmap: a view fitted to the device must see
+// the page's printable area, not the screen the bitmap was made for.
+bool PdfPixWindowSize(PixWindowRec* px, double* width, double* height)
+{
+    if (!px || !PdfBitmap() || px->dc != PdfBitmap()->dc) return false;
+    if (!(Page().width > 0) || !(Page().height > 0)) return false;
+    *width = Page().width * 20;
+    *height = Page().height * 20;
+    return true;
+}
+
+}  // namespace
+
+PixWindowRec* ZrPdfNewPixWindow()
+{
+    ZrMemBmpRec*& bitmap = PdfBitmap();
     if (!bitmap) bitmap = ZrMemBmp(nullptr, 1, 1);
     if (!bitmap) return nullptr;
+    SetPixWindowPageSizeFn(&PdfPixWindowSize);
     return NewPixWindow(nullptr, nullptr, bitmap->dc, nullptr, 0);
 }
 
