@@ -138,8 +138,7 @@ TEST_F(SpdProps, EveryTabOfTheWindowIsRegisteredInItsOrderAndTheLaterPagesFitIn)
                                           "BorderTab"};
     EXPECT_EQ(tabs, own);
     // A later page takes its place by its order: after the measure page's 20, before the gate's.
-    RegisterSpdPropertyPage(
-        {20, "SpareTab", "SpareTabLabel", nullptr, nullptr, nullptr, nullptr});
+    RegisterSpdPropertyPage({20, "SpareTab", "SpareTabLabel", nullptr, nullptr, nullptr, nullptr});
     ASSERT_EQ(GetSpdPropertyPages().size(), own.size() + 1);
     EXPECT_EQ(std::string(GetSpdPropertyPages()[19].tabName), "MeasureTab");
     EXPECT_EQ(std::string(GetSpdPropertyPages()[20].tabName), "SpareTab");
