@@ -5,9 +5,10 @@
 // against its face from the Q5 Shelves page, wire shelves low in the first two bays, the bare
 // chrome cabinet from the metal cabinets' page high in the third with its own milk glass door, a
 // T2 drawer from the shelf accessory page at the foot of the fourth, and that page's two 208 cm
-// sliding doors across the last four bays, crossed while those lack shelves at their rails (the
-// tip says so), cleared by wire shelves let go at each leaf's top and foot. Entries are taken by
-// the captions the pages write, what they add is found in pictures of the canvas.
+// sliding doors across the last four bays, their symbols on the plan, crossed while those lack
+// shelves at their rails (the tip says so), cleared by wire shelves let go at the gables' first
+// and last levels. Entries are taken by the captions the pages write, what they add is found in
+// pictures of the canvas.
 // The calculation lists every piece at its SE27 price, none zero; the quotation list is printed
 // to PDF beside its rows (q5road_pdf_check.sh); the plan is saved, German chosen in the control
 // panel, and the program started again with the saved plan (its flag dialog closed by its close
@@ -263,6 +264,9 @@ TEST_F(Q5RoadDesignE2E,
     const POINT door = run.Entry("Door 208");
     ASSERT_GE(door.x, 0) << "the shelf accessory page offers no Door 208";
     std::vector<RECT> leaves;
+    // The plan before the doors: each door puts its symbol on the plan sections it closes.
+    const harness::Capture planBefore = harness::CaptureWindow(run.Canvas());
+    const LONG symbolDepth = LONG(std::lround(0.2 * ppm));
     for (const size_t g : {size_t(5), size_t(7)}) {
         SCOPED_TRACE(g);
         const RECT doorBays {leaves.empty() ? elevation.gables[g - 1].left
@@ -297,6 +301,14 @@ TEST_F(Q5RoadDesignE2E,
         leaves.push_back(leaf);
     }
     Shot(run.Window(), "sliding-doors");
+    {
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        // The band in front of the sections, where the symbols' rails lie.
+        const LONG front = row.front().bottom + 1;
+        const RECT closed {row[4].left, front, row[7].right, front + symbolDepth};
+        EXPECT_GT(Changed(run.Canvas(), planBefore, now, closed), 40)
+            << "the plan shows no door symbols in front of the last four sections";
+    }
     ASSERT_FALSE(HasFailure());
 
     // The red of the cross a door shows while its bays lack shelves at its rails, inside a leaf.
