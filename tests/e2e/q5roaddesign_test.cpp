@@ -1,17 +1,19 @@
 // The main series' main road on the shipped Dravik Design (zr.exe, its fixed user level 22), as a
 // new user of the installation that tools/install.sh made works it: the flag dialog answered in
 // English, the price list SE27 chosen at the first start among the installation's lists; from the
-// System menu's pages, a wall from the walls' page, a run of six sections on the 209 cm gables
+// System menu's pages, a wall from the walls' page, a run of eight sections on the 209 cm gables
 // against its face from the Q5 Shelves page, wire shelves low in the first two bays, the bare
 // chrome cabinet from the metal cabinets' page high in the third with its own milk glass door, a
-// T2 drawer from the shelf accessory page at the foot of the fourth, and that page's 208 cm
-// sliding door across the last two bays, crossed while they lack shelves at its rails. Entries
-// are taken by the captions the pages write, what they add is found in pictures of the canvas.
+// T2 drawer from the shelf accessory page at the foot of the fourth, and that page's two 208 cm
+// sliding doors across the last four bays, their symbols on the plan, crossed while those lack
+// shelves at their rails (the tip says so), cleared by wire shelves let go at the gables' first
+// and last levels. Entries are taken by the captions the pages write, what they add is found in
+// pictures of the canvas.
 // The calculation lists every piece at its SE27 price, none zero; the quotation list is printed
 // to PDF beside its rows (q5road_pdf_check.sh); the plan is saved, German chosen in the control
 // panel, and the program started again with the saved plan (its flag dialog closed by its close
-// box, which keeps the list) lists the same pieces at the same prices in German and still
-// crosses the door. Pictures, the PDF and the plan go to artifacts/q5roaddesign.
+// box, which keeps the list) lists the same pieces at the same prices in German, its doors at
+// their places and cleared. Pictures, the PDF and the plan go to artifacts/q5roaddesign.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,6 +67,40 @@ protected:
         return n;
     }
 
+    // The tip the program shows with the pointer resting at the point (screen), once it holds
+    // the text; what it showed last otherwise.
+    static std::string TipOver(shipped::Run& run, POINT at, const std::string& part)
+    {
+        struct Search {
+            DWORD pid;
+            std::string text;
+        } search {run.Process().pid, ""};
+        DWORD moved = 0;
+        WaitUntil(
+            [&] {
+                if (moved == 0 || GetTickCount() - moved > 4000) {
+                    planner::PointTo(at.x - 3, at.y);
+                    planner::PointTo(at.x, at.y);
+                    moved = GetTickCount();
+                }
+                search.text.clear();
+                EnumWindows(
+                    [](HWND window, LPARAM data) CALLBACK -> BOOL {
+                        auto* s = reinterpret_cast<Search*>(data);
+                        DWORD pid = 0;
+                        GetWindowThreadProcessId(window, &pid);
+                        if (pid == s->pid && IsWindowVisible(window) &&
+                            harness::ClassName(window) == "zr-tooltip")
+                            s->text = harness::WindowText(window);
+                        return TRUE;
+                    },
+                    reinterpret_cast<LPARAM>(&search));
+                return search.text.find(part) != std::string::npos;
+            },
+            quotation::kSlowMs);
+        return search.text;
+    }
+
     // The calculation's rows copied in the language's texts, its picture and rows kept.
     static std::string Calculation(shipped::Run& run, const std::string& shot, bool german,
                                    const std::string& wanted)
@@ -91,7 +127,7 @@ protected:
 };
 
 TEST_F(Q5RoadDesignE2E,
-       AWallARunWithShelvesACabinetADrawerAndASlidingDoorAreQuotedPrintedAndKeptInGerman)
+       AWallARunWithShelvesACabinetADrawerAndTwoClearedSlidingDoorsAreQuotedPrintedAndKeptInGerman)
 {
     shipped::Run run(harness::Edition::Design);
     ASSERT_TRUE(run.Ready()) << run.Why();
@@ -128,8 +164,8 @@ TEST_F(Q5RoadDesignE2E,
     }
     Shot(run.Window(), "wall");
 
-    // Six sections on the 209 cm gables against the wall: the first let go with its back (half
-    // its 38 cm depth above the point) on the face, five more at the run's free end.
+    // Eight sections on the 209 cm gables against the wall: the first let go with its back (half
+    // its 38 cm depth above the point) on the face, seven more at the run's free end.
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
     const POINT tallest = run.Entry("209 cm");
     ASSERT_GE(tallest.x, 0) << "the Shelves page offers no 209 cm gables";
@@ -142,7 +178,7 @@ TEST_F(Q5RoadDesignE2E,
     Drop(run, section, POINT {a.x + 80, faceAt.y + LONG(std::lround(0.19 * ppm))});
     std::vector<RECT> row;
     ASSERT_TRUE(WaitUntil([&] { return !(row = sections()).empty(); })) << "no section";
-    for (int n = 2; n <= 6; ++n) {
+    for (int n = 2; n <= 8; ++n) {
         const RECT last = row.back();
         Drop(run, section, POINT {last.right + 1, (last.top + last.bottom) / 2});
         ASSERT_TRUE(WaitUntil([&] {
@@ -157,8 +193,8 @@ TEST_F(Q5RoadDesignE2E,
     const RECT below {row.front().left - 80, rowBottom + 8, row.back().right + 40,
                       plan.bottom - 10};
     Elevation elevation;
-    WaitUntil([&] { return (elevation = FindElevation(run.Canvas(), below)).gables.size() == 7; });
-    ASSERT_EQ(elevation.gables.size(), 7u) << "the run of six shows no seven gables";
+    WaitUntil([&] { return (elevation = FindElevation(run.Canvas(), below)).gables.size() == 9; });
+    ASSERT_EQ(elevation.gables.size(), 9u) << "the run of eight shows no nine gables";
     Shot(run.Window(), "run");
     // A bay of the elevation, its gables left out, with its depth drawn to the right.
     auto bay = [&](size_t n) {
@@ -221,18 +257,26 @@ TEST_F(Q5RoadDesignE2E,
     added(run.Entry("T2 milk glass"), 3, elevation.In(3, 0.9), 100, "T2 drawer");
     Shot(run.Window(), "drawer");
 
-    // The 208 cm sliding door let go on the last section's sliding line, two fifths down its
-    // left gable: it hangs across the last two bays.
+    // Two 208 cm sliding doors, each let go on the sliding line of the right one of its two
+    // sections, two fifths down its left gable: the first across bays 5 and 6, the second across
+    // the last two. A leaf is the box of what its door changed in its two bays (right of the
+    // first leaf for the second, whose dropping may redraw the first).
     const POINT door = run.Entry("Door 208");
     ASSERT_GE(door.x, 0) << "the shelf accessory page offers no Door 208";
-    const RECT doorBays {elevation.gables[4].left, elevation.top, elevation.gables[6].right,
-                         elevation.bottom};
-    RECT leaf {};
-    {
+    std::vector<RECT> leaves;
+    // The plan before the doors: each door puts its symbol on the plan sections it closes.
+    const harness::Capture planBefore = harness::CaptureWindow(run.Canvas());
+    const LONG symbolDepth = LONG(std::lround(0.2 * ppm));
+    for (const size_t g : {size_t(5), size_t(7)}) {
+        SCOPED_TRACE(g);
+        const RECT doorBays {leaves.empty() ? elevation.gables[g - 1].left
+                                            : leaves.back().right + 1,
+                             elevation.top, elevation.gables[g + 1].right, elevation.bottom};
+        RECT leaf {};
         const harness::Capture before = harness::CaptureWindow(run.Canvas());
-        const RECT g = elevation.gables[5];
+        const RECT gable = elevation.gables[g];
         Drop(run, door,
-             POINT {(g.left + g.right) / 2,
+             POINT {(gable.left + gable.right) / 2,
                     elevation.top + (elevation.bottom - elevation.top) * 2 / 5});
         RECT w {};
         GetWindowRect(run.Canvas(), &w);
@@ -240,7 +284,6 @@ TEST_F(Q5RoadDesignE2E,
             [&] {
                 const harness::Capture now = harness::CaptureWindow(run.Canvas());
                 if (Changed(run.Canvas(), before, now, doorBays) < 500) return false;
-                // The leaf: the box of what the door changed in its two bays.
                 leaf = RECT {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
                 for (LONG y = doorBays.top - w.top; y <= doorBays.bottom - w.top; ++y)
                     for (LONG x = doorBays.left - w.left; x <= doorBays.right - w.left; ++x)
@@ -251,15 +294,25 @@ TEST_F(Q5RoadDesignE2E,
                 return true;
             },
             quotation::kSlowMs))
-            << "the sliding door did not hang across the last two bays";
+            << "the sliding door did not hang across its two bays";
+        ASSERT_FALSE(HasFailure());
+        EXPECT_GT(leaf.right - leaf.left, LONG((leaves.empty() ? 0.8 : 0.7) * ppm))
+            << "the door does not span two bays";
+        leaves.push_back(leaf);
     }
-    Shot(run.Window(), "sliding-door");
+    Shot(run.Window(), "sliding-doors");
+    {
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        // The band in front of the sections, where the symbols' rails lie.
+        const LONG front = row.front().bottom + 1;
+        const RECT closed {row[4].left, front, row[7].right, front + symbolDepth};
+        EXPECT_GT(Changed(run.Canvas(), planBefore, now, closed), 40)
+            << "the plan shows no door symbols in front of the last four sections";
+    }
     ASSERT_FALSE(HasFailure());
-    EXPECT_GT(leaf.right - leaf.left, LONG(0.8 * ppm)) << "the door does not span two bays";
 
-    // The red of the cross a door shows while its bays lack shelves at its rails, inside the
-    // leaf.
-    auto crossed = [&] {
+    // The red of the cross a door shows while its bays lack shelves at its rails, inside a leaf.
+    auto crossed = [&](const RECT& leaf) {
         const harness::Capture c = harness::CaptureWindow(run.Canvas());
         RECT w {};
         GetWindowRect(run.Canvas(), &w);
@@ -272,8 +325,44 @@ TEST_F(Q5RoadDesignE2E,
             }
         return n;
     };
-    EXPECT_GT(crossed(), 20) << "the door hangs without shelves at its rails and shows no cross";
-    const long cross = crossed();
+    // A point on a door's glass, which slides in front of its right bay, clear of the gables and
+    // of the shelves at its rails.
+    auto middle = [](const RECT& r) {
+        return POINT {r.right - (r.right - r.left) / 4, (r.top + r.bottom) / 2};
+    };
+    for (const RECT& leaf : leaves) {
+        EXPECT_GT(crossed(leaf), 20) << "a door hangs without shelves at its rails uncrossed";
+        const std::string tip = TipOver(run, middle(leaf), "Sliding door");
+        EXPECT_NE(tip.find("Not enough shelves"), std::string::npos) << tip;
+    }
+    Shot(run.Window(), "sliding-doors-crossed");
+    ASSERT_FALSE(HasFailure());
+
+    // Wire shelves from the Shelves page let go in each door's bays at its rails clear both
+    // doors: no cross, and their tips name no lack. A 208 cm door on the 209 cm gables runs on
+    // the gables' first and last shelf levels: a shelf let go over the gables' tops takes the
+    // first, one let go under the floor the last (the glass hides most of those in a door's
+    // right bay; the list counts them).
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Wire shelf"));
+    {
+        const POINT shelf = run.Entry("Wire shelf");
+        for (size_t n = 4; n < 8; ++n)
+            for (const LONG y : {elevation.top - 12, elevation.bottom + 12}) {
+                if (n % 2 == 0) {
+                    added(shelf, n, POINT {elevation.In(n, 0).x, y}, 40, "wire shelf at a rail");
+                } else {
+                    Drop(run, shelf, POINT {elevation.In(n, 0).x, y});
+                    Sleep(500);
+                }
+            }
+    }
+    Shot(run.Window(), "sliding-doors-shelves");
+    for (const RECT& leaf : leaves) {
+        EXPECT_TRUE(WaitUntil([&] { return crossed(leaf) == 0; }, quotation::kSlowMs))
+            << "a door with shelves at both rails is still crossed";
+        const std::string tip = TipOver(run, middle(leaf), "Sliding door");
+        EXPECT_EQ(tip.find("Not enough shelves"), std::string::npos) << tip;
+    }
     Shot(run.Window(), "road");
     ASSERT_FALSE(HasFailure());
 
@@ -294,14 +383,14 @@ TEST_F(Q5RoadDesignE2E,
                                  "Q5 DrawerT2C1H18", "Q5 Gable", "Q5 SlidingDoorH"})
             if (key.rfind(kind, 0) == 0) kinds[kind] += r.amount;
     }
-    for (const auto& [kind, amount] : std::map<std::string, int> {{"Q5 WireShelf", 2},
+    for (const auto& [kind, amount] : std::map<std::string, int> {{"Q5 WireShelf", 10},
                                                                   {"Q5 MetalChromeCabinetA113", 1},
                                                                   {"Q5 CabinetDoorC5", 1},
                                                                   {"Q5 DrawerT2C1H18", 1},
-                                                                  {"Q5 SlidingDoorH", 1}})
+                                                                  {"Q5 SlidingDoorH", 2}})
         EXPECT_EQ(kinds[kind], amount) << kind << " in\n" << copied;
-    // Six sections in a row stand on seven gables.
-    EXPECT_EQ(kinds["Q5 Gable"], 7) << copied;
+    // Eight sections in a row stand on nine gables.
+    EXPECT_EQ(kinds["Q5 Gable"], 9) << copied;
 
     // The quotation list printed to PDF, its rows beside it.
     ASSERT_NO_FATAL_FAILURE(
@@ -357,8 +446,16 @@ TEST_F(Q5RoadDesignE2E,
         << again;
     EXPECT_EQ(q5e2e::Listed(q5e2e::Rows(again)), q5e2e::Listed(rows)) << again;
     Shot(run.Window(), "road-german");
-    // The door kept across its two bays, still crossed.
-    EXPECT_GT(crossed(), cross / 2) << "the reopened plan does not show the crossed door";
+    // Both doors kept across their bays, cleared by the shelves kept at their rails.
+    for (const RECT& leaf : leaves) {
+        const std::string tip = TipOver(run, middle(leaf), "Schiebet\xfcr");
+        EXPECT_NE(tip.find("Schiebet\xfcr"), std::string::npos) << "no door at its place: " << tip;
+        EXPECT_EQ(tip.find("Zu wenige B\xf6"
+                           "den"),
+                  std::string::npos)
+            << tip;
+        EXPECT_EQ(crossed(leaf), 0) << "a reopened door is crossed";
+    }
     PostMessageA(run.Window(), WM_CLOSE, 0, 0);
     if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Nicht speichern", 5000))
         harness::ClickDialogButton(question, "Nicht speichern");

@@ -447,8 +447,10 @@ int32_t DravikQ5WardrobeStackLayers(Snapper* obj, int32_t n)
 
 double DravikQ5WardrobeStandOn3Dz(Snapper* obj, PointValue p)
 {
+    // The 2.5D section shows a wardrobe kRaise higher than it hangs: its top kHang above its
+    // snaps there, kHang - kRaise in 3D, under its gables' top where a cabinet's top would be.
     auto standOn = Cabinet<double (*)(Snapper*, PointValue)>(kStdStandOn3Dz);
-    return (standOn ? standOn(obj, p) : 0) + 0.0385 - kRaise;
+    return (standOn ? standOn(obj, p) : 0) + kQ5CabinetHang - (kHang - kRaise);
 }
 
 Snap* DravikQ5WardrobeSnaps(Snap* list, Snapper* obj, double w, double d, double h)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dravik/main/symbols.h"
+#include "dravik/q5/b25d.h"
 #include "dravik/q5/classref.h"
 #include "kernel/basic/seq.h"
 #include "kernel/core/attach/attach.h"
@@ -639,6 +640,82 @@ TEST_F(Q5Plan3D, GableAccessoriesExportBesideTheirGables)
     for (Obj3D b : all) MarkPrimForDelete3D(b);
     EndPrimDelete3D();
     gHoopView = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A wide wardrobe in a 60 cm deep section of the tallest gables (2.09), where a drop sets it: its
+// snaps the rung pitch, the lowest rung's height and its own height up its line. Alone and with a
+// 38 cm section joined on its right, their fronts in line as the main road plans them (the
+// shallower neighbour moves the deep section's lines back): in 3D the wardrobe stands in both
+// the same, its top just under the gables' top, its bottom above the floor, as drawn in 2.5D
+// less the raise the 2.5D drawing gives it.
+TEST_F(Q5Plan3D, AWardrobeStandsUnderItsGablesTopAloneAndBesideAShallowerSection)
+{
+    KeepIn("wardrobe3d");
+    const double gables = 2.09, wh = 1.9845, up = 0.183 + 0.0385 + wh;
+    std::vector<float> tops;
+    for (bool run : {false, true}) {
+        SCOPED_TRACE(run ? "beside a 38 cm section" : "alone");
+        const double x = run ? 40 : 30;
+        Snapper* bay = Bay(x, 0.85, 0.6);
+        PutRealProp(bay, &DravikProp::LeftHeight, gables);
+        PutRealProp(bay, &DravikProp::RightHeight, gables);
+        ReshapeObj(bay);
+        Snapper* elev = Make(Class("Q5Shelf_25D_60"), x, 5, 0, 4);
+        PutObjProp(elev, &zp::ref0, bay);
+        PutObjProp(bay, &zp::ref, elev);
+        PutRealProp(elev, &zcs::width, 0.85);
+        PutRealProp(elev, &zcs::depth, 0.6);
+        if (run) {
+            Snapper* next = Bay(x + 0.85, 0.46, D);
+            PutRealProp(next, &DravikProp::LeftHeight, gables);
+            PutRealProp(next, &DravikProp::RightHeight, gables);
+            SetObjPos(next, x + 0.85, 0.3 - D / 2);
+            ReshapeObj(next);
+            Snapper* nelev = Make(Class("Q5Shelf_25D_38"), x + 0.85, 5, 0, 4);
+            PutObjProp(nelev, &zp::ref0, next);
+            PutObjProp(next, &zp::ref, nelev);
+            PutRealProp(nelev, &zcs::width, 0.46);
+            PutRealProp(nelev, &zcs::depth, D);
+            ReshapeObj(nelev);
+            Snap* s = FindSnap(elev, &zn::right);
+            ConnectSnap(elev, nelev, s, GetAttachZGroup(FindAttach(nelev, &zn::left)));
+            SetStateOfSnapsAt(s, 5);
+            ASSERT_NEAR(DravikQ5RunOffset25D(elev), D - 0.6, 1e-9) << "not in one run";
+        }
+        ReshapeObj(elev);
+        Snapper* wardrobe = Hang("EWardrobeDDGlass", bay, &DravikZname::LeftVert, up);
+        ASSERT_NE(wardrobe, nullptr);
+        DravikQ5PutStdColor(wardrobe, &DravikProp::FrameColor, "BeechFoil");
+        ReshapeObj(wardrobe);
+        auto get3D = SlotOf<intptr_t (*)(Snapper*, int32_t)>(bay, 124);
+        const auto body = static_cast<Obj3D>(get3D(bay, 0));
+        ASSERT_NE(body, Obj3D(0));
+        // z runs down from the floor: the section from its gables' top to the floor.
+        const double e = 1e-4;
+        const Obj3D w =
+            Keep(wardrobe, run ? "wardrobe-run" : "wardrobe-alone", "within",
+                 Extent {{x + G - e, -0.3 - e, -gables}, {x + G + 0.829 + e, 0.3 + 0.1, 0}});
+        ASSERT_NE(w, Obj3D(0));
+        float blo[3], bhi[3], lo[3], hi[3];
+        GetPrimBounds3D(body, blo, bhi);
+        GetPrimBounds3D(w, lo, hi);
+        EXPECT_NEAR(blo[2], -gables, 1e-5);
+        EXPECT_GE(lo[2], blo[2] - 1e-5) << "the wardrobe stands above its gables";
+        EXPECT_LT(lo[2], blo[2] + 0.02) << "the wardrobe hangs lower than its snaps";
+        EXPECT_NEAR(hi[2] - lo[2], wh, 1e-5);
+        EXPECT_LT(hi[2], 0) << "the wardrobe reaches into the floor";
+        tops.push_back(lo[2]);
+        BeginPrimDelete3D();
+        MarkPrimForDelete3D(body);
+        MarkPrimForDelete3D(w);
+        EndPrimDelete3D();
+    }
+    ASSERT_EQ(tops.size(), 2u);
+    EXPECT_NEAR(tops[0], tops[1], 1e-5) << "the run moves the wardrobe";
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "dravik/main/series.h"
+#include "dravik/q5/class/snapper/straightshelf.h"
+#include "dravik/q5/class/snapper/wireshelf.h"
 #include "dravik/q5/desk.h"
 #include "dravik/q5/init.h"
 #include "kernel/dbms/tabledb.h"
@@ -104,6 +106,38 @@ TEST_F(Q5Shipped, EveryGableKeyTheTablesFormHasItsArticle)
                     }
                 }
     EXPECT_GE(checked, 57);
+}
+
+// A wire shelf hangs at the depth of a chrome section where the shipped tables give that width
+// at that depth (a shelf less deep in the narrow 60 cm section lies off the levels a sliding door
+// checks), and the key the list forms for it has its article.
+TEST_F(Q5Shipped, WireShelvesOfTheSectionsDepthHaveTheirWidthsAndArticles)
+{
+    Snapper* shelf = Make(Q5ElevClass("WireShelf"), 0, 0);
+    DravikColor* chrome = DravikNewStdColor("Chrome");
+    const struct Case {
+        double width, depth;
+        int32_t fits;
+        const char* key;
+    } cases[] = {
+        {0.46, 0.6, 1, "Q5 WireShelf46x60Chrome"},
+        {0.65, 0.6, 1, "Q5 WireShelf65x60Chrome"},
+        {1.04, 0.6, 1, "Q5 WireShelf104x60Chrome"},
+        {0.46, 0.383, 1, "Q5 WireShelf46x38Chrome"},
+        {0.27, 0.6, 0, nullptr},
+        {1.24, 0.6, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        SCOPED_TRACE(c.depth);
+        EXPECT_EQ(DravikQ5IsStraightShelfWidth(chrome, c.width, c.depth, shelf), c.fits);
+        if (!c.key) continue;
+        char key[128];
+        ASSERT_EQ(DravikQ5WireShelfKey(1, c.width, c.depth, "Chrome", key, sizeof key, nullptr), 1);
+        EXPECT_STREQ(key, c.key);
+        EXPECT_NE(FindTuplePkg("DravikMain", "ArticleLookup", key), nullptr) << key;
+    }
+    DravikDeleteColor(&chrome);
 }
 
 // Every desk the width rule lets the catalogue colours take, and every castor kind.

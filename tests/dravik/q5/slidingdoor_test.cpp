@@ -245,12 +245,15 @@ TEST_F(Q5SlidingDoor, TheDoorHangsOnlyWhereBothSnapsMeetTheirSectionsAndTheDepth
         double gap;  // between the two sections beyond their widths
         int32_t alignBack;
         bool hangs;
-    } cases[] = {{0, 0, true}, {0.1, 0, false}, {0, 1, false}};
+        double depth;  // of the two sections
+    } cases[] = {
+        {0, 0, true, 0.383}, {0.1, 0, false, 0.383}, {0, 1, false, 0.383}, {0, 0, true, 0.6}};
     double x = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gap);
         SCOPED_TRACE(c.alignBack);
-        const Bay right = Tall(x + 0.46 + c.gap, 0.46), left = Tall(x, 0.46);
+        SCOPED_TRACE(c.depth);
+        const Bay right = Tall(x + 0.46 + c.gap, 0.46, c.depth), left = Tall(x, 0.46, c.depth);
         const Bay deep = Tall(x + 0.92 + c.gap, 0.46, 0.52);
         PutProp(deep.plan, &DravikProp::AlignBack, c.alignBack);
         ConnectSnap(right.plan, deep.plan, FindSnap(right.plan, &zn::right),
