@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -425,8 +427,26 @@ TEST_F(ACad3Graph, TheSharedSamplesLoadIntoAGraphOrAreRefusedWithOneNotice)
             refused++;
             ASSERT_EQ(notices.size(), 1u) << name;
             EXPECT_NE(notices[0].find(name), std::string::npos) << notices[0];
-            // The file's release named on a line of its own.
+            // The file's release named on a line of its own, in English and German.
             EXPECT_NE(notices[0].find('\n'), std::string::npos) << notices[0];
+            char version[7] = {};
+            std::ifstream(entry.path(), std::ios::binary).read(version, 6);
+            const std::map<std::string, std::string> releases = {{"AC1024", "AutoCAD 2010"},
+                                                                 {"AC1009", "Release 12"},
+                                                                 {"AC1006", "Release 10"},
+                                                                 {"AC1004", "Release 9"},
+                                                                 {"AC2.10", "Release 2.10"}};
+            ASSERT_EQ(releases.count(version), 1u) << name << " " << version;
+            const std::string& release = releases.at(version);
+            EXPECT_NE(notices[0].find(release), std::string::npos) << notices[0];
+            notices.clear();
+            SetRsLanguage("german");
+            ACad3Data german;
+            EXPECT_EQ(LoadACad3File(entry.path().string().c_str(), 0, &german), 0) << name;
+            SetRsLanguage("");
+            ASSERT_EQ(notices.size(), 1u) << name;
+            EXPECT_NE(notices[0].find(release), std::string::npos) << notices[0];
+            EXPECT_NE(notices[0].find("als DXF"), std::string::npos) << notices[0];
         }
         for (auto& e : data.ents) ACad3EntDelete(std::move(e));
     }
