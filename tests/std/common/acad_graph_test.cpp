@@ -415,9 +415,16 @@ TEST_F(ACad3Graph, TheSharedSamplesLoadIntoAGraphOrAreRefusedWithOneNotice)
         EXPECT_EQ(ok, readable ? 1 : 0) << name;
         if (ok) {
             read++;
-            // Objects of other programs are told of; nothing else.
-            for (const std::string& n : notices)
+            // Objects of other programs are told of, and a drawing with nothing to show; nothing
+            // else.
+            const std::string nothing = GetRs("StdCommon", "DwgInsertNotVisible");
+            for (const std::string& n : notices) {
+                if (n == nothing) continue;
                 EXPECT_EQ(n, GetRs("StdCommon", "ACadLoadedDrawingContainedProxyEntities")) << name;
+            }
+            EXPECT_EQ(std::count(notices.begin(), notices.end(), nothing),
+                      data.ents.empty() ? 1 : 0)
+                << name;
             Graph* g = MakeACad3DataGraph(&data);
             if (data.ents.empty()) empty.push_back(name);
             EXPECT_EQ(static_cast<GCollection*>(g)->first != nullptr, drawn && !data.ents.empty())
@@ -451,8 +458,10 @@ TEST_F(ACad3Graph, TheSharedSamplesLoadIntoAGraphOrAreRefusedWithOneNotice)
         for (auto& e : data.ents) ACad3EntDelete(std::move(e));
     }
     EXPECT_GE(read, 26);
-    // The codec finds the model space of these two empty (their entities lie in blocks or are
-    // multilines, which the model does not keep).
+    // These two show nothing: the 2D polyline sample's model space is empty as written (its
+    // polylines lie in its dimension arrows' blocks), the other holds only multilines, which the
+    // model does not keep.
+    EXPECT_EQ(empty.size(), 2u);
     for (const std::string& name : empty)
         EXPECT_TRUE(name == "2000-PolyLine2D.dwg" || name == "2000-Multiline.dwg") << name;
     EXPECT_GE(refused, 7);
