@@ -144,8 +144,8 @@ void DwgReader::FileHeader()
         for (char& c : name)
             if (uint8_t(c) < 32 || uint8_t(c) > 126) c = '?';
         if (v_ == Version::Unknown)
-            snprintf(f.text, sizeof f.text, "DWG of an unknown or older release (%s) is not read",
-                     name);
+            snprintf(f.text, sizeof f.text,
+                     "DWG of a release older than Release 2.5 or unknown (%s) is not read", name);
         else
             snprintf(f.text, sizeof f.text, "DWG of %s (%s) is not read", ReleaseName(v_), name);
         throw f;

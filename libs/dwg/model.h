@@ -15,6 +15,7 @@
 namespace dwg {
 
 enum class Version : int16_t {
+    AC2_10 = -1,  // Release 2.10, older than the numbered releases (refused)
     Unknown = 0,
     AC1002,  // Release 2.5
     AC1003,  // Release 2.6

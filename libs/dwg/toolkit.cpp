@@ -166,22 +166,30 @@ Str ErrorMessage(int32_t error, Version v, int language)
         return Str(de ? "Die Datei ist weder eine DWG- noch eine DXF-Zeichnung."
                       : "The file is neither a DWG nor a DXF drawing.");
     case kVersionRefused:
-        if (de)
+        if (v == Version::Unknown)
+            snprintf(buf, sizeof buf, "%s",
+                     de ? "Die Zeichnung ist eine DWG-Datei eines Release vor Release 2.5 oder "
+                          "eines unbekannten Release; DWG wird nur von Release 13, Release 14, "
+                          "AutoCAD 2000, AutoCAD 2004 und AutoCAD 2007 gelesen. Speichern Sie die "
+                          "Zeichnung in Ihrem CAD-Programm als DXF und importieren Sie die "
+                          "DXF-Datei."
+                        : "The drawing is a DWG file of a release older than Release 2.5 or of an "
+                          "unknown release; DWG is read only of Release 13, Release 14, AutoCAD "
+                          "2000, AutoCAD 2004 and AutoCAD 2007. Save the drawing as DXF in your "
+                          "CAD program and import the DXF file.");
+        else if (de)
             snprintf(buf, sizeof buf,
                      "Die Zeichnung ist eine DWG-Datei von %s (%s); DWG wird nur von Release 13, "
                      "Release 14, AutoCAD 2000, AutoCAD 2004 und AutoCAD 2007 gelesen. Speichern "
-                     "Sie die "
-                     "Zeichnung in Ihrem "
-                     "CAD-Programm als DXF und importieren Sie die DXF-Datei.",
-                     ReleaseName(v), v == Version::Unknown ? "?" : VersionString(v));
+                     "Sie die Zeichnung in Ihrem CAD-Programm als DXF und importieren Sie die "
+                     "DXF-Datei.",
+                     ReleaseName(v), VersionString(v));
         else
             snprintf(buf, sizeof buf,
                      "The drawing is a DWG file of %s (%s); DWG is read only of Release 13, "
                      "Release 14, AutoCAD 2000, AutoCAD 2004 and AutoCAD 2007. Save the drawing "
-                     "as DXF in your "
-                     "CAD program "
-                     "and import the DXF file.",
-                     ReleaseName(v), v == Version::Unknown ? "?" : VersionString(v));
+                     "as DXF in your CAD program and import the DXF file.",
+                     ReleaseName(v), VersionString(v));
         return Str(buf);
     case kVersionNotWritten:
         if (de)

@@ -2193,6 +2193,159 @@ TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
 }
 
+// The shared samples Dravik Design cannot show, dropped on its canvas: OK names the release it
+// does not read (Release 12 and 2.10 among them), or says that a drawing whose model space is
+// empty holds nothing to show; each time the dialog stays open and Cancel takes it away.
+TEST_F(MainRoadE2E, DravikDesignTellsWhySomeSharedSamplesShowNothing)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zr", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegDeleteValueA(key, "ACAD_VERSION");
+    RegCloseKey(key);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    const struct {
+        const char* file;
+        const char* title;
+        const char* said;  // lowered, as the drop hands the path on
+    } cases[] = {
+        {"2000-PolyLine2D.dwg", "Nothing to show", "holds nothing that can be shown"},
+        {"r11-entities-2d.dwg", "Drawing not read", "release 12 (ac1009)"},
+        {"r10-entities.dwg", "Drawing not read", "release 10 (ac1006)"},
+        {"r2.10-entities.dwg", "Drawing not read", "release 2.10 (ac2.10)"},
+    };
+    std::error_code ignored;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path sample = kArtifacts / c.file;
+        fs::permissions(sample, fs::perms::owner_write, fs::perm_options::add, ignored);
+        fs::remove(sample, ignored);
+        fs::copy_file(fs::path(ZR_DWG_SAMPLES) / c.file, sample);
+        fs::permissions(sample, fs::perms::owner_write, fs::perm_options::add);
+        std::string why;
+        ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(sample.string()), &why))
+            << why;
+        HWND dialog = VisiblePopup(run, "DWG/DXF import");
+        ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
+        Sleep(500);
+        ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+        HWND notice = VisiblePopup(run, c.title);
+        if (!notice) Shot(run.Window(), (std::string(c.file) + "-no-message").c_str());
+        ASSERT_NE(notice, nullptr) << "no message \"" << c.title << "\"";
+        std::string told;
+        for (HWND field : harness::Descendants(notice, "Edit")) {
+            char text[2048] = "";
+            SendMessageA(field, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+            told += text;
+        }
+        std::transform(told.begin(), told.end(), told.begin(),
+                       [](unsigned char ch) { return char(std::tolower(ch)); });
+        EXPECT_NE(told.find(c.said), std::string::npos) << told;
+        harness::SaveBmp(harness::CaptureWindow(notice),
+                         (kArtifacts / (std::string(c.file) + "-message.bmp")).string());
+        ASSERT_TRUE(harness::ClickButton(notice, "OK"));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(notice); }));
+        Sleep(500);
+        EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog closed on a drawing it did not place";
+        ASSERT_TRUE(harness::ClickButton(dialog, "Cancel"));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+        fs::permissions(sample, fs::perms::owner_write, fs::perm_options::add, ignored);
+        fs::remove(sample, ignored);
+    }
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
+// The same samples on the toolkit route of the full edition: its "ACad3" import dialog names the
+// release it does not read and stays open; a drawing whose model space is empty is placed, and
+// the user is told that it holds nothing to show.
+TEST_F(MainRoadE2E, TheToolkitRouteTellsWhySomeSharedSamplesShowNothing)
+{
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    // The route is chosen by the full edition's registry value, read at each import.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const char old[] = "OLD";
+    RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(old), sizeof old);
+    struct Undo {
+        HKEY key;
+        ~Undo()
+        {
+            RegDeleteValueA(key, "ACAD_VERSION");
+            RegCloseKey(key);
+        }
+    } undo {key};
+    const struct {
+        const char* file;
+        const char* said;
+        bool placed;
+    } cases[] = {
+        {"r11-entities-2d.dwg", "Release 12 (AC1009)", false},
+        {"r2.10-entities.dwg", "Release 2.10 (AC2.10)", false},
+        {"2000-PolyLine2D.dwg", "holds nothing that can be shown", true},
+    };
+    std::error_code ignored;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path sample = kArtifacts / (std::string("toolkit-") + c.file);
+        fs::permissions(sample, fs::perms::owner_write, fs::perm_options::add, ignored);
+        fs::remove(sample, ignored);
+        fs::copy_file(fs::path(ZR_DWG_SAMPLES) / c.file, sample);
+        fs::permissions(sample, fs::perms::owner_write, fs::perm_options::add);
+        struct Gone {
+            fs::path path;
+            ~Gone()
+            {
+                std::error_code ec;
+                fs::remove(path, ec);
+            }
+        } gone {sample};
+        std::string why;
+        ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(sample.string()), &why))
+            << why;
+        HWND dialog = VisiblePopup(run, "DWG/DXF import");
+        ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
+        Sleep(500);
+        ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+        HWND told = nullptr;
+        const char* button = nullptr;
+        WaitUntil(
+            [&] {
+                for (const char* label : {"Ok", "OK"})
+                    if (HWND box = harness::WaitForDialogWithButton(run.Process(), label, 200))
+                        if (box != dialog) told = box, button = label;
+                return told != nullptr;
+            },
+            20000);
+        if (!told) Shot(run.Window(), (std::string("toolkit-") + c.file + "-no-notice").c_str());
+        ASSERT_NE(told, nullptr) << "no notice";
+        const std::string text = harness::DialogStaticText(told);
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        harness::SaveBmp(
+            harness::CaptureWindow(told),
+            (kArtifacts / (std::string("toolkit-") + c.file + "-notice.bmp")).string());
+        EXPECT_TRUE(harness::ClickDialogButton(told, button));
+        Sleep(500);
+        if (c.placed) {
+            EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+                << "the dialog stayed open on a drawing it read";
+        } else {
+            EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog closed on a file it did not read";
+            ASSERT_TRUE(harness::ClickButton(dialog, "Cancel"));
+            EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+        }
+    }
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
 // Dravik Design whose installation has lost its DWG/DXF library (velkdwg.dll taken out of the
 // program folder, put back at the end): the architect's plan let go on the canvas opens the
 // import dialog, and OK says the library is missing, in the import's message window; the dialog

@@ -748,6 +748,10 @@ int32_t LoadACad3File(const char* path, int32_t linked, ACad3Data* data)
     LoadACad3IntoData(d, data, path, linked);
     if (data) data->loaded = 1;
     dwg::CloseDrawing(d);
+    // A drawing that draws only in its blocks (or only what the plan keeps no part of) is
+    // loaded, and the user hears why nothing shows.
+    if (data && data->ents.empty())
+        ShowACad3Notice("DwgInsertNotVisibleTitle", GetRs("StdCommon", "DwgInsertNotVisible"), 2);
     return 1;
 }
 

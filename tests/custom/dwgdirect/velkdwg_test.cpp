@@ -392,6 +392,40 @@ TEST_F(VelkDwg, DrawingsOf2004And2007ComeInWhole)
     }
 }
 
+// Every drawing of the shared samples as the default route's import takes it: the releases the
+// library reads are placed with the entities of their model space (two samples draw only in
+// their blocks or in multilines, which the model does not keep), the others are refused.
+TEST_F(VelkDwg, EverySharedSampleIsPlacedOrRefused)
+{
+    int placedCount = 0, refused = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(ZR_DWG_SAMPLES))) {
+        if (entry.path().extension() != ".dwg") continue;
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        const bool readable = name.rfind("2000-", 0) == 0 || name.rfind("2004-", 0) == 0 ||
+                              name.rfind("2007-", 0) == 0 || name.rfind("example-r1", 0) == 0;
+        CRoot root;
+        int32_t flags = 0;
+        CEntBlockRef* placed =
+            ImportDwgFile(&root, entry.path().string().c_str(), &flags, nullptr, 1.0);
+        if (!readable) {
+            EXPECT_EQ(placed, nullptr);
+            EXPECT_EQ(flags, kDwgFlagCannotRead);
+            refused++;
+            continue;
+        }
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(flags, 0);
+        CBlock* drawing = placed->GetBlock();
+        ASSERT_NE(drawing, nullptr);
+        const bool empty = name == "2000-PolyLine2D.dwg" || name == "2000-Multiline.dwg";
+        EXPECT_EQ(drawing->GetEntities().empty(), empty);
+        placedCount++;
+    }
+    EXPECT_EQ(placedCount, 26);
+    EXPECT_EQ(refused, 7);
+}
+
 // A DWG with one damaged object opens without it, and the import passes the library's flag on.
 TEST_F(VelkDwg, ARecoveredDrawingIsImportedWithItsFlag)
 {

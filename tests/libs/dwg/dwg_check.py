@@ -25,7 +25,7 @@ from collections import Counter
 FIXTURES = ["entities-r12", "entities-2000", "xref-host", "xref-part", "umlauts-2007"]
 VERSIONS = ["AC1012", "AC1014", "AC1015", "AC1018", "AC1021"]
 READ = {b"AC1012", b"AC1014", b"AC1015", b"AC1018", b"AC1021"}
-RELEASES = {"AC1002": "Release 2.5", "AC1003": "Release 2.6", "AC1004": "Release 9",
+RELEASES = {"AC2.10": "Release 2.10", "AC1002": "Release 2.5", "AC1003": "Release 2.6", "AC1004": "Release 9",
             "AC1006": "Release 10", "AC1009": "Release 12", "AC1018": "AutoCAD 2004",
             "AC1021": "AutoCAD 2007", "AC1024": "AutoCAD 2010", "AC1027": "AutoCAD 2013",
             "AC1032": "AutoCAD 2018"}
@@ -284,6 +284,16 @@ def main(wine_run, tool, fixtures, samples, out):
                          mine["version"] < "AC1018")
         compare_layers(label, mine["layers"], t["layers"])
         compare_header(label, mine, t)
+        # The blocks by name with the kinds each holds (a sample may draw only in its blocks);
+        # the layouts' viewports are not entities the codec keeps.
+        ours_b = {b["name"].upper(): Counter(k for k in (kind(e) for e in b["entities"]) if k)
+                  for b in mine["blocks"]}
+        their_b = {b["name"].upper(): Counter(k for k in (kind({"type": x}) for x in b["types"])
+                                             if k and k != "VIEWPORT")
+                   for b in t["blocks"]}
+        if ours_b != their_b:
+            fail("%s: blocks %s, libredwg-web %s" % (label, ours_b, their_b))
+        compared["blocks"] += len(ours_b)
 
     # The codec's files: libredwg-web reads them, and so does the codec, back equal.
     for f, v, dst in written:
@@ -376,9 +386,9 @@ def main(wine_run, tool, fixtures, samples, out):
 
 if __name__ == "__main__":
     main(*sys.argv[1:6])
-    print("dwg_check: %d entities, %d points, %d header values, %d previews, %d refusals, %d DWG "
-          "and %d DXF copies compared; %s" % (
+    print("dwg_check: %d entities, %d points, %d header values, %d previews, %d refusals, "
+          "%d blocks, %d DWG and %d DXF copies compared; %s" % (
         compared["entities"], compared["points"], compared["header"], compared["previews"],
-        compared["refusals"], compared["copies"], compared["dxf"],
-        "%d faults" % len(failures) if failures else "every file agrees"))
+        compared["refusals"], compared["blocks"], compared["copies"],
+        compared["dxf"], "%d faults" % len(failures) if failures else "every file agrees"))
     sys.exit(1 if failures else 0)

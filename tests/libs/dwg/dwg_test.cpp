@@ -219,6 +219,33 @@ TEST(DwgFile, TheDrawingProgramsFilesReadWhole)
     balance.Expect();
 }
 
+// The CAD program's 2D polyline sample holds its polylines only in the two arrow blocks its
+// dimension style names; its model space is empty as written (libredwg-web finds it empty too).
+TEST(DwgFile, ThePolyline2DSampleKeepsItsPolylinesInItsArrowBlocks)
+{
+    Drawing* d = OpenDrawing(Sample("2000-PolyLine2D.dwg").c_str());
+    ASSERT_NE(d, nullptr) << LastErrorText();
+    EXPECT_FALSE(d->recovered);
+    EXPECT_TRUE(d->blocks[0].entities.empty());
+    struct Case {
+        const char* block;
+        const char* kinds;  // the block's entities, one letter each
+    } cases[] = {{"_ARCHTICK", "PVVS"}, {"_DOT", "PVVSL"}, {"_OPEN30", "LLL"}};
+    for (const Case& c : cases) {
+        const Block* b = d->FindBlockByName(c.block);
+        ASSERT_NE(b, nullptr) << c.block;
+        std::string kinds;
+        for (const Entity& e : b->entities)
+            kinds += e.kind == Kind::Polyline ? 'P'
+                     : e.kind == Kind::Vertex ? 'V'
+                     : e.kind == Kind::SeqEnd ? 'S'
+                     : e.kind == Kind::Line   ? 'L'
+                                              : '?';
+        EXPECT_EQ(kinds, c.kinds) << c.block;
+    }
+    CloseDrawing(d);
+}
+
 // 2007 keeps texts as UTF-16 in a stream of their own, those of extended data in the data: an
 // MTEXT's text, its style's name and its column data come as the CAD program wrote them, and the
 // active viewport's values after 2007's own.
@@ -270,9 +297,13 @@ TEST(DwgFile, OtherReleasesAreRefusedWithTheirNamesAndDxfSuggested)
     } cases[] = {
         {"2010-Line.dwg", nullptr, Version::AC1024, "AutoCAD 2010"},
         {"r11-entities-2d.dwg", nullptr, Version::AC1009, "Release 12"},
+        {"r11-entities-3d.dwg", nullptr, Version::AC1009, "Release 12"},
         {"r10-entities.dwg", nullptr, Version::AC1006, "Release 10"},
         {"r9-entities.dwg", nullptr, Version::AC1004, "Release 9"},
-        {"r2.10-entities.dwg", nullptr, Version::Unknown, "older"},
+        {"r2.10-entities.dwg", nullptr, Version::AC2_10, "Release 2.10"},
+        {"r2.10-block.dwg", nullptr, Version::AC2_10, "Release 2.10"},
+        // Of the releases before 2.5 the string is not known: the message says older.
+        {"2000-Line.dwg", "AC1.50", Version::Unknown, "Release 2.5"},
         {"2000-Line.dwg", "AC1032", Version::AC1032, "AutoCAD 2018"},
         {"2000-Line.dwg", "AC1027", Version::AC1027, "AutoCAD 2013"},
     };
@@ -285,7 +316,6 @@ TEST(DwgFile, OtherReleasesAreRefusedWithTheirNamesAndDxfSuggested)
         EXPECT_EQ(LastVersion(), c.version) << c.file;
         EXPECT_NE(std::string(LastErrorText()).find(c.release), std::string::npos)
             << LastErrorText();
-        if (c.version == Version::Unknown) continue;
         Str en = ErrorMessage(kVersionRefused, c.version, 0),
             de = ErrorMessage(kVersionRefused, c.version, 1);
         EXPECT_NE(en.find(c.release), Str::npos) << en.c_str();
@@ -293,6 +323,7 @@ TEST(DwgFile, OtherReleasesAreRefusedWithTheirNamesAndDxfSuggested)
         EXPECT_NE(en.find("DXF"), Str::npos);
         EXPECT_NE(de.find("DXF"), Str::npos);
         EXPECT_NE(de.find("Zeichnung"), Str::npos);
+        EXPECT_EQ(de.find("unknown"), Str::npos) << de.c_str();
     }
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -413,9 +415,16 @@ TEST_F(ACad3Graph, TheSharedSamplesLoadIntoAGraphOrAreRefusedWithOneNotice)
         EXPECT_EQ(ok, readable ? 1 : 0) << name;
         if (ok) {
             read++;
-            // Objects of other programs are told of; nothing else.
-            for (const std::string& n : notices)
+            // Objects of other programs are told of, and a drawing with nothing to show; nothing
+            // else.
+            const std::string nothing = GetRs("StdCommon", "DwgInsertNotVisible");
+            for (const std::string& n : notices) {
+                if (n == nothing) continue;
                 EXPECT_EQ(n, GetRs("StdCommon", "ACadLoadedDrawingContainedProxyEntities")) << name;
+            }
+            EXPECT_EQ(std::count(notices.begin(), notices.end(), nothing),
+                      data.ents.empty() ? 1 : 0)
+                << name;
             Graph* g = MakeACad3DataGraph(&data);
             if (data.ents.empty()) empty.push_back(name);
             EXPECT_EQ(static_cast<GCollection*>(g)->first != nullptr, drawn && !data.ents.empty())
@@ -425,14 +434,34 @@ TEST_F(ACad3Graph, TheSharedSamplesLoadIntoAGraphOrAreRefusedWithOneNotice)
             refused++;
             ASSERT_EQ(notices.size(), 1u) << name;
             EXPECT_NE(notices[0].find(name), std::string::npos) << notices[0];
-            // The file's release named on a line of its own.
+            // The file's release named on a line of its own, in English and German.
             EXPECT_NE(notices[0].find('\n'), std::string::npos) << notices[0];
+            char version[7] = {};
+            std::ifstream(entry.path(), std::ios::binary).read(version, 6);
+            const std::map<std::string, std::string> releases = {{"AC1024", "AutoCAD 2010"},
+                                                                 {"AC1009", "Release 12"},
+                                                                 {"AC1006", "Release 10"},
+                                                                 {"AC1004", "Release 9"},
+                                                                 {"AC2.10", "Release 2.10"}};
+            ASSERT_EQ(releases.count(version), 1u) << name << " " << version;
+            const std::string& release = releases.at(version);
+            EXPECT_NE(notices[0].find(release), std::string::npos) << notices[0];
+            notices.clear();
+            SetRsLanguage("german");
+            ACad3Data german;
+            EXPECT_EQ(LoadACad3File(entry.path().string().c_str(), 0, &german), 0) << name;
+            SetRsLanguage("");
+            ASSERT_EQ(notices.size(), 1u) << name;
+            EXPECT_NE(notices[0].find(release), std::string::npos) << notices[0];
+            EXPECT_NE(notices[0].find("als DXF"), std::string::npos) << notices[0];
         }
         for (auto& e : data.ents) ACad3EntDelete(std::move(e));
     }
     EXPECT_GE(read, 26);
-    // The codec finds the model space of these two empty (their entities lie in blocks or are
-    // multilines, which the model does not keep).
+    // These two show nothing: the 2D polyline sample's model space is empty as written (its
+    // polylines lie in its dimension arrows' blocks), the other holds only multilines, which the
+    // model does not keep.
+    EXPECT_EQ(empty.size(), 2u);
     for (const std::string& name : empty)
         EXPECT_TRUE(name == "2000-PolyLine2D.dwg" || name == "2000-Multiline.dwg") << name;
     EXPECT_GE(refused, 7);
