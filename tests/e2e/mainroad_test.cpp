@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -2253,4 +2254,301 @@ TEST_F(MainRoadE2E, DravikDesignWithoutItsDwgLibrarySaysSoWhenAPlanIsDropped)
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
     fs::remove(plan);
+}
+
+// The architect's plan on the default route as the user of Dravik Design brings it in and sets
+// it up, in English and in German: let go on the canvas, Preview brings it in while the dialog
+// stays (its Preview button now updates); OK, and at 1:100 it spans what ezdxf finds. Its
+// settings from its menu: 1:50 and Update, then a scale of 5000, which would make it larger than
+// 40000 m, refused with the message and the 1:50 kept; OK. At 1:2000 it spans two and a half
+// times what it spanned at 1:100. A wall's layer switched off from the menu takes the black
+// walls away and leaves the coloured rest.
+TEST_F(MainRoadE2E, DravikDesignRescalesAnImportedPlanAndSwitchesItsWallLayerOff)
+{
+    struct Language {
+        const char* name;
+        std::vector<std::array<std::string, 3>> prefs;
+        const char *flag, *go, *importTitle, *preview, *update, *settings, *tooLarge, *layerOff;
+        char fileMenu;
+    };
+    const Language languages[] = {
+        {"english",
+         {},
+         "English",
+         "Continue",
+         "DWG/DXF import",
+         "Preview",
+         "Update",
+         "&Settings...",
+         "Drawing too large",
+         "Switch layer off",
+         'F'},
+        {"german",
+         {{"ZR", "Language", "german"}},
+         "Deutsch",
+         "Weiter",
+         "DWG/DXF-Import",
+         "Vorschau",
+         "Aktualisieren",
+         "&Einstellungen...",
+         "Zeichnung zu gro\xdf",
+         "Layer ausschalten",
+         'D'},
+    };
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zr", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegDeleteValueA(key, "ACAD_VERSION");
+    RegCloseKey(key);
+    const fs::path source =
+        fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" / "flat-plan.dxf";
+    const std::string extent =
+        unixrun::Run("/usr/bin/python3 " +
+                         unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_line_extent.py") +
+                         " --shown " + unixrun::UnixPath(source),
+                     kArtifacts / "dwg-rescale-extent.txt", 120000);
+    double lineW = 0, lineH = 0;
+    ASSERT_EQ(std::sscanf(extent.c_str(), "extent %lf %lf", &lineW, &lineH), 2) << extent;
+
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.name);
+        const std::string stem = std::string("dwg-rescale-") + language.name;
+        shipped::Run run(harness::Edition::Design, {}, language.prefs);
+        ASSERT_TRUE(run.Ready()) << run.Why();
+        ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+        {
+            HWND flags = nullptr;
+            WaitUntil(
+                [&] { return (flags = harness::StartFlagDialog(run.Process().pid)) != nullptr; },
+                60000);
+            ASSERT_NE(flags, nullptr) << "no flag dialog";
+            HWND choice = harness::VisibleWithText(flags, "Button", language.flag);
+            HWND go = harness::VisibleWithText(flags, "Button", language.go);
+            ASSERT_TRUE(choice && go) << "the flag dialog has no " << language.flag;
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    SetForegroundWindow(flags);
+                    harness::MouseClickCentre(choice);
+                    Sleep(300);
+                    harness::MouseClickCentre(go);
+                    return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
+                },
+                60000));
+            Sleep(1000);
+        }
+        const fs::path plan = kArtifacts / ("flat-plan-" + std::string(language.name) + ".dxf");
+        fs::remove(plan);
+        fs::copy_file(source, plan);
+        auto scaleTo = [&](const char* label) {
+            run.Focus();
+            AltLetter(language.fileMenu);
+            if (!WaitForPopupMenu(run.Process().pid, 5000)) return false;
+            for (int i = 0; i < 10; ++i) {
+                if (harness::HighlightMenuEntry(run.Window(), label)) {
+                    Press(VK_RETURN);
+                    Sleep(800);
+                    return true;
+                }
+                Press(VK_RIGHT);
+                Sleep(300);
+            }
+            for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
+            return false;
+        };
+        ASSERT_TRUE(scaleTo("1:100")) << "no Scale > 1:100";
+        const harness::Capture before = harness::CaptureWindow(run.Canvas());
+        auto white = [](unsigned p) {
+            for (unsigned marker : {0xFFFFFFu, 0x87B1F8u, 0xD49797u, 0xF5C262u})
+                if (harness::NearColour(p, marker, 24)) return true;
+            return false;
+        };
+        // What the plan inks on the canvas: its box, and how many of its pixels are black.
+        auto drawn = [&](RECT* box, int* black) {
+            const harness::Capture now = harness::CaptureWindow(run.Canvas());
+            *box = RECT {LONG_MAX, LONG_MAX, -1, -1};
+            *black = 0;
+            for (int y = 0; y < now.height; ++y)
+                for (int x = 0; x < now.width; ++x)
+                    if (!white(now.At(x, y)) && white(before.At(x, y))) {
+                        box->left = std::min<LONG>(box->left, x);
+                        box->right = std::max<LONG>(box->right, x);
+                        box->top = std::min<LONG>(box->top, y);
+                        box->bottom = std::max<LONG>(box->bottom, y);
+                        *black += harness::NearColour(now.At(x, y), 0x000000, 60);
+                    }
+            return box->right > box->left;
+        };
+        auto spans = [&](double w, double h, std::string* why) {
+            RECT box {};
+            int black = 0;
+            const bool any = drawn(&box, &black);
+            std::ostringstream s;
+            s << "drawn " << box.right - box.left << " x " << box.bottom - box.top << ", want " << w
+              << " x " << h;
+            *why = s.str();
+            const double slack = 3 + 0.01 * std::max(w, h);
+            return any && std::abs((box.right - box.left) - w) <= slack &&
+                   std::abs((box.bottom - box.top) - h) <= slack;
+        };
+        // Let go of the selection and its marker: a click on the canvas's empty corner.
+        auto letGo = [&] {
+            RECT c {};
+            GetWindowRect(run.Canvas(), &c);
+            planner::ClickAt(POINT {c.right - 8, c.bottom - 8});
+            Sleep(500);
+        };
+
+        std::string why;
+        ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(plan.string()), &why))
+            << why;
+        HWND dialog = VisiblePopup(run, language.importTitle);
+        ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
+        Sleep(500);
+        ASSERT_TRUE(harness::ClickButton(dialog, language.preview)) << "no " << language.preview;
+        EXPECT_TRUE(WaitUntil(
+            [&] { return harness::VisibleWithText(dialog, "Button", language.update) != nullptr; },
+            30000))
+            << "Preview brought nothing in";
+        EXPECT_TRUE(IsWindowVisible(dialog)) << "Preview closed the dialog";
+        RECT box {};
+        int black = 0;
+        EXPECT_TRUE(WaitUntil([&] { return drawn(&box, &black); }, 10000))
+            << "Preview shows nothing";
+        Shot(run.Window(), stem + "-preview");
+        ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+            << "the import dialog stayed open";
+        ASSERT_TRUE(scaleTo("1:100")) << "no Scale > 1:100";
+        letGo();
+        const double ppm = 0.5 / MetresPerPixel();
+        std::string what;
+        EXPECT_TRUE(WaitUntil([&] { return spans(lineW * ppm, lineH * ppm, &what); }, 10000))
+            << "at scale 1: " << what;
+
+        // Its settings from its menu, on one of its lines.
+        auto menuOnPlan = [&](const char* entry, bool blackLine) {
+            const harness::Capture now = harness::CaptureWindow(run.Canvas());
+            POINT at {-1, -1};
+            for (int y = 0; y < now.height && at.x < 0; ++y)
+                for (int x = 0; x < now.width && at.x < 0; ++x)
+                    if (white(before.At(x, y)) &&
+                        (blackLine ? harness::NearColour(now.At(x, y), 0x000000, 60)
+                                   : !white(now.At(x, y))))
+                        at = POINT {x, y};
+            if (at.x < 0) return false;
+            ClientToScreen(run.Canvas(), &at);
+            run.Focus();
+            planner::ClickAt(at);
+            Sleep(300);
+            planner::ClickAt(at, true);
+            if (!WaitForPopupMenu(run.Process().pid, 5000)) return false;
+            if (!harness::HighlightMenuEntry(run.Window(), entry)) {
+                for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
+                return false;
+            }
+            Press(VK_RETURN);
+            Sleep(500);
+            return true;
+        };
+        ASSERT_TRUE(menuOnPlan(language.settings, false)) << "the plan's menu has no settings";
+        dialog = VisiblePopup(run, language.importTitle);
+        ASSERT_NE(dialog, nullptr) << "the settings opened no import dialog";
+        EXPECT_TRUE(WaitUntil([&] {
+            return harness::VisibleWithText(dialog, "Button", language.update) != nullptr;
+        })) << "the block's dialog offers no "
+            << language.update;
+        // The scale row (1 50 100 ...) is the narrower of the dialog's two settings.
+        auto scaleCell = [&](int cell) {
+            HWND row = nullptr;
+            RECT r {};
+            for (HWND setting : harness::Descendants(dialog, "zr-setting")) {
+                RECT s {};
+                GetWindowRect(setting, &s);
+                if (!row || s.right - s.left < r.right - r.left) row = setting, r = s;
+            }
+            if (!row) return false;
+            SetForegroundWindow(dialog);
+            const int w = (r.right - r.left) / 4;
+            planner::ClickAt(POINT {r.left + w * cell + w / 2, (r.top + r.bottom) / 2});
+            Sleep(300);
+            return true;
+        };
+        ASSERT_TRUE(scaleCell(1)) << "the dialog shows no scale row";
+        ASSERT_TRUE(harness::ClickButton(dialog, language.update));
+        Sleep(1000);
+        EXPECT_TRUE(IsWindowVisible(dialog)) << "Update closed the dialog";
+        Shot(dialog, stem + "-dialog");
+        // "..." and 5000: 45 km, refused.
+        ASSERT_TRUE(scaleCell(3));
+        HWND scaleField = nullptr;
+        WaitUntil([&] {
+            for (HWND field : harness::VisibleDescendants(dialog, "Edit")) {
+                char text[600] = "";
+                SendMessageA(field, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+                if (std::string(text).find("flat-plan") == std::string::npos) scaleField = field;
+            }
+            return scaleField != nullptr;
+        });
+        ASSERT_NE(scaleField, nullptr) << "\"...\" shows no scale field";
+        SendMessageA(scaleField, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("5000"));
+        ASSERT_TRUE(harness::ClickButton(dialog, language.update));
+        HWND notice = VisiblePopup(run, language.tooLarge);
+        ASSERT_NE(notice, nullptr) << "a scale of 5000 was not refused";
+        std::string told;
+        for (HWND field : harness::Descendants(notice, "Edit")) {
+            char text[2048] = "";
+            SendMessageA(field, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+            told += text;
+        }
+        EXPECT_NE(told.find("40000"), std::string::npos) << told;
+        harness::SaveBmp(harness::CaptureWindow(notice),
+                         (kArtifacts / (stem + "-too-large.bmp")).string());
+        ASSERT_TRUE(harness::ClickButton(notice, "OK"));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(notice); }));
+        // Back to 1:50, which the block has: OK closes.
+        ASSERT_TRUE(scaleCell(1));
+        ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+            << "the dialog stayed open at the block's scale";
+        ASSERT_TRUE(scaleTo("1:2000")) << "no Scale > 1:2000";
+        letGo();
+        EXPECT_TRUE(
+            WaitUntil([&] { return spans(2.5 * lineW * ppm, 2.5 * lineH * ppm, &what); }, 10000))
+            << "at 1:50: " << what;
+        Shot(run.Window(), stem + "-at-50");
+
+        // The walls' layer off: their black lines go (the hatch and the texts are black too and
+        // stay), the coloured rest stays as it was.
+        const harness::Capture on = harness::CaptureWindow(run.Canvas());
+        auto isBlack = [](unsigned p) { return harness::NearColour(p, 0x000000, 60); };
+        int walls = 0, coloured = 0;
+        for (int y = 0; y < on.height; ++y)
+            for (int x = 0; x < on.width; ++x)
+                if (white(before.At(x, y)) && !white(on.At(x, y)))
+                    ++(isBlack(on.At(x, y)) ? walls : coloured);
+        ASSERT_GT(walls, 3000) << "no black walls to switch off";
+        ASSERT_GT(coloured, 3000) << "no coloured doors, windows and dimensions";
+        ASSERT_TRUE(menuOnPlan(language.layerOff, true)) << "no " << language.layerOff;
+        letGo();
+        auto off = [&](std::string* why) {
+            const harness::Capture now = harness::CaptureWindow(run.Canvas());
+            int gone = 0, changed = 0;
+            for (int y = 0; y < now.height; ++y)
+                for (int x = 0; x < now.width; ++x) {
+                    if (!white(before.At(x, y)) || white(on.At(x, y))) continue;
+                    if (isBlack(on.At(x, y)))
+                        gone += white(now.At(x, y));
+                    else
+                        changed += now.At(x, y) != on.At(x, y);
+                }
+            *why = std::to_string(gone) + " of " + std::to_string(walls) + " black pixels gone, " +
+                   std::to_string(changed) + " of " + std::to_string(coloured) +
+                   " coloured ones changed";
+            return gone > 3000 && gone > walls / 4 && changed <= coloured / 50;
+        };
+        EXPECT_TRUE(WaitUntil([&] { return off(&what); }, 10000)) << what;
+        Shot(run.Window(), stem + "-walls-off");
+        fs::remove(plan);
+    }
 }
