@@ -2258,11 +2258,11 @@ TEST_F(MainRoadE2E, DravikDesignWithoutItsDwgLibrarySaysSoWhenAPlanIsDropped)
 
 // The architect's plan on the default route as the user of Dravik Design brings it in and sets
 // it up, in English and in German: let go on the canvas, Preview brings it in while the dialog
-// stays (its Preview button now updates); OK, and at 1:100 it spans what ezdxf finds. Its
-// settings from its menu: 1:50 and Update, then a scale of 5000, which would make it larger than
-// 40000 m, refused with the message and the 1:50 kept; OK. At 1:2000 it spans two and a half
-// times what it spanned at 1:100. A wall's layer switched off from the menu takes the black
-// walls away and leaves the coloured rest.
+// stays (its Preview button now updates); OK, and at 1:100 it spans what ezdxf finds; printed
+// to PDF (in English), poppler finds its texts and lines. Its settings from its menu: 1:50 and
+// Update, then a scale of 5000, which would make it larger than 40000 m, refused with the message
+// and the 1:50 kept; OK. At 1:2000 it spans two and a half times what it spanned at 1:100. A wall's
+// layer switched off from the menu takes the black walls away and leaves the coloured rest.
 TEST_F(MainRoadE2E, DravikDesignRescalesAnImportedPlanAndSwitchesItsWallLayerOff)
 {
     struct Language {
@@ -2425,6 +2425,54 @@ TEST_F(MainRoadE2E, DravikDesignRescalesAnImportedPlanAndSwitchesItsWallLayerOff
         std::string what;
         EXPECT_TRUE(WaitUntil([&] { return spans(lineW * ppm, lineH * ppm, &what); }, 10000))
             << "at scale 1: " << what;
+
+        // Printed (File > Print, the drawing's printer on A4) to PDF: poppler finds the room
+        // names and the dimensions' texts, and the plan's lines among the page's segments.
+        if (language.fileMenu == 'F') {
+            run.Focus();
+            ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&Print..."));
+            HWND print = WaitForShownPopup(run.Process().pid, "Print");
+            ASSERT_NE(print, nullptr) << "the print dialog did not open";
+            SetBox(print, "Quotation list", false);
+            SetBox(print, "Drawings", true);
+            // The drawing's printer is the left of the two.
+            std::vector<HWND> printers;
+            for (HWND b : harness::VisibleDescendants(print, "Button"))
+                if (harness::WindowText(b) == "Printer...") printers.push_back(b);
+            std::sort(printers.begin(), printers.end(), [](HWND x, HWND y) {
+                RECT rx {}, ry {};
+                GetWindowRect(x, &rx);
+                GetWindowRect(y, &ry);
+                return rx.left < ry.left;
+            });
+            ASSERT_EQ(printers.size(), 2u);
+            ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(printers[0]) != 0; }, 5000));
+            harness::MouseClickCentre(printers[0]);
+            ASSERT_NO_FATAL_FAILURE(ChoosePaper(run.Process().pid, "A4"));
+            const fs::path pdf = kArtifacts / "dwg-imported-plan.pdf";
+            ASSERT_NO_FATAL_FAILURE(WritePdf(run.Process(), print, pdf));
+            EXPECT_TRUE(CloseWith(print, "Cancel")) << "the print dialog stayed open";
+            const std::string text =
+                unixrun::Run("pdftotext -layout " + unixrun::UnixPath(pdf) + " -",
+                             kArtifacts / "dwg-imported-plan-pdf.txt", 60000);
+            for (const char* word : {"Wohnen", "Bad", "5240", "3760", "885"})
+                EXPECT_NE(text.find(word), std::string::npos) << word << " not printed: " << text;
+            const std::string segments = unixrun::Run(
+                "/usr/bin/python3 " +
+                    unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/pdf_segments.py") + " " +
+                    unixrun::UnixPath(pdf),
+                kArtifacts / "dwg-imported-plan-segments.txt", 60000);
+            int lines = 0, boxes = 0, pages = 0;
+            ASSERT_EQ(std::sscanf(segments.c_str(), "segments %d rectangles %d pages %d", &lines,
+                                  &boxes, &pages),
+                      3)
+                << segments;
+            EXPECT_EQ(pages, 1) << segments;
+            EXPECT_GT(lines, 100) << "the plan's lines are not on the page: " << segments;
+            unixrun::Run("pdftoppm -r 100 -png -singlefile " + unixrun::UnixPath(pdf) + " " +
+                             unixrun::UnixPath(kArtifacts / "dwg-imported-plan-pdf"),
+                         kArtifacts / "dwg-imported-plan-pdftoppm.txt", 60000);
+        }
 
         // Its settings from its menu, on one of its lines.
         auto menuOnPlan = [&](const char* entry, bool blackLine) {
