@@ -2597,6 +2597,25 @@ TEST_F(MainRoadE2E, DravikDesignRescalesAnImportedPlanAndSwitchesItsWallLayerOff
         };
         EXPECT_TRUE(WaitUntil([&] { return off(&what); }, 10000)) << what;
         Shot(run.Window(), stem + "-walls-off");
+        // Undo switches it on again, the plan as it was; Redo off once more.
+        auto asOn = [&](std::string* why) {
+            const harness::Capture now = harness::CaptureWindow(run.Canvas());
+            int differ = 0;
+            for (int y = 0; y < now.height; ++y)
+                for (int x = 0; x < now.width; ++x)
+                    differ += white(before.At(x, y)) && now.At(x, y) != on.At(x, y);
+            *why = std::to_string(differ) + " pixels differ from the plan with its walls";
+            return differ <= (walls + coloured) / 100;
+        };
+        run.Focus();
+        planner::Keys({VK_CONTROL, 'Z'});
+        letGo();
+        EXPECT_TRUE(WaitUntil([&] { return asOn(&what); }, 10000)) << "undone: " << what;
+        Shot(run.Window(), stem + "-walls-on");
+        run.Focus();
+        planner::Keys({VK_CONTROL, 'Y'});
+        letGo();
+        EXPECT_TRUE(WaitUntil([&] { return off(&what); }, 10000)) << "redone: " << what;
         fs::remove(plan);
     }
 }
