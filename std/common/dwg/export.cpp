@@ -475,7 +475,11 @@ std::vector<Snapper*> CollectDwgExportSnappers(int32_t includeImported, int32_t 
     for (ViewEntry* e = view ? view->objects->next : nullptr; e; e = e->next) {
         Snapper* obj = e->link->obj;
         if (!obj || !IsFullyAlive(obj)) continue;
-        if (GetPropOrNil(obj, &zp::DTNotOnACadExport) || GetPropOrNil(obj, &zp::DTNotOnPrinter))
+        // An imported drawing's block is not written as an object of its own, but with "dwg" it
+        // carries the drawing's entities: left out here, they were never written.
+        const bool imported = includeImported && IsDwgBlock(obj);
+        if ((GetPropOrNil(obj, &zp::DTNotOnACadExport) && !imported) ||
+            GetPropOrNil(obj, &zp::DTNotOnPrinter))
             continue;
         if (!IsZVisible(obj)) continue;
         if (onlyMarked && !IsMarked(obj)) continue;
