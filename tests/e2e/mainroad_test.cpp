@@ -2619,3 +2619,76 @@ TEST_F(MainRoadE2E, DravikDesignRescalesAnImportedPlanAndSwitchesItsWallLayerOff
         fs::remove(plan);
     }
 }
+
+// The architect's plan let go on the canvas of the full edition on the default route and written
+// from File > Export > DWG/DXF... as DXF 2000 with the imported drawings ("dwg"): ezdxf finds its
+// room names, its doors' attribute values, its walls at their size and each dimension as a block
+// reference where the source's dimension lies (dwg_imported_export_check.py). The imported
+// drawing's block was left out of the export, "dwg" or not.
+TEST_F(MainRoadE2E, TheFullEditionWritesAnImportedPlanBackWithItsOwnEntities)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegDeleteValueA(key, "ACAD_VERSION");
+    RegCloseKey(key);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    const fs::path plan = kArtifacts / "flat-plan-export.dxf";
+    fs::remove(plan);
+    fs::copy_file(
+        fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" / "flat-plan.dxf", plan);
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(plan.string()), &why))
+        << why;
+    HWND dialog = VisiblePopup(run, "DWG/DXF import");
+    ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
+    EXPECT_TRUE(WaitUntil([&] {
+        for (HWND field : harness::Descendants(dialog, "Edit")) {
+            char text[600] = "";
+            SendMessageA(field, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+            std::string shown = text;
+            // The drop hands the path on lowered.
+            std::transform(shown.begin(), shown.end(), shown.begin(),
+                           [](unsigned char c) { return char(std::tolower(c)); });
+            if (shown.find("flat-plan-export.dxf") != std::string::npos) return true;
+        }
+        return false;
+    })) << "the dialog does not show the dropped file";
+    Sleep(500);
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+        << "the import dialog stayed open";
+    Sleep(1000);
+    Shot(run.Window(), "flat-plan-export-imported");
+
+    const fs::path written = kArtifacts / "flat-plan-exported.dxf";
+    fs::remove(written);
+    ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."}));
+    HWND exporter = VisiblePopup(run, "DWG/DXF export");
+    ASSERT_NE(exporter, nullptr) << "File > Export > DWG/DXF... opened no export dialog";
+    const std::vector<HWND> fields = harness::VisibleDescendants(exporter, "Edit");
+    ASSERT_FALSE(fields.empty());
+    SendMessageA(fields[0], WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(harness::ToWinPath(written.string()).c_str()));
+    const std::vector<HWND> lists = harness::Descendants(exporter, "ComboBox");
+    ASSERT_FALSE(lists.empty());
+    const LRESULT item = SendMessageA(lists[0], CB_FINDSTRINGEXACT, WPARAM(-1),
+                                      reinterpret_cast<LPARAM>("DWG 2000 (AC1015)"));
+    ASSERT_NE(item, CB_ERR);
+    SendMessageA(lists[0], CB_SETCURSEL, WPARAM(item), 0);
+    Shot(exporter, "flat-plan-export-dialog");
+    ASSERT_TRUE(CloseWith(exporter, "OK")) << "the export dialog stayed open";
+    ASSERT_TRUE(WaitForWrittenFile(written)) << "not written: " << written;
+    const std::string read = unixrun::Run(
+        "/usr/bin/python3 " +
+            unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_imported_export_check.py") + " " +
+            unixrun::UnixPath(written) + " " + unixrun::UnixPath(plan),
+        kArtifacts / "flat-plan-exported.txt", 120000);
+    EXPECT_NE(read.find("status 0"), std::string::npos) << read;
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+    fs::remove(plan);
+}
