@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -2408,6 +2409,443 @@ TEST_F(MainRoadE2E, DravikDesignWithoutItsDwgLibrarySaysSoWhenAPlanIsDropped)
     EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog closed without the library";
     ASSERT_TRUE(harness::ClickButton(dialog, "Cancel"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+    fs::remove(plan);
+}
+
+// The architect's plan on the default route as the user of Dravik Design brings it in and sets
+// it up, in English and in German: let go on the canvas, Preview brings it in while the dialog
+// stays (its Preview button now updates); OK, and at 1:100 it spans what ezdxf finds; printed
+// to PDF (in English), poppler finds its texts and lines. Its settings from its menu: 1:50 and
+// Update, then a scale of 5000, which would make it larger than 40000 m, refused with the message
+// and the 1:50 kept; OK. At 1:2000 it spans two and a half times what it spanned at 1:100. A wall's
+// layer switched off from the menu takes the black walls away and leaves the coloured rest.
+TEST_F(MainRoadE2E, DravikDesignRescalesAnImportedPlanAndSwitchesItsWallLayerOff)
+{
+    struct Language {
+        const char* name;
+        std::vector<std::array<std::string, 3>> prefs;
+        const char *flag, *go, *importTitle, *preview, *update, *settings, *tooLarge, *layerOff;
+        char fileMenu;
+    };
+    const Language languages[] = {
+        {"english",
+         {},
+         "English",
+         "Continue",
+         "DWG/DXF import",
+         "Preview",
+         "Update",
+         "&Settings...",
+         "Drawing too large",
+         "Switch layer off",
+         'F'},
+        {"german",
+         {{"ZR", "Language", "german"}},
+         "Deutsch",
+         "Weiter",
+         "DWG/DXF-Import",
+         "Vorschau",
+         "Aktualisieren",
+         "&Einstellungen...",
+         "Zeichnung zu gro\xdf",
+         "Layer ausschalten",
+         'D'},
+    };
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zr", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegDeleteValueA(key, "ACAD_VERSION");
+    RegCloseKey(key);
+    const fs::path source =
+        fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" / "flat-plan.dxf";
+    const std::string extent =
+        unixrun::Run("/usr/bin/python3 " +
+                         unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_line_extent.py") +
+                         " --shown " + unixrun::UnixPath(source),
+                     kArtifacts / "dwg-rescale-extent.txt", 120000);
+    double lineW = 0, lineH = 0;
+    ASSERT_EQ(std::sscanf(extent.c_str(), "extent %lf %lf", &lineW, &lineH), 2) << extent;
+
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.name);
+        const std::string stem = std::string("dwg-rescale-") + language.name;
+        shipped::Run run(harness::Edition::Design, {}, language.prefs);
+        ASSERT_TRUE(run.Ready()) << run.Why();
+        ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+        {
+            HWND flags = nullptr;
+            WaitUntil(
+                [&] { return (flags = harness::StartFlagDialog(run.Process().pid)) != nullptr; },
+                60000);
+            ASSERT_NE(flags, nullptr) << "no flag dialog";
+            HWND choice = harness::VisibleWithText(flags, "Button", language.flag);
+            HWND go = harness::VisibleWithText(flags, "Button", language.go);
+            ASSERT_TRUE(choice && go) << "the flag dialog has no " << language.flag;
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    SetForegroundWindow(flags);
+                    harness::MouseClickCentre(choice);
+                    Sleep(300);
+                    harness::MouseClickCentre(go);
+                    return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
+                },
+                60000));
+            Sleep(1000);
+        }
+        const fs::path plan = kArtifacts / ("flat-plan-" + std::string(language.name) + ".dxf");
+        fs::remove(plan);
+        fs::copy_file(source, plan);
+        auto scaleTo = [&](const char* label) {
+            run.Focus();
+            AltLetter(language.fileMenu);
+            if (!WaitForPopupMenu(run.Process().pid, 5000)) return false;
+            for (int i = 0; i < 10; ++i) {
+                if (harness::HighlightMenuEntry(run.Window(), label)) {
+                    Press(VK_RETURN);
+                    Sleep(800);
+                    return true;
+                }
+                Press(VK_RIGHT);
+                Sleep(300);
+            }
+            for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
+            return false;
+        };
+        ASSERT_TRUE(scaleTo("1:100")) << "no Scale > 1:100";
+        const harness::Capture before = harness::CaptureWindow(run.Canvas());
+        auto white = [](unsigned p) {
+            for (unsigned marker : {0xFFFFFFu, 0x87B1F8u, 0xD49797u, 0xF5C262u})
+                if (harness::NearColour(p, marker, 24)) return true;
+            return false;
+        };
+        // What the plan inks on the canvas: its box, and how many of its pixels are black.
+        auto drawn = [&](RECT* box, int* black) {
+            const harness::Capture now = harness::CaptureWindow(run.Canvas());
+            *box = RECT {LONG_MAX, LONG_MAX, -1, -1};
+            *black = 0;
+            for (int y = 0; y < now.height; ++y)
+                for (int x = 0; x < now.width; ++x)
+                    if (!white(now.At(x, y)) && white(before.At(x, y))) {
+                        box->left = std::min<LONG>(box->left, x);
+                        box->right = std::max<LONG>(box->right, x);
+                        box->top = std::min<LONG>(box->top, y);
+                        box->bottom = std::max<LONG>(box->bottom, y);
+                        *black += harness::NearColour(now.At(x, y), 0x000000, 60);
+                    }
+            return box->right > box->left;
+        };
+        auto spans = [&](double w, double h, std::string* why) {
+            RECT box {};
+            int black = 0;
+            const bool any = drawn(&box, &black);
+            std::ostringstream s;
+            s << "drawn " << box.right - box.left << " x " << box.bottom - box.top << ", want " << w
+              << " x " << h;
+            *why = s.str();
+            const double slack = 3 + 0.01 * std::max(w, h);
+            return any && std::abs((box.right - box.left) - w) <= slack &&
+                   std::abs((box.bottom - box.top) - h) <= slack;
+        };
+        // Let go of the selection and its marker: a click on the canvas's empty corner.
+        auto letGo = [&] {
+            RECT c {};
+            GetWindowRect(run.Canvas(), &c);
+            planner::ClickAt(POINT {c.right - 8, c.bottom - 8});
+            Sleep(500);
+        };
+
+        std::string why;
+        ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(plan.string()), &why))
+            << why;
+        HWND dialog = VisiblePopup(run, language.importTitle);
+        ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
+        Sleep(500);
+        ASSERT_TRUE(harness::ClickButton(dialog, language.preview)) << "no " << language.preview;
+        EXPECT_TRUE(WaitUntil(
+            [&] { return harness::VisibleWithText(dialog, "Button", language.update) != nullptr; },
+            30000))
+            << "Preview brought nothing in";
+        EXPECT_TRUE(IsWindowVisible(dialog)) << "Preview closed the dialog";
+        RECT box {};
+        int black = 0;
+        EXPECT_TRUE(WaitUntil([&] { return drawn(&box, &black); }, 10000))
+            << "Preview shows nothing";
+        Shot(run.Window(), stem + "-preview");
+        ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+            << "the import dialog stayed open";
+        ASSERT_TRUE(scaleTo("1:100")) << "no Scale > 1:100";
+        letGo();
+        const double ppm = 0.5 / MetresPerPixel();
+        std::string what;
+        EXPECT_TRUE(WaitUntil([&] { return spans(lineW * ppm, lineH * ppm, &what); }, 10000))
+            << "at scale 1: " << what;
+
+        // Printed (File > Print, the drawing's printer on A4) to PDF: poppler finds the room
+        // names and the dimensions' texts, and the plan's lines among the page's segments.
+        if (language.fileMenu == 'F') {
+            run.Focus();
+            ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&Print..."));
+            HWND print = WaitForShownPopup(run.Process().pid, "Print");
+            ASSERT_NE(print, nullptr) << "the print dialog did not open";
+            SetBox(print, "Quotation list", false);
+            SetBox(print, "Drawings", true);
+            // The drawing's printer is the left of the two.
+            std::vector<HWND> printers;
+            for (HWND b : harness::VisibleDescendants(print, "Button"))
+                if (harness::WindowText(b) == "Printer...") printers.push_back(b);
+            std::sort(printers.begin(), printers.end(), [](HWND x, HWND y) {
+                RECT rx {}, ry {};
+                GetWindowRect(x, &rx);
+                GetWindowRect(y, &ry);
+                return rx.left < ry.left;
+            });
+            ASSERT_EQ(printers.size(), 2u);
+            ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(printers[0]) != 0; }, 5000));
+            harness::MouseClickCentre(printers[0]);
+            ASSERT_NO_FATAL_FAILURE(ChoosePaper(run.Process().pid, "A4"));
+            const fs::path pdf = kArtifacts / "dwg-imported-plan.pdf";
+            ASSERT_NO_FATAL_FAILURE(WritePdf(run.Process(), print, pdf));
+            EXPECT_TRUE(CloseWith(print, "Cancel")) << "the print dialog stayed open";
+            const std::string text =
+                unixrun::Run("pdftotext -layout " + unixrun::UnixPath(pdf) + " -",
+                             kArtifacts / "dwg-imported-plan-pdf.txt", 60000);
+            for (const char* word : {"Wohnen", "Bad", "5240", "3760", "885"})
+                EXPECT_NE(text.find(word), std::string::npos) << word << " not printed: " << text;
+            const std::string segments = unixrun::Run(
+                "/usr/bin/python3 " +
+                    unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/pdf_segments.py") + " " +
+                    unixrun::UnixPath(pdf),
+                kArtifacts / "dwg-imported-plan-segments.txt", 60000);
+            int lines = 0, boxes = 0, pages = 0;
+            ASSERT_EQ(std::sscanf(segments.c_str(), "segments %d rectangles %d pages %d", &lines,
+                                  &boxes, &pages),
+                      3)
+                << segments;
+            EXPECT_EQ(pages, 1) << segments;
+            EXPECT_GT(lines, 100) << "the plan's lines are not on the page: " << segments;
+            unixrun::Run("pdftoppm -r 100 -png -singlefile " + unixrun::UnixPath(pdf) + " " +
+                             unixrun::UnixPath(kArtifacts / "dwg-imported-plan-pdf"),
+                         kArtifacts / "dwg-imported-plan-pdftoppm.txt", 60000);
+        }
+
+        // Its settings from its menu, on one of its lines.
+        auto menuOnPlan = [&](const char* entry, bool blackLine) {
+            const harness::Capture now = harness::CaptureWindow(run.Canvas());
+            POINT at {-1, -1};
+            for (int y = 0; y < now.height && at.x < 0; ++y)
+                for (int x = 0; x < now.width && at.x < 0; ++x)
+                    if (white(before.At(x, y)) &&
+                        (blackLine ? harness::NearColour(now.At(x, y), 0x000000, 60)
+                                   : !white(now.At(x, y))))
+                        at = POINT {x, y};
+            if (at.x < 0) return false;
+            ClientToScreen(run.Canvas(), &at);
+            run.Focus();
+            planner::ClickAt(at);
+            Sleep(300);
+            planner::ClickAt(at, true);
+            if (!WaitForPopupMenu(run.Process().pid, 5000)) return false;
+            if (!harness::HighlightMenuEntry(run.Window(), entry)) {
+                for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
+                return false;
+            }
+            Press(VK_RETURN);
+            Sleep(500);
+            return true;
+        };
+        ASSERT_TRUE(menuOnPlan(language.settings, false)) << "the plan's menu has no settings";
+        dialog = VisiblePopup(run, language.importTitle);
+        ASSERT_NE(dialog, nullptr) << "the settings opened no import dialog";
+        EXPECT_TRUE(WaitUntil([&] {
+            return harness::VisibleWithText(dialog, "Button", language.update) != nullptr;
+        })) << "the block's dialog offers no "
+            << language.update;
+        // The scale row (1 50 100 ...) is the narrower of the dialog's two settings.
+        auto scaleCell = [&](int cell) {
+            HWND row = nullptr;
+            RECT r {};
+            for (HWND setting : harness::Descendants(dialog, "zr-setting")) {
+                RECT s {};
+                GetWindowRect(setting, &s);
+                if (!row || s.right - s.left < r.right - r.left) row = setting, r = s;
+            }
+            if (!row) return false;
+            SetForegroundWindow(dialog);
+            const int w = (r.right - r.left) / 4;
+            planner::ClickAt(POINT {r.left + w * cell + w / 2, (r.top + r.bottom) / 2});
+            Sleep(300);
+            return true;
+        };
+        ASSERT_TRUE(scaleCell(1)) << "the dialog shows no scale row";
+        ASSERT_TRUE(harness::ClickButton(dialog, language.update));
+        Sleep(1000);
+        EXPECT_TRUE(IsWindowVisible(dialog)) << "Update closed the dialog";
+        Shot(dialog, stem + "-dialog");
+        // "..." and 5000: 45 km, refused.
+        ASSERT_TRUE(scaleCell(3));
+        HWND scaleField = nullptr;
+        WaitUntil([&] {
+            for (HWND field : harness::VisibleDescendants(dialog, "Edit")) {
+                char text[600] = "";
+                SendMessageA(field, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+                if (std::string(text).find("flat-plan") == std::string::npos) scaleField = field;
+            }
+            return scaleField != nullptr;
+        });
+        ASSERT_NE(scaleField, nullptr) << "\"...\" shows no scale field";
+        SendMessageA(scaleField, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("5000"));
+        ASSERT_TRUE(harness::ClickButton(dialog, language.update));
+        HWND notice = VisiblePopup(run, language.tooLarge);
+        ASSERT_NE(notice, nullptr) << "a scale of 5000 was not refused";
+        std::string told;
+        for (HWND field : harness::Descendants(notice, "Edit")) {
+            char text[2048] = "";
+            SendMessageA(field, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+            told += text;
+        }
+        EXPECT_NE(told.find("40000"), std::string::npos) << told;
+        harness::SaveBmp(harness::CaptureWindow(notice),
+                         (kArtifacts / (stem + "-too-large.bmp")).string());
+        ASSERT_TRUE(harness::ClickButton(notice, "OK"));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(notice); }));
+        // Back to 1:50, which the block has: OK closes.
+        ASSERT_TRUE(scaleCell(1));
+        ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+            << "the dialog stayed open at the block's scale";
+        ASSERT_TRUE(scaleTo("1:2000")) << "no Scale > 1:2000";
+        letGo();
+        EXPECT_TRUE(
+            WaitUntil([&] { return spans(2.5 * lineW * ppm, 2.5 * lineH * ppm, &what); }, 10000))
+            << "at 1:50: " << what;
+        Shot(run.Window(), stem + "-at-50");
+
+        // The walls' layer off: their black lines go (the hatch and the texts are black too and
+        // stay), the coloured rest stays as it was.
+        const harness::Capture on = harness::CaptureWindow(run.Canvas());
+        auto isBlack = [](unsigned p) { return harness::NearColour(p, 0x000000, 60); };
+        int walls = 0, coloured = 0;
+        for (int y = 0; y < on.height; ++y)
+            for (int x = 0; x < on.width; ++x)
+                if (white(before.At(x, y)) && !white(on.At(x, y)))
+                    ++(isBlack(on.At(x, y)) ? walls : coloured);
+        ASSERT_GT(walls, 3000) << "no black walls to switch off";
+        ASSERT_GT(coloured, 3000) << "no coloured doors, windows and dimensions";
+        ASSERT_TRUE(menuOnPlan(language.layerOff, true)) << "no " << language.layerOff;
+        letGo();
+        auto off = [&](std::string* why) {
+            const harness::Capture now = harness::CaptureWindow(run.Canvas());
+            int gone = 0, changed = 0;
+            for (int y = 0; y < now.height; ++y)
+                for (int x = 0; x < now.width; ++x) {
+                    if (!white(before.At(x, y)) || white(on.At(x, y))) continue;
+                    if (isBlack(on.At(x, y)))
+                        gone += white(now.At(x, y));
+                    else
+                        changed += now.At(x, y) != on.At(x, y);
+                }
+            *why = std::to_string(gone) + " of " + std::to_string(walls) + " black pixels gone, " +
+                   std::to_string(changed) + " of " + std::to_string(coloured) +
+                   " coloured ones changed";
+            return gone > 3000 && gone > walls / 4 && changed <= coloured / 50;
+        };
+        EXPECT_TRUE(WaitUntil([&] { return off(&what); }, 10000)) << what;
+        Shot(run.Window(), stem + "-walls-off");
+        // Undo switches it on again, the plan as it was; Redo off once more.
+        auto asOn = [&](std::string* why) {
+            const harness::Capture now = harness::CaptureWindow(run.Canvas());
+            int differ = 0;
+            for (int y = 0; y < now.height; ++y)
+                for (int x = 0; x < now.width; ++x)
+                    differ += white(before.At(x, y)) && now.At(x, y) != on.At(x, y);
+            *why = std::to_string(differ) + " pixels differ from the plan with its walls";
+            return differ <= (walls + coloured) / 100;
+        };
+        run.Focus();
+        planner::Keys({VK_CONTROL, 'Z'});
+        letGo();
+        EXPECT_TRUE(WaitUntil([&] { return asOn(&what); }, 10000)) << "undone: " << what;
+        Shot(run.Window(), stem + "-walls-on");
+        run.Focus();
+        planner::Keys({VK_CONTROL, 'Y'});
+        letGo();
+        EXPECT_TRUE(WaitUntil([&] { return off(&what); }, 10000)) << "redone: " << what;
+        fs::remove(plan);
+    }
+}
+
+// The architect's plan let go on the canvas of the full edition on the default route and written
+// from File > Export > DWG/DXF... as DXF 2000 with the imported drawings ("dwg"): ezdxf finds its
+// room names, its doors' attribute values, its walls at their size and each dimension as a block
+// reference where the source's dimension lies (dwg_imported_export_check.py). The imported
+// drawing's block was left out of the export, "dwg" or not.
+TEST_F(MainRoadE2E, TheFullEditionWritesAnImportedPlanBackWithItsOwnEntities)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegDeleteValueA(key, "ACAD_VERSION");
+    RegCloseKey(key);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    const fs::path plan = kArtifacts / "flat-plan-export.dxf";
+    fs::remove(plan);
+    fs::copy_file(
+        fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" / "flat-plan.dxf", plan);
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(plan.string()), &why))
+        << why;
+    HWND dialog = VisiblePopup(run, "DWG/DXF import");
+    ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
+    EXPECT_TRUE(WaitUntil([&] {
+        for (HWND field : harness::Descendants(dialog, "Edit")) {
+            char text[600] = "";
+            SendMessageA(field, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+            std::string shown = text;
+            // The drop hands the path on lowered.
+            std::transform(shown.begin(), shown.end(), shown.begin(),
+                           [](unsigned char c) { return char(std::tolower(c)); });
+            if (shown.find("flat-plan-export.dxf") != std::string::npos) return true;
+        }
+        return false;
+    })) << "the dialog does not show the dropped file";
+    Sleep(500);
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+        << "the import dialog stayed open";
+    Sleep(1000);
+    Shot(run.Window(), "flat-plan-export-imported");
+
+    const fs::path written = kArtifacts / "flat-plan-exported.dxf";
+    fs::remove(written);
+    ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."}));
+    HWND exporter = VisiblePopup(run, "DWG/DXF export");
+    ASSERT_NE(exporter, nullptr) << "File > Export > DWG/DXF... opened no export dialog";
+    const std::vector<HWND> fields = harness::VisibleDescendants(exporter, "Edit");
+    ASSERT_FALSE(fields.empty());
+    SendMessageA(fields[0], WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(harness::ToWinPath(written.string()).c_str()));
+    const std::vector<HWND> lists = harness::Descendants(exporter, "ComboBox");
+    ASSERT_FALSE(lists.empty());
+    const LRESULT item = SendMessageA(lists[0], CB_FINDSTRINGEXACT, WPARAM(-1),
+                                      reinterpret_cast<LPARAM>("DWG 2000 (AC1015)"));
+    ASSERT_NE(item, CB_ERR);
+    SendMessageA(lists[0], CB_SETCURSEL, WPARAM(item), 0);
+    Shot(exporter, "flat-plan-export-dialog");
+    ASSERT_TRUE(CloseWith(exporter, "OK")) << "the export dialog stayed open";
+    ASSERT_TRUE(WaitForWrittenFile(written)) << "not written: " << written;
+    const std::string read = unixrun::Run(
+        "/usr/bin/python3 " +
+            unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_imported_export_check.py") + " " +
+            unixrun::UnixPath(written) + " " + unixrun::UnixPath(plan),
+        kArtifacts / "flat-plan-exported.txt", 120000);
+    EXPECT_NE(read.find("status 0"), std::string::npos) << read;
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
     fs::remove(plan);
 }

@@ -321,24 +321,81 @@ void RefreshBlock(Snapper* obj)
     RedrawSnapper(obj, 0);
 }
 
-// Other objects snap onto the picked layer's lines, or no longer.
-void SnapToLayer()
+// A layer's switches as they were before a change, found again by name: undo and redo put them
+// back on the drawing's model (the layer itself may have been made anew by a reload).
+struct LayerState {
+    std::string name;
+    bool on, snapTo;
+};
+
+void RefreshDwgBlocksInView()
+{
+    View* view = GetCurView();
+    if (!view || !view->objects) return;
+    for (ViewEntry* e = view->objects->next; e; e = e->next)
+        if (Snapper* obj = e->link ? e->link->obj : nullptr; obj && IsAlive(obj) && IsDwgBlock(obj))
+            RefreshBlock(obj);
+}
+
+CLayer* LayerNamed(const std::string& name)
+{
+    CRoot* model = GetDwgModel(false);
+    return model ? model->FindLayer(name.c_str()) : nullptr;
+}
+
+// The key is a layer of the drawing's model, or one gone with an earlier model: that one is not
+// looked at.
+void* SnapshotLayer(intptr_t key)
+{
+    if (CRoot* model = GetDwgModel(false))
+        for (const auto& [name, layer] : model->GetLayers())
+            if (reinterpret_cast<intptr_t>(layer) == key)
+                return new LayerState {name, layer->IsOn(), layer->IsSnapTo()};
+    return new LayerState {"", true, false};
+}
+void FreeLayer(void* data) { delete static_cast<LayerState*>(data); }
+void RestoreLayer(void* data, int32_t)
+{
+    const auto* s = static_cast<const LayerState*>(data);
+    CLayer* layer = LayerNamed(s->name);
+    if (!layer) return;
+    layer->SetOn(s->on);
+    layer->SetSnapTo(s->snapTo);
+    RefreshDwgBlocksInView();
+}
+intptr_t RemapLayer(void* data, const IntHash*)
+{
+    return reinterpret_cast<intptr_t>(LayerNamed(static_cast<LayerState*>(data)->name));
+}
+void MarkLayer(void*) { }
+
+const UndoCustomHandler kLayerUndo {SnapshotLayer, FreeLayer, RestoreLayer, RemapLayer, MarkLayer};
+
+// A layer switch as one undo step.
+template <class Change> void ChangePickedLayer(Change change)
 {
     Snapper* obj = GetSelectObj();
     CLayer* layer = IsDwgBlock(obj) ? PickedLayer(obj) : nullptr;
     if (!layer) return;
-    layer->SetSnapTo(!layer->IsSnapTo());
+    BeginUndoStep();
+    UndoCustom(&kLayerUndo, reinterpret_cast<intptr_t>(layer));
+    change(layer, obj);
+    EndUndoStep();
     SetDrawingModified(1);
+}
+
+// Other objects snap onto the picked layer's lines, or no longer.
+void SnapToLayer()
+{
+    ChangePickedLayer([](CLayer* layer, Snapper*) { layer->SetSnapTo(!layer->IsSnapTo()); });
 }
 
 void TurnLayerOff()
 {
-    Snapper* obj = GetSelectObj();
-    CLayer* layer = IsDwgBlock(obj) ? PickedLayer(obj) : nullptr;
-    if (!layer) return;
-    layer->SetOn(false);
-    RefreshBlock(obj);
-    SetDrawingModified(1);
+    ChangePickedLayer([](CLayer* layer, Snapper* obj) {
+        layer->SetOn(false);
+        RefreshBlock(obj);
+    });
 }
 
 void Explode()
