@@ -372,6 +372,9 @@ protected:
     }
 };
 
+// The imports of drawings into the road's programs: a group of their own, run beside the road.
+class MainRoadDwgE2E : public MainRoadE2E { };
+
 // The first start of Dravik Design as a salesperson meets it, from the price list to the printed
 // quotation.
 TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChosenList)
@@ -1738,7 +1741,7 @@ TEST_F(MainRoadE2E, DravikDesignHangsFlexPullOutAndTvShelvesInSixtyFiveAndEighty
 // toolkit route of imported drawings: the import dialog opens with its path, OK at scale 1 and
 // millimetres shows the walls at 1:100 at their size, the inner walls where the file has them.
 // Saved, a new drawing made and the saved one opened again, the walls are there again.
-TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing)
+TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing)
 {
     shipped::Run run(harness::Edition::Design);
     ASSERT_TRUE(run.Ready()) << run.Why();
@@ -2197,7 +2200,7 @@ TEST_F(MainRoadE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDrawing
 // The shared samples Dravik Design cannot show, dropped on its canvas: OK names the release it
 // does not read (Release 12 and 2.10 among them), or says that a drawing whose model space is
 // empty holds nothing to show; each time the dialog stays open and Cancel takes it away.
-TEST_F(MainRoadE2E, DravikDesignTellsWhySomeSharedSamplesShowNothing)
+TEST_F(MainRoadDwgE2E, DravikDesignTellsWhySomeSharedSamplesShowNothing)
 {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zr", 0, nullptr, 0,
@@ -2263,7 +2266,7 @@ TEST_F(MainRoadE2E, DravikDesignTellsWhySomeSharedSamplesShowNothing)
 // The same samples on the toolkit route of the full edition: its "ACad3" import dialog names the
 // release it does not read and stays open; a drawing whose model space is empty is placed, and
 // the user is told that it holds nothing to show.
-TEST_F(MainRoadE2E, TheToolkitRouteTellsWhySomeSharedSamplesShowNothing)
+TEST_F(MainRoadDwgE2E, TheToolkitRouteTellsWhySomeSharedSamplesShowNothing)
 {
     shipped::Run run(harness::Edition::Full);
     ASSERT_TRUE(run.Ready()) << run.Why();
@@ -2351,7 +2354,7 @@ TEST_F(MainRoadE2E, TheToolkitRouteTellsWhySomeSharedSamplesShowNothing)
 // program folder, put back at the end): the architect's plan let go on the canvas opens the
 // import dialog, and OK says the library is missing, in the import's message window; the dialog
 // stays open, and Cancel takes the placeholder away.
-TEST_F(MainRoadE2E, DravikDesignWithoutItsDwgLibrarySaysSoWhenAPlanIsDropped)
+TEST_F(MainRoadDwgE2E, DravikDesignWithoutItsDwgLibrarySaysSoWhenAPlanIsDropped)
 {
     fs::path dll;
     {
@@ -2420,7 +2423,7 @@ TEST_F(MainRoadE2E, DravikDesignWithoutItsDwgLibrarySaysSoWhenAPlanIsDropped)
 // Update, then a scale of 5000, which would make it larger than 40000 m, refused with the message
 // and the 1:50 kept; OK. At 1:2000 it spans two and a half times what it spanned at 1:100. A wall's
 // layer switched off from the menu takes the black walls away and leaves the coloured rest.
-TEST_F(MainRoadE2E, DravikDesignRescalesAnImportedPlanAndSwitchesItsWallLayerOff)
+TEST_F(MainRoadDwgE2E, DravikDesignRescalesAnImportedPlanAndSwitchesItsWallLayerOff)
 {
     struct Language {
         const char* name;
@@ -2782,7 +2785,7 @@ TEST_F(MainRoadE2E, DravikDesignRescalesAnImportedPlanAndSwitchesItsWallLayerOff
 // room names, its doors' attribute values, its walls at their size and each dimension as a block
 // reference where the source's dimension lies (dwg_imported_export_check.py). The imported
 // drawing's block was left out of the export, "dwg" or not.
-TEST_F(MainRoadE2E, TheFullEditionWritesAnImportedPlanBackWithItsOwnEntities)
+TEST_F(MainRoadDwgE2E, TheFullEditionWritesAnImportedPlanBackWithItsOwnEntities)
 {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
