@@ -393,8 +393,8 @@ TEST_F(VelkDwg, DrawingsOf2004And2007ComeInWhole)
 }
 
 // Every drawing of the shared samples as the default route's import takes it: the releases the
-// library reads are placed with the entities of their model space (two samples draw only in
-// their blocks or in multilines, which the model does not keep), the others are refused.
+// library reads are placed with the entities of their model space (one sample draws only in its
+// blocks), the others are refused.
 TEST_F(VelkDwg, EverySharedSampleIsPlacedOrRefused)
 {
     int placedCount = 0, refused = 0;
@@ -418,7 +418,7 @@ TEST_F(VelkDwg, EverySharedSampleIsPlacedOrRefused)
         EXPECT_EQ(flags, 0);
         CBlock* drawing = placed->GetBlock();
         ASSERT_NE(drawing, nullptr);
-        const bool empty = name == "2000-PolyLine2D.dwg" || name == "2000-Multiline.dwg";
+        const bool empty = name == "2000-PolyLine2D.dwg";
         EXPECT_EQ(drawing->GetEntities().empty(), empty);
         placedCount++;
     }
