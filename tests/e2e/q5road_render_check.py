@@ -13,7 +13,8 @@ place, its depth about its place's line, up to its taller gable, widened by the 
 sliding doors' rails in front; its corners are projected through the camera (the pinhole of
 lamps_photo_check.py) onto the picture. Every section's projected box lies in the picture and
 holds the run's pixels, at least SHARE of it; of all the pixels changed, at most OUTSIDE lie
-outside every box (a shadow's fringe)."""
+outside every box (a shadow's fringe). Nothing stands above its section: of the band RISE high
+over each box (outside the other boxes), the run changes at most ABOVE."""
 
 import math
 import os
@@ -35,6 +36,8 @@ OUTSIDE = 0.03
 # Beyond the section's width and depth: the gables' half thickness, the rails in front, the feet.
 SIDE, BACK, FRONT, TOP = 0.03, 0.02, 0.08, 0.03
 SECTION = "DravikQ5:Q5Shelf"
+# The band over a section's box and the most of it that the run may change (a lamp's fringe).
+RISE, ABOVE = 0.1, 0.1
 
 
 def changed(with_run, without):
@@ -61,8 +64,9 @@ def project(camera, p):
     return (camera.w / 2.0 + a * camera.f - 0.5, camera.h / 2.0 - b * camera.f - 0.5)
 
 
-def section_box(plan, obj):
-    """The section's body's corners in drawing coordinates."""
+def section_box(plan, obj, rise=0.0):
+    """The section's body's corners in drawing coordinates; with rise, those of the band that
+    high over its top instead."""
     width, depth = plan.prop(obj, "width"), plan.prop(obj, "depth")
     heights = [plan.prop(obj, n) for n in ("LeftHeight", "RightHeight")]
     heights = [v for v in heights if v]
@@ -70,10 +74,11 @@ def section_box(plan, obj):
         raise ValueError("a section's record holds no width, depth or gable height")
     x, y, r = obj[1], obj[2], obj[3]
     c, s = math.cos(r), math.sin(r)
+    top = -(max(heights) + TOP)
     corners = []
     for u in (-SIDE, width + SIDE):
         for v in (-depth / 2 - BACK, depth / 2 + FRONT):
-            for z in (0.0, -(max(heights) + TOP)):
+            for z in ((top, top - rise) if rise else (0.0, top)):
                 corners.append((x + u * c - v * s, y + u * s + v * c, z))
     return corners
 
@@ -129,6 +134,23 @@ def main(folder):
         if count < SHARE * area:
             failures.append("section %d's box holds %d of %d pixels of the run only" %
                             (n + 1, count, area))
+    for n, obj in enumerate(sections):
+        points = [project(camera, p) for p in section_box(road, obj, RISE)]
+        if None in points:
+            continue
+        x0 = max(0, int(math.floor(min(p[0] for p in points))))
+        x1 = min(w, int(math.ceil(max(p[0] for p in points))) + 1)
+        y0 = max(0, int(math.floor(min(p[1] for p in points))))
+        y1 = min(h, int(math.ceil(max(p[1] for p in points))) + 1)
+        band = [y * w + x for y in range(y0, y1) for x in range(x0, x1) if not inside[y * w + x]]
+        if not band:
+            failures.append("section %d has no band over its box" % (n + 1))
+            continue
+        over = sum(run[i] for i in band)
+        print("section %d: %d of %d pixels over its box the run's" % (n + 1, over, len(band)))
+        if over > ABOVE * len(band):
+            failures.append("something stands over section %d: %d of %d pixels over its box" %
+                            (n + 1, over, len(band)))
     stray = sum(1 for i in range(w * h) if run[i] and not inside[i])
     print("%d changed pixels outside every section's box" % stray)
     if total and stray > OUTSIDE * total:
