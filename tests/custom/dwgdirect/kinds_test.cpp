@@ -705,6 +705,48 @@ TEST_F(DwgShapes, PolyfaceEdgesAndParts)
     EXPECT_EQ(faces, mesh.faces.size());
 }
 
+// An insert taken apart gives its attribute values' texts where it draws them, not its
+// definitions' defaults: an exploded door keeps its width.
+TEST_F(DwgShapes, AnInsertsAttributeValuesComeWithItsShapes)
+{
+    struct Sink : CShapeSink {
+        std::vector<std::pair<std::string, CPoint3D>> texts;
+        void Line(const CPoint3D&, const CPoint3D&, uint32_t) override { }
+        void Text(const CPoint3D& at, const CPoint3D&, const CPoint3D&, const std::string& text,
+                  uint32_t) override
+        {
+            texts.push_back({text, at});
+        }
+    };
+    auto* door = new CBlock("DOOR", "", CPoint3D(), &root, root.NewHandle());
+    root.AddBlock(door);
+    door->AddEntity(
+        new CEntAttrDef("WIDTH", "Width", "760", 0, 100, layer, 0, door, root.NewHandle()));
+    CEntBlockRef ref(door->GetHandle(), CPoint3D(1000, 0, 0), CPoint3D(1, 1, 1), CPoint3D(0, 0, 1),
+                     0, layer, 0, ms, root.NewHandle());
+    auto value = std::make_unique<CEntAttribute>(ms);
+    value->tag = "WIDTH";
+    value->text = "885";
+    value->position = CPoint3D(1200, 50, 0);
+    value->height = 100;
+    value->SetLayer(layer);
+    ref.values.push_back(std::move(value));
+    for (bool withValue : {true, false}) {
+        if (!withValue) ref.values.clear();
+        Sink sink;
+        CBlockInfo info;
+        ref.MakeShapes(info, &sink);
+        if (!withValue) {
+            EXPECT_TRUE(sink.texts.empty()) << sink.texts.front().first;
+            continue;
+        }
+        ASSERT_EQ(sink.texts.size(), 1u);
+        EXPECT_EQ(sink.texts[0].first, "885");
+        EXPECT_NEAR(sink.texts[0].second.x, 1200, 1e-9);
+        EXPECT_NEAR(sink.texts[0].second.y, 50, 1e-9);
+    }
+}
+
 // What the curves offer to snapping: their strokes' ends, and their centres, the centre of an arc
 // on the other side of its plane mirrored; nothing while the layer is not switched to snapping.
 TEST_F(DwgShapes, CentresToSnapOnto)

@@ -164,6 +164,8 @@ void CEntBlockRef::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
         return true;
     });
     info.PopBlock();
+    // Its attribute values, as it draws them: an exploded door keeps its width.
+    for (const auto& v : values) v->MakeShapes(info, sink);
 }
 
 int32_t CEntBlockRef::AddExtents(CBoundBox3D* box, CBlockInfo& info) const
