@@ -1,15 +1,17 @@
 // The full edition (zrsys.exe; Dravik Design has no export menu) on the default DWG route with a
 // drawing that holds a leader and a multiline (the codec's fixture entities-2000.dxf): let go on
-// the canvas and imported, then written by File > Export > DWG/DXF... as DXF 2000. The export names
-// the one leader it left out in its message window; ezdxf reads the written file with the drawing's
-// multiline, lines, hatches, multiline texts and splines, and without a leader.
-// Dravik Design on the same route with the architect's flat plan (a third room name with an
-// umlaut added): its room names, the doors' widths from their attributes and the dimension chain
-// shown as the golden image has them, printed to PDF with their texts, and exploded into labels
-// that print the same texts.
+// the canvas and imported, saved and opened again, moved and the move undone, then written by
+// File > Export > DWG/DXF... as DXF 2000. The export names the one leader it left out in its
+// message window (so the leader came through the save, the reopening and the undo); ezdxf reads the
+// written file with the drawing's multiline, lines, hatches, multiline texts and splines, and
+// without a leader. Dravik Design on the same route with the architect's flat plan (a third room
+// name with an umlaut added): its room names, the doors' widths from their attributes and the
+// dimension chain shown as the golden image has them, printed to PDF with their texts, and exploded
+// into labels that print the same texts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -82,6 +84,77 @@ TEST(DwgKindsE2E, TheExportOfAnImportedLeaderSaysItWasLeftOut)
         << "the import dialog stayed open";
     Sleep(1000);
     shipped::Run::Keep(run.Window(), kDir / "imported.bmp");
+
+    // Saved, a new drawing, the saved one opened again; moved and the move undone: what the
+    // export below counts of leaders came through all of it.
+    const fs::path saved = kDir / "leader-and-mline.zr";
+    fs::remove(saved);
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())));
+    run.Focus();
+    ASSERT_TRUE(run.Menu('F', {"&New"})) << "File > New is not there";
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
+        harness::ClickDialogButton(question, "Don't save");
+    Sleep(1500);
+    // What the new drawing shows; the reopened one shows more.
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    auto inked = [&] {
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        for (int y = 0; y < now.height; ++y)
+            for (int x = 320; x < now.width; ++x)
+                if (now.At(x, y) != empty.At(x, y)) return true;
+        return false;
+    };
+    run.Focus();
+    mainwin::AltLetter('F');
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&Recent files", VK_UP))
+        << "File > Recent files is not there";
+    mainwin::Press(VK_RIGHT);
+    Sleep(300);
+    mainwin::Press(VK_RETURN);
+    EXPECT_TRUE(WaitUntil(inked, 20000)) << "the reopened drawing shows nothing";
+    Sleep(1000);
+    shipped::Run::Keep(run.Window(), kDir / "reopened.bmp");
+    // Where it shows: the box of what differs from the new drawing's canvas.
+    auto where = [&] {
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        RECT box {LONG_MAX, LONG_MAX, -1, -1};
+        for (int y = 0; y < now.height; ++y)
+            for (int x = 320; x < now.width; ++x)
+                if (now.At(x, y) != empty.At(x, y))
+                    box = RECT {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                                std::max<LONG>(box.right, x), std::max<LONG>(box.bottom, y)};
+        return box;
+    };
+    const RECT box = where();
+    auto same = [&] {
+        const RECT now = where();
+        return std::abs(now.left - box.left) <= 1 && std::abs(now.top - box.top) <= 1 &&
+               std::abs(now.right - box.right) <= 1 && std::abs(now.bottom - box.bottom) <= 1;
+    };
+    ASSERT_GE(box.right, 0) << "nothing of the drawing on the canvas";
+    POINT on {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    ClientToScreen(run.Canvas(), &on);
+    run.Focus();
+    planner::ClickAt(on);
+    Sleep(300);
+    planner::DragFromTo(on, POINT {on.x + 60, on.y + 40});
+    Sleep(500);
+    EXPECT_TRUE(WaitUntil([&] { return !same(); })) << "the drawing did not move";
+    shipped::Run::Keep(run.Window(), kDir / "moved.bmp");
+    planner::Keys({VK_CONTROL, 'Z'});
+    // The mark of the selection may stay: a click on the empty corner lets go of it.
+    RECT client {};
+    GetClientRect(run.Canvas(), &client);
+    POINT corner {client.right - 8, client.bottom - 8};
+    ClientToScreen(run.Canvas(), &corner);
+    bool back = false;
+    for (int i = 0; i < 5 && !back; ++i) {
+        planner::ClickAt(corner);
+        back = WaitUntil(same, 1500);
+    }
+    EXPECT_TRUE(back) << "Undo did not bring the drawing back where it was";
+    shipped::Run::Keep(run.Window(), kDir / "move-undone.bmp");
 
     ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."})) << "no File > Export > DWG/DXF...";
     HWND exportDialog = shipped::VisiblePopup(run, "DWG/DXF export", 20000);
