@@ -992,6 +992,29 @@ TEST_F(DwgShapes, FillsAndTextsOnTheScreen)
     ASSERT_TRUE(draw(&text, &ink));
     EXPECT_LE(ink.right, 91);
     EXPECT_GE(ink.right, 85);
+    // Its width factor widens it; turned a quarter upwards, its box turns with it.
+    text.horizontalMode = 0;
+    RECT plain;
+    ASSERT_TRUE(draw(&text, &plain));
+    struct Turn {
+        double widthFactor, rotation;
+    } turns[] = {{2, 0}, {0.5, 0}, {1, 1.5707963267948966}, {2, 1.5707963267948966}};
+    for (const Turn& t : turns) {
+        text.widthFactor = t.widthFactor;
+        text.rotation = t.rotation;
+        ASSERT_TRUE(draw(&text, &ink)) << t.widthFactor << " " << t.rotation;
+        const double length = (plain.right - plain.left) * t.widthFactor;
+        const LONG along = t.rotation == 0 ? ink.right - ink.left : ink.bottom - ink.top;
+        EXPECT_NEAR(double(along), length, 2.0) << t.widthFactor << " " << t.rotation;
+        if (t.rotation != 0) {
+            // Standing on its base line at x 40, reading upwards from y 50.
+            EXPECT_NEAR(double(ink.bottom), 50 - (plain.left - 40) * t.widthFactor, 1.5)
+                << t.widthFactor;
+            EXPECT_NEAR(double(ink.right), 40 - (50 - plain.bottom), 1.5) << t.widthFactor;
+        }
+    }
+    text.widthFactor = 1;
+    text.rotation = 0;
     CEntText small("Bad", CPoint3D(40, 50, 0), 0, 3, 0, layer, ms, 0);
     EXPECT_FALSE(draw(&small, &ink));  // 3.6 pixels
 

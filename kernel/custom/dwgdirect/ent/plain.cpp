@@ -824,7 +824,7 @@ void CEntText::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper*) 
     }
     const CPoint3D v(-u.y, u.x, 0);
     DrawTextRun(px, mode, anchor * m, (anchor + u) * m, (anchor + v * height) * m, along, up,
-                shown.c_str());
+                shown.c_str(), widthFactor);
 }
 
 void CEntText::GetBox(CPoint3D* origin, double* length, CPoint3D* direction) const
