@@ -1015,6 +1015,12 @@ TEST_F(DwgShapes, FillsAndTextsOnTheScreen)
     }
     text.widthFactor = 1;
     text.rotation = 0;
+    // Leaning 30 degrees to the right: the capitals' tops reach further right, their feet stay.
+    text.oblique = 0.5235987755982988;
+    ASSERT_TRUE(draw(&text, &ink));
+    EXPECT_NEAR(double(ink.left), plain.left, 1.5);
+    EXPECT_NEAR(double(ink.right), plain.right + (50 - plain.top) * 0.57735, 2.0);
+    text.oblique = 0;
     CEntText small("Bad", CPoint3D(40, 50, 0), 0, 3, 0, layer, ms, 0);
     EXPECT_FALSE(draw(&small, &ink));  // 3.6 pixels
 
@@ -1027,6 +1033,32 @@ TEST_F(DwgShapes, FillsAndTextsOnTheScreen)
     EXPECT_LE(ink.top, 43);
     EXPECT_GE(ink.bottom, 40 + 8 + 13);  // the second line 5/3 of the height lower
     info.PopTransform();
+}
+
+// A text's lean comes back from the stored form and from a copy; a lean beyond 80 degrees in a
+// record is taken as none.
+TEST_F(DwgShapes, ObliqueTextsAreKept)
+{
+    auto* text = new CEntText("Flur", CPoint3D(1, 2, 0), 0, 10, 0, layer, ms, root.NewHandle());
+    text->oblique = -0.25;
+    ms->AddEntity(text);
+    const std::unique_ptr<CRoot> back = LoadRoot(SaveRoot(root));
+    ASSERT_NE(back, nullptr);
+    int found = 0;
+    for (const auto& [h, e] : back->GetModelSpace()->GetEntities())
+        if (e->GetType() == kDwgEntText) {
+            EXPECT_EQ(static_cast<const CEntText*>(e)->oblique, -0.25);
+            found++;
+        }
+    EXPECT_EQ(found, 1);
+    std::unique_ptr<CEntBase> copy(text->Clone(ms, 0));
+    EXPECT_EQ(static_cast<CEntText*>(copy.get())->oblique, -0.25);
+    velkdwg::TextRecord r;
+    r.height = 1;
+    for (auto [lean, kept] : {std::pair {0.5, 0.5}, std::pair {1.5, 0.0}, std::pair {-1.5, 0.0}}) {
+        r.oblique = lean;
+        EXPECT_EQ(CEntText(r, ms).oblique, kept) << lean;
+    }
 }
 
 // A room's name, a text with the degree code and a solid into a PDF page (20 output units to

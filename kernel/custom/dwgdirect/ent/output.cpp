@@ -69,7 +69,7 @@ void DrawFilledPolygon(PixWindowRec* px, int32_t mode, const std::vector<CPoint3
 
 void DrawTextRun(PixWindowRec* px, int32_t mode, const CPoint3D& origin, const CPoint3D& ahead,
                  const CPoint3D& above, double along, double up, const char* text,
-                 double widthFactor)
+                 double widthFactor, double oblique)
 {
     if (!px || !text || !*text || (mode != kEntOutputScreen && mode != kEntOutputPdf)) return;
     const double ux = ahead.x - origin.x, uy = ahead.y - origin.y;
@@ -98,7 +98,7 @@ void DrawTextRun(PixWindowRec* px, int32_t mode, const CPoint3D& origin, const C
     y -= vy * up;
     const double angle = std::atan2(uy, ux);
     if (mode == kEntOutputScreen)
-        ScrnTextScaled(px, x, y, angle, height, widthFactor, 0, arial, text);
+        ScrnTextScaled(px, x, y, angle, height, widthFactor, oblique, arial, text);
     else
         PdfGraphTextRotated(px, x, y, angle, height, arial, text);
 }
