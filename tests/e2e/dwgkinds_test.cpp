@@ -1,14 +1,22 @@
 // The full edition (zrsys.exe; Dravik Design has no export menu) on the default DWG route with a
 // drawing that holds a leader and a multiline (the codec's fixture entities-2000.dxf): let go on
-// the canvas and imported, then written by File > Export > DWG/DXF... as DXF 2000. The export names
-// the one leader it left out in its message window; ezdxf reads the written file with the drawing's
-// multiline, lines, hatches, multiline texts and splines, and without a leader.
+// the canvas and imported, saved and opened again, moved and the move undone, then written by
+// File > Export > DWG/DXF... as DXF 2000. The export names the one leader it left out in its
+// message window (so the leader came through the save, the reopening and the undo); ezdxf reads the
+// written file with the drawing's multiline, lines, hatches, multiline texts and splines, and
+// without a leader. Dravik Design on the same route with the architect's flat plan (a third room
+// name with an umlaut added): its room names, the doors' widths from their attributes and the
+// dimension chain shown as the golden image has them, printed to PDF with their texts, and exploded
+// into labels that print the same texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/e2e.h"
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 #include "tests/e2e/printing.h"
@@ -20,6 +28,14 @@ namespace {
 namespace fs = std::filesystem;
 
 using mainwin::WaitUntil;
+
+std::string Check(const std::string& args, const fs::path& out)
+{
+    return unixrun::Run("/usr/bin/python3 " +
+                            unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/flat_plan_check.py") +
+                            " " + args,
+                        out, 120000);
+}
 
 const fs::path kDir = fs::absolute("artifacts/dwgkinds-e2e");
 
@@ -69,6 +85,77 @@ TEST(DwgKindsE2E, TheExportOfAnImportedLeaderSaysItWasLeftOut)
     Sleep(1000);
     shipped::Run::Keep(run.Window(), kDir / "imported.bmp");
 
+    // Saved, a new drawing, the saved one opened again; moved and the move undone: what the
+    // export below counts of leaders came through all of it.
+    const fs::path saved = kDir / "leader-and-mline.zr";
+    fs::remove(saved);
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())));
+    run.Focus();
+    ASSERT_TRUE(run.Menu('F', {"&New"})) << "File > New is not there";
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
+        harness::ClickDialogButton(question, "Don't save");
+    Sleep(1500);
+    // What the new drawing shows; the reopened one shows more.
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    auto inked = [&] {
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        for (int y = 0; y < now.height; ++y)
+            for (int x = 320; x < now.width; ++x)
+                if (now.At(x, y) != empty.At(x, y)) return true;
+        return false;
+    };
+    run.Focus();
+    mainwin::AltLetter('F');
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&Recent files", VK_UP))
+        << "File > Recent files is not there";
+    mainwin::Press(VK_RIGHT);
+    Sleep(300);
+    mainwin::Press(VK_RETURN);
+    EXPECT_TRUE(WaitUntil(inked, 20000)) << "the reopened drawing shows nothing";
+    Sleep(1000);
+    shipped::Run::Keep(run.Window(), kDir / "reopened.bmp");
+    // Where it shows: the box of what differs from the new drawing's canvas.
+    auto where = [&] {
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        RECT box {LONG_MAX, LONG_MAX, -1, -1};
+        for (int y = 0; y < now.height; ++y)
+            for (int x = 320; x < now.width; ++x)
+                if (now.At(x, y) != empty.At(x, y))
+                    box = RECT {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                                std::max<LONG>(box.right, x), std::max<LONG>(box.bottom, y)};
+        return box;
+    };
+    const RECT box = where();
+    auto same = [&] {
+        const RECT now = where();
+        return std::abs(now.left - box.left) <= 1 && std::abs(now.top - box.top) <= 1 &&
+               std::abs(now.right - box.right) <= 1 && std::abs(now.bottom - box.bottom) <= 1;
+    };
+    ASSERT_GE(box.right, 0) << "nothing of the drawing on the canvas";
+    POINT on {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    ClientToScreen(run.Canvas(), &on);
+    run.Focus();
+    planner::ClickAt(on);
+    Sleep(300);
+    planner::DragFromTo(on, POINT {on.x + 60, on.y + 40});
+    Sleep(500);
+    EXPECT_TRUE(WaitUntil([&] { return !same(); })) << "the drawing did not move";
+    shipped::Run::Keep(run.Window(), kDir / "moved.bmp");
+    planner::Keys({VK_CONTROL, 'Z'});
+    // The mark of the selection may stay: a click on the empty corner lets go of it.
+    RECT client {};
+    GetClientRect(run.Canvas(), &client);
+    POINT corner {client.right - 8, client.bottom - 8};
+    ClientToScreen(run.Canvas(), &corner);
+    bool back = false;
+    for (int i = 0; i < 5 && !back; ++i) {
+        planner::ClickAt(corner);
+        back = WaitUntil(same, 1500);
+    }
+    EXPECT_TRUE(back) << "Undo did not bring the drawing back where it was";
+    shipped::Run::Keep(run.Window(), kDir / "move-undone.bmp");
+
     ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."})) << "no File > Export > DWG/DXF...";
     HWND exportDialog = shipped::VisiblePopup(run, "DWG/DXF export", 20000);
     ASSERT_NE(exportDialog, nullptr) << "File > Export > DWG/DXF... opened no export dialog";
@@ -101,6 +188,143 @@ TEST(DwgKindsE2E, TheExportOfAnImportedLeaderSaysItWasLeftOut)
     EXPECT_NE(read.find("status 0"), std::string::npos) << read;
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
     fs::remove(source);
+}
+
+TEST(DwgKindsE2E, DravikDesignShowsPrintsAndExplodesAFlatPlansTexts)
+{
+    fs::create_directories(kDir);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zr", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegDeleteValueA(key, "ACAD_VERSION");
+    RegCloseKey(key);
+    const fs::path plan = kDir / "flat-plan-kitchen.dxf";
+    fs::remove(plan);
+    const std::string made =
+        Check("make " +
+                  unixrun::UnixPath(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" /
+                                    "dwg" / "flat-plan.dxf") +
+                  " " + unixrun::UnixPath(plan),
+              kDir / "made.txt");
+    ASSERT_TRUE(fs::exists(plan)) << made;
+
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(plan.string()), &why))
+        << why;
+    HWND dialog = shipped::VisiblePopup(run, "DWG/DXF import", 20000);
+    ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
+    Sleep(500);
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+        << "the import dialog stayed open";
+    // The view zooms to the plan: once it has come, the shot against the golden image.
+    Sleep(2000);
+    const fs::path shot = kDir / "flat-plan-shown.bmp";
+    ASSERT_TRUE(harness::SaveBmp(harness::CaptureWindow(run.Canvas()), shot.string()));
+    shipped::Run::Keep(run.Window(), kDir / "flat-plan-window.bmp");
+    const std::string compared =
+        Check("shown " + unixrun::UnixPath(fs::path(ZR_E2E_DATA) / "flat-plan-golden.png") + " " +
+                  unixrun::UnixPath(shot),
+              kDir / "flat-plan-shown.txt");
+    EXPECT_NE(compared.find("status 0"), std::string::npos) << compared;
+
+    auto printed = [&](const fs::path& pdf, const std::string& words = "") {
+        run.Focus();
+        ASSERT_TRUE(mainwin::ChooseMenuEntry(run.Process(), run.Window(), "&File", "&Print..."));
+        HWND print = mainwin::WaitForShownPopup(run.Process().pid, "Print");
+        ASSERT_NE(print, nullptr) << "the print dialog did not open";
+        mainwin::SetBox(print, "Quotation list", false);
+        mainwin::SetBox(print, "Drawings", true);
+        // The drawing's printer (the left one of the two) on A4.
+        std::vector<HWND> printers;
+        for (HWND b : harness::VisibleDescendants(print, "Button"))
+            if (harness::WindowText(b) == "Printer...") printers.push_back(b);
+        ASSERT_EQ(printers.size(), 2u);
+        std::sort(printers.begin(), printers.end(), [](HWND x, HWND y) {
+            RECT rx {}, ry {};
+            GetWindowRect(x, &rx);
+            GetWindowRect(y, &ry);
+            return rx.left < ry.left;
+        });
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(printers[0]) != 0; }, 5000));
+        harness::MouseClickCentre(printers[0]);
+        ASSERT_NO_FATAL_FAILURE(mainwin::ChoosePaper(run.Process().pid, "A4"));
+        ASSERT_NO_FATAL_FAILURE(mainwin::WritePdf(run.Process(), print, pdf));
+        mainwin::PressButton(print, "Cancel");
+        const std::string read =
+            Check("pdf " + unixrun::UnixPath(pdf) + words, fs::path(pdf).replace_extension(".txt"));
+        EXPECT_NE(read.find("status 0"), std::string::npos) << read;
+    };
+    // At 1:100 the plan fits on the A4 sheet.
+    run.Focus();
+    mainwin::AltLetter('F');
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+    for (int i = 0; i < 4; ++i) mainwin::Press(VK_RIGHT);
+    Sleep(300);
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:100")) << "Scale > 1:100 is not there";
+    mainwin::Press(VK_RETURN);
+    Sleep(1000);
+    ASSERT_NO_FATAL_FAILURE(printed(kDir / "flat-plan.pdf"));
+
+    // Exploded from the plan's menu: its texts are labels now, which print the same strings.
+    const harness::Capture now = harness::CaptureWindow(run.Canvas());
+    POINT on {-1, -1};
+    // A wall's black right of the toolbox page.
+    for (int y = 0; y < now.height && on.x < 0; ++y)
+        for (int x = 320; x < now.width && on.x < 0; ++x)
+            if (harness::NearColour(now.At(x, y), 0x000000, 48)) on = POINT {x, y};
+    ASSERT_GE(on.x, 0) << "nothing of the plan on the canvas";
+    ClientToScreen(run.Canvas(), &on);
+    run.Focus();
+    planner::ClickAt(on);
+    Sleep(300);
+    planner::ClickAt(on, true);
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no menu on the plan";
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "Explode into lines"))
+        << "the plan's menu has no Explode into lines";
+    mainwin::Press(VK_RETURN);
+    Sleep(1500);
+    shipped::Run::Keep(run.Window(), kDir / "flat-plan-exploded.bmp");
+    ASSERT_NO_FATAL_FAILURE(printed(kDir / "flat-plan-exploded.pdf"));
+
+    // A label of its own: the living room's name picked and deleted goes alone. It stands where
+    // the plan had it, 1.2 to 2.4 m right of the outer walls' left side and 4.08 m above their
+    // bottom (the walls are 9 x 7 m: the columns and rows with long runs of black).
+    const harness::Capture after = harness::CaptureWindow(run.Canvas());
+    std::vector<int> columns(size_t(after.width), 0), rows(size_t(after.height), 0);
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 320; x < after.width; ++x)
+            if (harness::NearColour(after.At(x, y), 0x000000, 48)) {
+                columns[size_t(x)]++;
+                rows[size_t(y)]++;
+            }
+    int left = -1, right = -1, bottom = -1;
+    for (int x = 0; x < after.width; ++x)
+        if (columns[size_t(x)] > 60) {
+            if (left < 0) left = x;
+            right = x;
+        }
+    for (int y = 0; y < after.height; ++y)
+        if (rows[size_t(y)] > 60) bottom = y;
+    ASSERT_TRUE(left >= 0 && right > left && bottom > 0) << "no walls on the canvas";
+    const double pxPerMm = (right - left) / 9000.0;
+    POINT label {LONG(left + 1800 * pxPerMm), LONG(bottom - 4080 * pxPerMm)};
+    ClientToScreen(run.Canvas(), &label);
+    run.Focus();
+    planner::ClickAt(label);
+    Sleep(300);
+    shipped::Run::Keep(run.Window(), kDir / "flat-plan-label-picked.bmp");
+    mainwin::Press(VK_DELETE);
+    Sleep(1000);
+    ASSERT_NO_FATAL_FAILURE(
+        printed(kDir / "flat-plan-label-deleted.pdf", " '!Wohnen' 'Bad 6,1 m' '9,8 m' 885 760"));
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+    fs::remove(plan);
 }
 
 }  // namespace

@@ -162,6 +162,8 @@ class Reader:
         if version >= 2:
             o["alignment"], o["width_factor"] = self.reals(3), self.real()
             o["justification"] = (self.int(), self.int())
+        if version >= 3:
+            o["oblique"] = self.real()
 
     def geometry(self, kind, version, o):
         """The class part of every entity but the line and the insert (the version read)."""

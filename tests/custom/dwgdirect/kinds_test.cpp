@@ -705,6 +705,48 @@ TEST_F(DwgShapes, PolyfaceEdgesAndParts)
     EXPECT_EQ(faces, mesh.faces.size());
 }
 
+// An insert taken apart gives its attribute values' texts where it draws them, not its
+// definitions' defaults: an exploded door keeps its width.
+TEST_F(DwgShapes, AnInsertsAttributeValuesComeWithItsShapes)
+{
+    struct Sink : CShapeSink {
+        std::vector<std::pair<std::string, CPoint3D>> texts;
+        void Line(const CPoint3D&, const CPoint3D&, uint32_t) override { }
+        void Text(const CPoint3D& at, const CPoint3D&, const CPoint3D&, const std::string& text,
+                  uint32_t) override
+        {
+            texts.push_back({text, at});
+        }
+    };
+    auto* door = new CBlock("DOOR", "", CPoint3D(), &root, root.NewHandle());
+    root.AddBlock(door);
+    door->AddEntity(
+        new CEntAttrDef("WIDTH", "Width", "760", 0, 100, layer, 0, door, root.NewHandle()));
+    CEntBlockRef ref(door->GetHandle(), CPoint3D(1000, 0, 0), CPoint3D(1, 1, 1), CPoint3D(0, 0, 1),
+                     0, layer, 0, ms, root.NewHandle());
+    auto value = std::make_unique<CEntAttribute>(ms);
+    value->tag = "WIDTH";
+    value->text = "885";
+    value->position = CPoint3D(1200, 50, 0);
+    value->height = 100;
+    value->SetLayer(layer);
+    ref.values.push_back(std::move(value));
+    for (bool withValue : {true, false}) {
+        if (!withValue) ref.values.clear();
+        Sink sink;
+        CBlockInfo info;
+        ref.MakeShapes(info, &sink);
+        if (!withValue) {
+            EXPECT_TRUE(sink.texts.empty()) << sink.texts.front().first;
+            continue;
+        }
+        ASSERT_EQ(sink.texts.size(), 1u);
+        EXPECT_EQ(sink.texts[0].first, "885");
+        EXPECT_NEAR(sink.texts[0].second.x, 1200, 1e-9);
+        EXPECT_NEAR(sink.texts[0].second.y, 50, 1e-9);
+    }
+}
+
 // What the curves offer to snapping: their strokes' ends, and their centres, the centre of an arc
 // on the other side of its plane mirrored; nothing while the layer is not switched to snapping.
 TEST_F(DwgShapes, CentresToSnapOnto)
@@ -950,6 +992,35 @@ TEST_F(DwgShapes, FillsAndTextsOnTheScreen)
     ASSERT_TRUE(draw(&text, &ink));
     EXPECT_LE(ink.right, 91);
     EXPECT_GE(ink.right, 85);
+    // Its width factor widens it; turned a quarter upwards, its box turns with it.
+    text.horizontalMode = 0;
+    RECT plain;
+    ASSERT_TRUE(draw(&text, &plain));
+    struct Turn {
+        double widthFactor, rotation;
+    } turns[] = {{2, 0}, {0.5, 0}, {1, 1.5707963267948966}, {2, 1.5707963267948966}};
+    for (const Turn& t : turns) {
+        text.widthFactor = t.widthFactor;
+        text.rotation = t.rotation;
+        ASSERT_TRUE(draw(&text, &ink)) << t.widthFactor << " " << t.rotation;
+        const double length = (plain.right - plain.left) * t.widthFactor;
+        const LONG along = t.rotation == 0 ? ink.right - ink.left : ink.bottom - ink.top;
+        EXPECT_NEAR(double(along), length, 2.0) << t.widthFactor << " " << t.rotation;
+        if (t.rotation != 0) {
+            // Standing on its base line at x 40, reading upwards from y 50.
+            EXPECT_NEAR(double(ink.bottom), 50 - (plain.left - 40) * t.widthFactor, 1.5)
+                << t.widthFactor;
+            EXPECT_NEAR(double(ink.right), 40 - (50 - plain.bottom), 1.5) << t.widthFactor;
+        }
+    }
+    text.widthFactor = 1;
+    text.rotation = 0;
+    // Leaning 30 degrees to the right: the capitals' tops reach further right, their feet stay.
+    text.oblique = 0.5235987755982988;
+    ASSERT_TRUE(draw(&text, &ink));
+    EXPECT_NEAR(double(ink.left), plain.left, 1.5);
+    EXPECT_NEAR(double(ink.right), plain.right + (50 - plain.top) * 0.57735, 2.0);
+    text.oblique = 0;
     CEntText small("Bad", CPoint3D(40, 50, 0), 0, 3, 0, layer, ms, 0);
     EXPECT_FALSE(draw(&small, &ink));  // 3.6 pixels
 
@@ -962,6 +1033,32 @@ TEST_F(DwgShapes, FillsAndTextsOnTheScreen)
     EXPECT_LE(ink.top, 43);
     EXPECT_GE(ink.bottom, 40 + 8 + 13);  // the second line 5/3 of the height lower
     info.PopTransform();
+}
+
+// A text's lean comes back from the stored form and from a copy; a lean beyond 80 degrees in a
+// record is taken as none.
+TEST_F(DwgShapes, ObliqueTextsAreKept)
+{
+    auto* text = new CEntText("Flur", CPoint3D(1, 2, 0), 0, 10, 0, layer, ms, root.NewHandle());
+    text->oblique = -0.25;
+    ms->AddEntity(text);
+    const std::unique_ptr<CRoot> back = LoadRoot(SaveRoot(root));
+    ASSERT_NE(back, nullptr);
+    int found = 0;
+    for (const auto& [h, e] : back->GetModelSpace()->GetEntities())
+        if (e->GetType() == kDwgEntText) {
+            EXPECT_EQ(static_cast<const CEntText*>(e)->oblique, -0.25);
+            found++;
+        }
+    EXPECT_EQ(found, 1);
+    std::unique_ptr<CEntBase> copy(text->Clone(ms, 0));
+    EXPECT_EQ(static_cast<CEntText*>(copy.get())->oblique, -0.25);
+    velkdwg::TextRecord r;
+    r.height = 1;
+    for (auto [lean, kept] : {std::pair {0.5, 0.5}, std::pair {1.5, 0.0}, std::pair {-1.5, 0.0}}) {
+        r.oblique = lean;
+        EXPECT_EQ(CEntText(r, ms).oblique, kept) << lean;
+    }
 }
 
 // A room's name, a text with the degree code and a solid into a PDF page (20 output units to

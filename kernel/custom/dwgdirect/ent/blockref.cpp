@@ -5,12 +5,14 @@
 #include <memory>
 #include <set>
 
+#include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/custom/dwgdirect/block.h"
 #include "kernel/custom/dwgdirect/dump.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/helpers.h"
+#include "kernel/custom/dwgdirect/ent/output.h"
 #include "kernel/custom/dwgdirect/root.h"
 
 namespace {
@@ -135,6 +137,9 @@ void CEntBlockRef::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snappe
     ApplyPen(px, info);
     // The walk hands the context on to the block's entities, which push their own inserts.
     auto* self = const_cast<CEntBlockRef*>(this);
+    // A plan's many texts: the DC held and a font kept selected from one run to the next.
+    const bool runs = mode == kEntOutputScreen && px;
+    if (runs) ZrBeginTextRuns(px);
     info.PushBlock(self);
     ForEachCell([&](const CPoint3D& offset) {
         info.PushTransform(CMatrix4x3(CPoint3D(1, 1, 1), offset));
@@ -144,6 +149,7 @@ void CEntBlockRef::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snappe
     });
     info.PopBlock();
     for (const auto& v : values) v->Draw(px, mode, info, snapper);
+    if (runs) ZrEndTextRuns(px);
 }
 
 void CEntBlockRef::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
@@ -158,6 +164,8 @@ void CEntBlockRef::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
         return true;
     });
     info.PopBlock();
+    // Its attribute values, as it draws them: an exploded door keeps its width.
+    for (const auto& v : values) v->MakeShapes(info, sink);
 }
 
 int32_t CEntBlockRef::AddExtents(CBoundBox3D* box, CBlockInfo& info) const

@@ -68,7 +68,8 @@ void DrawFilledPolygon(PixWindowRec* px, int32_t mode, const std::vector<CPoint3
 }
 
 void DrawTextRun(PixWindowRec* px, int32_t mode, const CPoint3D& origin, const CPoint3D& ahead,
-                 const CPoint3D& above, double along, double up, const char* text)
+                 const CPoint3D& above, double along, double up, const char* text,
+                 double widthFactor, double oblique)
 {
     if (!px || !text || !*text || (mode != kEntOutputScreen && mode != kEntOutputPdf)) return;
     const double ux = ahead.x - origin.x, uy = ahead.y - origin.y;
@@ -89,6 +90,7 @@ void DrawTextRun(PixWindowRec* px, int32_t mode, const CPoint3D& origin, const C
             ZrReleasePxDC(px);
         }
         if (width <= 0) ScrnTextWidthUnrotated(height, arial, text, &width);
+        width *= widthFactor;
         x -= ux / ul * width * along;
         y -= uy / ul * width * along;
     }
@@ -96,7 +98,7 @@ void DrawTextRun(PixWindowRec* px, int32_t mode, const CPoint3D& origin, const C
     y -= vy * up;
     const double angle = std::atan2(uy, ux);
     if (mode == kEntOutputScreen)
-        ScrnTextAngle(px, x, y, angle, height, arial, text, 0);
+        ScrnTextScaled(px, x, y, angle, height, widthFactor, oblique, arial, text);
     else
         PdfGraphTextRotated(px, x, y, angle, height, arial, text);
 }

@@ -22,9 +22,11 @@ void DrawFilledPolygon(PixWindowRec* px, int32_t mode, const std::vector<CPoint3
 // A text's run in Arial on its base line: origin, a point along the line and a point above it
 // (the text's height over the base line), all in output coordinates. Drawn at 1.2 times that
 // height, and only when that is at least 4 device pixels. along and up move the run back by
-// that part of its measured width and of its height (0.5 centres it).
+// that part of its measured width and of its height (0.5 centres it). On the screen its glyphs
+// are widened by the width factor and lean by the obliquing angle.
 void DrawTextRun(PixWindowRec* px, int32_t mode, const CPoint3D& origin, const CPoint3D& ahead,
-                 const CPoint3D& above, double along, double up, const char* text);
+                 const CPoint3D& above, double along, double up, const char* text,
+                 double widthFactor = 1, double oblique = 0);
 // Rings filled together by the even-odd rule (a ring inside another is a hole), without edges.
 void DrawFilledRings(PixWindowRec* px, int32_t mode,
                      const std::vector<std::vector<CPoint3D>>& rings);

@@ -16,6 +16,9 @@
 
 namespace {
 
+// The most a text leans (80 degrees); more is a damaged record.
+constexpr double kMaxOblique = 1.3962634015954636;
+
 constexpr double kPi = 3.14159265358979323846;
 // The most vertices or faces a stored entity may hold.
 constexpr int32_t kMaxStored = 1000000;
@@ -673,6 +676,7 @@ CEntText::CEntText(const CEntText& s, CBasic* o, DwgHandle h)
       rotation(s.rotation),
       alignment(s.alignment),
       widthFactor(s.widthFactor),
+      oblique(s.oblique),
       horizontalMode(s.horizontalMode),
       verticalMode(s.verticalMode)
 {
@@ -687,6 +691,7 @@ CEntText::CEntText(const velkdwg::TextRecord& r, CBasic* o)
       rotation(r.rotation),
       alignment(FromRec(r.alignment)),
       widthFactor(r.widthFactor > 0 ? r.widthFactor : 1),
+      oblique(std::isfinite(r.oblique) && std::fabs(r.oblique) <= kMaxOblique ? r.oblique : 0),
       horizontalMode(r.horizontalMode >= 0 && r.horizontalMode <= 5 ? r.horizontalMode : 0),
       verticalMode(r.verticalMode >= 0 && r.verticalMode <= 3 ? r.verticalMode : 0)
 {
@@ -710,12 +715,17 @@ void CEntText::Load()
         if (horizontalMode < 0 || horizontalMode > 5 || verticalMode < 0 || verticalMode > 3)
             throw Dwg::CEntError {Dwg::kEntErrorDamaged};
     }
+    if (version >= 3) {
+        oblique = BinGetReal();
+        if (!std::isfinite(oblique) || std::fabs(oblique) > kMaxOblique)
+            throw Dwg::CEntError {Dwg::kEntErrorDamaged};
+    }
 }
 
 void CEntText::Save() const
 {
     CEntBase::Save();
-    BinPutShort(2);
+    BinPutShort(3);
     BinPutOptStr(text.c_str());
     PutPoint(position);
     BinPutReal(height);
@@ -725,6 +735,7 @@ void CEntText::Save() const
     BinPutReal(widthFactor);
     BinPutInt(horizontalMode);
     BinPutInt(verticalMode);
+    BinPutReal(oblique);
 }
 
 CEntBase* CEntText::Clone(CBasic* o, DwgHandle h) const { return new CEntText(*this, o, h); }
@@ -738,6 +749,7 @@ void CEntText::FillText(velkdwg::TextRecord* r) const
     r->height = height;
     r->rotation = rotation;
     r->widthFactor = widthFactor;
+    r->oblique = oblique;
     r->horizontalMode = horizontalMode;
     r->verticalMode = verticalMode;
 }
@@ -824,7 +836,7 @@ void CEntText::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper*) 
     }
     const CPoint3D v(-u.y, u.x, 0);
     DrawTextRun(px, mode, anchor * m, (anchor + u) * m, (anchor + v * height) * m, along, up,
-                shown.c_str());
+                shown.c_str(), widthFactor, oblique);
 }
 
 void CEntText::GetBox(CPoint3D* origin, double* length, CPoint3D* direction) const

@@ -263,6 +263,8 @@ public:
     // The second point, where a justified text is placed.
     CPoint3D alignment;
     double widthFactor = 1;
+    // The glyphs' lean from upright, radians (positive to the right; kept within 80 degrees).
+    double oblique = 0;
     int32_t horizontalMode = 0, verticalMode = 0;  // 0 left, 1 centre, 2 right, 3 aligned, 4
                                                    // middle, 5 fit; 0 base line, 1 bottom, 2
                                                    // middle, 3 top

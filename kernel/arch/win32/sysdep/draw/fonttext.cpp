@@ -499,6 +499,47 @@ void ScrnTextAngle(PixWindowRec* px, double x, double y, double angle, double he
     ScrnDrawTextWithFont(px, f, x, y, text, opaque);
 }
 
+void ScrnTextScaled(PixWindowRec* px, double x, double y, double angle, double height,
+                    double widthFactor, double oblique, FontWord font, const char* text)
+{
+    if (!px || !text || GetRgbKind(px->lineColor) == RgbKindNone) return;
+    if (!(widthFactor > 0) || !std::isfinite(widthFactor) || !std::isfinite(oblique) ||
+        std::fabs(oblique) > 1.4)
+        return;
+    if (std::fabs(widthFactor - 1) < 1e-9 && std::fabs(oblique) < 1e-9) {
+        ScrnTextAngle(px, x, y, angle, height, font, text, 0);
+        return;
+    }
+    HFONT f = SharedFont(font, height, 0, 1);
+    if (!f) return;
+    ZrAcquirePxDC(px);
+    HDC dc = px->dc;
+    if (dc && px->drawMode != 0) {
+        // The run's own frame (x along the base line, y down) widened and sheared, then turned
+        // as an escapement turns it (clockwise on the device for a positive angle).
+        const double c = std::cos(angle), s = std::sin(angle), t = std::tan(oblique);
+        const int mode = SetGraphicsMode(dc, GM_ADVANCED);
+        XFORM before {};
+        GetWorldTransform(dc, &before);
+        const XFORM m {FLOAT(c * widthFactor),
+                       FLOAT(s * widthFactor),
+                       FLOAT(-c * t - s),
+                       FLOAT(c - s * t),
+                       FLOAT(x),
+                       FLOAT(y)};
+        SetWorldTransform(dc, &m);
+        DoPxTextColor(px);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextAlign(dc, TA_BASELINE);
+        HGDIOBJ previous = SelectObject(dc, f);
+        TextOutA(dc, 0, 0, text, int(std::strlen(text)));
+        SelectObject(dc, previous);
+        SetWorldTransform(dc, &before);
+        SetGraphicsMode(dc, mode);
+    }
+    ZrReleasePxDC(px);
+}
+
 void ScrnDrawTextWithFont(PixWindowRec* px, HFONT__* font, double x, double y, const char* text,
                           int opaque)
 {

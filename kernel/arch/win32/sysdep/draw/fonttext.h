@@ -32,6 +32,10 @@ void ScrnTextAngle(PixWindowRec* px, double x, double y, double angle, double he
                    const char* text, int opaque);
 void ScrnDrawTextWithFont(PixWindowRec* px, HFONT__* font, double x, double y, const char* text,
                           int opaque);
+// A run on its base line from (x, y) at the angle, its glyphs widened by the factor and leaning by
+// the obliquing angle (radians, positive to the right); drawn through the DC's world transform.
+void ScrnTextScaled(PixWindowRec* px, double x, double y, double angle, double height,
+                    double widthFactor, double oblique, FontWord font, const char* text);
 // Between these, the runs of one text drawn on the pixel window keep its DC and their fonts
 // selected from run to run (nested calls on the same window count; another window's runs are
 // drawn as before). Every begin is ended, also when the drawing unwinds.
