@@ -23,6 +23,10 @@ CRoot* GetDwgModel(bool create);
 // Every GetDwgModel(true) reads them again.
 void RefreshDwgShowSwitches();
 void DeleteDwgModel();
+// After an export: the model keeps only the entities that a DwgBlock of the drawing still
+// shows (or that one the undo list can bring back still names); an emptied model goes with the
+// next update step.
+void PurgeDwgModel();
 
 // The value of DwgDataRef: the entity's handle in the drawing's model, where the drawing's
 // origin lies in the snapper (offset, plan units) and the size in metres of one drawing unit.
