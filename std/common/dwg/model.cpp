@@ -349,6 +349,14 @@ DwgDataRefInfo* LoadDwgDataRefValue(int32_t* ok, std::string* message)
     return info.release();
 }
 
+void FinishDwgModelLoad()
+{
+    if (!gModel) return;
+    gModel->PurgeInsertInfos();
+    gModel->PurgeModelSpace();
+    gModelChanged = true;
+}
+
 int32_t WriteDwgModelSection()
 {
     if (!gModel) return 0;
@@ -402,7 +410,8 @@ void InstallDwgModel()
     static const GraphDwgHooks hooks = {&DrawScreen, &AddBounds, &IsHit, &CollectFeatures,
                                         &DrawPdf};
     SetGraphDwgHooks(&hooks);
-    static const DwgModelFileHooks file = {&WriteDwgModelSection, &ReadDwgModelSection};
+    static const DwgModelFileHooks file = {&WriteDwgModelSection, &ReadDwgModelSection,
+                                           &FinishDwgModelLoad};
     SetDwgModelFileHooks(&file);
     PutUpdateCallback(&DropEmptyModel);
 }

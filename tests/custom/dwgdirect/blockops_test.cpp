@@ -173,3 +173,31 @@ TEST_F(DwgBlockOps, TheAccumulatorRefusesShortFacesAndTakesFourCorners)
 }
 
 }  // namespace
+
+namespace {
+
+// The clean-up after a drawing was read: insert infos of nothing placed go, and with them the
+// entities only they held; entities with no insert info leave the model space.
+TEST_F(DwgBlockOps, ALoadedModelForgetsWhatNothingPlaces)
+{
+    CRoot root;
+    root.EnsureDefaults();
+    CBlock* ms = root.GetModelSpace();
+    CEntLine* unplaced = Line(root, ms, 0);
+    root.AddInsertInfo(unplaced->GetHandle(), new CInsertInfo(unplaced, nullptr));
+    CEntLine* placed = Line(root, ms, 1);
+    root.AddInsertInfo(placed->GetHandle(),
+                       new CInsertInfo(placed, nullptr, CPoint2D(0, 0), CPoint2D(0, 0), 0.001, 0));
+    const DwgHandle stray = Line(root, ms, 2)->GetHandle(), unplacedHandle = unplaced->GetHandle();
+    root.PurgeInsertInfos();
+    EXPECT_EQ(root.FindInsertInfo(unplacedHandle), nullptr);
+    root.PurgeModelSpace();
+    EXPECT_EQ(ms->GetEntities().count(unplacedHandle), 0u);
+    EXPECT_EQ(root.FindByHandle(unplacedHandle), nullptr);
+    EXPECT_EQ(ms->GetEntities().count(stray), 0u);
+    ASSERT_EQ(ms->GetEntities().size(), 1u);
+    EXPECT_EQ(ms->GetEntities().begin()->second, placed);
+    EXPECT_NE(root.FindInsertInfo(placed->GetHandle()), nullptr);
+}
+
+}  // namespace
