@@ -6,6 +6,7 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/input/update.h"
+#include "kernel/core/io.h"
 #include "kernel/custom/dwgdirect/block.h"
 #include "kernel/custom/dwgdirect/ent/entbase.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
@@ -13,6 +14,7 @@
 #include "std/common/dwg/dwgblock.h"
 #include "std/common/dwg/model.h"
 #include "tests/std/superdraw/spd_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -72,6 +74,36 @@ TEST_F(DwgPurge, TheModelKeepsWhatTheDwgBlocksShowAndGoesWhenNothingIsLeft)
     EXPECT_TRUE(ms->GetEntities().empty());
     FlushUpdates();
     EXPECT_EQ(GetDwgModel(false), nullptr) << "an empty model is not kept";
+}
+
+// A drawing read back keeps the entity its DwgBlock shows and forgets one that nothing placed.
+TEST_F(DwgPurge, AReadDrawingForgetsWhatNoObjectPlaces)
+{
+    CRoot* model = GetDwgModel(true);
+    CBlock* ms = model->GetModelSpace();
+    ASSERT_NE(ms, nullptr);
+    auto* shown = new CEntLine(CPoint3D(0, 0, 0), CPoint3D(0, 1000, 0),
+                               model->FindLayer("0")->GetHandle(), 0, ms, model->NewHandle());
+    ms->AddEntity(shown);
+    ms->AddEntity(new CEntLine(CPoint3D(500, 0, 0), CPoint3D(500, 1000, 0),
+                               model->FindLayer("0")->GetHandle(), 0, ms, model->NewHandle()));
+    const DwgHandle shownHandle = shown->GetHandle();
+    Snapper* block = NewDwgBlockSnapper(shown, MakePoint(0, 0), MakePoint(2, 2), 0.001, 0);
+    ASSERT_NE(block, nullptr);
+    model->AddInsertInfo(shownHandle, new CInsertInfo(shown, block));
+    FlushUpdates();
+    ASSERT_EQ(ms->GetEntities().size(), 2u);
+
+    TempDir dir("dwgpurge");
+    const std::string path = (dir.path() / "plan.zr").string();
+    ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
+    FlushUpdates();
+    CRoot* read = GetDwgModel(false);
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->GetModelSpace(), nullptr);
+    EXPECT_EQ(read->GetModelSpace()->GetEntities().size(), 1u);
+    EXPECT_EQ(read->GetModelSpace()->GetEntities().count(shownHandle), 1u);
 }
 
 }  // namespace
