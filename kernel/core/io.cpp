@@ -872,6 +872,7 @@ int32_t LoadPlain(const char* copy, bool paste, PointValue offset, int32_t refsI
             SetLoadedObjCount(0);
             AbortLoad();
         }
+        if (!paste && !IsLoadAborted() && gDwgModelHooks.finish) gDwgModelHooks.finish();
         Snapper* root = GetPasteRoot(paste ? h[kWordRoot] : 0);
         if (paste) gPasteRoot = root;
         // The header counts the records the writer wrote, as the end marker does.

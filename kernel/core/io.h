@@ -99,6 +99,8 @@ void RemoveStaleSaveFilesAtStart();
 struct DwgModelFileHooks {
     int32_t (*write)();
     int32_t (*read)(int32_t present);
+    // After the drawing's objects were read (not for a paste).
+    void (*finish)();
 };
 void SetDwgModelFileHooks(const DwgModelFileHooks* hooks);
 int32_t LoadDrawingFile(const char* path, int32_t remember);

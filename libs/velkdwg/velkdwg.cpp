@@ -26,7 +26,7 @@ constexpr int32_t kFlagCannotWrite = 0x200000;
 constexpr int32_t kFlagCannotRead = 0x800000;
 
 constexpr int32_t kLibraryVersion = 521;
-const char kVersionText[] = "Dravik DWG/DXF codec 1.0 (DXF R12-2018, DWG R13-2000)";
+const char kVersionText[] = "Dravik DWG/DXF codec 1.0 (DXF R12-2018, DWG R13-2007)";
 
 char* Text(const dwg::Str& s) { return CopyRecordText(s.c_str()); }
 Point3 P3(const dwg::Vec3& v) { return {v.x, v.y, v.z}; }

@@ -6,9 +6,12 @@
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/devmode.h"
+#include "kernel/core/connect.h"
 #include "kernel/custom/dwgdirect/dump.h"
 #include "kernel/custom/dwgdirect/ent/entbase.h"
+#include "kernel/custom/dwgdirect/ent/kinds.h"
 #include "kernel/custom/dwgdirect/ent/plain.h"
+#include "kernel/custom/dwgdirect/facemesh.h"
 #include "kernel/custom/dwgdirect/root.h"
 
 using velkdwg::CopyRecordText;
@@ -190,6 +193,62 @@ void CBlock::PurgeWithoutInsertInfo()
     for (const auto& [h, e] : entities)
         if (!root->FindInsertInfo(h)) gone.push_back(h);
     for (DwgHandle h : gone) delete RemoveEntity(h);
+}
+
+void CBlock::PurgeUnplaced(bool (*isShown)(const Snapper*, DwgHandle))
+{
+    std::vector<DwgHandle> gone;
+    for (const auto& [h, e] : entities) {
+        if (e->GetRefCount() == -1) {
+            gone.push_back(h);
+            continue;
+        }
+        if (!IsModelSpace() || !root) continue;
+        const CInsertInfo* info = root->FindInsertInfo(h);
+        const Snapper* s = info ? info->GetSnapper() : nullptr;
+        if (!info || (s && !(isShown ? isShown(s, h) : IsFullyAlive(s) != 0))) gone.push_back(h);
+    }
+    for (DwgHandle h : gone) {
+        // The insert info's reference would release the entity as it goes; it is deleted here.
+        std::unique_ptr<CInsertInfo> info(IsModelSpace() && root ? root->TakeInsertInfo(h)
+                                                                 : nullptr);
+        if (info) info->entRef.Drop();
+        delete RemoveEntity(h);
+    }
+}
+
+bool CBlock::MergeFacesToMesh()
+{
+    CFaceMeshAccumulator faces;
+    std::vector<DwgHandle> merged;
+    std::vector<int32_t> hidden;
+    const CEntFace* first = nullptr;
+    for (const auto& [h, e] : entities) {
+        if (e->GetType() != kDwgEntFace) continue;
+        const auto* face = static_cast<const CEntFace*>(e);
+        merged.push_back(h);
+        const int32_t n = face->GetVertexCount();
+        faces.AddFace(face->corner, n);
+        hidden.push_back(~face->visibleEdges & ((1 << n) - 1));
+        if (!first) first = face;
+    }
+    if (!first || !root) return false;
+    // The mesh takes the first face's entity part under a handle of this model.
+    auto mesh = std::make_unique<CEntPolyFaceMesh>(*first, this, root->NewHandle());
+    for (DwgHandle h : merged) delete RemoveEntity(h);
+    mesh->vertices = faces.GetVertices();
+    mesh->faces.reserve(faces.GetFaces().size());
+    // A face's hidden edges stay hidden: the mesh marks them by a negative corner.
+    for (size_t i = 0; i < faces.GetFaces().size(); i++) {
+        const auto& f = faces.GetFaces()[i];
+        CEntPolyFaceMesh::Face out {{f[0], f[1], f[2], f[3]}};
+        for (int32_t k = 0; k < 4; k++)
+            if (hidden[i] & (1 << k)) out.index[k] = -out.index[k];
+        if (f[3] == f[2]) out.index[3] = out.index[2];
+        mesh->faces.push_back(out);
+    }
+    AddEntity(mesh.release());
+    return true;
 }
 
 CBlock* CBlock::CopyTo(CRoot* other, DwgHandle h) const

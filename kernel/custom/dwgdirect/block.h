@@ -10,6 +10,7 @@
 #include "libs/velkdwg/records.h"
 
 class CEntBase;
+struct Snapper;
 
 class CBlock : public CNamedBasic {
 public:
@@ -42,6 +43,14 @@ public:
     const std::map<DwgHandle, CEntBase*>& GetEntities() const { return entities; }
     void AddDataEntities(const velkdwg::PtrArray<velkdwg::EntityRecord>* records);
     void PurgeWithoutInsertInfo();
+    // Drops the entities nobody references; in the model space also those that no snapper
+    // places any more (no insert info, or one whose snapper fails isShown for the entity's
+    // handle; without a test, one that is no longer fully alive). An insert info without
+    // snapper keeps its entity.
+    void PurgeUnplaced(bool (*isShown)(const Snapper*, DwgHandle) = nullptr);
+    // All 3D faces of the block become one polyface mesh (the first face's layer, colour and
+    // line type); false, and the block unchanged, when it has none.
+    bool MergeFacesToMesh();
     CBlock* CopyTo(CRoot* other, DwgHandle handle) const;
     velkdwg::BlockRecord* ToRecord() const;
 

@@ -319,8 +319,11 @@ void CRoot::PurgeInsertInfos()
 {
     for (auto it = insertInfos.begin(); it != insertInfos.end();) {
         if (!it->second->GetSnapper() && std::fabs(it->second->GetScale()) < 1e-10) {
-            delete it->second;
+            // Out of the map first: the info's reference may release the entity's last count,
+            // and the entity then leaves its block, which asks for its insert info.
+            CInsertInfo* info = it->second;
             it = insertInfos.erase(it);
+            delete info;
         } else {
             ++it;
         }

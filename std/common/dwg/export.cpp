@@ -783,4 +783,5 @@ void ExportDwgFile(const DwgExportRequest& request, int32_t* flags, DwgExportCou
     counts->leadersLeftOut = CountLeadersLeftOut(root);
     SaveRecordTree(binding, request.path.c_str(), flags, tree.get(), request.versionCode,
                    request.fileKind);
+    PurgeDwgModel();
 }

@@ -13,22 +13,31 @@
 #include "kernel/basic/timer.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/feature.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
+#include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/view.h"
+#include "kernel/custom/dwgdirect/block.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/entbase.h"
 #include "kernel/custom/dwgdirect/ent/helpers.h"
 #include "kernel/custom/dwgdirect/ent/output.h"
 #include "kernel/custom/dwgdirect/root.h"
+#include "std/common/dwg/dwgblock.h"
 
 ZR_SOURCE_NAME("std/common/dwg/model");
 
 namespace {
 
 CRoot* gModel = nullptr;
+// The model changed since the last update step.
+bool gModelChanged = false;
 // Entities of the model whose last timed pick was slow.
 std::set<DwgHandle> gSlowPicks;
 
@@ -167,12 +176,45 @@ void CopyMethod(PropertyHolder*, intptr_t* cell)
 
 constexpr uint8_t kValueVersion = 1;
 
+void NoteModelChange()
+{
+    if (gModel) gModelChanged = true;
+}
+
+// A model whose model space lost its last entity is not kept (nor stored with the drawing).
+void DropEmptyModel()
+{
+    if (gModelChanged && gModel) {
+        const CBlock* ms = gModel->GetModelSpace();
+        if (!ms || ms->GetEntities().empty()) {
+            zprintf("modelspace empty -> clearing CRoot\n");
+            DeleteDwgModel();
+        }
+    }
+    gModelChanged = false;
+}
+
+CRoot* TakeModel(CRoot* root)
+{
+    if (root) root->AddChangeListener(&NoteModelChange);
+    return root;
+}
+
+// A snapper that still exists (placed, or deleted and kept for undo) and shows the entity. A
+// freed one's address may serve another object, hence the class and handle test.
+bool StillShows(const Snapper* obj, DwgHandle handle)
+{
+    if (!IsAlive(obj) || !obj->klass || !IsDwgBlock(obj)) return false;
+    const DwgDataRefInfo* info = GetDwgDataRef(obj);
+    return info && info->handle == handle;
+}
+
 }  // namespace
 
 CRoot* GetDwgModel(bool create)
 {
     if (!gModel && create) {
-        gModel = new CRoot;
+        gModel = TakeModel(new CRoot);
         gModel->EnsureDefaults();
     }
     if (create) RefreshDwgShowSwitches();
@@ -190,9 +232,29 @@ void RefreshDwgShowSwitches()
 
 void DeleteDwgModel()
 {
+    gModelChanged = false;
     gSlowPicks.clear();
     delete gModel;
     gModel = nullptr;
+}
+
+void PurgeDwgModel()
+{
+    CBlock* ms = gModel ? gModel->GetModelSpace() : nullptr;
+    if (!ms) return;
+    // A copy of a DwgBlock shows the same entity; when the one its insert info names is gone,
+    // the copy places it from now on.
+    View* view = GetCurView();
+    for (ViewEntry* e = view ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link->obj;
+        const DwgDataRefInfo* info =
+            obj && IsFullyAlive(obj) && IsDwgBlock(obj) ? GetDwgDataRef(obj) : nullptr;
+        CInsertInfo* insert = info ? gModel->FindInsertInfo(info->handle) : nullptr;
+        if (insert && insert->GetSnapper() && !StillShows(insert->GetSnapper(), info->handle))
+            insert->SetSnapper(obj);
+    }
+    ms->PurgeUnplaced(&StillShows);
+    gModelChanged = true;
 }
 
 CEntBase* ResolveDwgDataRef(const DwgDataRefInfo* info)
@@ -287,6 +349,14 @@ DwgDataRefInfo* LoadDwgDataRefValue(int32_t* ok, std::string* message)
     return info.release();
 }
 
+void FinishDwgModelLoad()
+{
+    if (!gModel) return;
+    gModel->PurgeInsertInfos();
+    gModel->PurgeModelSpace();
+    gModelChanged = true;
+}
+
 int32_t WriteDwgModelSection()
 {
     if (!gModel) return 0;
@@ -301,7 +371,7 @@ int32_t ReadDwgModelSection(int32_t present)
     RefreshDwgShowSwitches();
     if (!present) return 1;
     std::string message;
-    gModel = LoadDwgModel(&message);
+    gModel = TakeModel(LoadDwgModel(&message));
     if (!gModel) zprintf("%s\n", message.c_str());
     return gModel ? 1 : 0;
 }
@@ -340,6 +410,8 @@ void InstallDwgModel()
     static const GraphDwgHooks hooks = {&DrawScreen, &AddBounds, &IsHit, &CollectFeatures,
                                         &DrawPdf};
     SetGraphDwgHooks(&hooks);
-    static const DwgModelFileHooks file = {&WriteDwgModelSection, &ReadDwgModelSection};
+    static const DwgModelFileHooks file = {&WriteDwgModelSection, &ReadDwgModelSection,
+                                           &FinishDwgModelLoad};
     SetDwgModelFileHooks(&file);
+    PutUpdateCallback(&DropEmptyModel);
 }

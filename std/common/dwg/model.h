@@ -23,6 +23,10 @@ CRoot* GetDwgModel(bool create);
 // Every GetDwgModel(true) reads them again.
 void RefreshDwgShowSwitches();
 void DeleteDwgModel();
+// After an export: the model keeps only the entities that a DwgBlock of the drawing still
+// shows (or that one the undo list can bring back still names); an emptied model goes with the
+// next update step.
+void PurgeDwgModel();
 
 // The value of DwgDataRef: the entity's handle in the drawing's model, where the drawing's
 // origin lies in the snapper (offset, plan units) and the size in metres of one drawing unit.
@@ -55,6 +59,9 @@ DwgDataRefInfo* LoadDwgDataRefValue(int32_t* ok, std::string* message);
 // has none) replaces the drawing's model. 0 when the stored model was damaged (it is dropped).
 int32_t WriteDwgModelSection();
 int32_t ReadDwgModelSection(int32_t present);
+// After the drawing's objects were read: the model forgets the entities that no object of the
+// file places (and an emptied model goes with the next update step).
+void FinishDwgModelLoad();
 
 // The drawing transform of a snapper's node: the drawing's y and z turned round, then the
 // rotation, the uniform scale and the move to (x, y).

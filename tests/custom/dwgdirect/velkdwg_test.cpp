@@ -228,16 +228,16 @@ TEST_F(VelkDwg, ByteBufferAndPreviewHolders)
 TEST_F(VelkDwg, OurLibrarysVersionsReachTheCrashInformation)
 {
     EXPECT_STREQ(GetExchangeDllVersionText(), "5.21");
-    EXPECT_EQ(GetExchangeDwgVersionText(), "Dravik DWG/DXF codec 1.0 (DXF R12-2018, DWG R13-2000)");
+    EXPECT_EQ(GetExchangeDwgVersionText(), "Dravik DWG/DXF codec 1.0 (DXF R12-2018, DWG R13-2007)");
     EXPECT_EQ(GetExchangeInterfaceVersion(), 521);
     RegisterDwgExchangeVersions();
     EXPECT_EQ(GetCrashInfoSources().dwgLibraryVersion(), 521);
     EXPECT_STREQ(GetCrashInfoSources().dwgBindingVersion(),
-                 "Dravik DWG/DXF codec 1.0 (DXF R12-2018, DWG R13-2000)");
+                 "Dravik DWG/DXF codec 1.0 (DXF R12-2018, DWG R13-2007)");
     InitCrashInfo();
     const std::string text(CrashInfoText());
     EXPECT_TRUE(ShowsLine(text, "VelkDwgVersionLabel",
-                          "Dravik DWG/DXF codec 1.0 (DXF R12-2018, DWG R13-2000)"))
+                          "Dravik DWG/DXF codec 1.0 (DXF R12-2018, DWG R13-2007)"))
         << text;
     EXPECT_TRUE(ShowsLine(text, "VelkDwgDllVersionLabel", "5.21")) << text;
     EXPECT_TRUE(ShowsLine(text, "VelkDwgDTVersionLabel", "5.21")) << text;

@@ -344,6 +344,11 @@ public:
     {
     }
     CEntPolyFaceMesh(const velkdwg::PolyFaceMeshRecord& r, CBasic* owner);
+    // Another entity's entity part, without vertices or faces.
+    CEntPolyFaceMesh(const CEntBase& part, CBasic* owner, DwgHandle handle)
+        : CEntOutlined(part, owner, handle)
+    {
+    }
     int32_t GetType() const override { return kDwgEntPolyFaceMesh; }
     uint32_t GetMemSize() const override;
     void Load() override;
