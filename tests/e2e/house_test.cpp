@@ -546,8 +546,9 @@ void Clicks(std::initializer_list<POINT> points)
 // The doors and gates of the house page on Dravik Design: a door, a double door, a roll gate and
 // a sliding door set into a wall line, the door's leaf opened by the mouse to the wall's other
 // side; Ctrl+Z and Ctrl+Y on the last; the door dragged along the wall, the double door's end
-// stretched; saved, opened again and saved again (the reader counts the same openings in both,
-// doors-*.expected). Pictures of each step go to artifacts/house.
+// stretched by its handle, Ctrl+Z and Ctrl+Y on the stretch; saved, opened again and saved again
+// (the reader counts the same openings in both, doors-*.expected). Pictures of each step go to
+// artifacts/house.
 TEST(HouseE2E, DoorsAndGatesSetIntoAWallInEnglishAndGerman)
 {
     for (const DoorTexts* t : {&kDoorsEnglish, &kDoorsGerman}) {
@@ -640,17 +641,22 @@ TEST(HouseE2E, DoorsAndGatesSetIntoAWallInEnglishAndGerman)
             << "the door did not slide along the wall";
         EXPECT_LT(jambInk(60), 0.2);
         KeepHouse(page.Run().Window(), std::string("doors-dragged-") + t->language->name);
-        // The double door's far end picked up and set 30 pixels further.
+        // The double door's far end picked up and set 30 pixels further. The tool rounds the
+        // door's width, so its far jamb is looked for right of its middle.
+        LONG far0 = 0;
+        for (int dx = 340; dx >= 240 && !far0; dx--)
+            if (jambInk(dx) > 0.8) far0 = at(dx, 0).x;
+        ASSERT_NE(far0, 0) << "no far jamb of the double door";
         planner::ClickAt(at(225, 315));
         Sleep(500);
-        // The yellow handle marker near the end, on the canvas as it stands now.
-        POINT corner = at(270, 300);
+        // The yellow handle marker at that end on the wall line, on the canvas as it stands now.
+        POINT corner {far0, at(0, 300).y};
         {
             const harness::Capture shot = harness::CaptureWindow(page.Run().Canvas());
             RECT c {};
             GetWindowRect(page.Run().Canvas(), &c);
             long sx = 0, sy = 0, n = 0;
-            for (int dy = -10; dy <= 10; dy++)
+            for (int dy = -8; dy <= 8; dy++)
                 for (int dx = -10; dx <= 10; dx++) {
                     const int x = corner.x - c.left + dx, y = corner.y - c.top + dy;
                     if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
@@ -662,18 +668,33 @@ TEST(HouseE2E, DoorsAndGatesSetIntoAWallInEnglishAndGerman)
                         n++;
                     }
                 }
-            if (n) corner = POINT {c.left + int(sx / n), c.top + int(sy / n)};
+            ASSERT_GT(n, 0) << "no handle at the double door's far end";
+            corner = POINT {c.left + int(sx / n), c.top + int(sy / n)};
         }
+        KeepHouse(page.Run().Window(), std::string("doors-selected-") + t->language->name);
         planner::ClickAt(corner);
         Sleep(300);
-        planner::PointTo(at(300, 300).x, at(300, 300).y);
-        planner::ClickAt(at(300, 300));
+        const POINT to {far0 + 30, at(0, 300).y};
+        planner::PointTo(to.x, to.y);
+        planner::ClickAt(to);
         Sleep(300);
         planner::ClickAt(nowhere);
         Sleep(300);
-        auto farEnd = [&] { return jambInk(300); };
-        EXPECT_TRUE(WaitUntil([&] { return farEnd() > 0.8; })) << "the end did not move";
+        // The tool gives the door a width of its steps: the far jamb leaves its place.
+        auto farJamb = [&] { return ColumnInk(page, far0, at(0, 306).y, at(0, 324).y); };
+        EXPECT_TRUE(WaitUntil([&] { return farJamb() < 0.2; }))
+            << "the end did not move: " << farJamb();
         KeepHouse(page.Run().Window(), std::string("doors-stretched-") + t->language->name);
+        // Ctrl+Z gives the double door its former end back, the door staying where it was
+        // dragged; Ctrl+Y the stretched end.
+        planner::Keys({VK_CONTROL, 'Z'});
+        EXPECT_TRUE(WaitUntil([&] { return farJamb() > 0.8; }))
+            << "Ctrl+Z left the stretch: " << farJamb();
+        EXPECT_GT(jambInk(90), 0.8) << "Ctrl+Z took back the drag as well";
+        KeepHouse(page.Run().Window(), std::string("doors-stretch-undone-") + t->language->name);
+        planner::Keys({VK_CONTROL, 'Y'});
+        EXPECT_TRUE(WaitUntil([&] { return farJamb() < 0.2; }))
+            << "Ctrl+Y did not stretch it again: " << farJamb();
         const std::string name = std::string("doors-") + t->language->name;
         {
             fs::create_directories("artifacts/house");
@@ -701,7 +722,8 @@ TEST(HouseE2E, DoorsAndGatesSetIntoAWallInEnglishAndGerman)
         EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
         Sleep(1500);
         KeepHouse(page.Run().Window(), std::string("doors-reopened-") + t->language->name);
-        EXPECT_GT(farEnd(), 0.8) << "the reopened double door";
+        EXPECT_LT(farJamb(), 0.2) << "the reopened double door's end";
+        EXPECT_GT(jambInk(180), 0.8) << "the reopened double door";
         EXPECT_GT(jambInk(90), 0.8) << "the reopened door";
         ASSERT_TRUE(page.SaveAs(fs::path("artifacts/house") / (name + "-reopened.zr")));
         EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);

@@ -266,6 +266,9 @@ void Scenario(const Words& w)
     planner::Keys({VK_CONTROL, 'Z'});
     EXPECT_TRUE(WaitUntil([&] { return std::abs(farJamb() - far0) <= 1; }, 5000))
         << "Ctrl+Z left the width: " << farJamb() << " for " << far0;
+    // The open window shows the width the door has again.
+    EXPECT_TRUE(WaitUntil([&] { return Digits(fields[0]) == width; }, 5000))
+        << "the window shows " << Digits(fields[0]) << " for " << width;
     KeepShot(page.Run().Window(), std::string("door-undone-") + w.language->name);
     // Opened again, the door made an open doorway: its frame tab comes with the choice, and
     // Apply puts a doorway without a leaf in its place; Ctrl+Z brings the door back.

@@ -223,12 +223,15 @@ void FillPages(Snapper* obj, bool refill)
     for (size_t i = 0; i < gPages->size(); ++i) {
         const SpdPropertyPage& p = (*gPages)[i];
         if (!p.test) continue;
-        if (p.fill) {
+        // Only the pages shown are filled: a hidden one is filled when a shape it serves comes.
+        // A page's test may read what an earlier page's fill put in (a door's kind list).
+        (*gShown)[i] = p.test(obj) ? 1 : 0;
+        if (p.fill && (*gShown)[i]) {
             if (refill) gRefilling = 1;
             p.fill(obj);
             gRefilling = 0;
+            (*gShown)[i] = p.test(obj) ? 1 : 0;
         }
-        (*gShown)[i] = p.test(obj) ? 1 : 0;
         ZrShowTabPage(tabs, p.tabName, (*gShown)[i]);
         // The page itself only: its fill enabled what applies inside it.
         if ((*gShown)[i]) ZrEnableControlWindow(W(p.tabName), 1);

@@ -492,5 +492,58 @@ TEST_F(SpdDoorPages, TheSideButtonsTurnTheRangeAtOnceAsOneUndoStep)
     EXPECT_NEAR(slide->rot, kPi, 1e-9);
 }
 
+// The open window follows Ctrl+Z and Ctrl+Y: it shows the width the door has again, after an
+// Apply of the page and after a stretch by the door's handle.
+TEST_F(SpdDoorPages, UndoAndRedoShowTheDoorsWidthInTheOpenWindow)
+{
+    Snapper* d = Door("StandardDoor", MakePoint(2, 2), 0, 0.9, -0.3);
+    Pick(d);
+    ClearUndoHistory();
+    Type("StraightDoorWidthDF", "1.4");
+    EXPECT_EQ(Apply(), 1);
+    FlushUpdates();
+    ASSERT_NEAR(Dist("StraightDoorWidthDF"), 1.4, 1e-9);
+    // A click beside it lets the door go, as a user goes back to the drawing.
+    Click(MakePoint(6, 6));
+    Undo();
+    FlushUpdates();
+    ASSERT_EQ(Placed("StandardDoor").size(), 1u);
+    ASSERT_NEAR(R(Placed("StandardDoor")[0], &zcs::width), 0.9, 1e-9);
+    EXPECT_NEAR(Dist("StraightDoorWidthDF"), 0.9, 1e-9) << "Ctrl+Z";
+    EXPECT_TRUE(Enabled("StraightDoorWidthDF")) << "the door selected again";
+    Redo();
+    FlushUpdates();
+    ASSERT_NEAR(R(Placed("StandardDoor")[0], &zcs::width), 1.4, 1e-9);
+    // The redo gives back the selection of the undo's time, none: the window is greyed.
+    EXPECT_EQ(GetSelectObj(), nullptr);
+    EXPECT_FALSE(Enabled("StraightDoorWidthDF")) << "Ctrl+Y without a selection";
+    // Kept selected, the door's width follows both.
+    Pick(Placed("StandardDoor")[0]);
+    Undo();
+    FlushUpdates();
+    EXPECT_NEAR(Dist("StraightDoorWidthDF"), 0.9, 1e-9) << "Ctrl+Z, kept selected";
+    Redo();
+    FlushUpdates();
+    EXPECT_NEAR(Dist("StraightDoorWidthDF"), 1.4, 1e-9) << "Ctrl+Y, kept selected";
+    DeleteSpdObject(Placed("StandardDoor")[0]);
+    // Stretched by its far handle, the window shows the new width; Ctrl+Z the old one.
+    Snapper* dd = Door("DoubleDoor", MakePoint(1, 0), 0, 1.6, 0.2);
+    ClearUndoHistory();
+    DragHandle(dd, MakePoint(1.3, 0.1), &zn::upRight, MakePoint(3.0, 0));
+    FlushUpdates();
+    const double stretched = R(dd, &zcs::width);
+    ASSERT_GT(std::fabs(stretched - 1.6), 0.1) << "not stretched";
+    EXPECT_NEAR(Dist("StraightDoorWidthDF"), stretched, 1e-6) << "after the stretch";
+    Undo();
+    FlushUpdates();
+    ASSERT_EQ(Placed("DoubleDoor").size(), 1u);
+    EXPECT_NEAR(Dist("StraightDoorWidthDF"), 1.6, 1e-9) << "Ctrl+Z of the stretch";
+    Redo();
+    FlushUpdates();
+    EXPECT_NEAR(Dist("StraightDoorWidthDF"), stretched, 1e-6) << "Ctrl+Y of the stretch";
+    DeleteSpdObject(Placed("DoubleDoor")[0]);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 }  // namespace
 }  // namespace doorpages
