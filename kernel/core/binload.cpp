@@ -1299,17 +1299,18 @@ public:
     LoadedStep& operator=(const LoadedStep&) = delete;
 };
 
-// The read's one reshape of the object; one whose reshape was asked for while it was being
-// loaded had its grid entry made for its shape before, which is renewed.
+// The read's one reshape of the object. Its grid entry was made for the shape it had when it
+// was put in the view, before its values were read (a wall took its class's one-metre line):
+// it is renewed for the shape read, else the object could not be picked or snapped to along most
+// of its length.
 void ReshapeRead(Snapper* obj)
 {
-    const bool held = (obj->flags & kObjReadReshapeHeld) != 0;
     obj->flags &= ~(kObjReadReshapeAhead | kObjReadReshapeHeld);
     auto reshape = [](Snapper* o) {
         CallObjSlot(o, kObjSlotReshape, 0);
         o->boundBox.width = -1;
     };
-    if (held && (obj->flags & (kObjInGrid | kObjBigInGrid)))
+    if (obj->flags & (kObjInGrid | kObjBigInGrid))
         RenewInGrid(obj, reshape);
     else
         CallObjSlot(obj, kObjSlotReshape, 0);

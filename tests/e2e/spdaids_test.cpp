@@ -7,7 +7,8 @@
 // and elevation of new surfaces. The drawing is saved for the readers, which count its shapes
 // (spdaids-<language>.expected) and find the borders' choices, the mitred corner and the line's
 // ends on the dots (aidsref.py), then opened and saved again: the readers find the same in the
-// second file. Pictures of each step are kept.
+// second file. The sample room opened from its shipped file, a wall doubled at a typed 300 mm and
+// saved (spdaids_room_check.py). Pictures of each step are kept.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "tests/e2e/planner.h"
+#include "tests/e2e/printing.h"
 #include "tests/e2e/spddialog.h"
 #include "tests/e2e/superdraw_page.h"
 
@@ -395,6 +397,71 @@ void Sloping(const Language& language)
     EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
 }
 
+// The sample room opened from a copy of the shipped file: its bottom wall picked with the
+// doubler, 300 mm typed, the copy put inside the room; saved, opened again and saved once more.
+// spdaids_room_check.py finds one line more than in the sample, 0.3 m inside the bottom wall and
+// as long, in both saved files.
+void SampleRoom(const Language& language)
+{
+    const std::string name = language.name;
+    const bool german = name == "german";
+    fs::create_directories(kArtifacts);
+    const fs::path room = kArtifacts / ("aids-room-" + name + ".zr");
+    fs::remove(room);
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "std" / "samples" /
+                      "measured-room.zr",
+                  room);
+    fs::permissions(room, fs::perms::owner_write, fs::perm_options::add);
+    const fs::path saved = kArtifacts / ("aids-room-doubled-" + name + ".zr");
+    {
+        PageRun page(language, harness::Edition::Design,
+                     {harness::ToWinPath(fs::absolute(room).string())});
+        ASSERT_TRUE(page.Open());
+        Sleep(800);
+        // The whole room in view.
+        ASSERT_TRUE(mainwin::ChooseMenuEntry(page.Run().Process(), page.Run().Window(),
+                                             german ? "&Ma\337stab" : "S&cale",
+                                             german ? "&Ganze Zeichnung" : "&Whole drawing"));
+        Sleep(800);
+        Keep(page.Run().Window(), "aids-room-opened-" + name);
+        // The room's wall opposite its chain, where the whole drawing stands beside each
+        // language's toolbox (the window's pixels): 2.5 m along it, and 40 pixels inside.
+        RECT w {};
+        GetWindowRect(page.Run().Window(), &w);
+        const POINT wall =
+            german ? POINT {w.left + 786, w.top + 456} : POINT {w.left + 664, w.top + 452};
+        const POINT inside = POINT {wall.x + 10, wall.y - 40};
+        const POINT nowhere = POINT {w.left + 1100, w.top + 800};
+        page.Pick("Doubler");
+        for (int dx : {-20, -10, 0}) {
+            planner::PointTo(wall.x + dx, wall.y + 1);
+            Sleep(200);
+        }
+        Keep(page.Run().Window(), "aids-room-doubler-picking-" + name);
+        planner::ClickAt(POINT {wall.x, wall.y + 1});
+        Sleep(300);
+        planner::PointTo(inside.x, inside.y);
+        PageRun::Type("300");
+        planner::PointTo(inside.x + 2, inside.y);
+        Sleep(300);
+        Keep(page.Run().Window(), "aids-room-doubler-" + name);
+        planner::ClickAt(inside);
+        planner::PointTo(nowhere.x, nowhere.y);
+        Escape();
+        Sleep(500);
+        Keep(page.Run().Window(), "aids-room-doubled-" + name);
+        ASSERT_TRUE(page.SaveAs(saved));
+        EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
+    }
+    PageRun again(language, harness::Edition::Design,
+                  {harness::ToWinPath(fs::absolute(saved).string())});
+    ASSERT_TRUE(again.Open());
+    Sleep(500);
+    Keep(again.Run().Window(), "aids-room-reopened-" + name);
+    ASSERT_TRUE(again.SaveAs(kArtifacts / ("aids-room-resaved-" + name + ".zr")));
+    EXPECT_EQ(harness::CloseAndWait(again.Run().Process(), again.Run().Window()), 0u);
+}
+
 }  // namespace
 
 TEST(SpdAidsE2E, DoublerBordersAndGridInEnglish) { Aids(kEnglish); }
@@ -403,6 +470,8 @@ TEST(SpdAidsE2E, BaseboardUntickedOnTheBorderPageInEnglish) { BorderPage(kEnglis
 TEST(SpdAidsE2E, BaseboardUntickedOnTheBorderPageInGerman) { BorderPage(kGerman); }
 TEST(SpdAidsE2E, TheGridFollowsTheDrawingHelpInEnglish) { GridFollowsTheDrawingHelp(kEnglish); }
 TEST(SpdAidsE2E, TheGridFollowsTheDrawingHelpInGerman) { GridFollowsTheDrawingHelp(kGerman); }
+TEST(SpdAidsE2E, TheSampleRoomsWallDoubledInEnglish) { SampleRoom(kEnglish); }
+TEST(SpdAidsE2E, TheSampleRoomsWallDoubledInGerman) { SampleRoom(kGerman); }
 TEST(SpdAidsE2E, SlopingSurfaceHeightsInDeveloperModeInEnglish) { Sloping(kEnglish); }
 TEST(SpdAidsE2E, SlopingSurfaceHeightsInDeveloperModeInGerman) { Sloping(kGerman); }
 

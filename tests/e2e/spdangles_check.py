@@ -14,7 +14,9 @@ end, in whole millimetres as the program shows lengths. Beside it the scenario s
 drawn (angles-chain-*), after Ctrl+Z of the middle end's stretch (angles-undone-*, equal to the
 drawn one) and the final drawing opened again and saved (angles-reopened-*, equal to the final
 one); the stretch lengthened or shortened the middle member, its successor taking up the
-difference so that the chain's far end stays.
+difference so that the chain's far end stays. Last (angles-total-*), the last member's total was
+dragged by its handle well off the line: it stands freed there (AccTextAdjust bit 16), the chain
+otherwise as saved before.
 """
 import math
 import os
@@ -207,6 +209,30 @@ def check_steps(folder, name):
     return problems
 
 
+def check_total(folder, name):
+    """The last member's total freed by its handle, nothing else changed."""
+    before = os.path.join(folder, "angles-%s.zr" % name)
+    after = os.path.join(folder, "angles-total-%s.zr" % name)
+    if not os.path.exists(after):
+        return ["%s is missing" % after]
+    with open(after, "rb") as f:
+        data = f.read()
+    adjust = [i for i, n in stddrawing.symbols_of(data).items()
+              if n == PKG + "property(AccTextAdjust)"]
+    members = sorted((p for p in stddrawing.placed_of(data) if p[0] == PKG + "ContinuousMeasure"),
+                     key=lambda p: p[1])
+    if len(members) != 3:
+        return ["%d chain members after the total's drag" % len(members)]
+    problems = []
+    bits = value(members[-1][5], adjust, ">i")
+    if bits is None or not bits & 16:
+        problems.append("the last member's total is not freed: AccTextAdjust %s" % bits)
+    if chain_of(after) != chain_of(before):
+        problems.append("the total's drag moved the chain: %s -> %s" % (chain_of(before),
+                                                                      chain_of(after)))
+    return problems
+
+
 def main():
     folder = sys.argv[1]
     problems = []
@@ -217,6 +243,7 @@ def main():
             continue
         problems += ["%s: %s" % (name, p) for p in check(path, german)]
         problems += ["%s: %s" % (name, p) for p in check_steps(folder, name)]
+        problems += ["%s: %s" % (name, p) for p in check_total(folder, name)]
     for p in problems:
         print(p)
     print("ok" if not problems else "%d problems" % len(problems))

@@ -141,6 +141,35 @@ TEST(SpdAnglesE2E, ABayMeasuredWithBothAngleToolsAndAChainAlongAWall)
             ASSERT_TRUE(page.SaveAs(saved));
             EXPECT_TRUE(fs::exists(saved));
             Keep(page.Run().Window(), "angles-saved-" + name);
+
+            // The last member's total, written across the line below its end: chosen on its line,
+            // the total's handle (the marker beside the total's far end) dragged well off the
+            // line frees it there, led to from the line's end.
+            planner::ClickAt(page.At(430, 510));
+            Sleep(400);
+            Keep(page.Run().Window(), "angles-total-chosen-" + name);
+            const harness::Capture shot = harness::CaptureWindow(page.Run().Canvas());
+            // The total's marker: the yellow square below the line beside the last end.
+            long sx = 0, sy = 0, n = 0;
+            for (int y = w1.y + 60; y < w1.y + 220; y++)
+                for (int x = w1.x - 12; x <= w1.x + 40; x++) {
+                    const int cx = x - page.Canvas().left, cy = y - page.Canvas().top;
+                    if (cx < 0 || cy < 0 || cx >= shot.width || cy >= shot.height) continue;
+                    const unsigned px = shot.pixels[size_t(cy) * shot.width + cx];
+                    if (((px >> 16) & 0xFF) >= 0xC0 && ((px >> 8) & 0xFF) >= 0x90 &&
+                        (px & 0xFF) < 0x60) {
+                        sx += x;
+                        sy += y;
+                        n++;
+                    }
+                }
+            ASSERT_GT(n, 0) << "no handle of the total below the chain's end";
+            const POINT handle {LONG(sx / n), LONG(sy / n)};
+            planner::DragFromTo(handle, page.At(430, 620));
+            planner::PointTo(nowhere.x, nowhere.y);
+            Sleep(400);
+            Keep(page.Run().Window(), "angles-total-freed-" + name);
+            ASSERT_TRUE(page.SaveAs(kArtifacts / ("angles-total-" + name + ".zr")));
             EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
         }
 

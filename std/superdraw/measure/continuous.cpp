@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/os/report.h"
@@ -260,34 +261,6 @@ intptr_t ChainLimitWidth(Snapper* m, double* v)
     return 0;
 }
 
-Snap* MakeChainSnaps(Snap* existing, Snapper* m, const MeasureLayout* l)
-{
-    SnapClass* klass = SpdSnapClass("ContinuousMeasureStretchClass");
-    const double leftD = Real(m, &spd::MeasureLeftD), rightD = Real(m, &spd::MeasureRightD);
-    const bool base = Flag(m, &spd::BaseLine, true);
-    if (existing) BeginSnapReshape(existing);
-    Snap* left = NewSnapXY(kSpdPkg, klass, nullptr, 0, 0, 0, nullptr, &zn::left);
-    Snap* right = NewSnapXY(kSpdPkg, klass, left, l->length, 0, kSpdPi, nullptr, &zn::right);
-    Snap* left2 = NewSnapXY(kSpdPkg, klass, right, 0, -leftD, 0, nullptr, &zn::left2);
-    Snap* right2 =
-        NewSnapXY(kSpdPkg, klass, left2, l->length, -rightD, kSpdPi, nullptr, &zn::right2);
-    Snap* link = NewSnapXY(kSpdPkg, GetBasicSnapClass(), right2, 0, 0, kSpdPi,
-                           &spdzt::continMeasure, &spdzn::continMeasure);
-    if (existing) BeginSnapReshape(nullptr);
-    if (left) PutSnapZGroup(left, &zg::left);
-    if (right) PutSnapZGroup(right, &zg::right);
-    if (link) PutSnapZGroup(link, &spdzg::continMeasure);
-    for (Snap* s : {left, left2}) {
-        if (!s) continue;
-        PutSnapShowSymbol(s, base ? 1 : 0);
-        PutSnapActive(s, base ? 1 : 0);
-    }
-    for (Snap* s : {right, right2})
-        if (s) PutSnapShowSymbol(s, 1);
-    if (link) PutSnapShowSymbol(link, 0);
-    return left;
-}
-
 Attach* MakeChainAttaches(Snapper* m, double length)
 {
     Attach* existing = GetObjAttaches(m);
@@ -341,6 +314,103 @@ PointValue PlaceChainAccText(Snapper* m, int32_t bits, double tw, double th, dou
     return MakePoint(x, y);
 }
 
+// The running total as drawn: its text's origin and turn in the member's frame, its extent,
+// and the start value's place; shown is false when the member draws no total.
+struct ChainTotal {
+    bool shown = false;
+    bool flipped = false;
+    PointValue handle {0, 0};  // where the total's handle stands
+    PointValue at {0, 0};      // the text's origin
+    double rot = 0, width = 0, height = 0;
+    PointValue start {0, 0};  // the start value's origin (first member only)
+    double startRot = 0;
+};
+
+ChainTotal PlaceChainTotal(Snapper* m, const MeasureLayout* l)
+{
+    ChainTotal t;
+    const char* acc = Str(m, &spd::AccText);
+    // An empty total (a member not yet measured) has no size and draws nothing.
+    if (!Flag(m, &spd::ShowAccMeasure, true) || !*acc) return t;
+    t.shown = true;
+    const int32_t accBits = MeasureInt(m, &spd::AccTextAdjust, kTextAbove);
+    const double leftD = Real(m, &spd::MeasureLeftD);
+    double W = 0, th = 0;
+    GetMeasureTextBox(acc, l, &W, &th);
+    const double widest = std::fmax(W, ChainAccTextWidth(m, l));
+    t.flipped = IsAngleInArc(std::fmod(std::fmod(m->rot, kSpdTwoPi) + kSpdTwoPi, kSpdTwoPi),
+                             2.792526803190927, 5.934119456780721) != 0;
+    const bool below = leftD < -kTol;
+    const double a = l->arrowSize;
+    const PointValue at = PlaceChainAccText(m, accBits, W, th, a, l->length, t.flipped, below);
+    // The totals of a chain end in one line, the start value with them.
+    const double n = static_cast<double>(std::strlen(acc)), e = a / 4, g = 2 * a;
+    double h = W / n - W, dx = -e, startY = -g, o = 0;
+    if (t.flipped && below) {
+        h = -h;
+    } else if (!t.flipped && !below) {
+        dx = e;
+        startY = g;
+    } else if (below) {
+        h = -(widest - W / n);
+        o = -(widest - W);
+        dx = e;
+    } else {
+        h = widest - W / n;
+        o = widest - W;
+        startY = g;
+    }
+    t.handle = at;
+    t.at = MakePoint(at.x - dx, at.y + o);
+    t.rot = l->textRot + (t.flipped ? kSpdPi : 0) - kSpdPi / 2;
+    t.width = W;
+    t.height = th;
+    if (!(accBits & kAccTextFree)) startY = h + at.y;
+    t.start = MakePoint(0, startY);
+    t.startRot = l->textRot + (t.flipped ? 1 : -1) * kSpdPi / 2;
+    return t;
+}
+
+// The member's handles: the ends (the start ones on a first member only), the length text, the
+// running total, and the link to its predecessor. The list keeps its order whatever is shown;
+// the text handles stay last so earlier files' snaps keep their places.
+Snap* MakeChainSnaps(Snap* existing, Snapper* m, const MeasureLayout* l, const ChainTotal& total)
+{
+    SnapClass* klass = SpdSnapClass("ContinuousMeasureStretchClass");
+    const double leftD = Real(m, &spd::MeasureLeftD), rightD = Real(m, &spd::MeasureRightD);
+    const bool base = Flag(m, &spd::BaseLine, true);
+    const bool chainText = Flag(m, &spd::ShowChainMeasure, true);
+    const PointValue t = GetMeasureTextHandle(l);
+    if (existing) BeginSnapReshape(existing);
+    Snap* left = NewSnapXY(kSpdPkg, klass, nullptr, 0, 0, 0, nullptr, &zn::left);
+    Snap* right = NewSnapXY(kSpdPkg, klass, left, l->length, 0, kSpdPi, nullptr, &zn::right);
+    Snap* left2 = NewSnapXY(kSpdPkg, klass, right, 0, -leftD, 0, nullptr, &zn::left2);
+    Snap* right2 =
+        NewSnapXY(kSpdPkg, klass, left2, l->length, -rightD, kSpdPi, nullptr, &zn::right2);
+    Snap* link = NewSnapXY(kSpdPkg, GetBasicSnapClass(), right2, 0, 0, kSpdPi,
+                           &spdzt::continMeasure, &spdzn::continMeasure);
+    Snap* text =
+        NewSnapXY(kSpdPkg, klass, link, t.x, t.y, l->textFlipped ? kSpdPi / 2 : 3 * kSpdPi / 2,
+                  nullptr, &spdzn::measureText);
+    Snap* acc = NewSnapXY(kSpdPkg, klass, text, total.handle.x, total.handle.y,
+                          total.flipped ? kSpdPi / 2 : kSpdPi, nullptr, &spdzn::accMeasureText);
+    if (existing) BeginSnapReshape(nullptr);
+    if (left) PutSnapZGroup(left, &zg::left);
+    if (right) PutSnapZGroup(right, &zg::right);
+    if (link) PutSnapZGroup(link, &spdzg::continMeasure);
+    for (Snap* s : {left, left2}) {
+        if (!s) continue;
+        PutSnapShowSymbol(s, base ? 1 : 0);
+        PutSnapActive(s, base ? 1 : 0);
+    }
+    for (Snap* s : {right, right2})
+        if (s) PutSnapShowSymbol(s, 1);
+    if (text) PutSnapShowSymbol(text, chainText ? 1 : 0);
+    if (acc) PutSnapShowSymbol(acc, total.shown ? 1 : 0);
+    if (link) PutSnapShowSymbol(link, 0);
+    return left;
+}
+
 intptr_t ChainReshape(Snapper* m)
 {
     MeasureLayout* l = BuildMeasureLayout(m);
@@ -350,18 +420,14 @@ intptr_t ChainReshape(Snapper* m)
     const bool base = Flag(m, &spd::BaseLine, true);
     const bool chainText = Flag(m, &spd::ShowChainMeasure, true);
     const char* acc = Str(m, &spd::AccText);
-    // An empty total (a member not yet measured) has no size and draws nothing.
-    const bool accText = Flag(m, &spd::ShowAccMeasure, true) && *acc;
+    const ChainTotal total = PlaceChainTotal(m, l);
+    const bool accText = total.shown;
     const int32_t accBits = MeasureInt(m, &spd::AccTextAdjust, kTextAbove);
     PutRealProp(m, &spd::MeasureSideWidth, l->arrowSize * 1.5 + l->textWidth);
     MeasureLayout own = *l;
     if (!chainText) own.text = "";
     Graph* graph = BuildMeasureLineGraph(&own);
-    double W = 0, th = 0, widest = 0;
-    if (accText) {
-        GetMeasureTextBox(acc, l, &W, &th);
-        widest = std::fmax(W, ChainAccTextWidth(m, l));
-    }
+    const double widest = accText ? std::fmax(total.width, ChainAccTextWidth(m, l)) : 0;
     // Only the first member draws the start's extension line: the predecessor's end line
     // stands there. A total placed plainly beside the end lengthens both lines past it.
     const bool dashed = IsChainDashed(m);
@@ -381,64 +447,114 @@ intptr_t ChainReshape(Snapper* m)
     line(l->length, over * sR, gap * sR - rightD, l->lineType);
     if (dashed) line(l->length, gap * sR - rightD, -rightD, 2);
     AppendGraph(graph, ext);
-    if (accText) {
-        const bool flipped =
-            IsAngleInArc(std::fmod(std::fmod(m->rot, kSpdTwoPi) + kSpdTwoPi, kSpdTwoPi),
-                         2.792526803190927, 5.934119456780721) != 0;
+    if (total.shown && (accBits & kAccTextFree)) {
+        // A freed total is led to from the line's end.
+        const double c = 1.5 * l->textWidth;
         const bool below = leftD < -kTol;
-        const double a = l->arrowSize;
-        const PointValue at = PlaceChainAccText(m, accBits, W, th, a, l->length, flipped, below);
-        // The totals of a chain end in one line, the start value with them.
-        const double n = static_cast<double>(std::strlen(acc)), e = a / 4, g = 2 * a;
-        double h = W / n - W, dx = -e, startY = -g, o = 0;
-        if (flipped && below) {
-            h = -h;
-        } else if (!flipped && !below) {
-            dx = e;
-            startY = g;
-        } else if (below) {
-            h = -(widest - W / n);
-            o = -(widest - W);
-            dx = e;
-        } else {
-            h = widest - W / n;
-            o = widest - W;
-            startY = g;
+        const double c1 = below ? (total.flipped ? -c : 0) : (total.flipped ? 0 : c);
+        const double c2 = below ? (total.flipped ? -c : c) : (total.flipped ? -c : c);
+        const PointValue q = total.handle;
+        for (const auto& seg :
+             {std::pair<PointValue, PointValue> {MakePoint(l->length, 0), MakePoint(q.x, q.y - c1)},
+              std::pair<PointValue, PointValue> {MakePoint(q.x, q.y - c2), q}}) {
+            Graph* v =
+                AddGVector(graph, seg.first.x, seg.first.y, seg.second.x, seg.second.y, &gd::None);
+            SetGraphLineType(v, l->lineType);
+            SetGraphLineColor(v, l->lineColour);
+            SetGraphLineWidth(v, 18);
         }
-        Graph* sub = AddSubGraph(graph, at.x - dx, at.y + o,
-                                 l->textRot + (flipped ? kSpdPi : 0) - kSpdPi / 2, &gd::None);
+    }
+    if (total.shown) {
+        Graph* sub = AddSubGraph(graph, total.at.x, total.at.y, total.rot, &gd::None);
         AppendGraph(sub, BuildMeasureTextGraph(acc, l->length, l->textHeight, 0, l->textColour,
                                                l->staticSize));
         if (base) {
-            if (!(accBits & kAccTextFree)) startY = h + at.y;
-            Graph* start = AddSubGraph(graph, 0, startY,
-                                       l->textRot + (flipped ? 1 : -1) * kSpdPi / 2, &gd::None);
+            Graph* start =
+                AddSubGraph(graph, total.start.x, total.start.y, total.startRot, &gd::None);
             AppendGraph(start, BuildMeasureTextGraph("0", l->length, l->textHeight, 0,
                                                      l->textColour, l->staticSize));
         }
     }
     PutObjGraphs(m, graph, NewGraph());
-    MakeChainSnaps(GetObjSnaps(m), m, l);
+    MakeChainSnaps(GetObjSnaps(m), m, l, total);
     MakeChainAttaches(m, l->length);
     InvalidateBoundBox(m);
     FreeMeasureLayout(l);
     return 0;
 }
 
+// A closed band of width k around the segment a-b.
+void ChainBand(Graph* graph, PointValue a, PointValue b, double k)
+{
+    const double along = GetPointAngle(a, b);
+    Graph* path = AddGPath(graph, 0, 0, 1, &gd::GPath);
+    GPathMoveTo(path, GetPolarPoint(a, along - kSpdPi / 2, k / 2));
+    GPathLineTo(path, GetPolarPoint(b, along - kSpdPi / 2, k / 2));
+    GPathLineTo(path, GetPolarPoint(b, along + kSpdPi / 2, k / 2));
+    GPathLineTo(path, GetPolarPoint(a, along + kSpdPi / 2, k / 2));
+    EndGPath(path, 1);
+}
+
+// The parts that pick the total: its text's box, the band from the line's end to it, and on a
+// first member the start line and the start value; each part's box or band of width k.
+void AddChainTotalParts(Graph* graph, Snapper* m, const MeasureLayout* l, double k, bool total,
+                        bool start)
+{
+    const ChainTotal t = PlaceChainTotal(m, l);
+    if (!t.shown) return;
+    auto box = [&](PointValue at, double rot, double w) {
+        Graph* sub = AddSubGraph(graph, at.x, at.y, rot, &gd::None);
+        AddGRect(sub, -k / 2, l->descent - (t.height + k) + k / 2, w + k, t.height + k, &gd::None);
+    };
+    if (total) {
+        box(t.at, t.rot, t.width);
+        ChainBand(graph, MakePoint(l->length, 0), t.handle, k);
+    }
+    if (start && Flag(m, &spd::BaseLine, true)) {
+        const double leftD = Real(m, &spd::MeasureLeftD);
+        ChainBand(graph, MakePoint(0, -leftD),
+                  MakePoint(0, (leftD >= 0 ? 1 : -1) * l->arrowSize / 2), k);
+        double w = 0, h = 0;
+        GetMeasureTextBox("0", l, &w, &h);
+        box(t.start, t.startRot, w);
+    }
+}
+
+Graph* ChainPickShape(Snapper* m)
+{
+    auto straight = StraightSlot<Graph* (*)(Snapper*)>(kSpdPickShape);
+    Graph* graph = straight ? straight(m) : NewGraph();
+    if (MeasureLayout* l = BuildMeasureLayout(m)) {
+        AddChainTotalParts(graph, m, l, ScaleByViewZoom(0.17), true, true);
+        FreeMeasureLayout(l);
+    }
+    return graph;
+}
+
+// Over the total or the start value the total or "0"; elsewhere the member's own length.
 void ChainToolTip(Snapper* m, PointValue p, char* text)
 {
     if (!text) return;
     const PointValue local = ToMeasureFrame(m, p);
-    const double L = Width(m), k = ScaleByViewZoom(0.4);
-    const bool atEnd = std::fabs(local.x - L) < k, atStart = std::fabs(local.x) < k;
-    if (atEnd && Flag(m, &spd::ShowAccMeasure, true)) {
+    const double k = ScaleByViewZoom(0.17);
+    auto hits = [&](bool total, bool start) {
+        MeasureLayout* l = BuildMeasureLayout(m);
+        if (!l) return false;
+        Graph* parts = NewGraph();
+        AddChainTotalParts(parts, m, l, k, total, start);
+        const bool hit = IsGraphHit(parts, local, MakePoint(0, 0), MakePoint(0, 0), 0, 1) != 0;
+        DeleteGraph(parts);
+        FreeMeasureLayout(l);
+        return hit;
+    };
+    if (hits(true, false)) {
         mSafeSPrintfN(text, 200, "%s: %s", SpdText("ContinuousMeasureTooltip"),
                       Str(m, &spd::AccText));
-    } else if (atStart && Flag(m, &spd::BaseLine, true)) {
+    } else if (hits(false, true)) {
         mSafeSPrintfN(text, 200, "%s: %s", SpdText("ContinuousMeasureTooltip"), "0");
     } else {
         char length[30];
-        FormatDist(length, sizeof length, L);
+        FormatDist(length, sizeof length, Width(m));
         mSafeSPrintfN(text, 200, "%s %s", SpdText("LineInputLength"), length);
     }
 }
@@ -500,6 +616,10 @@ intptr_t ChainHandleStretch(Snap* snap, PointValue p)
     } else if (name == &zn::left || name == &zn::left2) {
         DragStraightMeasureStartPoint(m, p);
         RefreshContinuousChain(m);
+    } else if (name == &spdzn::measureText) {
+        DragContinuousText(m, p);
+    } else if (name == &spdzn::accMeasureText) {
+        DragContinuousAccText(m, p);
     }
     return 0;
 }
@@ -587,6 +707,48 @@ void StretchChainEnd(Snapper* m, double length)
     RefreshContinuousChain(m);
 }
 
+int32_t ClassifyContinuousTextDrag(double x, double y, double length, bool d, bool e, double size)
+{
+    const double g = ScaleByViewZoom(size);
+    if ((y > 2 * g && d == e) || (-y > 2 * g && d != e))
+        return kAccTextFree + (x < length / 2 ? kTextBeforeStart : x >= length ? kTextPastEnd : 0);
+    return y > g ? kTextAbove : y > -g ? 0 : kTextBelow;
+}
+
+namespace {
+
+bool RotationIn(const Snapper* m, double from, double to)
+{
+    return IsAngleInArc(std::fmod(std::fmod(m->rot, kSpdTwoPi) + kSpdTwoPi, kSpdTwoPi), from, to) !=
+           0;
+}
+
+// Both texts: a pull well off the line frees the text at the pointer, else it goes to a side.
+void DragChainText(Snapper* m, PointValue pointer, bool total)
+{
+    const PointValue at = ToMeasureFrame(m, pointer);
+    double x = at.x, y = at.y;
+    const double L = Width(m);
+    if (L < 0) x = -x;
+    const bool s = Real(m, &spd::MeasureLeftD) < -kTol;
+    const bool f = total ? RotationIn(m, 2.792526803190927, 5.934119456780721)
+                         : RotationIn(m, 1.2217304763960306, 4.1887902047863905);
+    if (total ? f != s : f) y = -y;
+    const int32_t bits = ClassifyContinuousTextDrag(x, y, std::fabs(L), f, total ? false : s, 0.4);
+    EnumSym adjust = total ? &spd::AccTextAdjust : &spd::TextAdjust;
+    EnumSym point = total ? &spd::TextPoint2 : &zp::TextPoint;
+    if (bits & kAccTextFree) PutPointProp(m, point, at.x, at.y);
+    if (bits == MeasureInt(m, adjust, total ? kTextAbove : 0) && !(bits & kAccTextFree)) return;
+    if (IsAnimating(m)) AnimateReshaped(m);
+    PutProp(m, adjust, bits);
+    SpdReshape(m);
+}
+
+}  // namespace
+
+void DragContinuousText(Snapper* m, PointValue pointer) { DragChainText(m, pointer, false); }
+void DragContinuousAccText(Snapper* m, PointValue pointer) { DragChainText(m, pointer, true); }
+
 void DragContinuationEnd(Snapper* m, PointValue pointer, int32_t lock)
 {
     PointValue p = pointer;
@@ -665,6 +827,7 @@ void InitContinuousMeasure()
     SpdSetSlot(klass, 103, &ChainMend);
     SpdSetSlot(klass, kSpdGetContextMenu, &ChainContextMenu);
     SpdSetSlot(klass, kSpdToolTip, &ChainToolTip);
+    SpdSetSlot(klass, kSpdPickShape, &ChainPickShape);
     MeasureLayout* l = NewMeasureLayout(1);
     if (!l) return;
     PutClassGraphs(klass, BuildMeasureLineGraph(l), NewGraph());
@@ -673,8 +836,10 @@ void InitContinuousMeasure()
     Snap* right = NewSnapXY(kSpdPkg, sc, left, 1, 0, kSpdPi, nullptr, &zn::right);
     Snap* left2 = NewSnapXY(kSpdPkg, sc, right, 0, -0.3, 0, nullptr, &zn::left2);
     Snap* right2 = NewSnapXY(kSpdPkg, sc, left2, 1, -0.3, kSpdPi, nullptr, &zn::right2);
-    NewSnapXY(kSpdPkg, GetBasicSnapClass(), right2, 0, 0, kSpdPi, &spdzt::continMeasure,
-              &spdzn::continMeasure);
+    Snap* link = NewSnapXY(kSpdPkg, GetBasicSnapClass(), right2, 0, 0, kSpdPi,
+                           &spdzt::continMeasure, &spdzn::continMeasure);
+    Snap* text = NewSnapXY(kSpdPkg, sc, link, 0.5, 0, 3 * kSpdPi / 2, nullptr, &spdzn::measureText);
+    NewSnapXY(kSpdPkg, sc, text, 1, 0, kSpdPi, nullptr, &spdzn::accMeasureText);
     Attach* a = AttachPointXY(nullptr, &spdzn::continMeasure, 1, 0, &spdzt::continMeasure);
     if (a) {
         AttachAngleXY(a, 1, 0, 0, &spdzt::continMeasure);

@@ -206,6 +206,12 @@ void SetContinuousAccText(Snapper* member);
 void RefreshContinuousChain(Snapper* member);
 // The member's end moved to the length along its line; the successor keeps its far end.
 void StretchChainEnd(Snapper* member, double length);
+// The drags of a member's length text and running total by their handles: TextAdjust or
+// AccTextAdjust from the pointer, or the text freed at it (TextPoint, TextPoint2).
+void DragContinuousText(Snapper* member, PointValue pointer);
+void DragContinuousAccText(Snapper* member, PointValue pointer);
+// Placement bits from the pointer (x, y) in the frame of a member of the given length.
+int32_t ClassifyContinuousTextDrag(double x, double y, double length, bool d, bool e, double size);
 void DragContinuationEnd(Snapper* member, PointValue pointer, int32_t lock);
 void CopyChainSettings(Snapper* from, Snapper* to);
 void ContinueChain(Snapper* placed);

@@ -644,3 +644,22 @@ TEST_F(SpdAids, TheShippedBorderSurfaceFileHoldsTheBeechDefaults)
 }
 
 }  // namespace spdaidsurfaces
+// The doubler on a wall of the sample room as it is read from the shipped file: the wall opposite
+// the chain (y = 4, 6 m long, a window in it) doubled 0.3 m into the room, picked far from the
+// wall's start (a read wall was found only near the first metre of it).
+TEST_F(SpdAids, TheDoublerCopiesAWallOfTheSampleRoomAsRead)
+{
+    const std::filesystem::path home(ZR_SHIPPED_HOME);
+    ASSERT_EQ(LoadDrawingFile((home / "std/samples/measured-room.zr").string().c_str(), 0),
+              kLoadOk);
+    const size_t before = Placed("Line").size();
+    Double(MakePoint(2.5, 4), MakePoint(2.5, 3.5), 0.3);
+    std::vector<Snapper*> lines = Placed("Line");
+    ASSERT_EQ(lines.size(), before + 1);
+    const LineValue got = GetLineSegment(lines.back());
+    EXPECT_NEAR(std::fmin(got.p1.x, got.p2.x), 0, 1e-9);
+    EXPECT_NEAR(std::fmax(got.p1.x, got.p2.x), 6, 1e-9);
+    EXPECT_NEAR(got.p1.y, 3.7, 1e-9);
+    EXPECT_NEAR(got.p2.y, 3.7, 1e-9);
+    Leave(MakePoint(0, 0));
+}

@@ -12,6 +12,7 @@
 #include "kernel/basic/units.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/graph.h"
+#include "std/common/viewzoom.h"
 #include "std/superdraw/measure/measure.h"
 #include "std/superdraw/measure/measurepriv.h"
 #include "tests/std/superdraw/spd_fixture.h"
@@ -221,6 +222,89 @@ TEST_F(SpdChain, UndoOfAnEndsStretchGivesBackTheSuccessorToo)
         EXPECT_NEAR(GetRealPropOrZero(back[i], &zcs::width), lengths[i], 1e-6);
         EXPECT_EQ(Str(back[i], &spd::AccText), Formatted(back[i], totals[i]));
     }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The running total has its own handle and picks its member: a click on the total chooses the
+// member, the tooltip there names the total, and the handle moves the total to a side of the
+// line or frees it where it is dropped, led to from the line's end.
+TEST_F(SpdChain, TheTotalIsPickedAndMovedByItsOwnHandle)
+{
+    std::vector<Snapper*> chain = DrawChain({2, 4.5, 5});
+    ASSERT_EQ(chain.size(), 3u);
+    EndUndoStep();
+    CommitUndoStep();
+    Snapper* m = chain[1];
+    MeasureLayout* l = BuildMeasureLayout(m);
+    ASSERT_NE(l, nullptr);
+    double tw = 0, th = 0;
+    GetMeasureTextBox(Str(m, &spd::AccText).c_str(), l, &tw, &th);
+    const double a = l->arrowSize, L = GetRealPropOrZero(m, &zcs::width);
+    FreeMeasureLayout(l);
+    ASSERT_GT(tw, 0);
+    // The total stands across the line past its end, 2a to 2a + tw off it (its far side).
+    const PointValue onTotal = FromMeasureFrame(m, MakePoint(L, 2 * a + tw / 2));
+    const PointValue past = FromMeasureFrame(m, MakePoint(L, 2 * a + tw + 4 * th));
+    auto tip = SpdObjSlot<void (*)(Snapper*, PointValue, char*)>(m, kSpdToolTip);
+    ASSERT_NE(tip, nullptr);
+    char text[200] = "";
+    tip(m, onTotal, text);
+    EXPECT_EQ(std::string(text),
+              std::string(SpdText("ContinuousMeasureTooltip")) + ": " + Formatted(m, 3.5));
+    Click(past);
+    EXPECT_NE(GetSelectObj(), m) << "nothing of the member beyond its total";
+    Click(onTotal);
+    ASSERT_EQ(GetSelectObj(), m) << "the total picks its member";
+    // The handle: well off the line the total is freed at the pointer, with a leader.
+    // Pressed on the handle's marker, which stands beside its point against the handle's angle.
+    auto onMarker = [&](PointValue at) {
+        for (Snap* s = GetObjSnaps(m); s; s = s->next)
+            if (GetSnapName(s) == &spdzn::accMeasureText) {
+                const double d = m->rot + s->rot + 3.141592653589793;
+                return MakePoint(at.x + 0.03 * std::cos(d), at.y + 0.03 * std::sin(d));
+            }
+        return at;
+    };
+    const PointValue h = onMarker(GetSnapGlobalPos(m, &spdzn::accMeasureText));
+    const double g = ScaleByViewZoom(0.4);
+    const PointValue freed = FromMeasureFrame(m, MakePoint(L / 4, 5 * g));
+    auto drag = [&](PointValue from, PointValue to) {
+        Move(from);
+        Press(from);
+        for (int i = 1; i <= 4; i++)
+            Drag(MakePoint(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4));
+        DragRelease(to);
+        EndUndoStep();
+        CommitUndoStep();
+    };
+    for (Snap* s = GetObjSnaps(m); s; s = s->next) drag(h, freed);
+    EXPECT_EQ(GetProp(m, &spd::AccTextAdjust), 16 + 2) << "freed, before the middle";
+    const PointValue p2 = GetPointPropOrZero(m, &spd::TextPoint2);
+    EXPECT_NEAR(p2.x, L / 4, 0.05);
+    EXPECT_NEAR(p2.y, 5 * g, 0.05);
+    const PointValue moved = GetSnapGlobalPos(m, &spdzn::accMeasureText);
+    const PointValue at = FromMeasureFrame(m, p2);
+    EXPECT_NEAR(std::hypot(moved.x - at.x, moved.y - at.y), 0, 1e-9) << "the handle follows";
+    EXPECT_EQ(Texts(GetObjGraph(m), Str(m, &spd::AccText)), 1);
+    char freedTip[200] = "";
+    tip(m, FromMeasureFrame(m, MakePoint(L + (p2.x - L) / 2, p2.y / 2)), freedTip);
+    EXPECT_EQ(std::string(freedTip),
+              std::string(SpdText("ContinuousMeasureTooltip")) + ": " + Formatted(m, 3.5))
+        << "the leader from the line's end picks the total";
+    // Back beside the line, on its near side.
+    Click(FromMeasureFrame(m, MakePoint(L * 0.3, 0)));
+    ASSERT_EQ(GetSelectObj(), m);
+    drag(onMarker(moved), FromMeasureFrame(m, MakePoint(L, -1.5 * g)));
+    EXPECT_EQ(GetProp(m, &spd::AccTextAdjust), 4);
+    Undo();
+    FlushDeadpool();
+    std::vector<Snapper*> back = Placed("ContinuousMeasure");
+    ASSERT_EQ(back.size(), 3u);
+    std::sort(back.begin(), back.end(), [](Snapper* a, Snapper* b) { return a->p.x < b->p.x; });
+    EXPECT_EQ(GetProp(back[1], &spd::AccTextAdjust), 16 + 2) << "Ctrl+Z gives back the freed total";
+    const double totals[] = {1, 3.5, 4};
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(Str(back[i], &spd::AccText), Formatted(back[i], totals[i])) << "the totals stay";
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
