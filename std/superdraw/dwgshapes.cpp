@@ -1,6 +1,8 @@
 // The superdraw shapes of an exploded imported drawing (see dwgshapes.h).
 #include "std/superdraw/dwgshapes.h"
 
+#include "std/common/acad/acadblock.h"
+
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
@@ -40,6 +42,8 @@ void RegisterSpdDwgShapes()
 {
     static const DwgShapeMakers makers = {&SpdNewLine, &SpdNewArc};
     SetDwgShapeMakers(&makers);
+    static const ACad3ShapeMakers acad3 = {&SpdNewLine, &SpdNewArc};
+    SetACad3ShapeMakers(&acad3);
     if (auto* block = static_cast<SnapperClass*>(GetClass("StdCommon", "DwgBlock")))
         SpdSetSlot(block, kSpdFeatureSnapShape, &DwgBlockFeatureShape);
 }
