@@ -50,10 +50,10 @@ struct ToolkitRoute {
     }
 };
 
-// The file let go on the canvas and its import dialog closed with OK (with "Show in 3D" when
-// asked).
+// The file let go on the canvas and its import dialog closed with OK, linked to its file (with
+// "Show in 3D" when asked).
 void Import(shipped::Run& run, const fs::path& file, bool in3D, const std::string& shot,
-            const char* title = "DWG/DXF import")
+            const char* title = "DWG/DXF import", const char* link = "Link to file")
 {
     std::string why;
     ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(file.string()), &why))
@@ -61,6 +61,8 @@ void Import(shipped::Run& run, const fs::path& file, bool in3D, const std::strin
     HWND dialog = shipped::VisiblePopup(run, title);
     ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
     Sleep(500);
+    // Linked to its file the drawing stays one object, framed (unlinked it is split into parts).
+    ASSERT_NO_FATAL_FAILURE(SetBox(dialog, link, true));
     if (in3D) {
         ASSERT_NO_FATAL_FAILURE(SetBox(dialog, "Show in 3D", true));
     }
@@ -293,7 +295,8 @@ TEST(ACad3BodyE2E, TheLayerDialogsSpeakGerman)
     ToolkitRoute route("zr");
     ASSERT_NE(route.key, nullptr);
     const harness::Capture empty = harness::CaptureWindow(run.Canvas());
-    ASSERT_NO_FATAL_FAILURE(Import(run, plan, false, "plan-import-dialog-de", "DWG/DXF-Import"));
+    ASSERT_NO_FATAL_FAILURE(Import(run, plan, false, "plan-import-dialog-de", "DWG/DXF-Import",
+                                   "Mit Datei verkn\xfcpfen"));
     const RECT frame = Changed(run, empty);
     ASSERT_GT(frame.right, frame.left) << "nothing of the plan shows";
     HWND layers = OpenLayers(run, frame, "Importierte Zeichnungen", "Layer...");

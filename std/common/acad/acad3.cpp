@@ -265,6 +265,10 @@ Graph* BuildACad3Graph(Snapper* obj)
 
 void RebuildACad3Object(Snapper* obj)
 {
+    if (IsACad3Block(obj)) {
+        RefreshObj(obj, [obj] { ReshapeObj(obj); });
+        return;
+    }
     if (!IsACad3Object(obj)) return;
     RefreshObj(obj, [obj] {
         const PointValue before = Start(obj);

@@ -1,5 +1,6 @@
 // The plan to a DWG or DXF drawing through the codec's toolkit interface.
 #include "std/common/acad/export.h"
+#include "std/common/acad/acadblock.h"
 
 #include <algorithm>
 #include <cctype>
@@ -416,7 +417,7 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
         if (!graph) continue;
         const PointValue p = GetObjPos(obj);
         const PointValue at {p.x - zero.x, p.y - zero.y};
-        if (IsACad3Object(obj)) {
+        if (IsACad3Object(obj) || IsACad3Block(obj)) {
             // An imported drawing goes out as it came in, in its own units: the insert scales
             // it, and the two turns of the y axis cancel.
             ACad3Data* data = GetACad3Data(obj);
@@ -480,7 +481,7 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
         report->entities += report->faces.faces + report->faces.inserts;
         if (!o.plan2D)
             for (Snapper* obj : done)
-                if (!IsACad3Object(obj)) ++report->objects;
+                if (!IsACad3Object(obj) && !IsACad3Block(obj)) ++report->objects;
     }
     for (const auto& [kind, n] : model.Skipped()) report->skipped[kind] += n;
     for (const auto& [kind, n] : imported.Skipped()) report->skipped[kind] += n;

@@ -1,5 +1,6 @@
 // The zero point class, the default one of the drawing and its settings dialog.
 #include "std/common/acad/zeropoint.h"
+#include "std/common/acad/acadblock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -481,7 +482,7 @@ Snapper* CreateDefaultZeroPoint()
     if (!klass || !view) return nullptr;
     double left = 40000, top = -40000;
     ForViewObjects([&](Snapper* obj) {
-        const bool counts = IsACad3Object(obj) || IsDwgBlock(obj) ||
+        const bool counts = IsACad3Object(obj) || IsACad3Block(obj) || IsDwgBlock(obj) ||
                             (IsZVisible(obj) && !GetPropOrNil(obj, &zp::DTNotOnACadExport));
         const Graph* graph = counts ? GetObjGraph(obj) : nullptr;
         if (!graph) return;
