@@ -188,6 +188,91 @@ intptr_t ToolTip(Snapper* obj, PointValue, char* buffer)
     return 0;
 }
 
+struct Place2 {
+    PointValue at {0, 0};
+    double rot = 0, scale = 1;
+    PointValue Map(PointValue p) const
+    {
+        const double c = std::cos(rot), s = std::sin(rot);
+        return {at.x + scale * (c * p.x - s * p.y), at.y + scale * (s * p.x + c * p.y)};
+    }
+};
+
+// A filled band of the half width around a segment: lines are hit only near them.
+void AddBand(Graph* out, PointValue a, PointValue b, double half)
+{
+    double dx = b.x - a.x, dy = b.y - a.y;
+    const double len = std::hypot(dx, dy);
+    if (len < 1e-12) {
+        dx = 1;
+        dy = 0;
+    } else {
+        dx /= len;
+        dy /= len;
+    }
+    const double nx = -dy * half, ny = dx * half, ex = dx * half, ey = dy * half;
+    Graph* band = AddGPath(out, 0, 0, 1, &gd::None);
+    GPathMoveToXY(band, a.x - ex + nx, a.y - ey + ny);
+    GPathLineToXY(band, b.x + ex + nx, b.y + ey + ny);
+    GPathLineToXY(band, b.x + ex - nx, b.y + ey - ny);
+    GPathLineToXY(band, a.x - ex - nx, a.y - ey - ny);
+    EndGPath(band, 1);
+}
+
+// The bands of the graph's lines and path edges; the count of them.
+int32_t AddBands(Graph* out, const Graph* node, const Place2& place, double half)
+{
+    int32_t n = 0;
+    for (; node; node = node->next) {
+        if (node->kind == kGVector) {
+            const auto* v = static_cast<const GVector*>(node);
+            AddBand(out, place.Map(v->start), place.Map(v->end), half);
+            n++;
+        } else if (node->kind == kGPath) {
+            const auto* p = static_cast<const GPath*>(node);
+            PointValue prev = p->location;
+            for (int i = 0; i < p->count; i++) {
+                const GPathElem& e = p->elems[i];
+                const PointValue end {p->location.x + e.end.x, p->location.y + e.end.y};
+                if (e.type != kGPathMove) {
+                    AddBand(out, place.Map(prev), place.Map(end), half);
+                    n++;
+                }
+                prev = end;
+            }
+        } else if (node->kind == kGCollection) {
+            const auto* c = static_cast<const GCollection*>(node);
+            Place2 inner;
+            inner.at = place.Map(c->position);
+            inner.rot = place.rot + c->rotation;
+            inner.scale = place.scale * c->scale;
+            n += AddBands(out, c->first, inner, half);
+        }
+    }
+    return n;
+}
+
+// Hit near the lines it draws, within a few pixels; a part of texts or points only is hit on
+// its extent.
+Graph* PickGraph(Snapper* obj)
+{
+    Graph* out = NewGraph();
+    ACad3Data* data = GetACad3Data(obj);
+    ACad3DrawingRec* drawing = data ? GetACad3DataDrawing(data) : nullptr;
+    if (!drawing || !drawing->show) return out;
+    Graph* content = MakeACad3DataGraph(data);
+    const View* view = GetObjView(obj);
+    const double half = view && view->zoom > 0 ? 3 / view->zoom : 0.02;
+    if (!AddBands(out, content, Place2 {}, half)) {
+        const Bounds b = GraphBounds(content);
+        if (b.width > 0 || b.height > 0)
+            AddGRect(out, b.x - half, b.y - half, b.width + 2 * half, b.height + 2 * half,
+                     &gd::None);
+    }
+    DeleteGraph(content);
+    return out;
+}
+
 Graph* AnimateShape(Snapper* obj)
 {
     const Bounds b = GraphBounds(GetObjGraph(obj));
@@ -537,6 +622,7 @@ void InitACad3BlockClass()
     SetStdSlot(klass, kStdAnimateShape, &AnimateShape);
     SetStdSlot(klass, kBasicToolTip, &ToolTip);
     SetStdSlot(klass, kSlotGet3D, &ACad3Get3D);
+    SetStdSlot(klass, kSlotPickGraph, &PickGraph);
     PutProp(klass, &zp::IgnoreByLevel, 1);
     PutProp(klass, &zp::NoParts, 1);
     Graph* graph = NewGraph();

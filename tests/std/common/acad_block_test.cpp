@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -495,6 +496,20 @@ TEST_F(ACad3Blocks, BlankTextsAreLeftOutOfAnExplodeAndTheRestIsCopiedWhole)
     const ACad3Payload& p = *GetACad3Data(blocks[0])->ents[0]->payload;
     EXPECT_EQ(p.text, "Bad 6,1 m\xb2");
     EXPECT_DOUBLE_EQ(p.attrs.height, 200);
+}
+
+TEST_F(ACad3Blocks, APartIsPickedOnWhatItDraws)
+{
+    std::vector<ACad3EntPtr> ents;
+    ents.push_back(Line(0, 0, 2000, 0));
+    Snapper* block = Block(std::move(ents), 1, 2);
+    for (const auto& [x, y, picked] :
+         {std::tuple {2.0, 2.0, true}, std::tuple {1.5, 2.0, true}, std::tuple {2.0, 2.8, false}}) {
+        Snapper* hit = nullptr;
+        Snap* snap = nullptr;
+        PickObjOrSnap(GetCurView(), MakePoint(x, y), &hit, &snap);
+        EXPECT_EQ(hit == block, picked) << x << " " << y;
+    }
 }
 
 // Lines and bulged polyline segments become superdraw lines and arcs at their plan places.
