@@ -481,7 +481,7 @@ struct PartTexts {
 };
 
 // The architect's plan imported unlinked, which splits it into parts, selected together: a door
-// deleted and brought back with Ctrl+Z, another door moved, the first exploded to its entities
+// moved, another deleted and brought back with Ctrl+Z, the first exploded to its entities
 // and its leaf exploded to superdraw lines, each keeping the door's red ink where the plan had it.
 void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag)
 {
@@ -535,7 +535,17 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
     ASSERT_GT(red3, 20) << "no red door at (6500, 4400)";
     const POINT leaf1 = at(1000, 450), leaf3 = at(6500, 4850);
 
-    // One part deleted, and back with Ctrl+Z.
+    // One moved by 40 pixels to the right: its red ink goes with it.
+    planner::ClickAt(leaf3);
+    planner::DragFromTo(leaf3, POINT {leaf3.x + 40, leaf3.y});
+    RECT moved = door3;
+    OffsetRect(&moved, 40, 0);
+    EXPECT_TRUE(WaitUntil([&] { return RedInk(run, moved) > red3 * 8 / 10; }, 10000))
+        << "the moved door is not where it was dragged: " << RedInk(run, moved) << " of " << red3;
+    shipped::Run::Keep(run.Window(), kArtifacts / ("parts-door-moved" + tag + ".bmp"));
+    planner::ClickAt(off);
+
+    // Another deleted, and back with Ctrl+Z.
     planner::ClickAt(leaf1);
     Press(VK_DELETE);
     EXPECT_TRUE(WaitUntil([&] { return RedInk(run, door1) < red1 / 4; }, 10000))
@@ -545,16 +555,7 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
     planner::Keys({VK_CONTROL, 'Z'});
     EXPECT_TRUE(WaitUntil([&] { return std::labs(RedInk(run, door1) - red1) <= red1 / 10; }, 10000))
         << "Ctrl+Z did not bring the door back: " << RedInk(run, door1) << " of " << red1;
-    planner::ClickAt(off);
-
-    // Another moved by 40 pixels to the right: its red ink goes with it.
-    planner::ClickAt(leaf3);
-    planner::DragFromTo(leaf3, POINT {leaf3.x + 40, leaf3.y});
-    RECT moved = door3;
-    OffsetRect(&moved, 40, 0);
-    EXPECT_TRUE(WaitUntil([&] { return RedInk(run, moved) > red3 * 8 / 10; }, 10000))
-        << "the moved door is not where it was dragged: " << RedInk(run, moved) << " of " << red3;
-    shipped::Run::Keep(run.Window(), kArtifacts / ("parts-door-moved" + tag + ".bmp"));
+    shipped::Run::Keep(run.Window(), kArtifacts / ("parts-door-back" + tag + ".bmp"));
     planner::ClickAt(off);
 
     // The first door exploded to its entities, then its leaf to superdraw lines: the door keeps
@@ -589,7 +590,8 @@ TEST(ACad3BodyE2E, DravikDesignSplitsAnUnlinkedPlanIntoPartsThatAreDeletedMovedA
     ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
     for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
     Sleep(300);
-    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:50")) << "Scale > 1:50 is not there";
+    // At 1:100 the flat of 9 x 7 m takes about 340 x 265 pixels beside the middle.
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:100")) << "Scale > 1:100 is not there";
     Press(VK_RETURN);
     Sleep(500);
     PartsScenario(

@@ -420,6 +420,13 @@ TEST_F(ACad3Blocks, AnUnlinkedDrawingSplitsIntoSelectedBlocksWhereItShowedThemAn
     Snapper* multi = GetMultiSelectObj();
     ASSERT_NE(multi, nullptr);
     EXPECT_EQ(GetMultiSelectMembers(multi).size(), entities);
+    // A press on a door's leaf, at (1000, 450) mm, picks the door's part.
+    DissolveMultiSelect(multi);
+    Snapper* hit = nullptr;
+    Snap* snap = nullptr;
+    PickObjOrSnap(GetCurView(), TransformObjPos(obj, MakePoint(1.0, -0.45)), &hit, &snap);
+    ASSERT_TRUE(IsACad3Block(hit));
+    EXPECT_EQ(GetACad3Data(hit)->ents[0]->header.kind, kACad3Insert);
     FlushDeadpool();
     Undo();
     FlushDeadpool();
