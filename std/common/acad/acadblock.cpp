@@ -507,7 +507,8 @@ int32_t ExplodeACad3Inserts(Snapper* block)
         const PointValue place = TransformObjPos(block, MakePoint(X * s, -Y * s));
         const double rot = Angle(block->rot - p.d[3]);
         for (const auto& inner : def->ents) {
-            if (!inner) continue;
+            // Definitions of attributes: the insert's own attributes stand for them, below.
+            if (!inner || inner->header.kind == kACad3Attdef) continue;
             // A blank text has nothing to show: left out rather than copied half made.
             if (inner->header.kind == kACad3Text &&
                 (!inner->payload ||
@@ -523,6 +524,13 @@ int32_t ExplodeACad3Inserts(Snapper* block)
             std::vector<ACad3EntPtr> one;
             one.push_back(std::move(copy));
             if (NewBlock(data, std::move(one), place, rot, GetObjLayer(block))) count++;
+        }
+        // The insert's attributes stand where the drawing put them, as texts of their own.
+        for (const auto& a : p.attribs) {
+            if (!a || !a->payload || (a->payload->b[0] & 1)) continue;
+            std::vector<ACad3EntPtr> one;
+            one.push_back(CopyACad3Ent(a.get()));
+            if (NewBlock(data, std::move(one), block->p, block->rot, GetObjLayer(block))) count++;
         }
     }
     Gone(block);

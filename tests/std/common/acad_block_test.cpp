@@ -505,6 +505,28 @@ TEST_F(ACad3Blocks, BlankTextsAreLeftOutOfAnExplodeAndTheRestIsCopiedWhole)
     EXPECT_DOUBLE_EQ(p.attrs.height, 200);
 }
 
+// As ezdxf's explode: the insert's attribute values become parts where they stood, the
+// definitions' attribute prompts are left out.
+TEST_F(ACad3Blocks, AnExplodedInsertKeepsItsAttributeValuesAndDropsTheDefinitions)
+{
+    ACad3BlockRec* def = Def("DOOR", {});
+    def->ents.push_back(Line(0, 0, 0, 900));
+    ACad3EntPtr attdef = Ent(kACad3Attdef);
+    attdef->payload->tag = "WIDTH";
+    def->ents.push_back(std::move(attdef));
+    std::vector<ACad3EntPtr> ents;
+    ents.push_back(Insert(def, 1000, 0, 1, 1, 0));
+    ACad3EntPtr value = Ent(kACad3Attrib);
+    value->payload->text = "900";
+    value->payload->p[0] = {1100, 50, 0};
+    ents[0]->payload->attribs.push_back(std::move(value));
+    EXPECT_EQ(ExplodeACad3Inserts(Block(std::move(ents))), 2);
+    std::vector<int16_t> kinds;
+    for (Snapper* b : Blocks()) kinds.push_back(GetACad3Data(b)->ents[0]->header.kind);
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<int16_t> {kACad3Line, kACad3Attrib}));
+}
+
 TEST_F(ACad3Blocks, APartIsPickedOnWhatItDraws)
 {
     std::vector<ACad3EntPtr> ents;
