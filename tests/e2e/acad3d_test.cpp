@@ -599,3 +599,42 @@ TEST(ACad3BodyE2E, DravikDesignSplitsAnUnlinkedPlanIntoPartsThatAreDeletedMovedA
         {"DWG/DXF import", "Link to file", "Test", "E&xplode to entities", "Explode to &lines"},
         "");
 }
+
+// The same in German: the import dialog's "Testen" and link box, the parts' menu entries.
+TEST(ACad3BodyE2E, ThePartsOfASplitPlanExplodeInGerman)
+{
+    shipped::Run run(harness::Edition::Design, {}, {{"ZR", "Language", "german"}});
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    HWND flags = nullptr;
+    WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)) != nullptr; },
+              60000);
+    ASSERT_NE(flags, nullptr) << "no flag dialog";
+    HWND german = harness::VisibleWithText(flags, "Button", "Deutsch");
+    HWND go = harness::VisibleWithText(flags, "Button", "Weiter");
+    ASSERT_TRUE(german && go) << "the flag dialog has no Deutsch and Weiter";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            SetForegroundWindow(flags);
+            harness::MouseClickCentre(german);
+            Sleep(300);
+            harness::MouseClickCentre(go);
+            return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
+        },
+        60000));
+    Sleep(1000);
+    // The fifth menu of the bar is the scale's.
+    run.Focus();
+    Press(VK_F10);
+    for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
+    Press(VK_DOWN);
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no scale menu";
+    Sleep(300);
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:100")) << "no 1:100 in the menu";
+    Press(VK_RETURN);
+    Sleep(500);
+    PartsScenario(run,
+                  {"DWG/DXF-Import", "Mit Datei verkn\xfcpfen", "Testen", "In &Elemente zerlegen",
+                   "In &Linien zerlegen"},
+                  "-de");
+}
