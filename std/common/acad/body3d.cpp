@@ -1,6 +1,5 @@
 // The 3D form of imported drawings.
 #include "std/common/acad/body3d.h"
-#include "std/common/acad/acadblock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include "kernel/t3d/text3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "std/common/acad/acad3.h"
+#include "std/common/acad/acadblock.h"
 #include "std/common/acad/colour.h"
 #include "std/common/acad/graph.h"
 #include "std/common/acad/ocs.h"

@@ -1,6 +1,5 @@
 // The layer dialog of imported drawings and its 3D dialog.
 #include "std/common/acad/drawing3.h"
-#include "std/common/acad/acadblock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +30,7 @@
 #include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/rswidget.h"
 #include "std/common/acad/acad3.h"
+#include "std/common/acad/acadblock.h"
 #include "std/common/acad/colour.h"
 #include "std/common/acad/undo.h"
 #include "std/common/stdui.h"

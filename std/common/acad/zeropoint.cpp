@@ -1,6 +1,5 @@
 // The zero point class, the default one of the drawing and its settings dialog.
 #include "std/common/acad/zeropoint.h"
-#include "std/common/acad/acadblock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +45,7 @@
 #include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/rswidget.h"
 #include "std/common/acad/acad3.h"
+#include "std/common/acad/acadblock.h"
 #include "std/common/classkit.h"
 #include "std/common/dwg/dwgblock.h"
 #include "std/common/stdsyms.h"
