@@ -82,6 +82,9 @@ protected:
     void TearDown() override
     {
         SetACad3ShapeMakers(nullptr);
+        // The steps hold this drawing's objects.
+        ClearUndoHistory();
+        ForgetRedo();
         CurDrawingTest::TearDown();
     }
     ACad3LayerRec* Layer(const char* name)
