@@ -90,7 +90,7 @@ const StdClassEntry kClasses[] = {
     {"MultiSelectRect", &InitMultiSelectRectClass},
     {"ACad3", &InitACad3Class}, {"ACad3Block", &InitACad3BlockClass}, {"ACad3ZeroPoint", &InitACad3ZeroPointClass},
     {"Dwg", &InitDwgClass}, {"DwgBlock", &InitDwgBlockClass},
-    {"StdCommonACad3BlockSnapClass", nullptr},
+    {"StdCommonACad3BlockSnapClass", &InitACad3BlockSnapClass},
     {"ACad3Surfaces", nullptr},
     {"MultiScaleSnapClass", &InitMultiScaleSnapClass},
     {"Fireex", &InitFireexClass},

@@ -613,12 +613,15 @@ int32_t ExplodeACad3BlockToShapes(Snapper* block)
     return count;
 }
 
+void InitACad3BlockSnapClass()
+{
+    NewSnapClass("StdCommon", "StdCommonACad3BlockSnapClass", GetBasicSnapClass());
+}
+
 void InitACad3BlockClass()
 {
     SnapperClass* parent = GetObjCursorClass();
     if (!parent) return;
-    if (!GetClass("StdCommon", "StdCommonACad3BlockSnapClass"))
-        NewSnapClass("StdCommon", "StdCommonACad3BlockSnapClass", GetBasicSnapClass());
     SnapperClass* klass = NewSnapperClass("StdCommon", "ACad3Block", parent, nullptr, nullptr);
     SetClassOwnGraphs(klass);
     SetStdSlot(klass, kStdReshape, &Reshape);

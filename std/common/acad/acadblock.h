@@ -12,6 +12,8 @@ struct Snapper;
 struct ACad3Ent;
 
 void InitACad3BlockClass();
+// The parts' snap class.
+void InitACad3BlockSnapClass();
 int32_t IsACad3Block(const Snapper* obj);
 
 // An entity's own coordinates scaled about the drawing's origin, as an insert with these scale
