@@ -5,6 +5,7 @@
 
 #include "kernel/core/lazy.h"
 #include "std/common/acad/acad3.h"
+#include "std/common/acad/acadblock.h"
 #include "std/common/acad/zeropoint.h"
 #include "std/common/acc/fireex.h"
 #include "std/common/acc/grid.h"
@@ -87,9 +88,9 @@ const StdClassEntry kClasses[] = {
     {"OstravendLogo", &InitLogoClass},
     {"MultiSelect", &InitMultiSelectClass}, {"MultiSelectPlus1", &InitMultiSelectPlus1Class},
     {"MultiSelectRect", &InitMultiSelectRectClass},
-    {"ACad3", &InitACad3Class}, {"ACad3Block", nullptr}, {"ACad3ZeroPoint", &InitACad3ZeroPointClass},
+    {"ACad3", &InitACad3Class}, {"ACad3Block", &InitACad3BlockClass}, {"ACad3ZeroPoint", &InitACad3ZeroPointClass},
     {"Dwg", &InitDwgClass}, {"DwgBlock", &InitDwgBlockClass},
-    {"StdCommonACad3BlockSnapClass", nullptr},
+    {"StdCommonACad3BlockSnapClass", &InitACad3BlockSnapClass},
     {"ACad3Surfaces", nullptr},
     {"MultiScaleSnapClass", &InitMultiScaleSnapClass},
     {"Fireex", &InitFireexClass},

@@ -8,6 +8,7 @@
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
+#include "std/common/acad/acadblock.h"
 #include "std/common/classkit.h"
 #include "std/common/dwg/dwgblock.h"
 #include "std/common/dwg/merge.h"
@@ -75,6 +76,8 @@ void RegisterSpdDwgShapes()
 {
     static const DwgShapeMakers makers = {&SpdNewLine, &SpdNewArc, &SpdNewRText};
     SetDwgShapeMakers(&makers);
+    static const ACad3ShapeMakers acad3 = {&SpdNewLine, &SpdNewArc};
+    SetACad3ShapeMakers(&acad3);
     if (auto* block = static_cast<SnapperClass*>(GetClass("StdCommon", "DwgBlock")))
         SpdSetSlot(block, kSpdFeatureSnapShape, &DwgBlockFeatureShape);
 }

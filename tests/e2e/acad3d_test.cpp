@@ -50,10 +50,10 @@ struct ToolkitRoute {
     }
 };
 
-// The file let go on the canvas and its import dialog closed with OK (with "Show in 3D" when
-// asked).
+// The file let go on the canvas and its import dialog closed with OK, linked to its file (with
+// "Show in 3D" when asked).
 void Import(shipped::Run& run, const fs::path& file, bool in3D, const std::string& shot,
-            const char* title = "DWG/DXF import")
+            const char* title = "DWG/DXF import", const char* link = "Link to file")
 {
     std::string why;
     ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(file.string()), &why))
@@ -61,6 +61,8 @@ void Import(shipped::Run& run, const fs::path& file, bool in3D, const std::strin
     HWND dialog = shipped::VisiblePopup(run, title);
     ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
     Sleep(500);
+    // Linked to its file the drawing stays one object, framed (unlinked it is split into parts).
+    ASSERT_NO_FATAL_FAILURE(SetBox(dialog, link, true));
     if (in3D) {
         ASSERT_NO_FATAL_FAILURE(SetBox(dialog, "Show in 3D", true));
     }
@@ -293,7 +295,8 @@ TEST(ACad3BodyE2E, TheLayerDialogsSpeakGerman)
     ToolkitRoute route("zr");
     ASSERT_NE(route.key, nullptr);
     const harness::Capture empty = harness::CaptureWindow(run.Canvas());
-    ASSERT_NO_FATAL_FAILURE(Import(run, plan, false, "plan-import-dialog-de", "DWG/DXF-Import"));
+    ASSERT_NO_FATAL_FAILURE(Import(run, plan, false, "plan-import-dialog-de", "DWG/DXF-Import",
+                                   "Mit Datei verkn\xfcpfen"));
     const RECT frame = Changed(run, empty);
     ASSERT_GT(frame.right, frame.left) << "nothing of the plan shows";
     HWND layers = OpenLayers(run, frame, "Importierte Zeichnungen", "Layer...");
@@ -432,3 +435,206 @@ TEST(ACad3BodyE2E, TheFullEditionExportsAnImportedDrawingsFacesAndThickLinesIn3D
 }
 
 }  // namespace
+
+namespace {
+
+// The red pixels of the canvas inside the screen rectangle: the doors' layer.
+long RedInk(shipped::Run& run, const RECT& within)
+{
+    const harness::Capture now = harness::CaptureWindow(run.Canvas());
+    POINT origin {0, 0};
+    ClientToScreen(run.Canvas(), &origin);
+    long n = 0;
+    for (int y = 0; y < now.height; ++y)
+        for (int x = 0; x < now.width; ++x) {
+            const POINT p {origin.x + x, origin.y + y};
+            if (PtInRect(&within, p)) n += harness::NearColour(now.At(x, y), 0xFF0000u, 80);
+        }
+    return n;
+}
+
+// The entry of the context menu opened by a right click at the point.
+bool ContextEntry(shipped::Run& run, POINT at, const char* entry, const std::string& shot)
+{
+    run.Focus();
+    planner::ClickAt(at);
+    planner::ClickAt(at, true);
+    if (!WaitForPopupMenu(run.Process().pid, 5000)) return false;
+    Sleep(300);
+    shipped::Run::Keep(GetDesktopWindow(), kArtifacts / (shot + ".bmp"));
+    if (!harness::HighlightMenuEntry(run.Window(), entry)) {
+        Press(VK_ESCAPE);
+        Sleep(300);
+        return false;
+    }
+    Press(VK_RETURN);
+    Sleep(800);
+    return true;
+}
+
+struct PartTexts {
+    const char* title;
+    const char* link;
+    const char* test;
+    const char* explode;
+    const char* lines;
+};
+
+// The architect's plan imported unlinked, which splits it into parts, selected together: a door
+// moved, another deleted and brought back with Ctrl+Z, the first exploded to its entities
+// and its leaf exploded to superdraw lines, each keeping the door's red ink where the plan had it.
+void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag)
+{
+    fs::create_directories(kArtifacts);
+    const fs::path plan = kArtifacts / ("flat-plan-parts" + tag + ".dxf");
+    fs::remove(plan);
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" /
+                      "flat-plan.dxf",
+                  plan, fs::copy_options::overwrite_existing);
+    ToolkitRoute route("zr");
+    ASSERT_NE(route.key, nullptr);
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(plan.string()), &why))
+        << why;
+    HWND dialog = shipped::VisiblePopup(run, t.title);
+    ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
+    Sleep(500);
+    ASSERT_NO_FATAL_FAILURE(SetBox(dialog, t.link, false));
+    ASSERT_TRUE(harness::ClickButton(dialog, t.test));
+    Sleep(1500);
+    EXPECT_TRUE(IsWindowVisible(dialog)) << "Test closed the dialog";
+    shipped::Run::Keep(dialog, kArtifacts / ("parts-import-dialog" + tag + ".bmp"));
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+        << "the import dialog stayed open";
+    Sleep(1500);
+    shipped::Run::Keep(run.Window(), kArtifacts / ("parts-imported" + tag + ".bmp"));
+    // Off the plan, in the canvas's top right corner: the selection of all parts ends.
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    const POINT off {canvas.right - 30, canvas.top + 30};
+    planner::ClickAt(off);
+    Sleep(500);
+    const RECT box = Changed(run, empty);
+    ASSERT_GT(box.right, box.left) << "nothing of the plan shows";
+    // ezdxf's extents of the plan: x from -82.95 to 9082.95 mm, y from -900 to 7000 mm.
+    const double ppmm = (box.right - box.left) / 9165.9;
+    auto at = [&](double x, double y) {
+        return POINT {LONG(std::lround(box.left + (x + 82.95) * ppmm)),
+                      LONG(std::lround(box.top + (7000 - y) * ppmm))};
+    };
+    auto around = [&](double x0, double y0, double x1, double y1) {
+        const POINT a = at(x0, y1), b = at(x1, y0);
+        return RECT {a.x - 3, a.y - 3, b.x + 3, b.y + 3};
+    };
+    // The doors at (1000, 0) and (6500, 4400): a leaf of 900 mm up and its swing to the right.
+    const RECT door1 = around(1000, 0, 1900, 900), door3 = around(6500, 4400, 7400, 5300);
+    const long red1 = RedInk(run, door1), red3 = RedInk(run, door3);
+    ASSERT_GT(red1, 20) << "no red door at (1000, 0)";
+    ASSERT_GT(red3, 20) << "no red door at (6500, 4400)";
+    const POINT leaf1 = at(1000, 450), leaf3 = at(6500, 4850);
+
+    // One moved by 40 pixels to the right: its red ink goes with it.
+    planner::ClickAt(leaf3);
+    planner::DragFromTo(leaf3, POINT {leaf3.x + 40, leaf3.y});
+    RECT moved = door3;
+    OffsetRect(&moved, 40, 0);
+    EXPECT_TRUE(WaitUntil([&] { return RedInk(run, moved) > red3 * 8 / 10; }, 10000))
+        << "the moved door is not where it was dragged: " << RedInk(run, moved) << " of " << red3;
+    shipped::Run::Keep(run.Window(), kArtifacts / ("parts-door-moved" + tag + ".bmp"));
+    planner::ClickAt(off);
+
+    // Another deleted, and back with Ctrl+Z.
+    planner::ClickAt(leaf1);
+    Press(VK_DELETE);
+    EXPECT_TRUE(WaitUntil([&] { return RedInk(run, door1) < red1 / 4; }, 10000))
+        << "the door was not deleted: " << RedInk(run, door1) << " of " << red1;
+    shipped::Run::Keep(run.Window(), kArtifacts / ("parts-door-deleted" + tag + ".bmp"));
+    run.Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(WaitUntil([&] { return std::labs(RedInk(run, door1) - red1) <= red1 / 10; }, 10000))
+        << "Ctrl+Z did not bring the door back: " << RedInk(run, door1) << " of " << red1;
+    shipped::Run::Keep(run.Window(), kArtifacts / ("parts-door-back" + tag + ".bmp"));
+    planner::ClickAt(off);
+
+    // The first door exploded to its entities, then its leaf to superdraw lines: the door keeps
+    // its red ink where it was.
+    ASSERT_TRUE(ContextEntry(run, leaf1, t.explode, "parts-context-menu" + tag))
+        << "no " << t.explode << " on the door";
+    EXPECT_TRUE(WaitUntil([&] { return std::labs(RedInk(run, door1) - red1) <= red1 / 5; }, 10000))
+        << "the exploded door moved: " << RedInk(run, door1) << " of " << red1;
+    planner::ClickAt(off);
+    ASSERT_TRUE(ContextEntry(run, leaf1, t.lines, "parts-context-menu-lines" + tag))
+        << "no " << t.lines << " on the leaf";
+    Sleep(1000);
+    planner::ClickAt(off);
+    Sleep(500);
+    const RECT leafBand {leaf1.x - 3, at(0, 880).y, leaf1.x + 3, at(0, 20).y};
+    EXPECT_GT(RedInk(run, leafBand), 10) << "the leaf's superdraw line is not red where it was";
+    EXPECT_TRUE(WaitUntil([&] { return RedInk(run, door1) > red1 * 7 / 10; }, 10000))
+        << "the door lost its ink: " << RedInk(run, door1) << " of " << red1;
+    shipped::Run::Keep(run.Window(), kArtifacts / ("parts-exploded" + tag + ".bmp"));
+}
+
+}  // namespace
+
+TEST(ACad3BodyE2E, DravikDesignSplitsAnUnlinkedPlanIntoPartsThatAreDeletedMovedAndExploded)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    run.Focus();
+    AltLetter('F');
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+    for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
+    Sleep(300);
+    // At 1:100 the flat of 9 x 7 m takes about 340 x 265 pixels beside the middle.
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:100")) << "Scale > 1:100 is not there";
+    Press(VK_RETURN);
+    Sleep(500);
+    PartsScenario(
+        run,
+        {"DWG/DXF import", "Link to file", "Test", "E&xplode to entities", "Explode to &lines"},
+        "");
+}
+
+// The same in German: the import dialog's "Testen" and link box, the parts' menu entries.
+TEST(ACad3BodyE2E, ThePartsOfASplitPlanExplodeInGerman)
+{
+    shipped::Run run(harness::Edition::Design, {}, {{"ZR", "Language", "german"}});
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    HWND flags = nullptr;
+    WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)) != nullptr; },
+              60000);
+    ASSERT_NE(flags, nullptr) << "no flag dialog";
+    HWND german = harness::VisibleWithText(flags, "Button", "Deutsch");
+    HWND go = harness::VisibleWithText(flags, "Button", "Weiter");
+    ASSERT_TRUE(german && go) << "the flag dialog has no Deutsch and Weiter";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            SetForegroundWindow(flags);
+            harness::MouseClickCentre(german);
+            Sleep(300);
+            harness::MouseClickCentre(go);
+            return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
+        },
+        60000));
+    Sleep(1000);
+    // The fifth menu of the bar is the scale's.
+    run.Focus();
+    Press(VK_F10);
+    for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
+    Press(VK_DOWN);
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no scale menu";
+    Sleep(300);
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:100")) << "no 1:100 in the menu";
+    Press(VK_RETURN);
+    Sleep(500);
+    PartsScenario(run,
+                  {"DWG/DXF-Import", "Mit Datei verkn\xfcpfen", "Testen", "In &Elemente zerlegen",
+                   "In &Linien zerlegen"},
+                  "-de");
+}

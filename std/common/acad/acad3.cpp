@@ -35,6 +35,7 @@
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/standon.h"
 #include "kernel/ui/main/drop.h"
+#include "std/common/acad/acadblock.h"
 #include "std/common/acad/body3d.h"
 #include "std/common/acad/drawing3.h"
 #include "std/common/acad/graph.h"
@@ -157,7 +158,7 @@ std::vector<const ACad3Data*> SavedValues()
     View* view = GetCurView();
     if (!view || !view->objects) return out;
     for (ViewEntry* e = view->objects->next; e; e = e->next)
-        if (e->link && IsACad3Object(e->link->obj))
+        if (e->link && (IsACad3Object(e->link->obj) || IsACad3Block(e->link->obj)))
             if (const ACad3Data* d = GetACad3Data(e->link->obj)) out.push_back(d);
     return out;
 }
@@ -264,6 +265,10 @@ Graph* BuildACad3Graph(Snapper* obj)
 
 void RebuildACad3Object(Snapper* obj)
 {
+    if (IsACad3Block(obj)) {
+        RefreshObj(obj, [obj] { ReshapeObj(obj); });
+        return;
+    }
     if (!IsACad3Object(obj)) return;
     RefreshObj(obj, [obj] {
         const PointValue before = Start(obj);

@@ -43,6 +43,7 @@
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
 #include "std/common/acad/acad3.h"
+#include "std/common/acad/acadblock.h"
 #include "std/common/acad/dlgrows.h"
 #include "std/common/acad/graph.h"
 #include "std/common/acad/loader.h"
@@ -308,7 +309,14 @@ int PressOk(ZrWidget)
 {
     BeginUndoStep();
     BlockEndUndoStep();
-    const int32_t ok = ApplySettings(0);
+    Snapper* obj = Edited();
+    int32_t ok = ApplySettings(0);
+    // A drawing not linked to its file is taken apart into blocks the user can edit one by one.
+    if (ok && obj && !Checked("LinkToFile", "LinkToFile")) {
+        const int32_t merge =
+            IsDeveloperMode() && W("Merge3DObjects") && Checked("Merge3DObjects", "Merge3DObjects");
+        SplitACad3IntoBlocks(obj, 1, merge);
+    }
     if (!ok) DiscardUndoStep();
     UnblockEndUndoStep();
     EndUndoStep();
@@ -353,6 +361,8 @@ void LayOut()
     ZrSetWidgetPos(settings, ZrGetWidgetX(box), ZrGetWidgetDown(measure) + 12);
     ZrSetWidgetPos(W("LinkToFile"), 10, 16);
     ZrSetWidgetPos(W("Show3DCB"), 10, ZrGetWidgetDown(W("LinkToFile")) + 6);
+    if (W("Merge3DObjects"))
+        ZrSetWidgetPos(W("Merge3DObjects"), 10, ZrGetWidgetDown(W("Show3DCB")) + 6);
     ZrAutoSizeContainer(settings, 5);
     const int right =
         std::max({ZrGetWidgetRight(box), ZrGetWidgetRight(measure), ZrGetWidgetRight(settings)});
@@ -393,6 +403,11 @@ void Build()
     ZrWidget show3D = CreateCheckBox(settings, nullptr, 0, 0, "", 0, 0, 0, nullptr);
     ZrAppendCheckBox(show3D, Rs("ShowACad3D"), "Show3D");
     Put("Show3DCB", show3D);
+    if (IsDeveloperMode()) {
+        ZrWidget merge = CreateCheckBox(settings, nullptr, 0, 0, "", 0, 0, 0, nullptr);
+        ZrAppendCheckBox(merge, Rs("ACad3Merge3DObjectsLabel"), "Merge3DObjects");
+        Put("Merge3DObjects", merge);
+    }
     Put("OKButton", CreateButton(control, &PressOk, 0, 0, Rs("OkButtonLabel"), 1, 0, nullptr));
     Put("CancelButton", CreateButton(control, &PressCancel, 0, 0, Rs("Cancel"), 0, 1, nullptr));
     Put("TestButton",

@@ -15,6 +15,7 @@
 #include "kernel/t3d/text3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "std/common/acad/acad3.h"
+#include "std/common/acad/acadblock.h"
 #include "std/common/acad/colour.h"
 #include "std/common/acad/graph.h"
 #include "std/common/acad/ocs.h"
@@ -494,7 +495,7 @@ Obj3D Convert(Snapper* obj, ACad3Data* data, ACad3Body3DCount* count)
 Obj3D MakeACad3Body3D(Snapper* obj, ACad3Body3DCount* count)
 {
     if (count) *count = {};
-    return IsACad3Object(obj) ? Convert(obj, GetACad3Data(obj), count) : 0;
+    return IsACad3Object(obj) || IsACad3Block(obj) ? Convert(obj, GetACad3Data(obj), count) : 0;
 }
 
 Obj3D MakeACad3DataBody3D(ACad3Data* data, ACad3Body3DCount* count)

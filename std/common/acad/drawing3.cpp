@@ -30,6 +30,7 @@
 #include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/rswidget.h"
 #include "std/common/acad/acad3.h"
+#include "std/common/acad/acadblock.h"
 #include "std/common/acad/colour.h"
 #include "std/common/acad/undo.h"
 #include "std/common/stdui.h"
@@ -116,7 +117,8 @@ std::vector<Snapper*> ACad3Objects()
     View* view = GetCurView();
     if (!view || !view->objects) return objects;
     for (ViewEntry* e = view->objects->next; e; e = e->next)
-        if (e->link && IsACad3Object(e->link->obj)) objects.push_back(e->link->obj);
+        if (e->link && (IsACad3Object(e->link->obj) || IsACad3Block(e->link->obj)))
+            objects.push_back(e->link->obj);
     return objects;
 }
 
@@ -550,7 +552,7 @@ std::unordered_map<const ACad3LayerRec*, int64_t> CountViewLayerUse()
     View* view = GetCurView();
     if (!view || !view->objects) return uses;
     for (ViewEntry* e = view->objects->next; e; e = e->next)
-        if (e->link && IsACad3Object(e->link->obj))
+        if (e->link && (IsACad3Object(e->link->obj) || IsACad3Block(e->link->obj)))
             if (const ACad3Data* d = GetACad3Data(e->link->obj)) CountLayerUse(d->ents, &uses);
     return uses;
 }

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "kernel/basic/error.h"
@@ -26,6 +28,7 @@
 #include "kernel/core/view.h"
 #include "kernel/custom/printzoom.h"
 #include "std/common/acad/acad3.h"
+#include "std/common/acad/acadblock.h"
 #include "std/common/acad/colour.h"
 #include "std/common/acad/graph.h"
 #include "std/common/acad/loader.h"
@@ -56,6 +59,16 @@ void Reshape(Snapper* obj)
 }
 
 // Hidden objects draw nothing in the plan (views of other windows among them): none is written.
+// A drawing's part by its drawing and its place.
+struct PartKey {
+    const void* drawing;
+    double x, y, rot;
+    bool operator<(const PartKey& o) const
+    {
+        return std::tie(drawing, x, y, rot) < std::tie(o.drawing, o.x, o.y, o.rot);
+    }
+};
+
 bool Exported(Snapper* obj)
 {
     return IsFullyAlive(obj) && IsZVisible(obj) && !GetPropOrNil(obj, &zp::DTNotOnPrinter) &&
@@ -398,6 +411,7 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
     ACad3GraphWriter model(drawing, 0, own, f);
     ACad3EntWriter imported(drawing);
     std::vector<Snapper*> done;
+    std::map<PartKey, dwg::Handle> partBlocks;
     // The objects in their output look, as a print at the view's scale shows them.
     View* view = GetCurView();
     const double zoom = GetPrintZoom();
@@ -416,17 +430,28 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
         if (!graph) continue;
         const PointValue p = GetObjPos(obj);
         const PointValue at {p.x - zero.x, p.y - zero.y};
-        if (IsACad3Object(obj)) {
+        if (IsACad3Object(obj) || IsACad3Block(obj)) {
             // An imported drawing goes out as it came in, in its own units: the insert scales
             // it, and the two turns of the y axis cancel.
             ACad3Data* data = GetACad3Data(obj);
             ACad3DrawingRec* rec = data && data->loaded ? GetACad3DataDrawing(data) : nullptr;
             if (!rec || !rec->show) continue;
+            // The parts of a split drawing still where it put them go out together, in one
+            // block, as the drawing came in.
+            const PartKey key {data->drawingptr, p.x, p.y, GetObjRot(obj)};
+            if (IsACad3Block(obj))
+                if (auto found = partBlocks.find(key); found != partBlocks.end()) {
+                    const int32_t before = imported.Written();
+                    imported.Write(data->ents, found->second);
+                    report->entities += imported.Written() - before;
+                    continue;
+                }
             dwg::Block block;
             block.name = "*C";
             block.flags = 1;
             const dwg::Handle h = dwg::AddBlock(drawing, block);
             if (!h) continue;
+            if (IsACad3Block(obj)) partBlocks.emplace(key, h);
             const int32_t before = imported.Written();
             imported.Write(data->ents, h);
             report->entities += imported.Written() - before;
@@ -480,7 +505,7 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
         report->entities += report->faces.faces + report->faces.inserts;
         if (!o.plan2D)
             for (Snapper* obj : done)
-                if (!IsACad3Object(obj)) ++report->objects;
+                if (!IsACad3Object(obj) && !IsACad3Block(obj)) ++report->objects;
     }
     for (const auto& [kind, n] : model.Skipped()) report->skipped[kind] += n;
     for (const auto& [kind, n] : imported.Skipped()) report->skipped[kind] += n;

@@ -19,6 +19,7 @@
 #include "kernel/t3d/material3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "std/common/acad/acad3.h"
+#include "std/common/acad/acadblock.h"
 #include "std/common/acad/export.h"
 #include "std/common/acad/facetwalk.h"
 #include "std/common/acad/ocs.h"
@@ -98,7 +99,7 @@ void Primitive(PrimExporter3D* e, Obj3D primitive)
     Faces* x = Of(e);
     Snapper* owner = GetPrimOwner3D(primitive);
     // Imported drawings went out as their own entities already.
-    if (owner && IsACad3Object(owner)) return;
+    if (owner && (IsACad3Object(owner) || IsACad3Block(owner))) return;
     M parent = kRowIdentity;
     if (x->matrices.empty()) {
         // Kernel coordinates: y and z grow downward. p -> (s (px - ox), -s (py - oy), -s (pz -

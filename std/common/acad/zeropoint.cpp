@@ -45,6 +45,7 @@
 #include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/rswidget.h"
 #include "std/common/acad/acad3.h"
+#include "std/common/acad/acadblock.h"
 #include "std/common/classkit.h"
 #include "std/common/dwg/dwgblock.h"
 #include "std/common/stdsyms.h"
@@ -481,7 +482,7 @@ Snapper* CreateDefaultZeroPoint()
     if (!klass || !view) return nullptr;
     double left = 40000, top = -40000;
     ForViewObjects([&](Snapper* obj) {
-        const bool counts = IsACad3Object(obj) || IsDwgBlock(obj) ||
+        const bool counts = IsACad3Object(obj) || IsACad3Block(obj) || IsDwgBlock(obj) ||
                             (IsZVisible(obj) && !GetPropOrNil(obj, &zp::DTNotOnACadExport));
         const Graph* graph = counts ? GetObjGraph(obj) : nullptr;
         if (!graph) return;
