@@ -277,7 +277,7 @@ TEST(StdMenusE2E, AboutSendsTheSystemInformationToTheMailProgram)
         const std::string info = harness::ReadTextFile(written);
         EXPECT_NE(info.find("Library version: 5.21\r\n"), std::string::npos) << info;
         EXPECT_NE(info.find("Binding version: Dravik DWG/DXF codec 1.0 (DXF R12-2018, DWG "
-                            "R13-2000)\r\n"),
+                            "R13-2007)\r\n"),
                   std::string::npos)
             << info;
         EXPECT_NE(info.find("Built for version: 5.21\r\n"), std::string::npos) << info;
