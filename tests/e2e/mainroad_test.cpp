@@ -2050,11 +2050,17 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
                 if (now.At(x, y) != reference.At(x, y)) return true;
         return false;
     };
-    // Every pixel the lines ink, the block inked too (a pixel's step aside allowed).
+    // Every pixel the lines ink, the block inked too (a pixel's step aside allowed). The doors'
+    // width texts are below the size the block shows glyphs at (it greys a box there); as labels
+    // they show their few light grey glyph pixels, which are allowed up to a dozen.
     auto linesWhereTheBlockDrew = [&](std::string* why) {
         const harness::Capture now = harness::CaptureWindow(run.Canvas());
         auto white = [](unsigned p) { return harness::NearColour(p, 0xFFFFFF, 24); };
-        int stray = 0;
+        auto lightGrey = [](unsigned p) {
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            return std::abs(r - g) < 16 && std::abs(g - b) < 16 && g > 150;
+        };
+        int stray = 0, glyphs = 0;
         for (int y = 1; y + 1 < now.height; ++y)
             for (int x = 1; x + 1 < now.width; ++x) {
                 if (white(now.At(x, y)) || !white(before.At(x, y))) continue;
@@ -2062,10 +2068,11 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
                 for (int dy = -1; dy <= 1 && !inked; ++dy)
                     for (int dx = -1; dx <= 1 && !inked; ++dx)
                         inked = !white(whole.At(x + dx, y + dy));
-                stray += !inked;
+                if (!inked) ++(lightGrey(now.At(x, y)) ? glyphs : stray);
             }
-        *why = std::to_string(stray) + " pixels inked where the block drew nothing";
-        return stray == 0 && drawn(why);
+        *why = std::to_string(stray) + " pixels inked where the block drew nothing, " +
+               std::to_string(glyphs) + " light grey ones";
+        return stray == 0 && glyphs <= 12 && drawn(why);
     };
     POINT onLine {};
     ASSERT_TRUE(onPlan(&onLine)) << "nothing of the plan to pick";
