@@ -45,9 +45,11 @@ TEST(OwnInstallationE2E, WhatARunWritesTouchesOnlyTheGroupsCopy)
     int programs = 0, files = 0;
     std::vector<std::string> unlinked, linked;
     for (const auto& entry : fs::recursive_directory_iterator(shared)) {
-        // A compiled resource copy is written beside its text by whichever run reads it first,
-        // also into the build's installation while this group runs: not a file of the copy.
-        if (!entry.is_regular_file() || entry.path().extension() == ".rso") continue;
+        // The compiled copies of resource and table files are written beside their texts by
+        // whichever run reads them first, also into the build's installation while this group
+        // runs: no files of the copy.
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || ext == ".rso" || ext == ".dbo") continue;
         const fs::path mine = home / fs::relative(entry.path(), shared);
         ASSERT_TRUE(fs::exists(mine)) << mine << " is missing from the group's installation";
         const bool same = harness::SameFile(mine.string(), entry.path().string());
