@@ -105,7 +105,8 @@ bool WindowEntry(HWND toolbox, POINT* at)
     RECT tb {};
     GetWindowRect(toolbox, &tb);
     return WaitUntil([&] {
-        const harness::Capture page = planner::PageOf(harness::CaptureWindow(toolbox));
+        harness::Capture page;
+        if (!planner::SettledPageOf(toolbox, &page)) return false;
         const std::vector<std::pair<int, int>> rows = InkRows(page);
         std::vector<size_t> captions;
         for (size_t i = 1; i < rows.size(); i++)
@@ -338,7 +339,8 @@ bool WindowEntryAt(HWND toolbox, size_t column, POINT* at)
     RECT tb {};
     GetWindowRect(toolbox, &tb);
     return WaitUntil([&] {
-        const harness::Capture page = planner::PageOf(harness::CaptureWindow(toolbox));
+        harness::Capture page;
+        if (!planner::SettledPageOf(toolbox, &page)) return false;
         const std::vector<std::pair<int, int>> rows = InkRows(page);
         std::vector<size_t> captions;
         for (size_t i = 1; i < rows.size(); i++)
@@ -477,7 +479,8 @@ bool EntryUnder(HWND toolbox, size_t fromEnd, size_t column, POINT* at)
     RECT tb {};
     GetWindowRect(toolbox, &tb);
     return WaitUntil([&] {
-        const harness::Capture page = planner::PageOf(harness::CaptureWindow(toolbox));
+        harness::Capture page;
+        if (!planner::SettledPageOf(toolbox, &page)) return false;
         const std::vector<std::pair<int, int>> rows = InkRows(page);
         std::vector<size_t> captions;
         for (size_t i = 1; i < rows.size(); i++)

@@ -45,6 +45,21 @@ inline harness::Capture PageOf(const harness::Capture& toolbox)
     return page;
 }
 
+// The toolbox's page once its paint has settled: two pictures a moment apart alike. A page caught
+// while it is painted lacks its last captions, and a finder counting them from the end then takes
+// an entry of the caption before.
+inline bool SettledPageOf(HWND toolbox, harness::Capture* page)
+{
+    const harness::Capture first = harness::CaptureWindow(toolbox);
+    Sleep(150);
+    const harness::Capture second = harness::CaptureWindow(toolbox);
+    if (first.width != second.width || first.height != second.height ||
+        first.pixels != second.pixels)
+        return false;
+    *page = PageOf(second);
+    return true;
+}
+
 // The drawing canvas; the toolbox lies over its left part.
 inline HWND Drawing(HWND window)
 {

@@ -93,7 +93,8 @@ bool DoorEntry(HWND toolbox, POINT* at)
     RECT tb {};
     GetWindowRect(toolbox, &tb);
     return WaitUntil([&] {
-        const harness::Capture page = planner::PageOf(harness::CaptureWindow(toolbox));
+        harness::Capture page;
+        if (!planner::SettledPageOf(toolbox, &page)) return false;
         const std::vector<std::pair<int, int>> rows = InkRows(page);
         std::vector<size_t> captions;
         for (size_t i = 1; i < rows.size(); i++)
