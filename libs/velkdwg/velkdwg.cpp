@@ -736,6 +736,38 @@ private:
         return r;
     }
 
+    // What stands for a polygon mesh: one 3D face per cell of its grid, every edge shown, in
+    // the mesh's layer, colour and line type (the kernel joins them into one polyface mesh). A
+    // grid of fewer vertices than M x N, or of more than kMaxMeshCells cells, has none.
+    PtrArray<EntityRecord>* MeshFacesOf(const PolygonMeshRecord& r, const dwg::Entity& e)
+    {
+        constexpr int64_t kMaxMeshCells = 1000000;
+        const int64_t m = r.mSize, n = r.nSize;
+        if (m < 2 || n < 2 || !r.vertices || m * n > r.vertices->count) return nullptr;
+        const bool mClosed = r.flags2 & 1, nClosed = r.flags2 & 2;
+        const int64_t rows = mClosed ? m : m - 1, columns = nClosed ? n : n - 1;
+        if (rows * columns > kMaxMeshCells) return nullptr;
+        auto at = [&](int64_t row, int64_t column) {
+            const FlagVertex* v = r.vertices->items[(row % m) * n + column % n];
+            return v ? v->position : Point3 {0, 0, 0};
+        };
+        auto* faces = NewPtrArray<EntityRecord>(size_t(rows * columns));
+        int32_t k = 0;
+        for (int64_t row = 0; row < rows; row++)
+            for (int64_t column = 0; column < columns; column++) {
+                auto face = std::make_unique<FaceRecord>();
+                FillHeader(face.get(), e);
+                face->handle = int64_t(freeHandle_++);
+                const Point3 corners[4] = {at(row, column), at(row, column + 1),
+                                           at(row + 1, column + 1), at(row + 1, column)};
+                face->corners = new PtrArray<FaceCorner>(4);
+                for (int c = 0; c < 4; c++)
+                    face->corners->items[c] = new FaceCorner {corners[c], 1};
+                faces->items[k++] = face.release();
+            }
+        return faces;
+    }
+
     std::unique_ptr<EntityRecord> PolylineOf(const dwg::Vec<dwg::Entity>& es, size_t* i)
     {
         const dwg::Entity& e = es[*i];
@@ -773,6 +805,7 @@ private:
                 const dwg::VertexData& v = es[first + k].As<dwg::VertexData>();
                 r->vertices->items[k] = new FlagVertex {P3(v.position), uint8_t(v.flags)};
             }
+            r->graphics = MeshFacesOf(*r, e);
             return r;
         }
         if (p.flags & 8) {

@@ -254,7 +254,7 @@ bool CBlock::MergeFacesToMesh()
 CBlock* CBlock::CopyTo(CRoot* other, DwgHandle h) const
 {
     auto* copy = new CBlock(name, comment, xrefPath, xref, origin, other, h);
-    copy->flags = flags & (kModelSpace | kBit1 | kLoadedDrawing);
+    copy->flags = flags & (kModelSpace | kBit1 | kLoadedDrawing | kNotExported);
     copy->data = data;
     for (const auto& [eh, e] : entities) {
         if (CEntBase* c = e->Clone(copy, eh))

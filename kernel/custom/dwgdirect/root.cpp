@@ -78,6 +78,20 @@ DwgHandle CRoot::AssignHandle(DwgHandle wanted)
     return fresh;
 }
 
+CRoot::TranslationAside::TranslationAside(CRoot* r) : root(r)
+{
+    if (!root) return;
+    translation = std::move(root->translation);
+    pending = std::move(root->pending);
+}
+
+CRoot::TranslationAside::~TranslationAside()
+{
+    if (!root) return;
+    root->translation = std::move(translation);
+    root->pending = std::move(pending);
+}
+
 void CRoot::TranslateHandleRef(DwgHandle* field, DwgHandle h)
 {
     *field = h;

@@ -59,6 +59,20 @@ public:
     DwgHandle GetNextHandle() const { return nextHandle; }
     DwgHandle AssignHandle(DwgHandle wanted);
     void TranslateHandleRef(DwgHandle* field, DwgHandle handle);
+    // While an entity that comes in builds what stands for it, the handles it makes and copies
+    // are this model's own: the translation of the incoming drawing waits meanwhile.
+    class TranslationAside {
+    public:
+        explicit TranslationAside(CRoot* root);
+        ~TranslationAside();
+        TranslationAside(const TranslationAside&) = delete;
+        TranslationAside& operator=(const TranslationAside&) = delete;
+
+    private:
+        CRoot* root;
+        std::unique_ptr<std::map<DwgHandle, DwgHandle>> translation;
+        std::unique_ptr<std::unordered_set<DwgHandle*>> pending;
+    };
     void EnterHandle(CBasic* object);
     void RemoveHandle(DwgHandle handle);
     void RemoveObject(CBasic* object);

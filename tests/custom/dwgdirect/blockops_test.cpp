@@ -3,18 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <vector>
 
+#include "kernel/basic/iobuf.h"
 #include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/ent/blockinfo.h"
+#include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/entbase.h"
+#include "kernel/custom/dwgdirect/ent/helpers.h"
 #include "kernel/custom/dwgdirect/ent/kinds.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
+#include "kernel/custom/dwgdirect/ent/output.h"
 #include "kernel/custom/dwgdirect/ent/plain.h"
 #include "kernel/custom/dwgdirect/facemesh.h"
 #include "kernel/custom/dwgdirect/root.h"
+#include "kernel/custom/dwgdirect/velkdwg.h"
 #include "tests/custom/dwgdirect/fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -198,6 +206,148 @@ TEST_F(DwgBlockOps, ALoadedModelForgetsWhatNothingPlaces)
     ASSERT_EQ(ms->GetEntities().size(), 1u);
     EXPECT_EQ(ms->GetEntities().begin()->second, placed);
     EXPECT_NE(root.FindInsertInfo(placed->GetHandle()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+const CEnt3dPolyline* PolygonMeshOf(const CBlock* block)
+{
+    for (const auto& [h, e] : block ? block->GetEntities() : std::map<DwgHandle, CEntBase*> {})
+        if (e->GetType() == 131) return static_cast<const CEnt3dPolyline*>(e);
+    return nullptr;
+}
+
+const CEntPolyFaceMesh* OnlyMeshOf(const CBlock* block)
+{
+    if (!block || block->GetEntities().size() != 1) return nullptr;
+    const CEntBase* e = block->GetEntities().begin()->second;
+    return e->GetType() == kDwgEntPolyFaceMesh ? static_cast<const CEntPolyFaceMesh*>(e) : nullptr;
+}
+
+// The codec's fixture holds a 3 x 3 polygon mesh, vertex (m, n) at (m, n, m * n % 2): the
+// library hands its cells over as faces, which the mesh keeps joined into one polyface mesh of
+// the nine grid points in a block of its own. Through it the mesh is bounded, picked and
+// switched off with the 3D faces; the block stays out of the export, comes through the stored
+// form and goes with a copy of the drawing.
+TEST_F(DwgBlockOps, AnImportedPolygonMeshShowsThroughItsCellsJoinedIntoOneMesh)
+{
+    TempDir dir("dwgblockops");
+    const std::filesystem::path source = dir.path() / "mesh.dxf";
+    std::filesystem::copy_file(std::filesystem::path(ZR_DWG_FIXTURES) / "entities-2000.dxf",
+                               source);
+    CRoot root;
+    root.EnsureDefaults();
+    int32_t flags = 0;
+    std::vector<CBlock*> missing;
+    CEntBlockRef* placed = ImportDwgFile(&root, source.string().c_str(), &flags, &missing, 1.0);
+    ASSERT_NE(placed, nullptr) << flags;
+    const CEnt3dPolyline* grid = PolygonMeshOf(placed->GetBlock());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->points.size(), 9u);
+    CBlock* cells = grid->GetFacesBlock();
+    ASSERT_NE(cells, nullptr) << "the mesh has no block of its faces";
+    EXPECT_STREQ(cells->GetName(), "*P");
+    EXPECT_TRUE(cells->GetFlags() & CBlock::kNotExported);
+    const CEntPolyFaceMesh* mesh = OnlyMeshOf(cells);
+    ASSERT_NE(mesh, nullptr) << "the faces were not joined into one mesh";
+    EXPECT_EQ(mesh->GetLayerHandle(), grid->GetLayerHandle());
+    ASSERT_EQ(mesh->vertices.size(), 9u) << "each grid point once";
+    for (int m = 0; m < 3; m++)
+        for (int n = 0; n < 3; n++) {
+            const CPoint3D want(m, n, (m * n) % 2);
+            int found = 0;
+            for (const CPoint3D& v : mesh->vertices) found += (v - want).Length() < 1e-9 ? 1 : 0;
+            EXPECT_EQ(found, 1) << m << ", " << n;
+        }
+    ASSERT_EQ(mesh->faces.size(), 4u);
+    for (size_t i = 0; i < 4; i++) {
+        const int m = int(i) / 2, n = int(i) % 2;
+        const CPoint3D corners[4] = {CPoint3D(m, n, 0), CPoint3D(m, n + 1, 0),
+                                     CPoint3D(m + 1, n + 1, 0), CPoint3D(m + 1, n, 0)};
+        for (int k = 0; k < 4; k++) {
+            const int32_t index = mesh->faces[i].index[k];
+            ASSERT_GE(index, 1) << "every edge of a cell is shown";
+            const CPoint3D v = mesh->vertices[size_t(index - 1)];
+            EXPECT_NEAR(v.x, corners[k].x, 1e-9) << i << k;
+            EXPECT_NEAR(v.y, corners[k].y, 1e-9) << i << k;
+        }
+    }
+
+    // Drawn ten times as large: a pick reaches two units either side of an edge.
+    CBlockInfo info;
+    info.PushTransform(CMatrix4x3(CPoint3D(10, 0, 0), CPoint3D(0, 10, 0), CPoint3D(0, 0, 10),
+                                  CPoint3D(0, 0, 0)));
+    CBoundBox3D box;
+    grid->AddExtents(&box, info);
+    ASSERT_FALSE(box.IsEmpty());
+    EXPECT_NEAR(box.min.x, 0, 1e-9);
+    EXPECT_NEAR(box.max.x, 20, 1e-9);
+    EXPECT_NEAR(box.max.y, 20, 1e-9);
+    root.SetLastHit(nullptr);
+    EXPECT_EQ(grid->Pick(CPoint2D(10, 15), info), 1) << "an inner edge of the grid";
+    EXPECT_EQ(root.GetLastHit(), grid);
+    EXPECT_EQ(grid->Pick(CPoint2D(5, 5), info), 0) << "inside a cell";
+    SetDwgShowSwitches(GetDwgShowHatchPattern(), false);
+    CBoundBox3D off;
+    grid->AddExtents(&off, info);
+    EXPECT_TRUE(off.IsEmpty());
+    EXPECT_EQ(grid->Pick(CPoint2D(10, 15), info), 0);
+    SetDwgShowSwitches(GetDwgShowHatchPattern(), true);
+
+    // The export writes the grid, without the block of its faces.
+    std::unique_ptr<velkdwg::RootRecord> tree(root.MakeRecordTree(DwgExportParams {}));
+    ASSERT_NE(tree, nullptr);
+    int meshes = 0;
+    for (int32_t b = 0; b < tree->blocks->count; b++) {
+        const velkdwg::BlockRecord* r = tree->blocks->items[b];
+        ASSERT_TRUE(!r || r->handle != int64_t(cells->GetHandle()));
+        for (int32_t i = 0; r && r->entities && i < r->entities->count; i++)
+            if (r->entities->items[i]->kind == velkdwg::kRecPolygonMesh) {
+                const auto* g =
+                    static_cast<const velkdwg::PolygonMeshRecord*>(r->entities->items[i]);
+                EXPECT_EQ(g->mSize, 3);
+                EXPECT_EQ(g->vertices ? g->vertices->count : 0, 9);
+                EXPECT_EQ(g->graphics, nullptr);
+                meshes++;
+            }
+    }
+    EXPECT_EQ(meshes, 1);
+
+    // Stored and read back, copied within the model and into a model of its own.
+    const std::string path = (dir.path() / "root.bin").string();
+    const int mode = GetBinFileMode();
+    SetBinFileMode(1);
+    ASSERT_TRUE(BinOpen(path.c_str(), "wb"));
+    root.Save();
+    ASSERT_EQ(BinClose(), 0);
+    ASSERT_TRUE(BinOpen(path.c_str(), "rb"));
+    std::string why;
+    std::unique_ptr<CRoot> back(LoadDwgModel(&why));
+    BinClose();
+    SetBinFileMode(mode);
+    ASSERT_NE(back, nullptr) << why;
+    const CEnt3dPolyline* again = nullptr;
+    for (const auto& [h, b] : back->GetBlocks())
+        if (const CEnt3dPolyline* g = PolygonMeshOf(b)) again = g;
+    ASSERT_NE(again, nullptr);
+    const CEntPolyFaceMesh* stored = OnlyMeshOf(again->GetFacesBlock());
+    ASSERT_NE(stored, nullptr) << "the stored mesh lost its faces";
+    EXPECT_EQ(stored->faces.size(), 4u);
+    EXPECT_TRUE(again->GetFacesBlock()->GetFlags() & CBlock::kNotExported);
+
+    std::unique_ptr<CEntBase> copy(grid->Clone(placed->GetBlock(), root.NewHandle()));
+    EXPECT_EQ(static_cast<CEnt3dPolyline*>(copy.get())->GetFacesBlock(), cells);
+    copy.reset();
+    std::unique_ptr<CRoot> own(root.CopyOfEntity(placed->GetHandle()));
+    ASSERT_NE(own, nullptr);
+    const CEnt3dPolyline* copied = nullptr;
+    for (const auto& [h, b] : own->GetBlocks())
+        if (const CEnt3dPolyline* g = PolygonMeshOf(b)) copied = g;
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(OnlyMeshOf(copied->GetFacesBlock()), nullptr);
+    EXPECT_TRUE(copied->GetFacesBlock()->GetFlags() & CBlock::kNotExported);
 }
 
 }  // namespace

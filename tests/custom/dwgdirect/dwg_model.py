@@ -213,6 +213,8 @@ class Reader:
         elif kind in (119, 131):
             o["flags"], o["sizes"] = self.int(), [self.int() for _ in range(4)]
             o["points"] = [(self.reals(3), self.short()) for _ in range(self.count(26))]
+            if kind == 131 and version >= 2:
+                o["block"] = self.handle()
         elif kind == 116:
             o["corners"] = [self.reals(3) for _ in range(4)]
             o["edges"] = self.int()

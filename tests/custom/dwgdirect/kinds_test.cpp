@@ -101,7 +101,9 @@ std::map<int32_t, int> ModelKinds(const CRoot& root)
 {
     std::map<int32_t, int> kinds;
     for (const auto& [h, b] : root.GetBlocks())
-        for (const auto& [eh, e] : b->GetEntities()) kinds[e->GetType()]++;
+        // A polygon mesh's faces, joined in a block of its own, are no entities of the file.
+        if (!(b->GetFlags() & CBlock::kNotExported))
+            for (const auto& [eh, e] : b->GetEntities()) kinds[e->GetType()]++;
     return kinds;
 }
 

@@ -467,6 +467,20 @@ CEnt3dPolyline::CEnt3dPolyline(const velkdwg::PolygonMeshRecord& r, CBasic* o)
             points.push_back(FromRec(v->position));
             pointFlags.push_back(v->flag);
         }
+    if (!r.graphics || !root) return;
+    CBlock* faces = nullptr;
+    {
+        CRoot::TranslationAside aside(root);
+        faces = new CBlock("*P", "", CPoint3D(0, 0, 0), root, root->NewHandle());
+        faces->SetFlags(faces->GetFlags() | CBlock::kNotExported);
+        root->AddBlock(faces);
+        block.Set(root, faces->GetHandle());
+    }
+    // The faces are the drawing's records: their handles and layers are translated as theirs.
+    faces->AddDataEntities(r.graphics);
+    // The joined mesh copies the first face's references, which are translated already.
+    CRoot::TranslationAside aside(root);
+    faces->MergeFacesToMesh();
 }
 
 CEnt3dPolyline::CEnt3dPolyline(const CEnt3dPolyline& s, CBasic* o, DwgHandle h)
@@ -480,6 +494,7 @@ CEnt3dPolyline::CEnt3dPolyline(const CEnt3dPolyline& s, CBasic* o, DwgHandle h)
       mDensity(s.mDensity),
       nDensity(s.nDensity)
 {
+    if (s.block.GetHandle()) block.Set(root, s.block.GetHandle());
 }
 
 uint32_t CEnt3dPolyline::GetMemSize() const
@@ -490,7 +505,7 @@ uint32_t CEnt3dPolyline::GetMemSize() const
 void CEnt3dPolyline::Load()
 {
     CEntBase::Load();
-    BinGetShort();
+    const int16_t version = BinGetShort();
     flags = BinGetInt();
     mSize = BinGetInt();
     nSize = BinGetInt();
@@ -503,12 +518,13 @@ void CEnt3dPolyline::Load()
         points.push_back(GetPoint());
         pointFlags.push_back(uint8_t(BinGetShort()));
     }
+    if (version >= 2 && IsMesh()) block.Load(root);
 }
 
 void CEnt3dPolyline::Save() const
 {
     CEntBase::Save();
-    BinPutShort(1);
+    BinPutShort(IsMesh() ? 2 : 1);
     BinPutInt(flags);
     BinPutInt(mSize);
     BinPutInt(nSize);
@@ -519,6 +535,7 @@ void CEnt3dPolyline::Save() const
         PutPoint(points[i]);
         BinPutShort(int16_t(i < pointFlags.size() ? pointFlags[i] : 0));
     }
+    if (IsMesh()) block.Save();
 }
 
 CEntBase* CEnt3dPolyline::Clone(CBasic* o, DwgHandle h) const
@@ -548,6 +565,59 @@ velkdwg::EntityRecord* CEnt3dPolyline::MakeExchangeRecord(velkdwg::ExportContext
 }
 
 bool CEnt3dPolyline::IsSwitchedOn() const { return !IsMesh() || GetDwgShow3DFaces(); }
+
+CBlock* CEnt3dPolyline::GetFacesBlock() const
+{
+    CBasic* b = IsMesh() ? block.Get() : nullptr;
+    return b && b->GetType() == kDwgBlock ? static_cast<CBlock*>(b) : nullptr;
+}
+
+void CEnt3dPolyline::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const
+{
+    CBlock* b = GetFacesBlock();
+    if (!b) return CEntOutlined::Draw(px, mode, info, snapper);
+    if (!IsSwitchedOn() || !IsDrawable(this, info)) return;
+    for (const auto& [h, e] : b->GetEntities()) e->Draw(px, mode, info, snapper);
+}
+
+int32_t CEnt3dPolyline::AddExtents(CBoundBox3D* box, CBlockInfo& info) const
+{
+    CBlock* b = GetFacesBlock();
+    if (!b) return CEntOutlined::AddExtents(box, info);
+    if (!IsSwitchedOn() || !IsDrawable(this, info)) return 0;
+    for (const auto& [h, e] : b->GetEntities()) e->AddExtents(box, info);
+    return 0;
+}
+
+int32_t CEnt3dPolyline::Pick(const CPoint2D& point, CBlockInfo& info) const
+{
+    CBlock* b = GetFacesBlock();
+    if (!b) return CEntOutlined::Pick(point, info);
+    if (!IsSwitchedOn() || !IsDrawable(this, info)) return 0;
+    for (const auto& [h, e] : b->GetEntities())
+        if (int32_t hit = e->Pick(point, info)) {
+            // The mesh is what was hit, as the drawing holds it.
+            if (root) root->SetLastHit(const_cast<CEnt3dPolyline*>(this));
+            return hit;
+        }
+    return 0;
+}
+
+void CEnt3dPolyline::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
+{
+    CBlock* b = GetFacesBlock();
+    if (!b) return CEntOutlined::MakeShapes(info, sink);
+    for (const auto& [h, e] : b->GetEntities()) e->MakeShapes(info, sink);
+}
+
+void CEnt3dPolyline::CollectHandles(std::map<DwgHandle, int32_t>* handles) const
+{
+    CEntBase::CollectHandles(handles);
+    if (!block.GetHandle()) return;
+    (*handles)[block.GetHandle()] = 1;
+    if (CBlock* b = GetFacesBlock())
+        for (const auto& [h, e] : b->GetEntities()) e->CollectHandles(handles);
+}
 
 void CEnt3dPolyline::Outline(std::vector<std::vector<CPoint3D>>* strokes) const
 {

@@ -96,7 +96,10 @@ private:
 
 // The 3D polyline (119) and the polygon mesh (131): points in block coordinates, a polyline or an
 // M x N grid of them. A mesh takes part only while 3D faces are shown; a grid with fewer points
-// than M x N draws nothing (its points are kept).
+// than M x N draws nothing (its points are kept). A mesh whose record brings faces that stand for
+// it keeps them, joined into one polyface mesh, in a block "*P" of its own (left out of an
+// export), and draws, bounds, picks and takes apart through that block; its outline stays the
+// grid's, which is also what its export writes.
 class CEnt3dPolyline : public CEntOutlined {
 public:
     CEnt3dPolyline(CBasic* owner, int32_t type) : CEntOutlined(owner), type(type) { }
@@ -112,12 +115,22 @@ public:
     void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;
     bool IsSwitchedOn() const override;
     bool IsMesh() const { return type == 131; }
+    void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const override;
+    int32_t AddExtents(CBoundBox3D* box, CBlockInfo& info) const override;
+    int32_t Pick(const CPoint2D& point, CBlockInfo& info) const override;
+    void MakeShapes(CBlockInfo& info, CShapeSink* sink) const override;
+    void CollectHandles(std::map<DwgHandle, int32_t>* handles) const override;
+    // The mesh's block of faces joined into one mesh, when it has one.
+    CBlock* GetFacesBlock() const;
 
     int32_t type;
     std::vector<CPoint3D> points;
     std::vector<uint8_t> pointFlags;
     int32_t flags = 0;  // polyline: bit 8 closed; mesh: bit 0 M closed, bit 1 N closed
     int32_t mSize = 0, nSize = 0, mDensity = 0, nDensity = 0;
+
+private:
+    DwgHandleRef block;
 };
 
 // Three or four corners with the visibility of each edge; shown only while 3D faces are.
