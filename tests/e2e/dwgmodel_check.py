@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""The drawings of the exchange-model scenario (tests/e2e/dwgmodel_test.cpp) and what it checks
+apart from the program:
+
+    dwgmodel_check.py make DIR         writes DIR/line-field.dxf (1000 lines over 10 x 8 m) and
+                                       DIR/mesh-plan.dxf (a 4 x 3 polygon mesh, two 3D faces and a
+                                       5 x 4 m frame of lines), both in millimetres
+    dwgmodel_check.py model FILE.zr +LINE.. -TEXT..
+                                       the exchange model a saved drawing carries, read by the
+                                       reader of the stored form (tests/custom/dwgdirect/
+                                       dwg_model.py): one line a block, its classes counted; each
+                                       +LINE must be listed, no listed line may contain a -TEXT
+    dwgmodel_check.py export FILE.dxf  ezdxf reads the export: a clean audit, the polygon mesh of
+                                       4 x 3 vertices with the grid's shape, the two 3D faces and
+                                       the frame's four lines, none of the line field's
+"""
+import os
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "std", "common"))
+sys.path.insert(0, os.path.join(HERE, "..", "custom", "dwgdirect"))
+
+FIELD_LINES = 1000
+MESH_M, MESH_N, CELL = 4, 3, 1000.0
+
+
+def mesh_height(m, n):
+    return 100.0 * ((m + n) % 2)
+
+
+def make(folder):
+    import ezdxf
+
+    field = ezdxf.new("R2000")
+    field.header["$INSUNITS"] = 4
+    msp = field.modelspace()
+    for i in range(FIELD_LINES):
+        y = 8000.0 * i / (FIELD_LINES - 1)
+        msp.add_line((0, y), (10000, y))
+    field.saveas(os.path.join(folder, "line-field.dxf"))
+
+    plan = ezdxf.new("R2000")
+    plan.header["$INSUNITS"] = 4
+    msp = plan.modelspace()
+    for a, b in (((0, 0), (5000, 0)), ((5000, 0), (5000, 4000)), ((5000, 4000), (0, 4000)),
+                 ((0, 4000), (0, 0))):
+        msp.add_line(a, b)
+    mesh = msp.add_polymesh((MESH_M, MESH_N))
+    for m in range(MESH_M):
+        for n in range(MESH_N):
+            mesh.set_mesh_vertex((m, n), (500 + m * CELL, 500 + n * CELL, mesh_height(m, n)))
+    msp.add_3dface([(4000, 500, 0), (4800, 500, 0), (4800, 1300, 0), (4000, 1300, 0)])
+    msp.add_3dface([(4000, 1500, 0), (4800, 1500, 0), (4400, 2300, 0)])
+    plan.saveas(os.path.join(folder, "mesh-plan.dxf"))
+
+
+def model(path, wants):
+    import dwg_model
+    import stddrawing
+
+    data = stddrawing.plain_drawing(open(path, "rb").read())
+    at = struct.unpack(">32i", data[:128])[15]
+    if at <= 0:
+        return ["%s carries no exchange model" % path]
+    root, _ = dwg_model.read_root(data, at)
+    lines = dwg_model.block_lines(root)
+    print("\n".join(lines))
+    problems = []
+    for want in wants:
+        if want.startswith("+") and want[1:] not in lines:
+            problems.append("no block line %r" % want[1:])
+        if want.startswith("-"):
+            problems += ["%r lists %r" % (line, want[1:]) for line in lines if want[1:] in line]
+    return problems
+
+
+def export(path):
+    import ezdxf
+    from ezdxf.math import Vec3
+
+    doc = ezdxf.readfile(path)
+    problems = ["audit: %s" % e.message for e in doc.audit().errors]
+    entities = [e for layout in doc.blocks for e in layout]
+    counts = {}
+    for e in entities:
+        counts[e.dxftype()] = counts.get(e.dxftype(), 0) + 1
+    print("kinds:", sorted(counts.items()))
+    meshes = [e for e in entities if e.dxftype() == "POLYLINE" and e.is_polygon_mesh]
+    if len(meshes) != 1:
+        return problems + ["%d polygon meshes, not 1" % len(meshes)]
+    mesh = meshes[0]
+    if (mesh.dxf.m_count, mesh.dxf.n_count) != (MESH_M, MESH_N):
+        return problems + ["a mesh of %d x %d" % (mesh.dxf.m_count, mesh.dxf.n_count)]
+    points = [Vec3(v.dxf.location) for v in mesh.vertices]
+    # The export places and scales the drawing: the grid keeps its shape against its first point.
+    base, unit = points[0], abs((points[MESH_N] - points[0]).x) / CELL
+    for m in range(MESH_M):
+        for n in range(MESH_N):
+            want = Vec3(m * CELL, n * CELL, mesh_height(m, n) - mesh_height(0, 0)) * unit
+            got = points[m * MESH_N + n] - base
+            if not got.isclose(want, abs_tol=1e-6 * CELL * unit + 1e-9):
+                problems.append("vertex (%d, %d) at %s, not %s" % (m, n, got, want))
+    for kind, n in (("3DFACE", 2), ("LINE", 4)):
+        if counts.get(kind, 0) != n:
+            problems.append("%s: %d, not %d" % (kind, counts.get(kind, 0), n))
+    return problems
+
+
+def main(argv):
+    if argv[0] == "make":
+        make(argv[1])
+        return 0
+    problems = model(argv[1], argv[2:]) if argv[0] == "model" else export(argv[1])
+    for p in problems:
+        print(p, file=sys.stderr)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

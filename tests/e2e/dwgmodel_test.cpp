@@ -1,0 +1,149 @@
+// The full edition (zrsys.exe) on the default DWG route keeps its imported drawings in an exchange
+// model that the drawing file carries. A field of 1000 lines let go on the canvas, imported,
+// picked and deleted stays in that model until the next export, which drops it: the drawing saved
+// before the export carries it, the one saved after does not. A plan with a polygon mesh, two 3D
+// faces and a frame imported meanwhile stays: the model carries the mesh with its cells joined
+// into one polyface mesh in a block of its own, and ezdxf reads the export with the mesh's grid,
+// the faces and the frame, and nothing of the deleted field.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/e2e/e2e.h"
+#include "tests/e2e/mainwin.h"
+#include "tests/e2e/planner.h"
+#include "tests/e2e/printing.h"
+#include "tests/e2e/shipped.h"
+#include "tests/e2e/unixrun.h"
+
+namespace dwgmodel_e2e {
+
+namespace fs = std::filesystem;
+
+using mainwin::WaitUntil;
+
+const fs::path kDir = fs::absolute("artifacts/dwgmodel-e2e");
+
+std::string Check(const std::string& args, const fs::path& out)
+{
+    return unixrun::Run("/usr/bin/python3 " +
+                            unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwgmodel_check.py") +
+                            " " + args,
+                        out, 120000);
+}
+
+// Pixels right of the toolbox page that differ from the picture taken first.
+int Differing(const harness::Capture& first, const harness::Capture& now)
+{
+    int n = 0;
+    for (int y = 0; y < now.height && y < first.height; ++y)
+        for (int x = 320; x < now.width && x < first.width; ++x)
+            n += now.At(x, y) != first.At(x, y);
+    return n;
+}
+
+void Import(shipped::Run& run, const fs::path& file)
+{
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(file.string()), &why))
+        << why;
+    HWND dialog = shipped::VisiblePopup(run, "DWG/DXF import", 20000);
+    ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
+    Sleep(500);
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "No", 3000))
+        harness::ClickDialogButton(question, "No");
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+        << "the import dialog stayed open";
+    Sleep(2000);
+}
+
+TEST(DwgModelE2E, ADeletedImportLeavesTheModelAtTheExportAndAMeshComesWithItsCellsJoined)
+{
+    fs::remove_all(kDir);
+    fs::create_directories(kDir);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegDeleteValueA(key, "ACAD_VERSION");
+    RegCloseKey(key);
+    const std::string made = Check("make " + unixrun::UnixPath(kDir), kDir / "made.txt");
+    const fs::path field = kDir / "line-field.dxf", plan = kDir / "mesh-plan.dxf";
+    ASSERT_TRUE(fs::exists(field) && fs::exists(plan)) << made;
+
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    Sleep(1000);
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+
+    // The field fills the view it is zoomed to: a click in the middle of the canvas takes it.
+    ASSERT_NO_FATAL_FAILURE(Import(run, field));
+    const int shown = Differing(empty, harness::CaptureWindow(run.Canvas()));
+    shipped::Run::Keep(run.Window(), kDir / "field-imported.bmp");
+    ASSERT_GT(shown, 10000) << "the line field does not show";
+    RECT client {};
+    GetClientRect(run.Canvas(), &client);
+    POINT middle {(320 + client.right) / 2, client.bottom / 2};
+    ClientToScreen(run.Canvas(), &middle);
+    run.Focus();
+    planner::ClickAt(middle);
+    Sleep(500);
+    shipped::Run::Keep(run.Window(), kDir / "field-picked.bmp");
+    mainwin::Press(VK_DELETE);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return Differing(empty, harness::CaptureWindow(run.Canvas())) < shown / 20; }, 10000))
+        << "the line field is still shown";
+    shipped::Run::Keep(run.Window(), kDir / "field-deleted.bmp");
+
+    ASSERT_NO_FATAL_FAILURE(Import(run, plan));
+    shipped::Run::Keep(run.Window(), kDir / "mesh-plan-imported.bmp");
+    EXPECT_GT(Differing(empty, harness::CaptureWindow(run.Canvas())), 200)
+        << "the mesh plan does not show";
+
+    const fs::path before = kDir / "before-export.zr", after = kDir / "after-export.zr";
+    const fs::path written = kDir / "exported.dxf";
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(before.string())));
+    run.Focus();
+    ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."})) << "no File > Export > DWG/DXF...";
+    HWND exportDialog = shipped::VisiblePopup(run, "DWG/DXF export", 20000);
+    ASSERT_NE(exportDialog, nullptr) << "File > Export > DWG/DXF... opened no export dialog";
+    const std::vector<HWND> fields = harness::VisibleDescendants(exportDialog, "Edit");
+    ASSERT_FALSE(fields.empty()) << "the export dialog shows no field for its file";
+    SendMessageA(fields[0], WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(harness::ToWinPath(written.string()).c_str()));
+    const std::vector<HWND> lists = harness::Descendants(exportDialog, "ComboBox");
+    ASSERT_FALSE(lists.empty()) << "the export dialog shows no release list";
+    const LRESULT item = SendMessageA(lists[0], CB_FINDSTRINGEXACT, WPARAM(-1),
+                                      reinterpret_cast<LPARAM>("DWG 2000 (AC1015)"));
+    ASSERT_NE(item, CB_ERR);
+    SendMessageA(lists[0], CB_SETCURSEL, WPARAM(item), 0);
+    ASSERT_TRUE(harness::ClickButton(exportDialog, "OK"));
+    ASSERT_TRUE(WaitForWrittenFile(written)) << "not written: " << written;
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(exportDialog); }, 20000));
+    Sleep(1000);
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(after.string())));
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+
+    const std::string mesh = "+block *P: CEntPolyFaceMesh 1";
+    const std::string kept = Check("model " + unixrun::UnixPath(before) + " '" + mesh +
+                                       "' '+block " + "*Model_Space: CEntBlockRef 2'",
+                                   kDir / "model-before.txt");
+    EXPECT_NE(kept.find("status 0"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("CEntLine 1000"), std::string::npos)
+        << "before the export the model still holds the deleted field: " << kept;
+    const std::string purged =
+        Check("model " + unixrun::UnixPath(after) + " '" + mesh + "' '+block " +
+                  "*Model_Space: CEntBlockRef 1' '-CEntLine 1000'",
+              kDir / "model-after.txt");
+    EXPECT_NE(purged.find("status 0"), std::string::npos) << purged;
+    const std::string read = Check("export " + unixrun::UnixPath(written), kDir / "export.txt");
+    EXPECT_NE(read.find("status 0"), std::string::npos) << read;
+    fs::remove(field);
+    fs::remove(plan);
+}
+
+}  // namespace dwgmodel_e2e
