@@ -736,9 +736,11 @@ private:
         return r;
     }
 
-    // What stands for a polygon mesh: one 3D face per cell of its grid, every edge shown, in
-    // the mesh's layer, colour and line type (the kernel joins them into one polyface mesh). A
-    // grid of fewer vertices than M x N, or of more than kMaxMeshCells cells, has none.
+    // What stands for a polygon mesh: one 3D face per cell of its grid, in the mesh's layer,
+    // colour and line type (the kernel joins them into one polyface mesh). Each edge of the grid
+    // is shown by one cell only: a cell shows its first row and column edge, and its far ones
+    // where no cell follows. A grid of fewer vertices than M x N, or of more than kMaxMeshCells
+    // cells, has none.
     PtrArray<EntityRecord>* MeshFacesOf(const PolygonMeshRecord& r, const dwg::Entity& e)
     {
         constexpr int64_t kMaxMeshCells = 1000000;
@@ -760,9 +762,11 @@ private:
                 face->handle = int64_t(freeHandle_++);
                 const Point3 corners[4] = {at(row, column), at(row, column + 1),
                                            at(row + 1, column + 1), at(row + 1, column)};
+                const int32_t shown[4] = {1, !nClosed && column == columns - 1 ? 1 : 0,
+                                          !mClosed && row == rows - 1 ? 1 : 0, 1};
                 face->corners = new PtrArray<FaceCorner>(4);
                 for (int c = 0; c < 4; c++)
-                    face->corners->items[c] = new FaceCorner {corners[c], 1};
+                    face->corners->items[c] = new FaceCorner {corners[c], shown[c]};
                 faces->items[k++] = face.release();
             }
         return faces;

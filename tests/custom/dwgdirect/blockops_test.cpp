@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -267,18 +268,29 @@ TEST_F(DwgBlockOps, AnImportedPolygonMeshShowsThroughItsCellsJoinedIntoOneMesh)
         const CPoint3D corners[4] = {CPoint3D(m, n, 0), CPoint3D(m, n + 1, 0),
                                      CPoint3D(m + 1, n + 1, 0), CPoint3D(m + 1, n, 0)};
         for (int k = 0; k < 4; k++) {
-            const int32_t index = mesh->faces[i].index[k];
-            ASSERT_GE(index, 1) << "every edge of a cell is shown";
+            const int32_t index = std::abs(mesh->faces[i].index[k]);
+            ASSERT_GE(index, 1);
             const CPoint3D v = mesh->vertices[size_t(index - 1)];
             EXPECT_NEAR(v.x, corners[k].x, 1e-9) << i << k;
             EXPECT_NEAR(v.y, corners[k].y, 1e-9) << i << k;
         }
     }
+    // The joined mesh shows every edge of the grid once: three rows and three columns of two.
+    std::vector<std::vector<CPoint3D>> edges;
+    mesh->Outline(&edges);
+    EXPECT_EQ(edges.size(), 12u);
+    std::set<std::pair<std::pair<double, double>, std::pair<double, double>>> distinct;
+    for (const auto& e : edges) {
+        ASSERT_EQ(e.size(), 2u);
+        auto a = std::make_pair(e[0].x, e[0].y), b = std::make_pair(e[1].x, e[1].y);
+        distinct.insert(a < b ? std::make_pair(a, b) : std::make_pair(b, a));
+    }
+    EXPECT_EQ(distinct.size(), 12u);
 
     // Drawn ten times as large: a pick reaches two units either side of an edge.
     CBlockInfo info;
-    info.PushTransform(CMatrix4x3(CPoint3D(10, 0, 0), CPoint3D(0, 10, 0), CPoint3D(0, 0, 10),
-                                  CPoint3D(0, 0, 0)));
+    info.PushTransform(
+        CMatrix4x3(CPoint3D(10, 0, 0), CPoint3D(0, 10, 0), CPoint3D(0, 0, 10), CPoint3D(0, 0, 0)));
     CBoundBox3D box;
     grid->AddExtents(&box, info);
     ASSERT_FALSE(box.IsEmpty());
