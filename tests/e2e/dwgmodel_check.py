@@ -10,6 +10,12 @@ apart from the program:
                                        reader of the stored form (tests/custom/dwgdirect/
                                        dwg_model.py): one line a block, its classes counted; each
                                        +LINE must be listed, no listed line may contain a -TEXT
+    dwgmodel_check.py make-linked DIR  writes DIR/linked-a.dxf (a 5 x 4 m frame) and
+                                       DIR/linked-b.dxf (the frame with its diagonals and a
+                                       cross through its middle)
+    dwgmodel_check.py objects FILE.zr CLASS=N..
+                                       the saved drawing holds N objects of each package:class
+                                       (tests/std/common/stddrawing.py reads their heads)
     dwgmodel_check.py export FILE.dxf  ezdxf reads the export: a clean audit, the polygon mesh of
                                        4 x 3 vertices with the grid's shape, the two 3D faces and
                                        the frame's four lines, none of the line field's
@@ -54,6 +60,38 @@ def make(folder):
     msp.add_3dface([(4000, 500, 0), (4800, 500, 0), (4800, 1300, 0), (4000, 1300, 0)])
     msp.add_3dface([(4000, 1500, 0), (4800, 1500, 0), (4400, 2300, 0)])
     plan.saveas(os.path.join(folder, "mesh-plan.dxf"))
+
+
+def make_linked(folder):
+    import ezdxf
+
+    frame = [((0, 0), (5000, 0)), ((5000, 0), (5000, 4000)), ((5000, 4000), (0, 4000)),
+             ((0, 4000), (0, 0))]
+    more = [((0, 0), (5000, 4000)), ((0, 4000), (5000, 0)), ((2500, 0), (2500, 4000)),
+            ((0, 2000), (5000, 2000))]
+    for name, lines in (("linked-a.dxf", frame), ("linked-b.dxf", frame + more)):
+        doc = ezdxf.new("R2000")
+        doc.header["$INSUNITS"] = 4
+        msp = doc.modelspace()
+        for a, b in lines:
+            msp.add_line(a, b)
+        doc.saveas(os.path.join(folder, name))
+
+
+def objects(path, wants):
+    import stddrawing
+
+    names = stddrawing.objects_of(open(path, "rb").read())
+    counts = {}
+    for n in names:
+        counts[n] = counts.get(n, 0) + 1
+    print("objects:", sorted(counts.items()))
+    problems = []
+    for want in wants:
+        name, n = want.rsplit("=", 1)
+        if counts.get(name, 0) != int(n):
+            problems.append("%s: %d, not %s" % (name, counts.get(name, 0), n))
+    return problems
 
 
 def model(path, wants):
@@ -109,10 +147,15 @@ def export(path):
 
 
 def main(argv):
-    if argv[0] == "make":
-        make(argv[1])
+    if argv[0] in ("make", "make-linked"):
+        (make if argv[0] == "make" else make_linked)(argv[1])
         return 0
-    problems = model(argv[1], argv[2:]) if argv[0] == "model" else export(argv[1])
+    if argv[0] == "model":
+        problems = model(argv[1], argv[2:])
+    elif argv[0] == "objects":
+        problems = objects(argv[1], argv[2:])
+    else:
+        problems = export(argv[1])
     for p in problems:
         print(p, file=sys.stderr)
     return 1 if problems else 0

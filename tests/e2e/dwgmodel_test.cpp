@@ -1,3 +1,9 @@
+// Dravik Design (zr.exe) on the toolkit route (ACAD_VERSION set) with a drawing linked to its
+// file: saved, the drawing opened again shows what the file holds when it is opened, so a file
+// changed meanwhile shows its new lines; with the file gone, opening says once that the drawing
+// could not be read, naming the file, and the imported object stays in the drawing (saved again,
+// the drawing file still holds it).
+//
 // The full edition (zrsys.exe) on the default DWG route keeps its imported drawings in an exchange
 // model that the drawing file carries. A field of 1000 lines let go on the canvas, imported,
 // picked and deleted stays in that model until the next export, which drops it: the drawing saved
@@ -61,7 +67,6 @@ void Import(shipped::Run& run, const fs::path& file)
 
 TEST(DwgModelE2E, ADeletedImportLeavesTheModelAtTheExportAndAMeshComesWithItsCellsJoined)
 {
-    fs::remove_all(kDir);
     fs::create_directories(kDir);
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
@@ -106,6 +111,7 @@ TEST(DwgModelE2E, ADeletedImportLeavesTheModelAtTheExportAndAMeshComesWithItsCel
 
     const fs::path before = kDir / "before-export.zr", after = kDir / "after-export.zr";
     const fs::path written = kDir / "exported.dxf";
+    for (const fs::path& f : {before, after, written}) fs::remove(f);
     ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(before.string())));
     run.Focus();
     ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."})) << "no File > Export > DWG/DXF...";
@@ -144,6 +150,126 @@ TEST(DwgModelE2E, ADeletedImportLeavesTheModelAtTheExportAndAMeshComesWithItsCel
     EXPECT_NE(read.find("status 0"), std::string::npos) << read;
     fs::remove(field);
     fs::remove(plan);
+}
+
+// The toolkit route for the program's registry key while the value lives.
+struct ToolkitRoute {
+    HKEY key = nullptr;
+    explicit ToolkitRoute(const char* program)
+    {
+        const std::string path = std::string("Software\\Ostravend\\") + program;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                            &key, nullptr) != ERROR_SUCCESS)
+            key = nullptr;
+        const char old[] = "OLD";
+        if (key)
+            RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(old),
+                           sizeof old);
+    }
+    ~ToolkitRoute()
+    {
+        if (!key) return;
+        RegDeleteValueA(key, "ACAD_VERSION");
+        RegCloseKey(key);
+    }
+};
+
+// File > New, then the drawing saved last opened again from File > Recent files.
+void Reopen(shipped::Run& run)
+{
+    run.Focus();
+    ASSERT_TRUE(run.Menu('F', {"&New"})) << "File > New is not there";
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
+        harness::ClickDialogButton(question, "Don't save");
+    Sleep(1500);
+    run.Focus();
+    mainwin::AltLetter('F');
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&Recent files", VK_UP))
+        << "File > Recent files is not there";
+    mainwin::Press(VK_RIGHT);
+    Sleep(300);
+    mainwin::Press(VK_RETURN);
+}
+
+TEST(DwgModelE2E, DravikDesignReadsALinkedDrawingAgainAndKeepsItWhenItsFileIsGone)
+{
+    fs::create_directories(kDir);
+    const std::string made = Check("make-linked " + unixrun::UnixPath(kDir), kDir / "made.txt");
+    const fs::path a = kDir / "linked-a.dxf", b = kDir / "linked-b.dxf";
+    ASSERT_TRUE(fs::exists(a) && fs::exists(b)) << made;
+    const fs::path linked = kDir / "linked.dxf", saved = kDir / "linked.zr";
+    const fs::path kept = kDir / "linked-kept.zr";
+    fs::remove(linked);
+    fs::copy_file(a, linked);
+    fs::remove(saved);
+    fs::remove(kept);
+
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    // The route is asked when a drawing comes in (the start writes the program's settings).
+    ToolkitRoute route("zr");
+    ASSERT_NE(route.key, nullptr);
+    Sleep(1000);
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(linked.string()), &why))
+        << why;
+    HWND dialog = shipped::VisiblePopup(run, "DWG/DXF import", 20000);
+    ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
+    Sleep(500);
+    ASSERT_NO_FATAL_FAILURE(mainwin::SetBox(dialog, "Link to file", true));
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+        << "the import dialog stayed open";
+    Sleep(1500);
+    shipped::Run::Keep(run.Window(), kDir / "linked-imported.bmp");
+    ASSERT_GT(Differing(empty, harness::CaptureWindow(run.Canvas())), 100)
+        << "the linked drawing does not show";
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())));
+
+    // Opened again as the file is; then with the file's new lines.
+    ASSERT_NO_FATAL_FAILURE(Reopen(run));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Differing(empty, harness::CaptureWindow(run.Canvas())) > 100; }, 20000))
+        << "the reopened drawing shows nothing";
+    Sleep(1500);
+    const int frameOnly = Differing(empty, harness::CaptureWindow(run.Canvas()));
+    shipped::Run::Keep(run.Window(), kDir / "linked-reopened.bmp");
+    fs::remove(linked);
+    fs::copy_file(b, linked);
+    ASSERT_NO_FATAL_FAILURE(Reopen(run));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return Differing(empty, harness::CaptureWindow(run.Canvas())) > frameOnly * 3 / 2; },
+        20000))
+        << "the drawing did not read its changed file again (" << frameOnly << " pixels before)";
+    shipped::Run::Keep(run.Window(), kDir / "linked-changed.bmp");
+
+    // The file gone: one notice naming it, and the object stays.
+    fs::remove(linked);
+    ASSERT_NO_FATAL_FAILURE(Reopen(run));
+    HWND notice = harness::WaitForDialogWithButton(run.Process(), "OK", 20000);
+    if (!notice) shipped::Run::Keep(GetDesktopWindow(), kDir / "linked-no-notice.bmp");
+    ASSERT_NE(notice, nullptr) << "opening did not say that the linked drawing is missing";
+    EXPECT_EQ(harness::WindowText(notice), "DWG/DXF drawing");
+    const std::string text = harness::DialogStaticText(notice);
+    EXPECT_NE(text.find("The drawing could not be read:"), std::string::npos) << text;
+    EXPECT_NE(text.find("linked.dxf"), std::string::npos) << text;
+    shipped::Run::Keep(notice, kDir / "linked-missing.bmp");
+    harness::ClickDialogButton(notice, "OK");
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }, 10000));
+    EXPECT_EQ(harness::WaitForDialogWithButton(run.Process(), "OK", 3000), nullptr)
+        << "the notice came more than once";
+    Sleep(1000);
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(kept.string())));
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+    const std::string objects =
+        Check("objects " + unixrun::UnixPath(kept) + " StdCommon:ACad3=1", kDir / "kept.txt");
+    EXPECT_NE(objects.find("status 0"), std::string::npos) << objects;
+    fs::remove(a);
+    fs::remove(b);
 }
 
 }  // namespace dwgmodel_e2e
