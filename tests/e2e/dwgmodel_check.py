@@ -16,6 +16,13 @@ apart from the program:
     dwgmodel_check.py objects FILE.zr CLASS=N..
                                        the saved drawing holds N objects of each package:class
                                        (tests/std/common/stddrawing.py reads their heads)
+    dwgmodel_check.py imported FILE.zr SOURCE.dxf
+                                       a drawing saved on the toolkit route with SOURCE imported
+                                       unlinked: the model section at the head of StdCommon's
+                                       section A (read by tests/std/common/acad_section.py) holds
+                                       SOURCE's layers, line types and blocks as ezdxf reads them,
+                                       and the drawing one part (an ACad3Block object) for each of
+                                       SOURCE's model-space entities
     dwgmodel_check.py export FILE.dxf  ezdxf reads the export: a clean audit, the polygon mesh of
                                        4 x 3 vertices with the grid's shape, the two 3D faces and
                                        the frame's four lines, none of the line field's
@@ -94,6 +101,43 @@ def objects(path, wants):
     return problems
 
 
+def imported(path, source):
+    import ezdxf
+
+    import acad_section
+    import stddrawing
+
+    data = stddrawing.plain_drawing(open(path, "rb").read())
+    words = struct.unpack(">32i", data[:128])
+    r = stddrawing.Reader(data, words[1])
+    entries = []
+    for _ in range(r.int("directory count")):
+        if r.int("directory mark") & 0xFFFFFFFF != stddrawing.DIRECTORY_MARK:
+            return ["section A's directory lost its mark"]
+        entries.append((r.str("package name"), r.int("package offset")))
+    at = [o for name, o in entries if name == "StdCommon"]
+    if not at:
+        return ["no StdCommon entry in section A's directory %s" % entries]
+    model, _ = acad_section.read_model(data, at[0])
+    if not model["present"]:
+        return ["the drawing carries no model"]
+    doc = ezdxf.readfile(source)
+    layouts = ("*model_space", "*paper_space")
+    want = {"layers": sorted(l.dxf.name for l in doc.layers),
+            "line types": sorted(t.dxf.name for t in doc.linetypes),
+            "blocks": sorted(b.name for b in doc.blocks if not b.name.lower().startswith(layouts))}
+    got = {"layers": sorted(l["name"] for l in model["layers"].values()),
+           "line types": sorted(model["linetypes"]),
+           "blocks": sorted(b["name"] for b in model["blocks"])}
+    problems = ["%s: %s, ezdxf %s" % (k, got[k], want[k]) for k in want if got[k] != want[k]]
+    parts = stddrawing.objects_of(data).count("StdCommon:ACad3Block")
+    entities = len(doc.modelspace())
+    print("%s: %s; %d parts" % (path, "; ".join("%s %s" % kv for kv in sorted(got.items())), parts))
+    if parts != entities:
+        problems.append("%d parts for %d entities" % (parts, entities))
+    return problems
+
+
 def model(path, wants):
     import dwg_model
     import stddrawing
@@ -154,6 +198,8 @@ def main(argv):
         problems = model(argv[1], argv[2:])
     elif argv[0] == "objects":
         problems = objects(argv[1], argv[2:])
+    elif argv[0] == "imported":
+        problems = imported(argv[1], argv[2])
     else:
         problems = export(argv[1])
     for p in problems:

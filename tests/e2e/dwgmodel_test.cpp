@@ -1,8 +1,10 @@
-// Dravik Design (zr.exe) on the toolkit route (ACAD_VERSION set) with a drawing linked to its
-// file: saved, the drawing opened again shows what the file holds when it is opened, so a file
-// changed meanwhile shows its new lines; with the file gone, opening says once that the drawing
-// could not be read, naming the file, and the imported object stays in the drawing (saved again,
-// the drawing file still holds it).
+// Dravik Design (zr.exe) on the toolkit route (ACAD_VERSION set): a drawing imported unlinked,
+// saved, opened again and saved again carries the source's tables in its model section and one
+// part for each of the source's entities, both times. A drawing linked to its file: saved, the
+// drawing opened again shows what the file holds when it is opened, so a file changed meanwhile
+// shows its new lines; with the file gone, opening says once that the drawing could not be read,
+// naming the file, and the imported object stays in the drawing (saved again, the drawing file
+// still holds it).
 //
 // The full edition (zrsys.exe) on the default DWG route keeps its imported drawings in an exchange
 // model that the drawing file carries. A field of 1000 lines let go on the canvas, imported,
@@ -192,7 +194,7 @@ void Reopen(shipped::Run& run)
     mainwin::Press(VK_RETURN);
 }
 
-TEST(DwgModelE2E, DravikDesignReadsALinkedDrawingAgainAndKeepsItWhenItsFileIsGone)
+TEST(DwgModelE2E, DravikDesignKeepsImportedDrawingsThroughSaveAndOpenLinkedOrNot)
 {
     fs::create_directories(kDir);
     const std::string made = Check("make-linked " + unixrun::UnixPath(kDir), kDir / "made.txt");
@@ -200,6 +202,8 @@ TEST(DwgModelE2E, DravikDesignReadsALinkedDrawingAgainAndKeepsItWhenItsFileIsGon
     ASSERT_TRUE(fs::exists(a) && fs::exists(b)) << made;
     const fs::path linked = kDir / "linked.dxf", saved = kDir / "linked.zr";
     const fs::path kept = kDir / "linked-kept.zr";
+    const fs::path unlinked = kDir / "unlinked.zr", again = kDir / "unlinked-again.zr";
+    for (const fs::path& f : {unlinked, again}) fs::remove(f);
     fs::remove(linked);
     fs::copy_file(a, linked);
     fs::remove(saved);
@@ -214,17 +218,44 @@ TEST(DwgModelE2E, DravikDesignReadsALinkedDrawingAgainAndKeepsItWhenItsFileIsGon
     ASSERT_NE(route.key, nullptr);
     Sleep(1000);
     const harness::Capture empty = harness::CaptureWindow(run.Canvas());
-    std::string why;
-    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(linked.string()), &why))
-        << why;
-    HWND dialog = shipped::VisiblePopup(run, "DWG/DXF import", 20000);
-    ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
-    Sleep(500);
-    ASSERT_NO_FATAL_FAILURE(mainwin::SetBox(dialog, "Link to file", true));
-    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
-        << "the import dialog stayed open";
+    auto drop = [&](const fs::path& file, bool link) {
+        std::string why;
+        ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(file.string()), &why))
+            << why;
+        HWND dialog = shipped::VisiblePopup(run, "DWG/DXF import", 20000);
+        ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
+        Sleep(500);
+        ASSERT_NO_FATAL_FAILURE(mainwin::SetBox(dialog, "Link to file", link));
+        ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+            << "the import dialog stayed open";
+        Sleep(1500);
+    };
+
+    // Unlinked: the saved drawing holds the model and the parts, and so does it opened again.
+    ASSERT_NO_FATAL_FAILURE(drop(b, false));
+    shipped::Run::Keep(run.Window(), kDir / "unlinked-imported.bmp");
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(unlinked.string())));
+    ASSERT_NO_FATAL_FAILURE(Reopen(run));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Differing(empty, harness::CaptureWindow(run.Canvas())) > 100; }, 20000))
+        << "the reopened unlinked drawing shows nothing";
+    Sleep(1000);
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(again.string())));
+    for (const fs::path& f : {unlinked, again}) {
+        const std::string read =
+            Check("imported " + unixrun::UnixPath(f) + " " + unixrun::UnixPath(b),
+                  fs::path(f).replace_extension(".txt"));
+        EXPECT_NE(read.find("status 0"), std::string::npos) << read;
+    }
+    run.Focus();
+    ASSERT_TRUE(run.Menu('F', {"&New"})) << "File > New is not there";
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
+        harness::ClickDialogButton(question, "Don't save");
     Sleep(1500);
+
+    // Linked.
+    ASSERT_NO_FATAL_FAILURE(drop(linked, true));
     shipped::Run::Keep(run.Window(), kDir / "linked-imported.bmp");
     ASSERT_GT(Differing(empty, harness::CaptureWindow(run.Canvas())), 100)
         << "the linked drawing does not show";
@@ -263,7 +294,10 @@ TEST(DwgModelE2E, DravikDesignReadsALinkedDrawingAgainAndKeepsItWhenItsFileIsGon
     EXPECT_EQ(harness::WaitForDialogWithButton(run.Process(), "OK", 3000), nullptr)
         << "the notice came more than once";
     Sleep(1000);
-    ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(kept.string())));
+    run.Focus();
+    const bool keptSaved = mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(kept.string()));
+    if (!keptSaved) shipped::Run::Keep(GetDesktopWindow(), kDir / "linked-not-saved.bmp");
+    ASSERT_TRUE(keptSaved);
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
     const std::string objects =
         Check("objects " + unixrun::UnixPath(kept) + " StdCommon:ACad3=1", kDir / "kept.txt");
