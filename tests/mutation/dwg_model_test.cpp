@@ -112,6 +112,22 @@ void BuildSeed(CRoot& root)
     dim.layer = int64_t(walls);
     dim.measurement = 4;
     block->AddEntity(new CEntDimension(dim, block));
+    // A polygon mesh as an import brings it: its cell as a face, joined in a block of its own.
+    velkdwg::PolygonMeshRecord cells(int64_t(root.NewHandle()));
+    cells.layer = int64_t(walls);
+    cells.mSize = cells.nSize = 2;
+    cells.vertices = new velkdwg::PtrArray<velkdwg::FlagVertex>(4);
+    for (int i = 0; i < 4; i++)
+        cells.vertices->items[i] = new velkdwg::FlagVertex {{double(i / 2), double(i % 2), 0}, 64};
+    cells.graphics = new velkdwg::PtrArray<velkdwg::EntityRecord>(1);
+    auto* cell = new velkdwg::FaceRecord(int64_t(root.NewHandle()));
+    cell->layer = int64_t(walls);
+    cell->corners = new velkdwg::PtrArray<velkdwg::FaceCorner>(4);
+    for (int i = 0; i < 4; i++)
+        cell->corners->items[i] =
+            new velkdwg::FaceCorner {{double(i == 1 || i == 2), double(i >= 2), 0}, 1};
+    cells.graphics->items[0] = cell;
+    block->AddEntity(new CEnt3dPolyline(cells, block));
     auto* top = new CDictionary(&root);
     root.SetDictionary(top);
     auto* styles = new CDictionary(&root);
