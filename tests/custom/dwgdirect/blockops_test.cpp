@@ -360,6 +360,20 @@ TEST_F(DwgBlockOps, AnImportedPolygonMeshShowsThroughItsCellsJoinedIntoOneMesh)
     ASSERT_NE(copied, nullptr);
     ASSERT_NE(OnlyMeshOf(copied->GetFacesBlock()), nullptr);
     EXPECT_TRUE(copied->GetFacesBlock()->GetFlags() & CBlock::kNotExported);
+    // That copy joined into another model (a pasted import), its handles renumbered.
+    CRoot other;
+    other.EnsureDefaults();
+    for (int i = 0; i < 50; i++) other.NewHandle();
+    ASSERT_NE(other.MergeRoot(*own), 0u);
+    const CEnt3dPolyline* merged = nullptr;
+    for (const auto& [h, b] : other.GetBlocks())
+        if (const CEnt3dPolyline* g = PolygonMeshOf(b)) merged = g;
+    ASSERT_NE(merged, nullptr);
+    const CEntPolyFaceMesh* joined = OnlyMeshOf(merged->GetFacesBlock());
+    ASSERT_NE(joined, nullptr) << "the merged mesh lost its faces";
+    EXPECT_EQ(joined->faces.size(), 4u);
+    EXPECT_TRUE(merged->GetFacesBlock()->GetFlags() & CBlock::kNotExported);
+    EXPECT_NE(joined->GetLayer(), nullptr);
 }
 
 }  // namespace
