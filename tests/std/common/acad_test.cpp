@@ -16,6 +16,7 @@
 
 #include "kernel/basic/colour.h"
 #include "kernel/basic/iobuf.h"
+#include "kernel/basic/rs.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/surface/surface.h"
@@ -474,6 +475,51 @@ TEST_F(ACad3, LoaderCountsEqualEzdxfs)
     EXPECT_EQ(drawing->viewport->Name(), "*Active");
     EXPECT_EQ(drawing->id.size(), 36u);
     EXPECT_TRUE(gNotices.empty() || gNotices.size() == 1);  // ARCALIGNEDTEXT is no proxy
+}
+
+// Of viewports named "*ACTIVE" in any case the last one stays in the drawing record; a drawing
+// with several proxies says so once.
+TEST_F(ACad3, TheLastActiveViewportStaysAndProxiesAreToldOnce)
+{
+    std::ifstream in(Fixture("entities-r12.dxf"), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string entry = "  0\nVPORT\n  5\n23\n  2\n*Active\n";
+    const std::string count = "VPORT\n 70\n1\n";
+    const size_t first = text.find(entry), header = text.find(count);
+    const size_t end = text.find("  0\nENDTAB", first);
+    ASSERT_TRUE(first != std::string::npos && header != std::string::npos &&
+                end != std::string::npos)
+        << "the fixture's viewport table is not where it was";
+    // A second entry: another handle, the name in capitals, its centre at (7.5, 2.5).
+    std::string second = text.substr(first, end - first);
+    const std::string handle = "\n23\n", centre = " 12\n0.0\n 22\n0.0\n";
+    second.replace(second.find(handle), handle.size(), "\nFF0\n");
+    second.replace(second.find("*Active"), 7, "*ACTIVE");
+    const size_t at = second.find(centre);
+    ASSERT_NE(at, std::string::npos);
+    second.replace(at, centre.size(), " 12\n7.5\n 22\n2.5\n");
+    text.insert(end, second);
+    text.replace(header, count.size(), "VPORT\n 70\n2\n");
+    const std::filesystem::path two = dir() / "two-viewports.dxf";
+    std::ofstream(two, std::ios::binary) << text;
+    ACad3Data data;
+    ASSERT_EQ(LoadACad3File(two.string().c_str(), 0, &data), 1);
+    auto* drawing = GetItemAs<ACad3DrawingRec>(data.drawingptr, kACad3DrawingItem);
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_NE(drawing->viewport, nullptr);
+    EXPECT_EQ(drawing->viewport->Name(), "*ACTIVE");
+    EXPECT_DOUBLE_EQ(drawing->viewport->f[ACad3ViewportRec::kCorners + 2].d[0], 7.5);
+    EXPECT_DOUBLE_EQ(drawing->viewport->f[ACad3ViewportRec::kCorners + 2].d[1], 2.5);
+
+    gNotices.clear();
+    ACad3Data proxies;
+    const std::filesystem::path kinds = std::filesystem::path(ZR_DWG_DATA) / ".." / ".." / ".." /
+                                        "custom" / "dwgdirect" / "data" / "kinds-2004.dxf";
+    ASSERT_EQ(LoadACad3File(kinds.string().c_str(), 0, &proxies), 1);
+    const std::string told = GetRs("StdCommon", "ACadLoadedDrawingContainedProxyEntities");
+    int n = 0;
+    for (const auto& [caption, said] : gNotices) n += said == told ? 1 : 0;
+    EXPECT_EQ(n, 1) << gNotices.size() << " notices";
 }
 
 TEST_F(ACad3, SecondFileKeepsLayersAndReplacesBlocksUnlessLinked)
