@@ -203,7 +203,9 @@ TEST(DwgModelE2E, DravikDesignKeepsImportedDrawingsThroughSaveAndOpenLinkedOrNot
     const fs::path linked = kDir / "linked.dxf", saved = kDir / "linked.zr";
     const fs::path kept = kDir / "linked-kept.zr";
     const fs::path unlinked = kDir / "unlinked.zr", again = kDir / "unlinked-again.zr";
-    for (const fs::path& f : {unlinked, again}) fs::remove(f);
+    for (const fs::path& f :
+         {unlinked, again, kDir / "linked-no-notice.bmp", kDir / "linked-not-saved.bmp"})
+        fs::remove(f);
     fs::remove(linked);
     fs::copy_file(a, linked);
     fs::remove(saved);
