@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <vector>
@@ -374,6 +378,70 @@ TEST_F(DwgBlockOps, AnImportedPolygonMeshShowsThroughItsCellsJoinedIntoOneMesh)
     EXPECT_EQ(joined->faces.size(), 4u);
     EXPECT_TRUE(merged->GetFacesBlock()->GetFlags() & CBlock::kNotExported);
     EXPECT_NE(joined->GetLayer(), nullptr);
+}
+
+// A mesh closed along its columns (a tube of three rows round three columns) has cells across
+// the seam, and each edge of the grid is still shown once: three rows of three and three columns
+// of two.
+TEST_F(DwgBlockOps, AClosedMeshShowsEachEdgeOnceAcrossItsSeam)
+{
+    TempDir dir("dwgblockops");
+    std::ifstream in(std::filesystem::path(ZR_DWG_FIXTURES) / "entities-r12.dxf", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const size_t at = text.find("ENTITIES\n");
+    ASSERT_NE(at, std::string::npos);
+    std::string tube;
+    int handle = 0xFF00;
+    auto pair = [&](int code, const std::string& value) {
+        char c[8];
+        std::snprintf(c, sizeof c, "%3d\n", code);
+        tube += c + value + "\n";
+    };
+    auto entity = [&](const char* kind) {
+        pair(0, kind);
+        char h[8];
+        std::snprintf(h, sizeof h, "%X", handle++);
+        pair(5, h);
+        pair(8, "0");
+    };
+    entity("POLYLINE");
+    pair(66, "1");
+    for (int c : {10, 20, 30}) pair(c, "0.0");
+    pair(70, "48");  // a mesh, closed in N
+    pair(71, "3");
+    pair(72, "3");
+    for (int m = 0; m < 3; m++)
+        for (int n = 0; n < 3; n++) {
+            entity("VERTEX");
+            const double turn = n * 2.0943951023931953;
+            pair(10, std::to_string(100 + 10 * std::cos(turn)));
+            pair(20, std::to_string(10 * std::sin(turn)));
+            pair(30, std::to_string(10.0 * m));
+            pair(70, "64");
+        }
+    entity("SEQEND");
+    text.insert(at + 9, tube);
+    const std::filesystem::path source = dir.path() / "tube.dxf";
+    std::ofstream(source, std::ios::binary) << text;
+
+    CRoot root;
+    root.EnsureDefaults();
+    int32_t flags = 0;
+    std::vector<CBlock*> missing;
+    CEntBlockRef* placed = ImportDwgFile(&root, source.string().c_str(), &flags, &missing, 1.0);
+    ASSERT_NE(placed, nullptr) << flags;
+    const CEnt3dPolyline* grid = nullptr;
+    for (const auto& [h, e] : placed->GetBlock()->GetEntities())
+        if (e->GetType() == 131 && (static_cast<const CEnt3dPolyline*>(e)->flags & 2))
+            grid = static_cast<const CEnt3dPolyline*>(e);
+    ASSERT_NE(grid, nullptr) << "the tube did not come in";
+    const CEntPolyFaceMesh* mesh = OnlyMeshOf(grid->GetFacesBlock());
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->vertices.size(), 9u);
+    EXPECT_EQ(mesh->faces.size(), 6u) << "two rows of cells round three columns";
+    std::vector<std::vector<CPoint3D>> edges;
+    mesh->Outline(&edges);
+    EXPECT_EQ(edges.size(), 15u);
 }
 
 }  // namespace
