@@ -1155,7 +1155,8 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
 // does in the DXF; as DXB, read back against the DXF; as DXF of Release 12 with the same objects
 // and classes; both DXF rendered by LibreCAD at the plan's aspect; in metres, whose meshes assimp
 // reads within ezdxf's bounds; as DWG 2004 and DWG 2007, each counted by libredwg-web as the DXF;
-// the DWG and the DXF imported again, each in a new drawing, with the same picture.
+// the DWG of each release and the DXF imported again, each in a new drawing, with the same
+// picture.
 TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
 {
     ASSERT_TRUE(fs::exists(kPlan)) << "no plan saved by the Dravik Design scenario: " << kPlan;
@@ -1346,6 +1347,13 @@ TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
     ASSERT_TRUE(Reimported(run, dwgFile, "reimported-dwg.bmp", &why)) << why;
     ASSERT_TRUE(Reimported(run, dxf, "reimported-dxf.bmp", &why)) << why;
     ExpectSamePicture(run, "reimported-dwg.bmp", "reimported-dxf.bmp", "reimported");
+    // The DWG 2004 and 2007 read back alike.
+    for (const auto& [file, mark] :
+         {std::pair<fs::path, std::string> {dwg2004, "2004"}, {dwg2007, "2007"}}) {
+        ASSERT_TRUE(Reimported(run, file, "reimported-dwg" + mark + ".bmp", &why)) << why;
+        ExpectSamePicture(run, "reimported-dwg" + mark + ".bmp", "reimported-dxf.bmp",
+                          "reimported-" + mark);
+    }
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
