@@ -344,6 +344,8 @@ private:
             if (fields.size() != kHeaderFields) Fail(kDamaged, "DWG: the file header is damaged");
         }
         for (int i = 0; i < 34; i++) f[i] = Get64(&fields[size_t(i) * 8]);
+        if (f[33] != 0 && HeaderCrc2007(fields.data()) != f[33])
+            Fail(kDamaged, "DWG: the file header's check value is wrong");
     }
 
     // Bytes of `length` data spread, `repeat` times, over blocks of `data` bytes and their
@@ -696,6 +698,28 @@ uint64_t Crc2007(const uint8_t* data, size_t length)
     return c;
 }
 
+uint64_t HeaderCrc2007(const uint8_t* fields)
+{
+    static const struct Table {
+        uint64_t t[256];
+        Table()
+        {
+            for (uint64_t i = 0; i < 256; i++) {
+                uint64_t c = i << 56;
+                for (int k = 0; k < 8; k++) c = c >> 63 ? (c << 1) ^ 0x42F0E1EBA9EA3693ull : c << 1;
+                t[i] = c;
+            }
+        }
+    } table;
+    uint8_t bytes[kHeaderFields];
+    std::memcpy(bytes, fields, kHeaderFields);
+    std::memset(bytes + kHeaderFields - 8, 0, 8);
+    uint64_t c = 0x686A5C74BB328BE4ull;
+    InCheckOrder(bytes, kHeaderFields,
+                 [&](uint8_t b) { c = table.t[((c >> 56) ^ b) & 0xFF] ^ (c << 8); });
+    return c;
+}
+
 uint32_t Checksum2007(const uint8_t* data, size_t length)
 {
     const uint32_t seed = NextRandom(uint32_t(length));
@@ -936,6 +960,7 @@ void WriteContainer2007(const uint8_t* plain, const Vec<SectionOut2004>& section
     uint8_t data[kHeaderData] = {};
     uint8_t fields[kHeaderFields];
     for (int i = 0; i < 34; i++) Put64(fields + size_t(i) * 8, f[i]);
+    Put64(fields + kHeaderFields - 8, HeaderCrc2007(fields));
     Vec<uint8_t> packed;
     PackLiterals2007(fields, sizeof fields, packed);
     uint32_t stored = uint32_t(packed.size());

@@ -23,6 +23,9 @@ void Compress2007(const uint8_t* src, size_t n, Vec<uint8_t>& out);
 // Checksum2007 the 32-bit running sum, as of 2004 pages, of a data page's decompressed bytes.
 uint64_t Crc2007(const uint8_t* data, size_t length);
 uint32_t Checksum2007(const uint8_t* data, size_t length);
+// The CRC of the file header's 34 values (0x110 bytes, the last one the CRC, taken as zero):
+// ECMA-182's 64-bit CRC, not reflected, over the bytes in the same order, from a fixed start.
+uint64_t HeaderCrc2007(const uint8_t* fields);
 
 // The sections of a 2007 file; the plain first 0x80 bytes are read by the caller. A data page
 // that does not decode is left as zeros and the container marked recovered; a damaged file

@@ -391,6 +391,87 @@ TEST(Dwg2007Checks, PagesOfTheSamplesCarryTheValuesComputed)
     EXPECT_NE(Crc2007(moved.data(), moved.size()), Crc2007(freeSpace.data(), freeSpace.size()));
 }
 
+// The coded file header's three blocks taken apart: its data (parity left off).
+Bytes HeaderData(const Bytes& file)
+{
+    Bytes data;
+    for (size_t b = 0; b < 3; b++)
+        for (size_t i = 0; i < 239; i++) data.push_back(file[0x80 + i * 3 + b]);
+    return data;
+}
+
+// The header's values as the file stores them (compressed, or plain when its length is
+// negative).
+Bytes HeaderFields(const Bytes& file)
+{
+    Bytes data = HeaderData(file);
+    int32_t length =
+        int32_t(uint32_t(data[24] | data[25] << 8 | data[26] << 16) | uint32_t(data[27]) << 24);
+    if (length < 0) return Bytes(data.begin() + 32, data.begin() + 32 + 0x110);
+    return Unpack(Bytes(data.begin() + 32, data.begin() + 32 + length), 0x110);
+}
+
+// The file header's values written back as one literal run, its blocks coded again.
+void PutHeaderFields(Bytes& file, const Bytes& fields)
+{
+    Bytes data = HeaderData(file);
+    Vec<uint8_t> packed;
+    PackLiterals2007(fields.data(), fields.size(), packed);
+    uint32_t n = uint32_t(packed.size());
+    for (int i = 0; i < 4; i++) data[24 + size_t(i)] = uint8_t(n >> (8 * i));
+    std::copy(packed.begin(), packed.end(), data.begin() + 32);
+    for (size_t b = 0; b < 3; b++) {
+        uint8_t block[255];
+        std::copy(data.begin() + ptrdiff_t(b * 239), data.begin() + ptrdiff_t(b * 239 + 239),
+                  block);
+        RsEncode(block, 16);
+        for (size_t i = 0; i < 255; i++) file[0x80 + i * 3 + b] = block[i];
+    }
+}
+
+// The file header's CRC: each sample's is the one computed; a value of a written file changed
+// (one the reader does not use), its blocks coded again, is found by it and refused.
+TEST(Dwg2007Checks, TheFileHeaderCarriesItsCrc)
+{
+    for (const char* name : kSamples) {
+        std::string text = dwgtest::ReadFile(Sample(name));
+        ASSERT_GT(text.size(), 0x480u) << name;
+        Bytes fields = HeaderFields(Bytes(text.begin(), text.end()));
+        ASSERT_EQ(fields.size(), 0x110u) << name;
+        uint64_t stored = 0;
+        for (int i = 7; i >= 0; i--) stored = stored << 8 | fields[0x108 + size_t(i)];
+        EXPECT_EQ(HeaderCrc2007(fields.data()), stored) << name;
+        Bytes changed = fields;
+        changed[3] ^= 0x10;
+        EXPECT_NE(HeaderCrc2007(changed.data()), stored) << name;
+    }
+    Vec<uint8_t> header(2000);
+    for (size_t i = 0; i < header.size(); i++) header[i] = uint8_t(i * 11);
+    Vec<SectionOut2004> sections = {{"AcDb:Header", &header, true}};
+    uint8_t plain[0x80] = {};
+    std::memcpy(plain, "AC1021", 6);
+    Vec<uint8_t> written;
+    WriteContainer2007(plain, sections, written);
+    Bytes file(written.begin(), written.end());
+    Bytes fields = HeaderFields(file);
+    ASSERT_EQ(fields.size(), 0x110u);
+    auto read = [](const Bytes& bytes) {
+        Container2004 c;
+        try {
+            ReadContainer2007(bytes.data(), bytes.size(), c);
+        } catch (const Failure& f) {
+            return f.code;
+        }
+        return kOk;
+    };
+    // Written back unchanged, the file reads; with the value 19 changed it is refused.
+    PutHeaderFields(file, fields);
+    EXPECT_EQ(read(file), kOk);
+    fields[19 * 8] ^= 0x02;
+    PutHeaderFields(file, fields);
+    EXPECT_EQ(read(file), kDamaged);
+}
+
 // What the writer stores is checked on reading: a byte of the plain preview changed is found by
 // its page's checksum (the preview is lost, the rest read); a section's name changed in the
 // section map, its block's parity made again, is found by the map's CRC and refused.
