@@ -1,6 +1,7 @@
 // The DWG 2007 container (dwg2007.h). Every size, count and address read from the file is
 // checked against the bytes there are before it is used. Every coded block is checked against
-// its parity: a few wrong bytes are mended, a block with more makes its page damaged.
+// its parity: a few wrong bytes are mended, a block with more makes its page damaged; then the
+// maps are checked against their CRCs and the data pages against their checksums.
 #include "libs/dwg/dwg2007.h"
 
 #include <algorithm>
@@ -24,6 +25,22 @@ uint64_t Get64(const uint8_t* p)
     for (int i = 7; i >= 0; i--) v = v << 8 | p[i];
     return v;
 }
+
+// Calls `f` with the bytes in the order the check values take them.
+template <class F> void InCheckOrder(const uint8_t* p, size_t n, F f)
+{
+    static const uint8_t kWord[8] = {6, 7, 4, 5, 2, 3, 0, 1};
+    size_t i = 0;
+    for (; n - i >= 8; i += 8)
+        for (uint8_t k : kWord) f(p[i + k]);
+    if (n - i >= 4) {
+        for (uint8_t k : {2, 3, 0, 1}) f(p[i + k]);
+        i += 4;
+    }
+    for (; i < n; i++) f(p[i]);
+}
+
+uint32_t NextRandom(uint32_t v) { return v * 0x343FDu + 0x269EC3u; }
 
 // The order in which a literal run of 1 to 31 bytes is laid down: the run is kept in units of
 // one, four and eight bytes whose order is reversed. order[n][i] is the run's byte for output i.
@@ -285,7 +302,7 @@ public:
         // The page map: pairs of size and number, the pages lying one after the other.
         if (f[7] > n_) Fail(kDamaged, "DWG: the page map lies outside the file");
         Vec<uint8_t> map;
-        SystemPage(kPagesAt + f[7], f[10], f[11], f[3], map);
+        SystemPage(kPagesAt + f[7], f[10], f[11], f[3], f[2], f[16], map);
         if (map.size() % 16) Fail(kDamaged, "DWG: the page map is damaged");
         uint64_t at = kPagesAt;
         for (size_t i = 0; i < map.size(); i += 16) {
@@ -298,7 +315,7 @@ public:
         std::sort(pages_.begin(), pages_.end());
         const Page& sm = Find(int64_t(f[24]));
         Vec<uint8_t> sections;
-        SystemPage(sm.at, f[22], f[25], f[27], sections);
+        SystemPage(sm.at, f[22], f[25], f[27], f[26], f[21], sections);
         if (sm.size < Coded(f[22], f[27], 239)) Fail(kDamaged, "DWG: the section map is cut");
         Sections(sections);
     }
@@ -327,6 +344,8 @@ private:
             if (fields.size() != kHeaderFields) Fail(kDamaged, "DWG: the file header is damaged");
         }
         for (int i = 0; i < 34; i++) f[i] = Get64(&fields[size_t(i) * 8]);
+        if (f[33] != 0 && HeaderCrc2007(fields.data()) != f[33])
+            Fail(kDamaged, "DWG: the file header's check value is wrong");
     }
 
     // Bytes of `length` data spread, `repeat` times, over blocks of `data` bytes and their
@@ -357,7 +376,9 @@ private:
         out_.mended += mended;
     }
 
-    void SystemPage(uint64_t at, uint64_t comp, uint64_t size, uint64_t repeat, Vec<uint8_t>& out)
+    // A map of `comp` bytes stored, `size` decompressed, with their CRCs (zero: not given).
+    void SystemPage(uint64_t at, uint64_t comp, uint64_t size, uint64_t repeat, uint64_t crcStored,
+                    uint64_t crcPlain, Vec<uint8_t>& out)
     {
         if (comp == 0 || comp > kMaxSystem || size > kMaxSystem || repeat == 0 || repeat > 64)
             Fail(kDamaged, "DWG: a map's sizes are damaged");
@@ -365,11 +386,15 @@ private:
         if (at > n_ || coded > n_ - at) Fail(kDamaged, "DWG: a map runs past the end of the file");
         Vec<uint8_t> raw;
         Deinterleave(at, coded / 255, 239, size_t(comp), raw);
+        if (crcStored != 0 && Crc2007(raw.data(), raw.size()) != crcStored)
+            Fail(kDamaged, "DWG: a map's check value is wrong");
         if (comp < size)
             Decompress2007(raw.data(), raw.size(), size_t(size), out);
         else
             out.assign(raw.begin(), raw.begin() + ptrdiff_t(size));
         if (out.size() != size) Fail(kDamaged, "DWG: a map is shorter than its size");
+        if (crcPlain != 0 && Crc2007(out.data(), out.size()) != crcPlain)
+            Fail(kDamaged, "DWG: a map's check value is wrong");
     }
 
     const Page& Find(int64_t id)
@@ -407,10 +432,11 @@ private:
             for (uint64_t k = 0; k < count; k++, at += 56) {
                 uint64_t offset = Get64(&m[at]), id = Get64(&m[at + 16]);
                 uint64_t length = Get64(&m[at + 24]), comp = Get64(&m[at + 32]);
+                uint64_t checksum = Get64(&m[at + 40]);
                 if (offset > size || length > kMaxPage || comp > kMaxPage || comp == 0)
                     Fail(kDamaged, "DWG: a page of the section map is damaged");
                 try {
-                    DataPage(Find(int64_t(id)), coding, comp, length, offset, s.data);
+                    DataPage(Find(int64_t(id)), coding, comp, length, offset, checksum, s.data);
                 } catch (const Failure& f) {
                     if (f.code != kDamaged) throw;
                     out_.recovered = true;
@@ -420,8 +446,11 @@ private:
         }
     }
 
+    // The page's checksum (zero: not given) is checked on what it decompresses to. Its CRC is
+    // written but not checked: a CAD program's large plain preview page was seen with one that
+    // does not follow the rule its other pages follow.
     void DataPage(const Page& page, uint64_t coding, uint64_t comp, uint64_t length,
-                  uint64_t offset, Vec<uint8_t>& into)
+                  uint64_t offset, uint64_t checksum, Vec<uint8_t>& into)
     {
         Vec<uint8_t> raw, data;
         if (coding == 4) {
@@ -437,6 +466,8 @@ private:
         else
             data.assign(raw.begin(), raw.begin() + ptrdiff_t(length));
         if (data.size() != length) Fail(kDamaged, "DWG: a data page is shorter than its size");
+        if (checksum != 0 && Checksum2007(data.data(), data.size()) != checksum)
+            Fail(kDamaged, "DWG: a data page's checksum is wrong");
         size_t fit = std::min<size_t>(data.size(), into.size() - size_t(offset));
         std::memcpy(into.data() + offset, data.data(), fit);
     }
@@ -648,6 +679,66 @@ void Compress2007(const uint8_t* src, size_t n, Vec<uint8_t>& out)
     literals(n);
 }
 
+uint64_t Crc2007(const uint8_t* data, size_t length)
+{
+    static const struct Table {
+        uint64_t t[256];
+        Table()
+        {
+            for (uint64_t i = 0; i < 256; i++) {
+                uint64_t c = i;
+                for (int k = 0; k < 8; k++) c = c & 1 ? (c >> 1) ^ 0x95AC9329AC4BC9B5ull : c >> 1;
+                t[i] = c;
+            }
+        }
+    } table;
+    const uint32_t low = NextRandom(uint32_t(length)), high = NextRandom(low);
+    uint64_t c = ~(uint64_t(high) << 32 | low);
+    InCheckOrder(data, length, [&](uint8_t b) { c = table.t[(c ^ b) & 0xFF] ^ (c >> 8); });
+    return c;
+}
+
+uint64_t HeaderCrc2007(const uint8_t* fields)
+{
+    static const struct Table {
+        uint64_t t[256];
+        Table()
+        {
+            for (uint64_t i = 0; i < 256; i++) {
+                uint64_t c = i << 56;
+                for (int k = 0; k < 8; k++) c = c >> 63 ? (c << 1) ^ 0x42F0E1EBA9EA3693ull : c << 1;
+                t[i] = c;
+            }
+        }
+    } table;
+    uint8_t bytes[kHeaderFields];
+    std::memcpy(bytes, fields, kHeaderFields);
+    std::memset(bytes + kHeaderFields - 8, 0, 8);
+    uint64_t c = 0x686A5C74BB328BE4ull;
+    InCheckOrder(bytes, kHeaderFields,
+                 [&](uint8_t b) { c = table.t[((c >> 56) ^ b) & 0xFF] ^ (c << 8); });
+    return c;
+}
+
+uint32_t Checksum2007(const uint8_t* data, size_t length)
+{
+    const uint32_t seed = NextRandom(uint32_t(length));
+    uint32_t a = seed & 0xFFFF, b = seed >> 16, run = 0;
+    InCheckOrder(data, length, [&](uint8_t v) {
+        a += v;
+        b += a;
+        // Reduced as often as the 2004 sum is, so that neither overflows.
+        if (++run == 0x15B0) {
+            a %= 0xFFF1;
+            b %= 0xFFF1;
+            run = 0;
+        }
+    });
+    a %= 0xFFF1;
+    b %= 0xFFF1;
+    return b << 16 | a;
+}
+
 void Decompress2007(const uint8_t* src, size_t length, size_t limit, Vec<uint8_t>& out)
 {
     out.clear();
@@ -794,13 +885,15 @@ void WriteContainer2007(const uint8_t* plain, const Vec<SectionOut2004>& section
                 AppendCoded(pp.packed.data(), pp.packed.size(), 4, out);
             }
             uint64_t size = close(at, next);
+            const uint8_t* plainBytes = data.data() + pp.from;
+            const uint8_t* storedBytes = pp.packed.empty() ? plainBytes : pp.packed.data();
             Add64(entries, pp.from);
             Add64(entries, size);
             Add64(entries, uint64_t(next));
             Add64(entries, pp.length);
             Add64(entries, stored);
-            Add64(entries, 0);
-            Add64(entries, 0);
+            Add64(entries, Checksum2007(plainBytes, pp.length));
+            Add64(entries, Crc2007(storedBytes, stored));
             next++;
         }
         size_t nameLength = std::strlen(so.name);
@@ -844,6 +937,9 @@ void WriteContainer2007(const uint8_t* plain, const Vec<SectionOut2004>& section
     f[6] = uint64_t(pmId);
     f[7] = pmAt - kPagesAt;
     f[8] = uint64_t(pmId);
+    // Both maps are stored as they are: one CRC for the stored and the plain bytes.
+    f[2] = f[16] = Crc2007(pm.data(), pm.size());
+    f[21] = f[26] = Crc2007(sm.data(), sm.size());
     f[9] = copyAt - kPagesAt;
     f[10] = pmLength;
     f[11] = pmLength;
@@ -864,6 +960,7 @@ void WriteContainer2007(const uint8_t* plain, const Vec<SectionOut2004>& section
     uint8_t data[kHeaderData] = {};
     uint8_t fields[kHeaderFields];
     for (int i = 0; i < 34; i++) Put64(fields + size_t(i) * 8, f[i]);
+    Put64(fields + kHeaderFields - 8, HeaderCrc2007(fields));
     Vec<uint8_t> packed;
     PackLiterals2007(fields, sizeof fields, packed);
     uint32_t stored = uint32_t(packed.size());

@@ -16,6 +16,17 @@ void PackLiterals2007(const uint8_t* src, size_t n, Vec<uint8_t>& out);
 // A block compressed with the 2007 variant (literal runs and matches of up to 18 bytes).
 void Compress2007(const uint8_t* src, size_t n, Vec<uint8_t>& out);
 
+// The check values of 2007 pages. Both take the bytes as 16-bit units from the top of each
+// 8-byte word (of a shorter end the first four so, the rest as they come) and start from the
+// length, stepped twice through the C runtime's random-number formula. Crc2007 is a reflected
+// 64-bit CRC (polynomial 0xAD93D23594C935A9) of the bytes a map or data page stores;
+// Checksum2007 the 32-bit running sum, as of 2004 pages, of a data page's decompressed bytes.
+uint64_t Crc2007(const uint8_t* data, size_t length);
+uint32_t Checksum2007(const uint8_t* data, size_t length);
+// The CRC of the file header's 34 values (0x110 bytes, the last one the CRC, taken as zero):
+// ECMA-182's 64-bit CRC, not reflected, over the bytes in the same order, from a fixed start.
+uint64_t HeaderCrc2007(const uint8_t* fields);
+
 // The sections of a 2007 file; the plain first 0x80 bytes are read by the caller. A data page
 // that does not decode is left as zeros and the container marked recovered; a damaged file
 // header, page map or section map is kDamaged.

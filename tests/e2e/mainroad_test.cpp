@@ -669,8 +669,8 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
 
 // The full edition on the plan of Dravik Design: the plan in 3D from the standard page's 3D
 // section and the render setup, every style rendered, the world exported as VRML; with an
-// imported drawing beside it, the plan exported as DXF 2000, DWG 2000, DXF of Release 12 and
-// binary DXF.
+// imported drawing beside it, the plan exported as DXF 2000, DWG 2000, DXF of Release 12, binary
+// DXF, DWG 2004 and DWG 2007.
 TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
 {
     ASSERT_TRUE(fs::exists(kPlan)) << "no plan saved by the Dravik Design scenario: " << kPlan;
@@ -954,7 +954,7 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
         ASSERT_FALSE(fields.empty());
         SendMessageA(fields[0], WM_SETTEXT, 0,
                      reinterpret_cast<LPARAM>(harness::ToWinPath(r12.string()).c_str()));
-        choose(dialog, row[0], 0, 4);  // Release 12
+        choose(dialog, row[0], 0, 6);  // Release 12
         choose(dialog, row[1], 1, 3);  // DXF
         Shot(dialog, "road3d-dwg-export-r12");
         SetForegroundWindow(dialog);
@@ -989,10 +989,40 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
         ASSERT_FALSE(fields.empty());
         SendMessageA(fields[0], WM_SETTEXT, 0,
                      reinterpret_cast<LPARAM>(harness::ToWinPath(binary.string()).c_str()));
-        choose(dialog, row[0], 3, 4);  // 2000
+        choose(dialog, row[0], 3, 6);  // 2000
         choose(dialog, row[1], 2, 3);  // Binary DXF
         ASSERT_TRUE(CloseWith(dialog, "OK")) << "the export dialog stayed open (a notice?)";
         ASSERT_TRUE(WaitForWrittenFile(binary)) << "no binary DXF written";
+    }
+    // DWG 2004 and 2007 from the same row: each file starts with the release chosen, and
+    // libredwg-web reads as many entities of each kind as ezdxf finds in the DXF.
+    for (const auto& [index, code] : {std::pair<int, const char*> {4, "AC1018"}, {5, "AC1021"}}) {
+        const fs::path file = kArtifacts / ("main-road-export-" + std::string(code) + ".dwg");
+        fs::remove(file);
+        ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."}));
+        HWND dialog = VisiblePopup(run, "DWG/DXF export");
+        ASSERT_NE(dialog, nullptr);
+        const std::vector<HWND> row = rows(dialog);
+        ASSERT_EQ(row.size(), 6u);
+        const std::vector<HWND> fields = harness::VisibleDescendants(dialog, "Edit");
+        ASSERT_FALSE(fields.empty());
+        SendMessageA(fields[0], WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(harness::ToWinPath(file.string()).c_str()));
+        choose(dialog, row[0], index, 6);
+        choose(dialog, row[1], 0, 3);  // DWG
+        Shot(dialog, "road3d-dwg-export-" + std::string(code));
+        ASSERT_TRUE(CloseWith(dialog, "OK")) << code << ": the export dialog stayed open";
+        ASSERT_TRUE(WaitForWrittenFile(file)) << "no DWG " << code << " written";
+        std::ifstream in(file, std::ios::binary);
+        char head[7] = {};
+        in.read(head, 6);
+        EXPECT_EQ(std::string(head), code);
+        const std::string counts =
+            unixrun::Run("/usr/bin/python3 " +
+                             unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/acad_dwg_counts.py") +
+                             " " + unixrun::UnixPath(file) + " " + unixrun::UnixPath(exported),
+                         kArtifacts / ("main-road-export-" + std::string(code) + ".txt"), 120000);
+        EXPECT_NE(counts.find("status 0"), std::string::npos) << code << ": " << counts;
     }
     for (const auto& [file, kind] :
          {std::pair<fs::path, const char*> {r12, "r12"}, {binary, "binary"}}) {
@@ -1125,7 +1155,8 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
 // does in the DXF; as DXB, read back against the DXF; as DXF of Release 12 with the same objects
 // and classes; both DXF rendered by LibreCAD at the plan's aspect; in metres, whose meshes assimp
 // reads within ezdxf's bounds; as DWG 2004 and DWG 2007, each counted by libredwg-web as the DXF;
-// the DWG and the DXF imported again, each in a new drawing, with the same picture.
+// the DWG of each release and the DXF imported again, each in a new drawing, with the same
+// picture.
 TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
 {
     ASSERT_TRUE(fs::exists(kPlan)) << "no plan saved by the Dravik Design scenario: " << kPlan;
@@ -1316,6 +1347,13 @@ TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
     ASSERT_TRUE(Reimported(run, dwgFile, "reimported-dwg.bmp", &why)) << why;
     ASSERT_TRUE(Reimported(run, dxf, "reimported-dxf.bmp", &why)) << why;
     ExpectSamePicture(run, "reimported-dwg.bmp", "reimported-dxf.bmp", "reimported");
+    // The DWG 2004 and 2007 read back alike.
+    for (const auto& [file, mark] :
+         {std::pair<fs::path, std::string> {dwg2004, "2004"}, {dwg2007, "2007"}}) {
+        ASSERT_TRUE(Reimported(run, file, "reimported-dwg" + mark + ".bmp", &why)) << why;
+        ExpectSamePicture(run, "reimported-dwg" + mark + ".bmp", "reimported-dxf.bmp",
+                          "reimported-" + mark);
+    }
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 

@@ -45,7 +45,9 @@ const struct {
 } kVersions[] = {{"ACad3VersionR12", "AC1009", dwg::Version::AC1009},
                  {"ACad3VersionR13", "AC1012", dwg::Version::AC1012},
                  {"ACad3VersionR14", "AC1014", dwg::Version::AC1014},
-                 {"ACad3Version2000", "AC1015", dwg::Version::AC1015}};
+                 {"ACad3Version2000", "AC1015", dwg::Version::AC1015},
+                 {"ACad3Version2004", "AC1018", dwg::Version::AC1018},
+                 {"ACad3Version2007", "AC1021", dwg::Version::AC1021}};
 const char* const kFormats[][2] = {
     {"ACad3FormatDWG", "DWG"}, {"ACad3FormatDXF", "DXF"}, {"ACad3FormatBinaryDXF", "BinaryDXF"}};
 

@@ -1,6 +1,6 @@
 // The 2007 container: its LZ77 variant on hand-made streams, the parity of its coded blocks,
 // the sections of the 2007 samples with their sentinels and CRCs and of written containers,
-// damaged bytes mended and damaged files refused clearly.
+// the pages' check values, damaged bytes mended and damaged files refused clearly.
 #include "libs/dwg/bits.h"
 #include "libs/dwg/dwg2007.h"
 #include "tests/libs/dwg/support.h"
@@ -171,18 +171,33 @@ TEST(Dwg2007Container, DamagedFilesAreClearErrors)
         for (size_t i = 0; i < 255; i++) bad[0x80 + i * 3] = char(block[i]);
         EXPECT_EQ(read(bad, &recovered), kDamaged) << int(top);
     }
-    // A byte changed anywhere in the coded part is put right by its block's parity: the file
-    // reads whole, and the container counts what it mended.
-    int mended = 0;
+    // A byte changed anywhere after the plain start: in a coded block it is put right by the
+    // block's parity (the container counts what it mended); in a page stored plain its
+    // checksum finds it and the load is marked recovered. Never is a section read wrong
+    // without the mark.
+    Container2004 clean;
+    ReadContainer2007(reinterpret_cast<const uint8_t*>(file.data()), file.size(), clean);
+    ASSERT_FALSE(clean.recovered);
+    int mended = 0, found = 0;
     for (size_t at = 0x80; at < file.size(); at += 211) {
         std::string bad = file;
         bad[at] = char(bad[at] ^ 0x5A);
         Container2004 c;
         ReadContainer2007(reinterpret_cast<const uint8_t*>(bad.data()), bad.size(), c);
-        EXPECT_FALSE(c.recovered) << at;
+        if (c.recovered) {
+            found++;
+            continue;
+        }
         mended += c.mended;
+        ASSERT_EQ(c.sections.size(), clean.sections.size()) << at;
+        for (const Section2004& s : clean.sections) {
+            const Vec<uint8_t>* got = c.Find(s.name.c_str());
+            ASSERT_NE(got, nullptr) << at << " " << s.name.c_str();
+            EXPECT_TRUE(*got == s.data) << at << " " << s.name.c_str();
+        }
     }
     EXPECT_GT(mended, 100);
+    EXPECT_GT(found, 10);
     // Nine bytes of one block of the file header are more than its parity mends: refused.
     std::string bad = file;
     for (int i = 0; i < 9; i++)
@@ -335,6 +350,192 @@ TEST(Dwg2007Container, WrittenSectionsComeBack)
     EXPECT_TRUE(std::equal(objects.begin(), objects.begin() + ptrdiff_t(last), lost->begin()));
     EXPECT_TRUE(std::all_of(lost->begin() + ptrdiff_t(last), lost->end(),
                             [](uint8_t v) { return v == 0; }));
+}
+
+// The check values of pages as a CAD program wrote them in the 2007 samples: the checksum of
+// a page's decompressed bytes, the CRC of the bytes it stores (whole words, an end of six and
+// one of five bytes).
+TEST(Dwg2007Checks, PagesOfTheSamplesCarryTheValuesComputed)
+{
+    const Bytes freeSpace = {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFB, 0x7C, 0x25,
+                             0x00, 0x67, 0x5E, 0x8A, 0x01, 0x00, 0x00, 0x00, 0x00, 0x04, 0x32,
+                             0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x64, 0x00, 0x00, 0x00,
+                             0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+                             0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00};
+    const Bytes freeSpaceStored = {0x20, 0x00, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xFF, 0x43, 0x00,
+                                   0x01, 0x7C, 0x25, 0x00, 0x67, 0x5E, 0x8A, 0x01, 0x00, 0xFB,
+                                   0x30, 0x02, 0x32, 0x04, 0x45, 0x00, 0x33, 0x01, 0x64, 0x77,
+                                   0x02, 0x02, 0x00, 0x68, 0x01, 0xFF, 0x30, 0x00, 0x49, 0x00};
+    const Bytes revisions = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    const Bytes revisionsStored = {0x20, 0x00, 0x00, 0x01, 0x00, 0x70, 0x01, 0x01, 0x77, 0x00};
+    const Bytes templ = {1, 0, 0, 0, 0, 0};
+    // The stored bytes unpack to the page's bytes.
+    EXPECT_EQ(Unpack(freeSpaceStored, 53), freeSpace);
+    EXPECT_EQ(Unpack(revisionsStored, 16), revisions);
+    struct Case {
+        const Bytes& plain;
+        uint32_t checksum;
+        const Bytes& stored;
+        uint64_t crc;
+    } cases[] = {{freeSpace, 0x5CCCBDA4u, freeSpaceStored, 0xF7976658A1E0599Dull},
+                 {revisions, 0xEA4FDE94u, revisionsStored, 0x22503377BF3DED13ull},
+                 {templ, 0x487336B2u, templ, 0xEEAB8DECFB074960ull}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Checksum2007(c.plain.data(), c.plain.size()), c.checksum) << c.plain.size();
+        EXPECT_EQ(Crc2007(c.stored.data(), c.stored.size()), c.crc) << c.stored.size();
+    }
+    // Every byte counts, and where it lies.
+    Bytes moved = freeSpace;
+    std::swap(moved[9], moved[12]);
+    EXPECT_NE(Checksum2007(moved.data(), moved.size()), 0x5CCCBDA4u);
+    EXPECT_NE(Crc2007(moved.data(), moved.size()), Crc2007(freeSpace.data(), freeSpace.size()));
+}
+
+// The coded file header's three blocks taken apart: its data (parity left off).
+Bytes HeaderData(const Bytes& file)
+{
+    Bytes data;
+    for (size_t b = 0; b < 3; b++)
+        for (size_t i = 0; i < 239; i++) data.push_back(file[0x80 + i * 3 + b]);
+    return data;
+}
+
+// The header's values as the file stores them (compressed, or plain when its length is
+// negative).
+Bytes HeaderFields(const Bytes& file)
+{
+    Bytes data = HeaderData(file);
+    int32_t length =
+        int32_t(uint32_t(data[24] | data[25] << 8 | data[26] << 16) | uint32_t(data[27]) << 24);
+    if (length < 0) return Bytes(data.begin() + 32, data.begin() + 32 + 0x110);
+    return Unpack(Bytes(data.begin() + 32, data.begin() + 32 + length), 0x110);
+}
+
+// The file header's values written back as one literal run, its blocks coded again.
+void PutHeaderFields(Bytes& file, const Bytes& fields)
+{
+    Bytes data = HeaderData(file);
+    Vec<uint8_t> packed;
+    PackLiterals2007(fields.data(), fields.size(), packed);
+    uint32_t n = uint32_t(packed.size());
+    for (int i = 0; i < 4; i++) data[24 + size_t(i)] = uint8_t(n >> (8 * i));
+    std::copy(packed.begin(), packed.end(), data.begin() + 32);
+    for (size_t b = 0; b < 3; b++) {
+        uint8_t block[255];
+        std::copy(data.begin() + ptrdiff_t(b * 239), data.begin() + ptrdiff_t(b * 239 + 239),
+                  block);
+        RsEncode(block, 16);
+        for (size_t i = 0; i < 255; i++) file[0x80 + i * 3 + b] = block[i];
+    }
+}
+
+// The file header's CRC: each sample's is the one computed; a value of a written file changed
+// (one the reader does not use), its blocks coded again, is found by it and refused.
+TEST(Dwg2007Checks, TheFileHeaderCarriesItsCrc)
+{
+    for (const char* name : kSamples) {
+        std::string text = dwgtest::ReadFile(Sample(name));
+        ASSERT_GT(text.size(), 0x480u) << name;
+        Bytes fields = HeaderFields(Bytes(text.begin(), text.end()));
+        ASSERT_EQ(fields.size(), 0x110u) << name;
+        uint64_t stored = 0;
+        for (int i = 7; i >= 0; i--) stored = stored << 8 | fields[0x108 + size_t(i)];
+        EXPECT_EQ(HeaderCrc2007(fields.data()), stored) << name;
+        Bytes changed = fields;
+        changed[3] ^= 0x10;
+        EXPECT_NE(HeaderCrc2007(changed.data()), stored) << name;
+    }
+    Vec<uint8_t> header(2000);
+    for (size_t i = 0; i < header.size(); i++) header[i] = uint8_t(i * 11);
+    Vec<SectionOut2004> sections = {{"AcDb:Header", &header, true}};
+    uint8_t plain[0x80] = {};
+    std::memcpy(plain, "AC1021", 6);
+    Vec<uint8_t> written;
+    WriteContainer2007(plain, sections, written);
+    Bytes file(written.begin(), written.end());
+    Bytes fields = HeaderFields(file);
+    ASSERT_EQ(fields.size(), 0x110u);
+    auto read = [](const Bytes& bytes) {
+        Container2004 c;
+        try {
+            ReadContainer2007(bytes.data(), bytes.size(), c);
+        } catch (const Failure& f) {
+            return f.code;
+        }
+        return kOk;
+    };
+    // Written back unchanged, the file reads; with the value 19 changed it is refused.
+    PutHeaderFields(file, fields);
+    EXPECT_EQ(read(file), kOk);
+    fields[19 * 8] ^= 0x02;
+    PutHeaderFields(file, fields);
+    EXPECT_EQ(read(file), kDamaged);
+}
+
+// What the writer stores is checked on reading: a byte of the plain preview changed is found by
+// its page's checksum (the preview is lost, the rest read); a section's name changed in the
+// section map, its block's parity made again, is found by the map's CRC and refused.
+TEST(Dwg2007Checks, DamageThatParityCannotSeeIsFound)
+{
+    Vec<uint8_t> header(3000), preview(1000);
+    for (size_t i = 0; i < header.size(); i++) header[i] = uint8_t(i * 7 + 3);
+    for (size_t i = 0; i < preview.size(); i++) preview[i] = uint8_t(i * 5 + 1);
+    Vec<SectionOut2004> sections = {{"AcDb:Preview", &preview, false},
+                                    {"AcDb:Header", &header, true}};
+    uint8_t plain[0x80] = {};
+    std::memcpy(plain, "AC1021", 6);
+    Vec<uint8_t> file;
+    WriteContainer2007(plain, sections, file);
+    auto read = [](const Vec<uint8_t>& bytes, Container2004& c) {
+        try {
+            ReadContainer2007(bytes.data(), bytes.size(), c);
+        } catch (const Failure& f) {
+            return f.code;
+        }
+        return kOk;
+    };
+    Container2004 c;
+    ASSERT_EQ(read(file, c), kOk);
+    EXPECT_FALSE(c.recovered);
+    uint32_t at = uint32_t(file[0x0D] | file[0x0E] << 8 | file[0x0F] << 16);
+    ASSERT_LE(at + preview.size(), file.size());
+    Vec<uint8_t> bad = file;
+    bad[at + 100] ^= 0x08;
+    ASSERT_EQ(read(bad, c), kOk);
+    EXPECT_TRUE(c.recovered);
+    ASSERT_NE(c.Find("AcDb:Header"), nullptr);
+    EXPECT_TRUE(*c.Find("AcDb:Header") == header);
+    ASSERT_NE(c.Find("AcDb:Preview"), nullptr);
+    EXPECT_FALSE(*c.Find("AcDb:Preview") == preview);
+    // The section map is the page before the file header's copy at the end: blocks of 239
+    // bytes and 16 parity bytes, interleaved, the page taking whole units of 32 bytes.
+    const size_t end = file.size() - 0x400;
+    const uint8_t name[] = {'H', 0, 'e', 0, 'a', 0, 'd', 0, 'e', 0, 'r', 0};
+    bool changed = false;
+    for (size_t blocks = 1; blocks <= 16 && !changed; blocks++) {
+        const size_t from = end - ((blocks * 255 + 0x1F) & ~size_t(0x1F));
+        Vec<uint8_t> data;
+        bool whole = true;
+        for (size_t b = 0; b < blocks && whole; b++) {
+            uint8_t block[255];
+            for (size_t i = 0; i < 255; i++) block[i] = file[from + b + i * blocks];
+            whole = RsCorrect(block, 16) == 0;
+            data.insert(data.end(), block, block + 239);
+        }
+        if (!whole) continue;
+        auto hit = std::search(data.begin(), data.end(), name, name + sizeof name);
+        if (hit == data.end()) continue;
+        const size_t k = size_t(hit - data.begin()), b = k / 239;
+        bad = file;
+        uint8_t block[255];
+        for (size_t i = 0; i < 255; i++) block[i] = bad[from + b + i * blocks];
+        block[k % 239] = 'X';
+        RsEncode(block, 16);
+        for (size_t i = 0; i < 255; i++) bad[from + b + i * blocks] = block[i];
+        changed = true;
+    }
+    ASSERT_TRUE(changed) << "the section map was not found";
+    EXPECT_EQ(read(bad, c), kDamaged);
 }
 
 // Data of a BS 5 and two texts, their stream closed by its size (with the high part when it
