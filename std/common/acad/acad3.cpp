@@ -138,6 +138,7 @@ intptr_t ContextMenu(Snapper* obj, pseq* items, PointValue)
     AppendPSeq(items, ZrNewMenuItem(nullptr, "ACad3DrawingButton",
                                     GetRs("StdCommon", "ACad3DrawingButton"), "", "", 1, 0, 0,
                                     &ShowDrawing3Dialog, nullptr));
+    AppendACad3ColorItem(obj, items);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/custom/surface/surface.h"
+#include "kernel/custom/surface/surfacelook.h"
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/body3d.h"
 #include "std/common/acad/colour.h"
@@ -41,6 +44,7 @@
 #include "std/common/acad/model.h"
 #include "std/common/acad/transform.h"
 #include "std/common/classkit.h"
+#include "std/common/colormenu.h"
 #include "std/common/select/multisel.h"
 #include "std/common/stdsyms.h"
 
@@ -348,6 +352,7 @@ intptr_t ContextMenu(Snapper* obj, pseq* items, PointValue)
                Item("ExplodeToEntitiesMenuItem", HoldsInsert(obj) ? 1 : 0, &ExplodeInsertsCmd));
     AppendPSeq(items, Item("ExplodeToSDrawMenuItem", gMakers.line ? 1 : 0, &ExplodeShapesCmd));
     AppendPSeq(items, Item("ACad3DrawingButton", 1, &ShowDrawing3Dialog));
+    AppendACad3ColorItem(obj, items);
     return 0;
 }
 
@@ -380,7 +385,74 @@ void Gone(Snapper* obj)
     PutInDeadpool(obj, 1);
 }
 
+// The layers an entity is drawn on, through the blocks it inserts (layer "0" there is the
+// insert's own).
+void CollectLayers(const ACad3Ent* e, const ACad3LayerRec* outer, int depth,
+                   std::vector<const ACad3LayerRec*>& out, std::set<const ACad3LayerRec*>& seen)
+{
+    if (!e || depth > 16) return;
+    const ACad3LayerRec* layer = GetEntityLayer(e);
+    if (layer && layer->name == "0" && outer) layer = outer;
+    if (layer && seen.insert(layer).second) out.push_back(layer);
+    if (e->header.kind != kACad3Insert || !e->payload) return;
+    if (auto* def = GetItemAs<ACad3BlockRec>(e->payload->block, kACad3BlockItem))
+        for (const auto& inner : def->ents) CollectLayers(inner.get(), layer, depth + 1, out, seen);
+}
+
 }  // namespace
+
+void AppendACad3ColorItem(Snapper* obj, pseq* items)
+{
+    // With surfaces the selection's own colour entry is there (where the level offers it).
+    if (HasProp(obj, &zcs::Surfaces) && OffersColorChange(obj, GetUserLevel())) return;
+    AppendPSeq(items, Separator());
+    AppendPSeq(items, Item("StdColorChangeMenuItem", 1, &ChangeACad3Color));
+}
+
+int32_t FillACad3ObjSurfaces(Snapper* obj)
+{
+    const ACad3Data* data = GetACad3Data(obj);
+    if (!data || HasProp(obj, &zcs::Surfaces)) return 0;
+    std::vector<const ACad3LayerRec*> layers;
+    std::set<const ACad3LayerRec*> seen;
+    for (const auto& e : data->ents) CollectLayers(e.get(), nullptr, 0, layers, seen);
+    SurfaceTable* table = NewSurfaceTable();
+    for (const ACad3LayerRec* layer : layers) {
+        if (layer->name.empty() || GetSurface(table, layer->name.c_str())) continue;
+        SurfaceColor* colour =
+            NewSurfaceColor(GetACad3LayerColor(layer), layer->name.c_str(), nullptr, nullptr);
+        PutStdSurface(table,
+                      NewSurface(layer->name.c_str(), layer->name.c_str(), kSurfaceRgb, 0, colour,
+                                 nullptr, nullptr, NewTextureSpace("local auto axis", 0)));
+    }
+    const int32_t n = CountSurfaces(table);
+    PutSurfacesCopy(obj, table);
+    DeleteSurfaceTable(table);
+    return n;
+}
+
+void ChangeACad3Color()
+{
+    Snapper* obj = GetSelectObj();
+    if (!IsACad3Object(obj) && !IsACad3Block(obj)) return;
+    FillACad3ObjSurfaces(obj);
+    OpenSurfaceDialog();
+}
+
+rgb GetACad3ObjEntRgb(const Snapper* obj, const ACad3Ent* ent, const ACad3LayerRec* layer,
+                      const ACad3DrawingRec* drawing, const ACad3InsertContext& context)
+{
+    const rgb drawn = GetACad3EntRgb(ent, layer, drawing, context);
+    const SurfaceTable* table = obj ? GetHolderSurfaces(obj) : nullptr;
+    if (!table) return drawn;
+    const void* carrier = nullptr;
+    if (ResolveACad3EntColor(ent, layer, drawing, context, &carrier) != kACad3ColorFromLayer ||
+        !carrier)
+        return drawn;
+    const auto* from = static_cast<const ACad3LayerRec*>(carrier);
+    const SurfaceRecord* surface = GetSurface(table, from->name.c_str());
+    return surface && surface->type == kSurfaceRgb ? GetSurfaceRecordRGB(surface) : drawn;
+}
 
 void SetACad3ShapeMakers(const ACad3ShapeMakers* makers)
 {

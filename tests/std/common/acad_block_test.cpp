@@ -10,21 +10,32 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/group.h"
 #include "kernel/core/layer.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/editcmd.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/custom/surface/surface.h"
+#include "kernel/custom/surface/surfacelook.h"
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/acadblock.h"
+#include "std/common/acad/colour.h"
+#include "std/common/acad/graph.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
+#include "std/common/acad/transform.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
 #include "std/common/select/multisel.h"
@@ -573,6 +584,149 @@ TEST_F(ACad3Blocks, ExplodingToShapesGivesLinesAndArcsWhereThePlanShowsThem)
     // from its top end at 3pi/2 through angle 0 to its bottom end at pi/2.
     EXPECT_NEAR(gShapes[1].start, 3 * kPi / 2, 1e-12);
     EXPECT_NEAR(gShapes[1].end, kPi / 2, 1e-12);
+}
+
+}  // namespace acad_block_test
+
+namespace acad_block_test {
+
+// The objects reached from the part through any connection, itself included.
+size_t GroupSize(Snapper* obj)
+{
+    pseq* set = GetGroupSet(obj, 1, 0);
+    size_t n = 0;
+    for (int i = set ? set->first : 0; set && i <= set->last; i++)
+        n += IsFullyAlive(static_cast<Snapper*>(GetPSeq(set, i))) ? 1 : 0;
+    if (set) DeleteSeq(set);
+    return n;
+}
+
+// A split plan's selection given up by a click beside it, a part deleted and brought back: the
+// other parts are on their own again, so that dragging one moves that one only.
+TEST_F(ACad3Blocks, APartBroughtBackAfterADeleteLeavesTheOthersApart)
+{
+    SnapperClass* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "ACad3"));
+    Snapper* obj = Place(klass, 2, 3);
+    ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdEnter)(obj, obj->p);
+    ACad3Data data;
+    const std::string path = std::string(ZR_SHIPPED_HOME) + "/samples/dwg/flat-plan.dxf";
+    ASSERT_EQ(LoadACad3File(path.c_str(), 0, &data), 1);
+    PutACad3Data(obj, &data);
+    for (auto& e : data.ents) ACad3EntDelete(std::move(e));
+    RebuildACad3Object(obj);
+    BeginUndoStep();
+    ASSERT_GT(SplitACad3IntoBlocks(obj, 1, 0), 10);
+    EndUndoStep();
+    CommitUndoStep();
+    FlushDeadpool();
+    // The click beside the plan.
+    UnmarkAllInView(GetCurView());
+    SetSelectObj(nullptr, nullptr);
+    ASSERT_NE(GetMultiSelectObj(), nullptr);
+    DissolveMultiSelect(GetMultiSelectObj());
+    CommitUndoStep();
+    FlushDeadpool();
+    std::vector<Snapper*> blocks = Blocks();
+    ASSERT_GT(blocks.size(), 10u);
+    for (Snapper* b : blocks) ASSERT_EQ(GroupSize(b), 1u);
+    Snapper* gone = blocks[0];
+    SetSelectObj(gone, nullptr);
+    DeleteObj();
+    EndUndoStep();
+    CommitUndoStep();
+    FlushDeadpool();
+    EXPECT_EQ(Blocks().size(), blocks.size() - 1);
+    Undo();
+    FlushDeadpool();
+    const size_t before = blocks.size();
+    blocks = Blocks();
+    EXPECT_EQ(blocks.size(), before);
+    EXPECT_EQ(GetMultiSelectObj(), nullptr);
+    for (Snapper* b : blocks) EXPECT_EQ(GroupSize(b), 1u);
+}
+
+}  // namespace acad_block_test
+
+namespace acad_block_test {
+
+std::vector<std::string> MenuNames(Snapper* obj)
+{
+    pseq* items = NewPSeq(16);
+    ObjSlot<intptr_t (*)(Snapper*, pseq*, PointValue)>(obj, kStdGetContextMenu)(obj, items, obj->p);
+    std::vector<std::string> names;
+    for (int i = items->first; i <= items->last; i++) {
+        auto* item = static_cast<ZrMenuItem*>(GetPSeq(items, i));
+        if (item->name != "_separator") names.push_back(item->name);
+        ZrFreeMenuItem(item);
+    }
+    DeleteSeq(items);
+    return names;
+}
+
+// The colour entry gives a part one surface a layer it draws on, in that layer's colour; a
+// surface changed to another colour is what the part's 3D takes for entities of that layer.
+TEST_F(ACad3Blocks, TheColourEntryGivesAPartItsLayersSurfacesAndTheir3DColour)
+{
+    Defs();
+    walls_->color = 1;
+    ACad3LayerRec* doors = Layer("A-DOOR");
+    doors->color = 3;
+    std::vector<ACad3EntPtr> ents;
+    ents.push_back(Insert(d_, 0, 0, 1, 1, 0));  // its entities on "0" take "A-WALL"
+    ACad3EntPtr leaf = Ent(kACad3Line, doors);
+    leaf->payload->p[1] = {0, 900, 0};
+    ents.push_back(std::move(leaf));
+    ACad3EntPtr own = Ent(kACad3Line, doors);
+    own->header.color = 5;
+    ents.push_back(std::move(own));
+    Snapper* block = Block(std::move(ents));
+    const std::vector<std::string> before = MenuNames(block);
+    ASSERT_NE(std::find(before.begin(), before.end(), "StdColorChangeMenuItem"), before.end());
+
+    EXPECT_EQ(FillACad3ObjSurfaces(block), 2);
+    const SurfaceTable* table = GetHolderSurfaces(block);
+    ASSERT_NE(table, nullptr);
+    std::vector<std::pair<std::string, rgb>> surfaces;
+    ForEachSurfaceEntry(table, [&](const char* name, SurfaceEntry* e) {
+        surfaces.emplace_back(name, GetSurfaceRecordRGB(e->surface));
+    });
+    std::sort(surfaces.begin(), surfaces.end());
+    EXPECT_EQ(surfaces, (std::vector<std::pair<std::string, rgb>> {{"A-DOOR", GetACIColor(3)},
+                                                                   {"A-WALL", GetACIColor(1)}}));
+    EXPECT_EQ(FillACad3ObjSurfaces(block), 0);  // kept as the user left them
+
+    SetSurfaceColor(GetSurface(GetHolderSurfaces(block), "A-DOOR"),
+                    NewSurfaceColor(GetACIColor(5), "blue", nullptr, nullptr));
+    const ACad3Data* data = GetACad3Data(block);
+    const ACad3DrawingRec* drawing = GetACad3DataDrawing(const_cast<ACad3Data*>(data));
+    auto colour = [&](size_t i) {
+        const ACad3Ent* e = data->ents[i].get();
+        return GetACad3ObjEntRgb(block, e, GetEntityLayer(e), drawing, ACad3InsertContext {});
+    };
+    EXPECT_EQ(colour(1), GetACIColor(5));  // the door's layer, now blue
+    EXPECT_EQ(colour(2), GetACIColor(5));  // its own colour
+    doors->color = 2;
+    EXPECT_EQ(colour(1), GetACIColor(5));  // the surface, not the layer
+    RemovePropIfAny(block, &zcs::Surfaces);
+    EXPECT_EQ(colour(1), GetACIColor(2));
+}
+
+TEST_F(ACad3Blocks, ADrawingOffersTheColourEntryToo)
+{
+    SnapperClass* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "ACad3"));
+    Snapper* obj = Place(klass, 0, 0);
+    ACad3Data data;
+    data.loaded = 1;
+    data.drawingptr = drawing_->own;
+    data.ents.push_back(Line(0, 0, 500, 0));
+    PutACad3Data(obj, &data);
+    for (auto& e : data.ents) ACad3EntDelete(std::move(e));
+    RebuildACad3Object(obj);
+    const std::vector<std::string> names = MenuNames(obj);
+    EXPECT_EQ(names, (std::vector<std::string> {"SetupMenuItem", "ACad3DrawingButton",
+                                                "StdColorChangeMenuItem"}));
+    EXPECT_EQ(FillACad3ObjSurfaces(obj), 1);
+    EXPECT_NE(GetSurface(GetHolderSurfaces(obj), "0"), nullptr);
 }
 
 }  // namespace acad_block_test
