@@ -345,4 +345,5 @@ void InstallACad3Joins()
     InstallSaveACad3Dialog();
     InstallZeroPointSettings();
     InstallDrawing3Dialogs();
+    InstallACad3MenuHooks();
 }

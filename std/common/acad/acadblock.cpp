@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,12 +31,14 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/drawlock.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/custom/surface/surfacelook.h"
+#include "kernel/ui/main/menus.h"
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/body3d.h"
 #include "std/common/acad/colour.h"
@@ -256,11 +259,20 @@ int32_t AddBands(Graph* out, const Graph* node, const Place2& place, double half
     return n;
 }
 
+bool HasLiveConnection(const Snapper* obj)
+{
+    for (Connect* c = obj && obj->connect ? obj->connect->next : nullptr; c; c = c->next)
+        if (IsFullyAlive(GetConnectObj(c))) return true;
+    return false;
+}
+
 // Hit near the lines it draws, within a few pixels; a part of texts or points only is hit on
 // its extent.
 Graph* PickGraph(Snapper* obj)
 {
     Graph* out = NewGraph();
+    // A part held in a group with others is caught by the group, unless it is selected.
+    if (HasLiveConnection(obj) && !IsMarked(obj)) return out;
     ACad3Data* data = GetACad3Data(obj);
     ACad3DrawingRec* drawing = data ? GetACad3DataDrawing(data) : nullptr;
     if (!drawing || !drawing->show) return out;
@@ -385,6 +397,40 @@ void Gone(Snapper* obj)
     PutInDeadpool(obj, 1);
 }
 
+// The catch size follows the zoom: a part's handle stays as large on the screen at any scale.
+double SnapSize(Snap*)
+{
+    const View* view = GetCurView();
+    return (view ? GetViewScale(view) : 50) * 0.025;
+}
+
+// New parts come locked on the drawing as the user chose.
+void FollowDrawingLock(int32_t locked)
+{
+    SnapperClass* klass = BlockClass();
+    if (klass && GetPropOrNil(klass, &zp::LockedOnDrawing) != locked)
+        PutProp(klass, &zp::LockedOnDrawing, locked);
+}
+
+// The main window's Edit menu: the drawing's set-up, or a part's explodes.
+void MainMenuItems(const char*, const char* window, const char* menu, pseq* items)
+{
+    if (!window || !menu || !items || std::strcmp(window, "Main") != 0 ||
+        std::strcmp(menu, "EditMenu") != 0)
+        return;
+    Snapper* obj = GetSelectObj();
+    if (!GetACad3Data(obj)) return;
+    if (IsACad3Object(obj)) {
+        AppendPSeq(items, Separator());
+        AppendPSeq(items, Item("SetupMenuItem", 1, &OpenACad3Dialog));
+    } else if (IsACad3Block(obj)) {
+        AppendPSeq(items, Separator());
+        AppendPSeq(items,
+                   Item("ExplodeToEntitiesMenuItem", HoldsInsert(obj) ? 1 : 0, &ExplodeInsertsCmd));
+        AppendPSeq(items, Item("ExplodeToSDrawMenuItem", gMakers.line ? 1 : 0, &ExplodeShapesCmd));
+    }
+}
+
 // The layers an entity is drawn on, through the blocks it inserts (layer "0" there is the
 // insert's own).
 void CollectLayers(const ACad3Ent* e, const ACad3LayerRec* outer, int depth,
@@ -400,6 +446,14 @@ void CollectLayers(const ACad3Ent* e, const ACad3LayerRec* outer, int depth,
 }
 
 }  // namespace
+
+void InstallACad3MenuHooks()
+{
+    static bool put = false;
+    if (put) return;
+    put = true;
+    PutMenuHook(&MainMenuItems, nullptr, "Main", "EditMenu");
+}
 
 void AppendACad3ColorItem(Snapper* obj, pseq* items)
 {
@@ -687,7 +741,9 @@ int32_t ExplodeACad3BlockToShapes(Snapper* block)
 
 void InitACad3BlockSnapClass()
 {
-    NewSnapClass("StdCommon", "StdCommonACad3BlockSnapClass", GetBasicSnapClass());
+    SnapClass* klass =
+        NewSnapClass("StdCommon", "StdCommonACad3BlockSnapClass", GetBasicSnapClass());
+    if (klass) SnapClassSlots(klass)[kSnapHandleScale] = reinterpret_cast<SnapMethod>(&SnapSize);
 }
 
 void InitACad3BlockClass()
@@ -708,6 +764,10 @@ void InitACad3BlockClass()
     SetStdSlot(klass, kSlotPickGraph, &PickGraph);
     PutProp(klass, &zp::IgnoreByLevel, 1);
     PutProp(klass, &zp::NoParts, 1);
+    PutProp(klass, &zp::LockedOnDrawing, IsSuperDrawLocked());
+    static bool listening = false;
+    if (!listening) AddSuperDrawLockListener(&FollowDrawingLock);
+    listening = true;
     Graph* graph = NewGraph();
     AddGRect(graph, 0, 0, 1, 1, &gd::None);
     PutClassGraphs(klass, graph, NewGraph());

@@ -50,6 +50,9 @@ void AppendACad3ColorItem(Snapper* obj, pseq* items);
 rgb GetACad3ObjEntRgb(const Snapper* obj, const ACad3Ent* ent, const ACad3LayerRec* layer,
                       const ACad3DrawingRec* drawing, const ACad3InsertContext& context);
 
+// The Edit menu's entries of a selected drawing (its set-up) or part (its explodes).
+void InstallACad3MenuHooks();
+
 // What makes superdraw shapes (the superdraw package registers it).
 struct ACad3ShapeMakers {
     Snapper* (*line)(PointValue start, PointValue end, rgb colour);

@@ -15,13 +15,16 @@
 #include "kernel/basic/seq.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/class/snapper/basicsnap.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/group.h"
 #include "kernel/core/layer.h"
+#include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/drawlock.h"
 #include "kernel/core/ui/editcmd.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
@@ -29,6 +32,7 @@
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/custom/surface/surfacelook.h"
+#include "kernel/ui/main/menus.h"
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/acadblock.h"
 #include "std/common/acad/colour.h"
@@ -621,7 +625,7 @@ TEST_F(ACad3Blocks, APartBroughtBackAfterADeleteLeavesTheOthersApart)
     FlushDeadpool();
     // The click beside the plan.
     UnmarkAllInView(GetCurView());
-    SetSelectObj(nullptr, nullptr);
+    ClearSelectObj(GetCurWindow());
     ASSERT_NE(GetMultiSelectObj(), nullptr);
     DissolveMultiSelect(GetMultiSelectObj());
     CommitUndoStep();
@@ -727,6 +731,105 @@ TEST_F(ACad3Blocks, ADrawingOffersTheColourEntryToo)
                                                 "StdColorChangeMenuItem"}));
     EXPECT_EQ(FillACad3ObjSurfaces(obj), 1);
     EXPECT_NE(GetSurface(GetHolderSurfaces(obj), "0"), nullptr);
+}
+
+}  // namespace acad_block_test
+
+namespace acad_block_test {
+
+std::vector<std::pair<std::string, int32_t>> EditMenu()
+{
+    pseq* items = NewPSeq(8);
+    CallMenuHooks(nullptr, "Main", "EditMenu", items);
+    std::vector<std::pair<std::string, int32_t>> out;
+    for (int i = items->first; i <= items->last; i++) {
+        auto* item = static_cast<ZrMenuItem*>(GetPSeq(items, i));
+        if (item->name != "_separator") out.emplace_back(item->name, item->enabled);
+        ZrFreeMenuItem(item);
+    }
+    DeleteSeq(items);
+    return out;
+}
+
+// The Edit menu carries a selected part's explodes (the entities' only with an insert) and a
+// selected drawing's set-up.
+TEST_F(ACad3Blocks, TheEditMenuHoldsTheSelectedPartsExplodesAndTheDrawingsSetUp)
+{
+    InstallACad3MenuHooks();
+    Defs();
+    std::vector<ACad3EntPtr> one, two;
+    one.push_back(Insert(d_, 0, 0, 1, 1, 0));
+    two.push_back(Line(0, 0, 500, 0));
+    Snapper* insert = Block(std::move(one));
+    Snapper* line = Block(std::move(two), 3, 3);
+    SnapperClass* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "ACad3"));
+    Snapper* drawing = Place(klass, 6, 6);
+    ACad3Data data;
+    data.loaded = 1;
+    data.drawingptr = drawing_->own;
+    PutACad3Data(drawing, &data);
+    using Items = std::vector<std::pair<std::string, int32_t>>;
+    const std::tuple<Snapper*, Items> cases[] = {
+        {insert, {{"ExplodeToEntitiesMenuItem", 1}, {"ExplodeToSDrawMenuItem", 1}}},
+        {line, {{"ExplodeToEntitiesMenuItem", 0}, {"ExplodeToSDrawMenuItem", 1}}},
+        {drawing, {{"SetupMenuItem", 1}}},
+        {nullptr, {}},
+    };
+    for (const auto& [obj, items] : cases) {
+        if (obj)
+            SetSelectObj(obj, nullptr);
+        else
+            ClearSelectObj(GetCurWindow());
+        EXPECT_EQ(EditMenu(), items) << (obj ? ObjClass(obj)->name : "nothing");
+    }
+    ClearSelectObj(GetCurWindow());
+}
+
+// A part's handle keeps its size on the screen: it grows with the scale's denominator.
+TEST_F(ACad3Blocks, APartsSnapFollowsTheZoomAndNewPartsTheDrawingLock)
+{
+    std::vector<ACad3EntPtr> ents;
+    ents.push_back(Line(0, 0, 500, 0));
+    Snapper* block = Block(std::move(ents));
+    ASSERT_NE(block->snap, nullptr);
+    auto size = reinterpret_cast<double (*)(Snap*)>(
+        SnapClassSlots(block->snap->snapClass)[kSnapHandleScale]);
+    ASSERT_NE(size, nullptr);
+    for (double scale : {20.0, 50.0, 100.0}) {
+        SetViewScale(GetCurView(), scale, 0);
+        EXPECT_NEAR(size(block->snap), scale * 0.025, 1e-12) << scale;
+    }
+    for (int32_t locked : {1, 0}) {
+        SetSuperDrawLocked(locked);
+        EXPECT_EQ(GetPropOrNil(block, &zp::LockedOnDrawing), locked);
+    }
+}
+
+// A part grouped with others is caught by its group; once selected, by itself.
+TEST_F(ACad3Blocks, AGroupedPartIsNotPickedAloneUnlessSelected)
+{
+    std::vector<ACad3EntPtr> one, two;
+    one.push_back(Line(0, 0, 2000, 0));
+    two.push_back(Line(0, 0, 2000, 0));
+    Snapper* a = Block(std::move(one), 1, 2);
+    Snapper* b = Block(std::move(two), 1, 5);
+    auto picked = [&] {
+        Snapper* hit = nullptr;
+        Snap* snap = nullptr;
+        PickObjOrSnap(GetCurView(), MakePoint(2, 2), &hit, &snap);
+        return hit == a;
+    };
+    EXPECT_TRUE(picked());
+    MultiSelectObj(a);
+    MultiSelectObj(b);
+    Snapper* multi = GetMultiSelectObj();
+    ASSERT_NE(multi, nullptr);
+    EXPECT_TRUE(picked());  // marked with its selection
+    UnmarkAllInView(GetCurView());
+    EXPECT_FALSE(picked());
+    DissolveMultiSelect(multi);
+    FlushDeadpool();
+    EXPECT_TRUE(picked());
 }
 
 }  // namespace acad_block_test
