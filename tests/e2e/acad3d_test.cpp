@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "tests/e2e/mainwin.h"
@@ -478,7 +480,61 @@ struct PartTexts {
     const char* test;
     const char* explode;
     const char* lines;
+    const char* wholeDrawing;  // null: imported at 1:1 and looked at in the view's 1:100
 };
+
+std::string PartsScript()
+{
+    return unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/acad_parts_check.py");
+}
+
+// The lines ezdxf explodes the plan's insert at (x, y) mm into, in drawing units.
+std::vector<std::array<double, 4>> EzdxfLines(const fs::path& plan, double x, double y)
+{
+    const std::string out =
+        unixrun::Run("/usr/bin/python3 " + PartsScript() + " leaf " + unixrun::UnixPath(plan) +
+                         " " + std::to_string(x) + " " + std::to_string(y),
+                     kArtifacts / "parts-ezdxf-leaf.txt", 120000);
+    std::vector<std::array<double, 4>> lines;
+    std::istringstream in(out);
+    std::string word;
+    while (in >> word)
+        if (word == "LINE") {
+            std::array<double, 4> l {};
+            in >> l[0] >> l[1] >> l[2] >> l[3];
+            lines.push_back(l);
+        }
+    return lines;
+}
+
+// From the middle of the segment (screen points), the red ink's run along it either way: where
+// it ends on each side.
+std::pair<POINT, POINT> RedRunThrough(shipped::Run& run, POINT a, POINT b)
+{
+    const harness::Capture now = harness::CaptureWindow(run.Canvas());
+    POINT origin {0, 0};
+    ClientToScreen(run.Canvas(), &origin);
+    auto red = [&](double x, double y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int px = int(std::lround(x)) - origin.x + dx;
+                const int py = int(std::lround(y)) - origin.y + dy;
+                if (px >= 0 && py >= 0 && px < now.width && py < now.height &&
+                    harness::NearColour(now.At(px, py), 0xFF0000u, 80))
+                    return true;
+            }
+        return false;
+    };
+    const double len = std::hypot(double(b.x - a.x), double(b.y - a.y));
+    const double ux = (b.x - a.x) / len, uy = (b.y - a.y) / len;
+    const double mx = (a.x + b.x) / 2.0, my = (a.y + b.y) / 2.0;
+    auto end = [&](double sign) {
+        double t = 0;
+        while (t < len && red(mx + sign * (t + 1) * ux, my + sign * (t + 1) * uy)) t += 1;
+        return POINT {LONG(std::lround(mx + sign * t * ux)), LONG(std::lround(my + sign * t * uy))};
+    };
+    return {end(-1), end(1)};
+}
 
 // The architect's plan imported unlinked, which splits it into parts, selected together: a door
 // moved, another deleted and brought back with Ctrl+Z, the first exploded to its entities
@@ -501,6 +557,23 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
     ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
     Sleep(500);
     ASSERT_NO_FATAL_FAILURE(SetBox(dialog, t.link, false));
+    if (t.wholeDrawing) {
+        // Scale 1:50 (the row 1 50 100 ...) and millimetres (the wider row, mm cm dm m ft in).
+        std::vector<HWND> rows = harness::Descendants(dialog, "zr-setting");
+        ASSERT_EQ(rows.size(), 2u) << "the import dialog shows no scale and unit rows";
+        RECT a {}, b {};
+        GetWindowRect(rows[0], &a);
+        GetWindowRect(rows[1], &b);
+        const bool firstWider = a.right - a.left > b.right - b.left;
+        const RECT scale = firstWider ? b : a, unit = firstWider ? a : b;
+        SetForegroundWindow(dialog);
+        const LONG cell = (scale.right - scale.left) / 4;
+        planner::ClickAt(POINT {scale.left + cell + cell / 2, (scale.top + scale.bottom) / 2});
+        Sleep(300);
+        planner::ClickAt(
+            POINT {unit.left + (unit.right - unit.left) / 12, (unit.top + unit.bottom) / 2});
+        Sleep(300);
+    }
     ASSERT_TRUE(harness::ClickButton(dialog, t.test));
     Sleep(1500);
     EXPECT_TRUE(IsWindowVisible(dialog)) << "Test closed the dialog";
@@ -516,8 +589,37 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
     const POINT off {canvas.right - 30, canvas.top + 30};
     planner::ClickAt(off);
     Sleep(500);
+    if (t.wholeDrawing) {
+        // At 1:50 the plan of 9 x 7 m is 458 x 395 m: the view shows the whole drawing only at a
+        // scale that fits that to the canvas.
+        run.Focus();
+        AltLetter('F');
+        ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+        for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
+        Sleep(300);
+        ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), t.wholeDrawing))
+            << "Scale > " << t.wholeDrawing << " is not there";
+        Press(VK_RETURN);
+        Sleep(1000);
+        planner::ClickAt(off);
+        Sleep(500);
+    }
     const RECT box = Changed(run, empty);
     ASSERT_GT(box.right, box.left) << "nothing of the plan shows";
+    if (t.wholeDrawing) {
+        const std::string status =
+            planner::StatusPartStartingWith(run.Window(), run.Process().pid, "Scale");
+        const size_t colon = status.find("1:");
+        ASSERT_NE(colon, std::string::npos) << "no scale in the status bar: " << status;
+        const double n = std::atof(status.substr(colon + 2).c_str());
+        HDC screen = GetDC(nullptr);
+        const double ppm = GetDeviceCaps(screen, LOGPIXELSX) / 0.0254;
+        ReleaseDC(nullptr, screen);
+        // ezdxf's 9165.9 mm at 1:50, shown at 1:n.
+        const double expected = 9.1659 * 50 * ppm / n;
+        EXPECT_NEAR(box.right - box.left, expected, expected * 0.03)
+            << "the plan is not shown at 1:50 (" << status << ")";
+    }
     // ezdxf's extents of the plan: x from -82.95 to 9082.95 mm, y from -900 to 7000 mm.
     const double ppmm = (box.right - box.left) / 9165.9;
     auto at = [&](double x, double y) {
@@ -535,17 +637,7 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
     ASSERT_GT(red3, 20) << "no red door at (6500, 4400)";
     const POINT leaf1 = at(1000, 450), leaf3 = at(6500, 4850);
 
-    // One moved by 40 pixels to the right: its red ink goes with it.
-    planner::ClickAt(leaf3);
-    planner::DragFromTo(leaf3, POINT {leaf3.x + 40, leaf3.y});
-    RECT moved = door3;
-    OffsetRect(&moved, 40, 0);
-    EXPECT_TRUE(WaitUntil([&] { return RedInk(run, moved) > red3 * 8 / 10; }, 10000))
-        << "the moved door is not where it was dragged: " << RedInk(run, moved) << " of " << red3;
-    shipped::Run::Keep(run.Window(), kArtifacts / ("parts-door-moved" + tag + ".bmp"));
-    planner::ClickAt(off);
-
-    // Another deleted, and back with Ctrl+Z.
+    // One deleted, and back with Ctrl+Z.
     planner::ClickAt(leaf1);
     Press(VK_DELETE);
     EXPECT_TRUE(WaitUntil([&] { return RedInk(run, door1) < red1 / 4; }, 10000))
@@ -556,6 +648,19 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
     EXPECT_TRUE(WaitUntil([&] { return std::labs(RedInk(run, door1) - red1) <= red1 / 10; }, 10000))
         << "Ctrl+Z did not bring the door back: " << RedInk(run, door1) << " of " << red1;
     shipped::Run::Keep(run.Window(), kArtifacts / ("parts-door-back" + tag + ".bmp"));
+    planner::ClickAt(off);
+
+    // Another moved by 40 pixels to the right: its red ink goes with it, and the door brought
+    // back stays where it is (the whole plan went with the drag once).
+    planner::ClickAt(leaf3);
+    planner::DragFromTo(leaf3, POINT {leaf3.x + 40, leaf3.y});
+    RECT moved = door3;
+    OffsetRect(&moved, 40, 0);
+    EXPECT_TRUE(WaitUntil([&] { return RedInk(run, moved) > red3 * 8 / 10; }, 10000))
+        << "the moved door is not where it was dragged: " << RedInk(run, moved) << " of " << red3;
+    EXPECT_LE(std::labs(RedInk(run, door1) - red1), red1 / 10)
+        << "the door brought back moved with the other: " << RedInk(run, door1) << " of " << red1;
+    shipped::Run::Keep(run.Window(), kArtifacts / ("parts-door-moved" + tag + ".bmp"));
     planner::ClickAt(off);
 
     // The first door exploded to its entities, then its leaf to superdraw lines: the door keeps
@@ -570,8 +675,18 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
     Sleep(1000);
     planner::ClickAt(off);
     Sleep(500);
-    const RECT leafBand {leaf1.x - 3, at(0, 880).y, leaf1.x + 3, at(0, 20).y};
-    EXPECT_GT(RedInk(run, leafBand), 10) << "the leaf's superdraw line is not red where it was";
+    // The leaf's superdraw line runs in red between the end points of ezdxf's explode.
+    const std::vector<std::array<double, 4>> lines = EzdxfLines(plan, 1000, 0);
+    ASSERT_EQ(lines.size(), 1u) << "ezdxf explodes the door into no single leaf line";
+    const auto& l = lines[0];
+    const POINT e0 = at(l[0], l[1]), e1 = at(l[2], l[3]);
+    const auto [r0, r1] = RedRunThrough(run, e0, e1);
+    EXPECT_LE(std::max(std::labs(r0.x - e0.x), std::labs(r0.y - e0.y)), 2)
+        << "the leaf line starts at " << r0.x << "," << r0.y << ", ezdxf's at " << e0.x << ","
+        << e0.y;
+    EXPECT_LE(std::max(std::labs(r1.x - e1.x), std::labs(r1.y - e1.y)), 2)
+        << "the leaf line ends at " << r1.x << "," << r1.y << ", ezdxf's at " << e1.x << ","
+        << e1.y;
     EXPECT_TRUE(WaitUntil([&] { return RedInk(run, door1) > red1 * 7 / 10; }, 10000))
         << "the door lost its ink: " << RedInk(run, door1) << " of " << red1;
     shipped::Run::Keep(run.Window(), kArtifacts / ("parts-exploded" + tag + ".bmp"));
@@ -594,10 +709,10 @@ TEST(ACad3BodyE2E, DravikDesignSplitsAnUnlinkedPlanIntoPartsThatAreDeletedMovedA
     ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:100")) << "Scale > 1:100 is not there";
     Press(VK_RETURN);
     Sleep(500);
-    PartsScenario(
-        run,
-        {"DWG/DXF import", "Link to file", "Test", "E&xplode to entities", "Explode to &lines"},
-        "");
+    PartsScenario(run,
+                  {"DWG/DXF import", "Link to file", "Test", "E&xplode to entities",
+                   "Explode to &lines", "&Whole drawing"},
+                  "");
 }
 
 // The same in German: the import dialog's "Testen" and link box, the parts' menu entries.
@@ -635,6 +750,6 @@ TEST(ACad3BodyE2E, ThePartsOfASplitPlanExplodeInGerman)
     Sleep(500);
     PartsScenario(run,
                   {"DWG/DXF-Import", "Mit Datei verkn\xfcpfen", "Testen", "In &Elemente zerlegen",
-                   "In &Linien zerlegen"},
+                   "In &Linien zerlegen", nullptr},
                   "-de");
 }
