@@ -455,6 +455,21 @@ long RedInk(shipped::Run& run, const RECT& within)
     return n;
 }
 
+// The canvas pixels inside the screen rectangle that differ from the earlier picture.
+long InkChanged(shipped::Run& run, const harness::Capture& before, const RECT& within)
+{
+    const harness::Capture now = harness::CaptureWindow(run.Canvas());
+    POINT origin {0, 0};
+    ClientToScreen(run.Canvas(), &origin);
+    long n = 0;
+    for (int y = 0; y < now.height && y < before.height; ++y)
+        for (int x = 0; x < now.width && x < before.width; ++x) {
+            const POINT p {origin.x + x, origin.y + y};
+            if (PtInRect(&within, p) && now.At(x, y) != before.At(x, y)) n++;
+        }
+    return n;
+}
+
 // The entry of the context menu opened by a right click at the point.
 bool ContextEntry(shipped::Run& run, POINT at, const char* entry, const std::string& shot)
 {
@@ -690,6 +705,80 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
     EXPECT_TRUE(WaitUntil([&] { return RedInk(run, door1) > red1 * 7 / 10; }, 10000))
         << "the door lost its ink: " << RedInk(run, door1) << " of " << red1;
     shipped::Run::Keep(run.Window(), kArtifacts / ("parts-exploded" + tag + ".bmp"));
+    if (!t.wholeDrawing) return;
+
+    // A zero point from the standard page on the living room's floor, 0.9 m high in its
+    // settings.
+    const harness::Capture placed = harness::CaptureWindow(run.Canvas());
+    const POINT entry = run.Entry("Zero point");
+    ASSERT_GE(entry.x, 0) << "no Zero point on the standard page";
+    const POINT zp = at(4200, 5600);
+    plankit::Drop(run, entry, zp);
+    planner::ClickAt(off);
+    Sleep(500);
+    // Its symbol keeps its size in the plan: at this scale a few pixels.
+    EXPECT_GT(InkChanged(run, placed, RECT {zp.x - 8, zp.y - 8, zp.x + 8, zp.y + 8}), 0)
+        << "no zero point where it was let go";
+    auto settingsText = [&](const char* set) {
+        if (!ContextEntry(run, zp, "&Settings...", "parts-zero-point-menu"))
+            return std::string("-");
+        HWND dialog = shipped::VisiblePopup(run, "Zero point");
+        if (!dialog) return std::string("-");
+        const std::vector<HWND> fields = harness::VisibleDescendants(dialog, "Edit");
+        if (fields.size() != 1) return std::string("-");
+        if (set) {
+            // Typed over what the field holds, as a user types it.
+            SetForegroundWindow(dialog);
+            RECT r {};
+            GetWindowRect(fields[0], &r);
+            harness::MouseClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            SendMessageA(fields[0], EM_SETSEL, 0, -1);
+            harness::PostText(fields[0], set);
+            WaitUntil([&] { return harness::FieldText(fields[0]) == set; }, 5000);
+        }
+        const std::string text = harness::FieldText(fields[0]);
+        shipped::Run::Keep(dialog, kArtifacts / "parts-zero-point-settings.bmp");
+        harness::ClickButton(dialog, "OK");
+        WaitUntil([&] { return !IsWindowVisible(dialog); }, 10000);
+        planner::ClickAt(off);
+        return text;
+    };
+    ASSERT_NE(settingsText("90 cm"), "-") << "no settings dialog of the zero point";
+    const std::string high = settingsText(nullptr);
+    // 0.9 m in the field's unit, whichever the user chose.
+    const double shown = std::atof(high.c_str());
+    EXPECT_TRUE(std::fabs(shown - 0.9) < 1e-9 || std::fabs(shown - 90) < 1e-9 ||
+                std::fabs(shown - 900) < 1e-9)
+        << "the zero point's height reads " << high;
+
+    // Saved, a new drawing, the saved one opened: the parts where they were, the zero point with
+    // its height.
+    const fs::path saved = kArtifacts / ("parts-saved" + tag + ".zr");
+    fs::remove(saved);
+    long redBefore = 0;
+    const RECT whole = Changed(run, empty);
+    redBefore = RedInk(run, whole);
+    run.Focus();
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())));
+    run.Focus();
+    ASSERT_TRUE(run.Menu('F', {"&New"})) << "no File > New";
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
+        harness::ClickDialogButton(question, "Don't save");
+    EXPECT_TRUE(WaitUntil([&] { return RedInk(run, whole) == 0; }, 10000))
+        << "File > New left the plan";
+    ASSERT_TRUE(run.Open(saved)) << "the saved drawing did not open";
+    Sleep(1500);
+    planner::ClickAt(off);
+    Sleep(500);
+    const RECT again = Changed(run, empty);
+    EXPECT_LE(std::labs(again.left - whole.left) + std::labs(again.right - whole.right) +
+                  std::labs(again.top - whole.top) + std::labs(again.bottom - whole.bottom),
+              8)
+        << "the reopened plan spans another box";
+    EXPECT_LE(std::labs(RedInk(run, whole) - redBefore), redBefore / 20)
+        << "the reopened plan's doors: " << RedInk(run, whole) << " red pixels of " << redBefore;
+    shipped::Run::Keep(run.Window(), kArtifacts / ("parts-reopened" + tag + ".bmp"));
+    EXPECT_EQ(settingsText(nullptr), high) << "the zero point's height was not kept";
 }
 
 }  // namespace
