@@ -2,12 +2,14 @@
 #include "std/common/acad/acadblock.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/devmode.h"
@@ -318,6 +320,140 @@ Snapper* SelectedBlock()
     return IsACad3Block(obj) && GetACad3Data(obj) ? obj : nullptr;
 }
 
+// ---- The graph as graph-definition text (developer mode) ----
+
+struct Segment {
+    double x0, y0, x1, y1;
+    int next = -1;
+    int links = 0;
+};
+
+struct GraphText {
+    std::string text;
+    std::vector<Segment> segments;
+
+    void Print(const char* format, ...) __attribute__((format(printf, 2, 3)))
+    {
+        char line[512];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(line, sizeof line, format, args);
+        va_end(args);
+        text += line;
+    }
+    void Add(double x0, double y0, double x1, double y1)
+    {
+        if (std::fabs(x0 - x1) < 0.001 && std::fabs(y0 - y1) < 0.001) return;
+        segments.push_back({x0, y0, x1, y1});
+    }
+    void Colour(rgb c)
+    {
+        Print("rgblcolor=RGBColor(%d, %d, %d));\n", int(c & 0xFF), int((c >> 8) & 0xFF),
+              int((c >> 16) & 0xFF));
+    }
+    // The straight segments chained head to tail: a closed chain is one path.
+    void Chain()
+    {
+        if (segments.empty()) return;
+        auto same = [](double ax, double ay, double bx, double by) {
+            return std::fabs(ax - bx) < 0.001 && std::fabs(ay - by) < 0.001;
+        };
+        const int n = static_cast<int>(segments.size());
+        for (int q = 0; q < n; q++)
+            for (int p = 0; p < n; p++) {
+                if (p == q) continue;
+                Segment &a = segments[q], &b = segments[p];
+                if (same(b.x0, b.y0, a.x0, a.y0) || same(b.x0, b.y0, a.x1, a.y1)) {
+                    a.next = p;
+                    a.links++;
+                }
+            }
+        bool closed = false;
+        for (int p = 1; p < n; p++) closed = closed || segments[p].next == 0;
+        for (const Segment& g : segments)
+            Print("    %g x %g  -  %g x %g\n", g.x0, g.y0, g.x1, g.y1);
+        if (!closed) {
+            Print("Failed to generate gpath!\n");
+            return;
+        }
+        Print("defgpath(0, 0, id=GPath) {\n");
+        Print("    moveto(%g, %g);\n", segments[0].x0, segments[0].y0);
+        int at = 0;
+        for (int steps = 0; at >= 0 && steps < n; steps++) {
+            Print("    point(%g, %g);\n", segments[at].x1, segments[at].y1);
+            at = segments[at].next;
+            if (at == 0) break;
+        }
+        Print("}\n");
+    }
+};
+
+PointValue Turned(PointValue o, double r, double s, PointValue p)
+{
+    const double c = std::cos(r), n = std::sin(r);
+    return {o.x + s * (c * p.x - n * p.y), o.y + s * (n * p.x + c * p.y)};
+}
+
+void TextOfNode(GraphText& out, const Graph* node, PointValue o, double r, double s)
+{
+    for (; node; node = node->next) {
+        if (node->kind == kGCollection) {
+            const auto* c = static_cast<const GCollection*>(node);
+            TextOfNode(out, c->first, Turned(o, r, 1, c->position), r + c->rotation, s * c->scale);
+        } else if (node->kind == kGPath) {
+            const auto* path = static_cast<const GPath*>(node);
+            const PointValue p0 = Turned(o, r, s, path->location);
+            PointValue cur {0, 0};
+            for (int i = 0; i < path->count; i++) {
+                const GPathElem& e = path->elems[i];
+                const PointValue end = Turned(p0, r, s, e.end);
+                if (e.type == kGPathLine) {
+                    out.Print("\tdefline(%f, %f, %f, %f,\n      \t        ", end.x, end.y, cur.x,
+                              cur.y);
+                    out.Colour(path->lineColor);
+                    out.Add(cur.x, cur.y, end.x, end.y);
+                } else if (e.type == kGPathArc) {
+                    const double t = Angle(e.startDir + r);
+                    PointValue centre {0, 0};
+                    double radius = 0, a = 0, w = 0;
+                    GetTangentArc(cur, end, t, &centre, &radius, &a, &w);
+                    if (w < 0 && std::fabs(w) >= 1e-10) {
+                        w = -w;
+                        a = a - w;
+                    }
+                    out.Print("\tdefarc(%f, %f, %f, %f, %f,\n    \t       ", centre.x, centre.y,
+                              radius, a * 180 / kPi, (a + w) * 180 / kPi);
+                    out.Colour(path->lineColor);
+                }
+                cur = end;
+            }
+        } else if (node->kind == kGVector) {
+            const auto* v = static_cast<const GVector*>(node);
+            const PointValue a = Turned(o, r, s, v->start), b = Turned(o, r, s, v->end);
+            out.Add(a.x, a.y, b.x, b.y);
+            out.Print("\tdefline(%f, %f, %f, %f,\n      \t\t", a.x, a.y, b.x, b.y);
+            out.Colour(v->lineColor);
+        }
+    }
+}
+
+void GraphTextCmd()
+{
+    Snapper* obj = SelectedBlock();
+    if (!obj) return;
+    ZrPushCursor(ZR_CURSOR_WAIT);
+    const std::string text = ACad3BlockGraphText(obj);
+    ZrPopCursor();
+    // Line by line: the console keeps its last lines.
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t to = text.find('\n', from);
+        to = to == std::string::npos ? text.size() : to + 1;
+        zprintf("%s", text.substr(from, to - from).c_str());
+        from = to;
+    }
+}
+
 void ExplodeInsertsCmd()
 {
     Snapper* obj = SelectedBlock();
@@ -363,6 +499,10 @@ intptr_t ContextMenu(Snapper* obj, pseq* items, PointValue)
     AppendPSeq(items,
                Item("ExplodeToEntitiesMenuItem", HoldsInsert(obj) ? 1 : 0, &ExplodeInsertsCmd));
     AppendPSeq(items, Item("ExplodeToSDrawMenuItem", gMakers.line ? 1 : 0, &ExplodeShapesCmd));
+    if (IsDeveloperMode()) {
+        AppendPSeq(items, Separator());
+        AppendPSeq(items, Item("ACad3CreateGraphMenuItem", 1, &GraphTextCmd));
+    }
     AppendPSeq(items, Item("ACad3DrawingButton", 1, &ShowDrawing3Dialog));
     AppendACad3ColorItem(obj, items);
     return 0;
@@ -428,6 +568,10 @@ void MainMenuItems(const char*, const char* window, const char* menu, pseq* item
         AppendPSeq(items,
                    Item("ExplodeToEntitiesMenuItem", HoldsInsert(obj) ? 1 : 0, &ExplodeInsertsCmd));
         AppendPSeq(items, Item("ExplodeToSDrawMenuItem", gMakers.line ? 1 : 0, &ExplodeShapesCmd));
+        if (IsDeveloperMode()) {
+            AppendPSeq(items, Separator());
+            AppendPSeq(items, Item("ACad3CreateGraphMenuItem", 1, &GraphTextCmd));
+        }
     }
 }
 
@@ -446,6 +590,20 @@ void CollectLayers(const ACad3Ent* e, const ACad3LayerRec* outer, int depth,
 }
 
 }  // namespace
+
+std::string ACad3BlockGraphText(Snapper* block)
+{
+    GraphText out;
+    if (!IsACad3Block(block)) return out.text;
+    out.Print(
+        "\n\n/* Graph generated from AutoCad drawing */\nlocal GRAPH GeneratedGraph()\n{\n    "
+        "defgraph() {\n");
+    TextOfNode(out, GetObjGraph(block), block->p, block->rot, 1.0);
+    out.Print("    } returngraph;\n");
+    out.Print("}\n\n\n");
+    out.Chain();
+    return out.text;
+}
 
 void InstallACad3MenuHooks()
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "kernel/basic/colour.h"
 #include "kernel/basic/geom.h"
@@ -49,6 +50,10 @@ void AppendACad3ColorItem(Snapper* obj, pseq* items);
 // when that surface is a plain colour, else the colour the plan draws it in.
 rgb GetACad3ObjEntRgb(const Snapper* obj, const ACad3Ent* ent, const ACad3LayerRec* layer,
                       const ACad3DrawingRec* drawing, const ACad3InsertContext& context);
+
+// The part's graph in the plan as graph-definition text, its straight segments chained into one
+// path when they close (the developer's entry prints it on the console).
+std::string ACad3BlockGraphText(Snapper* block);
 
 // The Edit menu's entries of a selected drawing (its set-up) or part (its explodes).
 void InstallACad3MenuHooks();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/arch/win32/sysdep/widget/menu.h"
+#include "kernel/basic/devmode.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/class/classinit.h"
@@ -775,6 +776,8 @@ TEST_F(ACad3Blocks, TheEditMenuHoldsTheSelectedPartsExplodesAndTheDrawingsSetUp)
         {drawing, {{"SetupMenuItem", 1}}},
         {nullptr, {}},
     };
+    const bool developer = IsDeveloperMode() != 0;
+    SetDeveloperMode(0, 0);
     for (const auto& [obj, items] : cases) {
         if (obj)
             SetSelectObj(obj, nullptr);
@@ -782,6 +785,12 @@ TEST_F(ACad3Blocks, TheEditMenuHoldsTheSelectedPartsExplodesAndTheDrawingsSetUp)
             ClearSelectObj(GetCurWindow());
         EXPECT_EQ(EditMenu(), items) << (obj ? ObjClass(obj)->name : "nothing");
     }
+    // The developer writes a part's graph text from there too.
+    SetDeveloperMode(1, 0);
+    SetSelectObj(line, nullptr);
+    const Items dev = EditMenu();
+    EXPECT_EQ(dev.back(), (std::pair<std::string, int32_t> {"ACad3CreateGraphMenuItem", 1}));
+    SetDeveloperMode(developer ? 1 : 0, 0);
     ClearSelectObj(GetCurWindow());
 }
 
@@ -830,6 +839,43 @@ TEST_F(ACad3Blocks, AGroupedPartIsNotPickedAloneUnlessSelected)
     DissolveMultiSelect(multi);
     FlushDeadpool();
     EXPECT_TRUE(picked());
+}
+
+}  // namespace acad_block_test
+
+namespace acad_block_test {
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+    return n;
+}
+
+// The developer's graph text: a line each of the part's straight segments where the plan draws
+// them, and one path when they close; a chain that does not close says so.
+TEST_F(ACad3Blocks, AClosedTriangleWritesOnePathAndAnOpenOneSaysItFailed)
+{
+    auto triangle = [&](bool closed) {
+        std::vector<ACad3EntPtr> ents;
+        ents.push_back(Line(0, 0, 2000, 0));
+        ents.push_back(Line(2000, 0, 0, 1000));
+        if (closed) ents.push_back(Line(0, 1000, 0, 0));
+        return Block(std::move(ents), 3, 4);
+    };
+    const std::string closed = ACad3BlockGraphText(triangle(true));
+    EXPECT_EQ(Count(closed, "defline("), 3u) << closed;
+    EXPECT_NE(closed.find("local GRAPH GeneratedGraph()"), std::string::npos);
+    EXPECT_EQ(Count(closed, "defgpath("), 1u) << closed;
+    EXPECT_EQ(Count(closed, "moveto("), 1u);
+    EXPECT_EQ(Count(closed, "point("), 3u);
+    // The segments in plan metres from the part's place: (3, 4) to (5, 4) first.
+    EXPECT_NE(closed.find("defline(3.000000, 4.000000, 5.000000, 4.000000"), std::string::npos)
+        << closed;
+    const std::string open = ACad3BlockGraphText(triangle(false));
+    EXPECT_EQ(Count(open, "defline("), 2u) << open;
+    EXPECT_NE(open.find("Failed to generate gpath!"), std::string::npos) << open;
+    EXPECT_EQ(Count(open, "defgpath("), 0u);
 }
 
 }  // namespace acad_block_test
