@@ -5,11 +5,14 @@
 // one floor. Pictures go to artifacts/acad3d.
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -841,4 +844,144 @@ TEST(ACad3BodyE2E, ThePartsOfASplitPlanExplodeInGerman)
                   {"DWG/DXF-Import", "Mit Datei verkn\xfcpfen", "Testen", "In &Elemente zerlegen",
                    "In &Linien zerlegen", nullptr},
                   "-de");
+}
+
+namespace {
+
+// The codec's own writer, as the command the checks use: the plan as DWG 2000.
+bool WriteDwg(const fs::path& dxf, const fs::path& dwg)
+{
+    const fs::path list = kArtifacts / "browse-dwgtool.txt";
+    {
+        std::ofstream out(list);
+        out << "convert " << harness::ToWinPath(dxf.string()) << " "
+            << harness::ToWinPath(dwg.string()) << " dwg AC1015\n";
+    }
+    std::string command = "\"" + fs::absolute("dwgtool.exe").string() + "\" batch \"" +
+                          harness::ToWinPath(list.string()) + "\"";
+    STARTUPINFOA si {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi {};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi))
+        return false;
+    WaitForSingleObject(pi.hProcess, 60000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    fs::remove(list);
+    return fs::exists(dwg) && fs::file_size(dwg) > 0;
+}
+
+// The open dialog's only list entry selected by a click, as a user does.
+bool SelectOnlyEntry(const harness::Process& process, HWND dialog)
+{
+    HWND list = nullptr;
+    if (!WaitUntil([&] {
+            list = harness::FindChild(dialog, "SysListView32");
+            return list && SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 1;
+        }))
+        return false;
+    POINT at {0, 0};
+    HANDLE other =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process.pid);
+    if (!other) return false;
+    void* remote = VirtualAllocEx(other, nullptr, sizeof at, MEM_COMMIT, PAGE_READWRITE);
+    if (remote) {
+        SendMessageA(list, LVM_GETITEMPOSITION, 0, reinterpret_cast<LPARAM>(remote));
+        ReadProcessMemory(other, remote, &at, sizeof at, nullptr);
+        VirtualFreeEx(other, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(other);
+    harness::PostClick(list, at.x + 12, at.y + 6);
+    return WaitUntil([&] { return SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1; });
+}
+
+// Pixels of the dialog's picture inside the child, right of its x, that differ from the colour.
+int PaintedIn(const harness::Capture& shot, HWND dialog, HWND child, LONG fromX, unsigned colour)
+{
+    RECT d {}, c {};
+    GetWindowRect(dialog, &d);
+    GetWindowRect(child, &c);
+    int n = 0;
+    for (LONG y = std::max(c.top, d.top); y < std::min(c.bottom, d.bottom); ++y)
+        for (LONG x = std::max({c.left, d.left, fromX}); x < std::min(c.right, d.right); ++x) {
+            const size_t at = size_t(y - d.top) * size_t(shot.width) + size_t(x - d.left);
+            if (at < shot.pixels.size() && shot.pixels[at] != colour) n++;
+        }
+    return n;
+}
+
+}  // namespace
+
+// Browse in the import dialog: the open dialog's panel beside its list names the release of the
+// DWG chosen in it (written by the program's own DWG writer), and shows nothing before.
+TEST(ACad3BodyE2E, BrowseNamesTheReleaseOfTheChosenDwg)
+{
+    fs::create_directories(kArtifacts);
+    const fs::path folder = kArtifacts / "browse";
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    fs::create_directories(folder);
+    const fs::path dxf = kArtifacts / "browse-plan.dxf", dwg = folder / "flat-plan.dwg";
+    fs::remove(dxf, ignored);
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" /
+                      "flat-plan.dxf",
+                  dxf, fs::copy_options::overwrite_existing);
+    // Gone once the program has ended: till then the folder is its dialog's.
+    struct Leave {
+        fs::path folder, file;
+        ~Leave()
+        {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+            fs::remove(file, ignored);
+        }
+    } leave {folder, dxf};
+    ASSERT_TRUE(WriteDwg(dxf, dwg)) << "the DWG writer wrote no " << dwg;
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    ToolkitRoute route("zr");
+    ASSERT_NE(route.key, nullptr);
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(dxf.string()), &why)) << why;
+    HWND dialog = shipped::VisiblePopup(run, "DWG/DXF import");
+    ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
+    Sleep(500);
+    ASSERT_TRUE(harness::ClickButton(dialog, "Browse..."));
+    HWND open = harness::WaitForDialog(run.Process());
+    ASSERT_NE(open, nullptr) << "Browse... showed no open dialog";
+    // The folder holding only the DWG, entered in the name field.
+    HWND edit = GetDlgItem(open, 0x480);
+    if (!edit && GetDlgItem(open, 0x47c))
+        edit = harness::FindChild(GetDlgItem(open, 0x47c), "Edit");
+    if (!edit) edit = harness::FindChild(open, "Edit");
+    ASSERT_NE(edit, nullptr);
+    const std::string where = harness::ToWinPath(folder.string());
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(where.c_str()));
+    harness::PostKey(edit, VK_RETURN);
+    Sleep(1000);
+    std::vector<HWND> panels = harness::Descendants(open, "zr-control");
+    std::vector<HWND> pictures = harness::Descendants(open, "zr-canvas");
+    ASSERT_EQ(panels.size(), 1u) << "the open dialog has no preview panel";
+    ASSERT_EQ(pictures.size(), 1u) << "the preview panel has no picture";
+    RECT picture {};
+    GetWindowRect(pictures[0], &picture);
+    const COLORREF f = GetSysColor(COLOR_BTNFACE);
+    const unsigned face =
+        (unsigned(GetRValue(f)) << 16) | (unsigned(GetGValue(f)) << 8) | GetBValue(f);
+    const harness::Capture before = harness::CaptureWindow(open);
+    EXPECT_EQ(PaintedIn(before, open, panels[0], picture.right + 2, face), 0)
+        << "the panel shows a text before a file is chosen";
+    ASSERT_TRUE(SelectOnlyEntry(run.Process(), open)) << "the DWG was not selected in the list";
+    const harness::Capture shot = harness::CaptureWhen(open, [&](const harness::Capture& c) {
+        return PaintedIn(c, open, panels[0], picture.right + 2, face) > 50;
+    });
+    harness::SaveBmp(shot, (kArtifacts / "browse-release.bmp").string());
+    EXPECT_GT(PaintedIn(shot, open, panels[0], picture.right + 2, face), 50)
+        << "the panel names no release beside the picture";
+    ASSERT_TRUE(harness::ClickButton(open, "Cancel"));
+    WaitUntil([&] { return !IsWindow(open) || !IsWindowVisible(open); });
+    harness::ClickButton(dialog, "Cancel");
 }
