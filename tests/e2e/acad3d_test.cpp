@@ -726,7 +726,10 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
         if (!ContextEntry(run, zp, "&Settings...", "parts-zero-point-menu"))
             return std::string("-");
         HWND dialog = shipped::VisiblePopup(run, "Zero point");
-        if (!dialog) return std::string("-");
+        if (!dialog) {
+            shipped::Run::Keep(GetDesktopWindow(), kArtifacts / "parts-zero-point-no-dialog.bmp");
+            return std::string("-");
+        }
         const std::vector<HWND> fields = harness::VisibleDescendants(dialog, "Edit");
         if (fields.size() != 1) return std::string("-");
         if (set) {
@@ -782,6 +785,22 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
         << "the reopened plan's doors: " << RedInk(run, whole) << " red pixels of " << redBefore;
     shipped::Run::Keep(run.Window(), kArtifacts / ("parts-reopened" + tag + ".bmp"));
     EXPECT_EQ(settingsText(nullptr), high) << "the zero point's height was not kept";
+
+    // Last, the moved door's colour entry: the surface window offers the layer it is drawn on.
+    const POINT door3Now {leaf3.x + 40, leaf3.y};
+    ASSERT_TRUE(ContextEntry(run, door3Now, "Change &colour...", "parts-colour-menu"))
+        << "no Change colour... on the door";
+    HWND colours = shipped::VisiblePopup(run, "Change colour", 10000);
+    ASSERT_NE(colours, nullptr) << "the entry opened no colour window";
+    EXPECT_NE(plankit::ComboWith(colours, "A-DOOR"), nullptr) << "the door's layer is not offered";
+    shipped::Run::Keep(colours, kArtifacts / "parts-colours.bmp");
+    SetForegroundWindow(colours);
+    if (HWND cancel = harness::VisibleWithText(colours, "Button", "Cancel"))
+        harness::MouseClickCentre(cancel);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(colours); }, 5000))
+        << "the colour window stayed open";
+    Sleep(500);
+    planner::ClickAt(off);
 }
 
 }  // namespace
