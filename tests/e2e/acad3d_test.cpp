@@ -670,7 +670,7 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
 
     // Another moved by 40 pixels to the right: its red ink goes with it, and the door brought
     // back stays where it is (the whole plan went with the drag once).
-    planner::ClickAt(leaf3);
+    // Pressed and dragged at once, as a user moves a door.
     planner::DragFromTo(leaf3, POINT {leaf3.x + 40, leaf3.y});
     RECT moved = door3;
     OffsetRect(&moved, 40, 0);
