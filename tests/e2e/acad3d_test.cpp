@@ -5,10 +5,15 @@
 // one floor. Pictures go to artifacts/acad3d.
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/e2e/mainwin.h"
@@ -453,6 +458,21 @@ long RedInk(shipped::Run& run, const RECT& within)
     return n;
 }
 
+// The canvas pixels inside the screen rectangle that differ from the earlier picture.
+long InkChanged(shipped::Run& run, const harness::Capture& before, const RECT& within)
+{
+    const harness::Capture now = harness::CaptureWindow(run.Canvas());
+    POINT origin {0, 0};
+    ClientToScreen(run.Canvas(), &origin);
+    long n = 0;
+    for (int y = 0; y < now.height && y < before.height; ++y)
+        for (int x = 0; x < now.width && x < before.width; ++x) {
+            const POINT p {origin.x + x, origin.y + y};
+            if (PtInRect(&within, p) && now.At(x, y) != before.At(x, y)) n++;
+        }
+    return n;
+}
+
 // The entry of the context menu opened by a right click at the point.
 bool ContextEntry(shipped::Run& run, POINT at, const char* entry, const std::string& shot)
 {
@@ -478,7 +498,61 @@ struct PartTexts {
     const char* test;
     const char* explode;
     const char* lines;
+    const char* wholeDrawing;  // null: imported at 1:1 and looked at in the view's 1:100
 };
+
+std::string PartsScript()
+{
+    return unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/acad_parts_check.py");
+}
+
+// The lines ezdxf explodes the plan's insert at (x, y) mm into, in drawing units.
+std::vector<std::array<double, 4>> EzdxfLines(const fs::path& plan, double x, double y)
+{
+    const std::string out =
+        unixrun::Run("/usr/bin/python3 " + PartsScript() + " leaf " + unixrun::UnixPath(plan) +
+                         " " + std::to_string(x) + " " + std::to_string(y),
+                     kArtifacts / "parts-ezdxf-leaf.txt", 120000);
+    std::vector<std::array<double, 4>> lines;
+    std::istringstream in(out);
+    std::string word;
+    while (in >> word)
+        if (word == "LINE") {
+            std::array<double, 4> l {};
+            in >> l[0] >> l[1] >> l[2] >> l[3];
+            lines.push_back(l);
+        }
+    return lines;
+}
+
+// From the middle of the segment (screen points), the red ink's run along it either way: where
+// it ends on each side.
+std::pair<POINT, POINT> RedRunThrough(shipped::Run& run, POINT a, POINT b)
+{
+    const harness::Capture now = harness::CaptureWindow(run.Canvas());
+    POINT origin {0, 0};
+    ClientToScreen(run.Canvas(), &origin);
+    auto red = [&](double x, double y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int px = int(std::lround(x)) - origin.x + dx;
+                const int py = int(std::lround(y)) - origin.y + dy;
+                if (px >= 0 && py >= 0 && px < now.width && py < now.height &&
+                    harness::NearColour(now.At(px, py), 0xFF0000u, 80))
+                    return true;
+            }
+        return false;
+    };
+    const double len = std::hypot(double(b.x - a.x), double(b.y - a.y));
+    const double ux = (b.x - a.x) / len, uy = (b.y - a.y) / len;
+    const double mx = (a.x + b.x) / 2.0, my = (a.y + b.y) / 2.0;
+    auto end = [&](double sign) {
+        double t = 0;
+        while (t < len && red(mx + sign * (t + 1) * ux, my + sign * (t + 1) * uy)) t += 1;
+        return POINT {LONG(std::lround(mx + sign * t * ux)), LONG(std::lround(my + sign * t * uy))};
+    };
+    return {end(-1), end(1)};
+}
 
 // The architect's plan imported unlinked, which splits it into parts, selected together: a door
 // moved, another deleted and brought back with Ctrl+Z, the first exploded to its entities
@@ -501,6 +575,23 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
     ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
     Sleep(500);
     ASSERT_NO_FATAL_FAILURE(SetBox(dialog, t.link, false));
+    if (t.wholeDrawing) {
+        // Scale 1:50 (the row 1 50 100 ...) and millimetres (the wider row, mm cm dm m ft in).
+        std::vector<HWND> rows = harness::Descendants(dialog, "zr-setting");
+        ASSERT_EQ(rows.size(), 2u) << "the import dialog shows no scale and unit rows";
+        RECT a {}, b {};
+        GetWindowRect(rows[0], &a);
+        GetWindowRect(rows[1], &b);
+        const bool firstWider = a.right - a.left > b.right - b.left;
+        const RECT scale = firstWider ? b : a, unit = firstWider ? a : b;
+        SetForegroundWindow(dialog);
+        const LONG cell = (scale.right - scale.left) / 4;
+        planner::ClickAt(POINT {scale.left + cell + cell / 2, (scale.top + scale.bottom) / 2});
+        Sleep(300);
+        planner::ClickAt(
+            POINT {unit.left + (unit.right - unit.left) / 12, (unit.top + unit.bottom) / 2});
+        Sleep(300);
+    }
     ASSERT_TRUE(harness::ClickButton(dialog, t.test));
     Sleep(1500);
     EXPECT_TRUE(IsWindowVisible(dialog)) << "Test closed the dialog";
@@ -516,8 +607,37 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
     const POINT off {canvas.right - 30, canvas.top + 30};
     planner::ClickAt(off);
     Sleep(500);
+    if (t.wholeDrawing) {
+        // At 1:50 the plan of 9 x 7 m is 458 x 395 m: the view shows the whole drawing only at a
+        // scale that fits that to the canvas.
+        run.Focus();
+        AltLetter('F');
+        ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+        for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
+        Sleep(300);
+        ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), t.wholeDrawing))
+            << "Scale > " << t.wholeDrawing << " is not there";
+        Press(VK_RETURN);
+        Sleep(1000);
+        planner::ClickAt(off);
+        Sleep(500);
+    }
     const RECT box = Changed(run, empty);
     ASSERT_GT(box.right, box.left) << "nothing of the plan shows";
+    if (t.wholeDrawing) {
+        const std::string status =
+            planner::StatusPartStartingWith(run.Window(), run.Process().pid, "Scale");
+        const size_t colon = status.find("1:");
+        ASSERT_NE(colon, std::string::npos) << "no scale in the status bar: " << status;
+        const double n = std::atof(status.substr(colon + 2).c_str());
+        HDC screen = GetDC(nullptr);
+        const double ppm = GetDeviceCaps(screen, LOGPIXELSX) / 0.0254;
+        ReleaseDC(nullptr, screen);
+        // ezdxf's 9165.9 mm at 1:50, shown at 1:n.
+        const double expected = 9.1659 * 50 * ppm / n;
+        EXPECT_NEAR(box.right - box.left, expected, expected * 0.03)
+            << "the plan is not shown at 1:50 (" << status << ")";
+    }
     // ezdxf's extents of the plan: x from -82.95 to 9082.95 mm, y from -900 to 7000 mm.
     const double ppmm = (box.right - box.left) / 9165.9;
     auto at = [&](double x, double y) {
@@ -535,17 +655,7 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
     ASSERT_GT(red3, 20) << "no red door at (6500, 4400)";
     const POINT leaf1 = at(1000, 450), leaf3 = at(6500, 4850);
 
-    // One moved by 40 pixels to the right: its red ink goes with it.
-    planner::ClickAt(leaf3);
-    planner::DragFromTo(leaf3, POINT {leaf3.x + 40, leaf3.y});
-    RECT moved = door3;
-    OffsetRect(&moved, 40, 0);
-    EXPECT_TRUE(WaitUntil([&] { return RedInk(run, moved) > red3 * 8 / 10; }, 10000))
-        << "the moved door is not where it was dragged: " << RedInk(run, moved) << " of " << red3;
-    shipped::Run::Keep(run.Window(), kArtifacts / ("parts-door-moved" + tag + ".bmp"));
-    planner::ClickAt(off);
-
-    // Another deleted, and back with Ctrl+Z.
+    // One deleted, and back with Ctrl+Z.
     planner::ClickAt(leaf1);
     Press(VK_DELETE);
     EXPECT_TRUE(WaitUntil([&] { return RedInk(run, door1) < red1 / 4; }, 10000))
@@ -556,6 +666,19 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
     EXPECT_TRUE(WaitUntil([&] { return std::labs(RedInk(run, door1) - red1) <= red1 / 10; }, 10000))
         << "Ctrl+Z did not bring the door back: " << RedInk(run, door1) << " of " << red1;
     shipped::Run::Keep(run.Window(), kArtifacts / ("parts-door-back" + tag + ".bmp"));
+    planner::ClickAt(off);
+
+    // Another moved by 40 pixels to the right: its red ink goes with it, and the door brought
+    // back stays where it is (the whole plan went with the drag once).
+    // Pressed and dragged at once, as a user moves a door.
+    planner::DragFromTo(leaf3, POINT {leaf3.x + 40, leaf3.y});
+    RECT moved = door3;
+    OffsetRect(&moved, 40, 0);
+    EXPECT_TRUE(WaitUntil([&] { return RedInk(run, moved) > red3 * 8 / 10; }, 10000))
+        << "the moved door is not where it was dragged: " << RedInk(run, moved) << " of " << red3;
+    EXPECT_LE(std::labs(RedInk(run, door1) - red1), red1 / 10)
+        << "the door brought back moved with the other: " << RedInk(run, door1) << " of " << red1;
+    shipped::Run::Keep(run.Window(), kArtifacts / ("parts-door-moved" + tag + ".bmp"));
     planner::ClickAt(off);
 
     // The first door exploded to its entities, then its leaf to superdraw lines: the door keeps
@@ -570,11 +693,114 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
     Sleep(1000);
     planner::ClickAt(off);
     Sleep(500);
-    const RECT leafBand {leaf1.x - 3, at(0, 880).y, leaf1.x + 3, at(0, 20).y};
-    EXPECT_GT(RedInk(run, leafBand), 10) << "the leaf's superdraw line is not red where it was";
+    // The leaf's superdraw line runs in red between the end points of ezdxf's explode.
+    const std::vector<std::array<double, 4>> lines = EzdxfLines(plan, 1000, 0);
+    ASSERT_EQ(lines.size(), 1u) << "ezdxf explodes the door into no single leaf line";
+    const auto& l = lines[0];
+    const POINT e0 = at(l[0], l[1]), e1 = at(l[2], l[3]);
+    const auto [r0, r1] = RedRunThrough(run, e0, e1);
+    EXPECT_LE(std::max(std::labs(r0.x - e0.x), std::labs(r0.y - e0.y)), 2)
+        << "the leaf line starts at " << r0.x << "," << r0.y << ", ezdxf's at " << e0.x << ","
+        << e0.y;
+    EXPECT_LE(std::max(std::labs(r1.x - e1.x), std::labs(r1.y - e1.y)), 2)
+        << "the leaf line ends at " << r1.x << "," << r1.y << ", ezdxf's at " << e1.x << ","
+        << e1.y;
     EXPECT_TRUE(WaitUntil([&] { return RedInk(run, door1) > red1 * 7 / 10; }, 10000))
         << "the door lost its ink: " << RedInk(run, door1) << " of " << red1;
     shipped::Run::Keep(run.Window(), kArtifacts / ("parts-exploded" + tag + ".bmp"));
+    if (!t.wholeDrawing) return;
+
+    // A zero point from the standard page on the living room's floor, 0.9 m high in its
+    // settings.
+    const harness::Capture placed = harness::CaptureWindow(run.Canvas());
+    const POINT entry = run.Entry("Zero point");
+    ASSERT_GE(entry.x, 0) << "no Zero point on the standard page";
+    const POINT zp = at(4200, 5600);
+    plankit::Drop(run, entry, zp);
+    planner::ClickAt(off);
+    Sleep(500);
+    // Its symbol keeps its size in the plan: at this scale a few pixels.
+    EXPECT_GT(InkChanged(run, placed, RECT {zp.x - 8, zp.y - 8, zp.x + 8, zp.y + 8}), 0)
+        << "no zero point where it was let go";
+    auto settingsText = [&](const char* set) {
+        if (!ContextEntry(run, zp, "&Settings...", "parts-zero-point-menu"))
+            return std::string("-");
+        HWND dialog = shipped::VisiblePopup(run, "Zero point");
+        if (!dialog) {
+            shipped::Run::Keep(GetDesktopWindow(), kArtifacts / "parts-zero-point-no-dialog.bmp");
+            return std::string("-");
+        }
+        const std::vector<HWND> fields = harness::VisibleDescendants(dialog, "Edit");
+        if (fields.size() != 1) return std::string("-");
+        if (set) {
+            // Typed over what the field holds, as a user types it.
+            SetForegroundWindow(dialog);
+            RECT r {};
+            GetWindowRect(fields[0], &r);
+            harness::MouseClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            SendMessageA(fields[0], EM_SETSEL, 0, -1);
+            harness::PostText(fields[0], set);
+            WaitUntil([&] { return harness::FieldText(fields[0]) == set; }, 5000);
+        }
+        const std::string text = harness::FieldText(fields[0]);
+        shipped::Run::Keep(dialog, kArtifacts / "parts-zero-point-settings.bmp");
+        harness::ClickButton(dialog, "OK");
+        WaitUntil([&] { return !IsWindowVisible(dialog); }, 10000);
+        planner::ClickAt(off);
+        return text;
+    };
+    ASSERT_NE(settingsText("90 cm"), "-") << "no settings dialog of the zero point";
+    const std::string high = settingsText(nullptr);
+    // 0.9 m in the field's unit, whichever the user chose.
+    const double shown = std::atof(high.c_str());
+    EXPECT_TRUE(std::fabs(shown - 0.9) < 1e-9 || std::fabs(shown - 90) < 1e-9 ||
+                std::fabs(shown - 900) < 1e-9)
+        << "the zero point's height reads " << high;
+
+    // Saved, a new drawing, the saved one opened: the parts where they were, the zero point with
+    // its height.
+    const fs::path saved = kArtifacts / ("parts-saved" + tag + ".zr");
+    fs::remove(saved);
+    long redBefore = 0;
+    const RECT whole = Changed(run, empty);
+    redBefore = RedInk(run, whole);
+    run.Focus();
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())));
+    run.Focus();
+    ASSERT_TRUE(run.Menu('F', {"&New"})) << "no File > New";
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
+        harness::ClickDialogButton(question, "Don't save");
+    EXPECT_TRUE(WaitUntil([&] { return RedInk(run, whole) == 0; }, 10000))
+        << "File > New left the plan";
+    ASSERT_TRUE(run.Open(saved)) << "the saved drawing did not open";
+    Sleep(1500);
+    planner::ClickAt(off);
+    Sleep(500);
+    const RECT again = Changed(run, empty);
+    EXPECT_LE(std::labs(again.left - whole.left) + std::labs(again.right - whole.right) +
+                  std::labs(again.top - whole.top) + std::labs(again.bottom - whole.bottom),
+              8)
+        << "the reopened plan spans another box";
+    EXPECT_LE(std::labs(RedInk(run, whole) - redBefore), redBefore / 20)
+        << "the reopened plan's doors: " << RedInk(run, whole) << " red pixels of " << redBefore;
+    shipped::Run::Keep(run.Window(), kArtifacts / ("parts-reopened" + tag + ".bmp"));
+    EXPECT_EQ(settingsText(nullptr), high) << "the zero point's height was not kept";
+
+    // Last, the moved door's colour entry: the surface window offers the layer it is drawn on.
+    const POINT door3Now {leaf3.x + 40, leaf3.y};
+    ASSERT_TRUE(ContextEntry(run, door3Now, "Change &colour...", "parts-colour-menu"))
+        << "no Change colour... on the door";
+    HWND colours = shipped::VisiblePopup(run, "Change colour", 10000);
+    ASSERT_NE(colours, nullptr) << "the entry opened no colour window";
+    EXPECT_NE(plankit::ComboWith(colours, "A-DOOR"), nullptr) << "the door's layer is not offered";
+    shipped::Run::Keep(colours, kArtifacts / "parts-colours.bmp");
+    SetForegroundWindow(colours);
+    if (HWND cancel = harness::VisibleWithText(colours, "Button", "Cancel"))
+        harness::MouseClickCentre(cancel);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(colours); }, 5000))
+        << "the colour window stayed open";
+    Sleep(500);
+    planner::ClickAt(off);
 }
 
 }  // namespace
@@ -594,10 +820,10 @@ TEST(ACad3BodyE2E, DravikDesignSplitsAnUnlinkedPlanIntoPartsThatAreDeletedMovedA
     ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:100")) << "Scale > 1:100 is not there";
     Press(VK_RETURN);
     Sleep(500);
-    PartsScenario(
-        run,
-        {"DWG/DXF import", "Link to file", "Test", "E&xplode to entities", "Explode to &lines"},
-        "");
+    PartsScenario(run,
+                  {"DWG/DXF import", "Link to file", "Test", "E&xplode to entities",
+                   "Explode to &lines", "&Whole drawing"},
+                  "");
 }
 
 // The same in German: the import dialog's "Testen" and link box, the parts' menu entries.
@@ -635,6 +861,146 @@ TEST(ACad3BodyE2E, ThePartsOfASplitPlanExplodeInGerman)
     Sleep(500);
     PartsScenario(run,
                   {"DWG/DXF-Import", "Mit Datei verkn\xfcpfen", "Testen", "In &Elemente zerlegen",
-                   "In &Linien zerlegen"},
+                   "In &Linien zerlegen", nullptr},
                   "-de");
+}
+
+namespace {
+
+// The codec's own writer, as the command the checks use: the plan as DWG 2000.
+bool WriteDwg(const fs::path& dxf, const fs::path& dwg)
+{
+    const fs::path list = kArtifacts / "browse-dwgtool.txt";
+    {
+        std::ofstream out(list);
+        out << "convert " << harness::ToWinPath(dxf.string()) << " "
+            << harness::ToWinPath(dwg.string()) << " dwg AC1015\n";
+    }
+    std::string command = "\"" + fs::absolute("dwgtool.exe").string() + "\" batch \"" +
+                          harness::ToWinPath(list.string()) + "\"";
+    STARTUPINFOA si {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi {};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi))
+        return false;
+    WaitForSingleObject(pi.hProcess, 60000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    fs::remove(list);
+    return fs::exists(dwg) && fs::file_size(dwg) > 0;
+}
+
+// The open dialog's only list entry selected by a click, as a user does.
+bool SelectOnlyEntry(const harness::Process& process, HWND dialog)
+{
+    HWND list = nullptr;
+    if (!WaitUntil([&] {
+            list = harness::FindChild(dialog, "SysListView32");
+            return list && SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 1;
+        }))
+        return false;
+    POINT at {0, 0};
+    HANDLE other =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process.pid);
+    if (!other) return false;
+    void* remote = VirtualAllocEx(other, nullptr, sizeof at, MEM_COMMIT, PAGE_READWRITE);
+    if (remote) {
+        SendMessageA(list, LVM_GETITEMPOSITION, 0, reinterpret_cast<LPARAM>(remote));
+        ReadProcessMemory(other, remote, &at, sizeof at, nullptr);
+        VirtualFreeEx(other, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(other);
+    harness::PostClick(list, at.x + 12, at.y + 6);
+    return WaitUntil([&] { return SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1; });
+}
+
+// Pixels of the dialog's picture inside the child, right of its x, that differ from the colour.
+int PaintedIn(const harness::Capture& shot, HWND dialog, HWND child, LONG fromX, unsigned colour)
+{
+    RECT d {}, c {};
+    GetWindowRect(dialog, &d);
+    GetWindowRect(child, &c);
+    int n = 0;
+    for (LONG y = std::max(c.top, d.top); y < std::min(c.bottom, d.bottom); ++y)
+        for (LONG x = std::max({c.left, d.left, fromX}); x < std::min(c.right, d.right); ++x) {
+            const size_t at = size_t(y - d.top) * size_t(shot.width) + size_t(x - d.left);
+            if (at < shot.pixels.size() && shot.pixels[at] != colour) n++;
+        }
+    return n;
+}
+
+}  // namespace
+
+// Browse in the import dialog: the open dialog's panel beside its list names the release of the
+// DWG chosen in it (written by the program's own DWG writer), and shows nothing before.
+TEST(ACad3BodyE2E, BrowseNamesTheReleaseOfTheChosenDwg)
+{
+    fs::create_directories(kArtifacts);
+    const fs::path folder = kArtifacts / "browse";
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    fs::create_directories(folder);
+    const fs::path dxf = kArtifacts / "browse-plan.dxf", dwg = folder / "flat-plan.dwg";
+    fs::remove(dxf, ignored);
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" /
+                      "flat-plan.dxf",
+                  dxf, fs::copy_options::overwrite_existing);
+    // Gone once the program has ended: till then the folder is its dialog's.
+    struct Leave {
+        fs::path folder, file;
+        ~Leave()
+        {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+            fs::remove(file, ignored);
+        }
+    } leave {folder, dxf};
+    ASSERT_TRUE(WriteDwg(dxf, dwg)) << "the DWG writer wrote no " << dwg;
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    ToolkitRoute route("zr");
+    ASSERT_NE(route.key, nullptr);
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(dxf.string()), &why)) << why;
+    HWND dialog = shipped::VisiblePopup(run, "DWG/DXF import");
+    ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
+    Sleep(500);
+    ASSERT_TRUE(harness::ClickButton(dialog, "Browse..."));
+    HWND open = harness::WaitForDialog(run.Process());
+    ASSERT_NE(open, nullptr) << "Browse... showed no open dialog";
+    // The folder holding only the DWG, entered in the name field.
+    HWND edit = GetDlgItem(open, 0x480);
+    if (!edit && GetDlgItem(open, 0x47c))
+        edit = harness::FindChild(GetDlgItem(open, 0x47c), "Edit");
+    if (!edit) edit = harness::FindChild(open, "Edit");
+    ASSERT_NE(edit, nullptr);
+    const std::string where = harness::ToWinPath(folder.string());
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(where.c_str()));
+    harness::PostKey(edit, VK_RETURN);
+    Sleep(1000);
+    std::vector<HWND> panels = harness::Descendants(open, "zr-control");
+    std::vector<HWND> pictures = harness::Descendants(open, "zr-canvas");
+    ASSERT_EQ(panels.size(), 1u) << "the open dialog has no preview panel";
+    ASSERT_EQ(pictures.size(), 1u) << "the preview panel has no picture";
+    RECT picture {};
+    GetWindowRect(pictures[0], &picture);
+    const COLORREF f = GetSysColor(COLOR_BTNFACE);
+    const unsigned face =
+        (unsigned(GetRValue(f)) << 16) | (unsigned(GetGValue(f)) << 8) | GetBValue(f);
+    const harness::Capture before = harness::CaptureWindow(open);
+    EXPECT_EQ(PaintedIn(before, open, panels[0], picture.right + 2, face), 0)
+        << "the panel shows a text before a file is chosen";
+    ASSERT_TRUE(SelectOnlyEntry(run.Process(), open)) << "the DWG was not selected in the list";
+    const harness::Capture shot = harness::CaptureWhen(open, [&](const harness::Capture& c) {
+        return PaintedIn(c, open, panels[0], picture.right + 2, face) > 50;
+    });
+    harness::SaveBmp(shot, (kArtifacts / "browse-release.bmp").string());
+    EXPECT_GT(PaintedIn(shot, open, panels[0], picture.right + 2, face), 50)
+        << "the panel names no release beside the picture";
+    ASSERT_TRUE(harness::ClickButton(open, "Cancel"));
+    WaitUntil([&] { return !IsWindow(open) || !IsWindowVisible(open); });
+    harness::ClickButton(dialog, "Cancel");
 }

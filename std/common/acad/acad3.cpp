@@ -138,6 +138,7 @@ intptr_t ContextMenu(Snapper* obj, pseq* items, PointValue)
     AppendPSeq(items, ZrNewMenuItem(nullptr, "ACad3DrawingButton",
                                     GetRs("StdCommon", "ACad3DrawingButton"), "", "", 1, 0, 0,
                                     &ShowDrawing3Dialog, nullptr));
+    AppendACad3ColorItem(obj, items);
     return 0;
 }
 
@@ -344,4 +345,5 @@ void InstallACad3Joins()
     InstallSaveACad3Dialog();
     InstallZeroPointSettings();
     InstallDrawing3Dialogs();
+    InstallACad3MenuHooks();
 }

@@ -2,10 +2,14 @@
 #include "std/common/acad/acadblock.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/devmode.h"
@@ -29,10 +33,14 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/drawlock.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/custom/surface/surface.h"
+#include "kernel/custom/surface/surfacelook.h"
+#include "kernel/ui/main/menus.h"
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/body3d.h"
 #include "std/common/acad/colour.h"
@@ -41,6 +49,7 @@
 #include "std/common/acad/model.h"
 #include "std/common/acad/transform.h"
 #include "std/common/classkit.h"
+#include "std/common/colormenu.h"
 #include "std/common/select/multisel.h"
 #include "std/common/stdsyms.h"
 
@@ -252,11 +261,20 @@ int32_t AddBands(Graph* out, const Graph* node, const Place2& place, double half
     return n;
 }
 
+bool HasLiveConnection(const Snapper* obj)
+{
+    for (Connect* c = obj && obj->connect ? obj->connect->next : nullptr; c; c = c->next)
+        if (IsFullyAlive(GetConnectObj(c))) return true;
+    return false;
+}
+
 // Hit near the lines it draws, within a few pixels; a part of texts or points only is hit on
 // its extent.
 Graph* PickGraph(Snapper* obj)
 {
     Graph* out = NewGraph();
+    // A part held in a group with others is caught by the group, unless it is selected.
+    if (HasLiveConnection(obj) && !IsMarked(obj)) return out;
     ACad3Data* data = GetACad3Data(obj);
     ACad3DrawingRec* drawing = data ? GetACad3DataDrawing(data) : nullptr;
     if (!drawing || !drawing->show) return out;
@@ -300,6 +318,140 @@ Snapper* SelectedBlock()
 {
     Snapper* obj = GetSelectObj();
     return IsACad3Block(obj) && GetACad3Data(obj) ? obj : nullptr;
+}
+
+// ---- The graph as graph-definition text (developer mode) ----
+
+struct Segment {
+    double x0, y0, x1, y1;
+    int next = -1;
+    int links = 0;
+};
+
+struct GraphText {
+    std::string text;
+    std::vector<Segment> segments;
+
+    void Print(const char* format, ...) __attribute__((format(printf, 2, 3)))
+    {
+        char line[512];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(line, sizeof line, format, args);
+        va_end(args);
+        text += line;
+    }
+    void Add(double x0, double y0, double x1, double y1)
+    {
+        if (std::fabs(x0 - x1) < 0.001 && std::fabs(y0 - y1) < 0.001) return;
+        segments.push_back({x0, y0, x1, y1});
+    }
+    void Colour(rgb c)
+    {
+        Print("rgblcolor=RGBColor(%d, %d, %d));\n", int(c & 0xFF), int((c >> 8) & 0xFF),
+              int((c >> 16) & 0xFF));
+    }
+    // The straight segments chained head to tail: a closed chain is one path.
+    void Chain()
+    {
+        if (segments.empty()) return;
+        auto same = [](double ax, double ay, double bx, double by) {
+            return std::fabs(ax - bx) < 0.001 && std::fabs(ay - by) < 0.001;
+        };
+        const int n = static_cast<int>(segments.size());
+        for (int q = 0; q < n; q++)
+            for (int p = 0; p < n; p++) {
+                if (p == q) continue;
+                Segment &a = segments[q], &b = segments[p];
+                if (same(b.x0, b.y0, a.x0, a.y0) || same(b.x0, b.y0, a.x1, a.y1)) {
+                    a.next = p;
+                    a.links++;
+                }
+            }
+        bool closed = false;
+        for (int p = 1; p < n; p++) closed = closed || segments[p].next == 0;
+        for (const Segment& g : segments)
+            Print("    %g x %g  -  %g x %g\n", g.x0, g.y0, g.x1, g.y1);
+        if (!closed) {
+            Print("Failed to generate gpath!\n");
+            return;
+        }
+        Print("defgpath(0, 0, id=GPath) {\n");
+        Print("    moveto(%g, %g);\n", segments[0].x0, segments[0].y0);
+        int at = 0;
+        for (int steps = 0; at >= 0 && steps < n; steps++) {
+            Print("    point(%g, %g);\n", segments[at].x1, segments[at].y1);
+            at = segments[at].next;
+            if (at == 0) break;
+        }
+        Print("}\n");
+    }
+};
+
+PointValue Turned(PointValue o, double r, double s, PointValue p)
+{
+    const double c = std::cos(r), n = std::sin(r);
+    return {o.x + s * (c * p.x - n * p.y), o.y + s * (n * p.x + c * p.y)};
+}
+
+void TextOfNode(GraphText& out, const Graph* node, PointValue o, double r, double s)
+{
+    for (; node; node = node->next) {
+        if (node->kind == kGCollection) {
+            const auto* c = static_cast<const GCollection*>(node);
+            TextOfNode(out, c->first, Turned(o, r, 1, c->position), r + c->rotation, s * c->scale);
+        } else if (node->kind == kGPath) {
+            const auto* path = static_cast<const GPath*>(node);
+            const PointValue p0 = Turned(o, r, s, path->location);
+            PointValue cur {0, 0};
+            for (int i = 0; i < path->count; i++) {
+                const GPathElem& e = path->elems[i];
+                const PointValue end = Turned(p0, r, s, e.end);
+                if (e.type == kGPathLine) {
+                    out.Print("\tdefline(%f, %f, %f, %f,\n      \t        ", end.x, end.y, cur.x,
+                              cur.y);
+                    out.Colour(path->lineColor);
+                    out.Add(cur.x, cur.y, end.x, end.y);
+                } else if (e.type == kGPathArc) {
+                    const double t = Angle(e.startDir + r);
+                    PointValue centre {0, 0};
+                    double radius = 0, a = 0, w = 0;
+                    GetTangentArc(cur, end, t, &centre, &radius, &a, &w);
+                    if (w < 0 && std::fabs(w) >= 1e-10) {
+                        w = -w;
+                        a = a - w;
+                    }
+                    out.Print("\tdefarc(%f, %f, %f, %f, %f,\n    \t       ", centre.x, centre.y,
+                              radius, a * 180 / kPi, (a + w) * 180 / kPi);
+                    out.Colour(path->lineColor);
+                }
+                cur = end;
+            }
+        } else if (node->kind == kGVector) {
+            const auto* v = static_cast<const GVector*>(node);
+            const PointValue a = Turned(o, r, s, v->start), b = Turned(o, r, s, v->end);
+            out.Add(a.x, a.y, b.x, b.y);
+            out.Print("\tdefline(%f, %f, %f, %f,\n      \t\t", a.x, a.y, b.x, b.y);
+            out.Colour(v->lineColor);
+        }
+    }
+}
+
+void GraphTextCmd()
+{
+    Snapper* obj = SelectedBlock();
+    if (!obj) return;
+    ZrPushCursor(ZR_CURSOR_WAIT);
+    const std::string text = ACad3BlockGraphText(obj);
+    ZrPopCursor();
+    // Line by line: the console keeps its last lines.
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t to = text.find('\n', from);
+        to = to == std::string::npos ? text.size() : to + 1;
+        zprintf("%s", text.substr(from, to - from).c_str());
+        from = to;
+    }
 }
 
 void ExplodeInsertsCmd()
@@ -347,7 +499,12 @@ intptr_t ContextMenu(Snapper* obj, pseq* items, PointValue)
     AppendPSeq(items,
                Item("ExplodeToEntitiesMenuItem", HoldsInsert(obj) ? 1 : 0, &ExplodeInsertsCmd));
     AppendPSeq(items, Item("ExplodeToSDrawMenuItem", gMakers.line ? 1 : 0, &ExplodeShapesCmd));
+    if (IsDeveloperMode()) {
+        AppendPSeq(items, Separator());
+        AppendPSeq(items, Item("ACad3CreateGraphMenuItem", 1, &GraphTextCmd));
+    }
     AppendPSeq(items, Item("ACad3DrawingButton", 1, &ShowDrawing3Dialog));
+    AppendACad3ColorItem(obj, items);
     return 0;
 }
 
@@ -380,7 +537,134 @@ void Gone(Snapper* obj)
     PutInDeadpool(obj, 1);
 }
 
+// The catch size follows the zoom: a part's handle stays as large on the screen at any scale.
+double SnapSize(Snap*)
+{
+    const View* view = GetCurView();
+    return (view ? GetViewScale(view) : 50) * 0.025;
+}
+
+// New parts come locked on the drawing as the user chose.
+void FollowDrawingLock(int32_t locked)
+{
+    SnapperClass* klass = BlockClass();
+    if (klass && GetPropOrNil(klass, &zp::LockedOnDrawing) != locked)
+        PutProp(klass, &zp::LockedOnDrawing, locked);
+}
+
+// The main window's Edit menu: the drawing's set-up, or a part's explodes.
+void MainMenuItems(const char*, const char* window, const char* menu, pseq* items)
+{
+    if (!window || !menu || !items || std::strcmp(window, "Main") != 0 ||
+        std::strcmp(menu, "EditMenu") != 0)
+        return;
+    Snapper* obj = GetSelectObj();
+    if (!GetACad3Data(obj)) return;
+    if (IsACad3Object(obj)) {
+        AppendPSeq(items, Separator());
+        AppendPSeq(items, Item("SetupMenuItem", 1, &OpenACad3Dialog));
+    } else if (IsACad3Block(obj)) {
+        AppendPSeq(items, Separator());
+        AppendPSeq(items,
+                   Item("ExplodeToEntitiesMenuItem", HoldsInsert(obj) ? 1 : 0, &ExplodeInsertsCmd));
+        AppendPSeq(items, Item("ExplodeToSDrawMenuItem", gMakers.line ? 1 : 0, &ExplodeShapesCmd));
+        if (IsDeveloperMode()) {
+            AppendPSeq(items, Separator());
+            AppendPSeq(items, Item("ACad3CreateGraphMenuItem", 1, &GraphTextCmd));
+        }
+    }
+}
+
+// The layers an entity is drawn on, through the blocks it inserts (layer "0" there is the
+// insert's own).
+void CollectLayers(const ACad3Ent* e, const ACad3LayerRec* outer, int depth,
+                   std::vector<const ACad3LayerRec*>& out, std::set<const ACad3LayerRec*>& seen)
+{
+    if (!e || depth > 16) return;
+    const ACad3LayerRec* layer = GetEntityLayer(e);
+    if (layer && layer->name == "0" && outer) layer = outer;
+    if (layer && seen.insert(layer).second) out.push_back(layer);
+    if (e->header.kind != kACad3Insert || !e->payload) return;
+    if (auto* def = GetItemAs<ACad3BlockRec>(e->payload->block, kACad3BlockItem))
+        for (const auto& inner : def->ents) CollectLayers(inner.get(), layer, depth + 1, out, seen);
+}
+
 }  // namespace
+
+std::string ACad3BlockGraphText(Snapper* block)
+{
+    GraphText out;
+    if (!IsACad3Block(block)) return out.text;
+    out.Print(
+        "\n\n/* Graph generated from AutoCad drawing */\nlocal GRAPH GeneratedGraph()\n{\n    "
+        "defgraph() {\n");
+    TextOfNode(out, GetObjGraph(block), block->p, block->rot, 1.0);
+    out.Print("    } returngraph;\n");
+    out.Print("}\n\n\n");
+    out.Chain();
+    return out.text;
+}
+
+void InstallACad3MenuHooks()
+{
+    static bool put = false;
+    if (put) return;
+    put = true;
+    PutMenuHook(&MainMenuItems, nullptr, "Main", "EditMenu");
+}
+
+void AppendACad3ColorItem(Snapper* obj, pseq* items)
+{
+    // With surfaces the selection's own colour entry is there (where the level offers it).
+    if (HasProp(obj, &zcs::Surfaces) && OffersColorChange(obj, GetUserLevel())) return;
+    AppendPSeq(items, Separator());
+    AppendPSeq(items, Item("StdColorChangeMenuItem", 1, &ChangeACad3Color));
+}
+
+int32_t FillACad3ObjSurfaces(Snapper* obj)
+{
+    const ACad3Data* data = GetACad3Data(obj);
+    if (!data || HasProp(obj, &zcs::Surfaces)) return 0;
+    std::vector<const ACad3LayerRec*> layers;
+    std::set<const ACad3LayerRec*> seen;
+    for (const auto& e : data->ents) CollectLayers(e.get(), nullptr, 0, layers, seen);
+    SurfaceTable* table = NewSurfaceTable();
+    for (const ACad3LayerRec* layer : layers) {
+        if (layer->name.empty() || GetSurface(table, layer->name.c_str())) continue;
+        SurfaceColor* colour =
+            NewSurfaceColor(GetACad3LayerColor(layer), layer->name.c_str(), nullptr, nullptr);
+        PutStdSurface(table,
+                      NewSurface(layer->name.c_str(), layer->name.c_str(), kSurfaceRgb, 0, colour,
+                                 nullptr, nullptr, NewTextureSpace("local auto axis", 0)));
+    }
+    const int32_t n = CountSurfaces(table);
+    PutSurfacesCopy(obj, table);
+    DeleteSurfaceTable(table);
+    return n;
+}
+
+void ChangeACad3Color()
+{
+    Snapper* obj = GetSelectObj();
+    if (!IsACad3Object(obj) && !IsACad3Block(obj)) return;
+    FillACad3ObjSurfaces(obj);
+    OpenSurfaceDialog();
+}
+
+rgb GetACad3ObjEntRgb(const Snapper* obj, const ACad3Ent* ent, const ACad3LayerRec* layer,
+                      const ACad3DrawingRec* drawing, const ACad3InsertContext& context)
+{
+    const rgb drawn = GetACad3EntRgb(ent, layer, drawing, context);
+    const SurfaceTable* table = obj ? GetHolderSurfaces(obj) : nullptr;
+    if (!table) return drawn;
+    const void* carrier = nullptr;
+    if (ResolveACad3EntColor(ent, layer, drawing, context, &carrier) != kACad3ColorFromLayer ||
+        !carrier)
+        return drawn;
+    const auto* from = static_cast<const ACad3LayerRec*>(carrier);
+    const SurfaceRecord* surface = GetSurface(table, from->name.c_str());
+    return surface && surface->type == kSurfaceRgb ? GetSurfaceRecordRGB(surface) : drawn;
+}
 
 void SetACad3ShapeMakers(const ACad3ShapeMakers* makers)
 {
@@ -615,7 +899,9 @@ int32_t ExplodeACad3BlockToShapes(Snapper* block)
 
 void InitACad3BlockSnapClass()
 {
-    NewSnapClass("StdCommon", "StdCommonACad3BlockSnapClass", GetBasicSnapClass());
+    SnapClass* klass =
+        NewSnapClass("StdCommon", "StdCommonACad3BlockSnapClass", GetBasicSnapClass());
+    if (klass) SnapClassSlots(klass)[kSnapHandleScale] = reinterpret_cast<SnapMethod>(&SnapSize);
 }
 
 void InitACad3BlockClass()
@@ -636,6 +922,10 @@ void InitACad3BlockClass()
     SetStdSlot(klass, kSlotPickGraph, &PickGraph);
     PutProp(klass, &zp::IgnoreByLevel, 1);
     PutProp(klass, &zp::NoParts, 1);
+    PutProp(klass, &zp::LockedOnDrawing, IsSuperDrawLocked());
+    static bool listening = false;
+    if (!listening) AddSuperDrawLockListener(&FollowDrawingLock);
+    listening = true;
     Graph* graph = NewGraph();
     AddGRect(graph, 0, 0, 1, 1, &gd::None);
     PutClassGraphs(klass, graph, NewGraph());

@@ -4,12 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "kernel/basic/colour.h"
 #include "kernel/basic/geom.h"
 
 struct Snapper;
 struct ACad3Ent;
+struct ACad3LayerRec;
+struct ACad3DrawingRec;
+struct ACad3InsertContext;
+struct pseq;
 
 void InitACad3BlockClass();
 // The parts' snap class.
@@ -30,6 +35,28 @@ int32_t ExplodeACad3Inserts(Snapper* block);
 // The block's lines, arcs, circles and light polylines as superdraw lines and arcs in their
 // colours; the block goes. The number of shapes made.
 int32_t ExplodeACad3BlockToShapes(Snapper* block);
+
+// The colour entry of drawings and parts: the object's own surfaces, one a layer its entities
+// (and those of the blocks they insert) are drawn on, each in its layer's colour; the number made.
+// Nothing changes for an object that has surfaces.
+int32_t FillACad3ObjSurfaces(Snapper* obj);
+// The selected drawing or part gets its surfaces and the surface window opens on it; the window's
+// OK or Apply is the undo step.
+void ChangeACad3Color();
+// The colour entry at the end of a drawing's or part's context menu, unless the selection's own
+// entry comes for it.
+void AppendACad3ColorItem(Snapper* obj, pseq* items);
+// An entity's colour in the object's 3D: its own surface's of the layer it takes its colour from
+// when that surface is a plain colour, else the colour the plan draws it in.
+rgb GetACad3ObjEntRgb(const Snapper* obj, const ACad3Ent* ent, const ACad3LayerRec* layer,
+                      const ACad3DrawingRec* drawing, const ACad3InsertContext& context);
+
+// The part's graph in the plan as graph-definition text, its straight segments chained into one
+// path when they close (the developer's entry prints it on the console).
+std::string ACad3BlockGraphText(Snapper* block);
+
+// The Edit menu's entries of a selected drawing (its set-up) or part (its explodes).
+void InstallACad3MenuHooks();
 
 // What makes superdraw shapes (the superdraw package registers it).
 struct ACad3ShapeMakers {

@@ -355,7 +355,7 @@ void Entity(Ctx& c, const ACad3Ent* e)
         st.floor = layer->floor;
         st.height = layer->height;
     }
-    st.colour = GetACad3EntRgb(e, layer, c.drawing, GetInsertColorContext());
+    st.colour = GetACad3ObjEntRgb(c.obj, e, layer, c.drawing, GetInsertColorContext());
     const ACad3Payload& p = *e->payload;
     switch (e->header.kind) {
     case kACad3Line:

@@ -152,8 +152,20 @@ void DissolveNow(Snapper* multi)
     if (!IsFullyAlive(multi)) return;
     if (multi == gCurrent) gCurrent = nullptr;
     if (gStale) RemoveHashSet(gStale, reinterpret_cast<intptr_t>(multi));
+    // Giving a selection up is no change of the user's. Outside a step it is a step of its own
+    // that is undone with the one before: left open, the next change would join it, and its
+    // undo would bring the selection back, holding all its objects together.
+    const bool own = !GetOpenUndoStep() && !IsUndoing();
+    if (own) {
+        BeginUndoStep();
+        GetOpenUndoStep()->chained = 1;
+    }
     UndoChangeGroup(multi);
     PutInDeadpool(multi, 1);
+    if (own) {
+        EndUndoStep();
+        CommitUndoStep();
+    }
 }
 
 Snapper* FirstMarkedOutside(CanvasWindow* w, const std::vector<Snapper*>& group)

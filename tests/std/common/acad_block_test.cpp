@@ -10,21 +10,37 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/arch/win32/sysdep/widget/menu.h"
+#include "kernel/basic/devmode.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/class/snapper/basicsnap.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/group.h"
 #include "kernel/core/layer.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/drawlock.h"
+#include "kernel/core/ui/editcmd.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/custom/surface/surface.h"
+#include "kernel/custom/surface/surfacelook.h"
+#include "kernel/ui/main/menus.h"
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/acadblock.h"
+#include "std/common/acad/colour.h"
+#include "std/common/acad/graph.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
+#include "std/common/acad/transform.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
 #include "std/common/select/multisel.h"
@@ -573,6 +589,293 @@ TEST_F(ACad3Blocks, ExplodingToShapesGivesLinesAndArcsWhereThePlanShowsThem)
     // from its top end at 3pi/2 through angle 0 to its bottom end at pi/2.
     EXPECT_NEAR(gShapes[1].start, 3 * kPi / 2, 1e-12);
     EXPECT_NEAR(gShapes[1].end, kPi / 2, 1e-12);
+}
+
+}  // namespace acad_block_test
+
+namespace acad_block_test {
+
+// The objects reached from the part through any connection, itself included.
+size_t GroupSize(Snapper* obj)
+{
+    pseq* set = GetGroupSet(obj, 1, 0);
+    size_t n = 0;
+    for (int i = set ? set->first : 0; set && i <= set->last; i++)
+        n += IsFullyAlive(static_cast<Snapper*>(GetPSeq(set, i))) ? 1 : 0;
+    if (set) DeleteSeq(set);
+    return n;
+}
+
+// A split plan's selection given up by a click beside it, a part deleted and brought back: the
+// other parts are on their own again, so that dragging one moves that one only.
+TEST_F(ACad3Blocks, APartBroughtBackAfterADeleteLeavesTheOthersApart)
+{
+    SnapperClass* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "ACad3"));
+    Snapper* obj = Place(klass, 2, 3);
+    ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdEnter)(obj, obj->p);
+    ACad3Data data;
+    const std::string path = std::string(ZR_SHIPPED_HOME) + "/samples/dwg/flat-plan.dxf";
+    ASSERT_EQ(LoadACad3File(path.c_str(), 0, &data), 1);
+    PutACad3Data(obj, &data);
+    for (auto& e : data.ents) ACad3EntDelete(std::move(e));
+    RebuildACad3Object(obj);
+    BeginUndoStep();
+    ASSERT_GT(SplitACad3IntoBlocks(obj, 1, 0), 10);
+    EndUndoStep();
+    CommitUndoStep();
+    FlushDeadpool();
+    // The click beside the plan.
+    UnmarkAllInView(GetCurView());
+    ClearSelectObj(GetCurWindow());
+    ASSERT_NE(GetMultiSelectObj(), nullptr);
+    DissolveMultiSelect(GetMultiSelectObj());
+    CommitUndoStep();
+    FlushDeadpool();
+    std::vector<Snapper*> blocks = Blocks();
+    ASSERT_GT(blocks.size(), 10u);
+    for (Snapper* b : blocks) ASSERT_EQ(GroupSize(b), 1u);
+    Snapper* gone = blocks[0];
+    SetSelectObj(gone, nullptr);
+    DeleteObj();
+    EndUndoStep();
+    CommitUndoStep();
+    FlushDeadpool();
+    EXPECT_EQ(Blocks().size(), blocks.size() - 1);
+    Undo();
+    FlushDeadpool();
+    const size_t before = blocks.size();
+    blocks = Blocks();
+    EXPECT_EQ(blocks.size(), before);
+    EXPECT_EQ(GetMultiSelectObj(), nullptr);
+    for (Snapper* b : blocks) EXPECT_EQ(GroupSize(b), 1u);
+}
+
+}  // namespace acad_block_test
+
+namespace acad_block_test {
+
+std::vector<std::string> MenuNames(Snapper* obj)
+{
+    pseq* items = NewPSeq(16);
+    ObjSlot<intptr_t (*)(Snapper*, pseq*, PointValue)>(obj, kStdGetContextMenu)(obj, items, obj->p);
+    std::vector<std::string> names;
+    for (int i = items->first; i <= items->last; i++) {
+        auto* item = static_cast<ZrMenuItem*>(GetPSeq(items, i));
+        if (item->name != "_separator") names.push_back(item->name);
+        ZrFreeMenuItem(item);
+    }
+    DeleteSeq(items);
+    return names;
+}
+
+// The colour entry gives a part one surface a layer it draws on, in that layer's colour; a
+// surface changed to another colour is what the part's 3D takes for entities of that layer.
+TEST_F(ACad3Blocks, TheColourEntryGivesAPartItsLayersSurfacesAndTheir3DColour)
+{
+    Defs();
+    walls_->color = 1;
+    ACad3LayerRec* doors = Layer("A-DOOR");
+    doors->color = 3;
+    std::vector<ACad3EntPtr> ents;
+    ents.push_back(Insert(d_, 0, 0, 1, 1, 0));  // its entities on "0" take "A-WALL"
+    ACad3EntPtr leaf = Ent(kACad3Line, doors);
+    leaf->payload->p[1] = {0, 900, 0};
+    ents.push_back(std::move(leaf));
+    ACad3EntPtr own = Ent(kACad3Line, doors);
+    own->header.color = 5;
+    ents.push_back(std::move(own));
+    Snapper* block = Block(std::move(ents));
+    const std::vector<std::string> before = MenuNames(block);
+    ASSERT_NE(std::find(before.begin(), before.end(), "StdColorChangeMenuItem"), before.end());
+
+    EXPECT_EQ(FillACad3ObjSurfaces(block), 2);
+    const SurfaceTable* table = GetHolderSurfaces(block);
+    ASSERT_NE(table, nullptr);
+    std::vector<std::pair<std::string, rgb>> surfaces;
+    ForEachSurfaceEntry(table, [&](const char* name, SurfaceEntry* e) {
+        surfaces.emplace_back(name, GetSurfaceRecordRGB(e->surface));
+    });
+    std::sort(surfaces.begin(), surfaces.end());
+    EXPECT_EQ(surfaces, (std::vector<std::pair<std::string, rgb>> {{"A-DOOR", GetACIColor(3)},
+                                                                   {"A-WALL", GetACIColor(1)}}));
+    EXPECT_EQ(FillACad3ObjSurfaces(block), 0);  // kept as the user left them
+
+    SetSurfaceColor(GetSurface(GetHolderSurfaces(block), "A-DOOR"),
+                    NewSurfaceColor(GetACIColor(5), "blue", nullptr, nullptr));
+    const ACad3Data* data = GetACad3Data(block);
+    const ACad3DrawingRec* drawing = GetACad3DataDrawing(const_cast<ACad3Data*>(data));
+    auto colour = [&](size_t i) {
+        const ACad3Ent* e = data->ents[i].get();
+        return GetACad3ObjEntRgb(block, e, GetEntityLayer(e), drawing, ACad3InsertContext {});
+    };
+    EXPECT_EQ(colour(1), GetACIColor(5));  // the door's layer, now blue
+    EXPECT_EQ(colour(2), GetACIColor(5));  // its own colour
+    doors->color = 2;
+    EXPECT_EQ(colour(1), GetACIColor(5));  // the surface, not the layer
+    RemovePropIfAny(block, &zcs::Surfaces);
+    EXPECT_EQ(colour(1), GetACIColor(2));
+}
+
+TEST_F(ACad3Blocks, ADrawingOffersTheColourEntryToo)
+{
+    SnapperClass* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "ACad3"));
+    Snapper* obj = Place(klass, 0, 0);
+    ACad3Data data;
+    data.loaded = 1;
+    data.drawingptr = drawing_->own;
+    data.ents.push_back(Line(0, 0, 500, 0));
+    PutACad3Data(obj, &data);
+    for (auto& e : data.ents) ACad3EntDelete(std::move(e));
+    RebuildACad3Object(obj);
+    const std::vector<std::string> names = MenuNames(obj);
+    EXPECT_EQ(names, (std::vector<std::string> {"SetupMenuItem", "ACad3DrawingButton",
+                                                "StdColorChangeMenuItem"}));
+    EXPECT_EQ(FillACad3ObjSurfaces(obj), 1);
+    EXPECT_NE(GetSurface(GetHolderSurfaces(obj), "0"), nullptr);
+}
+
+}  // namespace acad_block_test
+
+namespace acad_block_test {
+
+std::vector<std::pair<std::string, int32_t>> EditMenu()
+{
+    pseq* items = NewPSeq(8);
+    CallMenuHooks(nullptr, "Main", "EditMenu", items);
+    std::vector<std::pair<std::string, int32_t>> out;
+    for (int i = items->first; i <= items->last; i++) {
+        auto* item = static_cast<ZrMenuItem*>(GetPSeq(items, i));
+        if (item->name != "_separator") out.emplace_back(item->name, item->enabled);
+        ZrFreeMenuItem(item);
+    }
+    DeleteSeq(items);
+    return out;
+}
+
+// The Edit menu carries a selected part's explodes (the entities' only with an insert) and a
+// selected drawing's set-up.
+TEST_F(ACad3Blocks, TheEditMenuHoldsTheSelectedPartsExplodesAndTheDrawingsSetUp)
+{
+    InstallACad3MenuHooks();
+    Defs();
+    std::vector<ACad3EntPtr> one, two;
+    one.push_back(Insert(d_, 0, 0, 1, 1, 0));
+    two.push_back(Line(0, 0, 500, 0));
+    Snapper* insert = Block(std::move(one));
+    Snapper* line = Block(std::move(two), 3, 3);
+    SnapperClass* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "ACad3"));
+    Snapper* drawing = Place(klass, 6, 6);
+    ACad3Data data;
+    data.loaded = 1;
+    data.drawingptr = drawing_->own;
+    PutACad3Data(drawing, &data);
+    using Items = std::vector<std::pair<std::string, int32_t>>;
+    const std::tuple<Snapper*, Items> cases[] = {
+        {insert, {{"ExplodeToEntitiesMenuItem", 1}, {"ExplodeToSDrawMenuItem", 1}}},
+        {line, {{"ExplodeToEntitiesMenuItem", 0}, {"ExplodeToSDrawMenuItem", 1}}},
+        {drawing, {{"SetupMenuItem", 1}}},
+        {nullptr, {}},
+    };
+    const bool developer = IsDeveloperMode() != 0;
+    SetDeveloperMode(0, 0);
+    for (const auto& [obj, items] : cases) {
+        if (obj)
+            SetSelectObj(obj, nullptr);
+        else
+            ClearSelectObj(GetCurWindow());
+        EXPECT_EQ(EditMenu(), items) << (obj ? ObjClass(obj)->name : "nothing");
+    }
+    // The developer writes a part's graph text from there too.
+    SetDeveloperMode(1, 0);
+    SetSelectObj(line, nullptr);
+    const Items dev = EditMenu();
+    EXPECT_EQ(dev.back(), (std::pair<std::string, int32_t> {"ACad3CreateGraphMenuItem", 1}));
+    SetDeveloperMode(developer ? 1 : 0, 0);
+    ClearSelectObj(GetCurWindow());
+}
+
+// A part's handle keeps its size on the screen: it grows with the scale's denominator.
+TEST_F(ACad3Blocks, APartsSnapFollowsTheZoomAndNewPartsTheDrawingLock)
+{
+    std::vector<ACad3EntPtr> ents;
+    ents.push_back(Line(0, 0, 500, 0));
+    Snapper* block = Block(std::move(ents));
+    ASSERT_NE(block->snap, nullptr);
+    auto size = reinterpret_cast<double (*)(Snap*)>(
+        SnapClassSlots(block->snap->snapClass)[kSnapHandleScale]);
+    ASSERT_NE(size, nullptr);
+    for (double scale : {20.0, 50.0, 100.0}) {
+        SetViewScale(GetCurView(), scale, 0);
+        EXPECT_NEAR(size(block->snap), scale * 0.025, 1e-12) << scale;
+    }
+    for (int32_t locked : {1, 0}) {
+        SetSuperDrawLocked(locked);
+        EXPECT_EQ(GetPropOrNil(block, &zp::LockedOnDrawing), locked);
+    }
+}
+
+// A part grouped with others is caught by its group; once selected, by itself.
+TEST_F(ACad3Blocks, AGroupedPartIsNotPickedAloneUnlessSelected)
+{
+    std::vector<ACad3EntPtr> one, two;
+    one.push_back(Line(0, 0, 2000, 0));
+    two.push_back(Line(0, 0, 2000, 0));
+    Snapper* a = Block(std::move(one), 1, 2);
+    Snapper* b = Block(std::move(two), 1, 5);
+    auto picked = [&] {
+        Snapper* hit = nullptr;
+        Snap* snap = nullptr;
+        PickObjOrSnap(GetCurView(), MakePoint(2, 2), &hit, &snap);
+        return hit == a;
+    };
+    EXPECT_TRUE(picked());
+    MultiSelectObj(a);
+    MultiSelectObj(b);
+    Snapper* multi = GetMultiSelectObj();
+    ASSERT_NE(multi, nullptr);
+    EXPECT_TRUE(picked());  // marked with its selection
+    UnmarkAllInView(GetCurView());
+    EXPECT_FALSE(picked());
+    DissolveMultiSelect(multi);
+    FlushDeadpool();
+    EXPECT_TRUE(picked());
+}
+
+}  // namespace acad_block_test
+
+namespace acad_block_test {
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+    return n;
+}
+
+// The developer's graph text: a line each of the part's straight segments where the plan draws
+// them, and one path when they close; a chain that does not close says so.
+TEST_F(ACad3Blocks, AClosedTriangleWritesOnePathAndAnOpenOneSaysItFailed)
+{
+    auto triangle = [&](bool closed) {
+        std::vector<ACad3EntPtr> ents;
+        ents.push_back(Line(0, 0, 2000, 0));
+        ents.push_back(Line(2000, 0, 0, 1000));
+        if (closed) ents.push_back(Line(0, 1000, 0, 0));
+        return Block(std::move(ents), 3, 4);
+    };
+    const std::string closed = ACad3BlockGraphText(triangle(true));
+    EXPECT_EQ(Count(closed, "defline("), 3u) << closed;
+    EXPECT_NE(closed.find("local GRAPH GeneratedGraph()"), std::string::npos);
+    EXPECT_EQ(Count(closed, "defgpath("), 1u) << closed;
+    EXPECT_EQ(Count(closed, "moveto("), 1u);
+    EXPECT_EQ(Count(closed, "point("), 3u);
+    // The segments in plan metres from the part's place: (3, 4) to (5, 4) first.
+    EXPECT_NE(closed.find("defline(3.000000, 4.000000, 5.000000, 4.000000"), std::string::npos)
+        << closed;
+    const std::string open = ACad3BlockGraphText(triangle(false));
+    EXPECT_EQ(Count(open, "defline("), 2u) << open;
+    EXPECT_NE(open.find("Failed to generate gpath!"), std::string::npos) << open;
+    EXPECT_EQ(Count(open, "defgpath("), 0u);
 }
 
 }  // namespace acad_block_test

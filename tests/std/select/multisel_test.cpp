@@ -11,12 +11,15 @@
 #include <string>
 
 #include "kernel/basic/hash.h"
+#include "kernel/basic/seq.h"
 #include "kernel/basic/timer.h"
 #include "kernel/core/group.h"
 #include "kernel/core/io.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/ui/arrangecmd.h"
 #include "kernel/core/ui/editcmd.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/undo/undo.h"
 #include "std/common/classkit.h"
 #include "tests/std/select/select_fixture.h"
 
@@ -373,6 +376,41 @@ TEST_F(MultiSelectTest, GroupAndUnGroupAreEachOneUndoStep)
     for (ViewEntry* e = GetViewObjects(GetCurWindow()); e; e = e->next)
         if (IsPermanentGroup(e->link->obj)) groups++;
     EXPECT_EQ(groups, 0);
+}
+
+// A selection given up is undone with the step before it: a delete after it and the delete's
+// undo leave the other object on its own, so that a drag of it moves it alone.
+TEST_F(MultiSelectTest, ADeleteAfterTheSelectionWentIsUndoneWithoutBringingItBack)
+{
+    Snapper* a = Box(0, 0);
+    Snapper* b = Box(3, 0);
+    ToggleMultiSelectObj(a);
+    ToggleMultiSelectObj(b);
+    ASSERT_NE(GetMultiSelectObj(), nullptr);
+    EndUndoStep();
+    CommitUndoStep();
+    UnmarkAll(GetCurWindow());
+    FlushUpdates();
+    CommitUndoStep();
+    ASSERT_EQ(GetMultiSelectObj(), nullptr);
+    auto together = [](Snapper* obj) {
+        pseq* set = GetGroupSet(obj, 1, 0);
+        int n = 0;
+        for (int i = set ? set->first : 0; set && i <= set->last; i++)
+            n += IsFullyAlive(static_cast<Snapper*>(GetPSeq(set, i))) ? 1 : 0;
+        if (set) DeleteSeq(set);
+        return n;
+    };
+    SetSelectObj(a, nullptr);
+    DeleteObj();
+    EndUndoStep();
+    CommitUndoStep();
+    FlushUpdates();
+    ASSERT_EQ(OfClass(box_).size(), 1u);
+    Undo();
+    FlushUpdates();
+    EXPECT_EQ(OfClass(box_).size(), 2u);
+    for (Snapper* obj : OfClass(box_)) EXPECT_EQ(together(obj), 1);
 }
 
 }  // namespace
