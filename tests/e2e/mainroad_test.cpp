@@ -2859,3 +2859,78 @@ TEST_F(MainRoadDwgE2E, TheFullEditionWritesAnImportedPlanBackWithItsOwnEntities)
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
     fs::remove(plan);
 }
+
+// The full edition shows an imported plan in 3D once its layers are switched to 3D from the
+// block's menu: the cube of 3D faces and the thick wall line of acad3d_check.py's drawing come
+// out of File > Export > VRML... where the drawing has them (red cube of six faces, blue wall of
+// 3 x 2.6 m on the same floor); before the switch the world holds neither.
+TEST_F(MainRoadDwgE2E, TheFullEditionShowsAnImportedPlanInThreeDimensionsLayerByLayer)
+{
+    const fs::path source = kArtifacts / "cube-and-wall-default-route.dxf";
+    const std::string script = unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/acad3d_check.py");
+    const std::string made =
+        unixrun::Run("/usr/bin/python3 " + script + " make " + unixrun::UnixPath(source),
+                     kArtifacts / "dwg3d-make.txt", 120000);
+    ASSERT_NE(made.find("status 0"), std::string::npos) << made;
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(source.string()), &why))
+        << why;
+    HWND dialog = VisiblePopup(run, "DWG/DXF import");
+    ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
+    Sleep(500);
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+        << "the import dialog stayed open";
+    Sleep(1000);
+    Shot(run.Window(), "dwg3d-imported");
+
+    const fs::path flat = kArtifacts / "cube-and-wall-default-route-flat.wrl";
+    ASSERT_TRUE(ExportVrml(run, flat)) << "no VRML world written";
+    const std::string none = unixrun::Run("python3 " + script + " check " + unixrun::UnixPath(flat),
+                                          kArtifacts / "dwg3d-flat-check.txt", 120000);
+    EXPECT_NE(none.find("0 red, 0 blue"), std::string::npos) << none;
+
+    // A line of the layer's colour that the drawing added to the canvas, right-clicked: the
+    // block's menu entry switches that layer to 3D.
+    auto show3D = [&](unsigned colour, const char* layer) {
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        POINT at {-1, -1};
+        for (int y = 0; y < now.height && at.x < 0; ++y)
+            for (int x = 0; x < now.width && at.x < 0; ++x)
+                if (harness::NearColour(now.At(x, y), colour, 60) &&
+                    !harness::NearColour(empty.At(x, y), colour, 60))
+                    at = POINT {x, y};
+        if (at.x < 0) return ::testing::AssertionFailure() << "no line of " << layer << " shows";
+        ClientToScreen(run.Canvas(), &at);
+        run.Focus();
+        planner::ClickAt(at);
+        Sleep(300);
+        planner::ClickAt(at, true);
+        if (!WaitForPopupMenu(run.Process().pid, 5000))
+            return ::testing::AssertionFailure() << "no menu on " << layer;
+        Sleep(300);
+        Shot(GetDesktopWindow(), std::string("dwg3d-menu-") + layer);
+        if (!harness::HighlightMenuEntry(run.Window(), "Show this layer in 3D")) {
+            for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
+            return ::testing::AssertionFailure() << "the menu on " << layer << " has no entry";
+        }
+        Press(VK_RETURN);
+        Sleep(500);
+        return ::testing::AssertionSuccess();
+    };
+    ASSERT_TRUE(show3D(0xFF0000u, "CUBE"));
+    ASSERT_TRUE(show3D(0x0000FFu, "WALL"));
+    const fs::path world = kArtifacts / "cube-and-wall-default-route.wrl";
+    ASSERT_TRUE(ExportVrml(run, world)) << "no VRML world written";
+    const std::string checked =
+        unixrun::Run("python3 " + script + " check " + unixrun::UnixPath(world),
+                     kArtifacts / "dwg3d-check.txt", 120000);
+    EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+    fs::remove(source);
+}
