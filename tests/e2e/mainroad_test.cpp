@@ -1946,6 +1946,21 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
     };
     ASSERT_TRUE(atHundred()) << "Scale > 1:100 is not there";
     EXPECT_TRUE(WaitUntil([&] { return drawn(&what); }, 10000)) << "default route: " << what;
+    // What the canvas shows of the plan against the small golden picture, now and reopened.
+    auto likeGolden = [&](const char* name) {
+        Sleep(500);
+        const fs::path shot = kArtifacts / (std::string(name) + ".bmp");
+        if (!harness::SaveBmp(harness::CaptureWindow(run.Canvas()), shot.string()))
+            return std::string("no shot");
+        return unixrun::Run(
+            "/usr/bin/python3 " +
+                unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_shot_check.py") + " " +
+                unixrun::UnixPath(fs::path(ZR_E2E_DATA) / "dwg-route-flat-plan.png") + " " +
+                unixrun::UnixPath(shot),
+            kArtifacts / (std::string(name) + ".txt"), 120000);
+    };
+    const std::string imported = likeGolden("dwg-shown");
+    EXPECT_NE(imported.find("status 0"), std::string::npos) << imported;
     const fs::path kept = kArtifacts / "flat-plan-default.zr";
     fs::remove(kept);
     ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(kept.string())));
@@ -1965,6 +1980,8 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
     EXPECT_TRUE(WaitUntil([&] { return drawn(&what); }, 20000))
         << "default route reopened: " << what;
     Shot(run.Window(), "dwg-reopened");
+    const std::string reopened = likeGolden("dwg-shown-reopened");
+    EXPECT_NE(reopened.find("status 0"), std::string::npos) << reopened;
 
     // Picked on one of its lines and copied, then pasted into a new drawing: it comes with its
     // drawing. Undo takes the paste away, Redo brings it back; deleted, Undo brings it back too.
