@@ -2880,7 +2880,8 @@ TEST_F(MainRoadDwgE2E, TheFullEditionWritesAnImportedPlanBackWithItsOwnEntities)
 // The full edition shows an imported plan in 3D once its layers are switched to 3D from the
 // block's menu: the cube of 3D faces and the thick wall line of acad3d_check.py's drawing come
 // out of File > Export > VRML... where the drawing has them (red cube of six faces, blue wall of
-// 3 x 2.6 m on the same floor); before the switch the world holds neither.
+// 3 x 2.6 m on the same floor), and a camera's photo shows them red and blue; before the switch
+// the world holds neither.
 TEST_F(MainRoadDwgE2E, TheFullEditionShowsAnImportedPlanInThreeDimensionsLayerByLayer)
 {
     const fs::path source = kArtifacts / "cube-and-wall-default-route.dxf";
@@ -2948,6 +2949,66 @@ TEST_F(MainRoadDwgE2E, TheFullEditionShowsAnImportedPlanInThreeDimensionsLayerBy
         unixrun::Run("python3 " + script + " check " + unixrun::UnixPath(world),
                      kArtifacts / "dwg3d-check.txt", 120000);
     EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+
+    // At 1:100 (the import zoomed in to the drawing) a camera from the Standard page north of
+    // the cube (the plan's red square), aimed at it over the wall: its photo shows the cube red
+    // and the wall blue.
+    run.Focus();
+    AltLetter('F');
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+    bool scaled = false;
+    for (int i = 0; i < 10 && !scaled; ++i) {
+        if ((scaled = harness::HighlightMenuEntry(run.Window(), "1:100"))) break;
+        Press(VK_RIGHT);
+        Sleep(300);
+    }
+    if (!scaled)
+        for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
+    ASSERT_TRUE(scaled) << "no Scale > 1:100";
+    Press(VK_RETURN);
+    Sleep(1000);
+    const harness::Capture plan = harness::CaptureWindow(run.Canvas());
+    RECT cube {LONG_MAX, LONG_MAX, -1, -1};
+    for (int y = 0; y < plan.height; ++y)
+        for (int x = 0; x < plan.width; ++x)
+            if (harness::NearColour(plan.At(x, y), 0xFF0000u, 40)) {
+                cube.left = std::min<LONG>(cube.left, x);
+                cube.right = std::max<LONG>(cube.right, x);
+                cube.top = std::min<LONG>(cube.top, y);
+                cube.bottom = std::max<LONG>(cube.bottom, y);
+            }
+    ASSERT_GT(cube.right, cube.left) << "the plan shows no red cube";
+    POINT origin {0, 0};
+    ClientToScreen(run.Canvas(), &origin);
+    const POINT aim {origin.x + (cube.left + cube.right) / 2,
+                     origin.y + (cube.top + cube.bottom) / 2};
+    const LONG side = cube.right - cube.left;
+    const POINT camera {aim.x - side, aim.y - 3 * side};
+    const double dx = double(camera.x - aim.x), dy = double(camera.y - aim.y),
+                 d = std::hypot(dx, dy);
+    // The symbol's body, just behind the point it looks from.
+    const POINT body {camera.x + LONG(std::lround(15 * dx / d)),
+                      camera.y + LONG(std::lround(15 * dy / d))};
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
+    run.Focus();
+    planner::ClickAt(run.Entry("Camera"));
+    planner::PointTo(camera.x - 20, camera.y - 20);
+    planner::DragFromTo(camera, aim);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+    if (HWND preview = VisiblePopup(run, "Camera preview", 5000)) {
+        PostMessageA(preview, WM_CLOSE, 0, 0);
+        WaitUntil([&] { return !IsWindowVisible(preview); });
+    }
+    Shot(run.Window(), "dwg3d-camera");
+    HWND setup = DoubleClickFor(run, body, "Render setup", 10000);
+    ASSERT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
+    const fs::path photo = SavePhoto(run, setup, kArtifacts / "dwg3d-render.bmp");
+    ASSERT_FALSE(photo.empty());
+    const std::string colours =
+        unixrun::Run("python3 " + script + " photo " + unixrun::UnixPath(photo),
+                     kArtifacts / "dwg3d-render-check.txt", 120000);
+    EXPECT_NE(colours.find("status 0"), std::string::npos) << colours;
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
     fs::remove(source);
 }
