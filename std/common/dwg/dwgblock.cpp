@@ -395,7 +395,10 @@ void SnapToLayer()
 // The picked layer's lines take part in the 3D view, renders and 3D exports, or no longer.
 void Show3DLayer()
 {
-    ChangePickedLayer([](CLayer* layer, Snapper*) { layer->SetShow3d(!layer->IsShow3d()); });
+    ChangePickedLayer([](CLayer* layer, Snapper* obj) {
+        layer->SetShow3d(!layer->IsShow3d());
+        RefreshBlock(obj);
+    });
 }
 
 void TurnLayerOff()
