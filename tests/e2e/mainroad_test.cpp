@@ -1984,6 +1984,21 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
     };
     ASSERT_TRUE(atHundred()) << "Scale > 1:100 is not there";
     EXPECT_TRUE(WaitUntil([&] { return drawn(&what); }, 10000)) << "default route: " << what;
+    // What the canvas shows of the plan against the small golden picture, now and reopened.
+    auto likeGolden = [&](const char* name) {
+        Sleep(500);
+        const fs::path shot = kArtifacts / (std::string(name) + ".bmp");
+        if (!harness::SaveBmp(harness::CaptureWindow(run.Canvas()), shot.string()))
+            return std::string("no shot");
+        return unixrun::Run(
+            "/usr/bin/python3 " +
+                unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_shot_check.py") + " " +
+                unixrun::UnixPath(fs::path(ZR_E2E_DATA) / "dwg-route-flat-plan.png") + " " +
+                unixrun::UnixPath(shot),
+            kArtifacts / (std::string(name) + ".txt"), 120000);
+    };
+    const std::string imported = likeGolden("dwg-shown");
+    EXPECT_NE(imported.find("status 0"), std::string::npos) << imported;
     const fs::path kept = kArtifacts / "flat-plan-default.zr";
     fs::remove(kept);
     ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(kept.string())));
@@ -2003,6 +2018,8 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
     EXPECT_TRUE(WaitUntil([&] { return drawn(&what); }, 20000))
         << "default route reopened: " << what;
     Shot(run.Window(), "dwg-reopened");
+    const std::string reopened = likeGolden("dwg-shown-reopened");
+    EXPECT_NE(reopened.find("status 0"), std::string::npos) << reopened;
 
     // Picked on one of its lines and copied, then pasted into a new drawing: it comes with its
     // drawing. Undo takes the paste away, Redo brings it back; deleted, Undo brings it back too.
@@ -2896,4 +2913,140 @@ TEST_F(MainRoadDwgE2E, TheFullEditionWritesAnImportedPlanBackWithItsOwnEntities)
     EXPECT_NE(read.find("status 0"), std::string::npos) << read;
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
     fs::remove(plan);
+}
+
+// The full edition shows an imported plan in 3D once its layers are switched to 3D from the
+// block's menu: the cube of 3D faces and the thick wall line of acad3d_check.py's drawing come
+// out of File > Export > VRML... where the drawing has them (red cube of six faces, blue wall of
+// 3 x 2.6 m on the same floor), and a camera's photo shows them red and blue; before the switch
+// the world holds neither.
+TEST_F(MainRoadDwgE2E, TheFullEditionShowsAnImportedPlanInThreeDimensionsLayerByLayer)
+{
+    const fs::path source = kArtifacts / "cube-and-wall-default-route.dxf";
+    const std::string script = unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/acad3d_check.py");
+    const std::string made =
+        unixrun::Run("/usr/bin/python3 " + script + " make " + unixrun::UnixPath(source),
+                     kArtifacts / "dwg3d-make.txt", 120000);
+    ASSERT_NE(made.find("status 0"), std::string::npos) << made;
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(source.string()), &why))
+        << why;
+    HWND dialog = VisiblePopup(run, "DWG/DXF import");
+    ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
+    Sleep(500);
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+        << "the import dialog stayed open";
+    Sleep(1000);
+    Shot(run.Window(), "dwg3d-imported");
+
+    const fs::path flat = kArtifacts / "cube-and-wall-default-route-flat.wrl";
+    ASSERT_TRUE(ExportVrml(run, flat)) << "no VRML world written";
+    const std::string none = unixrun::Run("python3 " + script + " check " + unixrun::UnixPath(flat),
+                                          kArtifacts / "dwg3d-flat-check.txt", 120000);
+    EXPECT_NE(none.find("0 red, 0 blue"), std::string::npos) << none;
+
+    // A line of the layer's colour that the drawing added to the canvas, right-clicked: the
+    // block's menu entry switches that layer to 3D.
+    auto show3D = [&](unsigned colour, const char* layer) {
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        POINT at {-1, -1};
+        for (int y = 0; y < now.height && at.x < 0; ++y)
+            for (int x = 0; x < now.width && at.x < 0; ++x)
+                if (harness::NearColour(now.At(x, y), colour, 60) &&
+                    !harness::NearColour(empty.At(x, y), colour, 60))
+                    at = POINT {x, y};
+        if (at.x < 0) return ::testing::AssertionFailure() << "no line of " << layer << " shows";
+        ClientToScreen(run.Canvas(), &at);
+        run.Focus();
+        planner::ClickAt(at);
+        Sleep(300);
+        planner::ClickAt(at, true);
+        if (!WaitForPopupMenu(run.Process().pid, 5000))
+            return ::testing::AssertionFailure() << "no menu on " << layer;
+        Sleep(300);
+        Shot(GetDesktopWindow(), std::string("dwg3d-menu-") + layer);
+        if (!harness::HighlightMenuEntry(run.Window(), "Show this layer in 3D")) {
+            for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
+            return ::testing::AssertionFailure() << "the menu on " << layer << " has no entry";
+        }
+        Press(VK_RETURN);
+        Sleep(500);
+        return ::testing::AssertionSuccess();
+    };
+    ASSERT_TRUE(show3D(0xFF0000u, "CUBE"));
+    ASSERT_TRUE(show3D(0x0000FFu, "WALL"));
+    const fs::path world = kArtifacts / "cube-and-wall-default-route.wrl";
+    ASSERT_TRUE(ExportVrml(run, world)) << "no VRML world written";
+    const std::string checked =
+        unixrun::Run("python3 " + script + " check " + unixrun::UnixPath(world),
+                     kArtifacts / "dwg3d-check.txt", 120000);
+    EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+
+    // At 1:100 (the import zoomed in to the drawing) a camera from the Standard page north of
+    // the cube (the plan's red square), aimed at it over the wall: its photo shows the cube red
+    // and the wall blue.
+    run.Focus();
+    AltLetter('F');
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+    bool scaled = false;
+    for (int i = 0; i < 10 && !scaled; ++i) {
+        if ((scaled = harness::HighlightMenuEntry(run.Window(), "1:100"))) break;
+        Press(VK_RIGHT);
+        Sleep(300);
+    }
+    if (!scaled)
+        for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
+    ASSERT_TRUE(scaled) << "no Scale > 1:100";
+    Press(VK_RETURN);
+    Sleep(1000);
+    const harness::Capture plan = harness::CaptureWindow(run.Canvas());
+    RECT cube {LONG_MAX, LONG_MAX, -1, -1};
+    for (int y = 0; y < plan.height; ++y)
+        for (int x = 0; x < plan.width; ++x)
+            if (harness::NearColour(plan.At(x, y), 0xFF0000u, 40)) {
+                cube.left = std::min<LONG>(cube.left, x);
+                cube.right = std::max<LONG>(cube.right, x);
+                cube.top = std::min<LONG>(cube.top, y);
+                cube.bottom = std::max<LONG>(cube.bottom, y);
+            }
+    ASSERT_GT(cube.right, cube.left) << "the plan shows no red cube";
+    POINT origin {0, 0};
+    ClientToScreen(run.Canvas(), &origin);
+    const POINT aim {origin.x + (cube.left + cube.right) / 2,
+                     origin.y + (cube.top + cube.bottom) / 2};
+    const LONG side = cube.right - cube.left;
+    const POINT camera {aim.x - side, aim.y - 3 * side};
+    const double dx = double(camera.x - aim.x), dy = double(camera.y - aim.y),
+                 d = std::hypot(dx, dy);
+    // The symbol's body, just behind the point it looks from.
+    const POINT body {camera.x + LONG(std::lround(15 * dx / d)),
+                      camera.y + LONG(std::lround(15 * dy / d))};
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
+    run.Focus();
+    planner::ClickAt(run.Entry("Camera"));
+    planner::PointTo(camera.x - 20, camera.y - 20);
+    planner::DragFromTo(camera, aim);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+    if (HWND preview = VisiblePopup(run, "Camera preview", 5000)) {
+        PostMessageA(preview, WM_CLOSE, 0, 0);
+        WaitUntil([&] { return !IsWindowVisible(preview); });
+    }
+    Shot(run.Window(), "dwg3d-camera");
+    HWND setup = DoubleClickFor(run, body, "Render setup", 10000);
+    ASSERT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
+    const fs::path photo = SavePhoto(run, setup, kArtifacts / "dwg3d-render.bmp");
+    ASSERT_FALSE(photo.empty());
+    const std::string colours =
+        unixrun::Run("python3 " + script + " photo " + unixrun::UnixPath(photo),
+                     kArtifacts / "dwg3d-render-check.txt", 120000);
+    EXPECT_NE(colours.find("status 0"), std::string::npos) << colours;
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+    fs::remove(source);
 }

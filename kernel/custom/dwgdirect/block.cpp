@@ -40,7 +40,12 @@ CBlock::CBlock(const velkdwg::BlockRecord& rec, CRoot* r)
 
 CBlock::~CBlock()
 {
-    for (auto& [h, e] : entities) delete e;
+    // A block freed with its last insert takes its entities out of the root's handle table
+    // too: a DwgBlock (or a later object at the same address) must not find them there.
+    for (auto& [h, e] : entities) {
+        if (root) root->RemoveObject(e);
+        delete e;
+    }
     delete[] comment;
     delete[] xrefPath;
 }

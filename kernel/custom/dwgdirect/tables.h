@@ -42,6 +42,8 @@ public:
     void SetOn(bool on) { flags = on ? flags | kOn : flags & ~kOn; }
     bool IsSnapTo() const { return flags & kSnapTo; }
     void SetSnapTo(bool on) { flags = on ? flags | kSnapTo : flags & ~kSnapTo; }
+    bool IsShow3d() const { return flags & kShow3d; }
+    void SetShow3d(bool on) { flags = on ? flags | kShow3d : flags & ~kShow3d; }
     const CColor& GetColor() const { return color; }
     void SetColor(const CColor& c) { color = c; }
     int32_t GetLineWeight() const { return lineWeight; }

@@ -56,6 +56,7 @@
 #include "kernel/custom/standon.h"
 #include "kernel/custom/tagwriter.h"
 #include "std/common/classkit.h"
+#include "std/common/dwg/body3d.h"
 #include "std/common/dwg/import.h"
 #include "std/common/dwg/merge.h"
 #include "std/common/dwg/model.h"
@@ -325,7 +326,7 @@ void RefreshBlock(Snapper* obj)
 // back on the drawing's model (the layer itself may have been made anew by a reload).
 struct LayerState {
     std::string name;
-    bool on, snapTo;
+    bool on, snapTo, show3d;
 };
 
 void RefreshDwgBlocksInView()
@@ -350,8 +351,8 @@ void* SnapshotLayer(intptr_t key)
     if (CRoot* model = GetDwgModel(false))
         for (const auto& [name, layer] : model->GetLayers())
             if (reinterpret_cast<intptr_t>(layer) == key)
-                return new LayerState {name, layer->IsOn(), layer->IsSnapTo()};
-    return new LayerState {"", true, false};
+                return new LayerState {name, layer->IsOn(), layer->IsSnapTo(), layer->IsShow3d()};
+    return new LayerState {"", true, false, false};
 }
 void FreeLayer(void* data) { delete static_cast<LayerState*>(data); }
 void RestoreLayer(void* data, int32_t)
@@ -361,6 +362,7 @@ void RestoreLayer(void* data, int32_t)
     if (!layer) return;
     layer->SetOn(s->on);
     layer->SetSnapTo(s->snapTo);
+    layer->SetShow3d(s->show3d);
     RefreshDwgBlocksInView();
 }
 intptr_t RemapLayer(void* data, const IntHash*)
@@ -388,6 +390,15 @@ template <class Change> void ChangePickedLayer(Change change)
 void SnapToLayer()
 {
     ChangePickedLayer([](CLayer* layer, Snapper*) { layer->SetSnapTo(!layer->IsSnapTo()); });
+}
+
+// The picked layer's lines take part in the 3D view, renders and 3D exports, or no longer.
+void Show3DLayer()
+{
+    ChangePickedLayer([](CLayer* layer, Snapper* obj) {
+        layer->SetShow3d(!layer->IsShow3d());
+        RefreshBlock(obj);
+    });
 }
 
 void TurnLayerOff()
@@ -506,6 +517,9 @@ intptr_t DwgBlockContextMenu(Snapper* obj, pseq* items, PointValue)
         AppendPSeq(items,
                    ZrNewMenuItem(nullptr, "SnapToLayerMenuItem", GetRs(kPkg, "SnapToLayerMenuItem"),
                                  "", "", 1, layer->IsSnapTo() ? 1 : 0, 0, &SnapToLayer, nullptr));
+        AppendPSeq(items,
+                   ZrNewMenuItem(nullptr, "Show3DLayerMenuItem", GetRs(kPkg, "Show3DLayerMenuItem"),
+                                 "", "", 1, layer->IsShow3d() ? 1 : 0, 0, &Show3DLayer, nullptr));
         AppendPSeq(items, ZrNewMenuItem(nullptr, "TurnLayerOffMenuItem",
                                         GetRs(kPkg, "TurnLayerOffMenuItem"), "", "", 1, 0, 0,
                                         &TurnLayerOff, nullptr));
@@ -683,6 +697,7 @@ void InitDwgBlockClass()
     SetStdSlot(klass, kStdClearRoom, &NoRoom);
     SetStdSlot(klass, kStdLoaded, &DwgBlockLoaded);
     SetStdSlot(klass, kStdPasted, &DwgBlockPasted);
+    SetStdSlot(klass, kSlotGet3D, &DwgBlockGet3D);
     PutProp(klass, &zp::LockedOnDrawing, IsSuperDrawLocked());
     PutProp(klass, &zp::NoParts, 1);
     PutProp(klass, &zp::IgnoreByLevel, 1);

@@ -280,12 +280,15 @@ void MeasureDwgPickTime(const DwgDataRefInfo* info)
 {
     const CEntBase* entity = ResolveDwgDataRef(info);
     if (!entity) return;
-    // A point where the drawing has nothing, as far off as its origin: the pick visits every
-    // entity and finds none, the worst case of a pointer passing over it.
+    // A point far beyond the drawing, in millimetres of the plan (the entities pick within two
+    // output units): the pick visits every entity and finds none, the worst case of a pointer
+    // passing over it. In metres the two units took in most plans, and the first line hit ended
+    // the walk.
     CBlockInfo walk;
-    walk.PushTransform(MakeDwgInsertTransform(info->offset.x, info->offset.y, 0, info->scale));
+    walk.PushTransform(MakeDwgInsertTransform(1000 * info->offset.x, 1000 * info->offset.y, 0,
+                                              1000 * info->scale));
     const double start = GetTimeMs();
-    entity->Pick(CPoint2D(-info->offset.x, -info->offset.y), walk);
+    entity->Pick(CPoint2D(-1e12, -1e12), walk);
     const double elapsed = GetTimeMs() - start;
     walk.PopTransform();
     if (IsDwgPickTimeSlow(elapsed))

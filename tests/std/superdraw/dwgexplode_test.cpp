@@ -237,6 +237,20 @@ TEST_F(DwgExplode, APlacedBlockIsMarkedWhenItsPickIsSlowerThanTheLimit)
     EXPECT_FALSE(IsDwgPickSlow(handle));
 }
 
+// The pick timed when a block is placed misses the drawing, so that it visits every entity: a
+// line through the drawing's origin is not hit by it.
+TEST_F(DwgExplode, TheTimedPickOfAPlacedBlockFindsNothing)
+{
+    CRoot* model = GetDwgModel(true);
+    model->EnsureDefaults();
+    auto* line = new CEntLine(
+        CPoint3D(-1000, 0, 0), CPoint3D(1000, 0, 0), model->FindLayer("0")->GetHandle(),
+        model->FindLineType("Continuous")->GetHandle(), model->GetModelSpace(), model->NewHandle());
+    model->GetModelSpace()->AddEntity(line);
+    ASSERT_NE(NewDwgBlockSnapper(line, MakePoint(0, 0), MakePoint(2, 1), 0.001, 0), nullptr);
+    EXPECT_EQ(model->GetLastHit(), nullptr) << "the timed pick ended on the first line it met";
+}
+
 // A copied DwgBlock shares its entity with the first: freeing the first's value (the copy
 // deleted) leaves the entity and its export placement to the other.
 TEST_F(DwgExplode, ACopiedBlockKeepsItsPlacementWhenTheFirstGoes)

@@ -1,0 +1,268 @@
+// The 3D form of an imported drawing's block on the default route.
+#include "std/common/dwg/body3d.h"
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "kernel/common/prop.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/ent/blockinfo.h"
+#include "kernel/custom/dwgdirect/ent/blockref.h"
+#include "kernel/custom/dwgdirect/ent/kinds.h"
+#include "kernel/custom/dwgdirect/ent/line.h"
+#include "kernel/custom/dwgdirect/ent/plain.h"
+#include "kernel/custom/dwgdirect/tables.h"
+#include "kernel/custom/surface/surfacelook.h"
+#include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/state3d.h"
+#include "kernel/t3d/transform3d.h"
+#include "std/common/dwg/dwgblock.h"
+#include "std/common/dwg/model.h"
+
+namespace {
+
+// The plan graph's bounds against damaged or hostile drawings, here too.
+constexpr int64_t kMostPieces = 1500000;
+constexpr double kFarthest = 40000;
+
+struct Lot {
+    std::vector<float> positions;
+    std::vector<int32_t> sizes, indices;
+    std::vector<Obj3D> lines;
+};
+
+struct Ctx {
+    Snapper* obj = nullptr;
+    double z0 = 0;
+    std::map<CLayer*, Lot> lots;
+    DwgBody3DCount count;
+    int64_t pieces = 0;
+};
+
+// A point in output coordinates (plan metres of the object, z down) in the plan's 3D frame.
+CPoint3D Place(const Ctx& c, const CPoint3D& p)
+{
+    const PointValue q = c.obj ? TransformObjPos(c.obj, MakePoint(p.x, p.y)) : MakePoint(p.x, p.y);
+    return CPoint3D(q.x, q.y, c.z0 + p.z);
+}
+
+void Face(Ctx& c, CLayer* layer, const std::vector<CPoint3D>& corners)
+{
+    std::vector<CPoint3D> pts;
+    for (const CPoint3D& p : corners)
+        if (pts.empty() || (p - pts.back()).Length() > 1e-12) pts.push_back(p);
+    while (pts.size() > 1 && (pts.front() - pts.back()).Length() <= 1e-12) pts.pop_back();
+    if (pts.size() < 3) return;
+    Lot& lot = c.lots[layer];
+    const int32_t first = static_cast<int32_t>(lot.positions.size() / 3);
+    for (const CPoint3D& p : pts) {
+        const CPoint3D q = Place(c, p);
+        lot.positions.push_back(static_cast<float>(q.x));
+        lot.positions.push_back(static_cast<float>(q.y));
+        lot.positions.push_back(static_cast<float>(q.z));
+    }
+    lot.sizes.push_back(static_cast<int32_t>(pts.size()));
+    for (int32_t i = 0; i < static_cast<int32_t>(pts.size()); i++) lot.indices.push_back(first + i);
+    c.pieces++;
+    c.count.faces++;
+}
+
+void ThinLine(Ctx& c, CLayer* layer, const CPoint3D& a, const CPoint3D& b)
+{
+    c.pieces++;
+    const CPoint3D p = Place(c, a), q = Place(c, b);
+    if (const Obj3D line = Line3D(p.x, p.y, p.z, q.x, q.y, q.z)) {
+        c.lots[layer].lines.push_back(line);
+        c.count.lines++;
+    }
+}
+
+// Thin lines of whatever the entity shows (output coordinates already).
+class ThinSink final : public CShapeSink {
+public:
+    ThinSink(Ctx& c, CLayer* layer) : c(c), layer(layer) { }
+    void Line(const CPoint3D& a, const CPoint3D& b, uint32_t) override
+    {
+        if (c.pieces < kMostPieces) ThinLine(c, layer, a, b);
+    }
+
+private:
+    Ctx& c;
+    CLayer* layer;
+};
+
+CPoint3D Unit(const CPoint3D& n)
+{
+    CPoint3D u = n;
+    if (u.Length() < 1e-10) return CPoint3D(0, 0, 1);
+    return u.Normalize();
+}
+
+// The stroke (entity coordinates, its plane already placed) swept by up into the walls it
+// raises.
+void Sweep(Ctx& c, CLayer* layer, const CMatrix4x3& m, const std::vector<CPoint3D>& stroke,
+           const CPoint3D& up)
+{
+    for (size_t i = 0; i + 1 < stroke.size() && c.pieces < kMostPieces; i++) {
+        const CPoint3D& a = stroke[i];
+        const CPoint3D& b = stroke[i + 1];
+        if ((b - a).Length() < 1e-12) continue;
+        Face(c, layer, {a * m, b * m, (b + up) * m, (a + up) * m});
+    }
+}
+
+// The thickness and the direction it raises the entity along, for the kinds that have one.
+bool Thickness(const CEntBase* e, double* t, CPoint3D* n)
+{
+    switch (e->GetType()) {
+    case kDwgEntLine: {
+        const auto* l = static_cast<const CEntLine*>(e);
+        *t = l->thickness;
+        *n = l->normal;
+        break;
+    }
+    case kDwgEntArc: {
+        const auto* a = static_cast<const CEntArc*>(e);
+        *t = a->thickness;
+        *n = a->normal;
+        break;
+    }
+    case kDwgEntCircle: {
+        const auto* a = static_cast<const CEntCircle*>(e);
+        *t = a->thickness;
+        *n = a->normal;
+        break;
+    }
+    case kDwgEntPolyline: {
+        const auto* p = static_cast<const CEntPolyline*>(e);
+        *t = p->thickness;
+        *n = p->normal;
+        break;
+    }
+    case 118: {
+        const auto* p = static_cast<const CEnt2dPolyline*>(e);
+        *t = p->thickness;
+        *n = p->normal;
+        break;
+    }
+    default:
+        return false;
+    }
+    return std::fabs(*t) >= 1e-10;
+}
+
+void Entities(Ctx& c, CBlockInfo& info, const CBlock* block);
+
+void Entity(Ctx& c, CBlockInfo& info, const CEntBase* e)
+{
+    if (c.pieces >= kMostPieces || !IsDrawable(e, info)) return;
+    if (e->GetType() == kDwgEntBlockRef) {
+        const auto* ref = static_cast<const CEntBlockRef*>(e);
+        const CBlock* block = ref->GetBlock();
+        if (!block || info.ContainsBlock(ref)) return;
+        info.PushBlock(const_cast<CEntBlockRef*>(ref));
+        ref->ForEachCell([&](const CPoint3D& offset) {
+            info.PushTransform(CMatrix4x3(CPoint3D(1, 1, 1), offset));
+            Entities(c, info, block);
+            info.PopTransform();
+            return c.pieces < kMostPieces;
+        });
+        info.PopBlock();
+        for (const auto& v : ref->values) Entity(c, info, v.get());
+        return;
+    }
+    CLayer* layer = GetEffectiveLayer(e, info);
+    if (!layer || !(layer->GetFlags() & CLayer::kShow3d)) return;
+    // Whatever lies beyond the plan's reach is damaged and left out.
+    CBoundBox3D extent;
+    e->AddExtents(&extent, info);
+    if (extent.IsEmpty()) return;
+    for (double v :
+         {extent.min.x, extent.min.y, extent.min.z, extent.max.x, extent.max.y, extent.max.z})
+        if (std::fabs(v) - kFarthest >= 1e-10) return;
+    const CMatrix4x3 m = info.GetTransform();
+    if (e->GetType() == kDwgEntLine) {
+        const auto* l = static_cast<const CEntLine*>(e);
+        double t = 0;
+        CPoint3D n;
+        if (Thickness(e, &t, &n)) {
+            Sweep(c, layer, m, {l->start, l->end},
+                  (n.Length() < 1e-10 ? CPoint3D(0, 0, 1) : n) * t);
+            return;
+        }
+    } else if (e->GetType() == kDwgEntFace) {
+        const auto* f = static_cast<const CEntFace*>(e);
+        if (!f->IsSwitchedOn()) return;
+        std::vector<CPoint3D> corners;
+        for (int32_t i = 0; i < f->GetVertexCount(); i++) corners.push_back(f->corner[i] * m);
+        Face(c, layer, corners);
+        return;
+    } else {
+        double t = 0;
+        CPoint3D n;
+        if (Thickness(e, &t, &n)) {
+            // The outline's first stroke is the entity's foot in its plane; the rest is the
+            // raised copy and the edges between.
+            std::vector<std::vector<CPoint3D>> strokes;
+            static_cast<const CEntOutlined*>(e)->Outline(&strokes);
+            if (!strokes.empty()) Sweep(c, layer, m, strokes.front(), Unit(n) * t);
+            return;
+        }
+    }
+    ThinSink sink(c, layer);
+    e->MakeShapes(info, &sink);
+}
+
+void Entities(Ctx& c, CBlockInfo& info, const CBlock* block)
+{
+    for (const auto& [h, e] : block->GetEntities()) {
+        if (c.pieces >= kMostPieces) return;
+        if (e) Entity(c, info, e);
+    }
+}
+
+}  // namespace
+
+Obj3D MakeDwgBlockBody3D(Snapper* obj, DwgBody3DCount* count)
+{
+    if (count) *count = {};
+    const DwgDataRefInfo* ref = IsDwgBlock(obj) ? GetDwgDataRef(obj) : nullptr;
+    const CEntBase* entity = ref ? ResolveDwgDataRef(ref) : nullptr;
+    if (!entity) return 0;
+    Ctx c;
+    c.obj = obj;
+    c.z0 = GetRealPropOrZero(obj, &zp::z);
+    CBlockInfo info;
+    info.PushTransform(MakeDwgInsertTransform(ref->offset.x, ref->offset.y, 0, ref->scale));
+    Entity(c, info, entity);
+    std::vector<Obj3D> prims;
+    for (auto& [layer, lot] : c.lots) {
+        const SurfaceRecord* surface = layer->GetSurface();
+        if (!lot.sizes.empty())
+            if (const Obj3D mesh =
+                    PolygonMesh3D(static_cast<int32_t>(lot.sizes.size()), lot.sizes.data(),
+                                  lot.indices.data(), lot.positions.data())) {
+                ApplySurfaceRecord(mesh, surface);
+                prims.push_back(mesh);
+            }
+        // The layer's lines share one material of its colour.
+        State3D* state =
+            lot.lines.empty() ? nullptr : NewRgbWordState3D(GetSurfaceRecordRGB(surface));
+        for (const Obj3D line : lot.lines) {
+            if (state) PutPrimMaterial3D(line, state);
+            prims.push_back(line);
+        }
+    }
+    if (count) *count = c.count;
+    if (prims.empty()) return 0;
+    if (prims.size() == 1) return prims.front();
+    return NewPrimList3D(static_cast<int32_t>(prims.size()), prims.data());
+}
+
+intptr_t DwgBlockGet3D(Snapper* obj, int32_t)
+{
+    return static_cast<intptr_t>(MakeDwgBlockBody3D(obj));
+}

@@ -1,0 +1,26 @@
+// The 3D form of an imported drawing's block, for the 3D view, its previews, renders and 3D
+// exports: only the entities whose layer is switched to 3D take part. Lines, arcs, circles and
+// polylines with a thickness become the walls they sweep, 3D faces (while they are shown) faces,
+// everything else thin lines; each layer's lot carries the layer's surface.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/t3d/material3d.h"
+
+struct Snapper;
+class CEntBase;
+
+// What one conversion made, for the tests.
+struct DwgBody3DCount {
+    int64_t faces = 0;  // polygons of the meshes
+    int64_t lines = 0;  // thin line pieces
+};
+
+// The block's 3D shape in the plan's 3D frame (x, y of the plan, z down from the object's
+// elevation), or 0 when nothing of it is shown in 3D. A drawing point (x, y, z) lies at
+// (ox + s x, oy - s y, -s z) before the object's placement, s the block's scale and (ox, oy) its
+// offset.
+Obj3D MakeDwgBlockBody3D(Snapper* obj, DwgBody3DCount* count = nullptr);
+// The class's get3D slot.
+intptr_t DwgBlockGet3D(Snapper* obj, int32_t quality);

@@ -1,0 +1,251 @@
+// The default DWG route with a large plan (not a test): a 10 MB DXF (lines, arcs, bulged
+// polylines and texts on 20 layers) read through velkdwg.dll, placed as a DwgBlock at 1 mm and
+// drawn once within 1.5 s; a redraw of that block into a memory device context within 100 ms; a
+// pick that finds nothing (every entity visited) within 5 ms; a move and drop with its undo step
+// within 50 ms; the drawing saved and loaded within 300 ms each. Prints one line per
+// measurement with its target.
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/error.h"
+#include "kernel/basic/home.h"
+#include "kernel/basic/notice.h"
+#include "kernel/basic/rs.h"
+#include "kernel/class/classinit.h"
+#include "kernel/common/config.h"
+#include "kernel/common/pref.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/deadpool.h"
+#include "kernel/core/group.h"
+#include "kernel/core/input/update.h"
+#include "kernel/core/io.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
+#include "kernel/custom/dwgdirect/ent/blockinfo.h"
+#include "kernel/custom/dwgdirect/ent/blockref.h"
+#include "kernel/custom/dwgdirect/ent/output.h"
+#include "kernel/custom/dwgdirect/root.h"
+#include "kernel/custom/dwgdirect/velkdwg.h"
+#include "kernel/prog/draw/pkgstart.h"
+#include "libs/dwg/toolkit.h"
+#include "std/common/classkit.h"
+#include "std/common/dwg/dwgblock.h"
+#include "std/common/dwg/model.h"
+#include "tests/bench/apppaths.h"
+#include "tests/bench/bench.h"
+
+namespace {
+
+constexpr const char kAppPaths[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_dwgroute.exe";
+
+// The plan in millimetres, 250 entities a row over about 3 x 2 m.
+bool WriteDxf(const std::string& path, int entities)
+{
+    dwg::Drawing* d = dwg::CreateDrawing(dwg::Version::AC1015);
+    dwg::Handle layers[20];
+    for (int i = 0; i < 20; i++) {
+        dwg::Layer l;
+        l.name = ("Plan" + std::to_string(i)).c_str();
+        l.color = int16_t(1 + i % 9);
+        layers[i] = dwg::AddLayer(d, l);
+    }
+    for (int i = 0; i < entities; i++) {
+        const double x = (i % 250) * 12.5, y = (i / 250) * 9.25;
+        dwg::Entity e;
+        if (i % 4 == 0) {
+            e = dwg::MakeEntity(dwg::Kind::Line);
+            e.As<dwg::LineData>().start = {x, y, 0};
+            e.As<dwg::LineData>().end = {x + 4.75, y + 2.5, 0};
+        } else if (i % 4 == 1) {
+            e = dwg::MakeEntity(dwg::Kind::Arc);
+            e.As<dwg::ArcData>().centre = {x, y, 0};
+            e.As<dwg::ArcData>().radius = 1.5 + i % 5;
+            e.As<dwg::ArcData>().endAngle = 1.5;
+        } else if (i % 4 == 2) {
+            e = dwg::MakeEntity(dwg::Kind::LwPolyline);
+            for (int k = 0; k < 4; k++)
+                e.As<dwg::LwPolylineData>().vertices.push_back(
+                    {x + k, y + (k % 2), 0, 0, k % 2 ? 0.5 : 0});
+        } else {
+            e = dwg::MakeEntity(dwg::Kind::Text);
+            e.As<dwg::TextData>().insertion = {x, y, 0};
+            e.As<dwg::TextData>().height = 2;
+            e.As<dwg::TextData>().text = ("Room " + std::to_string(i)).c_str();
+        }
+        e.header.layer = layers[i % 20];
+        dwg::AddEntity(d, 0, e);
+    }
+    const bool ok = dwg::SaveDrawing(d, path.c_str(), dwg::FileKind::Dxf, dwg::Version::AC1015);
+    dwg::CloseDrawing(d);
+    return ok;
+}
+
+// Every object of the view gone, and the drawing's model with them.
+void ClearView()
+{
+    for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next)
+        if (e->link && !IsInDeadpool(e->link->obj)) PutInDeadpool(e->link->obj, 1);
+    FlushDeadpool();
+    FlushUpdates();
+    DeleteDwgModel();
+}
+
+// The first DwgBlock of the view.
+Snapper* FirstBlock()
+{
+    for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next)
+        if (e->link && IsDwgBlock(e->link->obj)) return e->link->obj;
+    return nullptr;
+}
+
+void Route(const std::filesystem::path& dir, PixWindowRec* px)
+{
+    const std::string dxf = (dir / "plan.dxf").string();
+    if (!WriteDxf(dxf, 60000)) {
+        std::fprintf(stderr, "bench_dwgroute: cannot write %s\n", dxf.c_str());
+        return;
+    }
+    std::printf("the DXF: %.1f MB\n", double(std::filesystem::file_size(dxf)) / 1e6);
+    // What the view's redraw does with the block's graph node: the entity drawn at the view's
+    // zoom (0.3 pixels a millimetre: the plan spans the device context).
+    auto draw = [&](Snapper* obj) {
+        const DwgDataRefInfo* info = GetDwgDataRef(obj);
+        const CEntBase* entity = ResolveDwgDataRef(info);
+        if (!entity) return;
+        CBlockInfo walk;
+        walk.PushTransform(MakeDwgInsertTransform(20, 620, 0, 0.3));
+        entity->Draw(px, kEntOutputScreen, walk, obj);
+    };
+    Snapper* obj = nullptr;
+    const double import = bench::Median(
+        3,
+        [&](int) {
+            int32_t flags = 0;
+            std::vector<CBlock*> missing;
+            CEntBlockRef* ref =
+                ImportDwgFile(GetDwgModel(true), dxf.c_str(), &flags, &missing, 1.0);
+            // Placed at the plan's origin as the dialog's OK places it at its placeholder.
+            if (!ref || !InsertDwgBlock(ref, nullptr, 0.001, &flags, &obj))
+                std::fprintf(stderr, "bench_dwgroute: not placed (flags %#x)\n", unsigned(flags));
+            FlushUpdates();
+            if (obj) draw(obj);
+        },
+        [&](int i) {
+            if (i < 2) ClearView();
+        });
+    bench::Report("dwg route: 10 MB DXF imported to its first redraw", import, 1500);
+    obj = FirstBlock();
+    if (!obj) return;
+    bench::Report("dwg route: a redraw of its DwgBlock", bench::Median(5, [&](int) { draw(obj); }),
+                  100);
+
+    const DwgDataRefInfo* info = GetDwgDataRef(obj);
+    const CEntBase* entity = ResolveDwgDataRef(info);
+    const double missed = bench::Median(5, [&](int) {
+        CBlockInfo walk;
+        walk.PushTransform(MakeDwgInsertTransform(20, 620, 0, 0.3));
+        // Left of and above the plan in pixels, where it has nothing: every entity visited.
+        if (entity->Pick(CPoint2D(-200, -200), walk))
+            std::fprintf(stderr, "bench_dwgroute: the missed pick hit\n");
+    });
+    bench::Report("dwg route: a pick that finds nothing in the plan", missed, 5);
+
+    const double moved = bench::Median(5, [&](int i) {
+        UndoMoveGroup(obj);
+        MoveGroup(obj, MakePoint(i % 2 ? -0.25 : 0.25, 0.1), 0);
+        SetDrawingModified(1);
+        EndUndoStep();
+        FlushUpdates();
+    });
+    bench::Report("dwg route: its DwgBlock moved and dropped with its undo step", moved, 50);
+
+    const std::string zr = (dir / "plan.zr").string();
+    const double saved = bench::Median(3, [&](int) {
+        if (!SaveDrawing(zr.c_str(), 0, 0, 0, 0, nullptr))
+            std::fprintf(stderr, "bench_dwgroute: not saved\n");
+    });
+    bench::Report("dwg route: the drawing with the plan saved", saved, 300);
+    const double loaded = bench::Median(
+        3,
+        [&](int) {
+            if (LoadDrawingFile(zr.c_str(), 0) != kLoadOk)
+                std::fprintf(stderr, "bench_dwgroute: not loaded\n");
+            FlushUpdates();
+        },
+        [&](int) { ClearView(); });
+    bench::Report("dwg route: and loaded", loaded, 300);
+}
+
+}  // namespace
+
+int main()
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("zr-bench-dwgroute-" + std::to_string(GetCurrentProcessId()));
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    std::filesystem::create_directories(dir / "base");
+    std::filesystem::copy(ZR_SHIPPED_HOME, dir / "home", std::filesystem::copy_options::recursive);
+    WriteBenchAppPaths(kAppPaths, (dir / "base").string(), (dir / "home").string());
+    SetErrorNoticeFunction(&PrintBenchReport);
+    NoticeFunctions notices {};
+    notices.resource = &AnswerBenchNotice;
+    SetNoticeFunctions(notices);
+    ZrFreeEnv();
+    FreeHomeDirs();
+    LoadConfig("config.dat");
+    PutRSPkg("", nullptr);
+    PutRSPkg("ZR", "");
+    InitProgramKernel();
+    LoadPackages();
+    ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
+    ZrInitWidgetRegistry();
+    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 1000, 800, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    auto child = [&](int x, int w) {
+        return reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x,
+                                                          0, w, 800, top, nullptr,
+                                                          GetModuleHandleA(nullptr), nullptr));
+    };
+    ZrPutWidget("ZR", "Main", "DrawCanvas", child(200, 800));
+    ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 200));
+    CreateCurDrawing(GetDevicePixelsPerMeter() / 200);
+
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = 1000;
+    bi.bmiHeader.biHeight = -1000;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    HDC dc = CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    PixWindowRec* px = NewPixWindow(nullptr, nullptr, dc, nullptr, 0);
+    Route(dir, px);
+    if (px && !px->deleted) ZrClearPixWindow(px);
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+
+    ClearView();
+    DeleteCurDrawing();
+    DestroyWindow(top);
+    ZrFreeWidgetRegistry();
+    FreePrefs();
+    FreeHomeDirs();
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
+    std::filesystem::remove_all(dir, ignored);
+    return 0;
+}

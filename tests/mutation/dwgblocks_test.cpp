@@ -1,0 +1,133 @@
+// The mutation test of drawings with an imported DWG plan on the default route: the drawing's
+// model section (layers, a block of thick and thin lines, its insert) and two DwgBlock objects
+// (the insert at 1:50 with the import's file settings, one line of the plan alone), saved by the
+// program's writer and opened damaged. Whatever is read is walked for its extent as the plan
+// draws it.
+#include <filesystem>
+#include <string>
+
+#include "kernel/basic/geom.h"
+#include "kernel/class/classinit.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/binsave.h"
+#include "kernel/core/io.h"
+#include "kernel/core/ref.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
+#include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/ent/blockref.h"
+#include "kernel/custom/dwgdirect/ent/line.h"
+#include "kernel/custom/dwgdirect/root.h"
+#include "kernel/custom/dwgdirect/tables.h"
+#include "std/common/classes.h"
+#include "std/common/classkit.h"
+#include "std/common/dwg/dwgblock.h"
+#include "std/common/dwg/model.h"
+#include "std/common/stdcommon.h"
+#include "tests/mutation/drawings.h"
+#include "tests/mutation/mutator.h"
+#include "tests/mutation/readers_fixture.h"
+
+namespace mutation {
+
+namespace {
+
+Snapper* Block(CEntBase* entity, double scale, double x, double y, double rot)
+{
+    auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "DwgBlock"));
+    if (!klass || !entity) return nullptr;
+    Snapper* obj = NewSnapper(klass, 4);
+    DwgDataRefInfo info;
+    info.handle = entity->GetHandle();
+    info.scale = scale;
+    PutStructProp(obj, &zp::DwgDataRef, reinterpret_cast<intptr_t>(&info));
+    SetObjPos(obj, x, y);
+    SetObjRot(obj, rot);
+    ReshapeObj(obj);
+    Plan().push_back(obj);
+    return obj;
+}
+
+// Every DwgBlock read shows an entity of the drawing's model, walked for its extent.
+int ShownBlocks()
+{
+    int shown = 0;
+    for (Snapper* obj : Plan()) {
+        if (!IsDwgBlock(obj)) continue;
+        const DwgDataRefInfo* info = GetDwgDataRef(obj);
+        const CEntBase* entity = info ? ResolveDwgDataRef(info) : nullptr;
+        if (!entity) return -1;
+        RectValue box {};
+        GetDwgEntityExtent(entity, info->scale, &box);
+        shown++;
+    }
+    return shown;
+}
+
+}  // namespace
+
+TEST_F(Readers, DrawingsWithAnImportedDwgPlan)
+{
+    InitKernelSymbols();
+    RegisterCustomSymbols();
+    InitClassLayer();
+    InitStdCommon();
+    RegisterStdCommonClasses();
+    InstallDwgModel();
+    UsePlan();
+    InitRefTabs();
+    CRoot* model = GetDwgModel(true);
+    model->EnsureDefaults();
+    const DwgHandle cont = model->FindLineType("Continuous")->GetHandle();
+    auto* walls =
+        new CLayer("A-WALL", "walls", cont, 0, CColor::Index(5), 35,
+                   CLayer::kOn | CLayer::kShow3d | CLayer::kSnapTo, model, model->NewHandle());
+    model->AddLayer(walls);
+    auto* plan = new CBlock("FLAT", "", CPoint3D(0, 0, 0), model, model->NewHandle());
+    model->AddBlock(plan);
+    CEntLine* wall = nullptr;
+    for (int i = 0; i < 4; i++) {
+        auto* line = new CEntLine(CPoint3D(i * 1000, 0, 0), CPoint3D(i * 1000 + 900, 0, 0),
+                                  walls->GetHandle(), cont, plan, model->NewHandle());
+        line->thickness = i % 2 ? 2600 : 0;
+        plan->AddEntity(line);
+        if (!wall) wall = line;
+    }
+    auto* ref = new CEntBlockRef(plan->GetHandle(), CPoint3D(100, 200, 0), CPoint3D(1, 1, 1),
+                                 CPoint3D(0, 0, 1), 0.3, walls->GetHandle(), cont,
+                                 model->GetModelSpace(), model->NewHandle());
+    model->GetModelSpace()->AddEntity(ref);
+    Snapper* whole = Block(ref, 0.05, 1, 2, 0.4);
+    ASSERT_NE(whole, nullptr);
+    PutDwgFileInfo(whole, DwgFileInfo("c:\\plans\\flat.dxf", "50", "", "1000"));
+    ASSERT_NE(Block(wall, 0.001, -3, 1, 0), nullptr);
+    std::filesystem::create_directories(SeedFolder());
+    const std::string seed = (SeedFolder() / "dwgplan.zr").string();
+    ASSERT_TRUE(SaveDrawing(seed.c_str(), 0, 0, 0, 0, nullptr));
+    ClearPlan();
+    FreeRefTabs();
+    DeleteDwgModel();
+    // The file reads back whole first: both blocks show their entities.
+    ASSERT_TRUE(ReadsWholeDrawing(seed));
+    EXPECT_EQ(ShownBlocks(), 2);
+    ClearPlan();
+    FreeRefTabs();
+    DeleteDwgModel();
+
+    ReaderSpec spec =
+        DrawingReaderSpec("drawing with an imported DWG plan", {seed}, CaseFile("x.zr"));
+    spec.read = [](const std::string& path) {
+        return ReadsWholeDrawing(path) && ShownBlocks() >= 0;
+    };
+    spec.reset = [] {
+        ClearPlan();
+        FreeRefTabs();
+        DeleteDwgModel();
+    };
+    Run(spec);
+    DeleteDwgModel();
+    FreeDrawingModules();
+}
+
+}  // namespace mutation
