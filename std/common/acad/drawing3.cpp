@@ -31,6 +31,7 @@
 #include "kernel/rswidget/rswidget.h"
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/acadblock.h"
+#include "std/common/acad/color3dlg.h"
 #include "std/common/acad/colour.h"
 #include "std/common/acad/undo.h"
 #include "std/common/stdui.h"
@@ -321,6 +322,28 @@ void SelectUnlessSelected(int32_t index)
         SelectACad3LayerRow(&gList, index, ZrIsShiftDown() != 0, ZrIsCtrlDown() != 0);
 }
 
+// The colour dialog for the selected rows, opened on the first one's colour.
+void OpenColour()
+{
+    const ACad3LayerRow* first = nullptr;
+    for (const ACad3LayerRow& r : gList.rows)
+        if (r.selected && !first) first = &r;
+    if (!first) return;
+    CallACad3ColorDialog(first->colour, 0, [](int32_t colour) {
+        for (ACad3LayerRow& r : gList.rows)
+            if (r.selected) r.colour = colour;
+        gPending = true;
+        UpdateStates();
+        Repaint();
+    });
+}
+
+int PressColour(ZrWidget)
+{
+    OpenColour();
+    return 0;
+}
+
 void SheetClicked(ZrWidget, int column, int row)
 {
     if (row == 0) {
@@ -338,6 +361,10 @@ void SheetClicked(ZrWidget, int column, int row)
             gPending = true;
             break;
         }
+        case 2:
+            SelectUnlessSelected(i);
+            OpenColour();
+            break;
         case 5: {
             SelectUnlessSelected(i);
             const ACad3LayerRow& r = gList.rows[size_t(i)];
@@ -441,6 +468,9 @@ void Build()
         CreateButton(control, &PressDeleteEmpty, 0, 0, Rs("DeleteEmptyLayersLabel"), 0, 0, nullptr);
     Put("DeleteEmptyLayersButton", remove);
     ZrSetWidgetPos(remove, ZrGetWidgetX(sheet), ZrGetWidgetDown(sheet) + 12);
+    ZrWidget colour = CreateButton(control, &PressColour, 0, 0, Rs("ColorButton"), 0, 0, nullptr);
+    Put("ColorButton", colour);
+    ZrSetWidgetPos(colour, ZrGetWidgetRight(remove) + 6, ZrGetWidgetY(remove));
     ZrWidget ok = CreateButton(control, &PressOk, 0, 0, Rs("OkButtonLabel"), 1, 0, nullptr);
     ZrWidget cancel = CreateButton(control, &PressCancel, 0, 0, Rs("Cancel"), 0, 1, nullptr);
     ZrWidget apply = CreateButton(control, &PressApply, 0, 0, Rs("Apply"), 0, 0, nullptr);
