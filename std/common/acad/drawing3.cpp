@@ -33,6 +33,7 @@
 #include "std/common/acad/acadblock.h"
 #include "std/common/acad/color3dlg.h"
 #include "std/common/acad/colour.h"
+#include "std/common/acad/mergelayer.h"
 #include "std/common/acad/undo.h"
 #include "std/common/stdui.h"
 
@@ -344,6 +345,12 @@ int PressColour(ZrWidget)
     return 0;
 }
 
+int PressMerge(ZrWidget)
+{
+    ShowMergeLayer3Dialog();
+    return 0;
+}
+
 void SheetClicked(ZrWidget, int column, int row)
 {
     if (row == 0) {
@@ -471,6 +478,10 @@ void Build()
     ZrWidget colour = CreateButton(control, &PressColour, 0, 0, Rs("ColorButton"), 0, 0, nullptr);
     Put("ColorButton", colour);
     ZrSetWidgetPos(colour, ZrGetWidgetRight(remove) + 6, ZrGetWidgetY(remove));
+    ZrWidget merge =
+        CreateButton(control, &PressMerge, 0, 0, Rs("MergeLayerButton"), 0, 0, nullptr);
+    Put("MergeLayerButton", merge);
+    ZrSetWidgetPos(merge, ZrGetWidgetRight(colour) + 6, ZrGetWidgetY(remove));
     ZrWidget ok = CreateButton(control, &PressOk, 0, 0, Rs("OkButtonLabel"), 1, 0, nullptr);
     ZrWidget cancel = CreateButton(control, &PressCancel, 0, 0, Rs("Cancel"), 0, 1, nullptr);
     ZrWidget apply = CreateButton(control, &PressApply, 0, 0, Rs("Apply"), 0, 0, nullptr);
@@ -600,15 +611,27 @@ int32_t DeleteEmptyACad3Layers(ACad3Model* model,
     }
     if (empty.empty()) return 0;
     // Its own undo step: undo brings the layers back, and older steps keep their snapshots.
+    RunACad3ModelStep(model, [&] {
+        for (ACad3LayerRec* layer : empty) RemoveAndFreeItem(model, kACad3LayerItem, layer, 0);
+    });
+    return static_cast<int32_t>(empty.size());
+}
+
+void RunACad3ModelStep(ACad3Model* model, const std::function<void()>& change)
+{
     FlushUpdates();
     BeginUndoStep();
     NoteACad3Objects();
     NoteACad3ModelChange(model);
-    for (ACad3LayerRec* layer : empty) RemoveAndFreeItem(model, kACad3LayerItem, layer, 0);
+    change();
     RefreshAllACad3Objects();
     EndUndoStep();
     FlushUpdates();
-    return static_cast<int32_t>(empty.size());
+}
+
+void RefreshDrawing3Dialog()
+{
+    if (Shown()) Rebuild();
 }
 
 void RefreshAllACad3Objects()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,6 +51,10 @@ std::unordered_map<const ACad3LayerRec*, int64_t> CountViewLayerUse();
 // Removes the layers that nothing uses (never "0") as one undo step; the number removed.
 int32_t DeleteEmptyACad3Layers(ACad3Model* model,
                                const std::unordered_map<const ACad3LayerRec*, int64_t>& uses);
+// The change as one undo step of the model and the imported drawings, which are drawn again.
+void RunACad3ModelStep(ACad3Model* model, const std::function<void()>& change);
+// The open layer dialog's rows made again from the model.
+void RefreshDrawing3Dialog();
 // Draws every imported drawing of the current view again.
 void RefreshAllACad3Objects();
 // The label of a 3D mode: "On", "Off", "ACad3Extrude"; "" for another.
