@@ -51,6 +51,16 @@ std::unordered_map<const ACad3LayerRec*, int64_t> CountViewLayerUse();
 // Removes the layers that nothing uses (never "0") as one undo step; the number removed.
 int32_t DeleteEmptyACad3Layers(ACad3Model* model,
                                const std::unordered_map<const ACad3LayerRec*, int64_t>& uses);
+// The imported drawings by their files' paths, and the labels the Advanced tab lists them by: the
+// file's name without folder and extension, "[k]" after the k-th of equal paths.
+std::vector<ACad3DrawingRec*> SortedACad3Drawings(const ACad3Model* model);
+std::vector<std::string> ACad3DrawingLabels(const ACad3Model* model);
+struct ACad3DrawingSettings {
+    bool show = true, forced = false, show3D = true, hideEmptyLayers = true;
+    int32_t colour = 7;   // the forced colour's index
+    int32_t quality = 0;  // 0 high, 2 medium, 4 low
+};
+void WriteACad3DrawingSettings(const ACad3DrawingSettings& settings, ACad3DrawingRec* drawing);
 // The change as one undo step of the model and the imported drawings, which are drawn again.
 void RunACad3ModelStep(ACad3Model* model, const std::function<void()>& change);
 // The open layer dialog's rows made again from the model.
