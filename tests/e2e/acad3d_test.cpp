@@ -740,8 +740,9 @@ std::vector<int> BlackRuns(const harness::Capture& c, int y)
 // recoloured to index 30 through the colour-index dialog and applied turns the plan's green
 // dimensions orange, Ctrl+Z brings them back; the dimensions and the doors merged into the new
 // layer "MERGED" (after the question) take layer 0's black, "Delete empty layers" is a step of
-// its own before the merge's; the Measure button of the strip measures the inner wall's
-// thickness to the millimetre, and leaving the canvas gives back the cursor of before.
+// its own before the merge's; on the Advanced tab the drawing in the one colour 1 turns red, is
+// hidden and shown again; the Measure button of the strip measures the inner wall's thickness
+// to the millimetre, and leaving the canvas gives back the cursor of before.
 TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
 {
     fs::create_directories(kArtifacts);
@@ -877,9 +878,78 @@ TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
     EXPECT_TRUE(WaitUntil([&] { return InkOf(run, frame, kGreen) > greens * 9 / 10; }, 10000))
         << "the second Ctrl+Z did not undo the merge: " << InkOf(run, frame, kGreen);
 
-    // The inner wall between x 5240 and 5355 mm, zoomed to by Scale > Area.
+    // The Advanced tab: the drawing in the forced colour 1 with low quality, then hidden and
+    // shown again.
     const RECT walls = InkBox(run, frame);
+    const long black = BlackInk(run, &frame);
+    layers = OpenLayers(run, frame, "Imported drawings", "Layers...");
+    ASSERT_NE(layers, nullptr) << "the layer dialog did not open for its Advanced tab";
+    HWND tabs = harness::FindChild(layers, "SysTabControl32");
+    ASSERT_NE(tabs, nullptr) << "the layer dialog has no tabs";
+    // The second tab, right of "Layers" in the row of tabs.
+    RECT tab {};
+    GetWindowRect(tabs, &tab);
+    const POINT tabAt {tab.left + 95, tab.top + 10};
+    harness::MouseClickAt(tabAt.x, tabAt.y);
+    HWND list = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (HWND w : harness::VisibleDescendants(layers, "zr-sheet"))
+            if (w != sheet) list = w;
+        return list != nullptr;
+    })) << "the Advanced tab shows no drawing list";
+    harness::PostClick(list, 60, 20 + 10);
+    Sleep(500);
+    SetBox(layers, "One colour", true);
+    HWND forced = nullptr;
+    for (HWND b : harness::VisibleDescendants(layers, "Button"))
+        if (harness::WindowText(b).rfind("Colour ", 0) == 0) forced = b;
+    ASSERT_NE(forced, nullptr) << "no forced colour's button";
+    harness::MouseClickCentre(forced);
+    colours = shipped::VisiblePopup(run, "Colour index", 10000);
+    ASSERT_NE(colours, nullptr) << "the forced colour's button opened no colour-index dialog";
+    SetWindowPos(colours, HWND_TOP, 620, 60, 0, 0, SWP_NOSIZE);
+    sheets = harness::Descendants(colours, "zr-sheet");
+    ASSERT_EQ(sheets.size(), 3u);
+    // The standard colours: the sheet of nine in a row, the widest of the two short ones.
+    std::sort(sheets.begin(), sheets.end(), [&](HWND a, HWND b) { return area(a) < area(b); });
+    RECT standard {};
+    GetClientRect(sheets[1], &standard);
+    harness::PostClick(sheets[1], standard.right / 18, standard.bottom / 2);
+    index = harness::FindChild(colours, "Edit");
+    EXPECT_TRUE(WaitUntil([&] { return harness::FieldText(index) == "1"; }))
+        << "the dialog shows " << harness::FieldText(index);
+    ASSERT_TRUE(harness::ClickButton(colours, "OK"));
+    WaitUntil([&] { return !IsWindowVisible(colours); });
+    SetWindowPos(layers, HWND_TOP, 0, 60, 0, 0, SWP_NOSIZE);
+    SetForegroundWindow(layers);
+    Sleep(300);
+    SetBox(layers, "Low", true);
+    Sleep(300);
+    shipped::Run::Keep(layers, kArtifacts / "layers-advanced.bmp");
+    ASSERT_TRUE(harness::ClickButton(layers, "Apply"));
+    constexpr unsigned kRed = 0xFF0000u;
+    EXPECT_TRUE(WaitUntil([&] { return InkOf(run, frame, kRed) > black / 2; }, 10000))
+        << "the drawing is not red: " << InkOf(run, frame, kRed) << " of " << black;
+    shipped::Run::Keep(run.Window(), kArtifacts / "plan-forced-red.bmp");
+    const long red = InkOf(run, frame, kRed);
+    SetBox(layers, "Show the drawing", false);
+    ASSERT_TRUE(harness::ClickButton(layers, "Apply"));
+    EXPECT_TRUE(WaitUntil([&] { return InkOf(run, frame, kRed) < red / 20; }, 10000))
+        << "the hidden drawing still shows: " << InkOf(run, frame, kRed);
+    SetBox(layers, "Show the drawing", true);
+    ASSERT_TRUE(harness::ClickButton(layers, "Apply"));
+    EXPECT_TRUE(WaitUntil([&] { return InkOf(run, frame, kRed) > red * 9 / 10; }, 10000))
+        << "the drawing did not come back: " << InkOf(run, frame, kRed);
+    // Its own colours again.
+    SetBox(layers, "One colour", false);
+    ASSERT_TRUE(harness::ClickButton(layers, "OK"));
+    WaitUntil([&] { return !IsWindowVisible(layers); });
+    EXPECT_TRUE(WaitUntil([&] { return BlackInk(run, &frame) > black * 9 / 10; }, 10000))
+        << "the drawing's own colours did not come back";
+
+    // The inner wall between x 5240 and 5355 mm, zoomed to by Scale > Area.
     ASSERT_GT(walls.right - walls.left, 200);
+    ASSERT_GT(black, 2000);
     const double pxPerMetre = (walls.right - walls.left) / 9.0;
     auto at = [&](double x, double y) {
         return POINT {walls.left + LONG(std::lround(x * pxPerMetre)),
