@@ -265,8 +265,8 @@ TEST(ACad3BodyE2E, DravikDesignSwitchesAnImportedPlansWallsOffAndBackWithOneUndo
     EXPECT_GT(BlackInk(run, &frame), walls * 9 / 10);
 }
 
-// The same dialogs in German: the drawing's "Layer..." entry, the layer list and the 3D dialog
-// with their German texts.
+// The same dialogs in German: the drawing's "Layer..." entry, the layer list, the 3D, the
+// colour-index and the merge dialogs with their German texts.
 TEST(ACad3BodyE2E, TheLayerDialogsSpeakGerman)
 {
     fs::create_directories(kArtifacts);
@@ -322,6 +322,29 @@ TEST(ACad3BodyE2E, TheLayerDialogsSpeakGerman)
     EXPECT_NE(harness::VisibleWithText(extrusion, "Static", "Unterkante"), nullptr);
     shipped::Run::Keep(extrusion, kArtifacts / "extrusion-dialog-de.bmp");
     ASSERT_TRUE(harness::ClickButton(extrusion, "Abbrechen"));
+    // The colour-index and the merge dialogs in German.
+    ASSERT_TRUE(harness::ClickButton(layers, "Farbe..."));
+    HWND colours = shipped::VisiblePopup(run, "Farbindex", 10000);
+    ASSERT_NE(colours, nullptr) << "Farbe... opened no German colour-index dialog";
+    SetWindowPos(colours, HWND_TOP, 620, 60, 0, 0, SWP_NOSIZE);
+    EXPECT_NE(harness::VisibleWithText(colours, "Button",
+                                       "\xdc"
+                                       "bernehmen"),
+              nullptr);
+    Sleep(300);
+    shipped::Run::Keep(colours, kArtifacts / "colour-index-dialog-de.bmp");
+    ASSERT_TRUE(harness::ClickButton(colours, "Abbrechen"));
+    WaitUntil([&] { return !IsWindowVisible(colours); });
+    ASSERT_TRUE(harness::ClickButton(layers, "Zusammenf\xfchren..."));
+    HWND merge = shipped::VisiblePopup(run, "Layer zusammenf\xfchren", 10000);
+    ASSERT_NE(merge, nullptr) << "the German merge dialog did not open";
+    SetWindowPos(merge, HWND_TOP, 620, 60, 0, 0, SWP_NOSIZE);
+    EXPECT_NE(harness::VisibleWithText(merge, "Button", "Zusammenf\xfchren"), nullptr);
+    Sleep(300);
+    shipped::Run::Keep(merge, kArtifacts / "merge-dialog-de.bmp");
+    ASSERT_TRUE(harness::ClickButton(merge, "Abbrechen"));
+    WaitUntil([&] { return !IsWindowVisible(merge); });
+    SetForegroundWindow(layers);
     ASSERT_TRUE(harness::ClickButton(layers, "Abbrechen"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(layers); }));
 }
