@@ -1032,3 +1032,83 @@ TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
     EXPECT_EQ(CursorNow(), before) << "the measure cursor stayed";
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
+
+// Dravik Design on the toolkit route shows the architect's plan where and as large as it is: at
+// 1:100 the walls' black box is the plan's 9 x 7 m at the screen's pixels per metre within 2
+// pixels, and the drawing with its frame matches the golden image (ImageMagick, with a fuzz).
+TEST(ACad3BodyE2E, DravikDesignShowsTheArchitectsPlanAtItsSizeAsTheGoldenImageHasIt)
+{
+    fs::create_directories(kArtifacts);
+    const fs::path plan = kArtifacts / "flat-plan-golden.dxf";
+    fs::remove(plan);
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" /
+                      "flat-plan.dxf",
+                  plan, fs::copy_options::overwrite_existing);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    ToolkitRoute route("zr");
+    ASSERT_NE(route.key, nullptr);
+    run.Focus();
+    AltLetter('F');
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+    for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
+    Sleep(300);
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:100")) << "Scale > 1:100 is not there";
+    Press(VK_RETURN);
+    Sleep(500);
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    ASSERT_NO_FATAL_FAILURE(Import(run, plan, false, "golden-import-dialog"));
+    // Away from the plan, so that no tip or highlight stands on it.
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    planner::PointTo(canvas.right - 20, canvas.bottom - 20);
+    Sleep(1000);
+    const RECT frame = Changed(run, empty);
+    ASSERT_GT(frame.right, frame.left) << "nothing of the plan shows";
+    // The row and the column with the most black are outer walls' lines (broken where windows
+    // and dimension lines cross them): their ends are the plan's 9 m across and 7 m down.
+    const harness::Capture shown = harness::CaptureWindow(run.Canvas());
+    POINT at {0, 0};
+    ClientToScreen(run.Canvas(), &at);
+    auto extent = [&](bool rows) {
+        int most = 0, span = 0;
+        const int outer0 = rows ? frame.top - at.y : frame.left - at.x;
+        const int outer1 = rows ? frame.bottom - at.y : frame.right - at.x;
+        const int inner0 = rows ? frame.left - at.x : frame.top - at.y;
+        const int inner1 = rows ? frame.right - at.x : frame.bottom - at.y;
+        for (int i = outer0; i <= outer1; ++i) {
+            int n = 0, first = -1, last = -1;
+            for (int j = inner0; j <= inner1; ++j)
+                if (harness::NearColour(rows ? shown.At(j, i) : shown.At(i, j), 0, 60)) {
+                    n++;
+                    if (first < 0) first = j;
+                    last = j;
+                }
+            if (n > most) most = n, span = last - first;
+        }
+        return span;
+    };
+    const int across = extent(true), down = extent(false);
+    HDC screen = GetDC(nullptr);
+    const double pxPerMetre = GetDeviceCaps(screen, LOGPIXELSX) / 0.0254 / 100;
+    ReleaseDC(nullptr, screen);
+    EXPECT_NEAR(across, 9.0 * pxPerMetre, 2.0);
+    EXPECT_NEAR(down, 7.0 * pxPerMetre, 2.0);
+    const fs::path shot = kArtifacts / "plan-golden-shot.bmp";
+    ASSERT_TRUE(harness::SaveBmp(harness::CaptureWindow(run.Canvas()), shot.string()));
+    POINT origin {0, 0};
+    ClientToScreen(run.Canvas(), &origin);
+    const std::string box = std::to_string(frame.left - origin.x) + " " +
+                            std::to_string(frame.top - origin.y) + " " +
+                            std::to_string(frame.right - frame.left + 1) + " " +
+                            std::to_string(frame.bottom - frame.top + 1);
+    const std::string compared =
+        unixrun::Run("/usr/bin/python3 " + Script() + " golden " +
+                         unixrun::UnixPath(fs::path(ZR_E2E_DATA) / "acad3-plan-golden.png") + " " +
+                         unixrun::UnixPath(shot) + " " + box,
+                     kArtifacts / "plan-golden.txt", 120000);
+    EXPECT_NE(compared.find("status 0"), std::string::npos) << compared;
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
