@@ -11,9 +11,12 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/printdot3d.h"
+#include "kernel/t3d/printdot3dbinary.h"
 #include "kernel/t3d/state3d.h"
 #include "kernel/t3d/text3d.h"
 #include "kernel/t3d/transform3d.h"
+#include "kernel/t3d/viz3i.h"
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/acadblock.h"
 #include "std/common/acad/colour.h"
@@ -44,6 +47,9 @@ struct Ctx {
     std::map<rgb, Mesh> meshes;
     std::map<rgb, State3D*> states;  // one material a colour
     std::vector<Obj3D> prims;
+    // The Viz3I export's faces by layer (null: none gathered), and the layer of the entity.
+    std::map<std::string, Mesh>* layers = nullptr;
+    std::string layer;
     ACad3Body3DCount count;
     int64_t expanded = 0, pieces = 0;
     bool Full() const { return expanded >= kMostExpanded || pieces >= kMostPieces; }
@@ -117,6 +123,14 @@ void Face(Ctx& c, rgb colour, const std::vector<P3>& corners)
     }
     m.sizes.push_back(static_cast<int32_t>(pts.size()));
     for (int32_t i = 0; i < static_cast<int32_t>(pts.size()); i++) m.indices.push_back(first + i);
+    if (c.layers) {
+        Mesh& l = (*c.layers)[c.layer];
+        const int32_t at = static_cast<int32_t>(l.positions.size() / 3);
+        l.positions.insert(l.positions.end(), m.positions.end() - 3 * long(pts.size()),
+                           m.positions.end());
+        l.sizes.push_back(static_cast<int32_t>(pts.size()));
+        for (int32_t i = 0; i < static_cast<int32_t>(pts.size()); i++) l.indices.push_back(at + i);
+    }
     c.pieces++;
     c.count.faces++;
 }
@@ -124,6 +138,8 @@ void Face(Ctx& c, rgb colour, const std::vector<P3>& corners)
 void Line(Ctx& c, rgb colour, const P3& a, const P3& b)
 {
     c.pieces++;
+    // The Viz3I export takes faces only.
+    if (c.layers) return;
     Obj3D line = Line3D(a.x, a.y, a.z, b.x, b.y, b.z);
     if (!line) return;
     Dress(c, line, colour);
@@ -180,6 +196,7 @@ void Text(Ctx& c, const Stand& st, const ACad3Ent* e, const std::string& text,
 {
     if (std::fabs(height) < 1e-10 || text.find_first_not_of(' ') == std::string::npos) return;
     const double depth = st.extruded ? 0 : -st.thickness / height;
+    if (c.layers) return;
     Obj3D glyphs = Text3D(0, 0, 0, 1 / 0.00032, depth, text.c_str(), nullptr);
     if (!glyphs) return;
     const double cr = std::cos(rot), sr = std::sin(rot), wf = widthFactor > 0 ? widthFactor : 1;
@@ -345,6 +362,14 @@ void Entity(Ctx& c, const ACad3Ent* e)
     const ACad3LayerRec* layer = GetEntityLayer(e);
     if (!e->payload || !IsACad3EntVisible(e, layer)) return;
     if (layer->show3D == kACad3LayerLeftOut) return;
+    // An insert's entities on layer "0" stay on the insert's layer.
+    const std::string outer = c.layer;
+    struct Back {
+        Ctx& c;
+        std::string layer;
+        ~Back() { c.layer = layer; }
+    } back {c, outer};
+    if (outer.empty() || layer->name != "0") c.layer = layer->name;
     Stand st;
     st.normal = e->header.extrusion;
     st.thickness = e->header.thickness;
@@ -464,12 +489,14 @@ void Entities(Ctx& c, const ACad3Ents& ents)
 
 namespace {
 
-Obj3D Convert(Snapper* obj, ACad3Data* data, ACad3Body3DCount* count)
+Obj3D Convert(Snapper* obj, ACad3Data* data, ACad3Body3DCount* count,
+              std::map<std::string, Mesh>* layers = nullptr)
 {
     if (count) *count = {};
     ACad3DrawingRec* drawing = data && data->loaded ? GetACad3DataDrawing(data) : nullptr;
     if (!drawing || !drawing->show || !drawing->show3D) return 0;
     Ctx c;
+    c.layers = layers;
     c.obj = obj;
     c.drawing = drawing;
     c.s = GetACad3GraphScale(drawing);
@@ -477,6 +504,7 @@ Obj3D Convert(Snapper* obj, ACad3Data* data, ACad3Body3DCount* count)
     ClearInsertTransforms();
     Entities(c, data->ents);
     ClearInsertTransforms();
+    if (layers) return 0;
     for (auto& [colour, m] : c.meshes) {
         Obj3D mesh = PolygonMesh3D(static_cast<int32_t>(m.sizes.size()), m.sizes.data(),
                                    m.indices.data(), m.positions.data());
@@ -504,3 +532,51 @@ Obj3D MakeACad3DataBody3D(ACad3Data* data, ACad3Body3DCount* count)
 }
 
 intptr_t ACad3Get3D(Snapper* obj, int32_t) { return static_cast<intptr_t>(MakeACad3Body3D(obj)); }
+
+int32_t WriteACad3DataViz3I(ACad3Data* data, const char* path)
+{
+    if (!data || !path || !*path) return 0;
+    std::map<std::string, Mesh> layers;
+    Convert(nullptr, data, nullptr, &layers);
+    const ACad3DrawingRec* drawing = GetACad3DataDrawing(data);
+    std::string name = drawing ? drawing->path : "";
+    const size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+        name = name.substr(0, dot);
+    if (name.empty()) name = "ACad3";
+    const float origin[3] = {0, 0, 0};
+    Viz3IEntity* block = NewViz3IBlock(name.c_str(), origin);
+    int32_t meshes = 0;
+    for (const auto& [layer, m] : layers) {
+        if (m.sizes.empty()) continue;
+        if (Viz3IEntity* mesh =
+                NewViz3IMesh(layer.c_str(), static_cast<int32_t>(m.sizes.size()), m.sizes.data(),
+                             m.indices.data(), static_cast<int32_t>(m.positions.size() / 3),
+                             m.positions.data(), nullptr)) {
+            AppendViz3IBlock(block, mesh);
+            meshes++;
+        }
+    }
+    // The file's root holds the drawing's block.
+    Viz3IEntity* root = NewViz3IRootBlock("root", origin);
+    AppendViz3IBlock(root, block);
+    SetViz3IBinaryByName(path);
+    OpenViz3IFile(path);
+    int32_t written = 0;
+    if (GetViz3IFile()) {
+        if (IsViz3IBinary())
+            PrintViz3IBinary(root, 0);
+        else
+            PrintViz3I(root, 0);
+        written = CloseViz3IFile();
+    }
+    DeleteViz3IEntity(root);
+    return written ? meshes : 0;
+}
+
+int32_t WriteACad3Viz3I(Snapper* obj, const char* path)
+{
+    return IsACad3Object(obj) || IsACad3Block(obj) ? WriteACad3DataViz3I(GetACad3Data(obj), path)
+                                                   : 0;
+}

@@ -4,6 +4,8 @@
 // floor to height), hidden layers, a block inserting itself, the drawing's 3D switch, and the
 // architect's sample plan with its walls raised.
 #include <cmath>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "std/common/acad/body3d.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
+#include "std/common/t3d/import/model.h"
 #include "tests/std/common/t3d/t3dfixture.h"
 #include "tests/t3d/scenekit.h"
 
@@ -325,6 +328,62 @@ TEST_F(ACad3Body, TheArchitectsPlanRaisesItsWallsToTheLayersHeight)
     // The walls' outline: 9 x 7 m.
     EXPECT_GE(b.hi[0] - b.lo[0], 9 - 1e-4);
     EXPECT_GE(b.hi[1] - b.lo[1], 7 - 1e-4);
+    RemoveFromAllViews(obj);
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The developer's Viz3I export: one block named after the drawing's file, one mesh a layer with
+// the faces of every placement of an inserted block (three columns of a MINSERT) and of the
+// walls the layers raise; a layer left out brings no mesh. Both forms are written for the
+// independent reader (check_acad3_viz3i.py) and read back here.
+TEST_F(ACad3Body, TheViz3IExportWritesOneMeshALayerWithEveryPlacementsFaces)
+{
+    ACad3Model* m = GetACad3Model();
+    drawing_->path = "C:\\plans\\flat-plan.dxf";
+    auto* block = new ACad3BlockRec;
+    block->header.name = "COLUMN";
+    block->header.own = NewACad3Handle(m);
+    ASSERT_EQ(AddBlockItem(m, block), 1);
+    ACad3EntPtr face = Ent(kACad3Face3D, "WALL");
+    face->payload->p[1] = {100, 0, 0};
+    face->payload->p[2] = {100, 0, 1000};
+    face->payload->p[3] = {0, 0, 1000};
+    block->ents.push_back(std::move(face));
+    std::vector<ACad3EntPtr> ents;
+    ACad3EntPtr columns = Ent(kACad3Insert, "0");
+    columns->payload->block = block->header.own;
+    columns->payload->d[0] = columns->payload->d[1] = columns->payload->d[2] = 1;
+    columns->payload->i[1] = 3;
+    columns->payload->d[5] = 1000;
+    ents.push_back(std::move(columns));
+    for (const char* layer : {"RAISED", "0", "GONE"}) {
+        ACad3EntPtr line = Ent(kACad3Line, layer);
+        line->payload->p[1] = {3000, 0, 0};
+        line->header.thickness = std::string(layer) == "RAISED" ? 0 : 500;
+        ents.push_back(std::move(line));
+    }
+    Snapper* obj = Object(std::move(ents));
+    const fs::path dir = fs::path(ZR_RENDER3D_ARTIFACTS) / "acad3-viz3i";
+    fs::create_directories(dir);
+    for (const char* name : {"flat-plan.3d", "flat-plan.3dc"}) {
+        SCOPED_TRACE(name);
+        const fs::path path = dir / name;
+        fs::remove(path);
+        EXPECT_EQ(WriteACad3Viz3I(obj, path.string().c_str()), 3);
+        Import3DModel* back = LoadViz3IModel(path.string().c_str());
+        ASSERT_NE(back, nullptr);
+        std::map<std::string, size_t> faces;
+        for (const ImportMesh& mesh : back->meshes) faces[mesh.name] += mesh.counts.size();
+        EXPECT_EQ(faces, (std::map<std::string, size_t> {{"0", 1}, {"RAISED", 1}, {"WALL", 3}}));
+        FreeImport3DModel(back);
+    }
+    EXPECT_EQ(WriteACad3Viz3I(nullptr, (dir / "none.3d").string().c_str()), 0);
+    EXPECT_FALSE(fs::exists(dir / "none.3d"));
     RemoveFromAllViews(obj);
 }
 
