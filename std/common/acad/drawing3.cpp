@@ -23,8 +23,10 @@
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/colour.h"
+#include "kernel/basic/devmode.h"
 #include "kernel/basic/notice.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/layer.h"
@@ -38,8 +40,10 @@
 #include "kernel/rswidget/rswidget.h"
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/acadblock.h"
+#include "std/common/acad/body3d.h"
 #include "std/common/acad/color3dlg.h"
 #include "std/common/acad/colour.h"
+#include "std/common/acad/graph.h"
 #include "std/common/acad/mergelayer.h"
 #include "std/common/acad/undo.h"
 #include "std/common/stdui.h"
@@ -108,6 +112,11 @@ bool Shown()
 void UpdateStates()
 {
     if (ZrWidget apply = W("ApplyButton")) ZrEnableWidget(apply, gPending ? 1 : 0);
+    bool chosen = false;
+    for (const ACad3LayerRow& r : gList.rows) chosen = chosen || r.selected;
+    // The dialogs for the chosen layers are offered while some are chosen.
+    for (const char* name : {"ColorButton", "ExportTo3DButton"})
+        if (ZrWidget b = W(name)) ZrEnableWidget(b, chosen ? 1 : 0);
 }
 
 void Repaint()
@@ -376,6 +385,27 @@ void SelectUnlessSelected(int32_t index)
         SelectACad3LayerRow(&gList, index, ZrIsShiftDown() != 0, ZrIsCtrlDown() != 0);
 }
 
+// The 3D dialog for the selected rows, opened on the first one's values.
+void OpenSelectedExtrusion()
+{
+    const ACad3LayerRow* first = nullptr;
+    for (const ACad3LayerRow& r : gList.rows)
+        if (r.selected && !first) first = &r;
+    if (!first) return;
+    OpenExtrusion(first->mode3D, first->height, first->floor, [](int32_t mode, double h, double f) {
+        for (ACad3LayerRow& s : gList.rows)
+            if (s.selected) s.mode3D = mode, s.height = h, s.floor = f;
+        gPending = true;
+        Repaint();
+    });
+}
+
+int PressExtrusion(ZrWidget)
+{
+    OpenSelectedExtrusion();
+    return 0;
+}
+
 // The colour dialog for the selected rows, opened on the first one's colour.
 void OpenColour()
 {
@@ -425,17 +455,10 @@ void SheetClicked(ZrWidget, int column, int row)
             SelectUnlessSelected(i);
             OpenColour();
             break;
-        case 5: {
+        case 5:
             SelectUnlessSelected(i);
-            const ACad3LayerRow& r = gList.rows[size_t(i)];
-            OpenExtrusion(r.mode3D, r.height, r.floor, [](int32_t mode, double h, double f) {
-                for (ACad3LayerRow& s : gList.rows)
-                    if (s.selected) s.mode3D = mode, s.height = h, s.floor = f;
-                gPending = true;
-                Repaint();
-            });
+            OpenSelectedExtrusion();
             break;
-        }
         default:
             SelectACad3LayerRow(&gList, i, ZrIsShiftDown() != 0, ZrIsCtrlDown() != 0);
             break;
@@ -601,6 +624,28 @@ int PressDrawingColour(ZrWidget)
     return 0;
 }
 
+// Developer mode: the current drawing's 3D as a Viz3I file.
+int PressViz3IExport(ZrWidget)
+{
+    ACad3DrawingRec* d = Current();
+    Snapper* holder = nullptr;
+    for (Snapper* obj : ACad3Objects())
+        if (!holder && GetACad3DataDrawing(GetACad3Data(obj)) == d) holder = obj;
+    if (!d || !holder) return 0;
+    strpseq* filters = NewStrPSeq(2);
+    AppendStrPSeq(filters, Rs("FilterViz3IText"), const_cast<char*>("*.3d"));
+    AppendStrPSeq(filters, Rs("FilterViz3IBinary"), const_cast<char*>("*.3dc"));
+    char file[kFileDialogPathSize] = "";
+    int index = 0;
+    const bool chosen = OpenFileDialog(file, W("Window"), filters, &index, "3d", nullptr) && *file;
+    DeleteStrPSeq(filters);
+    if (!chosen) return 0;
+    ZrPushCursor(ZR_CURSOR_WAIT);
+    WriteACad3Viz3I(holder, file);
+    ZrPopCursor();
+    return 0;
+}
+
 void BuildAdvancedTab(ZrWidget page)
 {
     RSSheetCallbacks callbacks {};
@@ -636,6 +681,11 @@ void BuildAdvancedTab(ZrWidget page)
     ZrAppendCheckBox(quality, Rs("QualityMedium"), "2");
     ZrAppendCheckBox(quality, Rs("QualityHigh"), "0");
     Put("QualityCB", quality);
+    if (IsDeveloperMode()) {
+        ZrWidget viz3i = CreateButton(box, &PressViz3IExport, 10, ZrGetWidgetDown(quality) + 10,
+                                      Rs("ACad3Viz3IExportLabel"), 0, 0, nullptr);
+        Put("ExportViz3IButton", viz3i);
+    }
     ZrAutoSizeWidget(box, 10);
 }
 
@@ -683,7 +733,11 @@ void Build()
         CreateButton(control, &PressMerge, 0, 0, Rs("MergeLayerButton"), 0, 0, nullptr);
     Put("MergeLayerButton", merge);
     ZrSetWidgetPos(merge, ZrGetWidgetRight(colour) + 6, ZrGetWidgetY(remove));
-    ZrWidget hide = CreateCheckBox(control, &EmptyLayersChanged, ZrGetWidgetRight(merge) + 12,
+    ZrWidget to3D =
+        CreateButton(control, &PressExtrusion, 0, 0, Rs("ExportTo3DLabel"), 0, 0, nullptr);
+    Put("ExportTo3DButton", to3D);
+    ZrSetWidgetPos(to3D, ZrGetWidgetRight(merge) + 6, ZrGetWidgetY(remove));
+    ZrWidget hide = CreateCheckBox(control, &EmptyLayersChanged, ZrGetWidgetRight(to3D) + 12,
                                    ZrGetWidgetY(remove) + 4, "", 0, 1, 0, nullptr);
     ZrAppendCheckBox(hide, Rs("HideEmptyLayerLabel"), "HideEmptyLayer");
     Put("HideEmptyLayerCB", hide);
