@@ -975,6 +975,12 @@ void ShowDrawing3Dialog()
     RunPopupCallback(kPkg, kPopup);
 }
 
+void OpenACad3ExtrusionDialog(int32_t mode, double height, double floor,
+                              std::function<void(int32_t, double, double)> answer)
+{
+    OpenExtrusion(mode, height, floor, std::move(answer));
+}
+
 void ShowACad3ExtrusionDialog()
 {
     if (!X("Window")) BuildExtrusion();

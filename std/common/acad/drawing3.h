@@ -73,6 +73,10 @@ const char* ACad3ExtrusionItemLabel(int32_t mode);
 // The dialogs.
 void ShowDrawing3Dialog();
 void ShowACad3ExtrusionDialog();
+// The 3D dialog on a layer's mode (0 in 3D, 1 2D only, 2 extruded), height and floor (metres);
+// OK or Apply after a change hands back what it shows.
+void OpenACad3ExtrusionDialog(int32_t mode, double height, double floor,
+                              std::function<void(int32_t, double, double)> answer);
 void InstallDrawing3Dialogs();
 // The dialog's rows (for the tests).
 ACad3LayerList* GetDrawing3Rows();
