@@ -170,7 +170,8 @@ TEST_F(ACad3Layers, DrawingsAreListedByFileNameAndTheirSettingsWritten)
         int32_t colour, quality;
         bool show, show3D;
         int32_t forceColor;
-    } cases[] = {{true, 1, 4, false, true, 1}, {false, 30, 2, true, false, -30},
+    } cases[] = {{true, 1, 4, false, true, 1},
+                 {false, 30, 2, true, false, -30},
                  {true, 0, 0, true, true, 0}};
     for (const auto& c : cases) {
         ACad3DrawingSettings s;
