@@ -759,13 +759,13 @@ std::vector<int> BlackRuns(const harness::Capture& c, int y)
 
 }  // namespace
 
-// Dravik Design on the toolkit route, the architect's plan imported: the dimensions' layer
-// recoloured to index 30 through the colour-index dialog and applied turns the plan's green
-// dimensions orange, Ctrl+Z brings them back; the dimensions and the doors merged into the new
-// layer "MERGED" (after the question) take layer 0's black, "Delete empty layers" is a step of
-// its own before the merge's; on the Advanced tab the drawing in the one colour 1 turns red, is
-// hidden and shown again; the Measure button of the strip measures the inner wall's thickness
-// to the millimetre, and leaving the canvas gives back the cursor of before.
+// Dravik Design on the toolkit route, the architect's plan imported: the walls switched off, the
+// furniture frozen, the dimensions recoloured to index 30 through the colour-index dialog and
+// the walls extruded 2.6 m, applied at once, one Ctrl+Z brings all four back; the dimensions and
+// the doors merged into the new layer "MERGED" (after the question) take layer 0's black, "Delete
+// empty layers" is a step of its own before the merge's; on the Advanced tab the drawing in the one
+// colour 1 turns red, is hidden and shown again; the Measure button of the strip measures the inner
+// wall's thickness to the millimetre, and leaving the canvas gives back the cursor of before.
 TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
 {
     fs::create_directories(kArtifacts);
@@ -796,11 +796,45 @@ TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
     const long greens = InkOf(run, frame, kGreen);
     ASSERT_GT(greens, 40) << "the plan's green dimensions do not show";
 
-    // The dimensions' colour cell opens the colour-index dialog; index 30 picked in the palette.
+    constexpr unsigned kBlue = 0x0000FFu;
+    const long blues = InkOf(run, frame, kBlue), blacks = BlackInk(run, &frame);
+    ASSERT_GT(blues, 40) << "the plan's blue furniture does not show";
+
+    // Four changes in one Apply: the walls off, the furniture frozen, the dimensions in colour
+    // 30 and the walls extruded 2.6 m.
     HWND layers = OpenLayers(run, frame, "Imported drawings", "Layers...");
     ASSERT_NE(layers, nullptr) << "the drawing's context menu opened no layer dialog";
     HWND sheet = harness::FindChild(layers, "zr-sheet");
     ASSERT_NE(sheet, nullptr);
+    const POINT wall = RowBeside(sheet, 0x00FFFFu, -1), furniture = RowBeside(sheet, kBlue, 0);
+    ASSERT_GE(wall.y, 0) << "no layer A-WALL above the cyan A-WIND";
+    ASSERT_GE(furniture.y, 0) << "no blue layer A-FURN";
+    harness::PostClick(sheet, 150 + 80 + 50 + 35, wall.y);
+    Sleep(300);
+    harness::PostClick(sheet, 150 + 80 + 50 + 70 + 35, furniture.y);
+    Sleep(300);
+    harness::PostClick(sheet, 150 + 80 + 50 + 70 + 70 + 45, wall.y);
+    HWND extrusion = shipped::VisiblePopup(run, "3D of layers", 10000);
+    ASSERT_NE(extrusion, nullptr) << "the 3D cell opened no 3D dialog";
+    HWND modes = plankit::ComboWith(extrusion, "Extruded");
+    ASSERT_NE(modes, nullptr);
+    SendMessageA(modes, CB_SETCURSEL, 2, 0);
+    SendMessageA(modes, WM_COMMAND, 0, 0);
+    HWND height = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        height = plankit::EditBeside(extrusion, "Height");
+        return height && IsWindowEnabled(height);
+    })) << "no Height field for the extruded walls";
+    harness::MouseClickCentre(height);
+    SendMessageA(height, EM_SETSEL, 0, -1);
+    harness::PostText(height, "2600");
+    Press(VK_TAB);
+    Sleep(300);
+    ASSERT_TRUE(harness::ClickButton(extrusion, "OK"));
+    WaitUntil([&] { return !IsWindowVisible(extrusion); });
+    SetForegroundWindow(layers);
+    Sleep(300);
+    // The dimensions' colour cell opens the colour-index dialog; index 30 picked in the palette.
     const POINT dims = RowBeside(sheet, kGreen, 0);
     ASSERT_GE(dims.y, 0) << "no green layer A-DIMS in the list";
     const int colourX = 150 + 80 + 25;
@@ -835,18 +869,29 @@ TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
         orange = harness::CaptureWindow(sheet).At(colourX, dims.y);
         return !harness::NearColour(orange, kGreen, 40);
     })) << "the colour cell kept its green";
-    shipped::Run::Keep(layers, kArtifacts / "layers-dims-30.bmp");
+    shipped::Run::Keep(layers, kArtifacts / "layers-four-changes.bmp");
     ASSERT_TRUE(harness::ClickButton(layers, "Apply"));
     EXPECT_TRUE(WaitUntil([&] { return InkOf(run, frame, orange) > greens / 2; }, 10000))
         << "the dimensions are not in colour 30: " << InkOf(run, frame, orange);
     EXPECT_LT(InkOf(run, frame, kGreen), greens / 10);
-    shipped::Run::Keep(run.Window(), kArtifacts / "plan-dims-30.bmp");
+    EXPECT_LT(InkOf(run, frame, kBlue), blues / 10) << "the frozen furniture still shows";
+    EXPECT_LT(BlackInk(run, &frame), blacks / 2) << "the walls still show";
+    shipped::Run::Keep(run.Window(), kArtifacts / "plan-four-changes.bmp");
     ASSERT_TRUE(harness::ClickButton(layers, "OK"));
     WaitUntil([&] { return !IsWindowVisible(layers); });
     run.Focus();
     planner::Keys({VK_CONTROL, 'Z'});
-    EXPECT_TRUE(WaitUntil([&] { return InkOf(run, frame, kGreen) > greens * 9 / 10; }, 10000))
-        << "Ctrl+Z did not bring the green back: " << InkOf(run, frame, kGreen);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return InkOf(run, frame, kGreen) > greens * 9 / 10 &&
+                   InkOf(run, frame, kBlue) > blues * 9 / 10 &&
+                   BlackInk(run, &frame) > blacks * 9 / 10;
+        },
+        10000))
+        << "one Ctrl+Z did not bring all back: green " << InkOf(run, frame, kGreen) << " of "
+        << greens << ", blue " << InkOf(run, frame, kBlue) << " of " << blues << ", black "
+        << BlackInk(run, &frame) << " of " << blacks;
+    shipped::Run::Keep(run.Window(), kArtifacts / "plan-four-undone.bmp");
 
     // A-DIMS and A-DOOR merged into the new layer MERGED.
     layers = OpenLayers(run, frame, "Imported drawings", "Layers...");
