@@ -348,6 +348,70 @@ void LwPolyline(Ctx& c, const Stand& st, const ACad3Ent* e)
 
 void Entities(Ctx& c, const ACad3Ents& ents);
 
+// A hatch's area: each boundary path a flat face in the hatch's plane at its elevation (or the
+// body it sweeps on an extruded layer); arcs and ellipses by their points, a spline by its
+// control polygon. Islands are faces of their own, not holes.
+void Hatch(Ctx& c, const Stand& st, const ACad3Ent* e)
+{
+    const ACad3Hatch* h = e->payload->hatch.get();
+    if (!h) return;
+    const double z = h->elevation.z;
+    for (const ACad3HatchPath& path : h->paths) {
+        if (c.Full()) return;
+        std::vector<ACad3Point> outline;
+        auto add = [&](const std::vector<ACad3Point>& pts) {
+            for (const ACad3Point& q : pts)
+                if (outline.empty() ||
+                    std::fabs(q.x - outline.back().x) + std::fabs(q.y - outline.back().y) > 1e-12)
+                    outline.push_back(q);
+        };
+        if (path.flags & 2) {
+            const size_t n = path.points.size();
+            if (n < 3) continue;
+            for (size_t i = 0; i < n; i++) {
+                const ACad3Point2& a = path.points[i];
+                const ACad3Point2& b = path.points[(i + 1) % n];
+                const double bulge = path.hasBulge && i < path.bulges.size() ? path.bulges[i] : 0;
+                std::vector<ACad3Point> piece;
+                ACad3BulgePoints({a.x, a.y, z}, {b.x, b.y, z}, bulge, &piece);
+                add(piece);
+            }
+        } else {
+            for (const ACad3HatchEdge& g : path.edges) {
+                std::vector<ACad3Point> pts;
+                if (g.type == 1) {
+                    pts = {{g.a.x, g.a.y, z}, {g.b.x, g.b.y, z}};
+                } else if (g.type == 2 || g.type == 3) {
+                    double start = g.start, end = g.end;
+                    if (!g.counterClockwise) start = 2 * kPi - g.end, end = 2 * kPi - g.start;
+                    double sweep = end - start;
+                    if (sweep > 2 * kPi) sweep = 2 * kPi;
+                    while (sweep <= 1e-12) sweep += 2 * kPi;
+                    if (g.type == 2) {
+                        ACad3ArcPoints({g.a.x, g.a.y, z}, g.radius, start, sweep, &pts);
+                    } else {
+                        constexpr int32_t kSteps = 48;
+                        for (int32_t i = 0; i <= kSteps; i++) {
+                            const double t = start + sweep * i / kSteps;
+                            const double ct = std::cos(t), sn = std::sin(t);
+                            pts.push_back({g.a.x + g.b.x * ct - g.b.y * g.radius * sn,
+                                           g.a.y + g.b.y * ct + g.b.x * g.radius * sn, z});
+                        }
+                    }
+                } else {
+                    for (const ACad3Point2& q : g.controls) pts.push_back({q.x, q.y, z});
+                }
+                add(pts);
+            }
+        }
+        while (outline.size() > 1 && std::fabs(outline.front().x - outline.back().x) +
+                                             std::fabs(outline.front().y - outline.back().y) <=
+                                         1e-12)
+            outline.pop_back();
+        if (outline.size() >= 3) Area(c, st, ToWorld(e, outline));
+    }
+}
+
 void Expand(Ctx& c, const ACad3Ent* insert, const ACad3BlockRec* block, int32_t column, int32_t row)
 {
     if (c.Full()) return;
@@ -419,6 +483,9 @@ void Entity(Ctx& c, const ACad3Ent* e)
     case kACad3Trace:
     case kACad3Solid:
         Area(c, st, ToWorld(e, {p.p[0], p.p[1], p.p[3], p.p[2]}));
+        break;
+    case kACad3Hatch:
+        Hatch(c, st, e);
         break;
     case kACad3Face3D: {
         std::vector<P3> corners;

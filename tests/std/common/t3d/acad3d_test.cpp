@@ -388,3 +388,69 @@ TEST_F(ACad3Body, TheViz3IExportWritesOneMeshALayerWithEveryPlacementsFaces)
 }
 
 }  // namespace
+
+namespace {
+
+// A hatch in 3D: its polyline path a flat face at its elevation, a circle path a round face, and
+// on a raised layer the closed body between the layer's floor and height.
+TEST_F(ACad3Body, AHatchBecomesItsAreaFlatOrRaisedByItsLayer)
+{
+    auto hatch = [&](const char* layer) {
+        ACad3EntPtr e = Ent(kACad3Hatch, layer);
+        e->payload->hatch.reset(new ACad3Hatch);
+        e->payload->hatch->elevation = {0, 0, 300};
+        ACad3HatchPath box;
+        box.flags = 2;
+        box.points = {{0, 0}, {2000, 0}, {2000, 1000}, {0, 1000}};
+        e->payload->hatch->paths.push_back(box);
+        return e;
+    };
+    const struct {
+        const char* layer;
+        int64_t faces;
+        float zLo, zHi;
+    } cases[] = {{"WALL", 1, -0.3f, -0.3f}, {"RAISED", 6, -2.7f - 0.3f, -0.1f - 0.3f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layer);
+        Snapper* obj = Object(One(hatch(c.layer)));
+        ACad3Body3DCount count;
+        Obj3D body = MakeACad3Body3D(obj, &count);
+        ASSERT_NE(body, 0u);
+        EXPECT_EQ(count.faces, c.faces);
+        const Box3 b = BodyBox(body);
+        EXPECT_NEAR(b.lo[0], 0, 1e-5);
+        EXPECT_NEAR(b.hi[0], 2, 1e-5);
+        EXPECT_NEAR(b.lo[1], -1, 1e-5);
+        EXPECT_NEAR(b.hi[1], 0, 1e-5);
+        EXPECT_NEAR(b.lo[2], c.zLo, 1e-5);
+        EXPECT_NEAR(b.hi[2], c.zHi, 1e-5);
+        RemoveFromAllViews(obj);
+    }
+    // A circle edge of 1 m radius: one round face; a path of no area none.
+    ACad3EntPtr round = Ent(kACad3Hatch, "WALL");
+    round->payload->hatch.reset(new ACad3Hatch);
+    ACad3HatchPath circle;
+    ACad3HatchEdge edge;
+    edge.type = 2;
+    edge.a = {5000, 0};
+    edge.radius = 1000;
+    edge.start = 0;
+    edge.end = 2 * 3.141592653589793;
+    circle.edges.push_back(edge);
+    round->payload->hatch->paths.push_back(circle);
+    ACad3HatchPath flat;
+    flat.flags = 2;
+    flat.points = {{0, 0}, {1000, 0}};
+    round->payload->hatch->paths.push_back(flat);
+    Snapper* obj = Object(One(std::move(round)));
+    ACad3Body3DCount count;
+    Obj3D body = MakeACad3Body3D(obj, &count);
+    ASSERT_NE(body, 0u);
+    EXPECT_EQ(count.faces, 1);
+    const Box3 b = BodyBox(body);
+    EXPECT_NEAR(b.lo[0], 4, 1e-3);
+    EXPECT_NEAR(b.hi[0], 6, 1e-3);
+    RemoveFromAllViews(obj);
+}
+
+}  // namespace
