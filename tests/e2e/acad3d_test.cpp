@@ -344,7 +344,20 @@ TEST(ACad3BodyE2E, TheLayerDialogsSpeakGerman)
     shipped::Run::Keep(merge, kArtifacts / "merge-dialog-de.bmp");
     ASSERT_TRUE(harness::ClickButton(merge, "Abbrechen"));
     WaitUntil([&] { return !IsWindowVisible(merge); });
+    SetWindowPos(layers, HWND_TOP, 0, 60, 0, 0, SWP_NOSIZE);
     SetForegroundWindow(layers);
+    Sleep(300);
+    // The Advanced tab ("Erweitert"), right of the first in the row of tabs.
+    HWND tabs = harness::FindChild(layers, "SysTabControl32");
+    ASSERT_NE(tabs, nullptr);
+    RECT tab {};
+    GetWindowRect(tabs, &tab);
+    harness::MouseClickAt(tab.left + 95, tab.top + 10);
+    EXPECT_TRUE(WaitUntil([&] {
+        return harness::VisibleWithText(layers, "Button", "Zeichnung zeigen") != nullptr;
+    })) << "no German Advanced tab";
+    EXPECT_NE(harness::VisibleWithText(layers, "Button", "Eine Farbe"), nullptr);
+    shipped::Run::Keep(layers, kArtifacts / "layers-advanced-de.bmp");
     ASSERT_TRUE(harness::ClickButton(layers, "Abbrechen"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(layers); }));
 }
