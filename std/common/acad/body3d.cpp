@@ -2,6 +2,7 @@
 #include "std/common/acad/body3d.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -600,12 +601,57 @@ Obj3D MakeACad3DataBody3D(ACad3Data* data, ACad3Body3DCount* count)
 
 intptr_t ACad3Get3D(Snapper* obj, int32_t) { return static_cast<intptr_t>(MakeACad3Body3D(obj)); }
 
+namespace {
+
+// The developer's clean-up of a layer's mesh: corners nearer than the tolerance welded into one,
+// repeated corners of a face dropped, and faces left with fewer than three dropped.
+void OptimiseMesh(Mesh* m, double tolerance)
+{
+    if (tolerance < 1e-10) tolerance = 1e-6;
+    std::map<std::array<int64_t, 3>, int32_t> cells;
+    std::vector<float> positions;
+    std::vector<int32_t> remap(m->positions.size() / 3);
+    for (size_t v = 0; v < remap.size(); v++) {
+        std::array<int64_t, 3> key;
+        for (int k = 0; k < 3; k++)
+            key[size_t(k)] =
+                static_cast<int64_t>(std::llround(m->positions[3 * v + size_t(k)] / tolerance));
+        auto [it, fresh] = cells.emplace(key, static_cast<int32_t>(positions.size() / 3));
+        if (fresh)
+            positions.insert(positions.end(), m->positions.begin() + long(3 * v),
+                             m->positions.begin() + long(3 * v + 3));
+        remap[v] = it->second;
+    }
+    std::vector<int32_t> sizes, indices;
+    size_t at = 0;
+    for (int32_t n : m->sizes) {
+        std::vector<int32_t> face;
+        for (int32_t i = 0; i < n; i++) {
+            const int32_t q = remap[size_t(m->indices[at + size_t(i)])];
+            if (face.empty() || face.back() != q) face.push_back(q);
+        }
+        at += size_t(n);
+        while (face.size() > 1 && face.front() == face.back()) face.pop_back();
+        if (face.size() < 3) continue;
+        sizes.push_back(static_cast<int32_t>(face.size()));
+        indices.insert(indices.end(), face.begin(), face.end());
+    }
+    m->positions = std::move(positions);
+    m->sizes = std::move(sizes);
+    m->indices = std::move(indices);
+}
+
+}  // namespace
+
 int32_t WriteACad3DataViz3I(ACad3Data* data, const char* path)
 {
     if (!data || !path || !*path) return 0;
     std::map<std::string, Mesh> layers;
     Convert(nullptr, data, nullptr, &layers);
     const ACad3DrawingRec* drawing = GetACad3DataDrawing(data);
+    // The option is set only where developer mode offers it.
+    if (drawing && drawing->optimise3D)
+        for (auto& [layer, m] : layers) OptimiseMesh(&m, drawing->precision3D);
     std::string name = drawing ? drawing->path : "";
     const size_t slash = name.find_last_of("/\\");
     if (slash != std::string::npos) name = name.substr(slash + 1);

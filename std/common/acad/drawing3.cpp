@@ -161,6 +161,8 @@ void ShowDrawingSettings()
     Check("ForceColorCB", "ForceColor", d->forceColor >= 0);
     Check("Show3DCB", "Show3D", d->show3D != 0);
     for (const char* q : {"4", "2", "0"}) Check("QualityCB", q, std::atoi(q) == d->quality);
+    Check("DevOptionsCB", "Optimise3D", d->optimise3D != 0);
+    if (ZrWidget p = W("Precision3DDF")) ZrSetDistFieldInput(p, d->precision3D);
     SetForceIndex(d->forceColor >= 0 ? d->forceColor : -d->forceColor);
 }
 
@@ -484,6 +486,9 @@ void WriteSettings()
     for (const char* q : {"4", "2", "0"})
         if (Checked("QualityCB", q)) settings.quality = std::atoi(q);
     WriteACad3DrawingSettings(settings, d);
+    // The developer's options of the 3D mesh.
+    if (W("DevOptionsCB")) d->optimise3D = Checked("DevOptionsCB", "Optimise3D") ? 1 : 0;
+    if (ZrWidget p = W("Precision3DDF")) d->precision3D = ZrDistFieldInput(p);
 }
 
 void Apply()
@@ -606,6 +611,12 @@ void SettingChanged(ZrWidget, const char*, const char*)
     UpdateStates();
 }
 
+void PrecisionTyped(ZrWidget, const void*)
+{
+    gPending = true;
+    UpdateStates();
+}
+
 void EmptyLayersChanged(ZrWidget, const char*, const char*)
 {
     gPending = true;
@@ -682,7 +693,14 @@ void BuildAdvancedTab(ZrWidget page)
     ZrAppendCheckBox(quality, Rs("QualityHigh"), "0");
     Put("QualityCB", quality);
     if (IsDeveloperMode()) {
-        ZrWidget viz3i = CreateButton(box, &PressViz3IExport, 10, ZrGetWidgetDown(quality) + 10,
+        ZrWidget dev = CreateCheckBox(box, &SettingChanged, 10, ZrGetWidgetDown(quality) + 10, "",
+                                      0, 1, 0, nullptr);
+        ZrAppendCheckBox(dev, Rs("Optimise3DLabel"), "Optimise3D");
+        Put("DevOptionsCB", dev);
+        Put("Precision3DDF",
+            CreateDistField(box, &PrecisionTyped, nullptr, nullptr, ZrGetWidgetRight(dev) + 6,
+                            ZrGetWidgetY(dev), 0, 8, "", 0, 0, 0, 1000000, nullptr));
+        ZrWidget viz3i = CreateButton(box, &PressViz3IExport, 10, ZrGetWidgetDown(dev) + 10,
                                       Rs("ACad3Viz3IExportLabel"), 0, 0, nullptr);
         Put("ExportViz3IButton", viz3i);
     }

@@ -4,7 +4,10 @@
 // floor to height), hidden layers, a block inserting itself, the drawing's 3D switch, and the
 // architect's sample plan with its walls raised.
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -450,6 +453,63 @@ TEST_F(ACad3Body, AHatchBecomesItsAreaFlatOrRaisedByItsLayer)
     const Box3 b = BodyBox(body);
     EXPECT_NEAR(b.lo[0], 4, 1e-3);
     EXPECT_NEAR(b.hi[0], 6, 1e-3);
+    RemoveFromAllViews(obj);
+}
+
+}  // namespace
+
+namespace {
+
+// The drawing's developer option optimises the exported meshes: corners within the tolerance
+// welded, a face left with two corners dropped; without it they go as made.
+TEST_F(ACad3Body, TheDevelopersOptimisedExportWeldsCornersAndDropsEmptyFaces)
+{
+    drawing_->path = "optimised.dxf";
+    auto face = [&](double dx) {
+        ACad3EntPtr e = Ent(kACad3Face3D, "WALL");
+        e->payload->p[0] = {dx, 0, 0};
+        e->payload->p[1] = {dx + 1000, 0, 0};
+        e->payload->p[2] = {dx + 1000, 1000, 0};
+        e->payload->p[3] = {dx, 1000, 0};
+        return e;
+    };
+    std::vector<ACad3EntPtr> ents;
+    ents.push_back(face(0));
+    ents.push_back(face(1000.3));  // shares an edge, 0.3 mm off
+    ACad3EntPtr sliver = Ent(kACad3Face3D, "WALL");
+    sliver->payload->p[0] = {0, 0, 0};
+    sliver->payload->p[1] = {0.4, 0, 0};
+    sliver->payload->p[2] = {0.4, 1000, 0};
+    sliver->payload->p[3] = {0, 1000, 0};
+    ents.push_back(std::move(sliver));
+    Snapper* obj = Object(std::move(ents));
+    const fs::path dir = fs::path(ZR_RENDER3D_ARTIFACTS) / "acad3-viz3i";
+    fs::create_directories(dir);
+    const struct {
+        int32_t optimise;
+        size_t faces, vertices;
+    } cases[] = {{1, 2, 6}, {0, 3, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.optimise);
+        // A file of its own for each case.
+        const fs::path path = dir / ("optimised-" + std::to_string(c.optimise) + ".3d");
+        drawing_->optimise3D = c.optimise;
+        drawing_->precision3D = 0.001;
+        fs::remove(path);
+        ASSERT_EQ(WriteACad3Viz3I(obj, path.string().c_str()), 1);
+        // The text form's mesh header: (Mesh "name" faces vertices.
+        std::ifstream in(path);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        in.close();
+        const size_t at = text.find("(Mesh \"WALL\" ");
+        ASSERT_NE(at, std::string::npos) << text;
+        unsigned faces = 0, vertices = 0;
+        ASSERT_EQ(std::sscanf(text.c_str() + at, "(Mesh \"WALL\" %u %u", &faces, &vertices), 2);
+        EXPECT_EQ(faces, unsigned(c.faces));
+        EXPECT_EQ(vertices, unsigned(c.vertices));
+        fs::remove(path);
+    }
     RemoveFromAllViews(obj);
 }
 
