@@ -33,6 +33,7 @@
 #include "std/common/colormenu.h"
 #include "std/common/cust25d/cust25d.h"
 #include "std/common/dwg/model.h"
+#include "std/common/measuremode.h"
 #include "std/common/oldnames.h"
 #include "std/common/popup/calc.h"
 #include "std/common/popup/quotation.h"
@@ -355,4 +356,5 @@ void InitStdCommon()
     SeedRoomLevelPrefs();
     RegisterRoomModule();
     RegisterSelectModule();
+    RegisterMeasureMode();
 }

@@ -3,7 +3,8 @@
 // 2000 within 1.5 s; the drawing-file section
 // and object value of it written and read within 300 ms each; the layer use counts of 10,000
 // inserts of a block that nests 20 blocks deep within 20 ms; the plan graph of the 60,000
-// entities within 300 ms and the 3D of a polyface of 100,000 faces within 1 s.
+// entities within 300 ms, the 3D of a polyface of 100,000 faces within 1 s and the plan graph of
+// a 100 x 100 MINSERT of a 10-entity nested block within 200 ms.
 #include <windows.h>
 
 #include <cstdio>
@@ -171,6 +172,66 @@ int main()
     bench::Report("the 3D of a polyface of 100,000 faces", body, 1000);
     mesh.ents.front()->header.layer = nullptr;
     mesh.ents.clear();
+
+    // A 100 x 100 MINSERT of a block of ten entities (nine lines and an insert of a block of
+    // one line): the plan graph an object reshapes to.
+    {
+        ACad3Model* model = GetACad3Model();
+        auto block = [&](const char* name) {
+            auto* b = new ACad3BlockRec;
+            b->header.name = name;
+            b->header.own = NewACad3Handle(model);
+            AddBlockItem(model, b);
+            return b;
+        };
+        ACad3BlockRec* leaf = block("LEAF");
+        ACad3BlockRec* cell = block("CELL");
+        auto line = [&](double x) {
+            ACad3EntPtr e(new ACad3Ent);
+            e->header.kind = kACad3Line;
+            e->header.layer = ShareACad3Handle(data.ents.front()->header.layer);
+            e->payload.reset(new ACad3Payload);
+            e->payload->p[0] = {x, 0, 0};
+            e->payload->p[1] = {x + 40, 30, 0};
+            return e;
+        };
+        auto insert = [&](ACad3BlockRec* b, int32_t rows, int32_t columns) {
+            ACad3EntPtr e(new ACad3Ent);
+            e->header.kind = kACad3Insert;
+            e->header.layer = ShareACad3Handle(data.ents.front()->header.layer);
+            e->payload.reset(new ACad3Payload);
+            e->payload->block = ShareACad3Handle(b->header.own);
+            e->payload->d[0] = e->payload->d[1] = e->payload->d[2] = 1;
+            e->payload->i[0] = rows;
+            e->payload->i[1] = columns;
+            e->payload->d[4] = 120;
+            e->payload->d[5] = 150;
+            return e;
+        };
+        leaf->ents.push_back(line(0));
+        for (int i = 0; i < 9; i++) cell->ents.push_back(line(10.0 * i));
+        cell->ents.push_back(insert(leaf, 1, 1));
+        ACad3Data grid;
+        grid.loaded = 1;
+        grid.drawingptr = ShareACad3Handle(data.drawingptr);
+        grid.ents.push_back(insert(cell, 100, 100));
+        double width = 0, height = 0;
+        const double reshape = bench::Median(3, [&](int) {
+            Graph* g = MakeACad3DataGraph(&grid);
+            const RectValue r = GetGraphBounds(g);
+            width = r.width, height = r.height;
+            DeleteGraph(g);
+        });
+        // The last column starts 99 x 150 units over, the last row 99 x 120 units up.
+        const double s = GetACad3GraphScale(GetACad3DataDrawing(&grid));
+        if (width < 99 * 150 * s || height < 99 * 120 * s) {
+            std::printf("the MINSERT's graph spans %g x %g\n", width, height);
+            return 1;
+        }
+        bench::Report("the plan graph of a 100 x 100 MINSERT of a 10-entity nested block", reshape,
+                      200);
+        for (auto& e : grid.ents) ACad3EntDelete(std::move(e));
+    }
 
     SetBinFileMode(1);
     SetACad3DataSource(&Objects);

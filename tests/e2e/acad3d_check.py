@@ -15,6 +15,10 @@ raised WORLD.wrl: as check, and the plan line's layer extruded to 1.2 m: one mor
 
 photo PICTURE: the render shows the cube red and the wall blue (each at least half a per cent
 of its pixels).
+
+golden GOLDEN SHOT X Y W H: the part of the screenshot at X, Y of W x H pixels (kept as a PNG
+beside it) against the golden PNG with ImageMagick's compare: at most a few pixels may differ by
+more than the fuzz.
 """
 import importlib.util
 import math
@@ -179,6 +183,31 @@ def photo(picture):
         sys.exit("FAIL: the wall's blue is not in the render")
 
 
+# Pixels that may differ by more than the fuzz: a few of antialiased texts.
+GOLDEN_PIXELS = 40
+
+
+def golden(reference, shot, x, y, w, h):
+    import subprocess
+    png = str(Path(shot).with_suffix(".png"))
+    print("the shot's part at %s, %s of %s x %s" % (x, y, w, h))
+    subprocess.run(["convert", shot, "-crop", "%sx%s+%s+%s" % (w, h, x, y), "+repage", png],
+                   check=True)
+    if not Path(reference).exists():
+        sys.exit("FAIL: no golden image %s; the shot is %s" % (reference, png))
+    diff = str(Path(shot).with_name(Path(shot).stem + "-diff.png"))
+    r = subprocess.run(["compare", "-metric", "AE", "-fuzz", "20%", reference, png, diff],
+                       capture_output=True, text=True)
+    differing = r.stderr.strip().split()[0] if r.stderr.strip() else "?"
+    print("pixels differing beyond the fuzz:", differing)
+    try:
+        count = float(differing)
+    except ValueError:
+        sys.exit("FAIL: compare said " + r.stderr.strip())
+    if count > GOLDEN_PIXELS:
+        sys.exit("FAIL: %d pixels differ from the golden image (diff in %s)" % (count, diff))
+
+
 def main(argv):
     if len(argv) == 3 and argv[1] == "make":
         make(argv[2])
@@ -188,6 +217,8 @@ def main(argv):
         check(argv[2])
     elif len(argv) == 3 and argv[1] == "raised":
         check(argv[2], raised=True)
+    elif len(argv) == 8 and argv[1] == "golden":
+        golden(argv[2], argv[3], *argv[4:8])
     else:
         sys.exit(__doc__.strip().splitlines()[0])
 

@@ -11,10 +11,13 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/plankit.h"
@@ -267,8 +270,8 @@ TEST(ACad3BodyE2E, DravikDesignSwitchesAnImportedPlansWallsOffAndBackWithOneUndo
     EXPECT_GT(BlackInk(run, &frame), walls * 9 / 10);
 }
 
-// The same dialogs in German: the drawing's "Layer..." entry, the layer list and the 3D dialog
-// with their German texts.
+// The same dialogs in German: the drawing's "Layer..." entry, the layer list, the 3D, the
+// colour-index and the merge dialogs with their German texts.
 TEST(ACad3BodyE2E, TheLayerDialogsSpeakGerman)
 {
     fs::create_directories(kArtifacts);
@@ -324,6 +327,42 @@ TEST(ACad3BodyE2E, TheLayerDialogsSpeakGerman)
     EXPECT_NE(harness::VisibleWithText(extrusion, "Static", "Unterkante"), nullptr);
     shipped::Run::Keep(extrusion, kArtifacts / "extrusion-dialog-de.bmp");
     ASSERT_TRUE(harness::ClickButton(extrusion, "Abbrechen"));
+    // The colour-index and the merge dialogs in German.
+    ASSERT_TRUE(harness::ClickButton(layers, "Farbe..."));
+    HWND colours = shipped::VisiblePopup(run, "Farbindex", 10000);
+    ASSERT_NE(colours, nullptr) << "Farbe... opened no German colour-index dialog";
+    SetWindowPos(colours, HWND_TOP, 620, 60, 0, 0, SWP_NOSIZE);
+    EXPECT_NE(harness::VisibleWithText(colours, "Button",
+                                       "\xdc"
+                                       "bernehmen"),
+              nullptr);
+    Sleep(300);
+    shipped::Run::Keep(colours, kArtifacts / "colour-index-dialog-de.bmp");
+    ASSERT_TRUE(harness::ClickButton(colours, "Abbrechen"));
+    WaitUntil([&] { return !IsWindowVisible(colours); });
+    ASSERT_TRUE(harness::ClickButton(layers, "Zusammenf\xfchren..."));
+    HWND merge = shipped::VisiblePopup(run, "Layer zusammenf\xfchren", 10000);
+    ASSERT_NE(merge, nullptr) << "the German merge dialog did not open";
+    SetWindowPos(merge, HWND_TOP, 620, 60, 0, 0, SWP_NOSIZE);
+    EXPECT_NE(harness::VisibleWithText(merge, "Button", "Zusammenf\xfchren"), nullptr);
+    Sleep(300);
+    shipped::Run::Keep(merge, kArtifacts / "merge-dialog-de.bmp");
+    ASSERT_TRUE(harness::ClickButton(merge, "Abbrechen"));
+    WaitUntil([&] { return !IsWindowVisible(merge); });
+    SetWindowPos(layers, HWND_TOP, 0, 60, 0, 0, SWP_NOSIZE);
+    SetForegroundWindow(layers);
+    Sleep(300);
+    // The Advanced tab ("Erweitert"), right of the first in the row of tabs.
+    HWND tabs = harness::FindChild(layers, "SysTabControl32");
+    ASSERT_NE(tabs, nullptr);
+    RECT tab {};
+    GetWindowRect(tabs, &tab);
+    harness::MouseClickAt(tab.left + 95, tab.top + 10);
+    EXPECT_TRUE(WaitUntil([&] {
+        return harness::VisibleWithText(layers, "Button", "Zeichnung zeigen") != nullptr;
+    })) << "no German Advanced tab";
+    EXPECT_NE(harness::VisibleWithText(layers, "Button", "Eine Farbe"), nullptr);
+    shipped::Run::Keep(layers, kArtifacts / "layers-advanced-de.bmp");
     ASSERT_TRUE(harness::ClickButton(layers, "Abbrechen"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(layers); }));
 }
@@ -957,6 +996,113 @@ TEST(ACad3BodyE2E, BrowseNamesTheReleaseOfTheChosenDwg)
         }
     } leave {folder, dxf};
     ASSERT_TRUE(WriteDwg(dxf, dwg)) << "the DWG writer wrote no " << dwg;
+// The canvas pixels inside the screen rectangle near the colour.
+long InkOf(shipped::Run& run, const RECT& within, unsigned colour, int tolerance = 40)
+{
+    const harness::Capture now = harness::CaptureWindow(run.Canvas());
+    POINT origin {0, 0};
+    ClientToScreen(run.Canvas(), &origin);
+    long n = 0;
+    for (int y = 0; y < now.height; ++y)
+        for (int x = 0; x < now.width; ++x)
+            if (PtInRect(&within, POINT {origin.x + x, origin.y + y}))
+                n += harness::NearColour(now.At(x, y), colour, tolerance);
+    return n;
+}
+
+// The screen box of the canvas's black ink inside the rectangle.
+RECT InkBox(shipped::Run& run, const RECT& within)
+{
+    const harness::Capture now = harness::CaptureWindow(run.Canvas());
+    POINT origin {0, 0};
+    ClientToScreen(run.Canvas(), &origin);
+    RECT box {LONG_MAX, LONG_MAX, -1, -1};
+    for (int y = 0; y < now.height; ++y)
+        for (int x = 0; x < now.width; ++x) {
+            const POINT p {origin.x + x, origin.y + y};
+            if (!PtInRect(&within, p) || !harness::NearColour(now.At(x, y), 0, 60)) continue;
+            box.left = std::min(box.left, p.x);
+            box.right = std::max(box.right, p.x);
+            box.top = std::min(box.top, p.y);
+            box.bottom = std::max(box.bottom, p.y);
+        }
+    return box;
+}
+
+void PostDoubleClick(HWND window, int x, int y)
+{
+    const LPARAM at = MAKELPARAM(x, y);
+    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(window, WM_LBUTTONUP, 0, at);
+    PostMessageA(window, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageA(window, WM_LBUTTONUP, 0, at);
+    Sleep(400);
+}
+
+// The main window's strip buttons left to right: the visible buttons of its top row.
+std::vector<HWND> Strip(HWND window)
+{
+    std::vector<HWND> buttons = harness::VisibleDescendants(window, "Button");
+    LONG top = LONG_MAX;
+    for (HWND b : buttons) {
+        RECT r {};
+        GetWindowRect(b, &r);
+        top = std::min(top, r.top);
+    }
+    std::erase_if(buttons, [top](HWND b) {
+        RECT r {};
+        GetWindowRect(b, &r);
+        return r.top != top;
+    });
+    std::sort(buttons.begin(), buttons.end(), [](HWND a, HWND b) {
+        RECT ra {}, rb {};
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.left < rb.left;
+    });
+    return buttons;
+}
+
+HCURSOR CursorNow()
+{
+    CURSORINFO info {};
+    info.cbSize = sizeof info;
+    return GetCursorInfo(&info) ? info.hCursor : nullptr;
+}
+
+// The centres of the black runs along a row of the canvas (client x).
+std::vector<int> BlackRuns(const harness::Capture& c, int y)
+{
+    std::vector<int> runs;
+    int start = -1;
+    for (int x = 0; x <= c.width; ++x) {
+        const bool black = x < c.width && harness::NearColour(c.At(x, y), 0, 60);
+        if (black && start < 0) start = x;
+        if (!black && start >= 0) {
+            runs.push_back((start + x - 1) / 2);
+            start = -1;
+        }
+    }
+    return runs;
+}
+
+}  // namespace
+
+// Dravik Design on the toolkit route, the architect's plan imported: the walls switched off, the
+// furniture frozen, the dimensions recoloured to index 30 through the colour-index dialog and
+// the walls extruded 2.6 m, applied at once, one Ctrl+Z brings all four back; the dimensions and
+// the doors merged into the new layer "MERGED" (after the question) take layer 0's black, "Delete
+// empty layers" is a step of its own before the merge's; on the Advanced tab the drawing in the one
+// colour 1 turns red, is hidden and shown again; the Measure button of the strip measures the inner
+// wall's thickness to the millimetre, and leaving the canvas gives back the cursor of before.
+TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
+{
+    fs::create_directories(kArtifacts);
+    const fs::path plan = kArtifacts / "flat-plan-merge.dxf";
+    fs::remove(plan);
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" /
+                      "flat-plan.dxf",
+                  plan, fs::copy_options::overwrite_existing);
     shipped::Run run(harness::Edition::Design);
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
@@ -1003,4 +1149,380 @@ TEST(ACad3BodyE2E, BrowseNamesTheReleaseOfTheChosenDwg)
     ASSERT_TRUE(harness::ClickButton(open, "Cancel"));
     WaitUntil([&] { return !IsWindow(open) || !IsWindowVisible(open); });
     harness::ClickButton(dialog, "Cancel");
+    run.Focus();
+    AltLetter('F');
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+    for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
+    Sleep(300);
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:100")) << "Scale > 1:100 is not there";
+    Press(VK_RETURN);
+    Sleep(500);
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    ASSERT_NO_FATAL_FAILURE(Import(run, plan, false, "merge-import-dialog"));
+    const RECT frame = Changed(run, empty);
+    ASSERT_GT(frame.right, frame.left) << "nothing of the plan shows";
+    constexpr unsigned kGreen = 0x00FF00u;
+    const long greens = InkOf(run, frame, kGreen);
+    ASSERT_GT(greens, 40) << "the plan's green dimensions do not show";
+
+    constexpr unsigned kBlue = 0x0000FFu;
+    const long blues = InkOf(run, frame, kBlue), blacks = BlackInk(run, &frame);
+    ASSERT_GT(blues, 40) << "the plan's blue furniture does not show";
+
+    // Four changes in one Apply: the walls off, the furniture frozen, the dimensions in colour
+    // 30 and the walls extruded 2.6 m.
+    HWND layers = OpenLayers(run, frame, "Imported drawings", "Layers...");
+    ASSERT_NE(layers, nullptr) << "the drawing's context menu opened no layer dialog";
+    HWND sheet = harness::FindChild(layers, "zr-sheet");
+    ASSERT_NE(sheet, nullptr);
+    const POINT wall = RowBeside(sheet, 0x00FFFFu, -1), furniture = RowBeside(sheet, kBlue, 0);
+    ASSERT_GE(wall.y, 0) << "no layer A-WALL above the cyan A-WIND";
+    ASSERT_GE(furniture.y, 0) << "no blue layer A-FURN";
+    harness::PostClick(sheet, 150 + 80 + 50 + 35, wall.y);
+    Sleep(300);
+    harness::PostClick(sheet, 150 + 80 + 50 + 70 + 35, furniture.y);
+    Sleep(300);
+    harness::PostClick(sheet, 150 + 80 + 50 + 70 + 70 + 45, wall.y);
+    HWND extrusion = shipped::VisiblePopup(run, "3D of layers", 10000);
+    ASSERT_NE(extrusion, nullptr) << "the 3D cell opened no 3D dialog";
+    HWND modes = plankit::ComboWith(extrusion, "Extruded");
+    ASSERT_NE(modes, nullptr);
+    SendMessageA(modes, CB_SETCURSEL, 2, 0);
+    SendMessageA(modes, WM_COMMAND, 0, 0);
+    HWND height = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        height = plankit::EditBeside(extrusion, "Height");
+        return height && IsWindowEnabled(height);
+    })) << "no Height field for the extruded walls";
+    harness::MouseClickCentre(height);
+    SendMessageA(height, EM_SETSEL, 0, -1);
+    harness::PostText(height, "2600");
+    Press(VK_TAB);
+    Sleep(300);
+    ASSERT_TRUE(harness::ClickButton(extrusion, "OK"));
+    WaitUntil([&] { return !IsWindowVisible(extrusion); });
+    SetForegroundWindow(layers);
+    Sleep(300);
+    // The dimensions' colour cell opens the colour-index dialog; index 30 picked in the palette.
+    const POINT dims = RowBeside(sheet, kGreen, 0);
+    ASSERT_GE(dims.y, 0) << "no green layer A-DIMS in the list";
+    const int colourX = 150 + 80 + 25;
+    harness::PostClick(sheet, colourX, dims.y);
+    HWND colours = shipped::VisiblePopup(run, "Colour index", 10000);
+    ASSERT_NE(colours, nullptr) << "the colour cell opened no colour-index dialog";
+    SetWindowPos(colours, HWND_TOP, 620, 60, 0, 0, SWP_NOSIZE);
+    Sleep(300);
+    shipped::Run::Keep(colours, kArtifacts / "colour-index-dialog.bmp");
+    std::vector<HWND> sheets = harness::Descendants(colours, "zr-sheet");
+    ASSERT_EQ(sheets.size(), 3u);
+    auto area = [](HWND w) {
+        RECT r {};
+        GetClientRect(w, &r);
+        return long(r.right) * r.bottom;
+    };
+    HWND palette = *std::max_element(sheets.begin(), sheets.end(),
+                                     [&](HWND a, HWND b) { return area(a) < area(b); });
+    RECT cells {};
+    GetClientRect(palette, &cells);
+    // Column 2, row 5 of the palette: 10 + 10 * 2 + 0.
+    harness::PostClick(palette, int(2.5 * cells.right / 24), int(5.5 * cells.bottom / 10));
+    HWND index = harness::FindChild(colours, "Edit");
+    ASSERT_NE(index, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return harness::FieldText(index) == "30"; }))
+        << "the dialog shows " << harness::FieldText(index);
+    shipped::Run::Keep(colours, kArtifacts / "colour-index-30.bmp");
+    ASSERT_TRUE(harness::ClickButton(colours, "OK"));
+    WaitUntil([&] { return !IsWindowVisible(colours); });
+    unsigned orange = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        orange = harness::CaptureWindow(sheet).At(colourX, dims.y);
+        return !harness::NearColour(orange, kGreen, 40);
+    })) << "the colour cell kept its green";
+    shipped::Run::Keep(layers, kArtifacts / "layers-four-changes.bmp");
+    ASSERT_TRUE(harness::ClickButton(layers, "Apply"));
+    EXPECT_TRUE(WaitUntil([&] { return InkOf(run, frame, orange) > greens / 2; }, 10000))
+        << "the dimensions are not in colour 30: " << InkOf(run, frame, orange);
+    EXPECT_LT(InkOf(run, frame, kGreen), greens / 10);
+    EXPECT_LT(InkOf(run, frame, kBlue), blues / 10) << "the frozen furniture still shows";
+    EXPECT_LT(BlackInk(run, &frame), blacks / 2) << "the walls still show";
+    shipped::Run::Keep(run.Window(), kArtifacts / "plan-four-changes.bmp");
+    ASSERT_TRUE(harness::ClickButton(layers, "OK"));
+    WaitUntil([&] { return !IsWindowVisible(layers); });
+    run.Focus();
+    planner::Keys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return InkOf(run, frame, kGreen) > greens * 9 / 10 &&
+                   InkOf(run, frame, kBlue) > blues * 9 / 10 &&
+                   BlackInk(run, &frame) > blacks * 9 / 10;
+        },
+        10000))
+        << "one Ctrl+Z did not bring all back: green " << InkOf(run, frame, kGreen) << " of "
+        << greens << ", blue " << InkOf(run, frame, kBlue) << " of " << blues << ", black "
+        << BlackInk(run, &frame) << " of " << blacks;
+    shipped::Run::Keep(run.Window(), kArtifacts / "plan-four-undone.bmp");
+
+    // A-DIMS and A-DOOR merged into the new layer MERGED.
+    layers = OpenLayers(run, frame, "Imported drawings", "Layers...");
+    ASSERT_NE(layers, nullptr) << "the layer dialog did not open again";
+    ASSERT_TRUE(harness::ClickButton(layers, "Merge..."));
+    HWND merge = shipped::VisiblePopup(run, "Merge layers", 10000);
+    ASSERT_NE(merge, nullptr) << "Merge... opened no merge dialog";
+    SetWindowPos(merge, HWND_TOP, 620, 60, 0, 0, SWP_NOSIZE);
+    std::vector<HWND> lists = harness::Descendants(merge, "zr-sheet");
+    ASSERT_EQ(lists.size(), 2u);
+    std::sort(lists.begin(), lists.end(), [](HWND a, HWND b) {
+        RECT ra {}, rb {};
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.left < rb.left;
+    });
+    // By name: A-DIMS first; with it gone A-DOOR.
+    PostDoubleClick(lists[0], 40, 20 + 7);
+    PostDoubleClick(lists[0], 40, 20 + 7);
+    HWND target = harness::FindChild(merge, "Edit");
+    ASSERT_NE(target, nullptr);
+    harness::MouseClickCentre(target);
+    harness::PostText(target, "MERGED");
+    Sleep(500);
+    shipped::Run::Keep(merge, kArtifacts / "merge-dialog.bmp");
+    ASSERT_TRUE(harness::ClickButton(merge, "Merge"));
+    HWND question = harness::WaitForDialog(run.Process(), 10000);
+    ASSERT_NE(question, nullptr) << "no question before the new layer";
+    EXPECT_NE(
+        harness::DescendantWithText(question, "Static", "Layer MERGED does not exist. Create it?"),
+        nullptr);
+    shipped::Run::Keep(question, kArtifacts / "merge-question.bmp");
+    const std::vector<std::string> answers = harness::ButtonTexts(question);
+    ASSERT_FALSE(answers.empty());
+    ASSERT_TRUE(harness::ClickButton(question, answers.front())) << answers.front();
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(merge); }, 10000))
+        << "the merge left its dialog open";
+    EXPECT_TRUE(WaitUntil([&] { return InkOf(run, frame, kGreen) < greens / 10; }, 10000))
+        << "the merged dimensions are still green: " << InkOf(run, frame, kGreen);
+    shipped::Run::Keep(layers, kArtifacts / "layers-merged.bmp");
+    shipped::Run::Keep(run.Window(), kArtifacts / "plan-merged.bmp");
+    ASSERT_TRUE(harness::ClickButton(layers, "Delete empty layers"));
+    Sleep(500);
+    ASSERT_TRUE(harness::ClickButton(layers, "OK"));
+    WaitUntil([&] { return !IsWindowVisible(layers); });
+    run.Focus();
+    // The deletion is undone alone, then the merge.
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(1500);
+    EXPECT_LT(InkOf(run, frame, kGreen), greens / 10) << "the first Ctrl+Z undid the merge";
+    planner::Keys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(WaitUntil([&] { return InkOf(run, frame, kGreen) > greens * 9 / 10; }, 10000))
+        << "the second Ctrl+Z did not undo the merge: " << InkOf(run, frame, kGreen);
+
+    // The Advanced tab: the drawing in the forced colour 1 with low quality, then hidden and
+    // shown again.
+    const RECT walls = InkBox(run, frame);
+    const long black = BlackInk(run, &frame);
+    layers = OpenLayers(run, frame, "Imported drawings", "Layers...");
+    ASSERT_NE(layers, nullptr) << "the layer dialog did not open for its Advanced tab";
+    HWND tabs = harness::FindChild(layers, "SysTabControl32");
+    ASSERT_NE(tabs, nullptr) << "the layer dialog has no tabs";
+    // The second tab, right of "Layers" in the row of tabs.
+    RECT tab {};
+    GetWindowRect(tabs, &tab);
+    const POINT tabAt {tab.left + 95, tab.top + 10};
+    harness::MouseClickAt(tabAt.x, tabAt.y);
+    HWND list = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (HWND w : harness::VisibleDescendants(layers, "zr-sheet"))
+            if (w != sheet) list = w;
+        return list != nullptr;
+    })) << "the Advanced tab shows no drawing list";
+    harness::PostClick(list, 60, 20 + 10);
+    Sleep(500);
+    SetBox(layers, "One colour", true);
+    HWND forced = nullptr;
+    for (HWND b : harness::VisibleDescendants(layers, "Button"))
+        if (harness::WindowText(b).rfind("Colour ", 0) == 0) forced = b;
+    ASSERT_NE(forced, nullptr) << "no forced colour's button";
+    harness::MouseClickCentre(forced);
+    colours = shipped::VisiblePopup(run, "Colour index", 10000);
+    ASSERT_NE(colours, nullptr) << "the forced colour's button opened no colour-index dialog";
+    SetWindowPos(colours, HWND_TOP, 620, 60, 0, 0, SWP_NOSIZE);
+    sheets = harness::Descendants(colours, "zr-sheet");
+    ASSERT_EQ(sheets.size(), 3u);
+    // The standard colours: the sheet of nine in a row, the widest of the two short ones.
+    std::sort(sheets.begin(), sheets.end(), [&](HWND a, HWND b) { return area(a) < area(b); });
+    RECT standard {};
+    GetClientRect(sheets[1], &standard);
+    harness::PostClick(sheets[1], standard.right / 18, standard.bottom / 2);
+    index = harness::FindChild(colours, "Edit");
+    EXPECT_TRUE(WaitUntil([&] { return harness::FieldText(index) == "1"; }))
+        << "the dialog shows " << harness::FieldText(index);
+    ASSERT_TRUE(harness::ClickButton(colours, "OK"));
+    WaitUntil([&] { return !IsWindowVisible(colours); });
+    SetWindowPos(layers, HWND_TOP, 0, 60, 0, 0, SWP_NOSIZE);
+    SetForegroundWindow(layers);
+    Sleep(300);
+    SetBox(layers, "Low", true);
+    Sleep(300);
+    shipped::Run::Keep(layers, kArtifacts / "layers-advanced.bmp");
+    ASSERT_TRUE(harness::ClickButton(layers, "Apply"));
+    constexpr unsigned kRed = 0xFF0000u;
+    EXPECT_TRUE(WaitUntil([&] { return InkOf(run, frame, kRed) > black / 2; }, 10000))
+        << "the drawing is not red: " << InkOf(run, frame, kRed) << " of " << black;
+    shipped::Run::Keep(run.Window(), kArtifacts / "plan-forced-red.bmp");
+    const long red = InkOf(run, frame, kRed);
+    SetBox(layers, "Show the drawing", false);
+    ASSERT_TRUE(harness::ClickButton(layers, "Apply"));
+    EXPECT_TRUE(WaitUntil([&] { return InkOf(run, frame, kRed) < red / 20; }, 10000))
+        << "the hidden drawing still shows: " << InkOf(run, frame, kRed);
+    SetBox(layers, "Show the drawing", true);
+    ASSERT_TRUE(harness::ClickButton(layers, "Apply"));
+    EXPECT_TRUE(WaitUntil([&] { return InkOf(run, frame, kRed) > red * 9 / 10; }, 10000))
+        << "the drawing did not come back: " << InkOf(run, frame, kRed);
+    // Its own colours again.
+    SetBox(layers, "One colour", false);
+    ASSERT_TRUE(harness::ClickButton(layers, "OK"));
+    WaitUntil([&] { return !IsWindowVisible(layers); });
+    EXPECT_TRUE(WaitUntil([&] { return BlackInk(run, &frame) > black * 9 / 10; }, 10000))
+        << "the drawing's own colours did not come back";
+
+    // The inner wall between x 5240 and 5355 mm, zoomed to by Scale > Area.
+    ASSERT_GT(walls.right - walls.left, 200);
+    ASSERT_GT(black, 2000);
+    const double pxPerMetre = (walls.right - walls.left) / 9.0;
+    auto at = [&](double x, double y) {
+        return POINT {walls.left + LONG(std::lround(x * pxPerMetre)),
+                      walls.bottom - LONG(std::lround(y * pxPerMetre))};
+    };
+    run.Focus();
+    AltLetter('F');
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr);
+    for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
+    Sleep(300);
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&Area...")) << "no Scale > Area...";
+    Press(VK_RETURN);
+    Sleep(500);
+    planner::DragFromTo(at(5.0, 3.8), at(5.6, 3.2));
+    Sleep(1500);
+    shipped::Run::Keep(run.Window(), kArtifacts / "measure-zoomed.bmp");
+    const harness::Capture zoomed = harness::CaptureWindow(run.Canvas());
+    const int row = zoomed.height / 2;
+    const std::vector<int> runs = BlackRuns(zoomed, row);
+    ASSERT_EQ(runs.size(), 2u) << "the inner wall's two lines across the canvas's middle";
+    POINT origin {0, 0};
+    ClientToScreen(run.Canvas(), &origin);
+    const POINT first {origin.x + runs[0], origin.y + row},
+        second {origin.x + runs[1], origin.y + row};
+    // The cursor over the canvas before measuring.
+    planner::PointTo(first.x, first.y - 40);
+    Sleep(300);
+    const HCURSOR before = CursorNow();
+    const std::vector<HWND> strip = Strip(run.Window());
+    ASSERT_EQ(strip.size(), 12u);
+    ASSERT_TRUE(IsWindowEnabled(strip[11])) << "the Measure button is greyed";
+    harness::MouseClickCentre(strip[11]);
+    Sleep(300);
+    planner::PointTo(first.x, first.y - 40);
+    Sleep(300);
+    EXPECT_NE(CursorNow(), before) << "no measure cursor";
+    planner::ClickAt(first);
+    planner::PointTo((first.x + second.x) / 2, first.y);
+    planner::ClickAt(second);
+    planner::PointTo(second.x, second.y - 30);
+    std::string status;
+    WaitUntil([&] {
+        status = planner::StatusPartStartingWith(run.Window(), run.Process().pid, "Distance:");
+        return !status.empty();
+    });
+    shipped::Run::Keep(run.Window(), kArtifacts / "measured.bmp");
+    ASSERT_FALSE(status.empty()) << "no distance in the status bar";
+    const long mm = std::strtol(status.c_str() + std::strlen("Distance:"), nullptr, 10);
+    EXPECT_LE(std::labs(mm - 115), 1) << status;
+    // Out over the toolbox and back: the mode has ended, the cursor is the one of before.
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    planner::PointTo(canvas.left + 40, canvas.top + 200);
+    Sleep(300);
+    planner::PointTo(first.x, first.y - 40);
+    Sleep(300);
+    EXPECT_EQ(CursorNow(), before) << "the measure cursor stayed";
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
+// Dravik Design on the toolkit route shows the architect's plan where and as large as it is: at
+// 1:100 the walls' black box is the plan's 9 x 7 m at the screen's pixels per metre within 2
+// pixels, and the drawing with its frame matches the golden image (ImageMagick, with a fuzz).
+TEST(ACad3BodyE2E, DravikDesignShowsTheArchitectsPlanAtItsSizeAsTheGoldenImageHasIt)
+{
+    fs::create_directories(kArtifacts);
+    const fs::path plan = kArtifacts / "flat-plan-golden.dxf";
+    fs::remove(plan);
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" /
+                      "flat-plan.dxf",
+                  plan, fs::copy_options::overwrite_existing);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    ToolkitRoute route("zr");
+    ASSERT_NE(route.key, nullptr);
+    run.Focus();
+    AltLetter('F');
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+    for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
+    Sleep(300);
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:100")) << "Scale > 1:100 is not there";
+    Press(VK_RETURN);
+    Sleep(500);
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    ASSERT_NO_FATAL_FAILURE(Import(run, plan, false, "golden-import-dialog"));
+    // Away from the plan, so that no tip or highlight stands on it.
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    planner::PointTo(canvas.right - 20, canvas.bottom - 20);
+    Sleep(1000);
+    const RECT frame = Changed(run, empty);
+    ASSERT_GT(frame.right, frame.left) << "nothing of the plan shows";
+    // The row and the column with the most black are outer walls' lines (broken where windows
+    // and dimension lines cross them): their ends are the plan's 9 m across and 7 m down.
+    const harness::Capture shown = harness::CaptureWindow(run.Canvas());
+    POINT at {0, 0};
+    ClientToScreen(run.Canvas(), &at);
+    auto extent = [&](bool rows) {
+        int most = 0, span = 0;
+        const int outer0 = rows ? frame.top - at.y : frame.left - at.x;
+        const int outer1 = rows ? frame.bottom - at.y : frame.right - at.x;
+        const int inner0 = rows ? frame.left - at.x : frame.top - at.y;
+        const int inner1 = rows ? frame.right - at.x : frame.bottom - at.y;
+        for (int i = outer0; i <= outer1; ++i) {
+            int n = 0, first = -1, last = -1;
+            for (int j = inner0; j <= inner1; ++j)
+                if (harness::NearColour(rows ? shown.At(j, i) : shown.At(i, j), 0, 60)) {
+                    n++;
+                    if (first < 0) first = j;
+                    last = j;
+                }
+            if (n > most) most = n, span = last - first;
+        }
+        return span;
+    };
+    const int across = extent(true), down = extent(false);
+    HDC screen = GetDC(nullptr);
+    const double pxPerMetre = GetDeviceCaps(screen, LOGPIXELSX) / 0.0254 / 100;
+    ReleaseDC(nullptr, screen);
+    EXPECT_NEAR(across, 9.0 * pxPerMetre, 2.0);
+    EXPECT_NEAR(down, 7.0 * pxPerMetre, 2.0);
+    const fs::path shot = kArtifacts / "plan-golden-shot.bmp";
+    ASSERT_TRUE(harness::SaveBmp(harness::CaptureWindow(run.Canvas()), shot.string()));
+    POINT origin {0, 0};
+    ClientToScreen(run.Canvas(), &origin);
+    const std::string box = std::to_string(frame.left - origin.x) + " " +
+                            std::to_string(frame.top - origin.y) + " " +
+                            std::to_string(frame.right - frame.left + 1) + " " +
+                            std::to_string(frame.bottom - frame.top + 1);
+    const std::string compared =
+        unixrun::Run("/usr/bin/python3 " + Script() + " golden " +
+                         unixrun::UnixPath(fs::path(ZR_E2E_DATA) / "acad3-plan-golden.png") + " " +
+                         unixrun::UnixPath(shot) + " " + box,
+                     kArtifacts / "plan-golden.txt", 120000);
+    EXPECT_NE(compared.find("status 0"), std::string::npos) << compared;
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }

@@ -649,9 +649,9 @@ HWND OpenEitherPanel(MainWindowRun& run)
 
 }  // namespace
 
-// In the shipped program the entries whose work is not built are greyed: the Measure button;
-// the others stay (Scale > Area, the zoom window, comes with the standard package; Company
-// preferences with the product package; the System menu's product range offers the
+// In the shipped program the entries whose work is not built are greyed; these stay (the Measure
+// button measures on the drawing; Scale > Area, the zoom window, comes with the standard package;
+// Company preferences with the product package; the System menu's product range offers the
 // free-standing series' page).
 TEST(MainFlowsE2E, EntriesWithoutTheirWorkAreGreyed)
 {
@@ -685,7 +685,7 @@ TEST(MainFlowsE2E, EntriesWithoutTheirWorkAreGreyed)
     ASSERT_EQ(strip.size(), 12u);
     EXPECT_TRUE(IsWindowEnabled(strip[0])) << "New";
     EXPECT_TRUE(IsWindowEnabled(strip[3])) << "Print";
-    EXPECT_FALSE(IsWindowEnabled(strip[11])) << "Measure";
+    EXPECT_TRUE(IsWindowEnabled(strip[11])) << "Measure works on the drawing";
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }
 

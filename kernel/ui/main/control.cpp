@@ -13,6 +13,7 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
+#include "kernel/class/window/basic.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/core/input/dispatch.h"
 #include "kernel/core/input/update.h"
@@ -91,6 +92,9 @@ int Press(ZrWidget button)
     const StripRow* row = RowOf(button);
     if (!row) return 0;
     const std::string name = row->name;
+    // Every other button of the strip ends the measuring first.
+    if (name != "InfoMeasureButton" && WindowHooks().setMeasureMode)
+        WindowHooks().setMeasureMode(0);
     if (name == "InfoZoomInButton")
         ZoomIn();
     else if (name == "InfoZoomOutButton")

@@ -2,6 +2,7 @@
 #include "std/common/acad/body3d.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -11,9 +12,12 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/printdot3d.h"
+#include "kernel/t3d/printdot3dbinary.h"
 #include "kernel/t3d/state3d.h"
 #include "kernel/t3d/text3d.h"
 #include "kernel/t3d/transform3d.h"
+#include "kernel/t3d/viz3i.h"
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/acadblock.h"
 #include "std/common/acad/colour.h"
@@ -44,6 +48,9 @@ struct Ctx {
     std::map<rgb, Mesh> meshes;
     std::map<rgb, State3D*> states;  // one material a colour
     std::vector<Obj3D> prims;
+    // The Viz3I export's faces by layer (null: none gathered), and the layer of the entity.
+    std::map<std::string, Mesh>* layers = nullptr;
+    std::string layer;
     ACad3Body3DCount count;
     int64_t expanded = 0, pieces = 0;
     bool Full() const { return expanded >= kMostExpanded || pieces >= kMostPieces; }
@@ -117,6 +124,14 @@ void Face(Ctx& c, rgb colour, const std::vector<P3>& corners)
     }
     m.sizes.push_back(static_cast<int32_t>(pts.size()));
     for (int32_t i = 0; i < static_cast<int32_t>(pts.size()); i++) m.indices.push_back(first + i);
+    if (c.layers) {
+        Mesh& l = (*c.layers)[c.layer];
+        const int32_t at = static_cast<int32_t>(l.positions.size() / 3);
+        l.positions.insert(l.positions.end(), m.positions.end() - 3 * long(pts.size()),
+                           m.positions.end());
+        l.sizes.push_back(static_cast<int32_t>(pts.size()));
+        for (int32_t i = 0; i < static_cast<int32_t>(pts.size()); i++) l.indices.push_back(at + i);
+    }
     c.pieces++;
     c.count.faces++;
 }
@@ -124,6 +139,8 @@ void Face(Ctx& c, rgb colour, const std::vector<P3>& corners)
 void Line(Ctx& c, rgb colour, const P3& a, const P3& b)
 {
     c.pieces++;
+    // The Viz3I export takes faces only.
+    if (c.layers) return;
     Obj3D line = Line3D(a.x, a.y, a.z, b.x, b.y, b.z);
     if (!line) return;
     Dress(c, line, colour);
@@ -180,6 +197,7 @@ void Text(Ctx& c, const Stand& st, const ACad3Ent* e, const std::string& text,
 {
     if (std::fabs(height) < 1e-10 || text.find_first_not_of(' ') == std::string::npos) return;
     const double depth = st.extruded ? 0 : -st.thickness / height;
+    if (c.layers) return;
     Obj3D glyphs = Text3D(0, 0, 0, 1 / 0.00032, depth, text.c_str(), nullptr);
     if (!glyphs) return;
     const double cr = std::cos(rot), sr = std::sin(rot), wf = widthFactor > 0 ? widthFactor : 1;
@@ -331,6 +349,70 @@ void LwPolyline(Ctx& c, const Stand& st, const ACad3Ent* e)
 
 void Entities(Ctx& c, const ACad3Ents& ents);
 
+// A hatch's area: each boundary path a flat face in the hatch's plane at its elevation (or the
+// body it sweeps on an extruded layer); arcs and ellipses by their points, a spline by its
+// control polygon. Islands are faces of their own, not holes.
+void Hatch(Ctx& c, const Stand& st, const ACad3Ent* e)
+{
+    const ACad3Hatch* h = e->payload->hatch.get();
+    if (!h) return;
+    const double z = h->elevation.z;
+    for (const ACad3HatchPath& path : h->paths) {
+        if (c.Full()) return;
+        std::vector<ACad3Point> outline;
+        auto add = [&](const std::vector<ACad3Point>& pts) {
+            for (const ACad3Point& q : pts)
+                if (outline.empty() ||
+                    std::fabs(q.x - outline.back().x) + std::fabs(q.y - outline.back().y) > 1e-12)
+                    outline.push_back(q);
+        };
+        if (path.flags & 2) {
+            const size_t n = path.points.size();
+            if (n < 3) continue;
+            for (size_t i = 0; i < n; i++) {
+                const ACad3Point2& a = path.points[i];
+                const ACad3Point2& b = path.points[(i + 1) % n];
+                const double bulge = path.hasBulge && i < path.bulges.size() ? path.bulges[i] : 0;
+                std::vector<ACad3Point> piece;
+                ACad3BulgePoints({a.x, a.y, z}, {b.x, b.y, z}, bulge, &piece);
+                add(piece);
+            }
+        } else {
+            for (const ACad3HatchEdge& g : path.edges) {
+                std::vector<ACad3Point> pts;
+                if (g.type == 1) {
+                    pts = {{g.a.x, g.a.y, z}, {g.b.x, g.b.y, z}};
+                } else if (g.type == 2 || g.type == 3) {
+                    double start = g.start, end = g.end;
+                    if (!g.counterClockwise) start = 2 * kPi - g.end, end = 2 * kPi - g.start;
+                    double sweep = end - start;
+                    if (sweep > 2 * kPi) sweep = 2 * kPi;
+                    while (sweep <= 1e-12) sweep += 2 * kPi;
+                    if (g.type == 2) {
+                        ACad3ArcPoints({g.a.x, g.a.y, z}, g.radius, start, sweep, &pts);
+                    } else {
+                        constexpr int32_t kSteps = 48;
+                        for (int32_t i = 0; i <= kSteps; i++) {
+                            const double t = start + sweep * i / kSteps;
+                            const double ct = std::cos(t), sn = std::sin(t);
+                            pts.push_back({g.a.x + g.b.x * ct - g.b.y * g.radius * sn,
+                                           g.a.y + g.b.y * ct + g.b.x * g.radius * sn, z});
+                        }
+                    }
+                } else {
+                    for (const ACad3Point2& q : g.controls) pts.push_back({q.x, q.y, z});
+                }
+                add(pts);
+            }
+        }
+        while (outline.size() > 1 && std::fabs(outline.front().x - outline.back().x) +
+                                             std::fabs(outline.front().y - outline.back().y) <=
+                                         1e-12)
+            outline.pop_back();
+        if (outline.size() >= 3) Area(c, st, ToWorld(e, outline));
+    }
+}
+
 void Expand(Ctx& c, const ACad3Ent* insert, const ACad3BlockRec* block, int32_t column, int32_t row)
 {
     if (c.Full()) return;
@@ -345,6 +427,14 @@ void Entity(Ctx& c, const ACad3Ent* e)
     const ACad3LayerRec* layer = GetEntityLayer(e);
     if (!e->payload || !IsACad3EntVisible(e, layer)) return;
     if (layer->show3D == kACad3LayerLeftOut) return;
+    // An insert's entities on layer "0" stay on the insert's layer.
+    const std::string outer = c.layer;
+    struct Back {
+        Ctx& c;
+        std::string layer;
+        ~Back() { c.layer = layer; }
+    } back {c, outer};
+    if (outer.empty() || layer->name != "0") c.layer = layer->name;
     Stand st;
     st.normal = e->header.extrusion;
     st.thickness = e->header.thickness;
@@ -394,6 +484,9 @@ void Entity(Ctx& c, const ACad3Ent* e)
     case kACad3Trace:
     case kACad3Solid:
         Area(c, st, ToWorld(e, {p.p[0], p.p[1], p.p[3], p.p[2]}));
+        break;
+    case kACad3Hatch:
+        Hatch(c, st, e);
         break;
     case kACad3Face3D: {
         std::vector<P3> corners;
@@ -464,12 +557,14 @@ void Entities(Ctx& c, const ACad3Ents& ents)
 
 namespace {
 
-Obj3D Convert(Snapper* obj, ACad3Data* data, ACad3Body3DCount* count)
+Obj3D Convert(Snapper* obj, ACad3Data* data, ACad3Body3DCount* count,
+              std::map<std::string, Mesh>* layers = nullptr)
 {
     if (count) *count = {};
     ACad3DrawingRec* drawing = data && data->loaded ? GetACad3DataDrawing(data) : nullptr;
     if (!drawing || !drawing->show || !drawing->show3D) return 0;
     Ctx c;
+    c.layers = layers;
     c.obj = obj;
     c.drawing = drawing;
     c.s = GetACad3GraphScale(drawing);
@@ -477,6 +572,7 @@ Obj3D Convert(Snapper* obj, ACad3Data* data, ACad3Body3DCount* count)
     ClearInsertTransforms();
     Entities(c, data->ents);
     ClearInsertTransforms();
+    if (layers) return 0;
     for (auto& [colour, m] : c.meshes) {
         Obj3D mesh = PolygonMesh3D(static_cast<int32_t>(m.sizes.size()), m.sizes.data(),
                                    m.indices.data(), m.positions.data());
@@ -504,3 +600,96 @@ Obj3D MakeACad3DataBody3D(ACad3Data* data, ACad3Body3DCount* count)
 }
 
 intptr_t ACad3Get3D(Snapper* obj, int32_t) { return static_cast<intptr_t>(MakeACad3Body3D(obj)); }
+
+namespace {
+
+// The developer's clean-up of a layer's mesh: corners nearer than the tolerance welded into one,
+// repeated corners of a face dropped, and faces left with fewer than three dropped.
+void OptimiseMesh(Mesh* m, double tolerance)
+{
+    if (tolerance < 1e-10) tolerance = 1e-6;
+    std::map<std::array<int64_t, 3>, int32_t> cells;
+    std::vector<float> positions;
+    std::vector<int32_t> remap(m->positions.size() / 3);
+    for (size_t v = 0; v < remap.size(); v++) {
+        std::array<int64_t, 3> key;
+        for (int k = 0; k < 3; k++)
+            key[size_t(k)] =
+                static_cast<int64_t>(std::llround(m->positions[3 * v + size_t(k)] / tolerance));
+        auto [it, fresh] = cells.emplace(key, static_cast<int32_t>(positions.size() / 3));
+        if (fresh)
+            positions.insert(positions.end(), m->positions.begin() + long(3 * v),
+                             m->positions.begin() + long(3 * v + 3));
+        remap[v] = it->second;
+    }
+    std::vector<int32_t> sizes, indices;
+    size_t at = 0;
+    for (int32_t n : m->sizes) {
+        std::vector<int32_t> face;
+        for (int32_t i = 0; i < n; i++) {
+            const int32_t q = remap[size_t(m->indices[at + size_t(i)])];
+            if (face.empty() || face.back() != q) face.push_back(q);
+        }
+        at += size_t(n);
+        while (face.size() > 1 && face.front() == face.back()) face.pop_back();
+        if (face.size() < 3) continue;
+        sizes.push_back(static_cast<int32_t>(face.size()));
+        indices.insert(indices.end(), face.begin(), face.end());
+    }
+    m->positions = std::move(positions);
+    m->sizes = std::move(sizes);
+    m->indices = std::move(indices);
+}
+
+}  // namespace
+
+int32_t WriteACad3DataViz3I(ACad3Data* data, const char* path)
+{
+    if (!data || !path || !*path) return 0;
+    std::map<std::string, Mesh> layers;
+    Convert(nullptr, data, nullptr, &layers);
+    const ACad3DrawingRec* drawing = GetACad3DataDrawing(data);
+    // The option is set only where developer mode offers it.
+    if (drawing && drawing->optimise3D)
+        for (auto& [layer, m] : layers) OptimiseMesh(&m, drawing->precision3D);
+    std::string name = drawing ? drawing->path : "";
+    const size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+        name = name.substr(0, dot);
+    if (name.empty()) name = "ACad3";
+    const float origin[3] = {0, 0, 0};
+    Viz3IEntity* block = NewViz3IBlock(name.c_str(), origin);
+    int32_t meshes = 0;
+    for (const auto& [layer, m] : layers) {
+        if (m.sizes.empty()) continue;
+        if (Viz3IEntity* mesh =
+                NewViz3IMesh(layer.c_str(), static_cast<int32_t>(m.sizes.size()), m.sizes.data(),
+                             m.indices.data(), static_cast<int32_t>(m.positions.size() / 3),
+                             m.positions.data(), nullptr)) {
+            AppendViz3IBlock(block, mesh);
+            meshes++;
+        }
+    }
+    // The file's root holds the drawing's block.
+    Viz3IEntity* root = NewViz3IRootBlock("root", origin);
+    AppendViz3IBlock(root, block);
+    SetViz3IBinaryByName(path);
+    OpenViz3IFile(path);
+    int32_t written = 0;
+    if (GetViz3IFile()) {
+        if (IsViz3IBinary())
+            PrintViz3IBinary(root, 0);
+        else
+            PrintViz3I(root, 0);
+        written = CloseViz3IFile();
+    }
+    DeleteViz3IEntity(root);
+    return written ? meshes : 0;
+}
+
+int32_t WriteACad3Viz3I(Snapper* obj, const char* path)
+{
+    return IsACad3Object(obj) || IsACad3Block(obj) ? WriteACad3DataViz3I(GetACad3Data(obj), path)
+                                                   : 0;
+}

@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
+#include "kernel/arch/win32/sysdep/widget/button.h"
+#include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/container.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
@@ -15,10 +19,15 @@
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/sheet.h"
+#include "kernel/arch/win32/sysdep/widget/tabcontrol.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/colour.h"
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/notice.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
+#include "kernel/common/pref.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/snapper/snapper.h"
@@ -31,7 +40,11 @@
 #include "kernel/rswidget/rswidget.h"
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/acadblock.h"
+#include "std/common/acad/body3d.h"
+#include "std/common/acad/color3dlg.h"
 #include "std/common/acad/colour.h"
+#include "std/common/acad/graph.h"
+#include "std/common/acad/mergelayer.h"
 #include "std/common/acad/undo.h"
 #include "std/common/stdui.h"
 
@@ -48,6 +61,10 @@ constexpr const char* kHeaders[kColumns] = {"LayerList",    "NumEnts",          
 ACad3LayerList gList;
 bool gPending = false;
 bool gHooked = false;
+// The Advanced tab: the drawing whose settings it shows (by handle: undo makes new records) and
+// the colour its forced-colour button carries.
+ACad3Handle* gCurrent = nullptr;
+int32_t gForceIndex = 7;
 
 const char* Rs(const char* key) { return GetRs(kPkg, key); }
 ZrWidget W(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
@@ -95,6 +112,11 @@ bool Shown()
 void UpdateStates()
 {
     if (ZrWidget apply = W("ApplyButton")) ZrEnableWidget(apply, gPending ? 1 : 0);
+    bool chosen = false;
+    for (const ACad3LayerRow& r : gList.rows) chosen = chosen || r.selected;
+    // The dialogs for the chosen layers are offered while some are chosen.
+    for (const char* name : {"ColorButton", "ExportTo3DButton"})
+        if (ZrWidget b = W(name)) ZrEnableWidget(b, chosen ? 1 : 0);
 }
 
 void Repaint()
@@ -103,10 +125,54 @@ void Repaint()
     UpdateStates();
 }
 
+bool ShowsEmptyLayers()
+{
+    return HasPref("Std", "ACad3ShowEmptyLayers") && GetPrefINT("Std", "ACad3ShowEmptyLayers") != 0;
+}
+
+ACad3DrawingRec* Current() { return GetItemAs<ACad3DrawingRec>(gCurrent, kACad3DrawingItem); }
+
+bool Checked(const char* box, const char* item)
+{
+    ZrWidget w = W(box);
+    return w && ZrGetNonXCheckBoxWidget(w, item);
+}
+
+void Check(const char* box, const char* item, bool on)
+{
+    if (ZrWidget w = W(box)) ZrSetNonXCheckBoxWidget2(w, item, on ? 1 : 0, 0);
+}
+
+void SetForceIndex(int32_t index)
+{
+    gForceIndex = index;
+    char label[200];
+    std::snprintf(label, sizeof label, "%s %d...", Rs("ACad3ColorCell"), index);
+    if (ZrWidget b = W("DrawingColorButton")) ZrSetButtonLabel(b, label);
+}
+
+// The current drawing's settings into the Advanced tab's widgets, without notifications.
+void ShowDrawingSettings()
+{
+    const ACad3DrawingRec* d = Current();
+    if (ZrWidget box = W("DrawingSettingsContainer")) ZrEnableChildren(box, d ? 1 : 0);
+    if (!d) return;
+    Check("ShowDrawingCB", "Show", d->show != 0);
+    Check("ForceColorCB", "ForceColor", d->forceColor >= 0);
+    Check("Show3DCB", "Show3D", d->show3D != 0);
+    for (const char* q : {"4", "2", "0"}) Check("QualityCB", q, std::atoi(q) == d->quality);
+    Check("DevOptionsCB", "Optimise3D", d->optimise3D != 0);
+    if (ZrWidget p = W("Precision3DDF")) ZrSetDistFieldInput(p, d->precision3D);
+    SetForceIndex(d->forceColor >= 0 ? d->forceColor : -d->forceColor);
+}
+
 void Rebuild()
 {
-    BuildACad3LayerRows(&gList, GetACad3Model(), CountViewLayerUse(), false);
+    BuildACad3LayerRows(&gList, GetACad3Model(), CountViewLayerUse(), ShowsEmptyLayers());
+    Check("HideEmptyLayerCB", "HideEmptyLayer", !ShowsEmptyLayers());
     gPending = false;
+    ShowDrawingSettings();
+    if (ZrWidget sheet = W("DrawingSheet")) ZrRepaintSheet(sheet);
     Repaint();
 }
 
@@ -321,6 +387,55 @@ void SelectUnlessSelected(int32_t index)
         SelectACad3LayerRow(&gList, index, ZrIsShiftDown() != 0, ZrIsCtrlDown() != 0);
 }
 
+// The 3D dialog for the selected rows, opened on the first one's values.
+void OpenSelectedExtrusion()
+{
+    const ACad3LayerRow* first = nullptr;
+    for (const ACad3LayerRow& r : gList.rows)
+        if (r.selected && !first) first = &r;
+    if (!first) return;
+    OpenExtrusion(first->mode3D, first->height, first->floor, [](int32_t mode, double h, double f) {
+        for (ACad3LayerRow& s : gList.rows)
+            if (s.selected) s.mode3D = mode, s.height = h, s.floor = f;
+        gPending = true;
+        Repaint();
+    });
+}
+
+int PressExtrusion(ZrWidget)
+{
+    OpenSelectedExtrusion();
+    return 0;
+}
+
+// The colour dialog for the selected rows, opened on the first one's colour.
+void OpenColour()
+{
+    const ACad3LayerRow* first = nullptr;
+    for (const ACad3LayerRow& r : gList.rows)
+        if (r.selected && !first) first = &r;
+    if (!first) return;
+    CallACad3ColorDialog(first->colour, 0, [](int32_t colour) {
+        for (ACad3LayerRow& r : gList.rows)
+            if (r.selected) r.colour = colour;
+        gPending = true;
+        UpdateStates();
+        Repaint();
+    });
+}
+
+int PressColour(ZrWidget)
+{
+    OpenColour();
+    return 0;
+}
+
+int PressMerge(ZrWidget)
+{
+    ShowMergeLayer3Dialog();
+    return 0;
+}
+
 void SheetClicked(ZrWidget, int column, int row)
 {
     if (row == 0) {
@@ -338,17 +453,14 @@ void SheetClicked(ZrWidget, int column, int row)
             gPending = true;
             break;
         }
-        case 5: {
+        case 2:
             SelectUnlessSelected(i);
-            const ACad3LayerRow& r = gList.rows[size_t(i)];
-            OpenExtrusion(r.mode3D, r.height, r.floor, [](int32_t mode, double h, double f) {
-                for (ACad3LayerRow& s : gList.rows)
-                    if (s.selected) s.mode3D = mode, s.height = h, s.floor = f;
-                gPending = true;
-                Repaint();
-            });
+            OpenColour();
             break;
-        }
+        case 5:
+            SelectUnlessSelected(i);
+            OpenSelectedExtrusion();
+            break;
         default:
             SelectACad3LayerRow(&gList, i, ZrIsShiftDown() != 0, ZrIsCtrlDown() != 0);
             break;
@@ -356,6 +468,27 @@ void SheetClicked(ZrWidget, int column, int row)
     }
     SortACad3LayerRows(&gList);
     Repaint();
+}
+
+// The Advanced tab's values: the preference of empty layers, the current drawing's settings.
+void WriteSettings()
+{
+    PutPrefINT("Std", "ACad3ShowEmptyLayers",
+               Checked("HideEmptyLayerCB", "HideEmptyLayer") ? 0 : 1);
+    ACad3DrawingRec* d = Current();
+    if (!d) return;
+    ACad3DrawingSettings settings;
+    settings.show = Checked("ShowDrawingCB", "Show");
+    settings.forced = Checked("ForceColorCB", "ForceColor");
+    settings.colour = gForceIndex;
+    settings.show3D = Checked("Show3DCB", "Show3D");
+    settings.hideEmptyLayers = Checked("HideEmptyLayerCB", "HideEmptyLayer");
+    for (const char* q : {"4", "2", "0"})
+        if (Checked("QualityCB", q)) settings.quality = std::atoi(q);
+    WriteACad3DrawingSettings(settings, d);
+    // The developer's options of the 3D mesh.
+    if (W("DevOptionsCB")) d->optimise3D = Checked("DevOptionsCB", "Optimise3D") ? 1 : 0;
+    if (ZrWidget p = W("Precision3DDF")) d->precision3D = ZrDistFieldInput(p);
 }
 
 void Apply()
@@ -368,6 +501,7 @@ void Apply()
     NoteACad3Objects();
     NoteACad3ModelChange(GetACad3Model());
     WriteACad3LayerRows(gList, GetACad3Model());
+    WriteSettings();
     RefreshAllACad3Objects();
     EndUndoStep();
     FlushUpdates();
@@ -407,7 +541,170 @@ void OnShow(ZrWidget) { Rebuild(); }
 void Restored(int32_t)
 {
     RefreshAllACad3Objects();
+    // The current drawing is found again by its handle (none when undo removed it).
+    if (!Current()) gCurrent = nullptr;
     if (Shown()) Rebuild();
+}
+
+// ---- the Advanced tab ----
+
+std::vector<ACad3DrawingRec*> Drawings() { return SortedACad3Drawings(GetACad3Model()); }
+
+void DrawingSheetSize(ZrWidget, int32_t* columns, int32_t* rows)
+{
+    *columns = 1;
+    *rows = static_cast<int32_t>(Drawings().size()) + 1;
+}
+
+void DrawingSheetCell(ZrWidget, int, int row, ::SheetCell* cell, int sizeOnly)
+{
+    static char text[600];
+    cell->width = 300;
+    cell->height = 20;
+    cell->fontSize = 11;
+    cell->font = MakeFont(4, row == 0 ? 1 : 0, 0);
+    cell->align = 0;
+    cell->selectable = row > 0;
+    cell->selected = 0;
+    cell->current = 0;
+    cell->editable = 0;
+    if (sizeOnly) return;
+    text[0] = 0;
+    cell->text = text;
+    rgb background = MakeRgb(255, 255, 255);
+    if (row == 0) {
+        background = MakeRgb(128, 220, 128);
+        std::snprintf(text, sizeof text, "%s", Rs("DrawingList"));
+    } else {
+        const std::vector<std::string> labels = ACad3DrawingLabels(GetACad3Model());
+        const std::vector<ACad3DrawingRec*> list = Drawings();
+        if (size_t(row - 1) < labels.size()) {
+            std::snprintf(text, sizeof text, "%s", labels[size_t(row - 1)].c_str());
+            if (list[size_t(row - 1)]->own == gCurrent) background = MakeRgb(155, 197, 230);
+        }
+    }
+    cell->background = background;
+    cell->textColour = GetIndexColor(GetContrastColorIndex(background));
+}
+
+void DrawingClicked(ZrWidget sheet, int, int row)
+{
+    const std::vector<ACad3DrawingRec*> list = Drawings();
+    if (row < 1 || size_t(row - 1) >= list.size()) return;
+    ACad3DrawingRec* d = list[size_t(row - 1)];
+    if (d->own != gCurrent) {
+        if (gPending) {
+            const char* answer = DoNoticeCaption(
+                kPkg, Rs("ACadChangesToDrawingInfoTitle"), Rs("ACadChangesToDrawingInfo"),
+                kNoticeIconQuestion, 1, "Continue", "Cancel", "_nil");
+            if (answer && std::strcmp(answer, "Cancel") == 0) return;
+        }
+        gCurrent = d->own;
+        Rebuild();
+    }
+    ZrRepaintSheet(sheet);
+}
+
+void SettingChanged(ZrWidget, const char*, const char*)
+{
+    gPending = true;
+    UpdateStates();
+}
+
+void PrecisionTyped(ZrWidget, const void*)
+{
+    gPending = true;
+    UpdateStates();
+}
+
+void EmptyLayersChanged(ZrWidget, const char*, const char*)
+{
+    gPending = true;
+    UpdateStates();
+}
+
+int PressDrawingColour(ZrWidget)
+{
+    if (!Current() || !Checked("ForceColorCB", "ForceColor")) return 0;
+    CallACad3ColorDialog(gForceIndex, 0, [](int32_t colour) {
+        if (!Current()) return;
+        SetForceIndex(colour);
+        gPending = true;
+        UpdateStates();
+    });
+    return 0;
+}
+
+// Developer mode: the current drawing's 3D as a Viz3I file.
+int PressViz3IExport(ZrWidget)
+{
+    ACad3DrawingRec* d = Current();
+    Snapper* holder = nullptr;
+    for (Snapper* obj : ACad3Objects())
+        if (!holder && GetACad3DataDrawing(GetACad3Data(obj)) == d) holder = obj;
+    if (!d || !holder) return 0;
+    strpseq* filters = NewStrPSeq(2);
+    AppendStrPSeq(filters, Rs("FilterViz3IText"), const_cast<char*>("*.3d"));
+    AppendStrPSeq(filters, Rs("FilterViz3IBinary"), const_cast<char*>("*.3dc"));
+    char file[kFileDialogPathSize] = "";
+    int index = 0;
+    const bool chosen = OpenFileDialog(file, W("Window"), filters, &index, "3d", nullptr) && *file;
+    DeleteStrPSeq(filters);
+    if (!chosen) return 0;
+    ZrPushCursor(ZR_CURSOR_WAIT);
+    WriteACad3Viz3I(holder, file);
+    ZrPopCursor();
+    return 0;
+}
+
+void BuildAdvancedTab(ZrWidget page)
+{
+    RSSheetCallbacks callbacks {};
+    callbacks.cell = &DrawingSheetCell;
+    callbacks.size = &DrawingSheetSize;
+    callbacks.select = &DrawingClicked;
+    ZrWidget drawings = CreateSheet(page, 1, 6, 0, 1, 0, 0, 1, &callbacks, 10, 10, 100, 100);
+    Put("DrawingSheet", drawings);
+    ZrAutoSizeSheet(drawings, 1, 6);
+    ZrWidget box = CreateContainer(page, nullptr, ZrGetWidgetRight(drawings) + 12, 10, 100, 100,
+                                   Rs("DrawingSettingsLabel"));
+    Put("DrawingSettingsContainer", box);
+    ZrWidget show = CreateCheckBox(box, &SettingChanged, 10, 20, "", 0, 1, 0, nullptr);
+    ZrAppendCheckBox(show, Rs("ShowDrawingLabel"), "Show");
+    Put("ShowDrawingCB", show);
+    ZrWidget force =
+        CreateCheckBox(box, &SettingChanged, 10, ZrGetWidgetDown(show) + 6, "", 0, 1, 0, nullptr);
+    ZrAppendCheckBox(force, Rs("ForceColorLabel"), "ForceColor");
+    Put("ForceColorCB", force);
+    ZrWidget colour = CreateButton(box, &PressDrawingColour, ZrGetWidgetRight(force) + 6,
+                                   ZrGetWidgetY(force), "", 0, 0, nullptr);
+    Put("DrawingColorButton", colour);
+    SetForceIndex(gForceIndex);
+    ZrSetWidgetSize(colour, 90, ZrGetWidgetHeight(colour));
+    ZrWidget in3D = CreateCheckBox(box, &SettingChanged, 10,
+                                   std::max(ZrGetWidgetDown(force), ZrGetWidgetDown(colour)) + 6,
+                                   "", 0, 1, 0, nullptr);
+    ZrAppendCheckBox(in3D, Rs("ShowACad3D"), "Show3D");
+    Put("Show3DCB", in3D);
+    ZrWidget quality = CreateCheckBox(box, &SettingChanged, 10, ZrGetWidgetDown(in3D) + 10,
+                                      Rs("QualityLabel"), 1, 1, 1, nullptr);
+    ZrAppendCheckBox(quality, Rs("QualityLow"), "4");
+    ZrAppendCheckBox(quality, Rs("QualityMedium"), "2");
+    ZrAppendCheckBox(quality, Rs("QualityHigh"), "0");
+    Put("QualityCB", quality);
+    if (IsDeveloperMode()) {
+        ZrWidget dev = CreateCheckBox(box, &SettingChanged, 10, ZrGetWidgetDown(quality) + 10, "",
+                                      0, 1, 0, nullptr);
+        ZrAppendCheckBox(dev, Rs("Optimise3DLabel"), "Optimise3D");
+        Put("DevOptionsCB", dev);
+        Put("Precision3DDF",
+            CreateDistField(box, &PrecisionTyped, nullptr, nullptr, ZrGetWidgetRight(dev) + 6,
+                            ZrGetWidgetY(dev), 0, 8, "", 0, 0, 0, 1000000, nullptr));
+        ZrWidget viz3i = CreateButton(box, &PressViz3IExport, 10, ZrGetWidgetDown(dev) + 10,
+                                      Rs("ACad3Viz3IExportLabel"), 0, 0, nullptr);
+        Put("ExportViz3IButton", viz3i);
+    }
+    ZrAutoSizeWidget(box, 10);
 }
 
 void Build();
@@ -427,8 +724,14 @@ void Build()
         CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &OnShow, nullptr, 1, nullptr, nullptr, 100,
                     100, Rs("DrawingData"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     Put("Window", window);
-    ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 100, 100, nullptr, 0, 0);
-    Put("Control", control);
+    ZrWidget outer = CreateControl(window, nullptr, nullptr, 0, 0, 100, 100, nullptr, 0, 0);
+    Put("Control", outer);
+    ZrWidget tabs = ZrCreateTabControl(outer, 6, 6, 200, 200, nullptr);
+    Put("TabCtrl", tabs);
+    ZrWidget control =
+        ZrCreateControl(ZrGetTabControl(tabs), 0, 0, 150, 150, "", 0, 0, nullptr, nullptr);
+    Put("LayerTab", control);
+    ZrAppendTabControl(tabs, control, Rs("LayerTabLabel"), "LayerTab");
     RSSheetCallbacks callbacks {};
     callbacks.cell = &SheetCell;
     callbacks.size = &SheetSize;
@@ -441,17 +744,42 @@ void Build()
         CreateButton(control, &PressDeleteEmpty, 0, 0, Rs("DeleteEmptyLayersLabel"), 0, 0, nullptr);
     Put("DeleteEmptyLayersButton", remove);
     ZrSetWidgetPos(remove, ZrGetWidgetX(sheet), ZrGetWidgetDown(sheet) + 12);
-    ZrWidget ok = CreateButton(control, &PressOk, 0, 0, Rs("OkButtonLabel"), 1, 0, nullptr);
-    ZrWidget cancel = CreateButton(control, &PressCancel, 0, 0, Rs("Cancel"), 0, 1, nullptr);
-    ZrWidget apply = CreateButton(control, &PressApply, 0, 0, Rs("Apply"), 0, 0, nullptr);
+    ZrWidget colour = CreateButton(control, &PressColour, 0, 0, Rs("ColorButton"), 0, 0, nullptr);
+    Put("ColorButton", colour);
+    ZrSetWidgetPos(colour, ZrGetWidgetRight(remove) + 6, ZrGetWidgetY(remove));
+    ZrWidget merge =
+        CreateButton(control, &PressMerge, 0, 0, Rs("MergeLayerButton"), 0, 0, nullptr);
+    Put("MergeLayerButton", merge);
+    ZrSetWidgetPos(merge, ZrGetWidgetRight(colour) + 6, ZrGetWidgetY(remove));
+    ZrWidget to3D =
+        CreateButton(control, &PressExtrusion, 0, 0, Rs("ExportTo3DLabel"), 0, 0, nullptr);
+    Put("ExportTo3DButton", to3D);
+    ZrSetWidgetPos(to3D, ZrGetWidgetRight(merge) + 6, ZrGetWidgetY(remove));
+    ZrWidget hide = CreateCheckBox(control, &EmptyLayersChanged, ZrGetWidgetRight(to3D) + 12,
+                                   ZrGetWidgetY(remove) + 4, "", 0, 1, 0, nullptr);
+    ZrAppendCheckBox(hide, Rs("HideEmptyLayerLabel"), "HideEmptyLayer");
+    Put("HideEmptyLayerCB", hide);
+    ZrAutoSizeWidget(control, 6);
+    ZrWidget advanced =
+        ZrCreateControl(ZrGetTabControl(tabs), 0, 0, 150, 150, "", 0, 0, nullptr, nullptr);
+    Put("AdvancedTab", advanced);
+    ZrAppendTabControl(tabs, advanced, Rs("AdvancedTabLabel"), "AdvancedTab");
+    BuildAdvancedTab(advanced);
+    ZrAutoSizeWidget(advanced, 6);
+    ZrAutoSizeTabControl(tabs, 100, 100);
+    ZrUpdateTabControl(tabs);
+    ZrSelectTabControlTabStr(tabs, "LayerTab");
+    ZrWidget ok = CreateButton(outer, &PressOk, 0, 0, Rs("OkButtonLabel"), 1, 0, nullptr);
+    ZrWidget cancel = CreateButton(outer, &PressCancel, 0, 0, Rs("Cancel"), 0, 1, nullptr);
+    ZrWidget apply = CreateButton(outer, &PressApply, 0, 0, Rs("Apply"), 0, 0, nullptr);
     Put("OkButton", ok);
     Put("CancelButton", cancel);
     Put("ApplyButton", apply);
-    const int y = ZrGetWidgetDown(remove) + 12;
-    ZrSetWidgetPos(apply, ZrGetWidgetRight(sheet) - ZrGetWidgetWidth(apply), y);
+    const int y = ZrGetWidgetDown(tabs) + 10;
+    ZrSetWidgetPos(apply, ZrGetWidgetRight(tabs) - ZrGetWidgetWidth(apply), y);
     ZrSetWidgetPos(cancel, ZrGetWidgetX(apply) - 6 - ZrGetWidgetWidth(cancel), y);
     ZrSetWidgetPos(ok, ZrGetWidgetX(cancel) - 6 - ZrGetWidgetWidth(ok), y);
-    ZrAutoSizeWidget(control, 6);
+    ZrAutoSizeWidget(outer, 6);
     ZrAutoSizePopup(window);
 }
 
@@ -570,15 +898,72 @@ int32_t DeleteEmptyACad3Layers(ACad3Model* model,
     }
     if (empty.empty()) return 0;
     // Its own undo step: undo brings the layers back, and older steps keep their snapshots.
+    RunACad3ModelStep(model, [&] {
+        for (ACad3LayerRec* layer : empty) RemoveAndFreeItem(model, kACad3LayerItem, layer, 0);
+    });
+    return static_cast<int32_t>(empty.size());
+}
+
+std::vector<ACad3DrawingRec*> SortedACad3Drawings(const ACad3Model* model)
+{
+    std::vector<ACad3DrawingRec*> out;
+    if (!model) return out;
+    for (void* item : ACad3Items(model, kACad3DrawingItem))
+        out.push_back(static_cast<ACad3DrawingRec*>(item));
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ACad3DrawingRec* a, const ACad3DrawingRec* b) {
+                         return std::strcmp(a->path.c_str(), b->path.c_str()) < 0;
+                     });
+    return out;
+}
+
+std::vector<std::string> ACad3DrawingLabels(const ACad3Model* model)
+{
+    std::vector<std::string> labels;
+    const std::vector<ACad3DrawingRec*> list = SortedACad3Drawings(model);
+    for (size_t i = 0; i < list.size(); i++) {
+        std::string text = list[i]->path;
+        // A file's name without its folder and extension.
+        if (text.find('.') != std::string::npos) {
+            const size_t slash = text.find_last_of("/\\");
+            if (slash != std::string::npos) text = text.substr(slash + 1);
+            const size_t dot = text.rfind('.');
+            if (dot != std::string::npos && dot > 0) text = text.substr(0, dot);
+        }
+        int32_t same = 0;
+        for (size_t j = 0; j <= i; j++) same += list[j]->path == list[i]->path;
+        if (same >= 2) text += " [" + std::to_string(same) + "]";
+        labels.push_back(text);
+    }
+    return labels;
+}
+
+void WriteACad3DrawingSettings(const ACad3DrawingSettings& s, ACad3DrawingRec* drawing)
+{
+    if (!drawing) return;
+    drawing->show = s.show ? 1 : 0;
+    // Not forced: the colour is kept, negative, for the next time.
+    drawing->forceColor = s.forced ? s.colour : -s.colour;
+    drawing->show3D = s.show3D ? 1 : 0;
+    drawing->hideEmptyLayers = s.hideEmptyLayers ? 1 : 0;
+    drawing->quality = s.quality;
+}
+
+void RunACad3ModelStep(ACad3Model* model, const std::function<void()>& change)
+{
     FlushUpdates();
     BeginUndoStep();
     NoteACad3Objects();
     NoteACad3ModelChange(model);
-    for (ACad3LayerRec* layer : empty) RemoveAndFreeItem(model, kACad3LayerItem, layer, 0);
+    change();
     RefreshAllACad3Objects();
     EndUndoStep();
     FlushUpdates();
-    return static_cast<int32_t>(empty.size());
+}
+
+void RefreshDrawing3Dialog()
+{
+    if (Shown()) Rebuild();
 }
 
 void RefreshAllACad3Objects()
@@ -606,6 +991,12 @@ void ShowDrawing3Dialog()
     if (!W("Window")) Build();
     ZrPopupShow(W("Window"));
     RunPopupCallback(kPkg, kPopup);
+}
+
+void OpenACad3ExtrusionDialog(int32_t mode, double height, double floor,
+                              std::function<void(int32_t, double, double)> answer)
+{
+    OpenExtrusion(mode, height, floor, std::move(answer));
 }
 
 void ShowACad3ExtrusionDialog()

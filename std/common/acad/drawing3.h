@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,6 +51,20 @@ std::unordered_map<const ACad3LayerRec*, int64_t> CountViewLayerUse();
 // Removes the layers that nothing uses (never "0") as one undo step; the number removed.
 int32_t DeleteEmptyACad3Layers(ACad3Model* model,
                                const std::unordered_map<const ACad3LayerRec*, int64_t>& uses);
+// The imported drawings by their files' paths, and the labels the Advanced tab lists them by: the
+// file's name without folder and extension, "[k]" after the k-th of equal paths.
+std::vector<ACad3DrawingRec*> SortedACad3Drawings(const ACad3Model* model);
+std::vector<std::string> ACad3DrawingLabels(const ACad3Model* model);
+struct ACad3DrawingSettings {
+    bool show = true, forced = false, show3D = true, hideEmptyLayers = true;
+    int32_t colour = 7;   // the forced colour's index
+    int32_t quality = 0;  // 0 high, 2 medium, 4 low
+};
+void WriteACad3DrawingSettings(const ACad3DrawingSettings& settings, ACad3DrawingRec* drawing);
+// The change as one undo step of the model and the imported drawings, which are drawn again.
+void RunACad3ModelStep(ACad3Model* model, const std::function<void()>& change);
+// The open layer dialog's rows made again from the model.
+void RefreshDrawing3Dialog();
 // Draws every imported drawing of the current view again.
 void RefreshAllACad3Objects();
 // The label of a 3D mode: "On", "Off", "ACad3Extrude"; "" for another.
@@ -58,6 +73,10 @@ const char* ACad3ExtrusionItemLabel(int32_t mode);
 // The dialogs.
 void ShowDrawing3Dialog();
 void ShowACad3ExtrusionDialog();
+// The 3D dialog on a layer's mode (0 in 3D, 1 2D only, 2 extruded), height and floor (metres);
+// OK or Apply after a change hands back what it shows.
+void OpenACad3ExtrusionDialog(int32_t mode, double height, double floor,
+                              std::function<void(int32_t, double, double)> answer);
 void InstallDrawing3Dialogs();
 // The dialog's rows (for the tests).
 ACad3LayerList* GetDrawing3Rows();

@@ -146,3 +146,46 @@ TEST_F(ACad3Layers, OnlyTheEditedRowsReachTheModel)
 }
 
 }  // namespace
+
+namespace {
+
+// The Advanced tab's list of drawings: by path, each shown by its file's name, equal paths
+// counted; its settings written with the forced colour kept negative while not forced.
+TEST_F(ACad3Layers, DrawingsAreListedByFileNameAndTheirSettingsWritten)
+{
+    const char* paths[] = {"C:\\plans\\flat.dxf", "C:\\plans\\annex.dwg", "C:\\plans\\flat.dxf",
+                           "untitled"};
+    for (const char* path : paths) {
+        auto* d = new ACad3DrawingRec;
+        d->own = NewACad3Handle(GetACad3Model());
+        d->id = NewACad3Id();
+        d->path = path;
+        AddDrawingItem(GetACad3Model(), d);
+    }
+    EXPECT_EQ(ACad3DrawingLabels(GetACad3Model()),
+              (Order {"annex", "flat", "flat [2]", "untitled"}));
+    ACad3DrawingRec* d = SortedACad3Drawings(GetACad3Model())[0];
+    const struct {
+        bool forced;
+        int32_t colour, quality;
+        bool show, show3D;
+        int32_t forceColor;
+    } cases[] = {{true, 1, 4, false, true, 1},
+                 {false, 30, 2, true, false, -30},
+                 {true, 0, 0, true, true, 0}};
+    for (const auto& c : cases) {
+        ACad3DrawingSettings s;
+        s.forced = c.forced;
+        s.colour = c.colour;
+        s.quality = c.quality;
+        s.show = c.show;
+        s.show3D = c.show3D;
+        WriteACad3DrawingSettings(s, d);
+        EXPECT_EQ(d->forceColor, c.forceColor) << c.colour;
+        EXPECT_EQ(d->quality, c.quality);
+        EXPECT_EQ(d->show, c.show ? 1 : 0);
+        EXPECT_EQ(d->show3D, c.show3D ? 1 : 0);
+    }
+}
+
+}  // namespace

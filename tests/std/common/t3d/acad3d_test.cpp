@@ -4,6 +4,11 @@
 // floor to height), hidden layers, a block inserting itself, the drawing's 3D switch, and the
 // architect's sample plan with its walls raised.
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +20,7 @@
 #include "std/common/acad/body3d.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
+#include "std/common/t3d/import/model.h"
 #include "tests/std/common/t3d/t3dfixture.h"
 #include "tests/t3d/scenekit.h"
 
@@ -325,6 +331,185 @@ TEST_F(ACad3Body, TheArchitectsPlanRaisesItsWallsToTheLayersHeight)
     // The walls' outline: 9 x 7 m.
     EXPECT_GE(b.hi[0] - b.lo[0], 9 - 1e-4);
     EXPECT_GE(b.hi[1] - b.lo[1], 7 - 1e-4);
+    RemoveFromAllViews(obj);
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The developer's Viz3I export: one block named after the drawing's file, one mesh a layer with
+// the faces of every placement of an inserted block (three columns of a MINSERT) and of the
+// walls the layers raise; a layer left out brings no mesh. Both forms are written for the
+// independent reader (check_acad3_viz3i.py) and read back here.
+TEST_F(ACad3Body, TheViz3IExportWritesOneMeshALayerWithEveryPlacementsFaces)
+{
+    ACad3Model* m = GetACad3Model();
+    drawing_->path = "C:\\plans\\flat-plan.dxf";
+    auto* block = new ACad3BlockRec;
+    block->header.name = "COLUMN";
+    block->header.own = NewACad3Handle(m);
+    ASSERT_EQ(AddBlockItem(m, block), 1);
+    ACad3EntPtr face = Ent(kACad3Face3D, "WALL");
+    face->payload->p[1] = {100, 0, 0};
+    face->payload->p[2] = {100, 0, 1000};
+    face->payload->p[3] = {0, 0, 1000};
+    block->ents.push_back(std::move(face));
+    std::vector<ACad3EntPtr> ents;
+    ACad3EntPtr columns = Ent(kACad3Insert, "0");
+    columns->payload->block = block->header.own;
+    columns->payload->d[0] = columns->payload->d[1] = columns->payload->d[2] = 1;
+    columns->payload->i[1] = 3;
+    columns->payload->d[5] = 1000;
+    ents.push_back(std::move(columns));
+    for (const char* layer : {"RAISED", "0", "GONE"}) {
+        ACad3EntPtr line = Ent(kACad3Line, layer);
+        line->payload->p[1] = {3000, 0, 0};
+        line->header.thickness = std::string(layer) == "RAISED" ? 0 : 500;
+        ents.push_back(std::move(line));
+    }
+    Snapper* obj = Object(std::move(ents));
+    const fs::path dir = fs::path(ZR_RENDER3D_ARTIFACTS) / "acad3-viz3i";
+    fs::create_directories(dir);
+    for (const char* name : {"flat-plan.3d", "flat-plan.3dc"}) {
+        SCOPED_TRACE(name);
+        const fs::path path = dir / name;
+        fs::remove(path);
+        EXPECT_EQ(WriteACad3Viz3I(obj, path.string().c_str()), 3);
+        Import3DModel* back = LoadViz3IModel(path.string().c_str());
+        ASSERT_NE(back, nullptr);
+        std::map<std::string, size_t> faces;
+        for (const ImportMesh& mesh : back->meshes) faces[mesh.name] += mesh.counts.size();
+        EXPECT_EQ(faces, (std::map<std::string, size_t> {{"0", 1}, {"RAISED", 1}, {"WALL", 3}}));
+        FreeImport3DModel(back);
+    }
+    EXPECT_EQ(WriteACad3Viz3I(nullptr, (dir / "none.3d").string().c_str()), 0);
+    EXPECT_FALSE(fs::exists(dir / "none.3d"));
+    RemoveFromAllViews(obj);
+}
+
+}  // namespace
+
+namespace {
+
+// A hatch in 3D: its polyline path a flat face at its elevation, a circle path a round face, and
+// on a raised layer the closed body between the layer's floor and height.
+TEST_F(ACad3Body, AHatchBecomesItsAreaFlatOrRaisedByItsLayer)
+{
+    auto hatch = [&](const char* layer) {
+        ACad3EntPtr e = Ent(kACad3Hatch, layer);
+        e->payload->hatch.reset(new ACad3Hatch);
+        e->payload->hatch->elevation = {0, 0, 300};
+        ACad3HatchPath box;
+        box.flags = 2;
+        box.points = {{0, 0}, {2000, 0}, {2000, 1000}, {0, 1000}};
+        e->payload->hatch->paths.push_back(box);
+        return e;
+    };
+    const struct {
+        const char* layer;
+        int64_t faces;
+        float zLo, zHi;
+    } cases[] = {{"WALL", 1, -0.3f, -0.3f}, {"RAISED", 6, -2.7f - 0.3f, -0.1f - 0.3f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layer);
+        Snapper* obj = Object(One(hatch(c.layer)));
+        ACad3Body3DCount count;
+        Obj3D body = MakeACad3Body3D(obj, &count);
+        ASSERT_NE(body, 0u);
+        EXPECT_EQ(count.faces, c.faces);
+        const Box3 b = BodyBox(body);
+        EXPECT_NEAR(b.lo[0], 0, 1e-5);
+        EXPECT_NEAR(b.hi[0], 2, 1e-5);
+        EXPECT_NEAR(b.lo[1], -1, 1e-5);
+        EXPECT_NEAR(b.hi[1], 0, 1e-5);
+        EXPECT_NEAR(b.lo[2], c.zLo, 1e-5);
+        EXPECT_NEAR(b.hi[2], c.zHi, 1e-5);
+        RemoveFromAllViews(obj);
+    }
+    // A circle edge of 1 m radius: one round face; a path of no area none.
+    ACad3EntPtr round = Ent(kACad3Hatch, "WALL");
+    round->payload->hatch.reset(new ACad3Hatch);
+    ACad3HatchPath circle;
+    ACad3HatchEdge edge;
+    edge.type = 2;
+    edge.a = {5000, 0};
+    edge.radius = 1000;
+    edge.start = 0;
+    edge.end = 2 * 3.141592653589793;
+    circle.edges.push_back(edge);
+    round->payload->hatch->paths.push_back(circle);
+    ACad3HatchPath flat;
+    flat.flags = 2;
+    flat.points = {{0, 0}, {1000, 0}};
+    round->payload->hatch->paths.push_back(flat);
+    Snapper* obj = Object(One(std::move(round)));
+    ACad3Body3DCount count;
+    Obj3D body = MakeACad3Body3D(obj, &count);
+    ASSERT_NE(body, 0u);
+    EXPECT_EQ(count.faces, 1);
+    const Box3 b = BodyBox(body);
+    EXPECT_NEAR(b.lo[0], 4, 1e-3);
+    EXPECT_NEAR(b.hi[0], 6, 1e-3);
+    RemoveFromAllViews(obj);
+}
+
+}  // namespace
+
+namespace {
+
+// The drawing's developer option optimises the exported meshes: corners within the tolerance
+// welded, a face left with two corners dropped; without it they go as made.
+TEST_F(ACad3Body, TheDevelopersOptimisedExportWeldsCornersAndDropsEmptyFaces)
+{
+    drawing_->path = "optimised.dxf";
+    auto face = [&](double dx) {
+        ACad3EntPtr e = Ent(kACad3Face3D, "WALL");
+        e->payload->p[0] = {dx, 0, 0};
+        e->payload->p[1] = {dx + 1000, 0, 0};
+        e->payload->p[2] = {dx + 1000, 1000, 0};
+        e->payload->p[3] = {dx, 1000, 0};
+        return e;
+    };
+    std::vector<ACad3EntPtr> ents;
+    ents.push_back(face(0));
+    ents.push_back(face(1000.3));  // shares an edge, 0.3 mm off
+    ACad3EntPtr sliver = Ent(kACad3Face3D, "WALL");
+    sliver->payload->p[0] = {0, 0, 0};
+    sliver->payload->p[1] = {0.4, 0, 0};
+    sliver->payload->p[2] = {0.4, 1000, 0};
+    sliver->payload->p[3] = {0, 1000, 0};
+    ents.push_back(std::move(sliver));
+    Snapper* obj = Object(std::move(ents));
+    const fs::path dir = fs::path(ZR_RENDER3D_ARTIFACTS) / "acad3-viz3i";
+    fs::create_directories(dir);
+    const struct {
+        int32_t optimise;
+        size_t faces, vertices;
+    } cases[] = {{1, 2, 6}, {0, 3, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.optimise);
+        // A file of its own for each case.
+        const fs::path path = dir / ("optimised-" + std::to_string(c.optimise) + ".3d");
+        drawing_->optimise3D = c.optimise;
+        drawing_->precision3D = 0.001;
+        fs::remove(path);
+        ASSERT_EQ(WriteACad3Viz3I(obj, path.string().c_str()), 1);
+        // The text form's mesh header: (Mesh "name" faces vertices.
+        std::ifstream in(path);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        in.close();
+        const size_t at = text.find("(Mesh \"WALL\" ");
+        ASSERT_NE(at, std::string::npos) << text;
+        unsigned faces = 0, vertices = 0;
+        ASSERT_EQ(std::sscanf(text.c_str() + at, "(Mesh \"WALL\" %u %u", &faces, &vertices), 2);
+        EXPECT_EQ(faces, unsigned(c.faces));
+        EXPECT_EQ(vertices, unsigned(c.vertices));
+        fs::remove(path);
+    }
     RemoveFromAllViews(obj);
 }
 
