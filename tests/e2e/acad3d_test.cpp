@@ -996,6 +996,56 @@ TEST(ACad3BodyE2E, BrowseNamesTheReleaseOfTheChosenDwg)
         }
     } leave {folder, dxf};
     ASSERT_TRUE(WriteDwg(dxf, dwg)) << "the DWG writer wrote no " << dwg;
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    ToolkitRoute route("zr");
+    ASSERT_NE(route.key, nullptr);
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(dxf.string()), &why)) << why;
+    HWND dialog = shipped::VisiblePopup(run, "DWG/DXF import");
+    ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
+    Sleep(500);
+    ASSERT_TRUE(harness::ClickButton(dialog, "Browse..."));
+    HWND open = harness::WaitForDialog(run.Process());
+    ASSERT_NE(open, nullptr) << "Browse... showed no open dialog";
+    // The folder holding only the DWG, entered in the name field.
+    HWND edit = GetDlgItem(open, 0x480);
+    if (!edit && GetDlgItem(open, 0x47c))
+        edit = harness::FindChild(GetDlgItem(open, 0x47c), "Edit");
+    if (!edit) edit = harness::FindChild(open, "Edit");
+    ASSERT_NE(edit, nullptr);
+    const std::string where = harness::ToWinPath(folder.string());
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(where.c_str()));
+    harness::PostKey(edit, VK_RETURN);
+    Sleep(1000);
+    std::vector<HWND> panels = harness::Descendants(open, "zr-control");
+    std::vector<HWND> pictures = harness::Descendants(open, "zr-canvas");
+    ASSERT_EQ(panels.size(), 1u) << "the open dialog has no preview panel";
+    ASSERT_EQ(pictures.size(), 1u) << "the preview panel has no picture";
+    RECT picture {};
+    GetWindowRect(pictures[0], &picture);
+    const COLORREF f = GetSysColor(COLOR_BTNFACE);
+    const unsigned face =
+        (unsigned(GetRValue(f)) << 16) | (unsigned(GetGValue(f)) << 8) | GetBValue(f);
+    const harness::Capture before = harness::CaptureWindow(open);
+    EXPECT_EQ(PaintedIn(before, open, panels[0], picture.right + 2, face), 0)
+        << "the panel shows a text before a file is chosen";
+    ASSERT_TRUE(SelectOnlyEntry(run.Process(), open)) << "the DWG was not selected in the list";
+    const harness::Capture shot = harness::CaptureWhen(open, [&](const harness::Capture& c) {
+        return PaintedIn(c, open, panels[0], picture.right + 2, face) > 50;
+    });
+    harness::SaveBmp(shot, (kArtifacts / "browse-release.bmp").string());
+    EXPECT_GT(PaintedIn(shot, open, panels[0], picture.right + 2, face), 50)
+        << "the panel names no release beside the picture";
+    ASSERT_TRUE(harness::ClickButton(open, "Cancel"));
+    WaitUntil([&] { return !IsWindow(open) || !IsWindowVisible(open); });
+    harness::ClickButton(dialog, "Cancel");
+}
+
+namespace {
+
 // The canvas pixels inside the screen rectangle near the colour.
 long InkOf(shipped::Run& run, const RECT& within, unsigned colour, int tolerance = 40)
 {
@@ -1109,46 +1159,6 @@ TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
     ToolkitRoute route("zr");
     ASSERT_NE(route.key, nullptr);
-    std::string why;
-    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(dxf.string()), &why)) << why;
-    HWND dialog = shipped::VisiblePopup(run, "DWG/DXF import");
-    ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
-    Sleep(500);
-    ASSERT_TRUE(harness::ClickButton(dialog, "Browse..."));
-    HWND open = harness::WaitForDialog(run.Process());
-    ASSERT_NE(open, nullptr) << "Browse... showed no open dialog";
-    // The folder holding only the DWG, entered in the name field.
-    HWND edit = GetDlgItem(open, 0x480);
-    if (!edit && GetDlgItem(open, 0x47c))
-        edit = harness::FindChild(GetDlgItem(open, 0x47c), "Edit");
-    if (!edit) edit = harness::FindChild(open, "Edit");
-    ASSERT_NE(edit, nullptr);
-    const std::string where = harness::ToWinPath(folder.string());
-    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(where.c_str()));
-    harness::PostKey(edit, VK_RETURN);
-    Sleep(1000);
-    std::vector<HWND> panels = harness::Descendants(open, "zr-control");
-    std::vector<HWND> pictures = harness::Descendants(open, "zr-canvas");
-    ASSERT_EQ(panels.size(), 1u) << "the open dialog has no preview panel";
-    ASSERT_EQ(pictures.size(), 1u) << "the preview panel has no picture";
-    RECT picture {};
-    GetWindowRect(pictures[0], &picture);
-    const COLORREF f = GetSysColor(COLOR_BTNFACE);
-    const unsigned face =
-        (unsigned(GetRValue(f)) << 16) | (unsigned(GetGValue(f)) << 8) | GetBValue(f);
-    const harness::Capture before = harness::CaptureWindow(open);
-    EXPECT_EQ(PaintedIn(before, open, panels[0], picture.right + 2, face), 0)
-        << "the panel shows a text before a file is chosen";
-    ASSERT_TRUE(SelectOnlyEntry(run.Process(), open)) << "the DWG was not selected in the list";
-    const harness::Capture shot = harness::CaptureWhen(open, [&](const harness::Capture& c) {
-        return PaintedIn(c, open, panels[0], picture.right + 2, face) > 50;
-    });
-    harness::SaveBmp(shot, (kArtifacts / "browse-release.bmp").string());
-    EXPECT_GT(PaintedIn(shot, open, panels[0], picture.right + 2, face), 50)
-        << "the panel names no release beside the picture";
-    ASSERT_TRUE(harness::ClickButton(open, "Cancel"));
-    WaitUntil([&] { return !IsWindow(open) || !IsWindowVisible(open); });
-    harness::ClickButton(dialog, "Cancel");
     run.Focus();
     AltLetter('F');
     ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
