@@ -576,8 +576,10 @@ struct MTextRecord : EntityRecord {
     Point3 position {0, 0, 0};
     Point3 second {0, 0, 0};
     char* contents = nullptr;
-    PtrArray<EntityRecord>* graphics = nullptr;
-    double geometry[5] = {0, 0, 0, 0, 0};
+    PtrArray<EntityRecord>* graphics = nullptr;  // the substitute graphics, or none
+    double geometry[3] = {0, 0, 0};              // height, reference width, line spacing
+    int64_t graphicsBlock = 0;  // a handle free in the drawing, for the block of the graphics
+    double spare = 0;
     int32_t values[4] = {0, 0, 0, 0};
 };
 
@@ -875,6 +877,7 @@ static_assert(sizeof(MTextRecord) == 200 && offsetof(MTextRecord, style) == 80);
 static_assert(offsetof(MTextRecord, position) == 88 && offsetof(MTextRecord, second) == 112);
 static_assert(offsetof(MTextRecord, contents) == 136 && offsetof(MTextRecord, graphics) == 140);
 static_assert(offsetof(MTextRecord, geometry) == 144 && offsetof(MTextRecord, values) == 184);
+static_assert(offsetof(MTextRecord, graphicsBlock) == 168);
 static_assert(sizeof(LeaderRecord) == 128 && offsetof(LeaderRecord, firstRef) == 80);
 static_assert(offsetof(LeaderRecord, secondRef) == 88 && offsetof(LeaderRecord, vertices) == 96);
 static_assert(offsetof(LeaderRecord, annoHeight) == 104);

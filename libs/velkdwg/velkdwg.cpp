@@ -360,6 +360,11 @@ private:
             r->values[0] = m.attachment;
             r->values[1] = m.drawingDirection;
             r->values[2] = m.lineSpacingStyle;
+            if (!e.header.graphics.empty()) {
+                // Shown through its substitute graphics: their block takes a free handle.
+                r->graphics = ProxyGraphicsOf(e.header.graphics, e);
+                r->graphicsBlock = int64_t(freeHandle_++);
+            }
             out = std::move(r);
             break;
         }
@@ -502,7 +507,9 @@ private:
                 if (c.dxfName == dxfName) r->className = Text(c.cppName);
             r->graphicsBlock = int64_t(freeHandle_++);
             if (const auto* p = std::get_if<dwg::ProxyData>(&e.data))
-                ProxyGraphicsOf(p->graphics, e, r.get());
+                r->graphics = ProxyGraphicsOf(p->graphics, e);
+            else
+                r->graphics = ProxyGraphicsOf({}, e);
             out = std::move(r);
             break;
         }
@@ -516,7 +523,7 @@ private:
     // The entities a proxy's graphics draw: circles, arcs, polylines and polygons, in the colour
     // the stream sets last (else the proxy's own). A command that does not fit the stream ends
     // the reading; what came before it is kept.
-    void ProxyGraphicsOf(const dwg::Vec<uint8_t>& g, const dwg::Entity& proxy, ProxyRecord* out)
+    PtrArray<EntityRecord>* ProxyGraphicsOf(const dwg::Vec<uint8_t>& g, const dwg::Entity& proxy)
     {
         std::vector<std::unique_ptr<EntityRecord>> made;
         auto i32 = [&](size_t at) {
@@ -584,8 +591,9 @@ private:
             }
             at = end;
         }
-        out->graphics = NewPtrArray<EntityRecord>(made.size());
-        for (size_t k = 0; k < made.size(); k++) out->graphics->items[k] = made[k].release();
+        auto* out = NewPtrArray<EntityRecord>(made.size());
+        for (size_t k = 0; k < made.size(); k++) out->items[k] = made[k].release();
+        return out;
     }
 
     // The multiline: each vertex with the parameters of every element line at it.

@@ -222,6 +222,8 @@ class Reader:
             o["text"], o["position"], o["axis"] = self.opt_string(), self.reals(3), self.reals(3)
             o["values"], o["attachment"] = self.reals(3), self.int()
             o["direction"], o["spacing"], o["style"] = self.int(), self.int(), self.handle()
+            if version >= 2:
+                o["graphics_block"] = self.handle()  # its substitute graphics, or 0
         elif kind == 130:
             o["normal"], o["elevation"], o["pattern"] = self.reals(3), self.real(), self.opt_string()
             o["solid"], o["style"], o["values"] = self.flag(), self.int(), self.reals(2)

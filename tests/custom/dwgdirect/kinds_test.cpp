@@ -80,7 +80,9 @@ const std::map<int32_t, int32_t> kTypeOfCode = {{velkdwg::kRecLine, 104},
                                                 {velkdwg::kRecMLine, 105},
                                                 {velkdwg::kRecProxy, 134}};
 
-std::map<int32_t, int> TreeKinds(const velkdwg::RootRecord& r)
+// With substitutes, the graphics multiline texts show through count too (they come into the
+// model in blocks of their own, which an export leaves out).
+std::map<int32_t, int> TreeKinds(const velkdwg::RootRecord& r, bool substitutes = true)
 {
     std::map<int32_t, int> kinds;
     for (int32_t b = 0; r.blocks && b < r.blocks->count; b++) {
@@ -91,6 +93,9 @@ std::map<int32_t, int> TreeKinds(const velkdwg::RootRecord& r)
             // A proxy's graphics come into a block of their own.
             if (e->kind == velkdwg::kRecProxy)
                 if (const auto* g = static_cast<const velkdwg::ProxyRecord*>(e)->graphics)
+                    for (int32_t k = 0; k < g->count; k++) kinds[g->items[k]->kind]++;
+            if (e->kind == velkdwg::kRecMText && substitutes)
+                if (const auto* g = static_cast<const velkdwg::MTextRecord*>(e)->graphics)
                     for (int32_t k = 0; k < g->count; k++) kinds[g->items[k]->kind]++;
         }
     }
@@ -228,7 +233,9 @@ std::string Describe(const CEntBase* e)
         t->GetBox(&p, &w, &u);
         o << ", \"text\": " << Quoted(t->text) << ", \"insert\": " << Point(t->position)
           << ", \"align\": " << Point(t->alignment) << ", \"halign\": " << t->horizontalMode
-          << ", \"valign\": " << t->verticalMode;
+          << ", \"valign\": " << t->verticalMode << ", \"height\": " << t->height
+          << ", \"rotation\": " << t->rotation << ", \"width\": " << t->widthFactor
+          << ", \"oblique\": " << t->oblique << ", \"shown\": " << Quoted(t->GetShownText());
         break;
     }
     case 113: {
@@ -377,6 +384,7 @@ TEST_F(DwgKinds, EveryKindOfTheFixturesComesInAndIsKept)
         velkdwg::RootRecord* tree = binding.DwgLoad_(source.string().c_str(), &flags);
         ASSERT_NE(tree, nullptr);
         const std::map<int32_t, int> records = TreeKinds(*tree);
+        const std::map<int32_t, int> recordsOut = TreeKinds(*tree, false);
         binding.DwgFreeData_(tree);
 
         CRoot root;
@@ -422,7 +430,7 @@ TEST_F(DwgKinds, EveryKindOfTheFixturesComesInAndIsKept)
         const std::map<int32_t, int> exported = TreeKinds(*again);
         int dimensions = 0;
         for (const auto& [code, type] : kTypeOfCode) {
-            const int had = records.count(code) ? records.at(code) : 0;
+            const int had = recordsOut.count(code) ? recordsOut.at(code) : 0;
             if ((type >= 121 && type <= 127) || type == 134) {
                 dimensions += type == 134 ? 0 : had;
                 continue;
@@ -1061,9 +1069,10 @@ TEST_F(DwgShapes, ObliqueTextsAreKept)
     }
 }
 
-// A room's name, a text with the degree code and a solid into a PDF page (20 output units to
-// the point, the drawing's y turned): kinds_check.py reads the texts back with pdftotext and
-// finds the solid filled with poppler.
+// A room's name, a text with the degree code, a widened and a leant text and a solid into a PDF
+// page (20 output units to the point, the drawing's y turned): kinds_check.py reads the texts
+// back with pdftotext (the widened word twice as wide), finds the lean and the solid filled in
+// poppler's rendering.
 TEST_F(DwgShapes, TextsAndFillsIntoPdf)
 {
     const fs::path out = fs::path(ZR_CUSTOM_ARTIFACTS) / "dwgkinds";
@@ -1076,6 +1085,12 @@ TEST_F(DwgShapes, TextsAndFillsIntoPdf)
     room.position = CPoint3D(100, 700, 0);
     room.height = 12;
     CEntText angle("45%%d", CPoint3D(100, 600, 0), 0, 12, 0, layer, ms, 0);
+    // The same word plain and twice as wide, and upright strokes leant by 0.5 radians.
+    CEntText plain("Flur", CPoint3D(100, 500, 0), 0, 12, 0, layer, ms, 0);
+    CEntText wide("Flur", CPoint3D(100, 450, 0), 0, 12, 0, layer, ms, 0);
+    wide.widthFactor = 2;
+    CEntText lean("IIIII", CPoint3D(100, 380, 0), 0, 30, 0, layer, ms, 0);
+    lean.oblique = 0.5;
     CEntTrace solid(ms, 115);
     solid.corners = {CPoint3D(300, 500, 0), CPoint3D(400, 500, 0), CPoint3D(300, 600, 0),
                      CPoint3D(400, 600, 0)};
@@ -1093,7 +1108,8 @@ TEST_F(DwgShapes, TextsAndFillsIntoPdf)
     CBlockInfo info;
     // Points of the drawing to output units: y turned, 20 units to the point.
     info.PushTransform(CMatrix4x3(CPoint3D(20, -20, 20), CPoint3D(0, 20 * 800, 0)));
-    for (CEntBase* e : std::initializer_list<CEntBase*> {&room, &angle, &solid})
+    for (CEntBase* e :
+         std::initializer_list<CEntBase*> {&room, &angle, &plain, &wide, &lean, &solid})
         e->Draw(px, kEntOutputPdf, info, nullptr);
     info.PopTransform();
     ZrPdfEndPage();
@@ -1555,6 +1571,93 @@ TEST_F(DwgShapes, MultilineElementsInTheirColours)
     EXPECT_EQ(shown(50), rgbOf(CColor::Index(5)));
     EXPECT_EQ(shown(40), rgbOf(own));
     EXPECT_EQ(canvas.At(50, 45), kWhite);
+}
+
+// A multiline text that comes with substitute graphics (kinds-2004.dxf: a polygon around a
+// circle, away from its text) shows through them: bounds, picks naming the text, shapes; the
+// stored form and copies keep the link; its record and the export carry the text, not the
+// graphics; empty contents show nothing.
+TEST_F(DwgKinds, AMultilineTextShowsThroughItsSubstituteGraphics)
+{
+    const fs::path source = fs::path(ZR_DWG_FIXTURES) / ".." / ".." / ".." / "custom" /
+                            "dwgdirect" / "data" / "kinds-2004.dxf";
+    CRoot root;
+    int32_t flags = 0;
+    std::vector<CBlock*> missing;
+    CEntBlockRef* placed =
+        ImportDwgFile(&root, Copy(source).string().c_str(), &flags, &missing, 1.0);
+    ASSERT_NE(placed, nullptr);
+    CEntMText* text = nullptr;
+    for (const auto& [h, e] : placed->GetBlock()->GetEntities())
+        if (e->GetType() == 113 && static_cast<CEntMText*>(e)->GetGraphicsBlock())
+            text = static_cast<CEntMText*>(e);
+    ASSERT_NE(text, nullptr);
+    CBlock* graphics = text->GetGraphicsBlock();
+    EXPECT_STREQ(graphics->GetName(), "*P");
+    EXPECT_EQ(graphics->GetEntities().size(), 2u);
+    EXPECT_EQ(text->GetLines(), (std::vector<std::string> {"Abstellraum", "2,1 m\xb2"}));
+
+    const CBoundBox3D box = Extent(text);
+    ASSERT_FALSE(box.IsEmpty());
+    EXPECT_NEAR(box.min.x, 60, 1e-9);
+    EXPECT_NEAR(box.max.x, 80, 1e-9);
+    EXPECT_NEAR(box.min.y, -10, 1e-9);
+    EXPECT_NEAR(box.max.y, -4, 1e-9);
+    CBlockInfo info;
+    root.SetLastHit(nullptr);
+    EXPECT_EQ(text->Pick(CPoint2D(70, -10), info), 1);
+    EXPECT_EQ(root.GetLastHit(), text);
+    EXPECT_EQ(text->Pick(CPoint2D(60, -1.25), info), 0);  // on its own first line
+
+    struct Sink : CShapeSink {
+        int lines = 0;
+        std::vector<std::string> texts;
+        void Line(const CPoint3D&, const CPoint3D&, uint32_t) override { lines++; }
+        void Text(const CPoint3D&, const CPoint3D&, const CPoint3D&, const std::string& t,
+                  uint32_t) override
+        {
+            texts.push_back(t);
+        }
+    } sink;
+    text->MakeShapes(info, &sink);
+    EXPECT_TRUE(sink.texts.empty());
+    EXPECT_GE(sink.lines, 4 + 8);  // the polygon's sides and the circle's strokes
+
+    std::unique_ptr<CEntBase> copy(text->Clone(placed->GetBlock(), root.NewHandle()));
+    EXPECT_EQ(static_cast<CEntMText*>(copy.get())->GetGraphicsBlock(), graphics);
+    EXPECT_TRUE(SameBox(Extent(copy.get()), box));
+
+    std::unique_ptr<velkdwg::EntityRecord> record(text->MakeExchangeRecord(nullptr));
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->kind, velkdwg::kRecMText);
+    const auto* m = static_cast<const velkdwg::MTextRecord*>(record.get());
+    EXPECT_EQ(m->graphics, nullptr);
+    EXPECT_STREQ(m->contents, text->contents.c_str());
+    std::unique_ptr<velkdwg::RootRecord> tree(root.MakeRecordTree(DwgExportParams {}));
+    ASSERT_NE(tree, nullptr);
+    int exportedBlocks = 0;
+    for (int32_t b = 0; tree->blocks && b < tree->blocks->count; b++)
+        if (const velkdwg::BlockRecord* r = tree->blocks->items[b]) {
+            EXPECT_NE(r->handle, int64_t(graphics->GetHandle()));
+            exportedBlocks++;
+        }
+    EXPECT_GT(exportedBlocks, 0);
+
+    const std::string stored = SaveRoot(root);
+    std::unique_ptr<CRoot> back = LoadRoot(stored);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(SaveRoot(*back), stored);
+    CBasic* again = back->FindByHandle(text->GetHandle());
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->GetType(), 113);
+    const auto* t = static_cast<const CEntMText*>(again);
+    ASSERT_NE(t->GetGraphicsBlock(), nullptr);
+    EXPECT_EQ(t->GetGraphicsBlock()->GetEntities().size(), 2u);
+    EXPECT_TRUE(SameBox(Extent(t), box));
+
+    text->contents.clear();
+    EXPECT_TRUE(Extent(text).IsEmpty());
+    EXPECT_EQ(text->Pick(CPoint2D(70, -10), info), 0);
 }
 
 }  // namespace dwgkinds_test

@@ -743,6 +743,14 @@ CEntMText::CEntMText(const velkdwg::MTextRecord& r, CBasic* o)
       spacingStyle(r.values[2] ? r.values[2] : 1)
 {
     style.Set(root, r.style);
+    if (!root || !r.graphics || !r.graphicsBlock) return;
+    // The graphics' block takes a handle the file leaves free, so that it comes into a model
+    // like the file's own handles.
+    auto* graphics = new CBlock("*P", "", CPoint3D(0, 0, 0), root, DwgHandle(r.graphicsBlock));
+    graphics->SetFlags(graphics->GetFlags() | CBlock::kNotExported);
+    root->AddBlock(graphics);
+    block.Set(root, DwgHandle(r.graphicsBlock));
+    graphics->AddDataEntities(r.graphics);
 }
 
 CEntMText::CEntMText(const CEntMText& s, CBasic* o, DwgHandle h)
@@ -758,12 +766,14 @@ CEntMText::CEntMText(const CEntMText& s, CBasic* o, DwgHandle h)
       spacingStyle(s.spacingStyle)
 {
     style.Set(root, s.style.GetHandle());
+    // The copy shows through the same block (it is not copied).
+    block.Set(root, s.block.GetHandle());
 }
 
 void CEntMText::Load()
 {
     CEntBase::Load();
-    BinGetShort();
+    const int16_t version = BinGetShort();
     contents = GetText();
     position = GetPoint();
     xAxis = GetPoint();
@@ -774,13 +784,14 @@ void CEntMText::Load()
     direction = BinGetInt();
     spacingStyle = BinGetInt();
     style.Load(root);
+    if (version >= 2) block.Load(root);
     if (attachment < 1 || attachment > 9) throw Dwg::CEntError {Dwg::kEntErrorDamaged};
 }
 
 void CEntMText::Save() const
 {
     CEntBase::Save();
-    BinPutShort(1);
+    BinPutShort(2);
     BinPutOptStr(contents.c_str());
     PutPoint(position);
     PutPoint(xAxis);
@@ -791,6 +802,7 @@ void CEntMText::Save() const
     BinPutInt(direction);
     BinPutInt(spacingStyle);
     style.Save();
+    block.Save();
 }
 
 CEntBase* CEntMText::Clone(CBasic* o, DwgHandle h) const { return new CEntMText(*this, o, h); }
@@ -814,6 +826,44 @@ velkdwg::EntityRecord* CEntMText::MakeExchangeRecord(velkdwg::ExportContext* con
 
 std::vector<std::string> CEntMText::GetLines() const { return SplitMTextLines(contents); }
 
+CBlock* CEntMText::GetGraphicsBlock() const
+{
+    CBasic* b = block.Get();
+    return b && b->GetType() == kDwgBlock ? static_cast<CBlock*>(b) : nullptr;
+}
+
+int32_t CEntMText::AddExtents(CBoundBox3D* box, CBlockInfo& info) const
+{
+    if (contents.empty() || !IsDrawable(this, info)) return 0;
+    CBlock* b = GetGraphicsBlock();
+    if (!b) return CEntOutlined::AddExtents(box, info);
+    for (const auto& [h, e] : b->GetEntities()) e->AddExtents(box, info);
+    return 0;
+}
+
+int32_t CEntMText::Pick(const CPoint2D& point, CBlockInfo& info) const
+{
+    if (contents.empty() || !IsDrawable(this, info)) return 0;
+    CBlock* b = GetGraphicsBlock();
+    if (!b) return CEntOutlined::Pick(point, info);
+    for (const auto& [h, e] : b->GetEntities())
+        if (int32_t hit = e->Pick(point, info)) {
+            // The text is what was hit, not a piece of its graphics.
+            if (root) root->SetLastHit(const_cast<CEntMText*>(this));
+            return hit;
+        }
+    return 0;
+}
+
+void CEntMText::CollectHandles(std::map<DwgHandle, int32_t>* handles) const
+{
+    CEntBase::CollectHandles(handles);
+    if (CBlock* b = GetGraphicsBlock()) {
+        (*handles)[block.GetHandle()] = 1;
+        for (const auto& [h, e] : b->GetEntities()) e->CollectHandles(handles);
+    }
+}
+
 std::vector<CEntMText::Line> CEntMText::Layout(CPoint3D* direction) const
 {
     std::vector<Line> out;
@@ -836,9 +886,13 @@ std::vector<CEntMText::Line> CEntMText::Layout(CPoint3D* direction) const
     return out;
 }
 
-void CEntMText::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper*) const
+void CEntMText::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const
 {
-    if (!IsDrawable(this, info)) return;
+    if (contents.empty() || !IsDrawable(this, info)) return;
+    if (CBlock* b = GetGraphicsBlock()) {
+        for (const auto& [h, e] : b->GetEntities()) e->Draw(px, mode, info, snapper);
+        return;
+    }
     CPoint3D u;
     const std::vector<Line> lines = Layout(&u);
     if (lines.empty()) return;
@@ -1820,7 +1874,11 @@ void CEntProxyRef::Dump(TagWriter* w) const
 
 void CEntMText::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
 {
-    if (!IsDrawable(this, info)) return;
+    if (contents.empty() || !IsDrawable(this, info)) return;
+    if (CBlock* b = GetGraphicsBlock()) {
+        for (const auto& [h, e] : b->GetEntities()) e->MakeShapes(info, sink);
+        return;
+    }
     CPoint3D u;
     const std::vector<Line> lines = Layout(&u);
     const CMatrix4x3 m = info.GetTransform();

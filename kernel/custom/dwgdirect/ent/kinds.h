@@ -167,7 +167,9 @@ public:
 };
 
 // Multiline text: the format codes dropped, "\P" breaking lines, each line a text box below the
-// one before, placed by the attachment point (1 top left ... 9 bottom right).
+// one before, placed by the attachment point (1 top left ... 9 bottom right). One that came with
+// substitute graphics draws, bounds, picks and is taken apart through their block "*P" instead
+// (kept out of an export; the text itself is still saved and exported).
 class CEntMText : public CEntOutlined {
 public:
     explicit CEntMText(CBasic* owner) : CEntOutlined(owner) { }
@@ -181,11 +183,16 @@ public:
     velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
     // Each line in Arial, like a single-line text.
     void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const override;
+    int32_t AddExtents(CBoundBox3D* box, CBlockInfo& info) const override;
+    int32_t Pick(const CPoint2D& point, CBlockInfo& info) const override;
     // Each line as a text for the sink.
     void MakeShapes(CBlockInfo& info, CShapeSink* sink) const override;
     void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;
+    void CollectHandles(std::map<DwgHandle, int32_t>* handles) const override;
     // The lines of the contents without their format codes.
     std::vector<std::string> GetLines() const;
+    // The block of its substitute graphics, none when it has none.
+    CBlock* GetGraphicsBlock() const;
 
     std::string contents;
     CPoint3D position, xAxis {1, 0, 0};
@@ -201,7 +208,7 @@ private:
         double along;
     };
     std::vector<Line> Layout(CPoint3D* direction) const;
-    DwgHandleRef style;
+    DwgHandleRef style, block;
 };
 // The lines of a multiline text's contents: "\P" breaks them, braces and the format codes go,
 // "\~" is a space and a stacked fraction "\S1^2;" becomes "1/2".

@@ -100,7 +100,7 @@ void DrawTextRun(PixWindowRec* px, int32_t mode, const CPoint3D& origin, const C
     if (mode == kEntOutputScreen)
         ScrnTextScaled(px, x, y, angle, height, widthFactor, oblique, arial, text);
     else
-        PdfGraphTextRotated(px, x, y, angle, height, arial, text);
+        PdfGraphTextScaled(px, x, y, angle, height, widthFactor, oblique, arial, text);
 }
 
 void DrawFilledRings(PixWindowRec* px, int32_t mode,

@@ -872,8 +872,9 @@ void CEntText::Outline(std::vector<std::vector<CPoint3D>>* strokes) const
     CPoint3D p, u;
     double w;
     GetBox(&p, &w, &u);
-    const CPoint3D v(-u.y, u.x, 0);
-    strokes->push_back({p, p + u * w, p + u * w + v * height, p + v * height, p});
+    // The glyphs' lean moves the box's top along the base line.
+    const CPoint3D v = CPoint3D(-u.y, u.x, 0) * height + u * (std::tan(oblique) * height);
+    strokes->push_back({p, p + u * w, p + u * w + v, p + v, p});
 }
 
 // ---- Attribute definition ----

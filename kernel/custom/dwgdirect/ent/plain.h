@@ -247,7 +247,8 @@ public:
     // A text is no line to snap onto or to take apart into lines.
     // Its text for the sink, where it shows.
     void MakeShapes(CBlockInfo& info, CShapeSink* sink) const override;
-    // The text's box: its length taken as 0.8 height per character, placed by the justification.
+    // The text's box: its length taken as 0.8 height per character times the width factor,
+    // placed by the justification, its top leant by the obliquing angle.
     void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;
     DwgHandle GetStyleHandle() const { return style.GetHandle(); }
     // The text as shown: the special codes decoded ("%%d" degree, "%%p" plus-minus, "%%c"
