@@ -151,6 +151,19 @@ void BuildSeed(CRoot& root)
     rule->end = {3, 0, 0};
     table.graphics->items[0] = rule;
     block->AddEntity(new CEntProxyRef(table, block));
+    // A multiline text shown through its substitute graphics.
+    velkdwg::MTextRecord label(int64_t(root.NewHandle()));
+    label.layer = int64_t(walls);
+    label.contents = velkdwg::CopyRecordText("Abstellraum");
+    label.geometry[0] = 0.25;
+    label.values[0] = 1;
+    label.graphicsBlock = int64_t(root.NewHandle());
+    label.graphics = new velkdwg::PtrArray<velkdwg::EntityRecord>(1);
+    auto* frame = new velkdwg::CircleRecord(int64_t(root.NewHandle()));
+    frame->layer = int64_t(walls);
+    frame->radius = 0.5;
+    label.graphics->items[0] = frame;
+    block->AddEntity(new CEntMText(label, block));
     CEntBase* first = root.GetModelSpace()->GetEntities().begin()->second;
     root.AddInsertInfo(first->GetHandle(),
                        new CInsertInfo(first, nullptr, CPoint2D(1, 2), CPoint2D(0, 0), 1, 0));
