@@ -328,13 +328,18 @@ struct LayerState {
     bool on, snapTo;
 };
 
-void RefreshDwgBlocksInView()
+int32_t RefreshDwgBlocksInView()
 {
     View* view = GetCurView();
-    if (!view || !view->objects) return;
+    if (!view || !view->objects) return 0;
+    int32_t n = 0;
     for (ViewEntry* e = view->objects->next; e; e = e->next)
-        if (Snapper* obj = e->link ? e->link->obj : nullptr; obj && IsAlive(obj) && IsDwgBlock(obj))
+        if (Snapper* obj = e->link ? e->link->obj : nullptr;
+            obj && IsAlive(obj) && IsDwgBlock(obj)) {
             RefreshBlock(obj);
+            n++;
+        }
+    return n;
 }
 
 CLayer* LayerNamed(const std::string& name)
@@ -574,6 +579,13 @@ void DwgBlockLoaded(Snapper* obj)
 bool Refused(double v) { return v - 40000 > 1e-10; }
 
 }  // namespace
+
+int32_t RedrawDwgBlocksInView()
+{
+    const int32_t n = RefreshDwgBlocksInView();
+    if (View* view = GetCurView()) FlushRedraw(view);
+    return n;
+}
 
 // ---- DwgFileInfo ----
 
