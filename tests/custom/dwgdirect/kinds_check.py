@@ -342,6 +342,22 @@ def check_export(source, written):
     theirs = sorted(values(ezdxf.readfile(source)))
     if sorted(values(doc) + inner) != theirs:
         failures.append("%s: the attribute values differ" % written)
+    # Each hatch's loops go out as they came: polyline loops with their vertices and bulges, edge
+    # loops with their edges' kinds.
+    def loops(d):
+        found = []
+        for layout in d.blocks:
+            for h in layout.query("HATCH"):
+                kinds = []
+                for p in h.paths:
+                    if not hasattr(p, "edges"):  # a polyline path
+                        kinds.append(("polyline", len(p.vertices), any(abs(v[2]) > 1e-12 for v in p.vertices)))
+                    else:
+                        kinds.append(("edges",) + tuple(g.type.name for g in p.edges))
+                found.append(tuple(kinds))
+        return sorted(found)
+    if loops(doc) != loops(source_doc):
+        failures.append("%s: hatch loops %s, the fixture's %s" % (written, loops(doc), loops(source_doc)))
     return failures
 
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -1658,6 +1659,152 @@ TEST_F(DwgKinds, AMultilineTextShowsThroughItsSubstituteGraphics)
     text->contents.clear();
     EXPECT_TRUE(Extent(text).IsEmpty());
     EXPECT_EQ(text->Pick(CPoint2D(70, -10), info), 0);
+}
+
+}  // namespace dwgkinds_test
+
+namespace dwgkinds_test {
+
+// What a hatch's loops are made of goes through its record, its stored form and copies, for a
+// polyline loop with bulges and each edge kind (the spline's knots and weights each in its own
+// list); the associated handles come from the record only. A stored edge of no kind fails the
+// load.
+TEST_F(DwgShapes, HatchLoopsKeepTheirEdges)
+{
+    using Edge = CEntHatch::Edge;
+    struct Builder {
+        const char* name;
+        int32_t flags;
+        std::vector<CPoint2D> vertices;
+        std::vector<double> bulges;
+        std::vector<Edge> edges;
+    };
+    Edge line {0, 0, CPoint2D(0, 0), CPoint2D(10, 0), 0, 0, 0, 3, {}, {}, {}};
+    Edge arc {
+        1,  0, CPoint2D(10, 5), CPoint2D(0, 0), 5, -1.5707963267948966, 1.5707963267948966, 3, {},
+        {}, {}};
+    Edge clockwise = arc;
+    clockwise.flags = 1;
+    Edge ellipse {2, 0, CPoint2D(5, 10), CPoint2D(5, 0), 0.5, 0, 3.141592653589793, 3, {}, {}, {}};
+    Edge spline {3,
+                 1,
+                 CPoint2D(0, 0),
+                 CPoint2D(0, 0),
+                 0,
+                 0,
+                 0,
+                 3,
+                 {0, 0, 0, 0, 1, 1, 1, 1},
+                 {1, 0.5, 0.5, 1},
+                 {CPoint2D(0, 10), CPoint2D(-2, 7), CPoint2D(2, 3), CPoint2D(0, 0)}};
+    const Builder builders[] = {
+        {"polyline", 3, {CPoint2D(0, 0), CPoint2D(4, 0), CPoint2D(4, 3)}, {0.5, 0, -1}, {}},
+        {"line", 1, {}, {}, {line}},
+        {"arcs", 1, {}, {}, {arc, clockwise}},
+        {"ellipse", 1, {}, {}, {ellipse}},
+        {"spline", 1, {}, {}, {spline}},
+        {"all", 1, {}, {}, {line, arc, ellipse, spline}},
+    };
+    for (const Builder& b : builders) {
+        SCOPED_TRACE(b.name);
+        velkdwg::HatchRecord r(int64_t(root.NewHandle()));
+        r.layer = int64_t(layer);
+        r.pattern = velkdwg::CopyRecordText("ANSI31");
+        r.solid = 0;
+        r.loops = new velkdwg::PtrArray<velkdwg::HatchLoopRecord>(1);
+        auto* l = new velkdwg::HatchLoopRecord;
+        r.loops->items[0] = l;
+        l->flags = b.flags;
+        l->points = new velkdwg::ValueArray<velkdwg::Point2>(3);
+        l->points->items[0] = {0, 0}, l->points->items[1] = {4, 0}, l->points->items[2] = {4, 3};
+        l->sources = new velkdwg::ValueArray<int64_t>(1);
+        l->sources->items[0] = 0x2A;
+        CEntHatch source(ms);
+        CEntHatch::Loop& loop = source.loops.emplace_back();
+        loop.flags = b.flags;
+        loop.vertices = b.vertices;
+        loop.bulges = b.bulges;
+        loop.edges = b.edges;
+        // Into a record as the export builds it, then read as the import reads one.
+        std::unique_ptr<velkdwg::EntityRecord> made(source.MakeExchangeRecord(nullptr));
+        ASSERT_NE(made, nullptr);
+        const auto* madeLoop = static_cast<velkdwg::HatchRecord*>(made.get())->loops->items[0];
+        l->vertices = madeLoop->vertices
+                          ? new velkdwg::ValueArray<velkdwg::Point2>(madeLoop->vertices->count)
+                          : nullptr;
+        for (int32_t k = 0; l->vertices && k < l->vertices->count; k++)
+            l->vertices->items[k] = madeLoop->vertices->items[k];
+        l->bulges =
+            madeLoop->bulges ? new velkdwg::ValueArray<double>(madeLoop->bulges->count) : nullptr;
+        for (int32_t k = 0; l->bulges && k < l->bulges->count; k++)
+            l->bulges->items[k] = madeLoop->bulges->items[k];
+        std::swap(l->edges, static_cast<velkdwg::HatchRecord*>(made.get())->loops->items[0]->edges);
+        auto* hatch = static_cast<CEntHatch*>(CreateEntFromRecord(velkdwg::kRecHatch, &r, ms));
+        ASSERT_NE(hatch, nullptr);
+        ms->AddEntity(hatch);
+        ASSERT_EQ(hatch->loops.size(), 1u);
+        const CEntHatch::Loop& in = hatch->loops[0];
+        EXPECT_EQ(in.vertices.size(), b.vertices.size());
+        for (size_t k = 0; k < in.vertices.size(); k++) {
+            EXPECT_TRUE(in.vertices[k] == b.vertices[k]);
+            EXPECT_EQ(in.bulges[k], b.bulges[k]);
+        }
+        EXPECT_TRUE(in.edges == b.edges);
+        EXPECT_EQ(in.sources, std::vector<int64_t> {0x2A});
+        std::unique_ptr<CEntBase> copy(hatch->Clone(ms, root.NewHandle()));
+        const auto& copied = static_cast<CEntHatch*>(copy.get())->loops[0];
+        EXPECT_TRUE(copied.edges == b.edges);
+        EXPECT_TRUE(copied.sources.empty());
+
+        const std::unique_ptr<CRoot> back = LoadRoot(SaveRoot(root));
+        ASSERT_NE(back, nullptr);
+        CBasic* again = back->FindByHandle(hatch->GetHandle());
+        ASSERT_NE(again, nullptr);
+        ASSERT_EQ(again->GetType(), 130);
+        const CEntHatch::Loop& stored = static_cast<CEntHatch*>(again)->loops[0];
+        EXPECT_TRUE(stored.edges == b.edges);
+        EXPECT_EQ(stored.bulges, b.bulges);
+        EXPECT_TRUE(stored.sources.empty());
+        EXPECT_EQ(stored.points.size(), 3u);
+        ms->RemoveEntity(hatch);
+        delete hatch;
+    }
+
+    // A stored edge of a kind beyond the four: its fields cannot be passed over, the load fails.
+    auto* hatch = new CEntHatch(ms);
+    hatch->SetLayer(layer);
+    CEntHatch::Loop& loop = hatch->loops.emplace_back();
+    loop.flags = 1;
+    loop.edges = {line};
+    ms->AddEntity(hatch);
+    std::string stored = SaveRoot(root);
+    std::unique_ptr<CRoot> fine = LoadRoot(stored);
+    ASSERT_NE(fine, nullptr);
+    // The loop's counts (no vertex, one edge), then the edge's kind 0, its flags and its start
+    // (0, 0) and end (10, 0), as the stored form writes them (high byte first).
+    const double ten = 10;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &ten, 8);
+    std::string tenBytes;
+    for (int k = 7; k >= 0; k--) tenBytes += char(bits >> (8 * k));
+    const std::string edge =
+        std::string("\0\0\0\0\0\0\0\x01", 8) + std::string(24, '\0') + tenBytes;
+    const size_t at = stored.find(edge);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(stored.find(edge, at + 1), std::string::npos);
+    stored[at + 11] = 7;
+    const int saved = GetBinFileMode();
+    TempDir dir("dwgkinds");
+    const fs::path file = dir.path() / "root.bin";
+    std::ofstream(file, std::ios::binary) << stored;
+    SetBinFileMode(1);
+    ASSERT_TRUE(BinOpen(file.string().c_str(), "rb"));
+    std::string why;
+    std::unique_ptr<CRoot> damaged(LoadDwgModel(&why));
+    BinClose();
+    SetBinFileMode(saved);
+    EXPECT_EQ(damaged, nullptr);
+    EXPECT_FALSE(why.empty());
 }
 
 }  // namespace dwgkinds_test

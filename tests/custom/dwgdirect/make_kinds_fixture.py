@@ -4,7 +4,9 @@ hatch (a square with a square hole, blue to yellow) and an ACAD_PROXY_ENTITY who
 binary stream of the 92/310 groups) draw a circle, an arc in red, an open polyline, a closed
 polygon and one command of a kind nobody draws (a marker), and a multiline text that comes with
 substitute graphics of its own (a closed polygon around a circle, well away from its text), and
-three texts that are widened or narrowed and leant (left, centred on its point, fitted).
+three texts that are widened or narrowed and leant (left, centred on its point, fitted), and a
+pattern hatch bounded by an edge loop of a line, a circular arc, an elliptic arc and a spline
+around a polyline loop with a bulge (a hole).
 
 The stream is written as the public DXF reference and the proxy graphics description give it:
 a header (total size, command count), then each command as size, type and its data, little
@@ -60,6 +62,18 @@ def main(out):
                                                            "char_height": 2.5})
     shown.set_location((60, 0))
     shown.proxy_graphic = substitute()
+    edged = msp.add_hatch(color=5)
+    edged.set_pattern_fill("ANSI31", scale=0.5)
+    edged.dxf.hatch_style = 0  # nested: the hole is left out, as the even-odd rule has it
+    edges = edged.paths.add_edge_path(flags=1)
+    edges.add_line((100, 0), (110, 0))
+    edges.add_arc((110, 5), 5, -90, 90)
+    edges.add_line((110, 10), (105, 10))
+    edges.add_ellipse((102.5, 10), (2.5, 0), 0.5, 0, 180)
+    edges.add_spline(control_points=[(100, 10), (98, 7), (102, 3), (100, 0)],
+                     knot_values=[0, 0, 0, 0, 1, 1, 1, 1], degree=3)
+    edged.paths.add_polyline_path([(104, 3, 0.5), (108, 3, 0), (108, 6, 0), (104, 6, 0)],
+                                  is_closed=True, flags=0)
     from ezdxf.enums import TextEntityAlignment
     msp.add_text("Schräg", dxfattribs={"height": 2.5, "width": 0.7, "oblique": 15,
                                        "rotation": 30}).set_placement((0, 20))

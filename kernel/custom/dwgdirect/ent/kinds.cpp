@@ -944,6 +944,33 @@ CEntHatch::CEntHatch(const velkdwg::HatchRecord& r, CBasic* o)
         loop.flags = l->flags;
         for (int32_t k = 0; k < Count(l->points); k++)
             loop.points.push_back(CPoint2D(l->points->items[k].x, l->points->items[k].y));
+        for (int32_t k = 0; k < Count(l->vertices); k++) {
+            loop.vertices.push_back(CPoint2D(l->vertices->items[k].x, l->vertices->items[k].y));
+            loop.bulges.push_back(k < Count(l->bulges) ? l->bulges->items[k] : 0);
+        }
+        for (int32_t k = 0; k < Count(l->edges); k++) {
+            const velkdwg::HatchEdgeRecord* x = l->edges->items[k];
+            if (!x || x->type < 0 || x->type > 3) continue;  // a kind of no class adds no edge
+            Edge e;
+            e.type = x->type;
+            e.flags = x->flags;
+            e.a = CPoint2D(x->a.x, x->a.y);
+            e.b = CPoint2D(x->b.x, x->b.y);
+            e.radius = x->radius;
+            e.start = x->start;
+            e.end = x->end;
+            e.degree = x->degree;
+            for (int32_t j = 0; j < Count(x->knots); j++) e.knots.push_back(x->knots->items[j]);
+            for (int32_t j = 0; j < Count(x->weights); j++)
+                e.weights.push_back(x->weights->items[j]);
+            for (int32_t j = 0; j < Count(x->controlPoints); j++)
+                e.controlPoints.push_back(
+                    CPoint2D(x->controlPoints->items[j].x, x->controlPoints->items[j].y));
+            loop.edges.push_back(std::move(e));
+        }
+        // The file's handles of the associated objects, as it gave them (carried only).
+        for (int32_t k = 0; k < Count(l->sources); k++)
+            loop.sources.push_back(l->sources->items[k]);
         loops.push_back(std::move(loop));
     }
     for (int32_t i = 0; i < Count(r.patternLines); i++) {
@@ -977,12 +1004,20 @@ CEntHatch::CEntHatch(const CEntHatch& s, CBasic* o, DwgHandle h)
       gradientName(s.gradientName),
       gradientColours(s.gradientColours)
 {
+    // A copy is associated with nothing.
+    for (Loop& l : loops) l.sources.clear();
 }
 
 uint32_t CEntHatch::GetMemSize() const
 {
     size_t n = sizeof(CEntHatch);
-    for (const Loop& l : loops) n += sizeof(Loop) + l.points.size() * sizeof(CPoint2D);
+    for (const Loop& l : loops) {
+        n += sizeof(Loop) + (l.points.size() + l.vertices.size()) * sizeof(CPoint2D) +
+             l.bulges.size() * sizeof(double) + l.sources.size() * sizeof(int64_t);
+        for (const Edge& e : l.edges)
+            n += sizeof(Edge) + (e.knots.size() + e.weights.size()) * sizeof(double) +
+                 e.controlPoints.size() * sizeof(CPoint2D);
+    }
     return uint32_t(n);
 }
 
@@ -1034,12 +1069,48 @@ void CEntHatch::Load()
         for (int32_t i = 0; i < n && !BinErrorCount(); i++)
             gradientColours.push_back(uint32_t(BinGetInt()) & 0xFFFFFF);
     }
+    // From the third version on: what each loop is made of.
+    if (version < 3) return;
+    for (Loop& l : loops) {
+        const int32_t vertices = GetCount();
+        for (int32_t k = 0; k < vertices && !BinErrorCount(); k++) {
+            const double x = BinGetReal(), y = BinGetReal();
+            l.vertices.push_back(CPoint2D(x, y));
+            l.bulges.push_back(BinGetReal());
+        }
+        const int32_t edges = GetCount();
+        for (int32_t k = 0; k < edges && !BinErrorCount(); k++) {
+            Edge e;
+            e.type = BinGetInt();
+            // No length follows by which to pass over a kind of no class.
+            if (e.type < 0 || e.type > 3) throw Dwg::CEntError {Dwg::kEntErrorDamaged};
+            e.flags = BinGetInt();
+            const double ax = BinGetReal(), ay = BinGetReal();
+            const double bx = BinGetReal(), by = BinGetReal();
+            e.a = CPoint2D(ax, ay);
+            e.b = CPoint2D(bx, by);
+            e.radius = BinGetReal();
+            e.start = BinGetReal();
+            e.end = BinGetReal();
+            if (e.type == 3) {
+                e.degree = BinGetInt();
+                e.knots = GetReals();
+                e.weights = GetReals();
+                const int32_t m = GetCount();
+                for (int32_t j = 0; j < m && !BinErrorCount(); j++) {
+                    const double x = BinGetReal();
+                    e.controlPoints.push_back(CPoint2D(x, BinGetReal()));
+                }
+            }
+            l.edges.push_back(std::move(e));
+        }
+    }
 }
 
 void CEntHatch::Save() const
 {
     CEntBase::Save();
-    BinPutShort(2);
+    BinPutShort(3);
     PutPoint(normal);
     BinPutReal(elevation);
     BinPutOptStr(pattern.c_str());
@@ -1075,6 +1146,30 @@ void CEntHatch::Save() const
         BinPutInt(int32_t(gradientColours.size()));
         for (uint32_t c : gradientColours) BinPutInt(int32_t(c));
     }
+    for (const Loop& l : loops) {
+        BinPutInt(int32_t(l.vertices.size()));
+        for (size_t k = 0; k < l.vertices.size(); k++) {
+            BinPutReal(l.vertices[k].x);
+            BinPutReal(l.vertices[k].y);
+            BinPutReal(k < l.bulges.size() ? l.bulges[k] : 0);
+        }
+        BinPutInt(int32_t(l.edges.size()));
+        for (const Edge& e : l.edges) {
+            BinPutInt(e.type);
+            BinPutInt(e.flags);
+            for (double v : {e.a.x, e.a.y, e.b.x, e.b.y, e.radius, e.start, e.end}) BinPutReal(v);
+            if (e.type == 3) {
+                BinPutInt(e.degree);
+                PutReals(e.knots);
+                PutReals(e.weights);
+                BinPutInt(int32_t(e.controlPoints.size()));
+                for (const CPoint2D& p : e.controlPoints) {
+                    BinPutReal(p.x);
+                    BinPutReal(p.y);
+                }
+            }
+        }
+    }
 }
 
 CEntBase* CEntHatch::Clone(CBasic* o, DwgHandle h) const { return new CEntHatch(*this, o, h); }
@@ -1108,6 +1203,43 @@ velkdwg::EntityRecord* CEntHatch::MakeExchangeRecord(velkdwg::ExportContext* con
         l->points = new velkdwg::ValueArray<velkdwg::Point2>(int32_t(loops[i].points.size()));
         for (size_t k = 0; k < loops[i].points.size(); k++)
             l->points->items[k] = {loops[i].points[k].x, loops[i].points[k].y};
+        const Loop& loop = loops[i];
+        if (!loop.vertices.empty()) {
+            l->vertices = new velkdwg::ValueArray<velkdwg::Point2>(int32_t(loop.vertices.size()));
+            l->bulges = new velkdwg::ValueArray<double>(int32_t(loop.vertices.size()));
+            for (size_t k = 0; k < loop.vertices.size(); k++) {
+                l->vertices->items[k] = {loop.vertices[k].x, loop.vertices[k].y};
+                l->bulges->items[k] = k < loop.bulges.size() ? loop.bulges[k] : 0;
+            }
+        }
+        if (!loop.edges.empty()) {
+            l->edges = new velkdwg::PtrArray<velkdwg::HatchEdgeRecord>(int32_t(loop.edges.size()));
+            for (size_t k = 0; k < loop.edges.size(); k++) {
+                const Edge& e = loop.edges[k];
+                auto* x = new velkdwg::HatchEdgeRecord;
+                x->type = e.type;
+                x->flags = e.flags;
+                x->a = {e.a.x, e.a.y};
+                x->b = {e.b.x, e.b.y};
+                x->radius = e.radius;
+                x->start = e.start;
+                x->end = e.end;
+                x->degree = e.degree;
+                if (e.type == 3) {
+                    x->knots = RealArray(e.knots);
+                    x->weights = RealArray(e.weights);
+                    x->controlPoints =
+                        new velkdwg::ValueArray<velkdwg::Point2>(int32_t(e.controlPoints.size()));
+                    for (size_t j = 0; j < e.controlPoints.size(); j++)
+                        x->controlPoints->items[j] = {e.controlPoints[j].x, e.controlPoints[j].y};
+                }
+                l->edges->items[k] = x;
+            }
+        }
+        if (!loop.sources.empty()) {
+            l->sources = new velkdwg::ValueArray<int64_t>(int32_t(loop.sources.size()));
+            for (size_t k = 0; k < loop.sources.size(); k++) l->sources->items[k] = loop.sources[k];
+        }
         r->loops->items[i] = l;
     }
     r->patternLines =

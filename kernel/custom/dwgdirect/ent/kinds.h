@@ -219,9 +219,30 @@ std::vector<std::string> SplitMTextLines(const std::string& contents);
 // lines within them. Shown only while hatch patterns are.
 class CEntHatch : public CEntOutlined {
 public:
+    // An edge of an edge loop: 0 line, 1 circular arc, 2 elliptic arc, 3 spline (the fields as
+    // the exchange record gives them); carried, the loop's points show it.
+    struct Edge {
+        int32_t type = 0;
+        int32_t flags = 0;  // arcs: bit 0 clockwise; spline: bit 0 rational, bit 1 periodic
+        CPoint2D a {0, 0}, b {0, 0};
+        double radius = 0, start = 0, end = 0;
+        int32_t degree = 3;
+        std::vector<double> knots, weights;
+        std::vector<CPoint2D> controlPoints;
+        bool operator==(const Edge&) const = default;
+    };
+    // The boundary cut into points, and what it is made of: a polyline loop (flags bit 1) its
+    // vertices with their bulges, an edge loop its edges; the handles of the objects it is
+    // associated with come from the record only (neither stored nor copied).
     struct Loop {
+        Loop() = default;
+        Loop(int32_t f, std::vector<CPoint2D> p) : flags(f), points(std::move(p)) { }
         int32_t flags = 0;
         std::vector<CPoint2D> points;
+        std::vector<CPoint2D> vertices;
+        std::vector<double> bulges;
+        std::vector<Edge> edges;
+        std::vector<int64_t> sources;
     };
     struct PatternLine {
         double angle = 0;
