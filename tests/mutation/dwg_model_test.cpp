@@ -100,6 +100,33 @@ void BuildSeed(CRoot& root)
     hatch->gradientName = "CYLINDER";
     hatch->gradientColours = {0x0000FF, 0xFFFF00};
     block->AddEntity(hatch);
+    // A pattern hatch of a polyline loop with a bulge and an edge loop of every edge kind.
+    auto* edged = new CEntHatch(block);
+    edged->pattern = "ANSI31";
+    edged->solid = false;
+    CEntHatch::Loop& outer = edged->loops.emplace_back();
+    outer.flags = 1;
+    outer.points = {CPoint2D(0, 0), CPoint2D(4, 0), CPoint2D(4, 3)};
+    for (int32_t kind = 0; kind < 4; kind++) {
+        CEntHatch::Edge e;
+        e.type = kind;
+        e.b = CPoint2D(kind + 1, 0);
+        e.radius = 0.5;
+        if (kind == 3) {
+            e.knots = {0, 0, 1, 1};
+            e.weights = {1, 1};
+            e.controlPoints = {CPoint2D(0, 0), CPoint2D(1, 1)};
+            e.degree = 1;
+        }
+        outer.edges.push_back(e);
+    }
+    CEntHatch::Loop& hole = edged->loops.emplace_back();
+    hole.flags = 2;
+    hole.points = {CPoint2D(1, 1), CPoint2D(2, 1), CPoint2D(2, 2)};
+    hole.vertices = hole.points;
+    hole.bulges = {0.5, 0, 0};
+    edged->patternLines.push_back({0.785, CPoint2D(0, 0), CPoint2D(-0.1, 0.1), {}});
+    block->AddEntity(edged);
     for (CEntBase* e :
          std::initializer_list<CEntBase*> {spline, solid, heavy, grid, face, ray, note})
         block->AddEntity(e);

@@ -799,7 +799,8 @@ TEST_F(DwgShapes, CentresToSnapOnto)
 }
 
 // A pattern hatch's strokes: a family of lines clipped to a square with a square hole, then
-// dashed one on, one off from the base point; the area counts the hole out.
+// dashed one on, one off from the base point; the area counts the hole out. Taken apart, it
+// gives its boundary and its strokes.
 TEST_F(DwgShapes, HatchPatternWithinItsLoops)
 {
     CEntHatch hatch(ms);
@@ -829,10 +830,39 @@ TEST_F(DwgShapes, HatchPatternWithinItsLoops)
         EXPECT_NEAR(length, c.length, 1e-9) << c.dashes.size();
         EXPECT_EQ(s.size(), c.strokes);
     }
+    // Taken apart as drawn: the two loops' 48 of boundary in 8 lines and the dashed strokes; a
+    // pattern of dots adds no line.
+    struct Sink : CShapeSink {
+        double length = 0;
+        int lines = 0;
+        void Line(const CPoint3D& a, const CPoint3D& b, uint32_t) override
+        {
+            length += (b - a).Length();
+            lines++;
+        }
+    };
+    hatch.SetLayer(layer);
+    struct Apart {
+        std::vector<double> dashes;
+        double length;
+        int lines;
+    } aparts[] = {{{1, -1}, 48 + 48, 8 + 48}, {{0, -1}, 48, 8}};
+    for (const Apart& a : aparts) {
+        hatch.patternLines[0].dashes = a.dashes;
+        Sink sink;
+        CBlockInfo info;
+        hatch.MakeShapes(info, &sink);
+        EXPECT_NEAR(sink.length, a.length, 1e-9) << a.dashes[0];
+        EXPECT_EQ(sink.lines, a.lines) << a.dashes[0];
+    }
     hatch.solid = true;
     std::vector<std::vector<CPoint3D>> none;
     hatch.PatternStrokes(&none);
     EXPECT_TRUE(none.empty());
+    Sink solid;
+    CBlockInfo info;
+    hatch.MakeShapes(info, &solid);
+    EXPECT_NEAR(solid.length, 48, 1e-9);
 }
 
 // Taken apart for a sink that takes arcs, a flat arc comes as one arc and a circle as two, also

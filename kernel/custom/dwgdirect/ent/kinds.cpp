@@ -1371,6 +1371,21 @@ void CEntHatch::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* 
     CEntOutlined::Draw(px, mode, info, snapper);
 }
 
+void CEntHatch::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
+{
+    CEntOutlined::MakeShapes(info, sink);
+    if (solid || gradient || sink->snappingOnly || !IsShownIn(info) || !IsDrawable(this, info))
+        return;
+    const CMatrix4x3 m = info.GetTransform();
+    const uint32_t rgb = GetEffectiveColor(this, info).GetRgb();
+    std::vector<std::vector<CPoint3D>> pattern;
+    PatternStrokes(&pattern);
+    for (const auto& st : pattern) {
+        const CPoint3D a = st[0] * m, b = st[1] * m;
+        if ((b - a).Length() > 1e-10) sink->Line(a, b, rgb);  // a dot makes no line
+    }
+}
+
 uint32_t CEntHatch::GetGradientFill() const
 {
     auto channel = [](uint32_t c, int shift) { return double((c >> shift) & 0xFF); };

@@ -260,6 +260,9 @@ public:
     void Save() const override;
     void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const override;
     int32_t Pick(const CPoint2D& point, CBlockInfo& info) const override;
+    // Taken apart as drawn: its boundary and, for a pattern hatch, its pattern's strokes
+    // (snapping takes the boundary only).
+    void MakeShapes(CBlockInfo& info, CShapeSink* sink) const override;
     CEntBase* Clone(CBasic* owner, DwgHandle handle) const override;
     velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
     void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;
