@@ -15,6 +15,7 @@
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/devmode.h"
+#include "kernel/basic/home.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
@@ -56,6 +57,7 @@
 #include "kernel/custom/standon.h"
 #include "kernel/custom/tagwriter.h"
 #include "std/common/classkit.h"
+#include "std/common/dwg/body3d.h"
 #include "std/common/dwg/import.h"
 #include "std/common/dwg/merge.h"
 #include "std/common/dwg/model.h"
@@ -480,6 +482,18 @@ void DebugDump()
     ZrOpenShellTarget(path.c_str());
 }
 
+// Developer aid: the faces and meshes of the shown insert as a Viz3I file in the per-user
+// data folder (named on the console).
+void ExportViz3I()
+{
+    Snapper* obj = GetSelectObj();
+    const std::string path = std::string(GetUserDataDir()) + "/test.3d";
+    ZrPushCursor(ZR_CURSOR_WAIT);
+    const bool written = WriteDwgBlockViz3I(obj, path);
+    ZrPopCursor();
+    zprintf(written ? "Viz3I written: %s\n" : "Viz3I not written: %s\n", path.c_str());
+}
+
 void Setup()
 {
     Snapper* obj = GetSelectObj();
@@ -520,6 +534,10 @@ intptr_t DwgBlockContextMenu(Snapper* obj, pseq* items, PointValue)
                                         nullptr, nullptr));
         AppendPSeq(items, ZrNewMenuItem(nullptr, "DebugDump(Developer)", "DebugDump(Developer)", "",
                                         "", 1, 0, 0, &DebugDump, nullptr));
+        if (isRef)
+            AppendPSeq(items,
+                       ZrNewMenuItem(nullptr, "ExportViz3I(Developer)", "ExportViz3I(Developer)",
+                                     "", "", 1, 0, 0, &ExportViz3I, nullptr));
     }
     if (GetDwgFileInfo(obj)) {
         AppendPSeq(items, ZrNewMenuItem(nullptr, "_separator", "_separator", "", "", 1, 0, 0,
@@ -695,6 +713,7 @@ void InitDwgBlockClass()
     SetStdSlot(klass, kStdClearRoom, &NoRoom);
     SetStdSlot(klass, kStdLoaded, &DwgBlockLoaded);
     SetStdSlot(klass, kStdPasted, &DwgBlockPasted);
+    SetStdSlot(klass, kSlotGet3D, &DwgBlockGet3D);
     PutProp(klass, &zp::LockedOnDrawing, IsSuperDrawLocked());
     PutProp(klass, &zp::NoParts, 1);
     PutProp(klass, &zp::IgnoreByLevel, 1);

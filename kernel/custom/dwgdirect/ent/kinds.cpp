@@ -574,6 +574,18 @@ void CEnt3dPolyline::Outline(std::vector<std::vector<CPoint3D>>* strokes) const
     }
 }
 
+void CEnt3dPolyline::Faces(std::vector<std::vector<CPoint3D>>* faces) const
+{
+    if (!IsMesh() || mSize < 1 || nSize < 1 || double(mSize) * nSize > double(points.size()))
+        return;
+    const bool mClosed = flags & 1, nClosed = flags & 2;
+    const int32_t rows = mClosed ? mSize : mSize - 1, columns = nClosed ? nSize : nSize - 1;
+    auto at = [&](int32_t m, int32_t n) { return points[size_t(m % mSize) * nSize + n % nSize]; };
+    for (int32_t m = 0; m < rows; m++)
+        for (int32_t n = 0; n < columns; n++)
+            faces->push_back({at(m, n), at(m, n + 1), at(m + 1, n + 1), at(m + 1, n)});
+}
+
 // ---- 3D face ----
 
 CEntFace::CEntFace(const velkdwg::FaceRecord& r, CBasic* o) : CEntOutlined(r, o), visibleEdges(0)
@@ -625,6 +637,12 @@ velkdwg::EntityRecord* CEntFace::MakeExchangeRecord(velkdwg::ExportContext* cont
 bool CEntFace::IsSwitchedOn() const { return GetDwgShow3DFaces(); }
 
 int32_t CEntFace::GetVertexCount() const { return corner[3] == corner[2] ? 3 : 4; }
+
+void CEntFace::Faces(std::vector<std::vector<CPoint3D>>* faces) const
+{
+    const int32_t n = GetVertexCount();
+    faces->push_back(std::vector<CPoint3D>(corner, corner + n));
+}
 
 void CEntFace::Outline(std::vector<std::vector<CPoint3D>>* strokes) const
 {
@@ -2021,6 +2039,7 @@ void CEntProxyRef::Dump(TagWriter* w) const
 
 void CEntMText::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
 {
+    if (sink->facesOnly) return;
     if (contents.empty() || !IsDrawable(this, info)) return;
     if (CBlock* b = GetGraphicsBlock()) {
         for (const auto& [h, e] : b->GetEntities()) e->MakeShapes(info, sink);

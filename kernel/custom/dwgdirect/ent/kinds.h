@@ -110,6 +110,8 @@ public:
     CEntBase* Clone(CBasic* owner, DwgHandle handle) const override;
     velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
     void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;
+    // A mesh's quads, the closed rows and columns wrapping round.
+    void Faces(std::vector<std::vector<CPoint3D>>* faces) const override;
     bool IsSwitchedOn() const override;
     bool IsMesh() const { return type == 131; }
 
@@ -133,6 +135,8 @@ public:
     CEntBase* Clone(CBasic* owner, DwgHandle handle) const override;
     velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
     void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;
+    // Its corners, hidden edges or not.
+    void Faces(std::vector<std::vector<CPoint3D>>* faces) const override;
     bool IsSwitchedOn() const override;
     // Three when the fourth corner repeats the third.
     int32_t GetVertexCount() const;

@@ -29,6 +29,9 @@ public:
     // Filled areas in entity coordinates (solids, traces, wide polylines): drawn filled and picked
     // inside.
     virtual void Fills(std::vector<std::vector<CPoint3D>>*) const { }
+    // The polygons of a 3D face or mesh in entity coordinates, for the renderer and the Viz3I
+    // export.
+    virtual void Faces(std::vector<std::vector<CPoint3D>>*) const { }
 
     void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const override;
     int32_t AddExtents(CBoundBox3D* box, CBlockInfo& info) const override;
@@ -358,6 +361,8 @@ public:
     velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
     // The faces' visible edges.
     void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;
+    // Each face of at least three corners that name a vertex.
+    void Faces(std::vector<std::vector<CPoint3D>>* faces) const override;
     bool IsSwitchedOn() const override;
 
     std::vector<CPoint3D> vertices;
