@@ -20,6 +20,7 @@
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 #include "tests/e2e/printing.h"
+#include "tests/e2e/quotation.h"
 #include "tests/e2e/shipped.h"
 #include "tests/e2e/unixrun.h"
 
@@ -325,6 +326,149 @@ TEST(DwgKindsE2E, DravikDesignShowsPrintsAndExplodesAFlatPlansTexts)
         printed(kDir / "flat-plan-label-deleted.pdf", " '!Wohnen' 'Bad 6,1 m' '9,8 m' 885 760"));
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
     fs::remove(plan);
+}
+
+// Dravik Design in developer mode with the codec's fixture of every kind (a solid and a pattern
+// hatch, 3D faces, a polyface and a polygon mesh): with "ACadShow3DFaces" and
+// "ACadShowHatchPattern" at 0 they are left out, at 1 they show as the golden image has it. The
+// developer key "o" opens the viewer of the imported layers, whose sheet lists the fixture's
+// layers; the "on" cell of layer 0 switches it off, its geometry goes on the redraw, and the saved
+// drawing then asks to be saved on closing.
+TEST(DwgKindsE2E, DravikDesignShowsFacesAndHatchesAndTheDevelopersLayerViewer)
+{
+    fs::create_directories(kDir);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zr", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegDeleteValueA(key, "ACAD_VERSION");
+    RegCloseKey(key);
+    const fs::path source = kDir / "every-kind.dxf";
+    fs::remove(source);
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / "libs" / "dwg" / "data" / "entities-2000.dxf",
+                  source);
+    // The imported fixture's canvas with both switches at the value.
+    auto imported = [&](const char* on, shipped::Run& run) {
+        EXPECT_TRUE(run.Ready()) << run.Why();
+        if (!run.Ready()) return harness::Capture {};
+        SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER);
+        EXPECT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+        std::string why;
+        EXPECT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(source.string()), &why))
+            << why;
+        HWND dialog = shipped::VisiblePopup(run, "DWG/DXF import", 20000);
+        EXPECT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
+        if (!dialog) return harness::Capture {};
+        Sleep(500);
+        // At 1:50 (the second cell of the scale row): the fixture's 180 mm become 9 m.
+        HWND scales = nullptr;
+        RECT r {};
+        for (HWND setting : harness::Descendants(dialog, "zr-setting")) {
+            RECT t {};
+            GetWindowRect(setting, &t);
+            if (!scales || t.right - t.left < r.right - r.left) scales = setting, r = t;
+        }
+        EXPECT_NE(scales, nullptr) << "the import dialog shows no scale row";
+        if (scales) {
+            SetForegroundWindow(dialog);
+            const int w = (r.right - r.left) / 4;
+            planner::ClickAt(POINT {r.left + w + w / 2, (r.top + r.bottom) / 2});
+            Sleep(300);
+        }
+        harness::ClickButton(dialog, "OK");
+        if (HWND question = harness::WaitForDialogWithButton(run.Process(), "No", 3000))
+            harness::ClickDialogButton(question, "No");
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000));
+        Sleep(2000);
+        shipped::Run::Keep(run.Window(), kDir / (std::string("every-kind-") + on + ".bmp"));
+        return harness::CaptureWindow(run.Canvas());
+    };
+    harness::Capture hidden;
+    {
+        shipped::Run run(harness::Edition::Design, {"dev"},
+                         {{{"ZR", "ACadShow3DFaces", "0"}}, {{"ZR", "ACadShowHatchPattern", "0"}}});
+        hidden = imported("0", run);
+        EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+    }
+    ASSERT_GT(hidden.width, 0);
+
+    shipped::Run run(harness::Edition::Design, {"dev"},
+                     {{{"ZR", "ACadShow3DFaces", "1"}}, {{"ZR", "ACadShowHatchPattern", "1"}}});
+    const harness::Capture shown = imported("1", run);
+    ASSERT_EQ(shown.width, hidden.width);
+    ASSERT_EQ(shown.height, hidden.height);
+    // The hatches' fill and strokes and the faces' and meshes' wire frames come with the switches.
+    int more = 0;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 320; x < shown.width; ++x) more += shown.At(x, y) != hidden.At(x, y) ? 1 : 0;
+    EXPECT_GT(more, 300) << "the switches changed " << more << " pixels";
+    const fs::path shot = kDir / "every-kind-shown.bmp";
+    ASSERT_TRUE(harness::SaveBmp(shown, shot.string()));
+    const std::string compared =
+        Check("shown " + unixrun::UnixPath(fs::path(ZR_E2E_DATA) / "every-kind-golden.png") + " " +
+                  unixrun::UnixPath(shot),
+              kDir / "every-kind-shown.txt");
+    EXPECT_NE(compared.find("status 0"), std::string::npos) << compared;
+
+    // Saved: unchanged from here on, until the viewer switches a layer.
+    const fs::path saved = kDir / "every-kind.zr";
+    fs::remove(saved);
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())));
+    RECT client {};
+    GetClientRect(run.Canvas(), &client);
+    POINT corner {client.right - 8, client.bottom - 8};
+    ClientToScreen(run.Canvas(), &corner);
+    run.Focus();
+    planner::ClickAt(corner);
+    Sleep(300);
+    mainwin::Press('O');
+    HWND viewer = mainwin::WaitForShownPopup(run.Process().pid, "Imported drawings' layers");
+    ASSERT_NE(viewer, nullptr) << "the developer key o opened no viewer";
+    std::vector<HWND> sheets = harness::Descendants(viewer, "zr-sheet");
+    ASSERT_EQ(sheets.size(), 1u);
+    auto copied = [&] {
+        quotation::EmptyClipboardNow();
+        POINT p {60, 29};
+        ClientToScreen(sheets[0], &p);
+        planner::ClickAt(p, true);
+        if (!WaitForPopupMenu(run.Process().pid, 5000)) return std::string();
+        if (!harness::HighlightMenuEntry(run.Window(), "Copy")) return std::string();
+        mainwin::Press(VK_RETURN);
+        std::string text;
+        WaitUntil([&] { return !(text = quotation::Clipboard()).empty(); }, 5000);
+        return text;
+    };
+    const std::string listed = copied();
+    for (const char* layer : {"\t0\t", "\tWalls\t", "\tHidden\t", "\tFrozen\t", "\tBlocks\t"})
+        EXPECT_NE(listed.find(layer), std::string::npos) << layer << " not in " << listed;
+    // Layer 0's row (rows of 20 pixels under the header; its "on" cell beyond the number, name
+    // and handle columns).
+    int row = 0;
+    for (int r = 1; r < 100 && !row; r++)
+        if (listed.find("\n" + std::to_string(r) + "\t0\t") != std::string::npos) row = r;
+    ASSERT_GT(row, 0) << listed;
+    const harness::Capture before = harness::CaptureWindow(run.Canvas());
+    POINT on {26 + 166 + 56 + 20, row * 20 + 9};
+    ClientToScreen(sheets[0], &on);
+    planner::ClickAt(on);
+    Sleep(1500);
+    shipped::Run::Keep(viewer, kDir / "viewer-layer-0-off.bmp");
+    EXPECT_NE(copied().find(std::to_string(row) + "\t0\t\tfalse\t"), std::string::npos);
+    const harness::Capture after = harness::CaptureWindow(run.Canvas());
+    int gone = 0;
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 320; x < after.width; ++x) gone += after.At(x, y) != before.At(x, y) ? 1 : 0;
+    EXPECT_GT(gone, 500) << "switching layer 0 off changed " << gone << " pixels";
+    shipped::Run::Keep(run.Window(), kDir / "layer-0-off.bmp");
+    harness::ClickButton(viewer, "Close");
+
+    PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+    HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 10000);
+    EXPECT_NE(question, nullptr) << "closing did not ask to save the switched layer";
+    if (question) harness::ClickDialogButton(question, "Don't save");
+    EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
+    fs::remove(source);
+    fs::remove(saved);
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
+#include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/sheet.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/colour.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/reload.h"
 #include "kernel/custom/dwgdirect/root.h"
@@ -107,6 +109,19 @@ void AfterPaint(ZrWidget, PixWindowRec* px, int column, int row, double x, doubl
 
 int PressClose(ZrWidget) { return 1; }
 
+void CopySheet()
+{
+    if (ZrWidget sheet = W("LayerSheet")) ZrCopySheetToClipboard(sheet);
+}
+
+// The sheet's text onto the clipboard, for the developer's notes.
+void SheetMenu(ZrWidget, pseq* items, int, int)
+{
+    AppendPSeq(items, ZrNewMenuItem(nullptr, "DwgGlobalDataViewerCopy",
+                                    GetRs(kPkg, "DwgGlobalDataViewerCopy"), "", "", 1, 0, 0,
+                                    &CopySheet, nullptr));
+}
+
 void Build();
 
 void Reopen(double x, double y, float, float)
@@ -131,6 +146,7 @@ void Build()
     callbacks.size = &Size;
     callbacks.select = &Select;
     callbacks.drawCell = &AfterPaint;
+    callbacks.contextMenu = &SheetMenu;
     ZrWidget sheet =
         CreateSheet(control, kColumns, 12, 0, 1, 1, 0, 1, &callbacks, 10, 10, 100, 100);
     Put("LayerSheet", sheet);

@@ -17,7 +17,8 @@ The same tree written as DWG 2000 (<fixture>-exported.dwg) is read by libredwg-w
 layers the DXF copy has, and its model space's one insert.
 
 The page kinds.pdf that DwgShapes drew: pdftotext finds its texts (the umlaut, "\u00b2" and
-the decoded degree sign included), and poppler's rendering is dark inside its solid.
+the decoded degree sign included), and poppler's rendering is dark inside its solid and its
+solid hatch, light in the hatch's hole.
 
 Usage: kinds_check.py FIXTURES ARTIFACTS SAMPLE_PLAN
 """
@@ -411,6 +412,10 @@ def check_pdf(pdf):
         failures.append("%s: the solid is not filled" % pdf)
     if grey(350, 650) < 128:
         failures.append("%s: ink above the solid" % pdf)
+    if not all(grey(x, y) < 128 for x, y in ((460, 510), (540, 590), (470, 550))):
+        failures.append("%s: the solid hatch is not filled" % pdf)
+    if grey(500, 550) < 128:
+        failures.append("%s: the solid hatch's hole is filled" % pdf)
     failures += check_pdf_text_shapes(pdf)
     return failures
 

@@ -1125,6 +1125,12 @@ TEST_F(DwgShapes, TextsAndFillsIntoPdf)
     CEntTrace solid(ms, 115);
     solid.corners = {CPoint3D(300, 500, 0), CPoint3D(400, 500, 0), CPoint3D(300, 600, 0),
                      CPoint3D(400, 600, 0)};
+    // A solid hatch with a hole.
+    CEntHatch hatch(ms);
+    hatch.loops = {
+        {1, {CPoint2D(450, 500), CPoint2D(550, 500), CPoint2D(550, 600), CPoint2D(450, 600)}},
+        {0, {CPoint2D(480, 530), CPoint2D(520, 530), CPoint2D(520, 570), CPoint2D(480, 570)}}};
+    hatch.SetLayer(layer);
     room.SetLayer(layer);
     solid.SetLayer(layer);
     ZrSetPdfLibraryFile(nullptr);
@@ -1140,7 +1146,7 @@ TEST_F(DwgShapes, TextsAndFillsIntoPdf)
     // Points of the drawing to output units: y turned, 20 units to the point.
     info.PushTransform(CMatrix4x3(CPoint3D(20, -20, 20), CPoint3D(0, 20 * 800, 0)));
     for (CEntBase* e :
-         std::initializer_list<CEntBase*> {&room, &angle, &plain, &wide, &lean, &solid})
+         std::initializer_list<CEntBase*> {&room, &angle, &plain, &wide, &lean, &solid, &hatch})
         e->Draw(px, kEntOutputPdf, info, nullptr);
     info.PopTransform();
     ZrPdfEndPage();
