@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "kernel/basic/colour.h"
 #include "kernel/basic/hash.h"
+#include "kernel/basic/seq.h"
 #include "kernel/class/classinit.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
@@ -20,6 +22,8 @@
 #include "kernel/custom/dwgdirect/root.h"
 #include "kernel/custom/dwgdirect/tables.h"
 #include "kernel/pkg/pkg.h"
+#include "kernel/t3d/material3d.h"
+#include "kernel/t3d/transform3d.h"
 #include "kernel/t3d/viz3i.h"
 #include "std/common/acad/facetwalk.h"
 #include "std/common/classes.h"
@@ -92,12 +96,14 @@ TEST_F(DwgBody3D, FacesAndMeshesBecomeTheRenderersMeshes)
     auto* face = new CEntFace(block);
     face->GiveHandle(model->NewHandle());
     face->SetLayer(furniture->GetHandle());
+    face->SetColor(CColor(CColor::LAYER, 0, 0));
     face->corner[0] = CPoint3D(0, 0, 0), face->corner[1] = CPoint3D(1000, 0, 0);
     face->corner[2] = face->corner[3] = CPoint3D(1000, 1000, 500);
     block->AddEntity(face);
     auto* grid = new CEnt3dPolyline(block, 131);
     grid->GiveHandle(model->NewHandle());
     grid->SetLayer(terrain->GetHandle());
+    grid->SetColor(CColor(CColor::LAYER, 0, 0));
     grid->mSize = 3, grid->nSize = 4;
     for (int m = 0; m < 3; m++)
         for (int n = 0; n < 4; n++)
@@ -119,6 +125,19 @@ TEST_F(DwgBody3D, FacesAndMeshesBecomeTheRenderersMeshes)
     Obj3D body = MakeDwgBlockBody3D(obj, &faces);
     ASSERT_NE(body, 0);
     EXPECT_EQ(faces, 1 + 6 + 2);
+    // One mesh a layer: the furniture's red, the terrain's green.
+    pseq* meshes = GetPrimChildren3D(body);
+    ASSERT_NE(meshes, nullptr);
+    std::vector<rgb> colours;
+    for (int i = meshes->first; i <= meshes->last; i++) {
+        rgb c = 0;
+        ASSERT_TRUE(GetPrimRGB3D(PrimOfPtr(meshes->cells[i]), &c));
+        colours.push_back(c);
+    }
+    std::sort(colours.begin(), colours.end());
+    std::vector<rgb> layers {MakeRgb(255, 0, 0), MakeRgb(0, 255, 0)};
+    std::sort(layers.begin(), layers.end());
+    EXPECT_EQ(colours, layers);
     SetDwgShowSwitches(true, false);
     EXPECT_EQ(MakeDwgBlockBody3D(obj, &faces), 0);
     EXPECT_EQ(faces, 0);
@@ -176,6 +195,11 @@ TEST_F(DwgBody3D, FacesAndMeshesBecomeTheRenderersMeshes)
     }
     EXPECT_EQ(names, (std::vector<std::string> {"Furniture", "Terrain"}));
     FreeViz3IEntity(v);
+    // Written as the developer's export writes it, for tests/e2e/check_viz3i_parts.py.
+    const fs::path viz = dir / "imported-faces.3d";
+    fs::remove(viz);
+    EXPECT_TRUE(WriteDwgBlockViz3I(obj, viz.string()));
+    EXPECT_TRUE(fs::exists(viz));
 }
 
 }  // namespace
