@@ -410,6 +410,34 @@ TEST(DwgKindsE2E, DravikDesignShowsFacesAndHatchesAndTheDevelopersLayerViewer)
               kDir / "every-kind-shown.txt");
     EXPECT_NE(compared.find("status 0"), std::string::npos) << compared;
 
+    // The developer's Viz3I export from the drawing's menu: its faces and meshes, all on layer 0,
+    // are one mesh named after it.
+    POINT on {-1, -1};
+    for (int y = 0; y < shown.height && on.x < 0; ++y)
+        for (int x = 320; x < shown.width && on.x < 0; ++x)
+            if (harness::NearColour(shown.At(x, y), 0x000000, 48)) on = POINT {x, y};
+    ASSERT_GE(on.x, 0) << "nothing of the drawing on the canvas";
+    ClientToScreen(run.Canvas(), &on);
+    const fs::path viz = fs::path(run.Installation().UserDataDir()) / "test.3d";
+    fs::remove(viz);
+    run.Focus();
+    planner::ClickAt(on);
+    Sleep(300);
+    planner::ClickAt(on, true);
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no menu on the drawing";
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "ExportViz3I(Developer)"))
+        << "the drawing's menu has no Viz3I export in developer mode";
+    mainwin::Press(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(viz); }, 20000)) << "no " << viz;
+    const fs::path parts = kDir / "every-kind-viz3i.txt";
+    fs::copy_file(viz, kDir / "every-kind.3d", fs::copy_options::overwrite_existing);
+    const std::string read = unixrun::Run(
+        "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/check_viz3i_parts.py") + " " +
+            unixrun::UnixPath(kDir / "every-kind.3d") + " " + unixrun::UnixPath(parts) + " 0",
+        kDir / "every-kind-viz3i-run.txt", 60000);
+    EXPECT_EQ(harness::ReadTextFile(parts.string()).rfind("ok ", 0), 0u)
+        << read << harness::ReadTextFile(parts.string());
+
     // Saved: unchanged from here on, until the viewer switches a layer.
     const fs::path saved = kDir / "every-kind.zr";
     fs::remove(saved);
@@ -448,9 +476,9 @@ TEST(DwgKindsE2E, DravikDesignShowsFacesAndHatchesAndTheDevelopersLayerViewer)
         if (listed.find("\n" + std::to_string(r) + "\t0\t") != std::string::npos) row = r;
     ASSERT_GT(row, 0) << listed;
     const harness::Capture before = harness::CaptureWindow(run.Canvas());
-    POINT on {26 + 166 + 56 + 20, row * 20 + 9};
-    ClientToScreen(sheets[0], &on);
-    planner::ClickAt(on);
+    POINT cell {26 + 166 + 56 + 20, row * 20 + 9};
+    ClientToScreen(sheets[0], &cell);
+    planner::ClickAt(cell);
     Sleep(1500);
     shipped::Run::Keep(viewer, kDir / "viewer-layer-0-off.bmp");
     EXPECT_NE(copied().find(std::to_string(row) + "\t0\t\tfalse\t"), std::string::npos);
