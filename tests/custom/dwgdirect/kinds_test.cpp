@@ -1844,3 +1844,71 @@ TEST_F(DwgShapes, HatchLoopsKeepTheirEdges)
 }
 
 }  // namespace dwgkinds_test
+
+namespace dwgkinds_test {
+
+// An attribute definition shows the insert's value inside an insert that has one, else its
+// default, else its tag (a constant one its own inside inserts too); what one walk showed does
+// not carry over into the next, in either order.
+TEST_F(DwgShapes, AttributeDefinitionsShowValueDefaultOrTag)
+{
+    struct Sink : CShapeSink {
+        std::vector<std::string> texts;
+        void Line(const CPoint3D&, const CPoint3D&, uint32_t) override { }
+        void Text(const CPoint3D&, const CPoint3D&, const CPoint3D&, const std::string& t,
+                  uint32_t) override
+        {
+            texts.push_back(t);
+        }
+    };
+    auto* door = new CBlock("DOOR", "", CPoint3D(), &root, root.NewHandle());
+    root.AddBlock(door);
+    auto* def = new CEntAttrDef("WIDTH", "Width", "760", 0, 100, layer, 0, door, root.NewHandle());
+    door->AddEntity(def);
+    CEntBlockRef withValue(door->GetHandle(), CPoint3D(1000, 0, 0), CPoint3D(1, 1, 1),
+                           CPoint3D(0, 0, 1), 0, layer, 0, ms, root.NewHandle());
+    auto value = std::make_unique<CEntAttribute>(ms);
+    value->tag = "WIDTH";
+    value->text = "885";
+    value->height = 100;
+    value->SetLayer(layer);
+    withValue.values.push_back(std::move(value));
+    CEntBlockRef without(door->GetHandle(), CPoint3D(3000, 0, 0), CPoint3D(1, 1, 1),
+                         CPoint3D(0, 0, 1), 0, layer, 0, ms, root.NewHandle());
+    auto shown = [&](const CEntBase& e) {
+        Sink sink;
+        CBlockInfo info;
+        e.MakeShapes(info, &sink);
+        return sink.texts;
+    };
+    using Texts = std::vector<std::string>;
+    // Inside an insert a definition that is not constant gives way to the insert's values, and
+    // shows nothing where the insert has none.
+    struct Case {
+        const char* defaultText;
+        int32_t flags;
+        Texts valued, bare, alone;
+    } cases[] = {{"760", 0, {"885"}, {}, {"760"}},
+                 {"", 0, {"885"}, {}, {"WIDTH"}},
+                 {"760", 8, {"760", "885"}, {"760"}, {"760"}},
+                 {"", 8, {"WIDTH", "885"}, {"WIDTH"}, {"WIDTH"}}};
+    for (const Case& c : cases) {
+        def->text = c.defaultText;
+        def->flags = c.flags;
+        for (bool valuedFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.defaultText) +
+                         (valuedFirst ? " valued first" : " bare first"));
+            if (valuedFirst) {
+                EXPECT_EQ(shown(withValue), c.valued);
+            }
+            EXPECT_EQ(shown(without), c.bare);
+            EXPECT_EQ(shown(*def), c.alone);
+            if (!valuedFirst) {
+                EXPECT_EQ(shown(withValue), c.valued);
+            }
+            EXPECT_EQ(shown(without), c.bare);
+        }
+    }
+}
+
+}  // namespace dwgkinds_test
