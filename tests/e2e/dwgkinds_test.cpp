@@ -12,15 +12,19 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/e2e.h"
 #include "tests/e2e/mainwin.h"
+#include "tests/e2e/plankit.h"
 #include "tests/e2e/planner.h"
 #include "tests/e2e/printing.h"
 #include "tests/e2e/quotation.h"
+#include "tests/e2e/renderdialog.h"
 #include "tests/e2e/shipped.h"
 #include "tests/e2e/unixrun.h"
 
@@ -497,6 +501,117 @@ TEST(DwgKindsE2E, DravikDesignShowsFacesAndHatchesAndTheDevelopersLayerViewer)
     EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
     fs::remove(source);
     fs::remove(saved);
+}
+
+// The visible edit just below the label, where the render setup puts the camera's heights.
+HWND EditBelow(HWND dialog, const std::string& label)
+{
+    HWND text = harness::VisibleWithText(dialog, "Static", label);
+    if (!text) return nullptr;
+    RECT l {};
+    GetWindowRect(text, &l);
+    for (HWND edit : harness::VisibleDescendants(dialog, "Edit")) {
+        RECT e {};
+        GetWindowRect(edit, &e);
+        if (std::abs(e.left - l.left) <= 10 && e.top >= l.bottom - 2 && e.top <= l.bottom + 30)
+            return edit;
+    }
+    return nullptr;
+}
+
+// A length typed over the field's text in the unit it shows, taken with Tab as a user's keys are.
+void TypeLength(HWND edit, double metres)
+{
+    const std::string shown = harness::FieldText(edit);
+    const double factor = shown.find("mm") != std::string::npos   ? 1000
+                          : shown.find("cm") != std::string::npos ? 100
+                                                                  : 1;
+    char text[40];
+    std::snprintf(text, sizeof text, "%g", metres * factor);
+    PostMessageA(edit, EM_SETSEL, 0, -1);
+    harness::PostText(edit, text);
+    WaitUntil([&] { return harness::FieldText(edit) == text; }, 3000);
+    PostMessageA(edit, WM_CHAR, '\t', 0);
+    Sleep(300);
+}
+
+// The full edition renders an imported drawing's 3D face in its layer's colour: a 4 m square
+// on the red layer "Roof", photographed by a camera 6 m up beside it aimed down at its middle.
+TEST(DwgKindsE2E, TheFullEditionRendersAnImportedFaceInItsLayersColour)
+{
+    fs::create_directories(kDir);
+    const fs::path source = kDir / "roof-face.dxf";
+    fs::remove(source);
+    const std::string made =
+        unixrun::Run("/usr/bin/python3 " +
+                         unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_face_fixture.py") +
+                         " " + unixrun::UnixPath(source),
+                     kDir / "roof-face-made.txt", 60000);
+    ASSERT_TRUE(fs::exists(source)) << made;
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
+    const RECT plan = run.Plan();
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(source.string()), &why))
+        << why;
+    HWND dialog = shipped::VisiblePopup(run, "DWG/DXF import", 20000);
+    ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
+    Sleep(500);
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "No", 3000))
+        harness::ClickDialogButton(question, "No");
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000));
+    Sleep(1500);
+    const RECT face = plankit::Added(run.Canvas(), empty, plan);
+    ASSERT_GT(face.right - face.left, 40) << "the face shows no outline in the plan";
+    // Within the plan that shows: the camera below the face's middle, over the face where the
+    // plan ends first.
+    const LONG bottom = std::min(face.bottom, plan.bottom);
+    const POINT camera {(face.left + face.right) / 2,
+                        std::min<LONG>(bottom + (bottom - face.top) / 2, plan.bottom - 60)};
+    const POINT middle {camera.x, std::min<LONG>((face.top + bottom) / 2, camera.y - 100)};
+    shipped::AimCamera(run, run.Entry("Camera"), camera, middle);
+    shipped::Run::Keep(run.Window(), kDir / "roof-face-plan.bmp");
+    HWND setup = shipped::OpenRenderSetup(run, camera, middle);
+    ASSERT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
+    HWND up = EditBelow(setup, "Camera height"), down = EditBelow(setup, "Target height");
+    ASSERT_TRUE(up && down) << "the render setup shows no camera and target heights";
+    TypeLength(up, 6);
+    TypeLength(down, 0);
+    HWND picture = shipped::Render(run, setup, "Photo", &why);
+    ASSERT_NE(picture, nullptr) << why;
+    HWND canvas = harness::FindChild(picture, "zr-render");
+    ASSERT_NE(canvas, nullptr);
+    // The picture once it has come whole: the same twice, a second apart.
+    harness::Capture photo = harness::CaptureWindow(canvas);
+    WaitUntil(
+        [&] {
+            Sleep(1000);
+            const harness::Capture now = harness::CaptureWindow(canvas);
+            const bool settled = now.pixels == photo.pixels && now.DistinctColours() > 2;
+            photo = now;
+            return settled;
+        },
+        60000);
+    ASSERT_TRUE(harness::SaveBmp(photo, (kDir / "roof-face-photo.bmp").string()));
+    // The face fills a fifth of the picture and more, red well above green and blue (lit, so
+    // not the layer's pure red).
+    int red = 0, all = 0;
+    for (int y = 0; y < photo.height; y++)
+        for (int x = 0; x < photo.width; x++, all++) {
+            const unsigned c = photo.At(x, y);
+            const int r = int(c >> 16 & 0xff), g = int(c >> 8 & 0xff), b = int(c & 0xff);
+            red += r > 60 && r > g + 40 && r > b + 40 ? 1 : 0;
+        }
+    EXPECT_GT(red, all / 5) << red << " of " << all << " pixels are red";
+    PostMessageA(picture, WM_CLOSE, 0, 0);
+    PostMessageA(setup, WM_CLOSE, 0, 0);
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+    fs::remove(source);
 }
 
 }  // namespace
