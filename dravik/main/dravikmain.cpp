@@ -48,6 +48,7 @@
 #include "kernel/t3d/reset3d.h"
 #include "kernel/ui/dbedit/dbedit.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
+#include "std/common/dwg/viewer.h"
 #include "std/common/reseditdb.h"
 #include "std/common/stdcommon.h"
 
@@ -277,6 +278,9 @@ intptr_t DravikDeveloperKey(PkgObject*, int32_t key)
                 ExpandPathVars(expanded, "$ZR_HOME\\dravik\\arrangements\\test.arr"));
         break;
     }
+    case 'o':
+        OpenDwgGlobalDataViewer();  // as on the standard package's pages
+        break;
     case 'z':
         DravikOpenCalc();
         break;

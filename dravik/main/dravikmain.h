@@ -24,8 +24,8 @@ intptr_t DravikOfferLanguages(PkgObject* pkg);
 // (the standard package's entries first there).
 intptr_t DravikAddMenus(PkgObject* pkg, const char* window, const char* menu, void* list);
 // Slot: the developer keys c (the quotation's rows), d (rebuild the price-list database), e (the
-// drawing's objects) and n (a path with its variables expanded), on the debug console, and z (the
-// calculation dialog).
+// drawing's objects) and n (a path with its variables expanded), on the debug console, o (the
+// viewer of the imported drawings' layers) and z (the calculation dialog).
 intptr_t DravikDeveloperKey(PkgObject* pkg, int32_t key);
 // Slot: the outline inside a print-area frame's page of w by h: the page's two halves inside the
 // drawing page's margins (print-constants).

@@ -491,8 +491,9 @@ void DwgReader::Object(Handle expected, size_t offset)
             int32_t graphics = r.RL();
             if (graphics < 0) Fail(kDamaged, "DWG: proxy graphics of a negative size");
             r.Need(uint64_t(graphics) * 8);
-            if (kind == Kind::None || kind == Kind::Proxy) {
-                Vec<uint8_t>& g = out.e.As<ProxyData>().graphics;
+            if (kind == Kind::None || kind == Kind::Proxy || kind == Kind::MText) {
+                Vec<uint8_t>& g =
+                    kind == Kind::MText ? out.e.header.graphics : out.e.As<ProxyData>().graphics;
                 for (int32_t i = 0; i < graphics; i++) g.push_back(r.RC());
             } else {
                 r.Seek(r.Position() + uint64_t(graphics) * 8);

@@ -1127,6 +1127,7 @@ bool DxfReader::CommonGroup(Entity& e, bool& inEntitySubclass, bool& ownerSeen, 
     case 92:
     case 310:
         // Proxy graphics belong to the entity part; elsewhere the kinds use these codes.
+        if (c == 310 && inEntitySubclass && e.kind == Kind::MText) g_.AppendBinary(h.graphics);
         return inEntitySubclass && e.kind != Kind::Proxy;
     case 347:
     case 348:

@@ -113,6 +113,9 @@ struct EntityHeader {
     bool invisible = false;
     bool paperSpace = false;
     Vec<XData> xdata;
+    // The substitute graphics (the proxy graphics stream), kept for the kinds that may show
+    // through them (multiline texts); a proxy keeps its own.
+    Vec<uint8_t> graphics;
 };
 
 struct LineData {

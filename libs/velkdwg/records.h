@@ -576,8 +576,10 @@ struct MTextRecord : EntityRecord {
     Point3 position {0, 0, 0};
     Point3 second {0, 0, 0};
     char* contents = nullptr;
-    PtrArray<EntityRecord>* graphics = nullptr;
-    double geometry[5] = {0, 0, 0, 0, 0};
+    PtrArray<EntityRecord>* graphics = nullptr;  // the substitute graphics, or none
+    double geometry[3] = {0, 0, 0};              // height, reference width, line spacing
+    int64_t graphicsBlock = 0;  // a handle free in the drawing, for the block of the graphics
+    double spare = 0;
     int32_t values[4] = {0, 0, 0, 0};
 };
 
@@ -602,11 +604,50 @@ struct DimensionRecord : EntityRecord {
 
 // A hatch boundary loop: its outline as points in the hatch's plane (curved edges cut into
 // strokes by the library).
+// An edge of a hatch's edge loop. 0 line: a to b. 1 circular arc: centre a, radius, start and end
+// angle (radians). 2 elliptic arc: centre a, the major axis' end b from it, radius the minor
+// axis' ratio, start and end parameter. Arcs run counter-clockwise, clockwise with flags bit 0.
+// 3 spline: degree, flags bit 0 rational and bit 1 periodic, knots, weights, control points.
+struct HatchEdgeRecord {
+    ~HatchEdgeRecord()
+    {
+        delete knots;
+        delete weights;
+        delete controlPoints;
+    }
+    int32_t type = 0;
+    int32_t flags = 0;
+    Point2 a {0, 0};
+    Point2 b {0, 0};
+    double radius = 0;
+    double start = 0;
+    double end = 0;
+    int32_t degree = 3;
+    int32_t pad = 0;
+    ValueArray<double>* knots = nullptr;
+    ValueArray<double>* weights = nullptr;
+    ValueArray<Point2>* controlPoints = nullptr;
+};
+
+// A loop: its boundary cut into points, and what it is made of: a polyline loop (flags bit 1)
+// its vertices with one bulge each, an edge loop its edges; the handles of the objects it is
+// associated with.
 struct HatchLoopRecord {
-    ~HatchLoopRecord() { delete points; }
+    ~HatchLoopRecord()
+    {
+        delete points;
+        delete vertices;
+        delete bulges;
+        delete edges;
+        delete sources;
+    }
     int32_t flags = 0;  // 1 external, 2 polyline, 16 outermost
     int32_t pad = 0;
     ValueArray<Point2>* points = nullptr;
+    ValueArray<Point2>* vertices = nullptr;
+    ValueArray<double>* bulges = nullptr;
+    PtrArray<HatchEdgeRecord>* edges = nullptr;
+    ValueArray<int64_t>* sources = nullptr;
 };
 
 // A pattern line family of a hatch: lines at the angle through the base point, one offset from
@@ -875,6 +916,7 @@ static_assert(sizeof(MTextRecord) == 200 && offsetof(MTextRecord, style) == 80);
 static_assert(offsetof(MTextRecord, position) == 88 && offsetof(MTextRecord, second) == 112);
 static_assert(offsetof(MTextRecord, contents) == 136 && offsetof(MTextRecord, graphics) == 140);
 static_assert(offsetof(MTextRecord, geometry) == 144 && offsetof(MTextRecord, values) == 184);
+static_assert(offsetof(MTextRecord, graphicsBlock) == 168);
 static_assert(sizeof(LeaderRecord) == 128 && offsetof(LeaderRecord, firstRef) == 80);
 static_assert(offsetof(LeaderRecord, secondRef) == 88 && offsetof(LeaderRecord, vertices) == 96);
 static_assert(offsetof(LeaderRecord, annoHeight) == 104);

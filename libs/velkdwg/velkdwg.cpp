@@ -11,6 +11,7 @@
 #include <new>
 #include <strings.h>
 
+#include "libs/dwg/curves.h"
 #include "libs/dwg/toolkit.h"
 #include "libs/velkdwg/records.h"
 
@@ -80,6 +81,65 @@ void CodecColor(const Color& c, int16_t* aci, int32_t* trueColor)
 }
 
 // ---- file to tree ----
+
+// The hatch path a loop record gives: its own vertices and bulges or edges, else its boundary
+// points as a polyline path; false when it has nothing to give.
+bool PathOf(const HatchLoopRecord& loop, dwg::HatchPath* path)
+{
+    // The associated objects are not written: the written file numbers its objects anew.
+    path->flags = loop.flags & ~4;
+    if ((loop.flags & 2) && loop.vertices && loop.vertices->count >= 2) {
+        for (int32_t j = 0; j < loop.vertices->count; j++) {
+            path->points.push_back({loop.vertices->items[j].x, loop.vertices->items[j].y});
+            const double bulge = loop.bulges && j < loop.bulges->count ? loop.bulges->items[j] : 0;
+            path->bulges.push_back(bulge);
+            path->hasBulge = path->hasBulge || bulge != 0;
+        }
+        return true;
+    }
+    if (!(loop.flags & 2) && loop.edges && loop.edges->count > 0) {
+        for (int32_t j = 0; j < loop.edges->count; j++) {
+            const HatchEdgeRecord* x = loop.edges->items[j];
+            if (!x || x->type < 0 || x->type > 3) continue;
+            dwg::HatchEdge g;
+            g.type = int16_t(x->type + 1);
+            g.a = {x->a.x, x->a.y};
+            g.b = {x->b.x, x->b.y};
+            g.radius = x->radius;
+            g.start = x->start;
+            g.end = x->end;
+            g.counterClockwise = !(x->flags & 1);
+            if (x->type == 3) {
+                // A spline whose knots do not fit its control points goes as the points.
+                const int32_t cp = x->controlPoints ? x->controlPoints->count : 0;
+                if (!x->knots || x->degree < 1 || cp <= x->degree ||
+                    x->knots->count != cp + x->degree + 1) {
+                    path->edges.clear();
+                    break;
+                }
+                g.degree = x->degree;
+                g.rational = x->flags & 1;
+                g.periodic = x->flags & 2;
+                for (int32_t k = 0; x->knots && k < x->knots->count; k++)
+                    g.knots.push_back(x->knots->items[k]);
+                for (int32_t k = 0; x->weights && k < x->weights->count; k++)
+                    g.weights.push_back(x->weights->items[k]);
+                for (int32_t k = 0; x->controlPoints && k < x->controlPoints->count; k++)
+                    g.controlPoints.push_back(
+                        {x->controlPoints->items[k].x, x->controlPoints->items[k].y});
+                g.counterClockwise = true;
+            }
+            path->edges.push_back(g);
+        }
+        if (!path->edges.empty() && path->edges.size() == size_t(loop.edges->count)) return true;
+    }
+    if (!loop.points || loop.points->count < 3) return false;
+    path->flags |= 2;  // written as a polyline loop
+    path->edges.clear();
+    for (int32_t j = 0; j < loop.points->count; j++)
+        path->points.push_back({loop.points->items[j].x, loop.points->items[j].y});
+    return true;
+}
 
 class TreeBuilder {
 public:
@@ -360,6 +420,11 @@ private:
             r->values[0] = m.attachment;
             r->values[1] = m.drawingDirection;
             r->values[2] = m.lineSpacingStyle;
+            if (!e.header.graphics.empty()) {
+                // Shown through its substitute graphics: their block takes a free handle.
+                r->graphics = ProxyGraphicsOf(e.header.graphics, e);
+                r->graphicsBlock = int64_t(freeHandle_++);
+            }
             out = std::move(r);
             break;
         }
@@ -502,7 +567,9 @@ private:
                 if (c.dxfName == dxfName) r->className = Text(c.cppName);
             r->graphicsBlock = int64_t(freeHandle_++);
             if (const auto* p = std::get_if<dwg::ProxyData>(&e.data))
-                ProxyGraphicsOf(p->graphics, e, r.get());
+                r->graphics = ProxyGraphicsOf(p->graphics, e);
+            else
+                r->graphics = ProxyGraphicsOf({}, e);
             out = std::move(r);
             break;
         }
@@ -516,7 +583,7 @@ private:
     // The entities a proxy's graphics draw: circles, arcs, polylines and polygons, in the colour
     // the stream sets last (else the proxy's own). A command that does not fit the stream ends
     // the reading; what came before it is kept.
-    void ProxyGraphicsOf(const dwg::Vec<uint8_t>& g, const dwg::Entity& proxy, ProxyRecord* out)
+    PtrArray<EntityRecord>* ProxyGraphicsOf(const dwg::Vec<uint8_t>& g, const dwg::Entity& proxy)
     {
         std::vector<std::unique_ptr<EntityRecord>> made;
         auto i32 = [&](size_t at) {
@@ -584,8 +651,9 @@ private:
             }
             at = end;
         }
-        out->graphics = NewPtrArray<EntityRecord>(made.size());
-        for (size_t k = 0; k < made.size(); k++) out->graphics->items[k] = made[k].release();
+        auto* out = NewPtrArray<EntityRecord>(made.size());
+        for (size_t k = 0; k < made.size(); k++) out->items[k] = made[k].release();
+        return out;
     }
 
     // The multiline: each vertex with the parameters of every element line at it.
@@ -721,9 +789,22 @@ private:
                             },
                             &pts);
                     } else if (g.type == 4) {
-                        const auto& through =
-                            g.fitPoints.size() >= 2 ? g.fitPoints : g.controlPoints;
-                        for (const dwg::Vec2& p : through) pts.push_back({p.x, p.y});
+                        // On the curve where its knots fit its control points, else through
+                        // its fit points or control points.
+                        dwg::SplineData sp;
+                        sp.degree = int16_t(g.degree);
+                        sp.knots = g.knots;
+                        for (const dwg::Vec2& p : g.controlPoints)
+                            sp.controlPoints.push_back({p.x, p.y, 0});
+                        if (g.rational) sp.weights = g.weights;
+                        for (const dwg::Vec2& p : g.fitPoints)
+                            sp.fitPoints.push_back({p.x, p.y, 0});
+                        const bool fits =
+                            !sp.controlPoints.empty() &&
+                            sp.knots.size() == sp.controlPoints.size() + size_t(g.degree) + 1;
+                        if (!fits && sp.fitPoints.size() >= 2) sp.controlPoints.clear();
+                        for (const dwg::Vec3& p : dwg::detail::SplinePoints(sp))
+                            pts.push_back({p.x, p.y});
                     }
                 }
             }
@@ -731,6 +812,7 @@ private:
             loop->flags = path.flags;
             loop->points = new ValueArray<Point2>(int32_t(pts.size()));
             for (size_t k = 0; k < pts.size(); k++) loop->points->items[k] = pts[k];
+            DefinitionOf(path, loop);
             r->loops->items[i] = loop;
         }
         return r;
@@ -770,6 +852,51 @@ private:
                 faces->items[k++] = face.release();
             }
         return faces;
+    }
+
+    // What a hatch path is made of, as the loop record gives it.
+    static void DefinitionOf(const dwg::HatchPath& path, HatchLoopRecord* loop)
+    {
+        if (!path.sources.empty()) {
+            loop->sources = new ValueArray<int64_t>(int32_t(path.sources.size()));
+            for (size_t k = 0; k < path.sources.size(); k++)
+                loop->sources->items[k] = int64_t(path.sources[k]);
+        }
+        if (path.flags & 2) {
+            const size_t n = path.points.size();
+            loop->vertices = new ValueArray<Point2>(int32_t(n));
+            loop->bulges = new ValueArray<double>(int32_t(n));
+            for (size_t k = 0; k < n; k++) {
+                loop->vertices->items[k] = {path.points[k].x, path.points[k].y};
+                loop->bulges->items[k] = k < path.bulges.size() ? path.bulges[k] : 0;
+            }
+            return;
+        }
+        loop->edges = NewPtrArray<HatchEdgeRecord>(path.edges.size());
+        for (size_t k = 0; k < path.edges.size(); k++) {
+            const dwg::HatchEdge& g = path.edges[k];
+            auto* x = new HatchEdgeRecord;
+            x->type = std::clamp(int32_t(g.type) - 1, 0, 3);
+            x->a = {g.a.x, g.a.y};
+            x->b = {g.b.x, g.b.y};
+            x->radius = g.radius;
+            x->start = g.start;
+            x->end = g.end;
+            x->degree = g.degree;
+            if (x->type == 1 || x->type == 2) x->flags = g.counterClockwise ? 0 : 1;
+            if (x->type == 3) {
+                x->flags = (g.rational ? 1 : 0) | (g.periodic ? 2 : 0);
+                x->knots = new ValueArray<double>(int32_t(g.knots.size()));
+                for (size_t j = 0; j < g.knots.size(); j++) x->knots->items[j] = g.knots[j];
+                x->weights = new ValueArray<double>(int32_t(g.weights.size()));
+                for (size_t j = 0; j < g.weights.size(); j++) x->weights->items[j] = g.weights[j];
+                const auto& through = g.controlPoints.empty() ? g.fitPoints : g.controlPoints;
+                x->controlPoints = new ValueArray<Point2>(int32_t(through.size()));
+                for (size_t j = 0; j < through.size(); j++)
+                    x->controlPoints->items[j] = {through[j].x, through[j].y};
+            }
+            loop->edges->items[k] = x;
+        }
     }
 
     std::unique_ptr<EntityRecord> PolylineOf(const dwg::Vec<dwg::Entity>& es, size_t* i)
@@ -1331,12 +1458,8 @@ private:
             }
             for (int32_t k = 0; x.loops && k < x.loops->count; k++) {
                 const HatchLoopRecord* loop = x.loops->items[k];
-                if (!loop || !loop->points || loop->points->count < 3) continue;
                 dwg::HatchPath path;
-                path.flags = (loop->flags & ~4) | 2;  // written as a polyline loop
-                for (int32_t j = 0; j < loop->points->count; j++)
-                    path.points.push_back({loop->points->items[j].x, loop->points->items[j].y});
-                h.paths.push_back(path);
+                if (loop && PathOf(*loop, &path)) h.paths.push_back(path);
             }
             for (int32_t k = 0; x.patternLines && k < x.patternLines->count; k++) {
                 const PatternLineRecord* pl = x.patternLines->items[k];

@@ -42,6 +42,7 @@
 #include "std/common/cloud/cloud.h"
 #include "std/common/cust25d/cust25d.h"
 #include "std/common/dwg/import.h"
+#include "std/common/dwg/viewer.h"
 #include "std/common/frame/frame.h"
 #include "std/common/menus.h"
 #include "std/common/popup/about.h"
@@ -236,6 +237,9 @@ intptr_t StdDeveloperKey(PkgObject* pkg, int32_t key)
         break;
     case 'd':
         DBMSShowMenu1();
+        break;
+    case 'o':
+        OpenDwgGlobalDataViewer();
         break;
     case 'p':
         OpenStdCommonDialog("PrintOut");

@@ -1,23 +1,48 @@
 // Imported entity kinds benchmark (not a test): one imported drawing of 5,000 single-line texts
 // and 1,000 multiline texts of three lines each, drawn through its block reference into a memory
-// device context as the screen draws it; the median of several runs, with its target.
+// device context as the screen draws it; another of a 500 x 500 polygon mesh and a polyface of
+// 30,000 faces made into the renderer's meshes, and those 30,000 faces through the face-mesh
+// accumulator; the median of several runs, with its target.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
+#include "kernel/basic/error.h"
 #include "kernel/custom/dwgdirect/block.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
+#include "kernel/custom/dwgdirect/ent/helpers.h"
 #include "kernel/custom/dwgdirect/ent/kinds.h"
 #include "kernel/custom/dwgdirect/ent/output.h"
 #include "kernel/custom/dwgdirect/ent/plain.h"
+#include "kernel/custom/dwgdirect/facemesh.h"
 #include "kernel/custom/dwgdirect/root.h"
+#include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/transform3d.h"
 #include "tests/bench/bench.h"
+
+namespace {
+
+// A report is printed and answered with its first button, as nobody sits at a benchmark.
+const char* PrintReport(const char*, const char*, const char* text, int32_t, int32_t,
+                        const char* label1, const char*, const char*)
+{
+    std::printf("report: %s\n", text ? text : "");
+    std::fflush(stdout);
+    return label1;
+}
+
+}  // namespace
 
 int main()
 {
+    SetErrorNoticeFunction(&PrintReport);
+    char tmp[MAX_PATH] = "";
+    GetTempPathA(MAX_PATH, tmp);
+    SetErrorLogDir(tmp);
     CRoot root;
     root.EnsureDefaults();
     const DwgHandle layer = root.FindLayer("0")->GetHandle();
@@ -61,10 +86,77 @@ int main()
         info.PushTransform(CMatrix4x3(CPoint3D(1, -1, 1), CPoint3D(0, 1000, 0)));
         ref->Draw(px, kEntOutputScreen, info, nullptr);
     });
+
+    // The 3D kinds: a 500 x 500 mesh and a polyface of 30,000 quads on a 201 x 151 grid.
+    SetDwgShowSwitches(true, true);
+    auto* terrain = new CBlock("TERRAIN", "", CPoint3D(), &root, root.NewHandle());
+    root.AddBlock(terrain);
+    auto* grid = new CEnt3dPolyline(terrain, 131);
+    grid->mSize = grid->nSize = 500;
+    for (int m = 0; m < 500; m++)
+        for (int n = 0; n < 500; n++) grid->points.push_back(CPoint3D(2 * n, 2 * m, (m * n) % 7));
+    grid->SetLayer(layer);
+    terrain->AddEntity(grid);
+    auto* mesh = new CEntPolyFaceMesh(layer, 0, terrain, root.NewHandle());
+    for (int m = 0; m < 151; m++)
+        for (int n = 0; n < 201; n++) mesh->vertices.push_back(CPoint3D(5 * n, 5 * m, 10));
+    for (int m = 0; m < 150; m++)
+        for (int n = 0; n < 200; n++) {
+            const int32_t a = m * 201 + n + 1;
+            mesh->faces.push_back({{a, a + 1, a + 202, -(a + 201)}});
+        }
+    terrain->AddEntity(mesh);
+    auto* ground =
+        new CEntBlockRef(terrain->GetHandle(), CPoint3D(), CPoint3D(1, 1, 1), CPoint3D(0, 0, 1), 0,
+                         layer, 0, root.GetModelSpace(), root.NewHandle());
+    root.GetModelSpace()->AddEntity(ground);
+    // The renderer's meshes as the DwgBlock's body makes them: one a layer and colour.
+    struct Meshes : CShapeSink {
+        Meshes() { facesOnly = true; }
+        void Line(const CPoint3D&, const CPoint3D&, uint32_t) override { }
+        void Face(const CPoint3D* c, int32_t count, const CBasic*, uint32_t) override
+        {
+            const int32_t first = int32_t(positions.size() / 3);
+            for (int32_t i = 0; i < count; i++) {
+                positions.insert(positions.end(), {float(c[i].x), float(c[i].y), float(c[i].z)});
+                indices.push_back(first + i);
+            }
+            sizes.push_back(count);
+        }
+        std::vector<float> positions;
+        std::vector<int32_t> sizes, indices;
+    };
+    size_t faces = 0;
+    const double primitives = bench::Median(5, [&](int) {
+        Meshes sink;
+        CBlockInfo info;
+        ground->MakeShapes(info, &sink);
+        faces = sink.sizes.size();
+        Obj3D made = PolygonMesh3D(int32_t(sink.sizes.size()), sink.sizes.data(),
+                                   sink.indices.data(), sink.positions.data());
+        if (!made) std::printf("no mesh made\n");
+    });
+    std::printf("  %zu faces\n", faces);
+    const double accumulated = bench::Median(5, [&](int) {
+        CFaceMeshAccumulator acc;
+        for (const auto& f : mesh->faces) {
+            CPoint3D c[4];
+            for (int k = 0; k < 4; k++) {
+                const int32_t i = f.index[k] < 0 ? -f.index[k] : f.index[k];
+                c[k] = mesh->vertices[size_t(i - 1)];
+            }
+            acc.AddFace(c, 4);
+        }
+    });
     if (px && !px->deleted) ZrClearPixWindow(px);
     SelectObject(dc, previous);
     DeleteObject(bitmap);
     DeleteDC(dc);
     bench::Report("imported drawing: draw 5,000 texts and 1,000 multiline texts", drawn, 60);
+    bench::Report(
+        "imported drawing: a 500 x 500 mesh and a 30,000-face polyface to renderer meshes",
+        primitives, 200);
+    bench::Report("imported drawing: 30,000 faces through the face-mesh accumulator", accumulated,
+                  50);
     return 0;
 }

@@ -12,14 +12,19 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/e2e.h"
 #include "tests/e2e/mainwin.h"
+#include "tests/e2e/plankit.h"
 #include "tests/e2e/planner.h"
 #include "tests/e2e/printing.h"
+#include "tests/e2e/quotation.h"
+#include "tests/e2e/renderdialog.h"
 #include "tests/e2e/shipped.h"
 #include "tests/e2e/unixrun.h"
 
@@ -325,6 +330,313 @@ TEST(DwgKindsE2E, DravikDesignShowsPrintsAndExplodesAFlatPlansTexts)
         printed(kDir / "flat-plan-label-deleted.pdf", " '!Wohnen' 'Bad 6,1 m' '9,8 m' 885 760"));
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
     fs::remove(plan);
+}
+
+// Dravik Design in developer mode with the codec's fixture of every kind (a solid and a pattern
+// hatch, 3D faces, a polyface and a polygon mesh): with "ACadShow3DFaces" and
+// "ACadShowHatchPattern" at 0 they are left out, at 1 they show as the golden image has it. The
+// developer key "o" opens the viewer of the imported layers, whose sheet lists the fixture's
+// layers; the "on" cell of layer 0 switches it off, its geometry goes on the redraw, and the saved
+// drawing then asks to be saved on closing.
+TEST(DwgKindsE2E, DravikDesignShowsFacesAndHatchesAndTheDevelopersLayerViewer)
+{
+    fs::create_directories(kDir);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zr", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegDeleteValueA(key, "ACAD_VERSION");
+    RegCloseKey(key);
+    const fs::path source = kDir / "every-kind.dxf";
+    fs::remove(source);
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / "libs" / "dwg" / "data" / "entities-2000.dxf",
+                  source);
+    // The imported fixture's canvas with both switches at the value.
+    auto imported = [&](const char* on, shipped::Run& run) {
+        EXPECT_TRUE(run.Ready()) << run.Why();
+        if (!run.Ready()) return harness::Capture {};
+        SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER);
+        EXPECT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+        std::string why;
+        EXPECT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(source.string()), &why))
+            << why;
+        HWND dialog = shipped::VisiblePopup(run, "DWG/DXF import", 20000);
+        EXPECT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
+        if (!dialog) return harness::Capture {};
+        Sleep(500);
+        // At 1:50 (the second cell of the scale row): the fixture's 180 mm become 9 m.
+        HWND scales = nullptr;
+        RECT r {};
+        for (HWND setting : harness::Descendants(dialog, "zr-setting")) {
+            RECT t {};
+            GetWindowRect(setting, &t);
+            if (!scales || t.right - t.left < r.right - r.left) scales = setting, r = t;
+        }
+        EXPECT_NE(scales, nullptr) << "the import dialog shows no scale row";
+        if (scales) {
+            SetForegroundWindow(dialog);
+            const int w = (r.right - r.left) / 4;
+            planner::ClickAt(POINT {r.left + w + w / 2, (r.top + r.bottom) / 2});
+            Sleep(300);
+        }
+        harness::ClickButton(dialog, "OK");
+        if (HWND question = harness::WaitForDialogWithButton(run.Process(), "No", 3000))
+            harness::ClickDialogButton(question, "No");
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000));
+        Sleep(2000);
+        shipped::Run::Keep(run.Window(), kDir / (std::string("every-kind-") + on + ".bmp"));
+        return harness::CaptureWindow(run.Canvas());
+    };
+    harness::Capture hidden;
+    {
+        shipped::Run run(harness::Edition::Design, {"dev"},
+                         {{{"ZR", "ACadShow3DFaces", "0"}}, {{"ZR", "ACadShowHatchPattern", "0"}}});
+        hidden = imported("0", run);
+        EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+    }
+    ASSERT_GT(hidden.width, 0);
+
+    shipped::Run run(harness::Edition::Design, {"dev"},
+                     {{{"ZR", "ACadShow3DFaces", "1"}}, {{"ZR", "ACadShowHatchPattern", "1"}}});
+    const harness::Capture shown = imported("1", run);
+    ASSERT_EQ(shown.width, hidden.width);
+    ASSERT_EQ(shown.height, hidden.height);
+    // The hatches' fill and strokes and the faces' and meshes' wire frames come with the switches.
+    int more = 0;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 320; x < shown.width; ++x) more += shown.At(x, y) != hidden.At(x, y) ? 1 : 0;
+    EXPECT_GT(more, 300) << "the switches changed " << more << " pixels";
+    const fs::path shot = kDir / "every-kind-shown.bmp";
+    ASSERT_TRUE(harness::SaveBmp(shown, shot.string()));
+    const std::string compared =
+        Check("shown " + unixrun::UnixPath(fs::path(ZR_E2E_DATA) / "every-kind-golden.png") + " " +
+                  unixrun::UnixPath(shot),
+              kDir / "every-kind-shown.txt");
+    EXPECT_NE(compared.find("status 0"), std::string::npos) << compared;
+
+    // The developer's Viz3I export from the drawing's menu: its faces and meshes, all on layer 0,
+    // are one mesh named after it.
+    POINT on {-1, -1};
+    for (int y = 0; y < shown.height && on.x < 0; ++y)
+        for (int x = 320; x < shown.width && on.x < 0; ++x)
+            if (harness::NearColour(shown.At(x, y), 0x000000, 48)) on = POINT {x, y};
+    ASSERT_GE(on.x, 0) << "nothing of the drawing on the canvas";
+    ClientToScreen(run.Canvas(), &on);
+    const fs::path viz = fs::path(run.Installation().UserDataDir()) / "test.3d";
+    fs::remove(viz);
+    run.Focus();
+    planner::ClickAt(on);
+    Sleep(300);
+    planner::ClickAt(on, true);
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no menu on the drawing";
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "ExportViz3I(Developer)"))
+        << "the drawing's menu has no Viz3I export in developer mode";
+    mainwin::Press(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(viz); }, 20000)) << "no " << viz;
+    const fs::path parts = kDir / "every-kind-viz3i.txt";
+    fs::copy_file(viz, kDir / "every-kind.3d", fs::copy_options::overwrite_existing);
+    const std::string read = unixrun::Run(
+        "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/check_viz3i_parts.py") + " " +
+            unixrun::UnixPath(kDir / "every-kind.3d") + " " + unixrun::UnixPath(parts) + " 0",
+        kDir / "every-kind-viz3i-run.txt", 60000);
+    EXPECT_EQ(harness::ReadTextFile(parts.string()).rfind("ok ", 0), 0u)
+        << read << harness::ReadTextFile(parts.string());
+
+    // Saved: unchanged from here on, until the viewer switches a layer.
+    const fs::path saved = kDir / "every-kind.zr";
+    fs::remove(saved);
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())));
+    RECT client {};
+    GetClientRect(run.Canvas(), &client);
+    POINT corner {client.right - 8, client.bottom - 8};
+    ClientToScreen(run.Canvas(), &corner);
+    run.Focus();
+    planner::ClickAt(corner);
+    Sleep(300);
+    mainwin::Press('O');
+    HWND viewer = mainwin::WaitForShownPopup(run.Process().pid, "Imported drawings' layers");
+    ASSERT_NE(viewer, nullptr) << "the developer key o opened no viewer";
+    std::vector<HWND> sheets = harness::Descendants(viewer, "zr-sheet");
+    ASSERT_EQ(sheets.size(), 1u);
+    auto copied = [&] {
+        quotation::EmptyClipboardNow();
+        POINT p {60, 29};
+        ClientToScreen(sheets[0], &p);
+        planner::ClickAt(p, true);
+        if (!WaitForPopupMenu(run.Process().pid, 5000)) return std::string();
+        if (!harness::HighlightMenuEntry(run.Window(), "Copy")) return std::string();
+        mainwin::Press(VK_RETURN);
+        std::string text;
+        WaitUntil([&] { return !(text = quotation::Clipboard()).empty(); }, 5000);
+        return text;
+    };
+    const std::string listed = copied();
+    for (const char* layer : {"\t0\t", "\tWalls\t", "\tHidden\t", "\tFrozen\t", "\tBlocks\t"})
+        EXPECT_NE(listed.find(layer), std::string::npos) << layer << " not in " << listed;
+    // Layer 0's row (rows of 20 pixels under the header; its "on" cell beyond the number, name
+    // and handle columns).
+    int row = 0;
+    for (int r = 1; r < 100 && !row; r++)
+        if (listed.find("\n" + std::to_string(r) + "\t0\t") != std::string::npos) row = r;
+    ASSERT_GT(row, 0) << listed;
+    const harness::Capture before = harness::CaptureWindow(run.Canvas());
+    POINT cell {26 + 166 + 56 + 20, row * 20 + 9};
+    ClientToScreen(sheets[0], &cell);
+    planner::ClickAt(cell);
+    Sleep(1500);
+    shipped::Run::Keep(viewer, kDir / "viewer-layer-0-off.bmp");
+    EXPECT_NE(copied().find(std::to_string(row) + "\t0\t\tfalse\t"), std::string::npos);
+    const harness::Capture after = harness::CaptureWindow(run.Canvas());
+    int gone = 0;
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 320; x < after.width; ++x) gone += after.At(x, y) != before.At(x, y) ? 1 : 0;
+    EXPECT_GT(gone, 500) << "switching layer 0 off changed " << gone << " pixels";
+    shipped::Run::Keep(run.Window(), kDir / "layer-0-off.bmp");
+    harness::ClickButton(viewer, "Close");
+
+    PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+    HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 10000);
+    EXPECT_NE(question, nullptr) << "closing did not ask to save the switched layer";
+    if (question) harness::ClickDialogButton(question, "Don't save");
+    EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
+    fs::remove(source);
+    fs::remove(saved);
+}
+
+// The visible edit just below the label, where the render setup puts the camera's heights.
+HWND EditBelow(HWND dialog, const std::string& label)
+{
+    HWND text = harness::VisibleWithText(dialog, "Static", label);
+    if (!text) return nullptr;
+    RECT l {};
+    GetWindowRect(text, &l);
+    for (HWND edit : harness::VisibleDescendants(dialog, "Edit")) {
+        RECT e {};
+        GetWindowRect(edit, &e);
+        if (std::abs(e.left - l.left) <= 10 && e.top >= l.bottom - 2 && e.top <= l.bottom + 30)
+            return edit;
+    }
+    return nullptr;
+}
+
+// A length typed over the field's text in the unit it shows, taken with Tab as a user's keys are.
+void TypeLength(HWND edit, double metres)
+{
+    const std::string shown = harness::FieldText(edit);
+    const double factor = shown.find("mm") != std::string::npos   ? 1000
+                          : shown.find("cm") != std::string::npos ? 100
+                                                                  : 1;
+    char text[40];
+    std::snprintf(text, sizeof text, "%g", metres * factor);
+    PostMessageA(edit, EM_SETSEL, 0, -1);
+    harness::PostText(edit, text);
+    WaitUntil([&] { return harness::FieldText(edit) == text; }, 3000);
+    PostMessageA(edit, WM_CHAR, '\t', 0);
+    Sleep(300);
+}
+
+// The full edition renders an imported drawing's 3D face in its layer's colour: a 4 m square
+// on the red layer "Roof", photographed by a camera 6 m up beside it aimed down at its middle.
+TEST(DwgKindsE2E, TheFullEditionRendersAnImportedFaceInItsLayersColour)
+{
+    fs::create_directories(kDir);
+    const fs::path source = kDir / "roof-face.dxf";
+    fs::remove(source);
+    const std::string made =
+        unixrun::Run("/usr/bin/python3 " +
+                         unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_face_fixture.py") +
+                         " " + unixrun::UnixPath(source),
+                     kDir / "roof-face-made.txt", 60000);
+    ASSERT_TRUE(fs::exists(source)) << made;
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
+    const RECT plan = run.Plan();
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(source.string()), &why))
+        << why;
+    HWND dialog = shipped::VisiblePopup(run, "DWG/DXF import", 20000);
+    ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
+    Sleep(500);
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "No", 3000))
+        harness::ClickDialogButton(question, "No");
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000));
+    Sleep(1500);
+    const RECT face = plankit::Added(run.Canvas(), empty, plan);
+    ASSERT_GT(face.right - face.left, 40) << "the face shows no outline in the plan";
+    // Only layers switched to 3D stand in 3D: the face's red outline right-clicked, the block's
+    // menu entry switches its layer.
+    {
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        POINT at {-1, -1};
+        for (int y = 0; y < now.height && at.x < 0; ++y)
+            for (int x = 0; x < now.width && at.x < 0; ++x)
+                if (harness::NearColour(now.At(x, y), 0xFF0000u, 60) &&
+                    !harness::NearColour(empty.At(x, y), 0xFF0000u, 60))
+                    at = POINT {x, y};
+        ASSERT_GE(at.x, 0) << "no red line of the face shows";
+        ClientToScreen(run.Canvas(), &at);
+        run.Focus();
+        planner::ClickAt(at);
+        Sleep(300);
+        planner::ClickAt(at, true);
+        ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no menu on the face";
+        Sleep(300);
+        if (!harness::HighlightMenuEntry(run.Window(), "Show this layer in 3D")) {
+            for (int i = 0; i < 3; i++) mainwin::Press(VK_ESCAPE);
+            FAIL() << "the face's menu has no \"Show this layer in 3D\"";
+        }
+        mainwin::Press(VK_RETURN);
+        Sleep(500);
+    }
+    // Within the plan that shows: the camera below the face's middle, over the face where the
+    // plan ends first.
+    const LONG bottom = std::min(face.bottom, plan.bottom);
+    const POINT camera {(face.left + face.right) / 2,
+                        std::min<LONG>(bottom + (bottom - face.top) / 2, plan.bottom - 60)};
+    const POINT middle {camera.x, std::min<LONG>((face.top + bottom) / 2, camera.y - 100)};
+    shipped::AimCamera(run, run.Entry("Camera"), camera, middle);
+    shipped::Run::Keep(run.Window(), kDir / "roof-face-plan.bmp");
+    HWND setup = shipped::OpenRenderSetup(run, camera, middle);
+    ASSERT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
+    HWND up = EditBelow(setup, "Camera height"), down = EditBelow(setup, "Target height");
+    ASSERT_TRUE(up && down) << "the render setup shows no camera and target heights";
+    TypeLength(up, 6);
+    TypeLength(down, 0);
+    HWND picture = shipped::Render(run, setup, "Photo", &why);
+    ASSERT_NE(picture, nullptr) << why;
+    HWND canvas = harness::FindChild(picture, "zr-render");
+    ASSERT_NE(canvas, nullptr);
+    // The picture once it has come whole: the same twice, a second apart.
+    harness::Capture photo = harness::CaptureWindow(canvas);
+    WaitUntil(
+        [&] {
+            Sleep(1000);
+            const harness::Capture now = harness::CaptureWindow(canvas);
+            const bool settled = now.pixels == photo.pixels && now.DistinctColours() > 2;
+            photo = now;
+            return settled;
+        },
+        60000);
+    ASSERT_TRUE(harness::SaveBmp(photo, (kDir / "roof-face-photo.bmp").string()));
+    // The face fills a fifth of the picture and more, red well above green and blue (lit, so
+    // not the layer's pure red).
+    int red = 0, all = 0;
+    for (int y = 0; y < photo.height; y++)
+        for (int x = 0; x < photo.width; x++, all++) {
+            const unsigned c = photo.At(x, y);
+            const int r = int(c >> 16 & 0xff), g = int(c >> 8 & 0xff), b = int(c & 0xff);
+            red += r > 60 && r > g + 40 && r > b + 40 ? 1 : 0;
+        }
+    EXPECT_GT(red, all / 5) << red << " of " << all << " pixels are red";
+    PostMessageA(picture, WM_CLOSE, 0, 0);
+    PostMessageA(setup, WM_CLOSE, 0, 0);
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+    fs::remove(source);
 }
 
 }  // namespace

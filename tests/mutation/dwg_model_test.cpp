@@ -100,6 +100,33 @@ void BuildSeed(CRoot& root)
     hatch->gradientName = "CYLINDER";
     hatch->gradientColours = {0x0000FF, 0xFFFF00};
     block->AddEntity(hatch);
+    // A pattern hatch of a polyline loop with a bulge and an edge loop of every edge kind.
+    auto* edged = new CEntHatch(block);
+    edged->pattern = "ANSI31";
+    edged->solid = false;
+    CEntHatch::Loop& outer = edged->loops.emplace_back();
+    outer.flags = 1;
+    outer.points = {CPoint2D(0, 0), CPoint2D(4, 0), CPoint2D(4, 3)};
+    for (int32_t kind = 0; kind < 4; kind++) {
+        CEntHatch::Edge e;
+        e.type = kind;
+        e.b = CPoint2D(kind + 1, 0);
+        e.radius = 0.5;
+        if (kind == 3) {
+            e.knots = {0, 0, 1, 1};
+            e.weights = {1, 1};
+            e.controlPoints = {CPoint2D(0, 0), CPoint2D(1, 1)};
+            e.degree = 1;
+        }
+        outer.edges.push_back(e);
+    }
+    CEntHatch::Loop& hole = edged->loops.emplace_back();
+    hole.flags = 2;
+    hole.points = {CPoint2D(1, 1), CPoint2D(2, 1), CPoint2D(2, 2)};
+    hole.vertices = hole.points;
+    hole.bulges = {0.5, 0, 0};
+    edged->patternLines.push_back({0.785, CPoint2D(0, 0), CPoint2D(-0.1, 0.1), {}});
+    block->AddEntity(edged);
     for (CEntBase* e :
          std::initializer_list<CEntBase*> {spline, solid, heavy, grid, face, ray, note})
         block->AddEntity(e);
@@ -167,6 +194,19 @@ void BuildSeed(CRoot& root)
     rule->end = {3, 0, 0};
     table.graphics->items[0] = rule;
     block->AddEntity(new CEntProxyRef(table, block));
+    // A multiline text shown through its substitute graphics.
+    velkdwg::MTextRecord label(int64_t(root.NewHandle()));
+    label.layer = int64_t(walls);
+    label.contents = velkdwg::CopyRecordText("Abstellraum");
+    label.geometry[0] = 0.25;
+    label.values[0] = 1;
+    label.graphicsBlock = int64_t(root.NewHandle());
+    label.graphics = new velkdwg::PtrArray<velkdwg::EntityRecord>(1);
+    auto* frame = new velkdwg::CircleRecord(int64_t(root.NewHandle()));
+    frame->layer = int64_t(walls);
+    frame->radius = 0.5;
+    label.graphics->items[0] = frame;
+    block->AddEntity(new CEntMText(label, block));
     CEntBase* first = root.GetModelSpace()->GetEntities().begin()->second;
     root.AddInsertInfo(first->GetHandle(),
                        new CInsertInfo(first, nullptr, CPoint2D(1, 2), CPoint2D(0, 0), 1, 0));

@@ -40,6 +40,8 @@ public:
     uint32_t GetFlags() const { return flags; }
     bool IsOn() const { return flags & kOn; }
     void SetOn(bool on) { flags = on ? flags | kOn : flags & ~kOn; }
+    bool IsLocked() const { return flags & kLocked; }
+    void SetLocked(bool on) { flags = on ? flags | kLocked : flags & ~kLocked; }
     bool IsSnapTo() const { return flags & kSnapTo; }
     void SetSnapTo(bool on) { flags = on ? flags | kSnapTo : flags & ~kSnapTo; }
     bool IsShow3d() const { return flags & kShow3d; }

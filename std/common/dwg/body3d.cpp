@@ -1,4 +1,4 @@
-// The 3D form of an imported drawing's block on the default route.
+// The 3D form of an imported drawing's block on the default route, and its Viz3I export.
 #include "std/common/dwg/body3d.h"
 
 #include <cmath>
@@ -14,11 +14,15 @@
 #include "kernel/custom/dwgdirect/ent/kinds.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
 #include "kernel/custom/dwgdirect/ent/plain.h"
+#include "kernel/custom/dwgdirect/facemesh.h"
 #include "kernel/custom/dwgdirect/tables.h"
 #include "kernel/custom/surface/surfacelook.h"
 #include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/printdot3d.h"
+#include "kernel/t3d/printdot3dbinary.h"
 #include "kernel/t3d/state3d.h"
 #include "kernel/t3d/transform3d.h"
+#include "kernel/t3d/viz3i.h"
 #include "std/common/dwg/dwgblock.h"
 #include "std/common/dwg/model.h"
 
@@ -93,6 +97,29 @@ private:
     Ctx& c;
     CLayer* layer;
 };
+
+// The polygons of a polygon or polyface mesh (output coordinates already); the meshes give them
+// only while 3D faces are shown.
+class FaceSink final : public CShapeSink {
+public:
+    FaceSink(Ctx& c, CLayer* layer) : c(c), layer(layer) { facesOnly = true; }
+    void Line(const CPoint3D&, const CPoint3D&, uint32_t) override { }
+    void Face(const CPoint3D* corners, int32_t count, const CBasic*, uint32_t) override
+    {
+        if (c.pieces < kMostPieces && count > 0)
+            ::Face(c, layer, std::vector<CPoint3D>(corners, corners + count));
+    }
+
+private:
+    Ctx& c;
+    CLayer* layer;
+};
+
+bool IsMesh(const CEntBase* e)
+{
+    return e->GetType() == kDwgEntPolyFaceMesh ||
+           (e->GetType() == 131 && static_cast<const CEnt3dPolyline*>(e)->IsMesh());
+}
 
 CPoint3D Unit(const CPoint3D& n)
 {
@@ -212,6 +239,11 @@ void Entity(Ctx& c, CBlockInfo& info, const CEntBase* e)
             return;
         }
     }
+    if (IsMesh(e)) {
+        FaceSink sink(c, layer);
+        e->MakeShapes(info, &sink);
+        return;
+    }
     ThinSink sink(c, layer);
     e->MakeShapes(info, &sink);
 }
@@ -222,6 +254,29 @@ void Entities(Ctx& c, CBlockInfo& info, const CBlock* block)
         if (c.pieces >= kMostPieces) return;
         if (e) Entity(c, info, e);
     }
+}
+
+// The Viz3I meshes, one a layer, equal corners merged.
+class LayerMeshes : public CShapeSink {
+public:
+    LayerMeshes() { facesOnly = true; }
+    void Line(const CPoint3D&, const CPoint3D&, uint32_t) override { }
+    void Face(const CPoint3D* corners, int32_t count, const CBasic* layer, uint32_t) override
+    {
+        // The accumulator takes four corners at most: a larger polygon goes as a fan.
+        for (int32_t i = 1; i + 1 < count; i += 2) {
+            const CPoint3D part[4] = {corners[0], corners[i], corners[i + 1],
+                                      corners[i + 2 < count ? i + 2 : i + 1]};
+            meshes[layer].AddFace(part, i + 2 < count ? 4 : 3);
+        }
+    }
+    std::map<const CBasic*, CFaceMeshAccumulator> meshes;
+};
+
+std::string LayerName(const CBasic* layer)
+{
+    return layer && layer->GetType() == kDwgLayer ? static_cast<const CLayer*>(layer)->GetName()
+                                                  : "";
 }
 
 }  // namespace
@@ -265,4 +320,55 @@ Obj3D MakeDwgBlockBody3D(Snapper* obj, DwgBody3DCount* count)
 intptr_t DwgBlockGet3D(Snapper* obj, int32_t)
 {
     return static_cast<intptr_t>(MakeDwgBlockBody3D(obj));
+}
+
+Viz3IEntity* MakeDwgEntityViz3I(const CEntBase* entity, double scale)
+{
+    if (!entity) return nullptr;
+    LayerMeshes layers;
+    CBlockInfo walk;
+    walk.PushTransform(MakeDwgInsertTransform(0, 0, 0, scale));
+    entity->MakeShapes(walk, &layers);
+    if (layers.meshes.empty()) return nullptr;
+    const float origin[3] = {0, 0, 0};
+    Viz3IEntity* block = NewViz3IBlock("Block", origin);
+    // By the layers' names, so that the file reads the same every time.
+    std::map<std::string, const CFaceMeshAccumulator*> byName;
+    for (const auto& [layer, m] : layers.meshes) byName[LayerName(layer)] = &m;
+    for (const auto& [name, m] : byName) {
+        std::vector<float> points;
+        for (const CPoint3D& p : m->GetVertices()) {
+            points.push_back(float(p.x));
+            points.push_back(float(p.y));
+            points.push_back(float(p.z));
+        }
+        std::vector<int32_t> sizes, indices;
+        for (const auto& f : m->GetFaces()) {
+            const int32_t n = f[3] == f[2] ? 3 : 4;
+            sizes.push_back(n);
+            for (int32_t k = 0; k < n; k++) indices.push_back(f[size_t(k)] - 1);
+        }
+        Viz3IEntity* mesh =
+            NewViz3IMesh(name.empty() ? nullptr : name.c_str(), int32_t(sizes.size()), sizes.data(),
+                         indices.data(), int32_t(m->GetVertices().size()), points.data(), nullptr);
+        if (!mesh) continue;
+        SmoothViz3I(mesh, 60, 0);
+        AppendViz3IBlock(block, mesh);
+    }
+    return block;
+}
+
+bool WriteDwgBlockViz3I(const Snapper* obj, const std::string& path)
+{
+    const DwgDataRefInfo* info = IsDwgBlock(obj) ? GetDwgDataRef(obj) : nullptr;
+    Viz3IEntity* block = MakeDwgEntityViz3I(ResolveDwgDataRef(info), info ? info->scale : 1);
+    if (!block) return false;
+    SetViz3IBinaryByName(path.c_str());
+    OpenViz3IFile(path.c_str());
+    if (IsViz3IBinary())
+        PrintViz3IBinary(block, 0);
+    else
+        PrintViz3I(block, 0);
+    FreeViz3IEntity(block);
+    return CloseViz3IFile() == 1;
 }

@@ -1,14 +1,18 @@
 // The 3D form of an imported drawing's block, for the 3D view, its previews, renders and 3D
 // exports: only the entities whose layer is switched to 3D take part. Lines, arcs, circles and
 // polylines with a thickness become the walls they sweep, 3D faces (while they are shown) faces,
-// everything else thin lines; each layer's lot carries the layer's surface.
+// polygon meshes and polyface meshes (while 3D faces are shown) faces, everything else thin lines;
+// each layer's lot carries the layer's surface. And the developer's Viz3I export of the faces: a
+// block "Block" of one mesh a layer, named after the layer, equal corners merged.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "kernel/t3d/material3d.h"
 
 struct Snapper;
+struct Viz3IEntity;
 class CEntBase;
 
 // What one conversion made, for the tests.
@@ -24,3 +28,8 @@ struct DwgBody3DCount {
 Obj3D MakeDwgBlockBody3D(Snapper* obj, DwgBody3DCount* count = nullptr);
 // The class's get3D slot.
 intptr_t DwgBlockGet3D(Snapper* obj, int32_t quality);
+// The Viz3I block of the entity's faces in drawing units times the scale (y and z turned round);
+// null when it has none.
+Viz3IEntity* MakeDwgEntityViz3I(const CEntBase* entity, double scale);
+// Written to the path (binary for a ".3dc" name); false when nothing was written.
+bool WriteDwgBlockViz3I(const Snapper* obj, const std::string& path);

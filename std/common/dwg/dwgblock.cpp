@@ -15,6 +15,7 @@
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/devmode.h"
+#include "kernel/basic/home.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
@@ -329,13 +330,18 @@ struct LayerState {
     bool on, snapTo, show3d;
 };
 
-void RefreshDwgBlocksInView()
+int32_t RefreshDwgBlocksInView()
 {
     View* view = GetCurView();
-    if (!view || !view->objects) return;
+    if (!view || !view->objects) return 0;
+    int32_t n = 0;
     for (ViewEntry* e = view->objects->next; e; e = e->next)
-        if (Snapper* obj = e->link ? e->link->obj : nullptr; obj && IsAlive(obj) && IsDwgBlock(obj))
+        if (Snapper* obj = e->link ? e->link->obj : nullptr;
+            obj && IsAlive(obj) && IsDwgBlock(obj)) {
             RefreshBlock(obj);
+            n++;
+        }
+    return n;
 }
 
 CLayer* LayerNamed(const std::string& name)
@@ -486,6 +492,18 @@ void DebugDump()
     ZrOpenShellTarget(path.c_str());
 }
 
+// Developer aid: the faces and meshes of the shown insert as a Viz3I file in the per-user
+// data folder (named on the console).
+void ExportViz3I()
+{
+    Snapper* obj = GetSelectObj();
+    const std::string path = std::string(GetUserDataDir()) + "/test.3d";
+    ZrPushCursor(ZR_CURSOR_WAIT);
+    const bool written = WriteDwgBlockViz3I(obj, path);
+    ZrPopCursor();
+    zprintf(written ? "Viz3I written: %s\n" : "Viz3I not written: %s\n", path.c_str());
+}
+
 void Setup()
 {
     Snapper* obj = GetSelectObj();
@@ -529,6 +547,10 @@ intptr_t DwgBlockContextMenu(Snapper* obj, pseq* items, PointValue)
                                         nullptr, nullptr));
         AppendPSeq(items, ZrNewMenuItem(nullptr, "DebugDump(Developer)", "DebugDump(Developer)", "",
                                         "", 1, 0, 0, &DebugDump, nullptr));
+        if (isRef)
+            AppendPSeq(items,
+                       ZrNewMenuItem(nullptr, "ExportViz3I(Developer)", "ExportViz3I(Developer)",
+                                     "", "", 1, 0, 0, &ExportViz3I, nullptr));
     }
     if (GetDwgFileInfo(obj)) {
         AppendPSeq(items, ZrNewMenuItem(nullptr, "_separator", "_separator", "", "", 1, 0, 0,
@@ -588,6 +610,13 @@ void DwgBlockLoaded(Snapper* obj)
 bool Refused(double v) { return v - 40000 > 1e-10; }
 
 }  // namespace
+
+int32_t RedrawDwgBlocksInView()
+{
+    const int32_t n = RefreshDwgBlocksInView();
+    if (View* view = GetCurView()) FlushRedraw(view);
+    return n;
+}
 
 // ---- DwgFileInfo ----
 

@@ -39,6 +39,9 @@ void InitDwgBlockClass();
 int32_t IsDwgPlaceholder(const Snapper* obj);
 int32_t IsDwgBlock(const Snapper* obj);
 DwgDataRefInfo* GetDwgDataRef(const Snapper* obj);
+// Every DwgBlock of the current view shaped and drawn again (after a change of the model's
+// layers); the count.
+int32_t RedrawDwgBlocksInView();
 
 // The placeholder at the point, dropped there (its first drop opens the import dialog); with a
 // path its DwgFile names that file. Null when it could not be made.

@@ -156,6 +156,23 @@ class Reader:
     def points(self):
         return [self.reals(3) for _ in range(self.count(24))]
 
+    def edges(self):
+        """A hatch loop's edges: kind (0 line, 1 arc, 2 elliptic arc, 3 spline), flags, two points,
+        three values; a spline its degree, knots, weights and control points."""
+        out = []
+        for _ in range(self.count(36)):
+            kind = self.int()
+            if not 0 <= kind <= 3:
+                raise ValueError("a hatch edge of kind %d at %d" % (kind, self.at))
+            e = {"kind": kind, "flags": self.int(), "values": self.reals(7)}
+            if kind == 3:
+                e["degree"] = self.int()
+                e["knots"] = self.reals(self.count(8))
+                e["weights"] = self.reals(self.count(8))
+                e["control"] = [self.reals(2) for _ in range(self.count(16))]
+            out.append(e)
+        return out
+
     def text_part(self, version, o):
         o["text"], o["position"] = self.opt_string(), self.reals(3)
         o["height"], o["rotation"], o["style"] = self.real(), self.real(), self.handle()
@@ -224,6 +241,8 @@ class Reader:
             o["text"], o["position"], o["axis"] = self.opt_string(), self.reals(3), self.reals(3)
             o["values"], o["attachment"] = self.reals(3), self.int()
             o["direction"], o["spacing"], o["style"] = self.int(), self.int(), self.handle()
+            if version >= 2:
+                o["graphics_block"] = self.handle()  # its substitute graphics, or 0
         elif kind == 130:
             o["normal"], o["elevation"], o["pattern"] = self.reals(3), self.real(), self.opt_string()
             o["solid"], o["style"], o["values"] = self.flag(), self.int(), self.reals(2)
@@ -234,6 +253,9 @@ class Reader:
                 o["gradient"] = {"one_colour": self.int(), "values": self.reals(3),
                                  "name": self.opt_string(),
                                  "colours": [self.int() for _ in range(self.count(4))]}
+            if version >= 3:  # what each loop is made of: vertices with bulges, edges
+                o["loops"] = [loop + ([self.reals(3) for _ in range(self.count(24))], self.edges())
+                              for loop in o["loops"]]
         elif kind == 105:
             o["scale"], o["normal"], o["style"] = self.real(), self.reals(3), self.handle()
             o["justification"], o["flags"] = self.byte(), [self.flag() for _ in range(3)]

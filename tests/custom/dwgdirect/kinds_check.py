@@ -17,7 +17,8 @@ The same tree written as DWG 2000 (<fixture>-exported.dwg) is read by libredwg-w
 layers the DXF copy has, and its model space's one insert.
 
 The page kinds.pdf that DwgShapes drew: pdftotext finds its texts (the umlaut, "\u00b2" and
-the decoded degree sign included), and poppler's rendering is dark inside its solid.
+the decoded degree sign included), and poppler's rendering is dark inside its solid and its
+solid hatch, light in the hatch's hole.
 
 Usage: kinds_check.py FIXTURES ARTIFACTS SAMPLE_PLAN
 """
@@ -104,6 +105,29 @@ def check_polyline(ours, e):
     return None
 
 
+def text_box(e, shown):
+    """The box a text takes by our rule (0.8 height a character, times the width factor), placed
+    on ezdxf's insertion and alignment points, its top leant by the obliquing angle."""
+    from ezdxf.enums import TextEntityAlignment
+    h = e.dxf.height
+    align, p1, p2 = e.get_placement()
+    if align in (TextEntityAlignment.ALIGNED, TextEntityAlignment.FIT):
+        u = (Vec3(p2) - Vec3(p1)).replace(z=0)
+        w, u, origin = u.magnitude, u.normalize(), Vec3(p1)
+    else:
+        u = Vec3.from_deg_angle(e.dxf.rotation)
+        w = 0.8 * h * e.dxf.width * len(shown)
+        halign, valign = e.dxf.halign, e.dxf.valign
+        along = {1: 0.5, 4: 0.5, 2: 1.0}.get(halign, 0.0)
+        up = 0.5 if halign == 4 or valign == 2 else 1.0 if valign == 3 else 0.0
+        if halign or valign:  # ezdxf's first point is then the alignment point
+            origin = Vec3(p1) - u * (w * along) - Vec3(-u.y, u.x, 0) * (h * up)
+        else:
+            origin = Vec3(p1)
+    top = Vec3(-u.y, u.x, 0) * h + u * (math.tan(math.radians(e.dxf.oblique)) * h)
+    return [origin, origin + u * w, origin + u * w + top, origin + top, origin]
+
+
 def check(ours, e):
     k = ours["kind"]
     s = ours.get("strokes", [])
@@ -170,9 +194,12 @@ def check(ours, e):
             return "insertion"
         if ours["halign"] != e.dxf.halign or ours["valign"] != e.dxf.valign:
             return "justification"
-        if (ours["halign"] or ours["valign"]) and p2 is not None and not near(ours["align"], p2):
+        if (ours["halign"] or ours["valign"]) and not near(ours["align"], p2 if p2 is not None else p1):
             return "alignment point"
-        return None
+        if abs(ours["width"] - e.dxf.width) > TOL or abs(ours["oblique"] - math.radians(e.dxf.oblique)) > TOL:
+            return "width factor or lean"
+        box = text_box(e, ours["shown"])
+        return None if same_points(first, box) else "box %s against %s" % (first, box)
     if k == "MTEXT":
         return None if ours["lines"] == e.plain_text(split=True) else "lines %s" % ours["lines"]
     if k in ("RAY", "XLINE"):
@@ -316,6 +343,22 @@ def check_export(source, written):
     theirs = sorted(values(ezdxf.readfile(source)))
     if sorted(values(doc) + inner) != theirs:
         failures.append("%s: the attribute values differ" % written)
+    # Each hatch's loops go out as they came: polyline loops with their vertices and bulges, edge
+    # loops with their edges' kinds.
+    def loops(d):
+        found = []
+        for layout in d.blocks:
+            for h in layout.query("HATCH"):
+                kinds = []
+                for p in h.paths:
+                    if not hasattr(p, "edges"):  # a polyline path
+                        kinds.append(("polyline", len(p.vertices), any(abs(v[2]) > 1e-12 for v in p.vertices)))
+                    else:
+                        kinds.append(("edges",) + tuple(g.type.name for g in p.edges))
+                found.append(tuple(kinds))
+        return sorted(found)
+    if loops(doc) != loops(source_doc):
+        failures.append("%s: hatch loops %s, the fixture's %s" % (written, loops(doc), loops(source_doc)))
     return failures
 
 
@@ -369,6 +412,48 @@ def check_pdf(pdf):
         failures.append("%s: the solid is not filled" % pdf)
     if grey(350, 650) < 128:
         failures.append("%s: ink above the solid" % pdf)
+    if not all(grey(x, y) < 128 for x, y in ((460, 510), (540, 590), (470, 550))):
+        failures.append("%s: the solid hatch is not filled" % pdf)
+    if grey(500, 550) < 128:
+        failures.append("%s: the solid hatch's hole is filled" % pdf)
+    failures += check_pdf_text_shapes(pdf)
+    return failures
+
+
+def check_pdf_text_shapes(pdf):
+    """"Flur" at y 500 plain and at 450 twice as wide; "IIIII" at 380, 30 high, leant by 0.5 rad."""
+    import re
+    html = subprocess.run(["pdftotext", "-bbox", pdf, "-"], check=True, capture_output=True,
+                          text=True).stdout
+    words = [(float(a), float(b), float(c), float(d)) for a, b, c, d in re.findall(
+        r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">Flur</word>', html)]
+    if len(words) != 2:
+        return ["%s: %d words \"Flur\" in %s" % (pdf, len(words), html)]
+    plain, wide = sorted(words, key=lambda w: w[1])
+    ratio = (wide[2] - wide[0]) / (plain[2] - plain[0])
+    failures = [] if 1.8 < ratio < 2.2 else ["%s: the widened word %.2f times as wide" % (pdf, ratio)]
+    with tempfile.TemporaryDirectory() as tmp:
+        base = os.path.join(tmp, "page")
+        subprocess.run(["pdftoppm", "-r", "288", "-gray", "-f", "1", "-l", "1", pdf, base], check=True)
+        name = [f for f in os.listdir(tmp) if f.endswith(".pgm")][0]
+        data = open(os.path.join(tmp, name), "rb").read()
+    fields = data.split(maxsplit=4)
+    w, h, pixels = int(fields[1]), int(fields[2]), fields[4][-int(fields[1]) * int(fields[2]):]
+    # The strokes' rows (4 pixels to the point): the leftmost ink in each, from 370 to 420 up.
+    left = {}
+    for y in range(int((20 + 800 - 420) * 4), int((20 + 800 - 370) * 4)):
+        for x in range(int((20 + 90) * 4), int((20 + 200) * 4)):
+            if pixels[y * w + x] < 128:
+                left[y] = x
+                break
+    if len(left) < 40:
+        return failures + ["%s: the leant strokes not drawn (%d rows)" % (pdf, len(left))]
+    rows = sorted(left)
+    top, bottom = rows[: len(rows) // 4], rows[-(len(rows) // 4):]
+    shift = (sum(left[y] for y in top) / len(top) - sum(left[y] for y in bottom) / len(bottom))
+    rise = sum(bottom) / len(bottom) - sum(top) / len(top)
+    if not 0.8 * math.tan(0.5) < shift / rise < 1.2 * math.tan(0.5):
+        failures.append("%s: the strokes lean %.3f, not %.3f" % (pdf, shift / rise, math.tan(0.5)))
     return failures
 
 

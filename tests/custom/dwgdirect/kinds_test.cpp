@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -80,7 +81,9 @@ const std::map<int32_t, int32_t> kTypeOfCode = {{velkdwg::kRecLine, 104},
                                                 {velkdwg::kRecMLine, 105},
                                                 {velkdwg::kRecProxy, 134}};
 
-std::map<int32_t, int> TreeKinds(const velkdwg::RootRecord& r)
+// With substitutes, the graphics multiline texts show through count too (they come into the
+// model in blocks of their own, which an export leaves out).
+std::map<int32_t, int> TreeKinds(const velkdwg::RootRecord& r, bool substitutes = true)
 {
     std::map<int32_t, int> kinds;
     for (int32_t b = 0; r.blocks && b < r.blocks->count; b++) {
@@ -91,6 +94,9 @@ std::map<int32_t, int> TreeKinds(const velkdwg::RootRecord& r)
             // A proxy's graphics come into a block of their own.
             if (e->kind == velkdwg::kRecProxy)
                 if (const auto* g = static_cast<const velkdwg::ProxyRecord*>(e)->graphics)
+                    for (int32_t k = 0; k < g->count; k++) kinds[g->items[k]->kind]++;
+            if (e->kind == velkdwg::kRecMText && substitutes)
+                if (const auto* g = static_cast<const velkdwg::MTextRecord*>(e)->graphics)
                     for (int32_t k = 0; k < g->count; k++) kinds[g->items[k]->kind]++;
         }
     }
@@ -230,7 +236,9 @@ std::string Describe(const CEntBase* e)
         t->GetBox(&p, &w, &u);
         o << ", \"text\": " << Quoted(t->text) << ", \"insert\": " << Point(t->position)
           << ", \"align\": " << Point(t->alignment) << ", \"halign\": " << t->horizontalMode
-          << ", \"valign\": " << t->verticalMode;
+          << ", \"valign\": " << t->verticalMode << ", \"height\": " << t->height
+          << ", \"rotation\": " << t->rotation << ", \"width\": " << t->widthFactor
+          << ", \"oblique\": " << t->oblique << ", \"shown\": " << Quoted(t->GetShownText());
         break;
     }
     case 113: {
@@ -379,6 +387,7 @@ TEST_F(DwgKinds, EveryKindOfTheFixturesComesInAndIsKept)
         velkdwg::RootRecord* tree = binding.DwgLoad_(source.string().c_str(), &flags);
         ASSERT_NE(tree, nullptr);
         const std::map<int32_t, int> records = TreeKinds(*tree);
+        const std::map<int32_t, int> recordsOut = TreeKinds(*tree, false);
         binding.DwgFreeData_(tree);
 
         CRoot root;
@@ -424,7 +433,7 @@ TEST_F(DwgKinds, EveryKindOfTheFixturesComesInAndIsKept)
         const std::map<int32_t, int> exported = TreeKinds(*again);
         int dimensions = 0;
         for (const auto& [code, type] : kTypeOfCode) {
-            const int had = records.count(code) ? records.at(code) : 0;
+            const int had = recordsOut.count(code) ? recordsOut.at(code) : 0;
             if ((type >= 121 && type <= 127) || type == 134) {
                 dimensions += type == 134 ? 0 : had;
                 continue;
@@ -792,7 +801,8 @@ TEST_F(DwgShapes, CentresToSnapOnto)
 }
 
 // A pattern hatch's strokes: a family of lines clipped to a square with a square hole, then
-// dashed one on, one off from the base point; the area counts the hole out.
+// dashed one on, one off from the base point; the area counts the hole out. Taken apart, it
+// gives its boundary and its strokes.
 TEST_F(DwgShapes, HatchPatternWithinItsLoops)
 {
     CEntHatch hatch(ms);
@@ -822,10 +832,39 @@ TEST_F(DwgShapes, HatchPatternWithinItsLoops)
         EXPECT_NEAR(length, c.length, 1e-9) << c.dashes.size();
         EXPECT_EQ(s.size(), c.strokes);
     }
+    // Taken apart as drawn: the two loops' 48 of boundary in 8 lines and the dashed strokes; a
+    // pattern of dots adds no line.
+    struct Sink : CShapeSink {
+        double length = 0;
+        int lines = 0;
+        void Line(const CPoint3D& a, const CPoint3D& b, uint32_t) override
+        {
+            length += (b - a).Length();
+            lines++;
+        }
+    };
+    hatch.SetLayer(layer);
+    struct Apart {
+        std::vector<double> dashes;
+        double length;
+        int lines;
+    } aparts[] = {{{1, -1}, 48 + 48, 8 + 48}, {{0, -1}, 48, 8}};
+    for (const Apart& a : aparts) {
+        hatch.patternLines[0].dashes = a.dashes;
+        Sink sink;
+        CBlockInfo info;
+        hatch.MakeShapes(info, &sink);
+        EXPECT_NEAR(sink.length, a.length, 1e-9) << a.dashes[0];
+        EXPECT_EQ(sink.lines, a.lines) << a.dashes[0];
+    }
     hatch.solid = true;
     std::vector<std::vector<CPoint3D>> none;
     hatch.PatternStrokes(&none);
     EXPECT_TRUE(none.empty());
+    Sink solid;
+    CBlockInfo info;
+    hatch.MakeShapes(info, &solid);
+    EXPECT_NEAR(solid.length, 48, 1e-9);
 }
 
 // Taken apart for a sink that takes arcs, a flat arc comes as one arc and a circle as two, also
@@ -1063,9 +1102,10 @@ TEST_F(DwgShapes, ObliqueTextsAreKept)
     }
 }
 
-// A room's name, a text with the degree code and a solid into a PDF page (20 output units to
-// the point, the drawing's y turned): kinds_check.py reads the texts back with pdftotext and
-// finds the solid filled with poppler.
+// A room's name, a text with the degree code, a widened and a leant text and a solid into a PDF
+// page (20 output units to the point, the drawing's y turned): kinds_check.py reads the texts
+// back with pdftotext (the widened word twice as wide), finds the lean and the solid filled in
+// poppler's rendering.
 TEST_F(DwgShapes, TextsAndFillsIntoPdf)
 {
     const fs::path out = fs::path(ZR_CUSTOM_ARTIFACTS) / "dwgkinds";
@@ -1078,9 +1118,21 @@ TEST_F(DwgShapes, TextsAndFillsIntoPdf)
     room.position = CPoint3D(100, 700, 0);
     room.height = 12;
     CEntText angle("45%%d", CPoint3D(100, 600, 0), 0, 12, 0, layer, ms, 0);
+    // The same word plain and twice as wide, and upright strokes leant by 0.5 radians.
+    CEntText plain("Flur", CPoint3D(100, 500, 0), 0, 12, 0, layer, ms, 0);
+    CEntText wide("Flur", CPoint3D(100, 450, 0), 0, 12, 0, layer, ms, 0);
+    wide.widthFactor = 2;
+    CEntText lean("IIIII", CPoint3D(100, 380, 0), 0, 30, 0, layer, ms, 0);
+    lean.oblique = 0.5;
     CEntTrace solid(ms, 115);
     solid.corners = {CPoint3D(300, 500, 0), CPoint3D(400, 500, 0), CPoint3D(300, 600, 0),
                      CPoint3D(400, 600, 0)};
+    // A solid hatch with a hole.
+    CEntHatch hatch(ms);
+    hatch.loops = {
+        {1, {CPoint2D(450, 500), CPoint2D(550, 500), CPoint2D(550, 600), CPoint2D(450, 600)}},
+        {0, {CPoint2D(480, 530), CPoint2D(520, 530), CPoint2D(520, 570), CPoint2D(480, 570)}}};
+    hatch.SetLayer(layer);
     room.SetLayer(layer);
     solid.SetLayer(layer);
     ZrSetPdfLibraryFile(nullptr);
@@ -1095,7 +1147,8 @@ TEST_F(DwgShapes, TextsAndFillsIntoPdf)
     CBlockInfo info;
     // Points of the drawing to output units: y turned, 20 units to the point.
     info.PushTransform(CMatrix4x3(CPoint3D(20, -20, 20), CPoint3D(0, 20 * 800, 0)));
-    for (CEntBase* e : std::initializer_list<CEntBase*> {&room, &angle, &solid})
+    for (CEntBase* e :
+         std::initializer_list<CEntBase*> {&room, &angle, &plain, &wide, &lean, &solid, &hatch})
         e->Draw(px, kEntOutputPdf, info, nullptr);
     info.PopTransform();
     ZrPdfEndPage();
@@ -1557,6 +1610,307 @@ TEST_F(DwgShapes, MultilineElementsInTheirColours)
     EXPECT_EQ(shown(50), rgbOf(CColor::Index(5)));
     EXPECT_EQ(shown(40), rgbOf(own));
     EXPECT_EQ(canvas.At(50, 45), kWhite);
+}
+
+// A multiline text that comes with substitute graphics (kinds-2004.dxf: a polygon around a
+// circle, away from its text) shows through them: bounds, picks naming the text, shapes; the
+// stored form and copies keep the link; its record and the export carry the text, not the
+// graphics; empty contents show nothing.
+TEST_F(DwgKinds, AMultilineTextShowsThroughItsSubstituteGraphics)
+{
+    const fs::path source = fs::path(ZR_DWG_FIXTURES) / ".." / ".." / ".." / "custom" /
+                            "dwgdirect" / "data" / "kinds-2004.dxf";
+    CRoot root;
+    int32_t flags = 0;
+    std::vector<CBlock*> missing;
+    CEntBlockRef* placed =
+        ImportDwgFile(&root, Copy(source).string().c_str(), &flags, &missing, 1.0);
+    ASSERT_NE(placed, nullptr);
+    CEntMText* text = nullptr;
+    for (const auto& [h, e] : placed->GetBlock()->GetEntities())
+        if (e->GetType() == 113 && static_cast<CEntMText*>(e)->GetGraphicsBlock())
+            text = static_cast<CEntMText*>(e);
+    ASSERT_NE(text, nullptr);
+    CBlock* graphics = text->GetGraphicsBlock();
+    EXPECT_STREQ(graphics->GetName(), "*P");
+    EXPECT_EQ(graphics->GetEntities().size(), 2u);
+    EXPECT_EQ(text->GetLines(), (std::vector<std::string> {"Abstellraum", "2,1 m\xb2"}));
+
+    const CBoundBox3D box = Extent(text);
+    ASSERT_FALSE(box.IsEmpty());
+    EXPECT_NEAR(box.min.x, 60, 1e-9);
+    EXPECT_NEAR(box.max.x, 80, 1e-9);
+    EXPECT_NEAR(box.min.y, -10, 1e-9);
+    EXPECT_NEAR(box.max.y, -4, 1e-9);
+    CBlockInfo info;
+    root.SetLastHit(nullptr);
+    EXPECT_EQ(text->Pick(CPoint2D(70, -10), info), 1);
+    EXPECT_EQ(root.GetLastHit(), text);
+    EXPECT_EQ(text->Pick(CPoint2D(60, -1.25), info), 0);  // on its own first line
+
+    struct Sink : CShapeSink {
+        int lines = 0;
+        std::vector<std::string> texts;
+        void Line(const CPoint3D&, const CPoint3D&, uint32_t) override { lines++; }
+        void Text(const CPoint3D&, const CPoint3D&, const CPoint3D&, const std::string& t,
+                  uint32_t) override
+        {
+            texts.push_back(t);
+        }
+    } sink;
+    text->MakeShapes(info, &sink);
+    EXPECT_TRUE(sink.texts.empty());
+    EXPECT_GE(sink.lines, 4 + 8);  // the polygon's sides and the circle's strokes
+
+    std::unique_ptr<CEntBase> copy(text->Clone(placed->GetBlock(), root.NewHandle()));
+    EXPECT_EQ(static_cast<CEntMText*>(copy.get())->GetGraphicsBlock(), graphics);
+    EXPECT_TRUE(SameBox(Extent(copy.get()), box));
+
+    std::unique_ptr<velkdwg::EntityRecord> record(text->MakeExchangeRecord(nullptr));
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->kind, velkdwg::kRecMText);
+    const auto* m = static_cast<const velkdwg::MTextRecord*>(record.get());
+    EXPECT_EQ(m->graphics, nullptr);
+    EXPECT_STREQ(m->contents, text->contents.c_str());
+    std::unique_ptr<velkdwg::RootRecord> tree(root.MakeRecordTree(DwgExportParams {}));
+    ASSERT_NE(tree, nullptr);
+    int exportedBlocks = 0;
+    for (int32_t b = 0; tree->blocks && b < tree->blocks->count; b++)
+        if (const velkdwg::BlockRecord* r = tree->blocks->items[b]) {
+            EXPECT_NE(r->handle, int64_t(graphics->GetHandle()));
+            exportedBlocks++;
+        }
+    EXPECT_GT(exportedBlocks, 0);
+
+    const std::string stored = SaveRoot(root);
+    std::unique_ptr<CRoot> back = LoadRoot(stored);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(SaveRoot(*back), stored);
+    CBasic* again = back->FindByHandle(text->GetHandle());
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->GetType(), 113);
+    const auto* t = static_cast<const CEntMText*>(again);
+    ASSERT_NE(t->GetGraphicsBlock(), nullptr);
+    EXPECT_EQ(t->GetGraphicsBlock()->GetEntities().size(), 2u);
+    EXPECT_TRUE(SameBox(Extent(t), box));
+
+    text->contents.clear();
+    EXPECT_TRUE(Extent(text).IsEmpty());
+    EXPECT_EQ(text->Pick(CPoint2D(70, -10), info), 0);
+}
+
+}  // namespace dwgkinds_test
+
+namespace dwgkinds_test {
+
+// What a hatch's loops are made of goes through its record, its stored form and copies, for a
+// polyline loop with bulges and each edge kind (the spline's knots and weights each in its own
+// list); the associated handles come from the record only. A stored edge of no kind fails the
+// load.
+TEST_F(DwgShapes, HatchLoopsKeepTheirEdges)
+{
+    using Edge = CEntHatch::Edge;
+    struct Builder {
+        const char* name;
+        int32_t flags;
+        std::vector<CPoint2D> vertices;
+        std::vector<double> bulges;
+        std::vector<Edge> edges;
+    };
+    Edge line {0, 0, CPoint2D(0, 0), CPoint2D(10, 0), 0, 0, 0, 3, {}, {}, {}};
+    Edge arc {
+        1,  0, CPoint2D(10, 5), CPoint2D(0, 0), 5, -1.5707963267948966, 1.5707963267948966, 3, {},
+        {}, {}};
+    Edge clockwise = arc;
+    clockwise.flags = 1;
+    Edge ellipse {2, 0, CPoint2D(5, 10), CPoint2D(5, 0), 0.5, 0, 3.141592653589793, 3, {}, {}, {}};
+    Edge spline {3,
+                 1,
+                 CPoint2D(0, 0),
+                 CPoint2D(0, 0),
+                 0,
+                 0,
+                 0,
+                 3,
+                 {0, 0, 0, 0, 1, 1, 1, 1},
+                 {1, 0.5, 0.5, 1},
+                 {CPoint2D(0, 10), CPoint2D(-2, 7), CPoint2D(2, 3), CPoint2D(0, 0)}};
+    const Builder builders[] = {
+        {"polyline", 3, {CPoint2D(0, 0), CPoint2D(4, 0), CPoint2D(4, 3)}, {0.5, 0, -1}, {}},
+        {"line", 1, {}, {}, {line}},
+        {"arcs", 1, {}, {}, {arc, clockwise}},
+        {"ellipse", 1, {}, {}, {ellipse}},
+        {"spline", 1, {}, {}, {spline}},
+        {"all", 1, {}, {}, {line, arc, ellipse, spline}},
+    };
+    for (const Builder& b : builders) {
+        SCOPED_TRACE(b.name);
+        velkdwg::HatchRecord r(int64_t(root.NewHandle()));
+        r.layer = int64_t(layer);
+        r.pattern = velkdwg::CopyRecordText("ANSI31");
+        r.solid = 0;
+        r.loops = new velkdwg::PtrArray<velkdwg::HatchLoopRecord>(1);
+        auto* l = new velkdwg::HatchLoopRecord;
+        r.loops->items[0] = l;
+        l->flags = b.flags;
+        l->points = new velkdwg::ValueArray<velkdwg::Point2>(3);
+        l->points->items[0] = {0, 0}, l->points->items[1] = {4, 0}, l->points->items[2] = {4, 3};
+        l->sources = new velkdwg::ValueArray<int64_t>(1);
+        l->sources->items[0] = 0x2A;
+        CEntHatch source(ms);
+        CEntHatch::Loop& loop = source.loops.emplace_back();
+        loop.flags = b.flags;
+        loop.vertices = b.vertices;
+        loop.bulges = b.bulges;
+        loop.edges = b.edges;
+        // Into a record as the export builds it, then read as the import reads one.
+        std::unique_ptr<velkdwg::EntityRecord> made(source.MakeExchangeRecord(nullptr));
+        ASSERT_NE(made, nullptr);
+        const auto* madeLoop = static_cast<velkdwg::HatchRecord*>(made.get())->loops->items[0];
+        l->vertices = madeLoop->vertices
+                          ? new velkdwg::ValueArray<velkdwg::Point2>(madeLoop->vertices->count)
+                          : nullptr;
+        for (int32_t k = 0; l->vertices && k < l->vertices->count; k++)
+            l->vertices->items[k] = madeLoop->vertices->items[k];
+        l->bulges =
+            madeLoop->bulges ? new velkdwg::ValueArray<double>(madeLoop->bulges->count) : nullptr;
+        for (int32_t k = 0; l->bulges && k < l->bulges->count; k++)
+            l->bulges->items[k] = madeLoop->bulges->items[k];
+        std::swap(l->edges, static_cast<velkdwg::HatchRecord*>(made.get())->loops->items[0]->edges);
+        auto* hatch = static_cast<CEntHatch*>(CreateEntFromRecord(velkdwg::kRecHatch, &r, ms));
+        ASSERT_NE(hatch, nullptr);
+        ms->AddEntity(hatch);
+        ASSERT_EQ(hatch->loops.size(), 1u);
+        const CEntHatch::Loop& in = hatch->loops[0];
+        EXPECT_EQ(in.vertices.size(), b.vertices.size());
+        for (size_t k = 0; k < in.vertices.size(); k++) {
+            EXPECT_TRUE(in.vertices[k] == b.vertices[k]);
+            EXPECT_EQ(in.bulges[k], b.bulges[k]);
+        }
+        EXPECT_TRUE(in.edges == b.edges);
+        EXPECT_EQ(in.sources, std::vector<int64_t> {0x2A});
+        std::unique_ptr<CEntBase> copy(hatch->Clone(ms, root.NewHandle()));
+        const auto& copied = static_cast<CEntHatch*>(copy.get())->loops[0];
+        EXPECT_TRUE(copied.edges == b.edges);
+        EXPECT_TRUE(copied.sources.empty());
+
+        const std::unique_ptr<CRoot> back = LoadRoot(SaveRoot(root));
+        ASSERT_NE(back, nullptr);
+        CBasic* again = back->FindByHandle(hatch->GetHandle());
+        ASSERT_NE(again, nullptr);
+        ASSERT_EQ(again->GetType(), 130);
+        const CEntHatch::Loop& stored = static_cast<CEntHatch*>(again)->loops[0];
+        EXPECT_TRUE(stored.edges == b.edges);
+        EXPECT_EQ(stored.bulges, b.bulges);
+        EXPECT_TRUE(stored.sources.empty());
+        EXPECT_EQ(stored.points.size(), 3u);
+        ms->RemoveEntity(hatch);
+        delete hatch;
+    }
+
+    // A stored edge of a kind beyond the four: its fields cannot be passed over, the load fails.
+    auto* hatch = new CEntHatch(ms);
+    hatch->SetLayer(layer);
+    CEntHatch::Loop& loop = hatch->loops.emplace_back();
+    loop.flags = 1;
+    loop.edges = {line};
+    ms->AddEntity(hatch);
+    std::string stored = SaveRoot(root);
+    std::unique_ptr<CRoot> fine = LoadRoot(stored);
+    ASSERT_NE(fine, nullptr);
+    // The loop's counts (no vertex, one edge), then the edge's kind 0, its flags and its start
+    // (0, 0) and end (10, 0), as the stored form writes them (high byte first).
+    const double ten = 10;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &ten, 8);
+    std::string tenBytes;
+    for (int k = 7; k >= 0; k--) tenBytes += char(bits >> (8 * k));
+    const std::string edge =
+        std::string("\0\0\0\0\0\0\0\x01", 8) + std::string(24, '\0') + tenBytes;
+    const size_t at = stored.find(edge);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(stored.find(edge, at + 1), std::string::npos);
+    stored[at + 11] = 7;
+    const int saved = GetBinFileMode();
+    TempDir dir("dwgkinds");
+    const fs::path file = dir.path() / "root.bin";
+    std::ofstream(file, std::ios::binary) << stored;
+    SetBinFileMode(1);
+    ASSERT_TRUE(BinOpen(file.string().c_str(), "rb"));
+    std::string why;
+    std::unique_ptr<CRoot> damaged(LoadDwgModel(&why));
+    BinClose();
+    SetBinFileMode(saved);
+    EXPECT_EQ(damaged, nullptr);
+    EXPECT_FALSE(why.empty());
+}
+
+}  // namespace dwgkinds_test
+
+namespace dwgkinds_test {
+
+// An attribute definition shows the insert's value inside an insert that has one, else its
+// default, else its tag (a constant one its own inside inserts too); what one walk showed does
+// not carry over into the next, in either order.
+TEST_F(DwgShapes, AttributeDefinitionsShowValueDefaultOrTag)
+{
+    struct Sink : CShapeSink {
+        std::vector<std::string> texts;
+        void Line(const CPoint3D&, const CPoint3D&, uint32_t) override { }
+        void Text(const CPoint3D&, const CPoint3D&, const CPoint3D&, const std::string& t,
+                  uint32_t) override
+        {
+            texts.push_back(t);
+        }
+    };
+    auto* door = new CBlock("DOOR", "", CPoint3D(), &root, root.NewHandle());
+    root.AddBlock(door);
+    auto* def = new CEntAttrDef("WIDTH", "Width", "760", 0, 100, layer, 0, door, root.NewHandle());
+    door->AddEntity(def);
+    CEntBlockRef withValue(door->GetHandle(), CPoint3D(1000, 0, 0), CPoint3D(1, 1, 1),
+                           CPoint3D(0, 0, 1), 0, layer, 0, ms, root.NewHandle());
+    auto value = std::make_unique<CEntAttribute>(ms);
+    value->tag = "WIDTH";
+    value->text = "885";
+    value->height = 100;
+    value->SetLayer(layer);
+    withValue.values.push_back(std::move(value));
+    CEntBlockRef without(door->GetHandle(), CPoint3D(3000, 0, 0), CPoint3D(1, 1, 1),
+                         CPoint3D(0, 0, 1), 0, layer, 0, ms, root.NewHandle());
+    auto shown = [&](const CEntBase& e) {
+        Sink sink;
+        CBlockInfo info;
+        e.MakeShapes(info, &sink);
+        return sink.texts;
+    };
+    using Texts = std::vector<std::string>;
+    // Inside an insert a definition that is not constant gives way to the insert's values, and
+    // shows nothing where the insert has none.
+    struct Case {
+        const char* defaultText;
+        int32_t flags;
+        Texts valued, bare, alone;
+    } cases[] = {{"760", 0, {"885"}, {}, {"760"}},
+                 {"", 0, {"885"}, {}, {"WIDTH"}},
+                 {"760", 8, {"760", "885"}, {"760"}, {"760"}},
+                 {"", 8, {"WIDTH", "885"}, {"WIDTH"}, {"WIDTH"}}};
+    for (const Case& c : cases) {
+        def->text = c.defaultText;
+        def->flags = c.flags;
+        for (bool valuedFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.defaultText) +
+                         (valuedFirst ? " valued first" : " bare first"));
+            if (valuedFirst) {
+                EXPECT_EQ(shown(withValue), c.valued);
+            }
+            EXPECT_EQ(shown(without), c.bare);
+            EXPECT_EQ(shown(*def), c.alone);
+            if (!valuedFirst) {
+                EXPECT_EQ(shown(withValue), c.valued);
+            }
+            EXPECT_EQ(shown(without), c.bare);
+        }
+    }
 }
 
 }  // namespace dwgkinds_test

@@ -38,8 +38,13 @@ public:
                       uint32_t)
     {
     }
+    // A polygon of a 3D face or mesh in output coordinates, with the layer it shows on (null
+    // when none); given only to a sink of faces.
+    virtual void Face(const CPoint3D*, int32_t, const CBasic*, uint32_t) { }
     // Only the pieces other objects snap onto (those on layers switched to snapping).
     bool snappingOnly = false;
+    // Only the polygons of 3D faces and meshes shown (for the renderer and the Viz3I export).
+    bool facesOnly = false;
 };
 
 class CEntBase : public CBasic {

@@ -644,6 +644,18 @@ void CEnt3dPolyline::Outline(std::vector<std::vector<CPoint3D>>* strokes) const
     }
 }
 
+void CEnt3dPolyline::Faces(std::vector<std::vector<CPoint3D>>* faces) const
+{
+    if (!IsMesh() || mSize < 1 || nSize < 1 || double(mSize) * nSize > double(points.size()))
+        return;
+    const bool mClosed = flags & 1, nClosed = flags & 2;
+    const int32_t rows = mClosed ? mSize : mSize - 1, columns = nClosed ? nSize : nSize - 1;
+    auto at = [&](int32_t m, int32_t n) { return points[size_t(m % mSize) * nSize + n % nSize]; };
+    for (int32_t m = 0; m < rows; m++)
+        for (int32_t n = 0; n < columns; n++)
+            faces->push_back({at(m, n), at(m, n + 1), at(m + 1, n + 1), at(m + 1, n)});
+}
+
 // ---- 3D face ----
 
 CEntFace::CEntFace(const velkdwg::FaceRecord& r, CBasic* o) : CEntOutlined(r, o), visibleEdges(0)
@@ -695,6 +707,12 @@ velkdwg::EntityRecord* CEntFace::MakeExchangeRecord(velkdwg::ExportContext* cont
 bool CEntFace::IsSwitchedOn() const { return GetDwgShow3DFaces(); }
 
 int32_t CEntFace::GetVertexCount() const { return corner[3] == corner[2] ? 3 : 4; }
+
+void CEntFace::Faces(std::vector<std::vector<CPoint3D>>* faces) const
+{
+    const int32_t n = GetVertexCount();
+    faces->push_back(std::vector<CPoint3D>(corner, corner + n));
+}
 
 void CEntFace::Outline(std::vector<std::vector<CPoint3D>>* strokes) const
 {
@@ -813,6 +831,14 @@ CEntMText::CEntMText(const velkdwg::MTextRecord& r, CBasic* o)
       spacingStyle(r.values[2] ? r.values[2] : 1)
 {
     style.Set(root, r.style);
+    if (!root || !r.graphics || !r.graphicsBlock) return;
+    // The graphics' block takes a handle the file leaves free, so that it comes into a model
+    // like the file's own handles.
+    auto* graphics = new CBlock("*P", "", CPoint3D(0, 0, 0), root, DwgHandle(r.graphicsBlock));
+    graphics->SetFlags(graphics->GetFlags() | CBlock::kNotExported);
+    root->AddBlock(graphics);
+    block.Set(root, DwgHandle(r.graphicsBlock));
+    graphics->AddDataEntities(r.graphics);
 }
 
 CEntMText::CEntMText(const CEntMText& s, CBasic* o, DwgHandle h)
@@ -828,12 +854,14 @@ CEntMText::CEntMText(const CEntMText& s, CBasic* o, DwgHandle h)
       spacingStyle(s.spacingStyle)
 {
     style.Set(root, s.style.GetHandle());
+    // The copy shows through the same block (it is not copied).
+    block.Set(root, s.block.GetHandle());
 }
 
 void CEntMText::Load()
 {
     CEntBase::Load();
-    BinGetShort();
+    const int16_t version = BinGetShort();
     contents = GetText();
     position = GetPoint();
     xAxis = GetPoint();
@@ -844,13 +872,14 @@ void CEntMText::Load()
     direction = BinGetInt();
     spacingStyle = BinGetInt();
     style.Load(root);
+    if (version >= 2) block.Load(root);
     if (attachment < 1 || attachment > 9) throw Dwg::CEntError {Dwg::kEntErrorDamaged};
 }
 
 void CEntMText::Save() const
 {
     CEntBase::Save();
-    BinPutShort(1);
+    BinPutShort(2);
     BinPutOptStr(contents.c_str());
     PutPoint(position);
     PutPoint(xAxis);
@@ -861,6 +890,7 @@ void CEntMText::Save() const
     BinPutInt(direction);
     BinPutInt(spacingStyle);
     style.Save();
+    block.Save();
 }
 
 CEntBase* CEntMText::Clone(CBasic* o, DwgHandle h) const { return new CEntMText(*this, o, h); }
@@ -884,6 +914,44 @@ velkdwg::EntityRecord* CEntMText::MakeExchangeRecord(velkdwg::ExportContext* con
 
 std::vector<std::string> CEntMText::GetLines() const { return SplitMTextLines(contents); }
 
+CBlock* CEntMText::GetGraphicsBlock() const
+{
+    CBasic* b = block.Get();
+    return b && b->GetType() == kDwgBlock ? static_cast<CBlock*>(b) : nullptr;
+}
+
+int32_t CEntMText::AddExtents(CBoundBox3D* box, CBlockInfo& info) const
+{
+    if (contents.empty() || !IsDrawable(this, info)) return 0;
+    CBlock* b = GetGraphicsBlock();
+    if (!b) return CEntOutlined::AddExtents(box, info);
+    for (const auto& [h, e] : b->GetEntities()) e->AddExtents(box, info);
+    return 0;
+}
+
+int32_t CEntMText::Pick(const CPoint2D& point, CBlockInfo& info) const
+{
+    if (contents.empty() || !IsDrawable(this, info)) return 0;
+    CBlock* b = GetGraphicsBlock();
+    if (!b) return CEntOutlined::Pick(point, info);
+    for (const auto& [h, e] : b->GetEntities())
+        if (int32_t hit = e->Pick(point, info)) {
+            // The text is what was hit, not a piece of its graphics.
+            if (root) root->SetLastHit(const_cast<CEntMText*>(this));
+            return hit;
+        }
+    return 0;
+}
+
+void CEntMText::CollectHandles(std::map<DwgHandle, int32_t>* handles) const
+{
+    CEntBase::CollectHandles(handles);
+    if (CBlock* b = GetGraphicsBlock()) {
+        (*handles)[block.GetHandle()] = 1;
+        for (const auto& [h, e] : b->GetEntities()) e->CollectHandles(handles);
+    }
+}
+
 std::vector<CEntMText::Line> CEntMText::Layout(CPoint3D* direction) const
 {
     std::vector<Line> out;
@@ -906,9 +974,13 @@ std::vector<CEntMText::Line> CEntMText::Layout(CPoint3D* direction) const
     return out;
 }
 
-void CEntMText::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper*) const
+void CEntMText::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const
 {
-    if (!IsDrawable(this, info)) return;
+    if (contents.empty() || !IsDrawable(this, info)) return;
+    if (CBlock* b = GetGraphicsBlock()) {
+        for (const auto& [h, e] : b->GetEntities()) e->Draw(px, mode, info, snapper);
+        return;
+    }
     CPoint3D u;
     const std::vector<Line> lines = Layout(&u);
     if (lines.empty()) return;
@@ -960,6 +1032,33 @@ CEntHatch::CEntHatch(const velkdwg::HatchRecord& r, CBasic* o)
         loop.flags = l->flags;
         for (int32_t k = 0; k < Count(l->points); k++)
             loop.points.push_back(CPoint2D(l->points->items[k].x, l->points->items[k].y));
+        for (int32_t k = 0; k < Count(l->vertices); k++) {
+            loop.vertices.push_back(CPoint2D(l->vertices->items[k].x, l->vertices->items[k].y));
+            loop.bulges.push_back(k < Count(l->bulges) ? l->bulges->items[k] : 0);
+        }
+        for (int32_t k = 0; k < Count(l->edges); k++) {
+            const velkdwg::HatchEdgeRecord* x = l->edges->items[k];
+            if (!x || x->type < 0 || x->type > 3) continue;  // a kind of no class adds no edge
+            Edge e;
+            e.type = x->type;
+            e.flags = x->flags;
+            e.a = CPoint2D(x->a.x, x->a.y);
+            e.b = CPoint2D(x->b.x, x->b.y);
+            e.radius = x->radius;
+            e.start = x->start;
+            e.end = x->end;
+            e.degree = x->degree;
+            for (int32_t j = 0; j < Count(x->knots); j++) e.knots.push_back(x->knots->items[j]);
+            for (int32_t j = 0; j < Count(x->weights); j++)
+                e.weights.push_back(x->weights->items[j]);
+            for (int32_t j = 0; j < Count(x->controlPoints); j++)
+                e.controlPoints.push_back(
+                    CPoint2D(x->controlPoints->items[j].x, x->controlPoints->items[j].y));
+            loop.edges.push_back(std::move(e));
+        }
+        // The file's handles of the associated objects, as it gave them (carried only).
+        for (int32_t k = 0; k < Count(l->sources); k++)
+            loop.sources.push_back(l->sources->items[k]);
         loops.push_back(std::move(loop));
     }
     for (int32_t i = 0; i < Count(r.patternLines); i++) {
@@ -993,12 +1092,20 @@ CEntHatch::CEntHatch(const CEntHatch& s, CBasic* o, DwgHandle h)
       gradientName(s.gradientName),
       gradientColours(s.gradientColours)
 {
+    // A copy is associated with nothing.
+    for (Loop& l : loops) l.sources.clear();
 }
 
 uint32_t CEntHatch::GetMemSize() const
 {
     size_t n = sizeof(CEntHatch);
-    for (const Loop& l : loops) n += sizeof(Loop) + l.points.size() * sizeof(CPoint2D);
+    for (const Loop& l : loops) {
+        n += sizeof(Loop) + (l.points.size() + l.vertices.size()) * sizeof(CPoint2D) +
+             l.bulges.size() * sizeof(double) + l.sources.size() * sizeof(int64_t);
+        for (const Edge& e : l.edges)
+            n += sizeof(Edge) + (e.knots.size() + e.weights.size()) * sizeof(double) +
+                 e.controlPoints.size() * sizeof(CPoint2D);
+    }
     return uint32_t(n);
 }
 
@@ -1050,12 +1157,48 @@ void CEntHatch::Load()
         for (int32_t i = 0; i < n && !BinErrorCount(); i++)
             gradientColours.push_back(uint32_t(BinGetInt()) & 0xFFFFFF);
     }
+    // From the third version on: what each loop is made of.
+    if (version < 3) return;
+    for (Loop& l : loops) {
+        const int32_t vertices = GetCount();
+        for (int32_t k = 0; k < vertices && !BinErrorCount(); k++) {
+            const double x = BinGetReal(), y = BinGetReal();
+            l.vertices.push_back(CPoint2D(x, y));
+            l.bulges.push_back(BinGetReal());
+        }
+        const int32_t edges = GetCount();
+        for (int32_t k = 0; k < edges && !BinErrorCount(); k++) {
+            Edge e;
+            e.type = BinGetInt();
+            // No length follows by which to pass over a kind of no class.
+            if (e.type < 0 || e.type > 3) throw Dwg::CEntError {Dwg::kEntErrorDamaged};
+            e.flags = BinGetInt();
+            const double ax = BinGetReal(), ay = BinGetReal();
+            const double bx = BinGetReal(), by = BinGetReal();
+            e.a = CPoint2D(ax, ay);
+            e.b = CPoint2D(bx, by);
+            e.radius = BinGetReal();
+            e.start = BinGetReal();
+            e.end = BinGetReal();
+            if (e.type == 3) {
+                e.degree = BinGetInt();
+                e.knots = GetReals();
+                e.weights = GetReals();
+                const int32_t m = GetCount();
+                for (int32_t j = 0; j < m && !BinErrorCount(); j++) {
+                    const double x = BinGetReal();
+                    e.controlPoints.push_back(CPoint2D(x, BinGetReal()));
+                }
+            }
+            l.edges.push_back(std::move(e));
+        }
+    }
 }
 
 void CEntHatch::Save() const
 {
     CEntBase::Save();
-    BinPutShort(2);
+    BinPutShort(3);
     PutPoint(normal);
     BinPutReal(elevation);
     BinPutOptStr(pattern.c_str());
@@ -1091,6 +1234,30 @@ void CEntHatch::Save() const
         BinPutInt(int32_t(gradientColours.size()));
         for (uint32_t c : gradientColours) BinPutInt(int32_t(c));
     }
+    for (const Loop& l : loops) {
+        BinPutInt(int32_t(l.vertices.size()));
+        for (size_t k = 0; k < l.vertices.size(); k++) {
+            BinPutReal(l.vertices[k].x);
+            BinPutReal(l.vertices[k].y);
+            BinPutReal(k < l.bulges.size() ? l.bulges[k] : 0);
+        }
+        BinPutInt(int32_t(l.edges.size()));
+        for (const Edge& e : l.edges) {
+            BinPutInt(e.type);
+            BinPutInt(e.flags);
+            for (double v : {e.a.x, e.a.y, e.b.x, e.b.y, e.radius, e.start, e.end}) BinPutReal(v);
+            if (e.type == 3) {
+                BinPutInt(e.degree);
+                PutReals(e.knots);
+                PutReals(e.weights);
+                BinPutInt(int32_t(e.controlPoints.size()));
+                for (const CPoint2D& p : e.controlPoints) {
+                    BinPutReal(p.x);
+                    BinPutReal(p.y);
+                }
+            }
+        }
+    }
 }
 
 CEntBase* CEntHatch::Clone(CBasic* o, DwgHandle h) const { return new CEntHatch(*this, o, h); }
@@ -1124,6 +1291,43 @@ velkdwg::EntityRecord* CEntHatch::MakeExchangeRecord(velkdwg::ExportContext* con
         l->points = new velkdwg::ValueArray<velkdwg::Point2>(int32_t(loops[i].points.size()));
         for (size_t k = 0; k < loops[i].points.size(); k++)
             l->points->items[k] = {loops[i].points[k].x, loops[i].points[k].y};
+        const Loop& loop = loops[i];
+        if (!loop.vertices.empty()) {
+            l->vertices = new velkdwg::ValueArray<velkdwg::Point2>(int32_t(loop.vertices.size()));
+            l->bulges = new velkdwg::ValueArray<double>(int32_t(loop.vertices.size()));
+            for (size_t k = 0; k < loop.vertices.size(); k++) {
+                l->vertices->items[k] = {loop.vertices[k].x, loop.vertices[k].y};
+                l->bulges->items[k] = k < loop.bulges.size() ? loop.bulges[k] : 0;
+            }
+        }
+        if (!loop.edges.empty()) {
+            l->edges = new velkdwg::PtrArray<velkdwg::HatchEdgeRecord>(int32_t(loop.edges.size()));
+            for (size_t k = 0; k < loop.edges.size(); k++) {
+                const Edge& e = loop.edges[k];
+                auto* x = new velkdwg::HatchEdgeRecord;
+                x->type = e.type;
+                x->flags = e.flags;
+                x->a = {e.a.x, e.a.y};
+                x->b = {e.b.x, e.b.y};
+                x->radius = e.radius;
+                x->start = e.start;
+                x->end = e.end;
+                x->degree = e.degree;
+                if (e.type == 3) {
+                    x->knots = RealArray(e.knots);
+                    x->weights = RealArray(e.weights);
+                    x->controlPoints =
+                        new velkdwg::ValueArray<velkdwg::Point2>(int32_t(e.controlPoints.size()));
+                    for (size_t j = 0; j < e.controlPoints.size(); j++)
+                        x->controlPoints->items[j] = {e.controlPoints[j].x, e.controlPoints[j].y};
+                }
+                l->edges->items[k] = x;
+            }
+        }
+        if (!loop.sources.empty()) {
+            l->sources = new velkdwg::ValueArray<int64_t>(int32_t(loop.sources.size()));
+            for (size_t k = 0; k < loop.sources.size(); k++) l->sources->items[k] = loop.sources[k];
+        }
         r->loops->items[i] = l;
     }
     r->patternLines =
@@ -1253,6 +1457,21 @@ void CEntHatch::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* 
         for (const auto& st : pattern) DrawSegment(px, mode, st[0] * m, st[1] * m);
     }
     CEntOutlined::Draw(px, mode, info, snapper);
+}
+
+void CEntHatch::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
+{
+    CEntOutlined::MakeShapes(info, sink);
+    if (solid || gradient || sink->snappingOnly || !IsShownIn(info) || !IsDrawable(this, info))
+        return;
+    const CMatrix4x3 m = info.GetTransform();
+    const uint32_t rgb = GetEffectiveColor(this, info).GetRgb();
+    std::vector<std::vector<CPoint3D>> pattern;
+    PatternStrokes(&pattern);
+    for (const auto& st : pattern) {
+        const CPoint3D a = st[0] * m, b = st[1] * m;
+        if ((b - a).Length() > 1e-10) sink->Line(a, b, rgb);  // a dot makes no line
+    }
 }
 
 uint32_t CEntHatch::GetGradientFill() const
@@ -1890,7 +2109,12 @@ void CEntProxyRef::Dump(TagWriter* w) const
 
 void CEntMText::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
 {
-    if (!IsDrawable(this, info)) return;
+    if (sink->facesOnly) return;
+    if (contents.empty() || !IsDrawable(this, info)) return;
+    if (CBlock* b = GetGraphicsBlock()) {
+        for (const auto& [h, e] : b->GetEntities()) e->MakeShapes(info, sink);
+        return;
+    }
     CPoint3D u;
     const std::vector<Line> lines = Layout(&u);
     const CMatrix4x3 m = info.GetTransform();

@@ -113,6 +113,8 @@ public:
     CEntBase* Clone(CBasic* owner, DwgHandle handle) const override;
     velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
     void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;
+    // A mesh's quads, the closed rows and columns wrapping round.
+    void Faces(std::vector<std::vector<CPoint3D>>* faces) const override;
     bool IsSwitchedOn() const override;
     bool IsMesh() const { return type == 131; }
     void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const override;
@@ -146,6 +148,8 @@ public:
     CEntBase* Clone(CBasic* owner, DwgHandle handle) const override;
     velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
     void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;
+    // Its corners, hidden edges or not.
+    void Faces(std::vector<std::vector<CPoint3D>>* faces) const override;
     bool IsSwitchedOn() const override;
     // Three when the fourth corner repeats the third.
     int32_t GetVertexCount() const;
@@ -180,7 +184,9 @@ public:
 };
 
 // Multiline text: the format codes dropped, "\P" breaking lines, each line a text box below the
-// one before, placed by the attachment point (1 top left ... 9 bottom right).
+// one before, placed by the attachment point (1 top left ... 9 bottom right). One that came with
+// substitute graphics draws, bounds, picks and is taken apart through their block "*P" instead
+// (kept out of an export; the text itself is still saved and exported).
 class CEntMText : public CEntOutlined {
 public:
     explicit CEntMText(CBasic* owner) : CEntOutlined(owner) { }
@@ -194,11 +200,16 @@ public:
     velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
     // Each line in Arial, like a single-line text.
     void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const override;
+    int32_t AddExtents(CBoundBox3D* box, CBlockInfo& info) const override;
+    int32_t Pick(const CPoint2D& point, CBlockInfo& info) const override;
     // Each line as a text for the sink.
     void MakeShapes(CBlockInfo& info, CShapeSink* sink) const override;
     void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;
+    void CollectHandles(std::map<DwgHandle, int32_t>* handles) const override;
     // The lines of the contents without their format codes.
     std::vector<std::string> GetLines() const;
+    // The block of its substitute graphics, none when it has none.
+    CBlock* GetGraphicsBlock() const;
 
     std::string contents;
     CPoint3D position, xAxis {1, 0, 0};
@@ -214,7 +225,7 @@ private:
         double along;
     };
     std::vector<Line> Layout(CPoint3D* direction) const;
-    DwgHandleRef style;
+    DwgHandleRef style, block;
 };
 // The lines of a multiline text's contents: "\P" breaks them, braces and the format codes go,
 // "\~" is a space and a stacked fraction "\S1^2;" becomes "1/2".
@@ -225,9 +236,30 @@ std::vector<std::string> SplitMTextLines(const std::string& contents);
 // lines within them. Shown only while hatch patterns are.
 class CEntHatch : public CEntOutlined {
 public:
+    // An edge of an edge loop: 0 line, 1 circular arc, 2 elliptic arc, 3 spline (the fields as
+    // the exchange record gives them); carried, the loop's points show it.
+    struct Edge {
+        int32_t type = 0;
+        int32_t flags = 0;  // arcs: bit 0 clockwise; spline: bit 0 rational, bit 1 periodic
+        CPoint2D a {0, 0}, b {0, 0};
+        double radius = 0, start = 0, end = 0;
+        int32_t degree = 3;
+        std::vector<double> knots, weights;
+        std::vector<CPoint2D> controlPoints;
+        bool operator==(const Edge&) const = default;
+    };
+    // The boundary cut into points, and what it is made of: a polyline loop (flags bit 1) its
+    // vertices with their bulges, an edge loop its edges; the handles of the objects it is
+    // associated with come from the record only (neither stored nor copied).
     struct Loop {
+        Loop() = default;
+        Loop(int32_t f, std::vector<CPoint2D> p) : flags(f), points(std::move(p)) { }
         int32_t flags = 0;
         std::vector<CPoint2D> points;
+        std::vector<CPoint2D> vertices;
+        std::vector<double> bulges;
+        std::vector<Edge> edges;
+        std::vector<int64_t> sources;
     };
     struct PatternLine {
         double angle = 0;
@@ -245,6 +277,9 @@ public:
     void Save() const override;
     void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const override;
     int32_t Pick(const CPoint2D& point, CBlockInfo& info) const override;
+    // Taken apart as drawn: its boundary and, for a pattern hatch, its pattern's strokes
+    // (snapping takes the boundary only).
+    void MakeShapes(CBlockInfo& info, CShapeSink* sink) const override;
     CEntBase* Clone(CBasic* owner, DwgHandle handle) const override;
     velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
     void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;

@@ -100,7 +100,7 @@ void DrawTextRun(PixWindowRec* px, int32_t mode, const CPoint3D& origin, const C
     if (mode == kEntOutputScreen)
         ScrnTextScaled(px, x, y, angle, height, widthFactor, oblique, arial, text);
     else
-        PdfGraphTextRotated(px, x, y, angle, height, arial, text);
+        PdfGraphTextScaled(px, x, y, angle, height, widthFactor, oblique, arial, text);
 }
 
 void DrawFilledRings(PixWindowRec* px, int32_t mode,
@@ -125,12 +125,39 @@ void DrawFilledRings(PixWindowRec* px, int32_t mode,
         ScrnClosePolygon();
         ScrnPolygon(px);
     } else {
+        // The page fills by the non-zero rule: each ring runs the way its depth among the
+        // others asks (counter-clockwise at even depth, clockwise at odd), so that a hole stays
+        // open as on the screen, which fills by the even-odd rule.
+        auto area = [](const std::vector<CPoint3D>& r) {
+            double a = 0;
+            for (size_t i = 0; i < r.size(); i++) {
+                const CPoint3D& p = r[i];
+                const CPoint3D& q = r[(i + 1) % r.size()];
+                a += p.x * q.y - q.x * p.y;
+            }
+            return a;
+        };
+        auto inside = [](const CPoint3D& p, const std::vector<CPoint3D>& r) {
+            bool in = false;
+            for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++)
+                if ((r[i].y > p.y) != (r[j].y > p.y) &&
+                    p.x < r[i].x + (p.y - r[i].y) * (r[j].x - r[i].x) / (r[j].y - r[i].y))
+                    in = !in;
+            return in;
+        };
         PdfApplyPixWindow(px);
-        for (const auto& r : rings) {
+        for (size_t k = 0; k < rings.size(); k++) {
+            const auto& r = rings[k];
             if (r.size() < 3) continue;
-            PdfMoveTo(r[0].x * kPdfScale, r[0].y * kPdfScale);
-            for (size_t i = 1; i < r.size(); i++) PdfLineTo(r[i].x * kPdfScale, r[i].y * kPdfScale);
-            PdfLineTo(r[0].x * kPdfScale, r[0].y * kPdfScale);
+            int depth = 0;
+            for (size_t m = 0; m < rings.size(); m++)
+                if (m != k && rings[m].size() >= 3 && inside(r[0], rings[m])) depth++;
+            const bool forward = (area(r) >= 0) == (depth % 2 == 0);
+            auto at = [&](size_t i) { return forward ? r[i] : r[(r.size() - i) % r.size()]; };
+            PdfMoveTo(at(0).x * kPdfScale, at(0).y * kPdfScale);
+            for (size_t i = 1; i < r.size(); i++)
+                PdfLineTo(at(i).x * kPdfScale, at(i).y * kPdfScale);
+            PdfLineTo(at(0).x * kPdfScale, at(0).y * kPdfScale);
         }
         PdfFillStrokePath();
     }

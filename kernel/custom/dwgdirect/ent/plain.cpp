@@ -156,6 +156,21 @@ int32_t CEntOutlined::Pick(const CPoint2D& point, CBlockInfo& info) const
 
 void CEntOutlined::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
 {
+    if (sink->facesOnly) {
+        // What the renderer shows, as the plan shows it: the show switches count.
+        if (!IsSwitchedOn() || !IsShownIn(info) || !IsDrawable(this, info)) return;
+        std::vector<std::vector<CPoint3D>> faces;
+        Faces(&faces);
+        if (faces.empty()) return;
+        const CMatrix4x3 m = info.GetTransform();
+        const uint32_t rgb = GetEffectiveColor(this, info).GetRgb();
+        const CBasic* layer = GetEffectiveLayer(this, info);
+        for (auto& f : faces) {
+            for (CPoint3D& p : f) p = p * m;
+            sink->Face(f.data(), int32_t(f.size()), layer, rgb);
+        }
+        return;
+    }
     if (!IsShownIn(info) || (sink->snappingOnly ? !IsSwitchedOn() || !IsSnappable(this, info)
                                                 : !IsDrawable(this, info)))
         return;
@@ -872,8 +887,9 @@ void CEntText::Outline(std::vector<std::vector<CPoint3D>>* strokes) const
     CPoint3D p, u;
     double w;
     GetBox(&p, &w, &u);
-    const CPoint3D v(-u.y, u.x, 0);
-    strokes->push_back({p, p + u * w, p + u * w + v * height, p + v * height, p});
+    // The glyphs' lean moves the box's top along the base line.
+    const CPoint3D v = CPoint3D(-u.y, u.x, 0) * height + u * (std::tan(oblique) * height);
+    strokes->push_back({p, p + u * w, p + u * w + v, p + v, p});
 }
 
 // ---- Attribute definition ----
@@ -1108,8 +1124,26 @@ void CEntPolyFaceMesh::Outline(std::vector<std::vector<CPoint3D>>* strokes) cons
     }
 }
 
+void CEntPolyFaceMesh::Faces(std::vector<std::vector<CPoint3D>>* out) const
+{
+    const int32_t n = int32_t(vertices.size());
+    for (const Face& f : faces) {
+        std::vector<CPoint3D> corners;
+        int32_t last = 0;
+        for (int32_t k : f.index) {
+            const int32_t a = k < 0 ? -k : k;
+            if (a < 1 || a > n || a == last) continue;
+            corners.push_back(vertices[size_t(a - 1)]);
+            last = a;
+        }
+        if (corners.size() > 3 && corners.back() == corners.front()) corners.pop_back();
+        if (corners.size() >= 3) out->push_back(std::move(corners));
+    }
+}
+
 void CEntText::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
 {
+    if (sink->facesOnly) return;
     if (!IsSwitchedOn() || !IsShownIn(info) || !IsDrawable(this, info) || height <= 0) return;
     const std::string shown = GetShownText();
     if (shown.empty()) return;

@@ -29,6 +29,9 @@ public:
     // Filled areas in entity coordinates (solids, traces, wide polylines): drawn filled and picked
     // inside.
     virtual void Fills(std::vector<std::vector<CPoint3D>>*) const { }
+    // The polygons of a 3D face or mesh in entity coordinates, for the renderer and the Viz3I
+    // export.
+    virtual void Faces(std::vector<std::vector<CPoint3D>>*) const { }
 
     void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const override;
     int32_t AddExtents(CBoundBox3D* box, CBlockInfo& info) const override;
@@ -247,7 +250,8 @@ public:
     // A text is no line to snap onto or to take apart into lines.
     // Its text for the sink, where it shows.
     void MakeShapes(CBlockInfo& info, CShapeSink* sink) const override;
-    // The text's box: its length taken as 0.8 height per character, placed by the justification.
+    // The text's box: its length taken as 0.8 height per character times the width factor,
+    // placed by the justification, its top leant by the obliquing angle.
     void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;
     DwgHandle GetStyleHandle() const { return style.GetHandle(); }
     // The text as shown: the special codes decoded ("%%d" degree, "%%p" plus-minus, "%%c"
@@ -357,6 +361,8 @@ public:
     velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
     // The faces' visible edges.
     void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;
+    // Each face of at least three corners that name a vertex.
+    void Faces(std::vector<std::vector<CPoint3D>>* faces) const override;
     bool IsSwitchedOn() const override;
 
     std::vector<CPoint3D> vertices;

@@ -118,6 +118,10 @@ void PdfGraphText(PixWindowRec* px, double x, double y, double height, FontWord 
                   const char* text);
 void PdfGraphTextRotated(PixWindowRec* px, double x, double y, double angle, double height,
                          FontWord font, const char* text);
+// As PdfGraphTextRotated, the glyphs widened by widthFactor and leant by oblique (radians,
+// positive to the right) in the run's own frame.
+void PdfGraphTextScaled(PixWindowRec* px, double x, double y, double angle, double height,
+                        double widthFactor, double oblique, FontWord font, const char* text);
 void PdfGraphTextFitted(PixWindowRec* px, double x, double y, double angle, double height,
                         FontWord font, const char* text, double boxWidth, double boxHeight);
 void PdfGraphTextFilled(PixWindowRec* px, double x, double y, double angle, double size,

@@ -280,6 +280,36 @@ void PdfGraphTextRotated(PixWindowRec* px, double x, double y, double angle, dou
     PdfRestore();
 }
 
+void PdfGraphTextScaled(PixWindowRec* px, double x, double y, double angle, double height,
+                        double widthFactor, double oblique, FontWord font, const char* text)
+{
+    if (!(widthFactor > 0) || !std::isfinite(widthFactor) || !std::isfinite(oblique) ||
+        std::fabs(oblique) > 1.4)
+        return;
+    CPdfBase* t = PdfTable();
+    if (!t || !px || !text) return;
+    const char* face = GraphFace(font);
+    PdfFindFont(face);
+    PdfSetFont(face, height / 20 + 1, GetFontBold(font), GetFontItalic(font), 0, 0,
+               GetRsLanguage());
+    PdfSave();
+    t->PDF_translate(x / 20, -y / 20);
+    t->PDF_rotate(360 - angle * kRadToDeg);
+    // The run's frame [[w, tan o], [0, 1]] has no call of its own: it goes as a turn, a scale
+    // along the axes and a turn (its singular value decomposition).
+    const double a = widthFactor, b = std::tan(oblique);
+    const double e = (a + 1) / 2, f = (a - 1) / 2, g = b / 2, h = -b / 2;
+    const double q = std::hypot(e, h), r = std::hypot(f, g);
+    const double a1 = std::atan2(g, f), a2 = std::atan2(h, e);
+    if (q - r > 1e-12) {
+        t->PDF_rotate((a2 + a1) / 2 * kRadToDeg);
+        t->PDF_scale(q + r, q - r);
+        t->PDF_rotate((a2 - a1) / 2 * kRadToDeg);
+    }
+    PdfShowText(text, 0, 0, 0, px->lineColor);
+    PdfRestore();
+}
+
 void PdfGraphTextFitted(PixWindowRec* px, double x, double y, double angle, double height,
                         FontWord font, const char* text, double boxWidth, double boxHeight)
 {

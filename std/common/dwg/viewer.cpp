@@ -1,0 +1,195 @@
+// The developer's viewer of the drawing's exchange model.
+#include "std/common/dwg/viewer.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "kernel/arch/win32/sysdep/draw/scrn.h"
+#include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/widget/autosize.h"
+#include "kernel/arch/win32/sysdep/widget/menu.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/sheet.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/colour.h"
+#include "kernel/basic/rs.h"
+#include "kernel/basic/seq.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/reload.h"
+#include "kernel/custom/dwgdirect/root.h"
+#include "kernel/custom/dwgdirect/tables.h"
+#include "kernel/rswidget/construct.h"
+#include "kernel/rswidget/popup.h"
+#include "kernel/rswidget/rswidget.h"
+#include "std/common/dwg/dwgblock.h"
+#include "std/common/dwg/model.h"
+
+namespace {
+
+constexpr const char* kPkg = "ZR";
+constexpr const char* kPopup = "DwgGlobalDataViewer";
+constexpr int kColumns = 6;
+constexpr int kWidths[kColumns] = {20, 160, 50, 40, 40, 40};
+constexpr const char* kHeaders[kColumns] = {"#", "Name", "Handle", "on", "locked", "ref"};
+
+int32_t gSelectedRow = -1;
+
+ZrWidget W(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
+void Put(const char* name, ZrWidget widget) { ZrPutWidget(kPkg, kPopup, name, widget); }
+
+void Cell(ZrWidget, int column, int row, SheetCell* cell, int sizeOnly)
+{
+    static char text[300];
+    cell->width = column >= 0 && column < kColumns ? kWidths[column] : 0;
+    cell->height = 18;
+    cell->fontSize = 11;
+    cell->font = MakeFont(4, row == 0 ? 1 : 0, 0);
+    cell->align = column == 1 ? 0 : 1;
+    cell->selectable = column >= 0 && column <= 4 && row >= 1;
+    cell->selected = 0;
+    cell->current = 0;
+    cell->editable = 0;
+    if (sizeOnly) return;
+    text[0] = 0;
+    cell->text = text;
+    cell->background = row == gSelectedRow && row > 0 ? MakeRgb(185, 201, 219) : GetIndexColor(3);
+    cell->textColour = MakeRgbKind(1);
+    if (row == 0) {
+        cell->background = GetIndexColor(0);
+        if (column >= 0 && column < kColumns)
+            std::snprintf(text, sizeof text, "%s", kHeaders[column]);
+        return;
+    }
+    const CLayer* layer = GetGlobalDwgLayerByRow(row);
+    if (!layer) return;
+    const rgb yes = MakeRgb(0, 255, 0), no = MakeRgb(255, 0, 0);
+    switch (column) {
+    case 0:
+        std::snprintf(text, sizeof text, "%d", row);
+        break;
+    case 1:
+        std::snprintf(text, sizeof text, "%s", layer->GetName());
+        break;
+    case 3:
+        std::snprintf(text, sizeof text, "%s", layer->IsOn() ? "true" : "false");
+        cell->textColour = layer->IsOn() ? yes : no;
+        break;
+    case 4:
+        std::snprintf(text, sizeof text, "%s", layer->IsLocked() ? "true" : "false");
+        cell->textColour = layer->IsLocked() ? yes : no;
+        break;
+    case 5:
+        std::snprintf(text, sizeof text, "%d", int(layer->GetRefCount()));
+        break;
+    default:
+        break;
+    }
+}
+
+void Size(ZrWidget, int32_t* columns, int32_t* rows)
+{
+    *columns = kColumns;
+    *rows = CountGlobalDwgLayers() + 1;
+}
+
+void Select(ZrWidget sheet, int column, int row)
+{
+    ClickGlobalDwgLayerCell(column, row);
+    if (sheet) ZrRepaintSheet(sheet);
+}
+
+// The layer's colour beside its name.
+void AfterPaint(ZrWidget, PixWindowRec* px, int column, int row, double x, double y)
+{
+    if (column != 1) return;
+    if (const CLayer* layer = GetGlobalDwgLayerByRow(row))
+        ScrnFillRect(px, x + 148, y + 4, 10.0, 12.0, layer->GetColor().GetRgb());
+}
+
+int PressClose(ZrWidget) { return 1; }
+
+void CopySheet()
+{
+    if (ZrWidget sheet = W("LayerSheet")) ZrCopySheetToClipboard(sheet);
+}
+
+// The sheet's text onto the clipboard, for the developer's notes.
+void SheetMenu(ZrWidget, pseq* items, int, int)
+{
+    AppendPSeq(items, ZrNewMenuItem(nullptr, "DwgGlobalDataViewerCopy",
+                                    GetRs(kPkg, "DwgGlobalDataViewerCopy"), "", "", 1, 0, 0,
+                                    &CopySheet, nullptr));
+}
+
+void Build();
+
+void Reopen(double x, double y, float, float)
+{
+    Build();
+    ZrSetWidgetPos(W("Window"), x, y);
+    ZrPopupShow(W("Window"));
+}
+
+void Build()
+{
+    if (!GetRSPkgParent("ZRDwgGlobalDataViewer")) PutRSPkg("ZRDwgGlobalDataViewer", kPkg);
+    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
+    ZrWidget window =
+        CreatePopup(ZrGetWidget("ZR", "Main", "Window"), nullptr, nullptr, 1, nullptr, nullptr, 300,
+                    300, GetRs(kPkg, "DwgGlobalDataViewerTitle"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    Put("Window", window);
+    ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 100, 100, nullptr, 0, 0);
+    Put("Control", control);
+    RSSheetCallbacks callbacks {};
+    callbacks.cell = &Cell;
+    callbacks.size = &Size;
+    callbacks.select = &Select;
+    callbacks.drawCell = &AfterPaint;
+    callbacks.contextMenu = &SheetMenu;
+    ZrWidget sheet =
+        CreateSheet(control, kColumns, 12, 0, 1, 1, 0, 1, &callbacks, 10, 10, 100, 100);
+    Put("LayerSheet", sheet);
+    ZrAutoSizeSheet(sheet, kColumns, 12);
+    ZrWidget close = CreateButton(control, &PressClose, 0, 0, GetRs(kPkg, "Close"), 0, 1, nullptr);
+    Put("CloseButton", close);
+    ZrSetWidgetPos(close, ZrGetWidgetRight(sheet) - ZrGetWidgetWidth(close),
+                   ZrGetWidgetDown(sheet) + 12);
+    ZrAutoSizeWidget(control, 6);
+    ZrAutoSizePopup(window);
+}
+
+}  // namespace
+
+int32_t CountGlobalDwgLayers()
+{
+    const CRoot* model = GetDwgModel(false);
+    return model ? int32_t(model->GetLayers().size()) : 0;
+}
+
+CLayer* GetGlobalDwgLayerByRow(int32_t row)
+{
+    const CRoot* model = GetDwgModel(false);
+    if (!model || row < 1 || row > int32_t(model->GetLayers().size())) return nullptr;
+    return std::next(model->GetLayers().begin(), row - 1)->second;
+}
+
+int32_t ClickGlobalDwgLayerCell(int32_t column, int32_t row)
+{
+    gSelectedRow = row;
+    CLayer* layer = GetGlobalDwgLayerByRow(row);
+    if (!layer || (column != 0 && column != 3 && column != 4)) return -1;
+    if (column == 3) layer->SetOn(!layer->IsOn());
+    if (column == 4) layer->SetLocked(!layer->IsLocked());
+    // The model is stored with the drawing: a switched flag is a change to save.
+    if (column != 0) SetDrawingModified(1);
+    const int32_t count = RedrawDwgBlocksInView();
+    zprintf(">>>> dwgBlockCount %d\n", int(count));
+    return count;
+}
+
+void OpenDwgGlobalDataViewer()
+{
+    if (!W("Window")) Build();
+    ZrPopupShow(W("Window"));
+}
