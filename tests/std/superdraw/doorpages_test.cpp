@@ -245,10 +245,14 @@ TEST_F(SpdDoorPages, ChoosingAKindShowsItsFramePageAtOnce)
     PutRealProp(d, &spd::InnerFrameThickness, 0.03);
     PutRealProp(d, &spd::OuterFrameThickness, 0.07);
     PutProp(d, &spd::DoorStep, 1);
+    PutRealProp(d, &zcs::height, 2.1);
     Pick(d);
     ZrSelectTabControlTabStr(P("TabCtrl"), "StraightDoorTab");
     EXPECT_EQ(IsSpdPageShown("StandardDoorTab"), 1);
+    // A height typed before the choice stays typed: only the pages that come are filled.
+    Type("SpdBasicHeightDF", "2.4");
     ChooseItem("StraightDoorTypeDropDown", "MirrorDoor");
+    EXPECT_NEAR(Dist("SpdBasicHeightDF"), 2.4, 1e-9);
     EXPECT_EQ(IsSpdPageShown("StandardDoorTab"), 0);
     ASSERT_EQ(IsSpdPageShown("MirrorDoorTab"), 1);
     EXPECT_NEAR(Dist("MirrorDoorThickDF"), 0.045, 1e-9);
@@ -264,6 +268,7 @@ TEST_F(SpdDoorPages, ChoosingAKindShowsItsFramePageAtOnce)
          {"StraightDoorAngleTF", "StraightDoorHandleTypeDropDown", "StraightDoorChangeSideButton"})
         EXPECT_FALSE(Enabled(name)) << name;
     EXPECT_EQ(std::string(ZrGetTabControlSelection2(P("TabCtrl"))), "StraightDoorTab");
+    EXPECT_NEAR(Dist("SpdBasicHeightDF"), 2.4, 1e-9);
     EXPECT_TRUE(Enabled("ApplyButton"));
     // Nothing written before Apply.
     EXPECT_EQ(ObjClass(d), Spd("StandardDoor"));
