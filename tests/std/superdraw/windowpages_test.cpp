@@ -457,6 +457,10 @@ TEST_F(SpdOpeningPages, SpacingsTypedOnTheNetPageReachTheVrmlExport)
     ASSERT_TRUE(std::filesystem::exists(world)) << "no world written: the renderer is missing";
     std::ofstream(folder / "netwall-spaced.wrl.expect")
         << "shapes " << 4 + 6 + 3 << "\nbounds 2 1 -1.25 3 1 -0.25\n";
+    // The wall for the layout's python reference (superdraw_netwall_vrml_reference): frame and
+    // wire as the net page's defaults, the spacings as typed.
+    std::ofstream(folder / "netwall-spaced.wrl.wall")
+        << "straight 0.02 0.01 0.15 0.3 2 1 3 0.25 1\n";
 }
 
 }  // namespace
