@@ -450,6 +450,17 @@ TEST_F(SpdDoorPages, TheGatePageShowsAndSetsTheOpeningInPercent)
     EXPECT_NEAR(R(slide, &spd::SlideDoorOpening), 0.4, 1e-12);
     EXPECT_NEAR(R(slide, &spd::DoorDepth), 0.05, 1e-12);
     EXPECT_NEAR(R(roll, &spd::GateOpening), 0.13, 1e-12) << "the other gate untouched";
+    // Over the drawing with only the opening typed: both gates take it, each keeps its size.
+    Pick(roll);
+    Type("GateOpeningNF", "25");
+    EXPECT_EQ(Apply("All"), 1);
+    EXPECT_NEAR(R(roll, &spd::GateOpening), 0.25, 1e-12);
+    EXPECT_NEAR(R(slide, &spd::SlideDoorOpening), 0.25, 1e-12);
+    EXPECT_NEAR(R(roll, &zcs::width), 3, 1e-9);
+    EXPECT_NEAR(R(roll, &zcs::depth), -0.6, 1e-9);
+    EXPECT_NEAR(R(slide, &zcs::width), 2, 1e-9);
+    EXPECT_NEAR(R(slide, &zcs::depth), 0.2, 1e-9);
+    EXPECT_NEAR(R(slide, &spd::DoorDepth), 0.05, 1e-12);
 }
 
 TEST_F(SpdDoorPages, TheSideButtonsTurnTheRangeAtOnceAsOneUndoStep)
