@@ -403,6 +403,33 @@ TEST_F(SpdOpeningPages, TheNetPageShowsDefaultsAndWritesOnlyWhatWasTyped)
     EXPECT_NEAR(R(line, &spd::NetWallVertWireDist), 0.25, 1e-9);
 }
 
+// The general page's wall type chosen "Net" and applied: the net page comes at once with the
+// defaults; one undo step gives the solid wall back, and its window loses the net page again.
+TEST_F(SpdOpeningPages, TheGeneralPagesWallTypeNetBringsTheNetPage)
+{
+    Snapper* line = Shape("Line", MakePoint(1, 1), 0, {{&zcs::width, 3}});
+    PutStrProp(line, &spd::Wall3DType, "Solid");
+    auto type = [&] {
+        const SpdWall3DType* t = GetShapeWall3DType(line);
+        return std::string(t ? t->key : "");
+    };
+    Pick(line);
+    ASSERT_EQ(IsSpdPageShown("NetWallTab"), 0);
+    ClearUndoHistory();
+    ChooseItem("SpdBasicWallTypeDropDown", "Net");
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(type(), "Net");
+    ASSERT_EQ(IsSpdPageShown("NetWallTab"), 1);
+    EXPECT_NEAR(Dist("NetWallHorizWireDistDF"), 0.1, 1e-9);
+    EXPECT_NEAR(Dist("NetWallFrameThickDF"), 0.02, 1e-9);
+    ASSERT_EQ(GetUndoList().size(), 1u);
+    Undo();
+    FlushUpdates();
+    EXPECT_EQ(type(), "Solid");
+    Pick(line);
+    EXPECT_EQ(IsSpdPageShown("NetWallTab"), 0);
+}
+
 TEST_F(SpdOpeningPages, AVerticalSpacingAppliedToTheDrawingReachesNetWallsOnly)
 {
     Snapper* net = Shape("Line", MakePoint(1, 1), 0, {{&zcs::width, 3}});
