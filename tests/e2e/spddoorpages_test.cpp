@@ -3,7 +3,9 @@
 // made half as long again and applied, its hinges turned to the other end by the page's button;
 // the plan shows each, and Ctrl+Z in the drawing takes back first the hinge, then the width;
 // opened again and made an open doorway (its frame tab comes at once), Ctrl+Z brings the door
-// back. Pictures go to artifacts/spddoorpages.
+// back; "Other side" swings its leaf to the wall's other face at once, Ctrl+Z back. A roll gate
+// set into the same wall and opened 50 % on its page keeps half open in the saved drawing (read
+// by spdgate_check.py). Pictures go to artifacts/spddoorpages.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -16,6 +18,7 @@
 #include "tests/e2e/planner.h"
 #include "tests/e2e/spddialog.h"
 #include "tests/e2e/superdraw_page.h"
+#include "tests/e2e/unixrun.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
 
@@ -41,9 +44,11 @@ struct Words {
     const char* hinge;
     const char* apply;
     const char* openTab;  // the open doorway's frame tab
+    const char* side;
+    const char* gateTab;
 };
-const Words kEn {&kEnglish, "House",    "Settings", "Door", "Hinges to the other end",
-                 "Apply",   "Open door"};
+const Words kEn {&kEnglish, "House",     "Settings",   "Door", "Hinges to the other end",
+                 "Apply",   "Open door", "Other side", "Gate"};
 const Words kDe {&kGerman,
                  "Haus",
                  "Einstellungen",
@@ -51,7 +56,9 @@ const Words kDe {&kGerman,
                  "Scharniere zur anderen Seite",
                  "\xdc"
                  "bernehmen",
-                 "Offene T\xfcr"};
+                 "Offene T\xfcr",
+                 "Andere Seite",
+                 "Tor"};
 
 bool TabsShow(HWND tabs, const char* label)
 {
@@ -86,9 +93,9 @@ HWND WindowTitled(DWORD pid, const std::string& title)
     return look.found;
 }
 
-// The first entry under the doors' caption of the house page (before the borders', the
-// measures' and the arrows'), in screen coordinates.
-bool DoorEntry(HWND toolbox, POINT* at)
+// The entry of the column (0 the door, 2 the roll gate) in the row under the doors' caption of
+// the house page (before the borders', the measures' and the arrows'), in screen coordinates.
+bool DoorEntry(HWND toolbox, size_t column, POINT* at)
 {
     RECT tb {};
     GetWindowRect(toolbox, &tb);
@@ -105,9 +112,9 @@ bool DoorEntry(HWND toolbox, POINT* at)
         const std::pair<int, int> entry = rows[caption + 1];
         const std::vector<std::pair<int, int>> columns =
             InkColumns(page, entry.first, entry.second);
-        if (columns.empty()) return false;
-        *at =
-            POINT {tb.left + (columns[0].first + columns[0].second) / 2, tb.top + entry.first + 4};
+        if (columns.size() <= column) return false;
+        *at = POINT {tb.left + (columns[column].first + columns[column].second) / 2,
+                     tb.top + entry.first + 4};
         return true;
     });
 }
@@ -172,7 +179,7 @@ void Scenario(const Words& w)
     })) << "no wall on the house page";
     auto at = [&](int dx, int dy) { return POINT {wallStart - 100 + dx, top + dy}; };
     POINT entry {};
-    ASSERT_TRUE(DoorEntry(toolbox, &entry)) << "no door entry";
+    ASSERT_TRUE(DoorEntry(toolbox, 0, &entry)) << "no door entry";
     planner::PointTo(entry.x, entry.y);
     planner::ClickAt(entry);
     // Start, end, the wall's far face, then the leaf opened above the wall near its hinge.
@@ -305,6 +312,71 @@ void Scenario(const Words& w)
     planner::Keys({VK_CONTROL, 'Z'});
     EXPECT_TRUE(WaitUntil([&] { return leafLeft(hinge) > 20; }, 5000)) << "Ctrl+Z left the doorway";
     KeepShot(page.Run().Window(), std::string("door-doorway-undone-") + w.language->name);
+    // "Other side": the leaf swings from the wall's near face to its far face at once, by the
+    // same hinge.
+    auto leafBelow = [&](int x) {
+        return BoxInk(page, POINT {x - 2, at(0, 340).y}, POINT {x + 14, at(0, 396).y});
+    };
+    ASSERT_LT(leafBelow(hinge), 8) << "a leaf below the wall before the button";
+    planner::PointTo(inside.x, inside.y);
+    harness::MouseClickAt(inside.x, inside.y);
+    harness::MouseClickAt(inside.x, inside.y);
+    planner::WaitForRelease(inside);
+    Sleep(500);
+    ASSERT_TRUE(spddialog::ChooseTab(tabs, w.doorTab)) << w.doorTab;
+    ASSERT_TRUE(spddialog::Click(window, w.side)) << w.side;
+    EXPECT_TRUE(WaitUntil([&] { return leafBelow(hinge) > 20 && leafLeft(hinge) < 8; }, 5000))
+        << "the leaf did not swing to the other side: " << leafBelow(hinge) << " "
+        << leafLeft(hinge);
+    EXPECT_LE(std::abs(farJamb() - far0), 1) << "the opening stays";
+    KeepShot(page.Run().Window(), std::string("door-other-side-") + w.language->name);
+    page.Run().Focus();
+    planner::PointTo(empty.x, empty.y);
+    planner::ClickAt(empty);
+    Sleep(300);
+    planner::Keys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(WaitUntil([&] { return leafLeft(hinge) > 20 && leafBelow(hinge) < 8; }, 5000))
+        << "Ctrl+Z left the side: " << leafLeft(hinge) << " " << leafBelow(hinge);
+    KeepShot(page.Run().Window(), std::string("door-side-undone-") + w.language->name);
+    // A roll gate beside the door, from the house page in three clicks, opened 50 % on its page.
+    POINT gateEntry {};
+    ASSERT_TRUE(DoorEntry(toolbox, 2, &gateEntry)) << "no roll gate entry";
+    planner::PointTo(gateEntry.x, gateEntry.y);
+    planner::ClickAt(gateEntry);
+    for (POINT q : {at(360, 300), at(440, 300), at(400, 330)}) {
+        planner::PointTo(q.x, q.y);
+        planner::ClickAt(q);
+    }
+    planner::PointTo(empty.x, empty.y);
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    planner::ClickAt(empty);
+    Sleep(300);
+    const POINT gate = at(400, 316);
+    planner::PointTo(gate.x, gate.y);
+    harness::MouseClickAt(gate.x, gate.y);
+    harness::MouseClickAt(gate.x, gate.y);
+    planner::WaitForRelease(gate);
+    Sleep(500);
+    ASSERT_TRUE(spddialog::ChooseTab(tabs, w.gateTab)) << w.gateTab;
+    Sleep(300);
+    // Width, depth, opening, the sliding leaf's thickness: the third field.
+    fields = spddialog::Shown(window, "Edit");
+    ASSERT_GE(fields.size(), 3u) << "the gate page's fields";
+    EXPECT_EQ(Digits(fields[2]), 0) << "a new gate stands closed";
+    spddialog::TypeInto(fields[2], "50");
+    KeepShot(window, std::string("gate-page-") + w.language->name);
+    ASSERT_TRUE(spddialog::Click(window, w.apply));
+    Sleep(500);
+    const fs::path saved =
+        fs::absolute(kOut / (std::string("gate-half-open-") + w.language->name + ".zr"));
+    ASSERT_TRUE(page.SaveAs(saved));
+    const std::string read = unixrun::Run(
+        "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/spdgate_check.py") + " " +
+            unixrun::UnixPath(saved),
+        fs::absolute(kOut / (std::string("gate-") + w.language->name + ".txt")));
+    EXPECT_NE(read.find("RollGate 0.5\n"), std::string::npos) << read;
+    EXPECT_NE(read.find("status 0"), std::string::npos) << read;
 }
 
 }  // namespace spddoorpages

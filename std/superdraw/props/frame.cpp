@@ -52,6 +52,11 @@ namespace {
 
 std::vector<SpdPropertyPage>* gPages = new std::vector<SpdPropertyPage>;
 std::vector<int32_t>* gShown = new std::vector<int32_t>;
+// The tabs the tab row holds now: rebuilt only when another set is to be shown.
+std::vector<int>* gRow = new std::vector<int>;
+// The shape the apply wrote, and the one that took its place: the range passes them by.
+Snapper* gApplied = nullptr;
+Snapper* gReplacement = nullptr;
 std::unordered_set<ZrWidget>* gChanged = new std::unordered_set<ZrWidget>;
 std::map<std::string, std::string>* gLastTab = new std::map<std::string, std::string>;
 int32_t gApplying = 0;
@@ -163,6 +168,7 @@ void Build()
     ZrWidget tabs = ZrCreateTabControl(control, 10, 10, 200, 200, &TabSelected);
     PutSpdPropWidget("TabCtrl", tabs);
     gShown->assign(gPages->size(), 0);
+    gRow->assign(gPages->size(), 1);
     {
         Quiet quiet;
         for (const SpdPropertyPage& p : *gPages) {
@@ -209,23 +215,46 @@ std::vector<size_t> Serving(const Snapper* obj)
     return found;
 }
 
-// Each page filled and its tab shown or hidden; the remembered tab (or the first) in front.
+// The tab row shown as the pages' flags say, rebuilt only when they changed (a rebuild and the
+// reselection it needs cost more than the fills); then the tab in front: on a refill the one the
+// user is on when it stays, else the remembered one of the class, else the first.
+void ShowRow(Snapper* obj, const char* current)
+{
+    ZrWidget tabs = W("TabCtrl");
+    std::vector<int> flags(gShown->begin(), gShown->end());
+    if (flags != *gRow) {
+        ZrShowTabControlTabs(tabs);
+        *gRow = flags;
+    }
+    for (size_t i = 0; current && i < gPages->size(); ++i)
+        if ((*gShown)[i] && std::strcmp((*gPages)[i].tabName, current) == 0) {
+            ZrSelectTabControlTabStr(tabs, current);
+            return;
+        }
+    auto last = gLastTab->find(ClassNameOf(obj));
+    if (last != gLastTab->end())
+        ZrSelectTabControlTabStr(tabs, last->second.c_str());
+    else
+        ZrSelectTabControlTab(tabs, 0);
+}
+
+// Each page filled and its tab shown or hidden. A refill (a choice on a page that decides which
+// pages serve the shape) fills only the pages that come with it: the others keep what the user
+// typed.
 void FillPages(Snapper* obj, bool refill)
 {
     ZrWidget tabs = W("TabCtrl");
-    auto last = gLastTab->find(ClassNameOf(obj));
+    std::string current;
+    if (refill)
+        if (const char* tab = ZrGetTabControlSelection2(tabs)) current = tab;
     for (size_t i = 0; i < gPages->size(); ++i) {
         const SpdPropertyPage& p = (*gPages)[i];
-        ZrShowTabPage(tabs, p.tabName, 0);
-        // A full refresh has disabled everything already.
-        if (refill) ZrEnableWidget(W(p.tabName), 0);
-    }
-    for (size_t i = 0; i < gPages->size(); ++i) {
-        const SpdPropertyPage& p = (*gPages)[i];
-        if (!p.test) continue;
+        const int32_t was = (*gShown)[i];
         // Only the pages shown are filled: a hidden one is filled when a shape it serves comes.
         // A page's test may read what an earlier page's fill put in (a door's kind list).
-        (*gShown)[i] = p.test(obj) ? 1 : 0;
+        (*gShown)[i] = p.test && p.test(obj) ? 1 : 0;
+        if (refill && was && (*gShown)[i]) continue;
+        if (refill) ZrEnableWidget(W(p.tabName), 0);
         if (p.fill && (*gShown)[i]) {
             if (refill) gRefilling = 1;
             p.fill(obj);
@@ -236,11 +265,7 @@ void FillPages(Snapper* obj, bool refill)
         // The page itself only: its fill enabled what applies inside it.
         if ((*gShown)[i]) ZrEnableControlWindow(W(p.tabName), 1);
     }
-    ZrShowTabControlTabs(tabs);
-    if (last != gLastTab->end())
-        ZrSelectTabControlTabStr(tabs, last->second.c_str());
-    else
-        ZrSelectTabControlTab(tabs, 0);
+    ShowRow(obj, refill && !current.empty() ? current.c_str() : nullptr);
 }
 
 bool AliveObj(Snapper* obj) { return obj && IsFullyAlive(obj); }
@@ -248,17 +273,12 @@ bool AliveObj(Snapper* obj) { return obj && IsFullyAlive(obj); }
 void ApplyToObj(Snapper* obj)
 {
     if (!obj || !obj->klass) return;
-    UndoChangeObj(obj);
     const bool alive = AliveObj(obj);
-    if (alive && obj == GetSelectObj()) {
-        Quiet quiet;
-        for (size_t i = 0; i < gPages->size(); ++i) {
-            const SpdPropertyPage& p = (*gPages)[i];
-            if ((*gShown)[i] && p.fill && p.test && p.test(obj)) p.fill(obj);
-        }
-    }
-    bool any = false;
-    for (size_t i = 0; i < gPages->size(); ++i) {
+    // Written already (a second pass would replace a replaced door again): only redrawn.
+    const bool written = alive && (obj == gApplied || obj == gReplacement);
+    if (!written) UndoChangeObj(obj);
+    bool any = written;
+    for (size_t i = 0; i < gPages->size() && !written; ++i) {
         const SpdPropertyPage& p = (*gPages)[i];
         if ((*gShown)[i] && p.apply && p.test && p.test(obj)) {
             p.apply(obj, 1);
@@ -446,7 +466,10 @@ int32_t ApplySpdProperties()
     UndoChangeObj(obj);
     for (size_t i : Serving(obj))
         if ((*gPages)[i].apply) (*gPages)[i].apply(obj, 1);
+    gApplied = obj;
+    gReplacement = GetSelectObj() != obj ? GetSelectObj() : nullptr;
     ApplyToArea(area ? area : "SelectObj", &ApplyToObj);
+    gApplied = gReplacement = nullptr;
     EndUndoStep();
     SetDrawingModified(1);
     Invalidate3DObj(obj);

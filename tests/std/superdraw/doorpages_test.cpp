@@ -245,10 +245,14 @@ TEST_F(SpdDoorPages, ChoosingAKindShowsItsFramePageAtOnce)
     PutRealProp(d, &spd::InnerFrameThickness, 0.03);
     PutRealProp(d, &spd::OuterFrameThickness, 0.07);
     PutProp(d, &spd::DoorStep, 1);
+    PutRealProp(d, &zcs::height, 2.1);
     Pick(d);
     ZrSelectTabControlTabStr(P("TabCtrl"), "StraightDoorTab");
     EXPECT_EQ(IsSpdPageShown("StandardDoorTab"), 1);
+    // A height typed before the choice stays typed: only the pages that come are filled.
+    Type("SpdBasicHeightDF", "2.4");
     ChooseItem("StraightDoorTypeDropDown", "MirrorDoor");
+    EXPECT_NEAR(Dist("SpdBasicHeightDF"), 2.4, 1e-9);
     EXPECT_EQ(IsSpdPageShown("StandardDoorTab"), 0);
     ASSERT_EQ(IsSpdPageShown("MirrorDoorTab"), 1);
     EXPECT_NEAR(Dist("MirrorDoorThickDF"), 0.045, 1e-9);
@@ -264,6 +268,7 @@ TEST_F(SpdDoorPages, ChoosingAKindShowsItsFramePageAtOnce)
          {"StraightDoorAngleTF", "StraightDoorHandleTypeDropDown", "StraightDoorChangeSideButton"})
         EXPECT_FALSE(Enabled(name)) << name;
     EXPECT_EQ(std::string(ZrGetTabControlSelection2(P("TabCtrl"))), "StraightDoorTab");
+    EXPECT_NEAR(Dist("SpdBasicHeightDF"), 2.4, 1e-9);
     EXPECT_TRUE(Enabled("ApplyButton"));
     // Nothing written before Apply.
     EXPECT_EQ(ObjClass(d), Spd("StandardDoor"));
@@ -445,6 +450,17 @@ TEST_F(SpdDoorPages, TheGatePageShowsAndSetsTheOpeningInPercent)
     EXPECT_NEAR(R(slide, &spd::SlideDoorOpening), 0.4, 1e-12);
     EXPECT_NEAR(R(slide, &spd::DoorDepth), 0.05, 1e-12);
     EXPECT_NEAR(R(roll, &spd::GateOpening), 0.13, 1e-12) << "the other gate untouched";
+    // Over the drawing with only the opening typed: both gates take it, each keeps its size.
+    Pick(roll);
+    Type("GateOpeningNF", "25");
+    EXPECT_EQ(Apply("All"), 1);
+    EXPECT_NEAR(R(roll, &spd::GateOpening), 0.25, 1e-12);
+    EXPECT_NEAR(R(slide, &spd::SlideDoorOpening), 0.25, 1e-12);
+    EXPECT_NEAR(R(roll, &zcs::width), 3, 1e-9);
+    EXPECT_NEAR(R(roll, &zcs::depth), -0.6, 1e-9);
+    EXPECT_NEAR(R(slide, &zcs::width), 2, 1e-9);
+    EXPECT_NEAR(R(slide, &zcs::depth), 0.2, 1e-9);
+    EXPECT_NEAR(R(slide, &spd::DoorDepth), 0.05, 1e-12);
 }
 
 TEST_F(SpdDoorPages, TheSideButtonsTurnTheRangeAtOnceAsOneUndoStep)

@@ -762,7 +762,8 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kDeg = kPi / 180;
 
 // The shipped sample of doors: a room of four wall lines 7 by 5 m with one door of each kind, a
-// double door, a roll gate and a sliding door; the leaves open at angles of their own.
+// double door, a roll gate and a sliding door; the leaves open at angles of their own. A net
+// partition (a wire-mesh cage wall) closes off the room's right part between the glass doors.
 struct Opening {
     const char* kind;
     double x, y, rot, width, depth, angle, opening;
@@ -785,13 +786,15 @@ protected:
         std::vector<std::string> out;
         for (Snapper* obj : ViewOrder(GetCurView()))
             if (IsFullyAlive(obj) && obj->klass) {
+                const SpdWall3DType* wall = GetShapeWall3DType(obj);
                 char line[240];
-                std::snprintf(
-                    line, sizeof line, "%s %.6f %.6f %.6f %.6f %.6f %.6f %.6f", ObjClass(obj)->name,
-                    obj->p.x, obj->p.y, obj->rot, GetRealPropOrZero(obj, &zcs::width),
-                    GetRealPropOrZero(obj, &zcs::depth), GetRealPropOrZero(obj, &spd::DoorAngle),
-                    GetRealPropOrZero(obj, &spd::SlideDoorOpening) +
-                        GetRealPropOrZero(obj, &spd::GateOpening));
+                std::snprintf(line, sizeof line, "%s %s %.6f %.6f %.6f %.6f %.6f %.6f %.6f",
+                              ObjClass(obj)->name, wall ? wall->key : "-", obj->p.x, obj->p.y,
+                              obj->rot, GetRealPropOrZero(obj, &zcs::width),
+                              GetRealPropOrZero(obj, &zcs::depth),
+                              GetRealPropOrZero(obj, &spd::DoorAngle),
+                              GetRealPropOrZero(obj, &spd::SlideDoorOpening) +
+                                  GetRealPropOrZero(obj, &spd::GateOpening));
                 out.push_back(line);
             }
         std::sort(out.begin(), out.end());
@@ -809,6 +812,9 @@ TEST_F(SpdDoorSample, TheDoorsSampleSavedAndOpened)
                                   MakePoint(0, 5)};
     for (int i = 0; i < 4; i++)
         ASSERT_NE(InsertLine(corners[i], corners[(i + 1) % 4], nullptr), nullptr);
+    Snapper* partition = InsertLine(MakePoint(4.5, 1.9), MakePoint(7, 1.9), nullptr);
+    ASSERT_NE(partition, nullptr);
+    PutStrProp(partition, &spd::Wall3DType, "Net");
     for (const Opening& o : kOpenings) {
         Snapper* d = InsertDoor(o.kind, MakePoint(o.x, o.y), o.rot, o.width, o.depth, nullptr);
         ASSERT_NE(d, nullptr) << o.kind;
@@ -821,7 +827,11 @@ TEST_F(SpdDoorSample, TheDoorsSampleSavedAndOpened)
         SpdReshape(d);
     }
     const std::vector<std::string> drawn = Shapes();
-    ASSERT_EQ(drawn.size(), 12u) << ::testing::PrintToString(drawn);
+    ASSERT_EQ(drawn.size(), 13u) << ::testing::PrintToString(drawn);
+    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
+                            [](const std::string& s) { return s.rfind("Line Net ", 0) == 0; }),
+              1)
+        << ::testing::PrintToString(drawn);
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "spd-doors.zr";
     ASSERT_TRUE(SaveDrawing(path.string().c_str(), 0, 0, 0, 0, nullptr));
     if (const char* out = std::getenv("ZR_WRITE_SPD_DOORS")) {
@@ -840,11 +850,11 @@ TEST_F(SpdDoorSample, TheDoorsSampleSavedAndOpened)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
-// The doors sample exported as a VRML world through the kernel's export: its walls and the
-// openings' bodies. Beside it what the independent VRML97 reader (ctest superdraw_doors_vrml,
-// tests/libs/lads/check_vrml.py) must find: in each door's hole the top corner of its leaf's
-// free end where the leaf turned by the door's angle puts it, the gates' curtain and sliding
-// leaf where their openings put them.
+// The doors sample exported as a VRML world through the kernel's export: its walls (the net
+// partition's frame from floor to top among them) and the openings' bodies. Beside it what the
+// independent VRML97 reader (ctest superdraw_doors_vrml, tests/libs/lads/check_vrml.py) must find:
+// in each door's hole the top corner of its leaf's free end where the leaf turned by the door's
+// angle puts it, the gates' curtain and sliding leaf where their openings put them.
 TEST_F(SpdDoorSample, TheDoorsSampleExportsTurnedLeavesInTheHoles)
 {
     UseRealKit();
@@ -863,6 +873,13 @@ TEST_F(SpdDoorSample, TheDoorsSampleExportsTurnedLeavesInTheHoles)
         if (!IsFullyAlive(obj) || !obj->klass) continue;
         if (const auto wall = static_cast<Obj3D>(GetSpdWall3D(obj, 0)))
             AppendSeq(primitives, int32_t(wall));
+        // The net partition stands from its start on the floor to its end at its height.
+        const SpdWall3DType* type = GetShapeWall3DType(obj);
+        if (type && std::strcmp(type->key, "Net") == 0) {
+            points.push_back(world(obj, 0, 0, 0));
+            points.push_back(world(obj, GetRealPropOrZero(obj, &zcs::width), 0,
+                                   -GetRealPropOrZero(obj, &zcs::height)));
+        }
         auto get3D = SpdObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSpdGet3D);
         if (!get3D || !(IsSpdInstance("BasicDoor", obj) || IsSpdInstance("RollGate", obj)))
             continue;

@@ -24,8 +24,14 @@ fl (the description's F puts a reversed wall's bars outside it); the lying arc w
 centred on their heights as the straight ones are.
 
     netref.py <dump>
+    netref.py vrml <folder>
 
-Exits 1 with the first differences, or when a kind or scale has fewer than 5 cases."""
+Exits 1 with the first differences, or when a kind or scale has fewer than 5 cases. The second
+form takes each exported world <name>.wrl beside its wall, <name>.wrl.wall ("straight F W H V
+x0 y x1 elevation height": a straight net wall along x), reads the world with both VRML97
+readers of tests/libs/lads/check_vrml.py and compares its shapes (the frame's four pieces and
+every wire, one shape each) and its bounds (the wall's plane, the height downwards) with the
+layout computed here."""
 
 import math
 import sys
@@ -97,7 +103,52 @@ def arc(F, W, H, V, R, s, t, h):
     return {"frame": frame, "upright": upright, "lying": lying}
 
 
+def vrml(folder):
+    from pathlib import Path
+
+    sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "libs" / "lads"))
+    import check_vrml
+
+    walls = sorted(Path(folder).glob("*.wrl.wall"))
+    if not walls:
+        print(f"no net walls described in {folder}")
+        return 1
+    problems = []
+    for wall in walls:
+        words = wall.read_text().split()
+        F, W, H, V, x0, y, x1, elevation, height = (float(w) for w in words[1:10])
+        if words[0] != "straight":
+            problems.append(f"{wall.name}: {words[0]} walls are not compared")
+            continue
+        want = straight(F, W, H, V, x1 - x0, height)
+        pieces = [b for row in want.values() for b in row]
+        lo = (x0 + min(b[0] for b in pieces), y, -(elevation + max(b[3] for b in pieces)))
+        hi = (x0 + max(b[1] for b in pieces), y, -(elevation + min(b[2] for b in pieces)))
+        world = Path(str(wall)[:-len(".wall")])
+        for name, reader in (("", check_vrml.read), (" (Castle Game Engine)", check_vrml.read_with_castle)):
+            try:
+                found, points = reader(world)
+            except (check_vrml.Bad, OSError) as e:
+                problems.append(f"{world.name}{name}: {e}")
+                continue
+            got_lo = [min(p[a] for p in points) for a in range(3)]
+            got_hi = [max(p[a] for p in points) for a in range(3)]
+            line = (f"{world.name}{name}: {found['shapes']} shapes for {len(pieces)} "
+                    f"({len(want['upright'])} upright and {len(want['lying'])} lying wires), "
+                    f"bounds {got_lo} {got_hi}")
+            print(line)
+            if found["shapes"] != len(pieces):
+                problems.append(line)
+            elif any(abs(g - w) > 1e-4 * max(1.0, abs(w)) for g, w in zip(got_lo + got_hi, lo + hi)):
+                problems.append(f"{line}, want {list(lo)} {list(hi)}")
+    for p in problems:
+        print(p)
+    return 1 if problems else 0
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "vrml":
+        return vrml(sys.argv[2])
     if len(sys.argv) != 2:
         print(__doc__)
         return 2

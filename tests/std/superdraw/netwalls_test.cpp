@@ -566,6 +566,8 @@ TEST_F(NetWalls, ANetPartitionExportsItsWiresAsAVrmlWorld)
     ASSERT_TRUE(std::filesystem::exists(world)) << "no world written: the renderer is missing";
     std::ofstream(folder / "netwall.wrl.expect")
         << "shapes " << 4 + 9 + 9 << "\nbounds 2 1 -1.25 3 1 -0.25\n";
+    // The wall at the default spacing for the layout's python reference.
+    std::ofstream(folder / "netwall.wrl.wall") << "straight 0.02 0.01 0.1 0.1 2 1 3 0.25 1\n";
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 

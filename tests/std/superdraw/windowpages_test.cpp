@@ -403,6 +403,33 @@ TEST_F(SpdOpeningPages, TheNetPageShowsDefaultsAndWritesOnlyWhatWasTyped)
     EXPECT_NEAR(R(line, &spd::NetWallVertWireDist), 0.25, 1e-9);
 }
 
+// The general page's wall type chosen "Net" and applied: the net page comes at once with the
+// defaults; one undo step gives the solid wall back, and its window loses the net page again.
+TEST_F(SpdOpeningPages, TheGeneralPagesWallTypeNetBringsTheNetPage)
+{
+    Snapper* line = Shape("Line", MakePoint(1, 1), 0, {{&zcs::width, 3}});
+    PutStrProp(line, &spd::Wall3DType, "Solid");
+    auto type = [&] {
+        const SpdWall3DType* t = GetShapeWall3DType(line);
+        return std::string(t ? t->key : "");
+    };
+    Pick(line);
+    ASSERT_EQ(IsSpdPageShown("NetWallTab"), 0);
+    ClearUndoHistory();
+    ChooseItem("SpdBasicWallTypeDropDown", "Net");
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(type(), "Net");
+    ASSERT_EQ(IsSpdPageShown("NetWallTab"), 1);
+    EXPECT_NEAR(Dist("NetWallHorizWireDistDF"), 0.1, 1e-9);
+    EXPECT_NEAR(Dist("NetWallFrameThickDF"), 0.02, 1e-9);
+    ASSERT_EQ(GetUndoList().size(), 1u);
+    Undo();
+    FlushUpdates();
+    EXPECT_EQ(type(), "Solid");
+    Pick(line);
+    EXPECT_EQ(IsSpdPageShown("NetWallTab"), 0);
+}
+
 TEST_F(SpdOpeningPages, AVerticalSpacingAppliedToTheDrawingReachesNetWallsOnly)
 {
     Snapper* net = Shape("Line", MakePoint(1, 1), 0, {{&zcs::width, 3}});
@@ -457,6 +484,10 @@ TEST_F(SpdOpeningPages, SpacingsTypedOnTheNetPageReachTheVrmlExport)
     ASSERT_TRUE(std::filesystem::exists(world)) << "no world written: the renderer is missing";
     std::ofstream(folder / "netwall-spaced.wrl.expect")
         << "shapes " << 4 + 6 + 3 << "\nbounds 2 1 -1.25 3 1 -0.25\n";
+    // The wall for the layout's python reference (superdraw_netwall_vrml_reference): frame and
+    // wire as the net page's defaults, the spacings as typed.
+    std::ofstream(folder / "netwall-spaced.wrl.wall")
+        << "straight 0.02 0.01 0.15 0.3 2 1 3 0.25 1\n";
 }
 
 }  // namespace

@@ -126,6 +126,23 @@ void TabSelected(ZrWidget, const char* label, const char* name)
     Calls().push_back(std::string("tab ") + label + "/" + name);
 }
 
+// The labels of the row's tabs, as the control holds them.
+std::vector<std::string> RowLabels(HWND row)
+{
+    std::vector<std::string> labels;
+    const int count = static_cast<int>(SendMessageA(row, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; i++) {
+        char text[64] = {};
+        TCITEMA item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessageA(row, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
+        labels.push_back(text);
+    }
+    return labels;
+}
+
 ZrWidget AddPage(ZrWidget tabs, const char* label, const char* name, int width, int height)
 {
     ZrWidget page =
@@ -158,8 +175,16 @@ TEST_F(WidgetWindowsTest, TabsShowOnlyTheCurrentPageAndHiddenPagesLeaveTheRow)
 
     ZrShowTabPage(tabs, "B", 0);
     ZrShowTabControlTabs(tabs);
-    EXPECT_EQ(SendMessageA(row, TCM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_EQ(RowLabels(row), std::vector<std::string>({"Alpha", "Gamma"}));
     EXPECT_EQ(ZrGetTabControlSelection2(tabs), nullptr);
+    // Shown again and hidden once more: the row follows, in the pages' order.
+    ZrShowTabPage(tabs, "B", 1);
+    ZrShowTabPage(tabs, "A", 0);
+    ZrShowTabControlTabs(tabs);
+    EXPECT_EQ(RowLabels(row), std::vector<std::string>({"Beta", "Gamma"}));
+    ZrShowTabPage(tabs, "A", 1);
+    ZrShowTabPage(tabs, "B", 0);
+    ZrShowTabControlTabs(tabs);
     ZrSelectTabControlTab(tabs, 1);
     EXPECT_STREQ(ZrGetTabControlSelection2(tabs), "C");
     ZrSelectTabControlTabStr(tabs, "B");

@@ -33,6 +33,7 @@ struct TabPage {
 struct TabControlRecord {
     HWND tabWindow;
     std::vector<TabPage> pages;
+    std::vector<std::string> row;  // the labels of the tabs in the control, in order
     ZrTabSelectCB select;
 };
 
@@ -68,14 +69,15 @@ int CurrentPage(const TabControlRecord& r)
     return ZrTabIndexToPage(Flags(r), tab);
 }
 
-void InsertTab(const TabControlRecord& r, const TabPage& page)
+void InsertTab(TabControlRecord& r, const std::string& label)
 {
     TCITEMA item = {};
     item.mask = TCIF_TEXT | TCIF_IMAGE;
-    item.pszText = const_cast<char*>(page.label.c_str());
+    item.pszText = const_cast<char*>(label.c_str());
     item.iImage = -1;
     int at = static_cast<int>(SendMessageA(r.tabWindow, TCM_GETITEMCOUNT, 0, 0));
     SendMessageA(r.tabWindow, TCM_INSERTITEMA, at, reinterpret_cast<LPARAM>(&item));
+    r.row.push_back(label);
 }
 
 LRESULT ContainerMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -207,7 +209,7 @@ void ZrAppendTabControl(ZrWidget tabControl, ZrWidget page, const char* label, c
     TabControlRecord* r = RecordOf(tabControl);
     if (!r) return;
     r->pages.push_back({page, label ? label : "", name ? name : "", 1});
-    InsertTab(*r, r->pages.back());
+    InsertTab(*r, r->pages.back().label);
     int last = static_cast<int>(SendMessageA(r->tabWindow, TCM_GETITEMCOUNT, 0, 0)) - 1;
     RECT rect;
     // A tab beyond the control's width has no rectangle: the row's first tab gives its height.
@@ -274,9 +276,24 @@ void ZrShowTabControlTabs(ZrWidget tabControl)
     }
     TabControlRecord* r = RecordOf(tabControl);
     if (!r) return;
-    SendMessageA(r->tabWindow, TCM_DELETEALLITEMS, 0, 0);
+    // The row changed in place: a tab of another label renamed, the surplus taken off the end
+    // and the missing added (taking all off and adding them again costs several times more).
+    std::vector<std::string> wanted;
     for (const TabPage& p : r->pages)
-        if (p.visible) InsertTab(*r, p);
+        if (p.visible) wanted.push_back(p.label);
+    for (size_t i = 0; i < wanted.size() && i < r->row.size(); i++)
+        if (wanted[i] != r->row[i]) {
+            TCITEMA item = {};
+            item.mask = TCIF_TEXT;
+            item.pszText = const_cast<char*>(wanted[i].c_str());
+            SendMessageA(r->tabWindow, TCM_SETITEMA, i, reinterpret_cast<LPARAM>(&item));
+            r->row[i] = wanted[i];
+        }
+    while (r->row.size() > wanted.size()) {
+        SendMessageA(r->tabWindow, TCM_DELETEITEM, r->row.size() - 1, 0);
+        r->row.pop_back();
+    }
+    for (size_t i = r->row.size(); i < wanted.size(); i++) InsertTab(*r, wanted[i]);
     // A rebuilt row has no current tab until the caller selects one, whatever the control chose.
     SendMessageA(r->tabWindow, TCM_SETCURSEL, WPARAM(-1), 0);
     ZrUpdateTabControl(tabControl);
@@ -292,8 +309,14 @@ void ZrUpdateTabControl(ZrWidget tabControl)
     if (!r) return;
     int current = CurrentPage(*r);
     if (current < 0) return;
-    for (const TabPage& p : r->pages) ZrHideWidget(p.page);
-    ZrShowWidget(r->pages[current].page);
+    // Hiding walks a page's every child: only the pages marked shown are hidden (also while the
+    // window is hidden), and the current one stays as it is.
+    auto shown = [](ZrWidget page) {
+        return (GetWindowLongA(ToHwnd(page), GWL_STYLE) & WS_VISIBLE) != 0;
+    };
+    for (int i = 0; i < static_cast<int>(r->pages.size()); i++)
+        if (i != current && shown(r->pages[i].page)) ZrHideWidget(r->pages[i].page);
+    if (!shown(r->pages[current].page)) ZrShowWidget(r->pages[current].page);
 }
 
 void ZrApplyTabControlSelectCB(ZrWidget tabControl)
