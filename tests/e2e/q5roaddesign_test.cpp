@@ -462,4 +462,122 @@ TEST_F(Q5RoadDesignE2E,
     EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
 }
 
+// The wardrobe of the main road as a new user of Dravik Design plans it: a 60 cm deep section on
+// the 209 cm gables from the Shelves page, its right end pulled out from 0.46 to 0.85, the wide
+// glass wardrobe from the metal cabinets' page let go high in its bay, the wardrobe shelves let
+// go low inside it; the calculation lists the wardrobe, its shelf set and the bay's wire shelves
+// at their SE27 prices, none zero. Pictures go to artifacts/q5roaddesign.
+TEST_F(Q5RoadDesignE2E, AWardrobeWithItsShelfSetHangsInAWideDeepSectionAndIsListed)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    const harness::Installed& installed = run.Installation();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        installed.DataHome() + "\\pricelists.db", kArtifacts / "wardrobe-pricelists-dump.txt");
+    ASSERT_EQ(lists.price.count("SE27"), 1u) << "the installed pricelists.db holds no SE27";
+    const std::map<std::string, double>& se27 = lists.price.at("SE27");
+    ASSERT_TRUE(
+        shipped::ChoosePriceList(run, lists, "SE27", kArtifacts / "wardrobe-pricelist.bmp"));
+    const q5e2e::Catalogue catalogue(installed.Home());
+
+    // The widest page first: the plan left beside it has room for the section.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Metal cabinets"}, "Chrome A"));
+    const RECT plan = run.Plan();
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
+    const POINT deep = run.Entry("60 cm");
+    ASSERT_GE(deep.x, 0) << "the Shelves page offers no 60 cm depth";
+    planner::ClickAt(deep);
+    Sleep(800);
+    const POINT tallest = run.Entry("209 cm");
+    ASSERT_GE(tallest.x, 0) << "the Shelves page offers no 209 cm gables at 60 cm";
+    planner::ClickAt(tallest);
+    Sleep(500);
+    const double ppm = 1 / MetresPerPixel();
+    const POINT at {plan.left + 120, plan.top + 100};
+    Drop(run, run.Entry("Section"), at);
+    const LONG rowTop = at.y - LONG(0.4 * ppm), rowBottom = at.y + LONG(0.4 * ppm);
+    auto section = [&] {
+        const std::vector<RECT> b = Blocks(run.Canvas(), kSectionFill, rowTop, rowBottom);
+        return b.size() == 1 ? b[0] : RECT {};
+    };
+    RECT box {};
+    ASSERT_TRUE(WaitUntil([&] {
+        box = section();
+        return box.right > box.left;
+    })) << "no section";
+    EXPECT_NEAR(box.bottom - box.top, 0.6 * ppm, 4) << "the section is not 60 cm deep";
+    const LONG narrow = box.right - box.left;
+    EXPECT_NEAR(narrow, 0.48 * ppm, 6);
+    // Chosen, its right end pulled out by the 39 cm to 0.85.
+    planner::ClickAt(POINT {(box.left + box.right) / 2, box.top + (box.bottom - box.top) * 3 / 4});
+    Sleep(600);
+    Shot(run.Window(), "wardrobe-section-chosen");
+    {
+        const POINT grip {box.right - 3, box.top + (box.bottom - box.top) * 3 / 4};
+        planner::DragFromTo(grip, POINT {grip.x + LONG(std::lround(0.39 * ppm)), grip.y});
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+    }
+    EXPECT_TRUE(WaitUntil([&] {
+        box = section();
+        return std::abs((box.right - box.left) - narrow - 0.39 * ppm) < 4;
+    })) << "the section did not grow to 0.85: "
+        << box.right - box.left << " pixels";
+    Shot(run.Window(), "wardrobe-section");
+    const RECT below {box.left - 80, box.bottom + 8, box.right + 120, plan.bottom - 10};
+    Elevation elevation;
+    WaitUntil([&] { return (elevation = FindElevation(run.Canvas(), below)).gables.size() == 2; });
+    ASSERT_EQ(elevation.gables.size(), 2u) << "the section shows no two gables";
+    const RECT bay {elevation.gables[0].right + 2, elevation.top, elevation.gables[1].left - 2,
+                    elevation.bottom};
+    auto added = [&](POINT entry, POINT to, long least, const char* what) {
+        const harness::Capture before = harness::CaptureWindow(run.Canvas());
+        Drop(run, entry, to);
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                return Changed(run.Canvas(), before, harness::CaptureWindow(run.Canvas()), bay) >
+                       least;
+            },
+            quotation::kSlowMs))
+            << "no " << what << " in the bay";
+    };
+
+    // The wide glass wardrobe high in the bay, then its shelf set low inside it.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Metal cabinets"}, "Wide wardrobe glass"))
+        << "the metal cabinets' page offers no wide glass wardrobe";
+    added(run.Entry("Wide wardrobe glass"), elevation.In(0, 0.12),
+          LONG(0.3 * ppm) * LONG(0.5 * ppm), "wardrobe");
+    Shot(run.Window(), "wardrobe");
+    ASSERT_FALSE(HasFailure());
+    const POINT shelves = run.Entry("Wardrobe shelves");
+    ASSERT_GE(shelves.x, 0) << "the page offers no wardrobe shelves";
+    // Its shelves lie behind the shut doors: the list shows whether the set went in.
+    Drop(run, shelves, elevation.In(0, 0.6));
+    Shot(run.Window(), "wardrobe-shelves");
+
+    // The list at SE27: the wardrobe and its shelf set once each, the bay's wire shelves.
+    const std::string copied = Calculation(run, "wardrobe-calculation", false, "Q5 wire shelving");
+    const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
+    ASSERT_FALSE(rows.empty()) << copied;
+    std::map<std::string, std::string> keyOf;
+    for (const auto& [key, article] : catalogue.article) keyOf[article] = key;
+    std::map<std::string, int> kinds;
+    for (const auto& [article, r] : rows) {
+        ASSERT_EQ(se27.count(article), 1u) << article << " is not in the list SE27";
+        EXPECT_GT(r.unit, 0) << article << " is priced 0";
+        EXPECT_DOUBLE_EQ(r.unit, se27.at(article)) << article;
+        const std::string key = keyOf.count(article) ? keyOf[article] : article;
+        for (const char* kind : {"Q5 EWardGlassDD", "Q5 WardrobeShelvesW83", "Q5 WireShelf"})
+            if (key.rfind(kind, 0) == 0) kinds[kind] += r.amount;
+    }
+    EXPECT_EQ(kinds["Q5 EWardGlassDD"], 1) << copied;
+    EXPECT_EQ(kinds["Q5 WardrobeShelvesW83"], 1) << copied;
+    EXPECT_EQ(kinds["Q5 WireShelf"], 2) << copied;
+    PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 5000))
+        harness::ClickDialogButton(question, "Don't save");
+    EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
+}
+
 }  // namespace q5roaddesign
