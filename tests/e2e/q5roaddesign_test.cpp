@@ -588,4 +588,135 @@ TEST_F(Q5RoadDesignE2E,
     EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
 }
 
+// A rail set as a user of Dravik Design hangs one: two sections on the 209 cm gables from the
+// Shelves page, the rail set from the shelf accessory page let go on the first one's sliding line
+// (its left gable) and an extra door let go on the rail set. Without shelves at its rails the door
+// is crossed in red and its tip names that first failing check alone; the list gives the door and
+// the rail set it runs on at their SE27 prices.
+TEST_F(Q5RoadDesignE2E, AnExtraDoorOnARailSetIsCrossedNamesItsFirstFailingCheckAndIsListed)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    const harness::Installed& installed = run.Installation();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        installed.DataHome() + "\\pricelists.db", kArtifacts / "rails-pricelists-dump.txt");
+    ASSERT_EQ(lists.price.count("SE27"), 1u) << "the installed pricelists.db holds no SE27";
+    const std::map<std::string, double>& se27 = lists.price.at("SE27");
+    ASSERT_TRUE(shipped::ChoosePriceList(run, lists, "SE27", kArtifacts / "rails-pricelist.bmp"));
+    const q5e2e::Catalogue catalogue(installed.Home());
+
+    // Two sections side by side on the 209 cm gables, right of the widest page.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Metal cabinets"}, "Chrome A"));
+    const RECT plan = run.Plan();
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
+    const POINT tallest = run.Entry("209 cm");
+    ASSERT_GE(tallest.x, 0) << "the Shelves page offers no 209 cm gables";
+    planner::ClickAt(tallest);
+    Sleep(500);
+    const double ppm = 1 / MetresPerPixel();
+    const POINT section = run.Entry("Section");
+    const POINT at {plan.left + 120, plan.top + 100};
+    const LONG rowTop = at.y - LONG(0.4 * ppm), rowBottom = at.y + LONG(0.4 * ppm);
+    auto sections = [&] { return Blocks(run.Canvas(), kSectionFill, rowTop, rowBottom); };
+    Drop(run, section, at);
+    std::vector<RECT> row;
+    ASSERT_TRUE(WaitUntil([&] { return !(row = sections()).empty(); })) << "no section";
+    {
+        const RECT last = row.back();
+        Drop(run, section, POINT {last.right + 1, (last.top + last.bottom) / 2});
+        ASSERT_TRUE(WaitUntil([&] {
+            row = sections();
+            return !row.empty() && row.back().right > last.right + 10;
+        })) << "the second section did not join the first";
+    }
+    const RECT below {row.front().left - 80, row.back().bottom + 8, row.back().right + 60,
+                      plan.bottom - 10};
+    Elevation elevation;
+    WaitUntil([&] { return (elevation = FindElevation(run.Canvas(), below)).gables.size() == 3; });
+    Shot(run.Window(), "rails-sections");
+    ASSERT_EQ(elevation.gables.size(), 3u) << "the two sections show no three gables";
+    const RECT bays {elevation.gables[0].left, elevation.top, elevation.gables[2].right,
+                     elevation.bottom};
+    // What an entry let go at the point changed in the two bays, as a box (screen); empty when
+    // less than the least changed.
+    auto dropped = [&](POINT entry, POINT to, long least) {
+        const harness::Capture before = harness::CaptureWindow(run.Canvas());
+        Drop(run, entry, to);
+        RECT w {};
+        GetWindowRect(run.Canvas(), &w);
+        RECT box {};
+        WaitUntil(
+            [&] {
+                const harness::Capture now = harness::CaptureWindow(run.Canvas());
+                if (Changed(run.Canvas(), before, now, bays) < least) return false;
+                box = RECT {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+                for (LONG y = bays.top - w.top; y <= bays.bottom - w.top; ++y)
+                    for (LONG x = bays.left - w.left; x <= bays.right - w.left; ++x)
+                        if ((now.At(x, y) & 0xFFFFFF) != (before.At(x, y) & 0xFFFFFF))
+                            box = RECT {
+                                std::min(box.left, x + w.left), std::min(box.top, y + w.top),
+                                std::max(box.right, x + w.left), std::max(box.bottom, y + w.top)};
+                return true;
+            },
+            quotation::kSlowMs);
+        return box;
+    };
+
+    // The rail set on the first section's sliding line, two fifths down its left gable.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelf accessories"}, "Rail set"))
+        << "the shelf accessory page offers no rail set";
+    const RECT gable = elevation.gables[0];
+    const RECT rails = dropped(run.Entry("Rail set"),
+                               POINT {(gable.left + gable.right) / 2,
+                                      elevation.top + (elevation.bottom - elevation.top) * 2 / 5},
+                               30);
+    Shot(run.Window(), "rails-rail-set");
+    ASSERT_GT(rails.right, rails.left) << "the rail set did not hang on the section";
+    // The extra door on the rail set.
+    const RECT leaf = dropped(run.Entry("Extra door"),
+                              POINT {(rails.left + rails.right) / 2,
+                                     elevation.top + (elevation.bottom - elevation.top) * 2 / 5},
+                              300);
+    Shot(run.Window(), "rails-extra-door");
+    ASSERT_GT(leaf.right, leaf.left) << "the extra door did not hang on the rail set";
+    long red = 0;
+    {
+        const harness::Capture c = harness::CaptureWindow(run.Canvas());
+        RECT w {};
+        GetWindowRect(run.Canvas(), &w);
+        for (LONG y = leaf.top - w.top; y <= leaf.bottom - w.top; ++y)
+            for (LONG x = leaf.left - w.left; x <= leaf.right - w.left; ++x) {
+                const unsigned p = c.At(x, y);
+                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                red += r > 150 && r - g > 40 && r - b > 40;
+            }
+    }
+    EXPECT_GT(red, 20) << "the door without shelves at its rails is not crossed";
+    const std::string tip = TipOver(
+        run, POINT {leaf.right - (leaf.right - leaf.left) / 4, (leaf.top + leaf.bottom) / 2},
+        "Sliding door");
+    EXPECT_NE(tip.find("Not enough shelves"), std::string::npos) << tip;
+    EXPECT_EQ(tip.find("A front or drawer"), std::string::npos) << tip;
+
+    // The list at SE27: the door and the rail set it runs on.
+    const std::string copied = Calculation(run, "rails-calculation", false, "Q5 wire shelving");
+    const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
+    for (const auto& [key, amount] :
+         std::map<std::string, int> {{"Q5 ExtraSlidingDoorH208", 1}, {"Q5 SlidingAcc46", 1}}) {
+        ASSERT_EQ(catalogue.article.count(key), 1u) << key;
+        const std::string article = catalogue.article.at(key);
+        ASSERT_EQ(rows.count(article), 1u) << key << " is not listed:\n" << copied;
+        EXPECT_EQ(rows.at(article).amount, amount) << key;
+        ASSERT_EQ(se27.count(article), 1u) << article;
+        EXPECT_GT(rows.at(article).unit, 0) << key;
+        EXPECT_DOUBLE_EQ(rows.at(article).unit, se27.at(article)) << key;
+    }
+    PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 5000))
+        harness::ClickDialogButton(question, "Don't save");
+    EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
+}
+
 }  // namespace q5roaddesign
