@@ -29,8 +29,9 @@ from lamps_photo_check import Camera, Plan, dot, sub  # noqa: E402
 # leaf over the empty background counts too.
 STEP = 10
 # The least share of a section's projected box that the run fills: its gables, shelves and what
-# hangs in it, the wall seen through its open bays not.
-SHARE = 0.15
+# hangs in it, the wall seen through its open bays not (a bay with the dark chrome cabinet before
+# the dark wall changes some 15 %).
+SHARE = 0.12
 # The most of the changed pixels outside every box.
 OUTSIDE = 0.03
 # Beyond the section's width and depth: the gables' half thickness, the rails in front, the feet.

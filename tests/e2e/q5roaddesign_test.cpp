@@ -1,19 +1,22 @@
 // The main series' main road on the shipped Dravik Design (zr.exe, its fixed user level 22), as a
 // new user of the installation that tools/install.sh made works it: the flag dialog answered in
 // English, the price list SE27 chosen at the first start among the installation's lists; from the
-// System menu's pages, a wall from the walls' page, a run of eight sections on the 209 cm gables
-// against its face from the Q5 Shelves page, wire shelves low in the first two bays, the bare
-// chrome cabinet from the metal cabinets' page high in the third with its own milk glass door, a
-// T2 drawer from the shelf accessory page at the foot of the fourth, and that page's two 208 cm
-// sliding doors across the last four bays, their symbols on the plan, crossed while those lack
-// shelves at their rails (the tip says so), cleared by wire shelves let go at the gables' first
-// and last levels. Entries are taken by the captions the pages write, what they add is found in
-// pictures of the canvas.
-// The calculation lists every piece at its SE27 price, none zero; the quotation list is printed
-// to PDF beside its rows (q5road_pdf_check.sh); the plan is saved, German chosen in the control
-// panel, and the program started again with the saved plan (its flag dialog closed by its close
-// box, which keeps the list) lists the same pieces at the same prices in German, its doors at
-// their places and cleared. Pictures, the PDF and the plan go to artifacts/q5roaddesign.
+// System menu's pages, a wall from the walls' page (the plan saved with it alone), a run of seven
+// sections on the 209 cm gables against its face from the Q5 Shelves page, the first 60 cm deep
+// pulled out to 0.85, the second 38 cm deep pulled out to 0.65, five more 38 cm deep after them;
+// the wide glass wardrobe from the metal cabinets' page high in the first bay with its shelf set,
+// the two-door glass cabinet from the Cabinets page in the second, the bare chrome cabinet
+// high in the third with its own milk glass door and a T2 drawer from the shelf accessory page at
+// its foot, and that page's two 208 cm sliding doors across the last four bays, their symbols on
+// the plan, crossed while those lack shelves at their rails (the tip says so), cleared by wire
+// shelves let go at the gables' first and last levels. Entries are taken by the captions the pages
+// write, what they add is found in pictures of the canvas. The calculation lists every piece at its
+// SE27 price, none zero; the quotation list is printed to PDF beside its rows
+// (q5road_pdf_check.sh); the plan is saved (the full edition renders it,
+// tests/e2e/q5roadrender_test.cpp), German chosen in the control panel, and the program started
+// again with the saved plan (its flag dialog closed by its close box, which keeps the list) lists
+// the same pieces at the same prices in German, its doors at their places and cleared. Pictures,
+// the PDF and the plans go to artifacts/q5roaddesign.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -164,21 +167,115 @@ TEST_F(Q5RoadDesignE2E,
     }
     Shot(run.Window(), "wall");
 
-    // Eight sections on the 209 cm gables against the wall: the first let go with its back (half
-    // its 38 cm depth above the point) on the face, seven more at the run's free end.
+    // The plan with its wall alone, for the full edition's render of the room without the run.
+    {
+        const fs::path wallPlan = kArtifacts / "road-wall.zr";
+        fs::remove(wallPlan);
+        run.Focus();
+        ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(wallPlan.string())));
+    }
+
+    // Seven sections on the 209 cm gables against the wall: the first 60 cm deep, let go with its
+    // back (half its depth above the point) on the face and pulled out to 0.85; the others 38 cm
+    // deep at the run's free end, the second pulled out to 0.65.
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
-    const POINT tallest = run.Entry("209 cm");
-    ASSERT_GE(tallest.x, 0) << "the Shelves page offers no 209 cm gables";
-    planner::ClickAt(tallest);
-    Sleep(500);
-    const POINT section = run.Entry("Section");
     const double ppm = 1 / MetresPerPixel();
-    const LONG rowTop = faceAt.y - 2, rowBottom = faceAt.y + LONG(std::lround(0.38 * ppm)) + 2;
+    // A depth and then the 209 cm gables of that depth.
+    auto gables209 = [&](const char* depth) {
+        const POINT d = run.Entry(depth);
+        EXPECT_GE(d.x, 0) << "the Shelves page offers no depth " << depth;
+        planner::ClickAt(d);
+        Sleep(800);
+        const POINT tallest = run.Entry("209 cm");
+        EXPECT_GE(tallest.x, 0) << "the Shelves page offers no 209 cm gables at " << depth;
+        planner::ClickAt(tallest);
+        Sleep(500);
+    };
+    gables209("60 cm");
+    ASSERT_FALSE(HasFailure());
+    const POINT section = run.Entry("Section");
+    const LONG rowTop = faceAt.y - 2, rowBottom = faceAt.y + LONG(std::lround(0.6 * ppm)) + 2;
     auto sections = [&] { return Blocks(run.Canvas(), kSectionFill, rowTop, rowBottom); };
-    Drop(run, section, POINT {a.x + 80, faceAt.y + LONG(std::lround(0.19 * ppm))});
     std::vector<RECT> row;
+    // The run's last section of the depth: its fill's first and last column (screen) along the
+    // row y, three quarters down it, below its name (which may run past its ends).
+    auto lastFill = [&](double depth, LONG* from, LONG* to, LONG* y) {
+        const RECT box = row.back();
+        *y = box.top + LONG(depth * 0.75 * ppm);
+        const harness::Capture c = harness::CaptureWindow(run.Canvas());
+        RECT w {};
+        GetWindowRect(run.Canvas(), &w);
+        const LONG cy = *y - w.top;
+        // The last run of fill wider than the pixel between the outline's two lines.
+        const auto fill = [&](LONG x) { return (c.At(x, cy) & 0xFFFFFF) == kSectionFill; };
+        LONG x = std::min<LONG>(box.right - w.left + 4, c.width - 1);
+        LONG end = x, start = x;
+        for (; x > 0; --x) {
+            if (!fill(x)) continue;
+            end = x;
+            while (x > 0 && fill(x - 1)) --x;
+            start = x;
+            if (end - start > 3) break;
+        }
+        *to = end + w.left;
+        *from = start + w.left;
+    };
+    // That section chosen and its right end pulled out from the one width to the other.
+    auto pull = [&](double depth, double from, double to) {
+        // The run as it stays once the section just let go has settled.
+        EXPECT_TRUE(WaitUntil([&] {
+            const std::vector<RECT> first = sections();
+            Sleep(400);
+            row = sections();
+            return !row.empty() && first.size() == row.size() &&
+                   std::equal(first.begin(), first.end(), row.begin(),
+                              [](const RECT& x, const RECT& y) { return EqualRect(&x, &y); });
+        })) << "the run does not settle";
+        LONG left = 0, right = 0, y = 0;
+        lastFill(depth, &left, &right, &y);
+        EXPECT_GT(right - left, LONG(0.3 * ppm)) << "no section's fill along its row";
+        planner::ClickAt(POINT {(left + right) / 2, y});
+        Sleep(600);
+        // The chosen section's lower right handle: the yellow squares right of its middle and
+        // below its name.
+        POINT grip {-1, -1};
+        {
+            const harness::Capture c = harness::CaptureWindow(run.Canvas());
+            RECT w {};
+            GetWindowRect(run.Canvas(), &w);
+            const RECT box = row.back();
+            long n = 0, sx = 0, sy = 0;
+            for (LONG py = (box.top + box.bottom) / 2; py <= box.bottom; ++py)
+                for (LONG px = (left + right) / 2; px <= box.right; ++px)
+                    if ((c.At(px - w.left, py - w.top) & 0xFFFFFF) == 0xFFD000) {
+                        ++n;
+                        sx += px;
+                        sy += py;
+                    }
+            if (n > 0) grip = POINT {LONG(sx / n), LONG(sy / n)};
+        }
+        EXPECT_GE(grip.x, 0) << "the chosen section shows no handle at its right end";
+        planner::DragFromTo(grip, POINT {grip.x + LONG(std::lround((to - from) * ppm)), grip.y});
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        LONG l = 0, r = 0, ry = 0;
+        EXPECT_TRUE(WaitUntil([&] {
+            row = sections();
+            if (row.empty()) return false;
+            lastFill(depth, &l, &r, &ry);
+            return std::abs((r - l) - (right - left) - (to - from) * ppm) < 4;
+        })) << "the section did not grow from "
+            << from << " to " << to << ": " << right - left << " to " << r - l << " pixels";
+        Shot(run.Window(), "run-pulled-" + std::to_string(int(std::lround(to * 100))));
+    };
+    Drop(run, section, POINT {a.x + 80, faceAt.y + LONG(std::lround(0.3 * ppm))});
     ASSERT_TRUE(WaitUntil([&] { return !(row = sections()).empty(); })) << "no section";
-    for (int n = 2; n <= 8; ++n) {
+    pull(0.6, 0.46, 0.85);
+    ASSERT_FALSE(HasFailure());
+    for (int n = 2; n <= 7; ++n) {
+        if (n == 2) {
+            gables209("38 cm");
+            ASSERT_FALSE(HasFailure());
+        }
         const RECT last = row.back();
         Drop(run, section, POINT {last.right + 1, (last.top + last.bottom) / 2});
         ASSERT_TRUE(WaitUntil([&] {
@@ -186,16 +283,24 @@ TEST_F(Q5RoadDesignE2E,
             return !row.empty() && row.back().right > last.right + 10;
         })) << "section "
             << n << " did not join the run";
+        if (n == 2) {
+            pull(0.383, 0.46, 0.65);
+            ASSERT_FALSE(HasFailure());
+        }
     }
+    ASSERT_EQ(row.size(), 7u);
     for (const RECT& r : row) EXPECT_NEAR(r.top, faceAt.y + 1, 2) << "not against the wall";
     for (size_t i = 1; i < row.size(); ++i)
         EXPECT_LE(row[i].left - row[i - 1].right, 4) << "a gap in the run after section " << i;
+    for (size_t i = 0; i < row.size(); ++i)
+        EXPECT_NEAR(row[i].bottom - row[i].top, (i == 0 ? 0.6 : 0.383) * ppm, 4) << i;
     const RECT below {row.front().left - 80, rowBottom + 8, row.back().right + 40,
                       plan.bottom - 10};
     Elevation elevation;
-    WaitUntil([&] { return (elevation = FindElevation(run.Canvas(), below)).gables.size() == 9; });
-    ASSERT_EQ(elevation.gables.size(), 9u) << "the run of eight shows no nine gables";
+    WaitUntil(
+        [&] { return (elevation = FindElevation(run.Canvas(), below, 9)).gables.size() == 8; });
     Shot(run.Window(), "run");
+    ASSERT_EQ(elevation.gables.size(), 8u) << "the run of seven shows no eight gables";
     // A bay of the elevation, its gables left out, with its depth drawn to the right.
     auto bay = [&](size_t n) {
         return RECT {elevation.gables[n].right + 2, elevation.top, elevation.gables[n + 1].left - 2,
@@ -214,10 +319,27 @@ TEST_F(Q5RoadDesignE2E,
             << "no " << what << " in bay " << n;
     };
 
-    // Wire shelves low in the first two bays.
-    const POINT wire = run.Entry("Wire shelf");
-    ASSERT_GE(wire.x, 0) << "the Shelves page offers no Wire shelf";
-    for (size_t n = 0; n < 2; ++n) added(wire, n, elevation.In(n, 0.75), 40, "wire shelf");
+    // The wide glass wardrobe high in the first bay (it brings its shelf, bar and the bay's two
+    // wire shelves), its shelf set let go low inside it: behind the shut doors, the list tells.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Metal cabinets"}, "Wide wardrobe glass"))
+        << "the metal cabinets' page offers no wide glass wardrobe";
+    added(run.Entry("Wide wardrobe glass"), 0, elevation.In(0, 0.12),
+          LONG(0.3 * ppm) * LONG(0.5 * ppm), "wardrobe");
+    {
+        const POINT shelves = run.Entry("Wardrobe shelves");
+        ASSERT_GE(shelves.x, 0) << "the page offers no wardrobe shelves";
+        Drop(run, shelves, elevation.In(0, 0.6));
+    }
+    Shot(run.Window(), "wardrobe");
+
+    // The two-door glass cabinet from the Cabinets page half a metre down the second bay, right of
+    // where the wardrobe's depth is drawn over it.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Cabinets"}, "Glass 75"))
+        << "the Cabinets page offers no Glass 75";
+    added(run.Entry("Glass 75"), 1,
+          POINT {elevation.gables[2].left - LONG(0.15 * ppm), elevation.top + LONG(0.5 * ppm)},
+          LONG(0.2 * ppm) * LONG(0.3 * ppm), "glass cabinet");
+    Shot(run.Window(), "glass-cabinet");
 
     // The bare chrome cabinet high in the third bay, its milk glass door on its face.
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Metal cabinets"}, "Chrome A"))
@@ -251,14 +373,14 @@ TEST_F(Q5RoadDesignE2E,
     }
     Shot(run.Window(), "cabinet");
 
-    // The T2 drawer at the foot of the fourth bay.
+    // The T2 drawer at the foot of the third bay, under the chrome cabinet.
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelf accessories"}, "T2 milk glass"))
         << "the shelf accessory page shows no T2 milk glass drawer";
-    added(run.Entry("T2 milk glass"), 3, elevation.In(3, 0.9), 100, "T2 drawer");
+    added(run.Entry("T2 milk glass"), 2, elevation.In(2, 0.9), 100, "T2 drawer");
     Shot(run.Window(), "drawer");
 
     // Two 208 cm sliding doors, each let go on the sliding line of the right one of its two
-    // sections, two fifths down its left gable: the first across bays 5 and 6, the second across
+    // sections, two fifths down its left gable: the first across bays 4 and 5, the second across
     // the last two. A leaf is the box of what its door changed in its two bays (right of the
     // first leaf for the second, whose dropping may redraw the first).
     const POINT door = run.Entry("Door 208");
@@ -267,7 +389,7 @@ TEST_F(Q5RoadDesignE2E,
     // The plan before the doors: each door puts its symbol on the plan sections it closes.
     const harness::Capture planBefore = harness::CaptureWindow(run.Canvas());
     const LONG symbolDepth = LONG(std::lround(0.2 * ppm));
-    for (const size_t g : {size_t(5), size_t(7)}) {
+    for (const size_t g : {size_t(4), size_t(6)}) {
         SCOPED_TRACE(g);
         const RECT doorBays {leaves.empty() ? elevation.gables[g - 1].left
                                             : leaves.back().right + 1,
@@ -304,8 +426,8 @@ TEST_F(Q5RoadDesignE2E,
     {
         const harness::Capture now = harness::CaptureWindow(run.Canvas());
         // The band in front of the sections, where the symbols' rails lie.
-        const LONG front = row.front().bottom + 1;
-        const RECT closed {row[4].left, front, row[7].right, front + symbolDepth};
+        const LONG front = row[3].bottom + 1;
+        const RECT closed {row[3].left, front, row[6].right, front + symbolDepth};
         EXPECT_GT(Changed(run.Canvas(), planBefore, now, closed), 40)
             << "the plan shows no door symbols in front of the last four sections";
     }
@@ -346,9 +468,9 @@ TEST_F(Q5RoadDesignE2E,
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Wire shelf"));
     {
         const POINT shelf = run.Entry("Wire shelf");
-        for (size_t n = 4; n < 8; ++n)
+        for (size_t n = 3; n < 7; ++n)
             for (const LONG y : {elevation.top - 12, elevation.bottom + 12}) {
-                if (n % 2 == 0) {
+                if (n % 2 == 1) {
                     added(shelf, n, POINT {elevation.In(n, 0).x, y}, 40, "wire shelf at a rail");
                 } else {
                     Drop(run, shelf, POINT {elevation.In(n, 0).x, y});
@@ -379,18 +501,22 @@ TEST_F(Q5RoadDesignE2E,
         EXPECT_DOUBLE_EQ(r.unit, se27.at(article)) << article;
         EXPECT_NEAR(r.total, r.amount * r.unit, 0.005) << article;
         const std::string key = keyOf.count(article) ? keyOf[article] : article;
-        for (const char* kind : {"Q5 WireShelf", "Q5 MetalChromeCabinetA113", "Q5 CabinetDoorC5",
+        for (const char* kind : {"Q5 WireShelf", "Q5 EWardGlassDD", "Q5 WardrobeShelvesW83",
+                                 "Q5 MCabGDDoor", "Q5 MetalChromeCabinetA113", "Q5 CabinetDoorC5",
                                  "Q5 DrawerT2C1H18", "Q5 Gable", "Q5 SlidingDoorH"})
             if (key.rfind(kind, 0) == 0) kinds[kind] += r.amount;
     }
     for (const auto& [kind, amount] : std::map<std::string, int> {{"Q5 WireShelf", 10},
+                                                                  {"Q5 EWardGlassDD", 1},
+                                                                  {"Q5 WardrobeShelvesW83", 1},
+                                                                  {"Q5 MCabGDDoor", 1},
                                                                   {"Q5 MetalChromeCabinetA113", 1},
                                                                   {"Q5 CabinetDoorC5", 1},
                                                                   {"Q5 DrawerT2C1H18", 1},
                                                                   {"Q5 SlidingDoorH", 2}})
         EXPECT_EQ(kinds[kind], amount) << kind << " in\n" << copied;
-    // Eight sections in a row stand on nine gables.
-    EXPECT_EQ(kinds["Q5 Gable"], 9) << copied;
+    // Seven sections in a row stand on eight gables.
+    EXPECT_EQ(kinds["Q5 Gable"], 8) << copied;
 
     // The quotation list printed to PDF, its rows beside it.
     ASSERT_NO_FATAL_FAILURE(
@@ -459,6 +585,137 @@ TEST_F(Q5RoadDesignE2E,
     PostMessageA(run.Window(), WM_CLOSE, 0, 0);
     if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Nicht speichern", 5000))
         harness::ClickDialogButton(question, "Nicht speichern");
+    EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
+}
+
+// A rail set as a user of Dravik Design hangs one: two sections on the 209 cm gables from the
+// Shelves page, the rail set from the shelf accessory page let go on the first one's sliding line
+// (its left gable) and an extra door let go on the rail set. Without shelves at its rails the door
+// is crossed in red and its tip names that first failing check alone; the list gives the door and
+// the rail set it runs on at their SE27 prices.
+TEST_F(Q5RoadDesignE2E, AnExtraDoorOnARailSetIsCrossedNamesItsFirstFailingCheckAndIsListed)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    const harness::Installed& installed = run.Installation();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        installed.DataHome() + "\\pricelists.db", kArtifacts / "rails-pricelists-dump.txt");
+    ASSERT_EQ(lists.price.count("SE27"), 1u) << "the installed pricelists.db holds no SE27";
+    const std::map<std::string, double>& se27 = lists.price.at("SE27");
+    ASSERT_TRUE(shipped::ChoosePriceList(run, lists, "SE27", kArtifacts / "rails-pricelist.bmp"));
+    const q5e2e::Catalogue catalogue(installed.Home());
+
+    // Two sections side by side on the 209 cm gables, right of the widest page.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Metal cabinets"}, "Chrome A"));
+    const RECT plan = run.Plan();
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
+    const POINT tallest = run.Entry("209 cm");
+    ASSERT_GE(tallest.x, 0) << "the Shelves page offers no 209 cm gables";
+    planner::ClickAt(tallest);
+    Sleep(500);
+    const double ppm = 1 / MetresPerPixel();
+    const POINT section = run.Entry("Section");
+    const POINT at {plan.left + 120, plan.top + 100};
+    const LONG rowTop = at.y - LONG(0.4 * ppm), rowBottom = at.y + LONG(0.4 * ppm);
+    auto sections = [&] { return Blocks(run.Canvas(), kSectionFill, rowTop, rowBottom); };
+    Drop(run, section, at);
+    std::vector<RECT> row;
+    ASSERT_TRUE(WaitUntil([&] { return !(row = sections()).empty(); })) << "no section";
+    {
+        const RECT last = row.back();
+        Drop(run, section, POINT {last.right + 1, (last.top + last.bottom) / 2});
+        ASSERT_TRUE(WaitUntil([&] {
+            row = sections();
+            return !row.empty() && row.back().right > last.right + 10;
+        })) << "the second section did not join the first";
+    }
+    const RECT below {row.front().left - 80, row.back().bottom + 8, row.back().right + 60,
+                      plan.bottom - 10};
+    Elevation elevation;
+    WaitUntil([&] { return (elevation = FindElevation(run.Canvas(), below)).gables.size() == 3; });
+    Shot(run.Window(), "rails-sections");
+    ASSERT_EQ(elevation.gables.size(), 3u) << "the two sections show no three gables";
+    const RECT bays {elevation.gables[0].left, elevation.top, elevation.gables[2].right,
+                     elevation.bottom};
+    // What an entry let go at the point changed in the two bays, as a box (screen); empty when
+    // less than the least changed.
+    auto dropped = [&](POINT entry, POINT to, long least) {
+        const harness::Capture before = harness::CaptureWindow(run.Canvas());
+        Drop(run, entry, to);
+        RECT w {};
+        GetWindowRect(run.Canvas(), &w);
+        RECT box {};
+        WaitUntil(
+            [&] {
+                const harness::Capture now = harness::CaptureWindow(run.Canvas());
+                if (Changed(run.Canvas(), before, now, bays) < least) return false;
+                box = RECT {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+                for (LONG y = bays.top - w.top; y <= bays.bottom - w.top; ++y)
+                    for (LONG x = bays.left - w.left; x <= bays.right - w.left; ++x)
+                        if ((now.At(x, y) & 0xFFFFFF) != (before.At(x, y) & 0xFFFFFF))
+                            box = RECT {
+                                std::min(box.left, x + w.left), std::min(box.top, y + w.top),
+                                std::max(box.right, x + w.left), std::max(box.bottom, y + w.top)};
+                return true;
+            },
+            quotation::kSlowMs);
+        return box;
+    };
+
+    // The rail set on the first section's sliding line, two fifths down its left gable.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelf accessories"}, "Rail set"))
+        << "the shelf accessory page offers no rail set";
+    const RECT gable = elevation.gables[0];
+    const RECT rails = dropped(run.Entry("Rail set"),
+                               POINT {(gable.left + gable.right) / 2,
+                                      elevation.top + (elevation.bottom - elevation.top) * 2 / 5},
+                               30);
+    Shot(run.Window(), "rails-rail-set");
+    ASSERT_GT(rails.right, rails.left) << "the rail set did not hang on the section";
+    // The extra door on the rail set.
+    const RECT leaf = dropped(run.Entry("Extra door"),
+                              POINT {(rails.left + rails.right) / 2,
+                                     elevation.top + (elevation.bottom - elevation.top) * 2 / 5},
+                              300);
+    Shot(run.Window(), "rails-extra-door");
+    ASSERT_GT(leaf.right, leaf.left) << "the extra door did not hang on the rail set";
+    long red = 0;
+    {
+        const harness::Capture c = harness::CaptureWindow(run.Canvas());
+        RECT w {};
+        GetWindowRect(run.Canvas(), &w);
+        for (LONG y = leaf.top - w.top; y <= leaf.bottom - w.top; ++y)
+            for (LONG x = leaf.left - w.left; x <= leaf.right - w.left; ++x) {
+                const unsigned p = c.At(x, y);
+                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                red += r > 150 && r - g > 40 && r - b > 40;
+            }
+    }
+    EXPECT_GT(red, 20) << "the door without shelves at its rails is not crossed";
+    const std::string tip = TipOver(
+        run, POINT {leaf.right - (leaf.right - leaf.left) / 4, (leaf.top + leaf.bottom) / 2},
+        "Sliding door");
+    EXPECT_NE(tip.find("Not enough shelves"), std::string::npos) << tip;
+    EXPECT_EQ(tip.find("A front or drawer"), std::string::npos) << tip;
+
+    // The list at SE27: the door and the rail set it runs on.
+    const std::string copied = Calculation(run, "rails-calculation", false, "Q5 wire shelving");
+    const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
+    for (const auto& [key, amount] :
+         std::map<std::string, int> {{"Q5 ExtraSlidingDoorH208", 1}, {"Q5 SlidingAcc46", 1}}) {
+        ASSERT_EQ(catalogue.article.count(key), 1u) << key;
+        const std::string article = catalogue.article.at(key);
+        ASSERT_EQ(rows.count(article), 1u) << key << " is not listed:\n" << copied;
+        EXPECT_EQ(rows.at(article).amount, amount) << key;
+        ASSERT_EQ(se27.count(article), 1u) << article;
+        EXPECT_GT(rows.at(article).unit, 0) << key;
+        EXPECT_DOUBLE_EQ(rows.at(article).unit, se27.at(article)) << key;
+    }
+    PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 5000))
+        harness::ClickDialogButton(question, "Don't save");
     EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
 }
 

@@ -1,11 +1,11 @@
-// The series' main road in the full edition: the plan Dravik Design saved
-// (tests/e2e/q5hung_test.cpp, artifacts/q5road/road.zr) opened in zrsys.exe, a camera from the
-// standard page let go in front of the run and aimed at it, a photo rendered by lads.dll and saved
-// with the plan; the same camera, let go at the same place in the plan of the wall alone that the
-// scenario saved first (road-wall.zr), renders the room without the run. q5road_render_check.py
-// reads both pictures with ImageMagick and both plans with the drawing reader: the cameras agree,
-// and the pixels the run changes lie inside the sections' projected bodies, each section's body
-// showing its share.
+// The series' main road in the full edition: the plan the shipped Dravik Design saved
+// (tests/e2e/q5roaddesign_test.cpp, artifacts/q5roaddesign/road.zr) opened in zrsys.exe, a camera
+// from the standard page let go in front of the run and aimed at it, a photo rendered by lads.dll
+// and saved with the plan; the same camera, let go at the same place in the plan of the wall alone
+// that the scenario saved first (road-wall.zr), renders the room without the run.
+// q5road_render_check.py reads both pictures with ImageMagick and both plans with the drawing
+// reader: the cameras agree, and the pixels the run changes lie inside the sections' projected
+// bodies, each section's body showing its share.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using mainwin::WaitUntil;
 
-const fs::path kRoadArtifacts = fs::absolute("artifacts/q5road");
+const fs::path kRoadArtifacts = fs::absolute("artifacts/q5roaddesign");
 constexpr DWORD kRenderSlowMs = 60000;
 
 // A copy of a saved plan for the full edition to open, gone with the scenario.

@@ -90,8 +90,9 @@ struct Elevation {
 };
 
 // The columns of the area (screen) that hold ink over more than the share of its rows, grouped
-// into gables where they lie closer together than a gable is deep.
-inline Elevation FindElevation(HWND canvas, RECT area)
+// into gables where they lie closer together than a gable is deep (apart pixels; a 60 cm gable's
+// back beside a 38 cm one's front needs less).
+inline Elevation FindElevation(HWND canvas, RECT area, int apart = 14)
 {
     const harness::Capture c = harness::CaptureWindow(canvas);
     RECT w {};
@@ -106,7 +107,7 @@ inline Elevation FindElevation(HWND canvas, RECT area)
         if (ink >= 60) tall.push_back(x);
     }
     for (int x : tall) {
-        if (e.gables.empty() || x - e.gables.back().right > 14)
+        if (e.gables.empty() || x - e.gables.back().right > apart)
             e.gables.push_back(RECT {x, 0, x, 0});
         else
             e.gables.back().right = x;

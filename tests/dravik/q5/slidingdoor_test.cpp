@@ -1189,3 +1189,40 @@ TEST_F(Q5SlidingDoor, TheDoorsRailsStandInThreeDAtTheShelvesThatClearIt)
 }
 
 }  // namespace
+
+namespace {
+
+// The door taken from the page and moved by the program's own drag step down the right
+// section's sliding line of two sections of each depth: each step ends, and where it snaps the
+// door hangs by both snaps.
+TEST_F(Q5SlidingDoor, DraggedDownTheSlidingLineEveryStepEndsOnSectionsOfEitherDepth)
+{
+    for (const double depth : {0.383, 0.6}) {
+        SCOPED_TRACE(depth);
+        const double x = depth > 0.5 ? 6 : 0;
+        const Bay right = Tall(x + 0.46, 0.46, depth), left = Tall(x, 0.46, depth);
+        Snapper* door = Door();
+        ASSERT_NE(door, nullptr);
+        SlotOf<void (*)(Snapper*, PointValue)>(door, kStdEnter)(door, MakePoint(x - 2, 0));
+        const LineValue line = GetAttachLineGlobal(FindAttach(right.elev, &DravikZname::Sliding));
+        const PointValue top = line.p1.y < line.p2.y ? line.p1 : line.p2;
+        const PointValue foot = line.p1.y < line.p2.y ? line.p2 : line.p1;
+        auto step = SlotOf<void (*)(Snapper*, PointValue)>(door, kStdAnimate);
+        ASSERT_NE(step, nullptr);
+        int32_t snapped = 0;
+        for (int32_t i = 0; i <= 200; ++i) {
+            SCOPED_TRACE(i);
+            const PointValue at =
+                MakePoint(top.x - 0.7 + 0.1 * (i % 14), top.y + (foot.y - top.y) * (i / 14) / 14.0);
+            step(door, at);
+            if (!GetAnimateAttach()) continue;
+            ++snapped;
+            const LineValue own = GetAttachLineGlobal(FindAttach(left.elev, &DravikZname::Sliding));
+            EXPECT_NEAR(GetSnapGlobalPos(door, &zn::left).x, own.p1.x, 1e-9);
+        }
+        EXPECT_GT(snapped, 0) << "the door never snapped on the sliding line";
+        EndAnimation(door);
+    }
+}
+
+}  // namespace
