@@ -6,6 +6,7 @@
 #include "kernel/core/lazy.h"
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/acadblock.h"
+#include "std/common/acad/frame.h"
 #include "std/common/acad/zeropoint.h"
 #include "std/common/acc/fireex.h"
 #include "std/common/acc/grid.h"
@@ -81,7 +82,7 @@ const StdClassEntry kClasses[] = {
     {"Room", &InitRoomMarkerClass}, {"RoomDistr", &InitRoomDistrClass}, {"RoomClear", &InitRoomClearClass}, {"RectRoom", &InitRectRoomClass},
     {"AreaRoomTextField", &InitAreaRoomTextFieldClass}, {"PolyRoomLine", &InitPolyRoomLineClass}, {"PolyRoom", &InitPolyRoomClass},
     {"PolyRoomSnapStretchClass", &InitPolyRoomSnapStretchClass}, {"RevisionCloud", &InitRevisionCloudClass},
-    {"ACadFrame", nullptr},
+    {"ACadFrame", &InitACadFrameClass},
     {"Bitmap", &InitBitmapClass}, {"Image", &InitImageClass},
     {"DrawingImage", &InitDrawingImageClass}, {"ScaleRect", &InitScaleRectClass},
     {"CommonPeople", &InitCommonPeopleClass}, {"StdCommonHeadGearClass", &InitHeadGearClass},

@@ -1116,10 +1116,11 @@ int32_t SaveACad3ModelSection()
     for (auto* s : Items<ACad3StyleRec>(m, kACad3StyleItem))
         if (s->drawing) s->drawing->mark = 0;
     std::unordered_set<const ACad3BlockRec*> seen;
+    // A linked drawing whose file is gone holds no entities, yet its record (path, scale) stays.
     for (const ACad3Data* d : objects) {
-        if (!d || d->ents.empty()) continue;
+        if (!d) continue;
         if (d->drawingptr) d->drawingptr->mark = 0;
-        MarkUsed(d->ents, seen);
+        if (!d->ents.empty()) MarkUsed(d->ents, seen);
     }
     m->amap->map.clear();
 
