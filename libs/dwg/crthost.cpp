@@ -233,6 +233,9 @@ double ACad3HostAtof(const char* text) { return text ? atof(text) : 0.0; }
 int32_t ACad3HostRename(const char* from, const char* to)
 {
     if (!from || !to) return -1;
+    // A read-only target is never replaced (Wine would replace it; Windows refuses).
+    const DWORD attributes = GetFileAttributesA(to);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return -1;
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 0 : -1;
 }
 

@@ -6,6 +6,8 @@
 #include "kernel/core/lazy.h"
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/acadblock.h"
+#include "std/common/acad/frame.h"
+#include "std/common/acad/surfaces.h"
 #include "std/common/acad/zeropoint.h"
 #include "std/common/acc/fireex.h"
 #include "std/common/acc/grid.h"
@@ -81,7 +83,7 @@ const StdClassEntry kClasses[] = {
     {"Room", &InitRoomMarkerClass}, {"RoomDistr", &InitRoomDistrClass}, {"RoomClear", &InitRoomClearClass}, {"RectRoom", &InitRectRoomClass},
     {"AreaRoomTextField", &InitAreaRoomTextFieldClass}, {"PolyRoomLine", &InitPolyRoomLineClass}, {"PolyRoom", &InitPolyRoomClass},
     {"PolyRoomSnapStretchClass", &InitPolyRoomSnapStretchClass}, {"RevisionCloud", &InitRevisionCloudClass},
-    {"ACadFrame", nullptr},
+    {"ACadFrame", &InitACadFrameClass},
     {"Bitmap", &InitBitmapClass}, {"Image", &InitImageClass},
     {"DrawingImage", &InitDrawingImageClass}, {"ScaleRect", &InitScaleRectClass},
     {"CommonPeople", &InitCommonPeopleClass}, {"StdCommonHeadGearClass", &InitHeadGearClass},
@@ -91,7 +93,7 @@ const StdClassEntry kClasses[] = {
     {"ACad3", &InitACad3Class}, {"ACad3Block", &InitACad3BlockClass}, {"ACad3ZeroPoint", &InitACad3ZeroPointClass},
     {"Dwg", &InitDwgClass}, {"DwgBlock", &InitDwgBlockClass},
     {"StdCommonACad3BlockSnapClass", &InitACad3BlockSnapClass},
-    {"ACad3Surfaces", nullptr},
+    {"ACad3Surfaces", &InitACad3SurfacesClass},
     {"MultiScaleSnapClass", &InitMultiScaleSnapClass},
     {"Fireex", &InitFireexClass},
     {"3DImport", &InitImport3DClass},

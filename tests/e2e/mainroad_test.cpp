@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -915,6 +916,62 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
                          " " + unixrun::UnixPath(exportedDwg) + " " + unixrun::UnixPath(exported),
                      kArtifacts / "main-road-export-dwg.txt", 120000);
     EXPECT_NE(counted.find("status 0"), std::string::npos) << counted;
+
+    // The DWG made read-only and written again: the user agrees to replace it, is told that the
+    // drawing could not be written, the dialog stays open, and the file is byte for byte the one
+    // before.
+    {
+        auto bytes = [](const fs::path& f) {
+            std::ifstream in(f, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        const std::string before = bytes(exportedDwg);
+        ASSERT_FALSE(before.empty());
+        const std::string winDwg = harness::ToWinPath(exportedDwg.string());
+        ASSERT_TRUE(SetFileAttributesA(winDwg.c_str(), FILE_ATTRIBUTE_READONLY));
+        struct Writable {
+            std::string path;
+            ~Writable() { SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL); }
+        } writable {winDwg};
+        ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."}));
+        HWND dialog = VisiblePopup(run, "DWG/DXF export");
+        ASSERT_NE(dialog, nullptr);
+        const std::vector<HWND> fields = harness::VisibleDescendants(dialog, "Edit");
+        ASSERT_FALSE(fields.empty());
+        SendMessageA(fields[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(winDwg.c_str()));
+        SetForegroundWindow(dialog);
+        if (HWND ok = harness::VisibleWithText(dialog, "Button", "OK"))
+            harness::MouseClickCentre(ok);
+        HWND ask = nullptr;
+        WaitUntil(
+            [&] {
+                if (HWND box = harness::WaitForDialogWithButton(run.Process(), "Yes", 200))
+                    if (box != dialog) ask = box;
+                return ask != nullptr;
+            },
+            20000);
+        ASSERT_NE(ask, nullptr) << "no question before the existing file is replaced";
+        EXPECT_TRUE(harness::ClickDialogButton(ask, "Yes"));
+        HWND told = nullptr;
+        const char* button = nullptr;
+        WaitUntil(
+            [&] {
+                for (const char* label : {"Ok", "OK"})
+                    if (HWND box = harness::WaitForDialogWithButton(run.Process(), label, 200))
+                        if (box != dialog && box != ask) told = box, button = label;
+                return told != nullptr;
+            },
+            30000);
+        ASSERT_NE(told, nullptr) << "a failed export told nothing";
+        Shot(told, "road3d-dwg-export-readonly");
+        EXPECT_NE(harness::DialogStaticText(told).find("could not be written"), std::string::npos)
+            << harness::DialogStaticText(told);
+        EXPECT_TRUE(harness::ClickDialogButton(told, button));
+        Sleep(500);
+        EXPECT_TRUE(IsWindowVisible(dialog)) << "the export dialog closed after the failure";
+        EXPECT_TRUE(CloseWith(dialog, "Cancel"));
+        EXPECT_TRUE(bytes(exportedDwg) == before) << "the read-only DWG was changed";
+    }
 
     // Release 12 and binary DXF, chosen in the dialog's version and format rows (the content
     // stays the 2D plan with its 3D faces). Release 12 has no hatch: the export says it left the

@@ -945,6 +945,16 @@ void RemoveSurface(PropertyHolder* holder, const char* name)
     std::erase_if(table->entries, [e](const auto& item) { return item.second == e; });
 }
 
+SurfaceRecord* TakeSurfaceFromTable(SurfaceTable* table, const char* name)
+{
+    SurfaceEntry* e = GetSurfaceEntry(table, name);
+    if (!e) return nullptr;
+    SurfaceRecord* surface = e->surface;
+    FreeEntry(e);
+    std::erase_if(table->entries, [e](const auto& item) { return item.second == e; });
+    return surface;
+}
+
 void SetSurfaceTableCurrent(SurfaceTable* table, const char* name)
 {
     if (!table || !name) return;

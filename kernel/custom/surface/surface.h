@@ -213,6 +213,8 @@ int32_t CountSurfaces(const SurfaceTable* table);
 void ReplaceSurfaceInTable(SurfaceTable* table, const char* name, SurfaceRecord* surface);
 // The holder gets its own copy first when it has the table only through its class.
 void RemoveSurface(PropertyHolder* holder, const char* name);
+// The surface under the name taken out of the table, which no longer owns it (null: none).
+SurfaceRecord* TakeSurfaceFromTable(SurfaceTable* table, const char* name);
 void SetSurfaceTableCurrent(SurfaceTable* table, const char* name);
 PropertyHolder* GetSurfaceTableOwner(const SurfaceTable* table);
 void BinSaveSurfaceTable(const SurfaceTable* table);

@@ -2,6 +2,7 @@
 #include "std/common/acad/storage.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,6 +16,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/custom/surface/surface.h"
 #include "std/common/acad/loader.h"
+#include "std/common/acad/surfaces.h"
 #include "std/common/binstr.h"
 
 ZR_SOURCE_NAME("std/common/acad/storage");
@@ -1116,16 +1118,17 @@ int32_t SaveACad3ModelSection()
     for (auto* s : Items<ACad3StyleRec>(m, kACad3StyleItem))
         if (s->drawing) s->drawing->mark = 0;
     std::unordered_set<const ACad3BlockRec*> seen;
+    // A linked drawing whose file is gone holds no entities, yet its record (path, scale) stays.
     for (const ACad3Data* d : objects) {
-        if (!d || d->ents.empty()) continue;
+        if (!d) continue;
         if (d->drawingptr) d->drawingptr->mark = 0;
-        MarkUsed(d->ents, seen);
+        if (!d->ents.empty()) MarkUsed(d->ents, seen);
     }
     m->amap->map.clear();
 
     BinPutBool(1);
     SaveACad3HandleRef(m->scratch);
-    BinSaveSurfaceTable(nullptr);  // the layers' surfaces: none of their own yet
+    SaveACad3Surfaces();
     std::vector<ACad3DrawingRec*> kept;
     for (auto* d : drawings)
         if (!d->own || d->own->mark != 1) kept.push_back(d);
@@ -1224,8 +1227,9 @@ int32_t LoadACad3ModelSection()
     m->amap->map.clear();
     gLoadNoticeShown = false;
     GetKey();  // the scratch handle
-    // The layers' surfaces are not kept yet: a stored table is read and dropped.
-    if (v > 421) DeleteSurfaceTable(BinLoadSurfaceTable(nullptr));
+    // The layers' surfaces join the holder only once the whole section held together.
+    std::unique_ptr<SurfaceTable, void (*)(SurfaceTable*)> surfaces(
+        v > 421 ? BinLoadSurfaceTable(nullptr) : nullptr, &DeleteSurfaceTable);
     Pending p;
     std::vector<std::pair<int32_t, void*>> giveWay;  // registered records the file's replace
     std::vector<std::pair<std::string, ACad3Key>> ids;
@@ -1387,6 +1391,7 @@ int32_t LoadACad3ModelSection()
     p.aliases.clear();
     for (auto* b : p.blocks) AddBlockItem(m, b);
     p.blocks.clear();
+    MergeACad3SurfaceTable(surfaces.release());
     return 1;
 }
 

@@ -1889,7 +1889,14 @@ TEST_F(TiskelShelves, AHungWireShelfExportsAtThePlansSize)
         EXPECT_EQ(report.objects, 1) << f.name;
         EXPECT_GT(report.entities, 12) << f.name;
     }
-    // With its 3D faces: the body's bounds by the test's own walk, in drawing millimetres.
+    // With its 3D faces, beside a narrower shelf hung lower: one body per object, each one's
+    // bounds by the test's own walk, in drawing millimetres.
+    Snapper* lower = Shelf("WireShelf");
+    ASSERT_NE(lower, nullptr);
+    PutRealProp(lower, &zcs::width, 0.6);
+    ReshapeObj(lower);
+    Hang(lower, e, 0.3);
+    Snapper* const both[] = {shelf, lower};
     ResetSceneKit();
     UseRealKit();
     SetExportFaceting3D();
@@ -1898,37 +1905,42 @@ TEST_F(TiskelShelves, AHungWireShelfExportsAtThePlansSize)
     o.unitsPerMetre = 1000;
     o.faces3D = true;
     ACad3ExportReport report;
-    ASSERT_EQ(ExportACad3Objects(&shelf, 1, o, &report), 1) << report.error;
-    EXPECT_EQ(report.faces.inserts, 1);
-    EXPECT_GT(report.faces.faces, 10);
+    ASSERT_EQ(ExportACad3Objects(both, 2, o, &report), 1) << report.error;
+    EXPECT_EQ(report.faces.inserts, 2);
+    EXPECT_GT(report.faces.faces, 20);
     EXPECT_EQ(report.faces.cut, 0);
     EXPECT_EQ(report.faces.inPlace, 0);
-    const Obj3D body =
-        static_cast<Obj3D>(ObjSlot<intptr_t (*)(Snapper*, int32_t)>(shelf, kSlotGet3D)(shelf, 0));
-    ASSERT_NE(body, Obj3D(0));
-    pseq* list = NewPSeq(2);
-    AppendPSeq(list, PrimAsPtr(body));
-    ObjWriter w;
-    ExportObj(&w, list);
-    DeleteSeq(list);
+    std::ofstream extents(out / "wireshelf-3d.extent");
+    extents << std::setprecision(12);
+    for (Snapper* obj : both) {
+        const Obj3D body =
+            static_cast<Obj3D>(ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D)(obj, 0));
+        ASSERT_NE(body, Obj3D(0));
+        pseq* list = NewPSeq(2);
+        AppendPSeq(list, PrimAsPtr(body));
+        ObjWriter w;
+        ExportObj(&w, list);
+        DeleteSeq(list);
+        double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+        for (const ObjFace& f : w.faces)
+            for (const auto& c : f.corners) {
+                const double q[3] = {c[0] * 1000, -c[1] * 1000, -c[2] * 1000};
+                for (int i = 0; i < 3; ++i)
+                    lo[i] = std::min(lo[i], q[i]), hi[i] = std::max(hi[i], q[i]);
+            }
+        ASSERT_FALSE(w.faces.empty());
+        extents << lo[0] << " " << lo[1] << " " << lo[2] << " " << hi[0] << " " << hi[1] << " "
+                << hi[2] << " WireShelf\n";
+    }
+    extents.close();
     RemoveSceneKit();
-    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
-    for (const ObjFace& f : w.faces)
-        for (const auto& c : f.corners) {
-            const double q[3] = {c[0] * 1000, -c[1] * 1000, -c[2] * 1000};
-            for (int i = 0; i < 3; ++i)
-                lo[i] = std::min(lo[i], q[i]), hi[i] = std::max(hi[i], q[i]);
-        }
-    ASSERT_FALSE(w.faces.empty());
-    std::ofstream(out / "wireshelf-3d.extent")
-        << std::setprecision(12) << lo[0] << " " << lo[1] << " " << lo[2] << " " << hi[0] << " "
-        << hi[1] << " " << hi[2] << " WireShelf\n";
     const RectValue r = GetGraphBoundsAt(GetObjGraph(shelf), MakePoint(0, 0), GetObjPos(shelf),
                                          GetObjRot(shelf), 1);
     ASSERT_GT(r.height, 0.005);
     // The drawing's y grows upward.
     std::ofstream(out / "wireshelf.extent") << r.x * 1000 << " " << -(r.y + r.height) * 1000 << " "
                                             << (r.x + r.width) * 1000 << " " << -r.y * 1000 << "\n";
+    DisconnectPair(lower, e);
     DisconnectPair(shelf, e);
 }
 

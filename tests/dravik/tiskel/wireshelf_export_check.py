@@ -6,7 +6,8 @@ R12, DWG 2000 and DXF 2000 with its 3D faces, read by independent readers:
 - libredwg-web reads the DWG with the entity counts per type ezdxf finds in the DXF 2000 file;
 - LibreCAD renders the DXF 2000 file to PDF: its ink has the plan's aspect within 2 %, and the
   file with the 3D faces (the body seen from above) the aspect of what it draws;
-- the 2D + 3D file holds one insert labelled "classname" whose 3D faces span the shelf's body.
+- the 2D + 3D file (the shelf and a narrower one hung lower) holds one insert labelled
+  "classname" per shelf, whose 3D faces span that shelf's body.
 
 Usage: wireshelf_export_check.py DIR LIBREDWG_READ.mjs
 """
@@ -116,39 +117,53 @@ def render(folder, name, aspect):
 
 
 def check_faces(folder):
-    """The 2D + 3D file: one insert with an invisible "classname" attribute holds the shelf's 3D
-    faces, whose bounds are its body's (wireshelf-3d.extent) within 1e-6 m."""
-    values = open(os.path.join(folder, "wireshelf-3d.extent")).read().split()
-    lo, hi, klass = [float(v) for v in values[:3]], [float(v) for v in values[3:6]], values[6]
+    """The 2D + 3D file: one insert with an invisible "classname" attribute per object, each
+    holding the 3D faces of one body, whose bounds are that body's (a line of
+    wireshelf-3d.extent) within 1e-6 m."""
+    bodies = []
+    for line in open(os.path.join(folder, "wireshelf-3d.extent")).read().splitlines():
+        values = line.split()
+        bodies.append(([float(v) for v in values[:3]], [float(v) for v in values[3:6]], values[6]))
     doc = ezdxf.readfile(os.path.join(folder, "wireshelf-3d.dxf"))
     auditor = doc.audit()
     if auditor.has_errors:
         fail("wireshelf-3d.dxf: the audit finds %s" % [str(e.message) for e in auditor.errors])
     labelled = [i for i in doc.modelspace().query("INSERT") if i.get_attrib("classname")]
-    if len(labelled) != 1:
-        fail("wireshelf-3d.dxf: %d inserts carry a classname, not one" % len(labelled))
+    if len(labelled) != len(bodies):
+        fail("wireshelf-3d.dxf: %d inserts carry a classname, not %d" % (len(labelled), len(bodies)))
         return
-    attrib = labelled[0].get_attrib("classname")
-    if attrib.dxf.text != klass or not attrib.is_invisible:
-        fail("wireshelf-3d.dxf: classname %r (invisible %s), not %r" %
-             (attrib.dxf.text, attrib.is_invisible, klass))
-    faces = [e for e in labelled[0].virtual_entities() if e.dxftype() == "3DFACE"]
-    if not faces:
-        fail("wireshelf-3d.dxf: the labelled insert holds no 3D faces")
-        return
-    layers = {f.dxf.layer for f in faces}
-    if not all(l == "OSTRAVEND3D" or l.endswith("VLK3D") for l in layers):
-        fail("wireshelf-3d.dxf: 3D faces on %s" % sorted(layers))
-    points = [v for f in faces for v in f.wcs_vertices()]
-    for axis in range(3):
-        got_lo = min(p[axis] for p in points)
-        got_hi = max(p[axis] for p in points)
-        if abs(got_lo - lo[axis]) > 1e-3 or abs(got_hi - hi[axis]) > 1e-3:
-            fail("wireshelf-3d.dxf: axis %d spans %.4f..%.4f mm, the body %.4f..%.4f" %
-                 (axis, got_lo, got_hi, lo[axis], hi[axis]))
-    print("wireshelf-3d.dxf read by ezdxf: %d 3D faces of %s on %s" %
-          (len(faces), attrib.dxf.text, sorted(layers)))
+    spans = []
+    for insert in labelled:
+        attrib = insert.get_attrib("classname")
+        if not attrib.is_invisible:
+            fail("wireshelf-3d.dxf: classname %r is visible" % attrib.dxf.text)
+        faces = [e for e in insert.virtual_entities() if e.dxftype() == "3DFACE"]
+        if not faces:
+            fail("wireshelf-3d.dxf: the insert of %s holds no 3D faces" % attrib.dxf.text)
+            return
+        layers = {f.dxf.layer for f in faces}
+        if not all(l == "OSTRAVEND3D" or l.endswith("VLK3D") for l in layers):
+            fail("wireshelf-3d.dxf: 3D faces on %s" % sorted(layers))
+        points = [v for f in faces for v in f.wcs_vertices()]
+        spans.append(([min(p[a] for p in points) for a in range(3)],
+                      [max(p[a] for p in points) for a in range(3)], attrib.dxf.text, len(faces)))
 
+    def same(span, body):
+        return span[2] == body[2] and all(
+            abs(span[0][a] - body[0][a]) <= 1e-3 and abs(span[1][a] - body[1][a]) <= 1e-3
+            for a in range(3))
+
+    # Each body matched by exactly one insert, and each insert by exactly one body.
+    for body in bodies:
+        matches = [s for s in spans if same(s, body)]
+        if len(matches) != 1:
+            fail("wireshelf-3d.dxf: %d inserts span the body %s %s..%s; the inserts span %s" %
+                 (len(matches), body[2], body[0], body[1], [(s[0], s[1]) for s in spans]))
+    for span in spans:
+        if sum(same(span, b) for b in bodies) != 1:
+            fail("wireshelf-3d.dxf: the insert of %s %s..%s is no body's" % (span[2], span[0], span[1]))
+    print("wireshelf-3d.dxf read by ezdxf: %d bodies (%s), %d 3D faces" %
+          (len(spans), ", ".join(s[2] for s in spans), sum(s[3] for s in spans)))
 
 if __name__ == "__main__":
     main(sys.argv[1], sys.argv[2])

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
@@ -415,6 +416,20 @@ TEST(ACad3ExportFile, AFailedExportLeavesThePreviousFile)
         EXPECT_TRUE(found) << dwg::VersionString(f.version);
         dwg::CloseDrawing(read);
     }
+    // A target the system will not let be replaced (read-only): the export fails with its text,
+    // and the file is byte for byte the one before.
+    const std::string written = content();
+    ASSERT_TRUE(SetFileAttributesA(target.string().c_str(), FILE_ATTRIBUTE_READONLY));
+    o.kind = dwg::FileKind::Dwg;
+    o.binary = false;
+    o.version = dwg::Version::AC1015;
+    o.unitsPerMetre = 1;  // another drawing than the one there
+    EXPECT_EQ(ExportACad3Objects(nullptr, 0, o, &report), 0);
+    EXPECT_FALSE(report.error.empty());
+    EXPECT_EQ(content(), written);
+    // and leaves nothing of its own beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    SetFileAttributesA(target.string().c_str(), FILE_ATTRIBUTE_NORMAL);
     fs::remove_all(dir);
 }
 

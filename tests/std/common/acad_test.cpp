@@ -474,7 +474,8 @@ TEST_F(ACad3, LoaderCountsEqualEzdxfs)
     ASSERT_NE(drawing->viewport, nullptr);
     EXPECT_EQ(drawing->viewport->Name(), "*Active");
     EXPECT_EQ(drawing->id.size(), 36u);
-    EXPECT_TRUE(gNotices.empty() || gNotices.size() == 1);  // ARCALIGNEDTEXT is no proxy
+    // Neither proxies (ARCALIGNEDTEXT is none) nor references: nothing is told.
+    EXPECT_TRUE(gNotices.empty()) << ::testing::PrintToString(gNotices);
 }
 
 // Of viewports named "*ACTIVE" in any case the last one stays in the drawing record; a drawing

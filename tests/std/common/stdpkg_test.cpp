@@ -522,9 +522,9 @@ protected:
 
 TEST_F(StdDrawing, ARecordOfAClassNotBuiltIsReadWithoutAnObjectAndReported)
 {
-    ASSERT_EQ(GetClass("StdCommon", "ACadFrame"), nullptr);
+    ASSERT_EQ(GetClass("StdCommon", "RetiredFrame"), nullptr);
     // The class as the other program had it, only for writing the drawing.
-    SnapperClass* frame = NewSnapperClass("StdCommon", "ACadFrame", GetObjCursorClass(),
+    SnapperClass* frame = NewSnapperClass("StdCommon", "RetiredFrame", GetObjCursorClass(),
                                           NewGRect(0, 0, 0.2, 0.1, &gd::None), nullptr);
     auto* fireex = static_cast<SnapperClass*>(GetClass("StdCommon", "Fireex"));
     ASSERT_NE(fireex, nullptr);
@@ -534,8 +534,8 @@ TEST_F(StdDrawing, ARecordOfAClassNotBuiltIsReadWithoutAnObjectAndReported)
     ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
     ClearWindow(GetCurWindow());
     FlushDeadpool();
-    DeleteLazyClass("StdCommon", "ACadFrame");
-    ASSERT_EQ(GetClass("StdCommon", "ACadFrame"), nullptr);
+    DeleteLazyClass("StdCommon", "RetiredFrame");
+    ASSERT_EQ(GetClass("StdCommon", "RetiredFrame"), nullptr);
     ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
     EXPECT_EQ(GetLoadedObjCount(), 2);
     std::vector<std::string> classes;
@@ -544,7 +544,7 @@ TEST_F(StdDrawing, ARecordOfAClassNotBuiltIsReadWithoutAnObjectAndReported)
     EXPECT_EQ(classes, std::vector<std::string> {"Fireex"});
     std::ifstream in(dir() / "log.cfg", std::ios::binary);
     const std::string log((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(log.find("NoSuchClass (StdCommon:ACadFrame)"), std::string::npos) << log;
+    EXPECT_NE(log.find("NoSuchClass (StdCommon:RetiredFrame)"), std::string::npos) << log;
     ClearWindow(GetCurWindow());
     FlushDeadpool();
     if (frame->destroy) frame->destroy(frame);
@@ -554,7 +554,7 @@ TEST_F(StdDrawing, ARecordOfAClassNotBuiltIsReadWithoutAnObjectAndReported)
 // object and reported, never made into one.
 TEST_F(StdDrawing, ARecordNamingASnapClassIsReadWithoutAnObjectAndReported)
 {
-    SnapperClass* frame = NewSnapperClass("StdCommon", "ACadFrame", GetObjCursorClass(),
+    SnapperClass* frame = NewSnapperClass("StdCommon", "RetiredFrame", GetObjCursorClass(),
                                           NewGRect(0, 0, 0.2, 0.1, &gd::None), nullptr);
     auto* fireex = static_cast<SnapperClass*>(GetClass("StdCommon", "Fireex"));
     ASSERT_NE(fireex, nullptr);
@@ -564,10 +564,10 @@ TEST_F(StdDrawing, ARecordNamingASnapClassIsReadWithoutAnObjectAndReported)
     ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
     ClearWindow(GetCurWindow());
     FlushDeadpool();
-    DeleteLazyClass("StdCommon", "ACadFrame");
+    DeleteLazyClass("StdCommon", "RetiredFrame");
     if (frame->destroy) frame->destroy(frame);
-    SnapClass* snap = NewSnapClass("StdCommon", "ACadFrame", nullptr);
-    ASSERT_EQ(GetClass("StdCommon", "ACadFrame"), snap);
+    SnapClass* snap = NewSnapClass("StdCommon", "RetiredFrame", nullptr);
+    ASSERT_EQ(GetClass("StdCommon", "RetiredFrame"), snap);
     ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
     std::vector<std::string> classes;
     for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next)
@@ -575,10 +575,10 @@ TEST_F(StdDrawing, ARecordNamingASnapClassIsReadWithoutAnObjectAndReported)
     EXPECT_EQ(classes, std::vector<std::string> {"Fireex"});
     std::ifstream in(dir() / "log.cfg", std::ios::binary);
     const std::string log((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(log.find("NotAnObjectClass (StdCommon:ACadFrame)"), std::string::npos) << log;
+    EXPECT_NE(log.find("NotAnObjectClass (StdCommon:RetiredFrame)"), std::string::npos) << log;
     ClearWindow(GetCurWindow());
     FlushDeadpool();
-    DeleteLazyClass("StdCommon", "ACadFrame");
+    DeleteLazyClass("StdCommon", "RetiredFrame");
     FreeSnapClass(snap);
 }
 

@@ -1,0 +1,164 @@
+// The surfaces of the imported drawings' layers, kept by one hidden holder object.
+#include "std/common/acad/surfaces.h"
+
+#include <string>
+#include <vector>
+
+#include "kernel/class/classinit.h"
+#include "kernel/class/snapper/basic.h"
+#include "kernel/common/prop.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
+#include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
+#include "kernel/custom/surface/surface.h"
+#include "std/common/acad/colour.h"
+#include "std/common/acad/model.h"
+#include "std/common/classkit.h"
+
+namespace {
+
+Snapper* gHolder = nullptr;
+
+Graph* Square(const PropertyHolder* obj)
+{
+    const double w = GetRealPropOrZero(obj, &zcs::width);
+    Graph* graph = NewGraph();
+    AddGRect(graph, -w / 2, -w / 2, w, w, &gd::None);
+    return graph;
+}
+
+void Reshape(Snapper* obj)
+{
+    PutObjGraphs(obj, Square(obj), Square(obj));
+    InvalidateBoundBox(obj);
+}
+
+// A holder read back as an object goes at once: the model section makes it again.
+void Loaded(Snapper* obj)
+{
+    if (auto parent = ClassSlot<void (*)(Snapper*)>("ZR", "BasicClass", kStdLoaded)) parent(obj);
+    PutInDeadpool(obj, 1);
+}
+
+void PutLayerSurface(Snapper* holder, const ACad3LayerRec* layer)
+{
+    SurfaceTable* table = GetOwnSurfaces(holder);
+    if (!table) {
+        SurfaceTable* empty = NewSurfaceTable();
+        PutSurfacesCopy(holder, empty);
+        DeleteSurfaceTable(empty);
+        table = GetOwnSurfaces(holder);
+    }
+    if (!table || GetSurface(table, layer->name.c_str())) return;
+    PutStdSurface(table, NewACad3LayerSurface(layer));
+}
+
+void OnLayerChange(const ACad3Change& change, void*)
+{
+    Snapper* holder = GetACad3Surfaces();
+    if (!holder || change.type != kACad3LayerItem) return;
+    auto* layer = static_cast<const ACad3LayerRec*>(change.record);
+    if (change.added && layer)
+        PutLayerSurface(holder, layer);
+    else if (!change.added && change.name)
+        RemoveSurface(holder, change.name);
+}
+
+Snapper* NewHolder()
+{
+    auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "ACad3Surfaces"));
+    View* view = GetCurView();
+    Snapper* obj = klass && view ? NewSnapper(klass, 9) : nullptr;
+    if (!obj) return nullptr;
+    InsertInView(view, obj, MakePoint(0, 0), 0);
+    PutZVisible(obj, 0);
+    PutProp(obj, &zcp::dropped, 1);
+    RefreshObj(obj, [obj] { ReshapeObj(obj); });
+    return obj;
+}
+
+}  // namespace
+
+void InitACad3SurfacesClass()
+{
+    SnapperClass* parent = GetBasicClass();
+    if (!parent) return;
+    SnapperClass* klass = NewSnapperClass("StdCommon", "ACad3Surfaces", parent, nullptr, nullptr);
+    SetClassOwnGraphs(klass);
+    PutRealProp(klass, &zcs::width, 0.5);
+    PutRealProp(klass, &zcs::depth, 0.5);
+    PutProp(klass, &zp::DTNotOnPrinter, 1);
+    PutClassGraphs(klass, Square(klass), Square(klass));
+    SetStdSlot(klass, kStdReshape, &Reshape);
+    SetStdSlot(klass, kStdLoaded, &Loaded);
+}
+
+Snapper* GetACad3Surfaces()
+{
+    if (gHolder && !IsFullyAlive(gHolder)) gHolder = nullptr;
+    return gHolder;
+}
+
+Snapper* GetOrMakeACad3Surfaces()
+{
+    if (Snapper* holder = GetACad3Surfaces()) return holder;
+    ACad3Model* m = GetACad3Model();
+    if (!m || ACad3ItemCount(m, kACad3LayerItem) == 0) return nullptr;
+    gHolder = NewHolder();
+    if (!gHolder) return nullptr;
+    for (void* l : ACad3Items(m, kACad3LayerItem))
+        PutLayerSurface(gHolder, static_cast<const ACad3LayerRec*>(l));
+    AddACad3Listener(m, nullptr, &OnLayerChange);
+    return gHolder;
+}
+
+SurfaceTable* GetACad3SurfaceTable()
+{
+    Snapper* holder = GetACad3Surfaces();
+    return holder ? GetHolderSurfaces(holder) : nullptr;
+}
+
+SurfaceRecord* NewACad3LayerSurface(const ACad3LayerRec* layer)
+{
+    const char* name = layer ? layer->name.c_str() : "";
+    SurfaceColor* colour =
+        NewSurfaceColor(layer ? GetACad3LayerColor(layer) : 0, nullptr, nullptr, nullptr);
+    return NewSurface(name, name, kSurfaceRgb, 0, colour, nullptr, nullptr,
+                      NewTextureSpace("local auto axis", 0));
+}
+
+void CopyMissingSurfaces(SurfaceTable* target, SurfaceTable* source)
+{
+    if (!target || !source) return;
+    std::vector<std::string> names;
+    ForEachSurfaceEntry(source, [&](const char* name, const SurfaceEntry*) {
+        if (!GetSurface(target, name)) names.emplace_back(name);
+    });
+    // Moved, not copied: no record belongs to both tables.
+    for (const std::string& name : names)
+        if (SurfaceRecord* s = TakeSurfaceFromTable(source, name.c_str())) PutStdSurface(target, s);
+}
+
+void MergeACad3SurfaceTable(SurfaceTable* table)
+{
+    if (!table) return;
+    Snapper* holder = GetACad3Surfaces();
+    if (holder && GetHolderSurfaces(holder)) {
+        CopyMissingSurfaces(GetOwnSurfaces(holder), table);
+    } else {
+        if (!holder) holder = gHolder = NewHolder();
+        if (holder) PutSurfacesCopy(holder, table);
+        if (holder && GetACad3Model()) AddACad3Listener(GetACad3Model(), nullptr, &OnLayerChange);
+    }
+    DeleteSurfaceTable(table);
+}
+
+void SaveACad3Surfaces() { BinSaveSurfaceTable(GetACad3SurfaceTable()); }

@@ -1,0 +1,33 @@
+// The surfaces of the imported drawings' layers: one hidden holder object keeps a table with an
+// RGB surface in each layer's colour, which the user may change in the surface window; the
+// table follows the model's layers and is kept in the drawing file's model section.
+#pragma once
+
+#include <cstdint>
+
+struct Snapper;
+struct SurfaceTable;
+struct SurfaceRecord;
+struct ACad3LayerRec;
+
+void InitACad3SurfacesClass();
+
+// The holder when it is there and alive, else null.
+Snapper* GetACad3Surfaces();
+// The holder, made with a surface for every layer of the current model; null when the model
+// has no layer.
+Snapper* GetOrMakeACad3Surfaces();
+// The holder's table, or null.
+SurfaceTable* GetACad3SurfaceTable();
+// A plain surface in the layer's colour, named after it.
+SurfaceRecord* NewACad3LayerSurface(const ACad3LayerRec* layer);
+// Each surface of `source` whose name `target` lacks moves into `target` and leaves `source`;
+// the surfaces `target` has stay.
+void CopyMissingSurfaces(SurfaceTable* target, SurfaceTable* source);
+// A table read from a drawing file joins the holder's (made when there is none); the table is
+// used up.
+void MergeACad3SurfaceTable(SurfaceTable* table);
+
+// The model section's part: the holder's table, or the form of none (read back through
+// MergeACad3SurfaceTable).
+void SaveACad3Surfaces();
