@@ -32,6 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using mainwin::WaitForWrittenFile;
 using mainwin::WaitUntil;
 
 std::string Check(const std::string& args, const fs::path& out)
