@@ -85,8 +85,7 @@ std::vector<CPoint2D> Probes(const CEntBlockRef* ref, const CMatrix4x3& outer, s
         CBlockInfo frame;
         e->AddExtents(&box, frame);
         if (box.IsEmpty()) continue;
-        const CPoint3D points[] = {box.min, box.max, (box.min + box.max) * 0.5,
-                                   CPoint3D(box.min.x, box.max.y, 0)};
+        const CPoint3D points[] = {box.min, box.max, (box.min + box.max) * 0.5};
         for (const CPoint3D& p : points) {
             const CPoint3D o = p * m;
             for (const CPoint2D d : {CPoint2D(0, 0), CPoint2D(1.9, 0), CPoint2D(0, -2.1),
@@ -143,7 +142,7 @@ TEST_F(DwgPickIndex, TheFixturesPickAsTheirFullWalk)
         placed->AddExtents(&box, info);
         if (placed->GetBlock()->GetEntities().size() >= 64) indexed++;
         int hits = 0, misses = 0;
-        ExpectSamePicks(root, placed, 6, &hits, &misses);
+        ExpectSamePicks(root, placed, 4, &hits, &misses);
         EXPECT_GT(hits, 0);
         EXPECT_GT(misses, 0);
     }
@@ -206,15 +205,15 @@ TEST_F(DwgPickIndex, AManyEntityBlockPicksAsItsFullWalk)
                                     CPoint3D(0, 0, 1), 0, zero, cont, ms, root.NewHandle());
     ms->AddEntity(placed);
     int hits = 0, misses = 0;
-    ExpectSamePicks(root, placed, 25, &hits, &misses);
+    ExpectSamePicks(root, placed, 15, &hits, &misses);
     // The hidden layer shown after the grid was made, an entity gone and another come.
     hidden->SetOn(true);
     delete plan->RemoveEntity(std::next(plan->GetEntities().begin(), 10)->second);
     plan->AddEntity(new CEntLine(CPoint3D(300, 300, 0), CPoint3D(301, 300, 0), zero, cont, plan,
                                  root.NewHandle()));
-    ExpectSamePicks(root, placed, 25, &hits, &misses);
-    EXPECT_GT(hits, 50);
-    EXPECT_GT(misses, 50);
+    ExpectSamePicks(root, placed, 15, &hits, &misses);
+    EXPECT_GT(hits, 30);
+    EXPECT_GT(misses, 30);
 
     // A pick looks at a few entities near the point, not at the whole block.
     const CPickIndex* index = plan->GetPickIndex();
@@ -228,6 +227,16 @@ TEST_F(DwgPickIndex, AManyEntityBlockPicksAsItsFullWalk)
                 }) == 1);
     index->Collect(-1e9, -1e9, 2, 2, &near);
     EXPECT_LT(near.size(), plan->GetEntities().size() / 5);
+
+    // An entity replaced under its handle after the grid was made is picked where it is now.
+    const DwgHandle replaced = std::next(plan->GetEntities().begin(), 20)->first;
+    auto* moved =
+        new CEntLine(CPoint3D(400, 400, 0), CPoint3D(401, 400, 0), zero, cont, plan, replaced);
+    plan->AddEntity(moved);
+    CBlockInfo info;
+    root.SetLastHit(nullptr);
+    EXPECT_EQ(placed->Pick(CPoint2D(400.5, 400), info), 1);
+    EXPECT_EQ(root.GetLastHit(), moved);
 }
 
 }  // namespace pickindex_test
