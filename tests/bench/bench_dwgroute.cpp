@@ -1,8 +1,8 @@
 // The default DWG route with a large plan (not a test): a 10 MB DXF (lines, arcs, bulged
 // polylines and texts on 20 layers) read through velkdwg.dll, placed as a DwgBlock at 1 mm and
 // drawn once within 1.5 s; a redraw of that block into a memory device context within 100 ms; a
-// pick that finds nothing (every entity visited) within 5 ms; a move and drop with its undo step
-// within 50 ms; the drawing saved and loaded within 300 ms each. Prints one line per
+// pick that finds nothing and one in the plan's middle within 5 ms each; a move and drop with its
+// undo step within 50 ms; the drawing saved and loaded within 300 ms each. Prints one line per
 // measurement with its target.
 #include <windows.h>
 
@@ -154,11 +154,25 @@ void Route(const std::filesystem::path& dir, PixWindowRec* px)
     const double missed = bench::Median(5, [&](int) {
         CBlockInfo walk;
         walk.PushTransform(MakeDwgInsertTransform(20, 620, 0, 0.3));
-        // Left of and above the plan in pixels, where it has nothing: every entity visited.
+        // Left of and above the plan in pixels, where it has nothing.
         if (entity->Pick(CPoint2D(-200, -200), walk))
             std::fprintf(stderr, "bench_dwgroute: the missed pick hit\n");
     });
     bench::Report("dwg route: a pick that finds nothing in the plan", missed, 5);
+    // The middle of the plan on the device context, among its densest lines and texts.
+    CBoundBox3D extent;
+    {
+        CBlockInfo walk;
+        walk.PushTransform(MakeDwgInsertTransform(20, 620, 0, 0.3));
+        entity->AddExtents(&extent, walk);
+    }
+    const CPoint2D middle((extent.min.x + extent.max.x) / 2, (extent.min.y + extent.max.y) / 2);
+    const double inside = bench::Median(5, [&](int) {
+        CBlockInfo walk;
+        walk.PushTransform(MakeDwgInsertTransform(20, 620, 0, 0.3));
+        entity->Pick(middle, walk);
+    });
+    bench::Report("dwg route: a pick in the middle of the plan", inside, 5);
 
     const double moved = bench::Median(5, [&](int i) {
         UndoMoveGroup(obj);

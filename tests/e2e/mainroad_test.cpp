@@ -2580,8 +2580,16 @@ TEST_F(MainRoadDwgE2E, DravikDesignRescalesAnImportedPlanAndSwitchesItsWallLayer
               ERROR_SUCCESS);
     RegDeleteValueA(key, "ACAD_VERSION");
     RegCloseKey(key);
-    const fs::path source =
+    // The shipped plan with a grid of green furniture marks: enough entities that its block's
+    // picks (the menus below, on a wall line) go through the grid of their boxes.
+    const fs::path shipped =
         fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" / "flat-plan.dxf";
+    const fs::path source = kArtifacts / "flat-plan-marked.dxf";
+    const std::string marked = unixrun::Run(
+        "/usr/bin/python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_dense_plan.py") +
+            " " + unixrun::UnixPath(shipped) + " " + unixrun::UnixPath(source),
+        kArtifacts / "dwg-rescale-marked.txt", 120000);
+    ASSERT_NE(marked.find("status 0"), std::string::npos) << marked;
     const std::string extent =
         unixrun::Run("/usr/bin/python3 " +
                          unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_line_extent.py") +
@@ -2897,6 +2905,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignRescalesAnImportedPlanAndSwitchesItsWallLayer
         EXPECT_TRUE(WaitUntil([&] { return off(&what); }, 10000)) << "redone: " << what;
         fs::remove(plan);
     }
+    fs::remove(source);
 }
 
 // The architect's plan let go on the canvas of the full edition on the default route and written

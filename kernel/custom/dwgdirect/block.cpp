@@ -10,11 +10,14 @@
 #include "kernel/custom/dwgdirect/dump.h"
 #include "kernel/custom/dwgdirect/ent/entbase.h"
 #include "kernel/custom/dwgdirect/ent/kinds.h"
+#include "kernel/custom/dwgdirect/ent/pickindex.h"
 #include "kernel/custom/dwgdirect/ent/plain.h"
 #include "kernel/custom/dwgdirect/facemesh.h"
 #include "kernel/custom/dwgdirect/root.h"
 
 using velkdwg::CopyRecordText;
+
+CBlock::CBlock(CRoot* r) : CNamedBasic("", r, 0) { }
 
 CBlock::CBlock(const char* n, const char* c, const CPoint3D& o, CRoot* r, DwgHandle h)
     : CNamedBasic(n, r, h), comment(CopyString(c)), origin(o)
@@ -60,6 +63,7 @@ uint32_t CBlock::GetMemSize() const
 void CBlock::AddEntity(CEntBase* entity)
 {
     if (!entity) return;
+    pickIndex.reset();
     // Entities are kept by handle: one that came without (a record of handle 0) gets its own,
     // so that it does not take another's place.
     if (!entity->GetHandle() && root) entity->GiveHandle(root->NewHandle());
@@ -79,11 +83,19 @@ CEntBase* CBlock::RemoveEntity(DwgHandle h)
     if (it == entities.end()) return nullptr;
     CEntBase* entity = it->second;
     entities.erase(it);
+    pickIndex.reset();
     if (root) {
         root->RemoveObject(entity);
         if (IsModelSpace()) delete root->TakeInsertInfo(h);
     }
     return entity;
+}
+
+const CPickIndex* CBlock::GetPickIndex() const
+{
+    if (!pickIndex || pickIndex->GetEntityCount() != entities.size())
+        pickIndex = std::make_unique<CPickIndex>(entities);
+    return pickIndex.get();
 }
 
 CEntBase* CBlock::RemoveEntity(CEntBase* entity)

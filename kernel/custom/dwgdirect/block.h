@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "kernel/basic/point3d.h"
@@ -10,6 +11,7 @@
 #include "libs/velkdwg/records.h"
 
 class CEntBase;
+class CPickIndex;
 struct Snapper;
 
 class CBlock : public CNamedBasic {
@@ -21,7 +23,7 @@ public:
         kNotExported = 1u << 3
     };
 
-    explicit CBlock(CRoot* root) : CNamedBasic("", root, 0) { }
+    explicit CBlock(CRoot* root);
     CBlock(const char* name, const char* comment, const CPoint3D& origin, CRoot* root,
            DwgHandle handle);
     CBlock(const char* name, const char* comment, const char* xrefPath, bool xref,
@@ -41,6 +43,8 @@ public:
     CEntBase* RemoveEntity(DwgHandle handle);
     CEntBase* RemoveEntity(CEntBase* entity);
     const std::map<DwgHandle, CEntBase*>& GetEntities() const { return entities; }
+    // The grid a pick looks through, built on first use and dropped as entities come or go.
+    const CPickIndex* GetPickIndex() const;
     void AddDataEntities(const velkdwg::PtrArray<velkdwg::EntityRecord>* records);
     void PurgeWithoutInsertInfo();
     // Drops the entities nobody references; in the model space also those that no snapper
@@ -67,6 +71,7 @@ public:
 
 private:
     std::map<DwgHandle, CEntBase*> entities;
+    mutable std::unique_ptr<CPickIndex> pickIndex;
     char* comment = nullptr;
     char* xrefPath = nullptr;
     std::vector<uint8_t> data;

@@ -13,6 +13,7 @@
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/helpers.h"
 #include "kernel/custom/dwgdirect/ent/output.h"
+#include "kernel/custom/dwgdirect/ent/pickindex.h"
 #include "kernel/custom/dwgdirect/root.h"
 
 namespace {
@@ -193,11 +194,16 @@ int32_t CEntBlockRef::Pick(const CPoint2D& point, CBlockInfo& info) const
     CBlock* b = GetBlock();
     if (!b || isEmpty || info.ContainsBlock(this) || !IsDrawable(this, info)) return 0;
     int32_t hit = 0;
+    // A big block's pick looks only at the entities near the point.
+    constexpr size_t kIndexedPick = 64;
+    const CPickIndex* index = b->GetEntities().size() >= kIndexedPick ? b->GetPickIndex() : nullptr;
     info.PushBlock(const_cast<CEntBlockRef*>(this));
     ForEachCell([&](const CPoint3D& offset) {
         info.PushTransform(CMatrix4x3(CPoint3D(1, 1, 1), offset));
-        for (const auto& [h, e] : b->GetEntities()) {
-            if ((hit = e->Pick(point, info)) != 0) break;
+        if (!index || !PickIndexed(*index, point, info, &hit)) {
+            for (const auto& [h, e] : b->GetEntities()) {
+                if ((hit = e->Pick(point, info)) != 0) break;
+            }
         }
         info.PopTransform();
         return hit == 0;
