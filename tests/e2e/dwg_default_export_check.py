@@ -2,14 +2,14 @@
 """The furnished plan written on the default DWG route as DXF (MainRoadE2E), read by ezdxf: the
 audit is clean; every object is one insert of an anonymous "*C" block on "Ostravend Drawing" with
 its invisible "Ostravend Class Name" attribute ("Package::Class"), one for each of the plan's
-walls, window, door, sections, line and text; the plan drawings lie on "Ostravend 2D" (in the blocks they nest), the bodies are polyface meshes
-on layers "Ostravend 3D ..." with their vertices within the block's range; $INSUNITS and
-$MEASUREMENT as asked; the attribute layer is switched off. The inserts' points are in
-millimetres relative to the zero point: they spread over at least a metre of plan and lie within
-50 m of it. The plan had no zero point: the export placed one at the lower left of what the
-plan's objects span (their whole graphs, some parts of which are not drawn), so the drawn lines,
-arcs and polylines (blocks expanded) lie right of and above it, the lowest of them (the superdraw
-line) on it within 2 mm, the leftmost (the walls) within a metre of it.
+walls, window, door, sections, line and text; the plan drawings lie on "Ostravend 2D" (in the
+blocks they nest), the bodies are polyface meshes on layers "Ostravend 3D ..." with their vertices
+within the block's range; $INSUNITS and $MEASUREMENT as asked; the attribute layer is switched
+off. The inserts' points are in millimetres relative to the zero point: they spread over at least a
+metre of plan and lie within 50 m of it. The plan had no zero point: the export placed one at the
+lower left of what the plan's objects span (their whole graphs, some parts of which are not drawn),
+so the drawn lines, arcs and polylines (blocks expanded) lie right of and above it, the lowest of
+them (the superdraw line) on it within 2 mm, the leftmost (the walls) within a metre of it.
 
 The plan's superdraw line of LINE millimetres is one reference whose block holds one line of
 that length on "Ostravend 2D", and its text TEXT a TEXT on "Ostravend 2D" in its object's block.
@@ -138,7 +138,8 @@ def main(path, insunits, reference, line, text):
                 hi[i] = max(hi[i], box.extmax[i])
     print("2d extent", lo, hi)
     check(-2 <= lo[0] <= 1000, "the drawing's left edge at x = %.3f mm from the zero point" % lo[0])
-    check(abs(lo[1]) <= 2, "the drawing's lowest line at y = %.3f mm, not on the zero point" % lo[1])
+    check(abs(lo[1]) <= 2,
+          "the drawing's lowest line at y = %.3f mm, not on the zero point" % lo[1])
     check(len(texts) == 1, "%d TEXTs %r on Ostravend 2D in the references' blocks" %
           (len(texts), text))
     print("superdraw line", lines, "text", len(texts))
