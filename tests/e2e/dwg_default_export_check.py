@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """The furnished plan written on the default DWG route as DXF (MainRoadE2E), read by ezdxf: the
 audit is clean; every object is one insert of an anonymous "*C" block on "Ostravend Drawing" with
-its invisible "Ostravend Class Name" attribute ("Package::Class"), the Q5 sections among them;
-the plan drawings lie on "Ostravend 2D" (in the blocks they nest), the bodies are polyface meshes
-on layers "Ostravend 3D ..." with their vertices within the block's range; $INSUNITS and
-$MEASUREMENT as asked; the attribute layer is switched off. The inserts' points are in
-millimetres relative to the zero point: they spread over at least a metre of plan and lie within
-50 m of it.
+its invisible "Ostravend Class Name" attribute ("Package::Class"), one for each of the plan's
+walls, window, door, sections, line and text; the plan drawings lie on "Ostravend 2D" (in the
+blocks they nest), the bodies are polyface meshes on layers "Ostravend 3D ..." with their vertices
+within the block's range; $INSUNITS and $MEASUREMENT as asked; the attribute layer is switched
+off. The inserts' points are in millimetres relative to the zero point: they spread over at least a
+metre of plan and lie within 50 m of it. The plan had no zero point: the export placed one at the
+lower left of what the plan's objects span (their whole graphs, some parts of which are not drawn),
+so the drawn lines, arcs and polylines (blocks expanded) lie right of and above it, the lowest of
+them (the superdraw line) on it within 2 mm, the leftmost (the walls) within a metre of it.
 
 The plan's superdraw line of LINE millimetres is one reference whose block holds one line of
 that length on "Ostravend 2D", and its text TEXT a TEXT on "Ostravend 2D" in its object's block.
@@ -21,7 +24,11 @@ import sys
 from collections import Counter
 
 import ezdxf
-from ezdxf import disassemble
+from ezdxf import bbox, disassemble
+
+
+PLAN = {"StdCommonWall::Wall": 4, "StdCommonWall::Window": 1, "StdCommonWall::Door": 1,
+        "DravikQ5::Q5Shelf": 3, "StdCommonSuperDraw::Line": 1, "StdCommon::Text": 1}
 
 
 def classes_of(doc):
@@ -72,6 +79,10 @@ def main(path, insunits, reference, line, text):
         classes[name] += 1
     print("classes", dict(classes))
     check(any(c.startswith("DravikQ5::") for c in classes), "no Q5 object among %s" % dict(classes))
+    # One reference for each object of the plan's own kinds: the scenario's four walls, window,
+    # door and three sections, the superdraw line and the text.
+    for kind, n in PLAN.items():
+        check(classes[kind] == n, "%d references of %s, the plan has %d" % (classes[kind], kind, n))
     xs = [i.dxf.insert.x for i in ours]
     ys = [i.dxf.insert.y for i in ours]
     if xs:
@@ -111,6 +122,24 @@ def main(path, insunits, reference, line, text):
         texts += [e for e in drawn if e.dxftype() == "TEXT" and e.dxf.text == text]
     check(any(abs(l - line) <= 0.05 * line for l in lines),
           "no reference of one line %.1f mm long among %s" % (line, lines))
+    # The zero point at a corner of the drawing: the linework's extent starts there.
+    lo = [float("inf")] * 2
+    hi = [float("-inf")] * 2
+    for ins in ours:
+        for e in disassemble.recursive_decompose([ins]):
+            if e.dxf.layer != "Ostravend 2D" or e.dxftype() not in ("LINE", "ARC", "LWPOLYLINE",
+                                                                    "CIRCLE", "ELLIPSE"):
+                continue
+            box = bbox.extents([e], fast=False)
+            if not box.has_data:
+                continue
+            for i in range(2):
+                lo[i] = min(lo[i], box.extmin[i])
+                hi[i] = max(hi[i], box.extmax[i])
+    print("2d extent", lo, hi)
+    check(-2 <= lo[0] <= 1000, "the drawing's left edge at x = %.3f mm from the zero point" % lo[0])
+    check(abs(lo[1]) <= 2,
+          "the drawing's lowest line at y = %.3f mm, not on the zero point" % lo[1])
     check(len(texts) == 1, "%d TEXTs %r on Ostravend 2D in the references' blocks" %
           (len(texts), text))
     print("superdraw line", lines, "text", len(texts))

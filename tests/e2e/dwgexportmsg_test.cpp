@@ -1,0 +1,204 @@
+// The full edition on the default DWG route tells the user, in English and in German, why File >
+// Export > DWG/DXF... wrote nothing: without a file it asks for one and the dialog stays; DWG of
+// Release 12 is refused by its notice; a file in a folder that does not exist is not written, and
+// the message names it (its picture kept). The drawing holds a fire extinguisher; no file is
+// written.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "tests/e2e/e2e.h"
+#include "tests/e2e/mainwin.h"
+#include "tests/e2e/plankit.h"
+#include "tests/e2e/planner.h"
+#include "tests/e2e/shipped.h"
+#include "tests/e2e/shippedlists.h"
+
+namespace dwgexportmsg_e2e {
+
+namespace fs = std::filesystem;
+
+using mainwin::WaitUntil;
+
+const fs::path kDir = fs::absolute("artifacts/dwgexportmsg-e2e");
+
+struct Language {
+    const char* name;
+    char file;  // the File menu's key
+    const char* exportEntry;
+    const char* title;  // the dialog's
+    const char* flag;
+    const char* go;
+    const char* askForFile;
+    const char* release12;
+    const char* notWrittenTitle;
+    const char* notWritten;
+    const char* extinguisher;
+    const char* cancel;
+    const char* dontSave;
+};
+
+const Language kLanguages[] = {
+    {"english", 'F', "&Export", "DWG/DXF export", "English", "Continue", "file to write",
+     "Release 12 is not written", "File not written", "could not be written", "Fire extinguisher",
+     "Cancel", "Don't save"},
+    {"german", 'D', "&Exportieren", "DWG/DXF-Export", "Deutsch", "Weiter", "zu schreibende Datei",
+     "Release 12 wird nicht geschrieben", "Datei nicht geschrieben",
+     "konnte nicht geschrieben werden", "Feuerl\xf6scher", "Abbrechen", "Nicht speichern"},
+};
+
+// A notice with an OK button other than the dialog, and its text (static or edit fields).
+HWND Notice(shipped::Run& run, HWND dialog, std::string* button)
+{
+    HWND told = nullptr;
+    WaitUntil(
+        [&] {
+            for (const char* label : {"Ok", "OK"})
+                if (HWND box = harness::WaitForDialogWithButton(run.Process(), label, 200))
+                    if (box != dialog && IsWindowVisible(box)) told = box, *button = label;
+            return told != nullptr;
+        },
+        20000);
+    return told;
+}
+
+std::string NoticeText(HWND notice)
+{
+    std::string text = harness::DialogStaticText(notice);
+    for (HWND field : harness::Descendants(notice, "Edit")) {
+        char buffer[2048] = "";
+        SendMessageA(field, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
+        text += buffer;
+    }
+    return text;
+}
+
+TEST(DwgExportMessagesE2E, TheFullEditionSaysWhyNothingWasWrittenInBothLanguages)
+{
+    fs::create_directories(kDir);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegDeleteValueA(key, "ACAD_VERSION");
+    RegCloseKey(key);
+    for (const Language& l : kLanguages) {
+        SCOPED_TRACE(l.name);
+        std::vector<std::array<std::string, 3>> prefs;
+        if (l.file != 'F') prefs.push_back({"ZR", "Language", l.name});
+        shipped::Run run(harness::Edition::Full, {}, prefs);
+        ASSERT_TRUE(run.Ready()) << run.Why();
+        ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+        HWND flags = nullptr;
+        WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)) != nullptr; },
+                  60000);
+        ASSERT_NE(flags, nullptr) << "no flag dialog";
+        HWND language = harness::VisibleWithText(flags, "Button", l.flag);
+        HWND go = harness::VisibleWithText(flags, "Button", l.go);
+        ASSERT_TRUE(language && go) << "the flag dialog has no " << l.flag << " and " << l.go;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                SetForegroundWindow(flags);
+                harness::MouseClickCentre(language);
+                Sleep(300);
+                harness::MouseClickCentre(go);
+                return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
+            },
+            60000));
+        Sleep(1000);
+        // A fire extinguisher from the standard page: the drawing has something to export.
+        const POINT entry = run.Entry(l.extinguisher);
+        ASSERT_GE(entry.x, 0) << "the standard page offers no " << l.extinguisher;
+        const RECT plan = run.Plan();
+        plankit::Drop(run, entry,
+                      POINT {(plan.left + plan.right) / 2, (plan.top + plan.bottom) / 2});
+
+        // The dialog with the file and the release chosen, OK pressed.
+        std::string why;
+        auto press = [&](const fs::path& file, const char* version) -> HWND {
+            if (!run.Menu(l.file, {l.exportEntry, "&DWG/DXF..."})) {
+                why = "no File > Export > DWG/DXF...";
+                harness::SaveBmp(harness::CaptureWindow(GetDesktopWindow()),
+                                 (kDir / (std::string("no-menu-") + l.name + ".bmp")).string());
+                return nullptr;
+            }
+            HWND dialog = shipped::VisiblePopup(run, l.title, 20000);
+            why = "no export dialog";
+            if (!dialog) return nullptr;
+            const std::vector<HWND> fields = harness::VisibleDescendants(dialog, "Edit");
+            const std::vector<HWND> lists = harness::Descendants(dialog, "ComboBox");
+            why = "the export dialog has no file field or version list";
+            if (fields.empty() || lists.empty()) return nullptr;
+            SendMessageA(
+                fields[0], WM_SETTEXT, 0,
+                reinterpret_cast<LPARAM>(
+                    (file.empty() ? std::string() : harness::ToWinPath(file.string())).c_str()));
+            const LRESULT item = SendMessageA(lists[0], CB_FINDSTRINGEXACT, WPARAM(-1),
+                                              reinterpret_cast<LPARAM>(version));
+            why = std::string("no version ") + version;
+            if (item == CB_ERR) return nullptr;
+            SendMessageA(lists[0], CB_SETCURSEL, WPARAM(item), 0);
+            SetForegroundWindow(dialog);
+            HWND ok = harness::VisibleWithText(dialog, "Button", "OK");
+            why = "no OK button";
+            if (!ok) return nullptr;
+            harness::MouseClickCentre(ok);
+            return dialog;
+        };
+
+        // No file: asked for one, the dialog stays.
+        {
+            HWND dialog = press(fs::path(), "DWG 2000 (AC1015)");
+            ASSERT_NE(dialog, nullptr) << why;
+            std::string button;
+            HWND told = Notice(run, dialog, &button);
+            ASSERT_NE(told, nullptr) << "an empty file name was not refused";
+            EXPECT_NE(NoticeText(told).find(l.askForFile), std::string::npos) << NoticeText(told);
+            EXPECT_TRUE(harness::ClickDialogButton(told, button));
+            EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog closed without a file";
+            ASSERT_TRUE(shipped::CloseWith(dialog, l.cancel));
+        }
+        // DWG of Release 12: refused before anything runs, no file.
+        const fs::path r12 = kDir / (std::string("plan-") + l.name + ".dwg");
+        fs::remove(r12);
+        {
+            HWND dialog = press(r12, "Release 12 (AC1009)");
+            ASSERT_NE(dialog, nullptr) << why;
+            std::string button;
+            HWND told = Notice(run, dialog, &button);
+            ASSERT_NE(told, nullptr) << "DWG of Release 12 was not refused";
+            EXPECT_NE(NoticeText(told).find(l.release12), std::string::npos) << NoticeText(told);
+            EXPECT_TRUE(harness::ClickDialogButton(told, button));
+            ASSERT_TRUE(shipped::CloseWith(dialog, l.cancel));
+            EXPECT_FALSE(fs::exists(r12));
+        }
+        // A folder that is not there: the message names the file, nothing is written.
+        const fs::path nowhere = kDir / (std::string("no-folder-") + l.name) / "plan.dxf";
+        fs::remove_all(nowhere.parent_path());
+        {
+            HWND dialog = press(nowhere, "DWG 2000 (AC1015)");
+            ASSERT_NE(dialog, nullptr) << why;
+            HWND told = shipped::VisiblePopup(run, l.notWrittenTitle, 60000);
+            ASSERT_NE(told, nullptr) << "no message that the file was not written";
+            const std::string text = NoticeText(told);
+            EXPECT_NE(text.find(l.notWritten), std::string::npos) << text;
+            EXPECT_NE(text.find("plan.dxf"), std::string::npos)
+                << "the file is not named: " << text;
+            harness::SaveBmp(harness::CaptureWindow(told),
+                             (kDir / (std::string("not-written-") + l.name + ".bmp")).string());
+            ASSERT_TRUE(harness::ClickButton(told, "OK"));
+            EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(told); })) << "OK left it open";
+            EXPECT_FALSE(fs::exists(nowhere.parent_path()));
+        }
+        // Closed without keeping the extinguisher.
+        PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+        HWND question = harness::WaitForDialogWithButton(run.Process(), l.dontSave, 10000);
+        ASSERT_NE(question, nullptr) << "no question whether to keep the drawing";
+        EXPECT_TRUE(harness::ClickDialogButton(question, l.dontSave));
+        EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u) << "the program did not quit";
+    }
+}
+
+}  // namespace dwgexportmsg_e2e
