@@ -1,10 +1,11 @@
 // A stand-in for the outside ACIS converter, for the tests: "zrsat IN.sat OUT.3d" reads the SAT
 // text and writes a Viz3I cube of 1 m (1000 units) into OUT, exit code 0. Words in the text steer
-// it: "HANG" never ends, "FAIL" ends with 7 and writes nothing, "EMPTY" writes an empty file. The
-// arguments it got are written beside OUT as OUT.args, one a line, for the tests to read back.
+// it: "HANG" never ends, "FAIL" ends with 7 and writes nothing, "EMPTY" writes an empty file. With
+// ZRSAT_LOG set, each run appends the arguments it got to that file, one a line, for the tests.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,8 +15,8 @@ int main(int argc, char** argv)
     if (argc != 3) return 2;
     std::ifstream in(argv[1], std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    {
-        std::ofstream args(std::string(argv[2]) + ".args", std::ios::binary);
+    if (const char* log = std::getenv("ZRSAT_LOG")) {
+        std::ofstream args(log, std::ios::binary | std::ios::app);
         for (int i = 1; i < argc; ++i) args << argv[i] << "\n";
     }
     if (text.find("HANG") != std::string::npos)

@@ -35,6 +35,7 @@ protected:
         cwd_ = fs::current_path();
         dir_ = fs::temp_directory_path() / ("zr-runwait-" + std::to_string(GetCurrentProcessId()));
         fs::create_directories(dir_ / "with space");
+        SetEnvironmentVariableA("ZRSAT_LOG", log().string().c_str());
         // With its drive, as a PATH entry has it.
         char full[MAX_PATH] = "";
         GetFullPathNameA(ZR_FAKE_ZRSAT_DIR, MAX_PATH, full, nullptr);
@@ -43,6 +44,7 @@ protected:
     void TearDown() override
     {
         SetEnvironmentVariableA("PATH", path_.c_str());
+        SetEnvironmentVariableA("ZRSAT_LOG", nullptr);
         fs::current_path(cwd_);
         std::error_code ec;
         fs::remove_all(dir_, ec);
@@ -59,6 +61,7 @@ protected:
     }
     fs::path input() const { return dir_ / "with space" / "body 1.sat"; }
     fs::path output() const { return dir_ / "with space" / "body.3d"; }
+    fs::path log() const { return dir_ / "runs.log"; }
     std::string path_;
     fs::path cwd_, dir_, converter_;
 };
@@ -75,14 +78,14 @@ TEST_F(RunAndWait, TheConvertersExitCodeAndOutputComeBackForEachBehaviour)
                           Case {"EMPTY\n", 0, true, false}}) {
         SCOPED_TRACE(c.text);
         fs::remove(output());
+        fs::remove(log());
         uint32_t code = 99;
         ASSERT_EQ(Convert(c.text, 20000, &code), kRunFinished);
         EXPECT_EQ(code, c.code);
         EXPECT_EQ(fs::exists(output()), c.written);
         EXPECT_EQ(Read(output()).find("(Mesh") != std::string::npos, c.cube);
         // Both arguments arrive whole, blanks and all.
-        EXPECT_EQ(Read(output().string() + ".args"),
-                  input().string() + "\n" + output().string() + "\n");
+        EXPECT_EQ(Read(log()), input().string() + "\n" + output().string() + "\n");
     }
 }
 
