@@ -4,18 +4,21 @@
 // and object value of it written and read within 300 ms each; the layer use counts of 10,000
 // inserts of a block that nests 20 blocks deep within 20 ms; the plan graph of the 60,000
 // entities within 300 ms, the 3D of a polyface of 100,000 faces within 1 s and the plan graph of
-// a 100 x 100 MINSERT of a 10-entity nested block within 200 ms.
+// a 100 x 100 MINSERT of a 10-entity nested block within 200 ms, its full redraw within 100 ms.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/core/binload.h"
+#include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
 #include "libs/dwg/toolkit.h"
 #include "std/common/acad/body3d.h"
@@ -230,6 +233,49 @@ int main()
         }
         bench::Report("the plan graph of a 100 x 100 MINSERT of a 10-entity nested block", reshape,
                       200);
+        // Its full redraw: the whole graph drawn into a memory bitmap of 1000 x 800 pixels.
+        {
+            BITMAPINFO bi = {};
+            bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+            bi.bmiHeader.biWidth = 1000;
+            bi.bmiHeader.biHeight = -800;
+            bi.bmiHeader.biPlanes = 1;
+            bi.bmiHeader.biBitCount = 32;
+            HDC dc = CreateCompatibleDC(nullptr);
+            void* bits = nullptr;
+            HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+            HGDIOBJ previous = SelectObject(dc, bitmap);
+            PixWindowRec* px = NewPixWindow(nullptr, nullptr, dc, nullptr, 0);
+            Graph* g = MakeACad3DataGraph(&grid);
+            const RectValue r = GetGraphBounds(g);
+            const double zoom = std::min(1000 / r.width, 800 / r.height);
+            const PointValue at {-r.x, -r.y};
+            auto* pixels = static_cast<uint32_t*>(bits);
+            std::fill(pixels, pixels + 1000 * 800, 0xFFFFFFu);
+            const double redraw = bench::Median(
+                5,
+                [&](int) {
+                    DrawGraph(px, g, PointValue {0, 0}, at, 0, zoom, 2, -1);
+                    GdiFlush();
+                },
+                [&](int i) {
+                    if (i < 4) std::fill(pixels, pixels + 1000 * 800, 0xFFFFFFu);
+                });
+            int64_t inked = 0;
+            for (int i = 0; i < 1000 * 800; i++) inked += (pixels[i] & 0xFFFFFFu) != 0xFFFFFFu;
+            DeleteGraph(g);
+            DeletePixWindow(px);
+            SelectObject(dc, previous);
+            DeleteObject(bitmap);
+            DeleteDC(dc);
+            // Lines of every cell of the grid reach the bitmap.
+            if (inked < 1000 * 800 / 20) {
+                std::printf("the MINSERT's redraw inked %lld pixels\n",
+                            static_cast<long long>(inked));
+                return 1;
+            }
+            bench::Report("its full redraw into a bitmap of 1000 x 800 pixels", redraw, 100);
+        }
         for (auto& e : grid.ents) ACad3EntDelete(std::move(e));
     }
 

@@ -13,6 +13,9 @@ on the same floor as the cube (whichever axis the world's up is). Prints what it
 raised WORLD.wrl: as check, and the plan line's layer extruded to 1.2 m: one more face of
 3 x 1.2 m.
 
+walls WORLD.wrl: the architect's plan with its walls' layer extruded from 0 to 2.6 m: the world
+spans 2.6 m along its up axis (its shortest extent) and stays within the plan's 9.17 x 7.9 m.
+
 photo PICTURE: the render shows the cube red and the wall blue (each at least half a per cent
 of its pixels).
 
@@ -153,6 +156,26 @@ def check(world, raised=False):
             sys.exit("FAIL: no face of 3 x 1.2 m for the extruded plan line")
 
 
+def walls(world):
+    reader = load_reader()
+    text = Path(world).read_bytes().decode("utf-8")
+    if not text.startswith("#VRML V2.0 utf8"):
+        sys.exit("FAIL: no VRML97 header")
+    found = []
+    for root in reader.Parser(reader.tokens(text)).world():
+        shapes(root, lambda p: p, found, reader)
+    points = [p for s in found for p in s["points"]]
+    if not points:
+        sys.exit("FAIL: the world holds no geometry")
+    size = sorted(max(p[a] for p in points) - min(p[a] for p in points) for a in range(3))
+    print(f"{len(found)} shapes spanning {size}")
+    if abs(size[0] - 2.6) > 1e-3:
+        sys.exit(f"FAIL: the world's height is {size[0]:.4f} m, not the walls' 2.6 m")
+    # ezdxf's extents of the whole plan, in metres: the walls lie within them.
+    if size[2] > 9.1659 + 1e-3 or size[1] > 7.9 + 1e-3 or size[1] < 5:
+        sys.exit(f"FAIL: the walls do not span the plan: {size}")
+
+
 def photo(picture):
     """The shares of red and of blue pixels in a render, read through ImageMagick's PPM."""
     import subprocess
@@ -215,6 +238,8 @@ def main(argv):
         photo(argv[2])
     elif len(argv) == 3 and argv[1] == "check":
         check(argv[2])
+    elif len(argv) == 3 and argv[1] == "walls":
+        walls(argv[2])
     elif len(argv) == 3 and argv[1] == "raised":
         check(argv[2], raised=True)
     elif len(argv) == 8 and argv[1] == "golden":

@@ -270,6 +270,70 @@ TEST(ACad3BodyE2E, DravikDesignSwitchesAnImportedPlansWallsOffAndBackWithOneUndo
     EXPECT_GT(BlackInk(run, &frame), walls * 9 / 10);
 }
 
+// The full edition on the toolkit route: the architect's plan imported in 3D, its walls' layer
+// extruded from the floor to 2.6 m in the layer dialog's 3D dialog; the 3D world the program
+// then exports is 2.6 m high and lies within the plan.
+TEST(ACad3BodyE2E, TheFullEditionRaisesAnImportedPlansWallsTo26Metres)
+{
+    fs::create_directories(kArtifacts);
+    const fs::path plan = kArtifacts / "flat-plan-3d.dxf";
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" /
+                      "flat-plan.dxf",
+                  plan, fs::copy_options::overwrite_existing);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    ToolkitRoute route("zrsys");
+    ASSERT_NE(route.key, nullptr);
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    ASSERT_NO_FATAL_FAILURE(Import(run, plan, true, "plan-import-dialog-3d"));
+    const RECT frame = Changed(run, empty);
+    ASSERT_GT(frame.right, frame.left) << "nothing of the plan shows";
+
+    HWND layers = OpenLayers(run, frame, "Imported drawings", "Layers...");
+    ASSERT_NE(layers, nullptr) << "the drawing's context menu opened no layer dialog";
+    HWND sheet = harness::FindChild(layers, "zr-sheet");
+    ASSERT_NE(sheet, nullptr);
+    Sleep(500);
+    // A-WALL stands just above A-WIND, whose colour is cyan.
+    const POINT wall = RowBeside(sheet, 0x00FFFFu, -1);
+    ASSERT_GE(wall.y, 0) << "no cyan layer A-WIND in the list";
+    harness::PostClick(sheet, 150 + 80 + 50 + 70 + 70 + 45, wall.y);
+    HWND extrusion = shipped::VisiblePopup(run, "3D of layers", 10000);
+    ASSERT_NE(extrusion, nullptr) << "the 3D cell opened no 3D dialog";
+    HWND modes = plankit::ComboWith(extrusion, "Extruded");
+    ASSERT_NE(modes, nullptr) << "the 3D dialog offers no Extruded";
+    SendMessageA(modes, CB_SETCURSEL, 2, 0);
+    SendMessageA(modes, WM_COMMAND, 0, 0);
+    HWND height = nullptr;
+    WaitUntil([&] { return (height = plankit::EditBeside(extrusion, "Height")) != nullptr; });
+    ASSERT_NE(height, nullptr) << "no Height field";
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(height) != FALSE; }));
+    SetForegroundWindow(extrusion);
+    harness::MouseClickCentre(height);
+    SendMessageA(height, EM_SETSEL, 0, -1);
+    harness::PostText(height, "2600");
+    Press(VK_TAB);
+    Sleep(300);
+    ASSERT_TRUE(harness::ClickButton(extrusion, "OK"));
+    WaitUntil([&] { return !IsWindowVisible(extrusion); });
+    Sleep(300);
+    ASSERT_TRUE(harness::ClickButton(layers, "Apply"));
+    Sleep(500);
+    shipped::Run::Keep(run.Window(), kArtifacts / "full-plan-walls-extruded.bmp");
+    ASSERT_TRUE(harness::ClickButton(layers, "OK"));
+    WaitUntil([&] { return !IsWindowVisible(layers); });
+
+    const fs::path world = kArtifacts / "flat-plan-walls.wrl";
+    ASSERT_TRUE(shipped::ExportVrml(run, world)) << "no VRML world written";
+    const std::string checked =
+        unixrun::Run("python3 " + Script() + " walls " + unixrun::UnixPath(world),
+                     kArtifacts / "vrml-walls-check.txt", 120000);
+    EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+    fs::remove(plan);
+}
+
 // The same dialogs in German: the drawing's "Layer..." entry, the layer list, the 3D, the
 // colour-index and the merge dialogs with their German texts.
 TEST(ACad3BodyE2E, TheLayerDialogsSpeakGerman)

@@ -1,5 +1,6 @@
 // The mutation test of the ACad3 model section and the ACad3Data values of the drawing file:
-// written from the codec's fixtures, read back damaged into a new model, counted and drawn.
+// written from the codec's fixtures, read back damaged into a new model, counted, drawn, put into
+// 3D and gathered for the Viz3I file.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -62,7 +63,9 @@ TEST_F(Readers, ACad3ModelSection)
     ReaderSpec spec {"ACad3 model section", seeds, CaseFile("acad3.bin")};
     spec.text = false;
     spec.truncationFails = true;
-    spec.read = [](const std::string& path) {
+    // The faces a damaged drawing gathers for the Viz3I file go here, and go again.
+    const std::string viz3i = (SeedFolder() / "gathered.3d").string();
+    spec.read = [viz3i](const std::string& path) {
         SetBinLoadVersion(560);
         ResetBinErrorCount();
         PutACad3Model(NewACad3Model());
@@ -83,6 +86,10 @@ TEST_F(Readers, ACad3ModelSection)
             drawing->show3D = 1;
             ACad3Body3DCount count;
             MakeACad3DataBody3D(data, &count);
+            // And gathered for the Viz3I file with every placement, welded and cleaned.
+            drawing->optimise3D = 1;
+            WriteACad3DataViz3I(data, viz3i.c_str());
+            std::filesystem::remove(viz3i);
         }
         FreeData(data);
         return ok && BinGetInt() == kEnd && BinErrorCount() == 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/basic/devmode.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
@@ -20,6 +21,7 @@
 #include "kernel/t3d/viz3i.h"
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/acadblock.h"
+#include "std/common/acad/acis.h"
 #include "std/common/acad/colour.h"
 #include "std/common/acad/graph.h"
 #include "std/common/acad/ocs.h"
@@ -422,6 +424,22 @@ void Expand(Ctx& c, const ACad3Ent* insert, const ACad3BlockRec* block, int32_t 
     PopInsertContext();
 }
 
+// A body of ACIS data: in developer mode the outside converter's model, turned over as the plan's
+// frame is and placed at the body's point; else nothing.
+void AcisBody(Ctx& c, const Stand& st, const ACad3Payload& p)
+{
+    if (!IsDeveloperMode() || c.layers) return;
+    const Viz3IEntity* model = GetACad3AcisModel(p.pieces);
+    Obj3D body = model ? GetObj3DFromViz3IEntity(model) : 0;
+    if (!body) return;
+    ScalePrim3D(body, -1, 1, -1);
+    const P3 at = To3D(c, p.p[0]);
+    TranslatePrim3D(body, at.x, at.y, at.z);
+    Dress(c, body, st.colour);
+    c.prims.push_back(body);
+    c.count.bodies++;
+}
+
 void Entity(Ctx& c, const ACad3Ent* e)
 {
     const ACad3LayerRec* layer = GetEntityLayer(e);
@@ -530,6 +548,11 @@ void Entity(Ctx& c, const ACad3Ent* e)
         Entities(c, p.attribs);
         break;
     }
+    case kACad3Region:
+    case kACad3Solid3D:
+    case kACad3Body:
+        AcisBody(c, st, p);
+        break;
     case kACad3Dimension: {
         auto* block = GetItemAs<ACad3BlockRec>(p.block, kACad3BlockItem);
         if (!block) break;

@@ -25,6 +25,7 @@ struct ACad3Body3DCount {
     int64_t faces = 0;  // polygons of the meshes
     int64_t lines = 0;  // thin line pieces
     int64_t texts = 0;
+    int64_t bodies = 0;  // ACIS bodies given the converter's model
 };
 
 // The object's 3D shape in the plan's 3D frame (x, y of the plan, z down from the object's

@@ -28,6 +28,7 @@
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/snapper/snapper.h"
@@ -657,6 +658,18 @@ int PressViz3IExport(ZrWidget)
     return 0;
 }
 
+// Developer mode: every imported drawing of the window deleted and the model emptied, as one
+// undo step that brings both back.
+int PressRemoveAll(ZrWidget)
+{
+    ZrPushCursor(ZR_CURSOR_WAIT);
+    DeleteAllACad3Objects();
+    gCurrent = nullptr;
+    Rebuild();
+    ZrPopCursor();
+    return 0;
+}
+
 void BuildAdvancedTab(ZrWidget page)
 {
     RSSheetCallbacks callbacks {};
@@ -705,6 +718,10 @@ void BuildAdvancedTab(ZrWidget page)
         Put("ExportViz3IButton", viz3i);
     }
     ZrAutoSizeWidget(box, 10);
+    // Global to the model, so outside the current drawing's settings.
+    if (IsDeveloperMode())
+        Put("RemoveAllACad", CreateButton(page, &PressRemoveAll, 10, ZrGetWidgetDown(drawings) + 10,
+                                          Rs("RemoveAllACadLabel"), 0, 0, nullptr));
 }
 
 void Build();
@@ -964,6 +981,31 @@ void RunACad3ModelStep(ACad3Model* model, const std::function<void()>& change)
 void RefreshDrawing3Dialog()
 {
     if (Shown()) Rebuild();
+}
+
+void DeleteAllACad3Objects()
+{
+    ACad3Model* model = GetACad3Model();
+    const std::vector<Snapper*> objects = ACad3Objects();
+    if (!model && objects.empty()) return;
+    FlushUpdates();
+    BeginUndoStep();
+    if (model) NoteACad3ModelChange(model);
+    for (Snapper* obj : objects) {
+        UndoDeleteObj(obj);
+        PutInDeadpool(obj, 1);
+    }
+    // What undo keeps of the model; the blocks stay, the restored objects' entities name them.
+    if (model) {
+        for (void* d : ACad3Items(model, kACad3DrawingItem))
+            RemoveAndFreeItem(model, kACad3DrawingItem, d, 0);
+        RemoveAllACad3Layers(model, 1);
+        RemoveAllACad3Aliases(model);
+    }
+    EndUndoStep();
+    FlushUpdates();
+    SetDrawingModified(1);
+    if (View* view = GetCurView()) FlushRedraw(view);
 }
 
 void RefreshAllACad3Objects()

@@ -65,6 +65,9 @@ void WriteACad3DrawingSettings(const ACad3DrawingSettings& settings, ACad3Drawin
 void RunACad3ModelStep(ACad3Model* model, const std::function<void()>& change);
 // The open layer dialog's rows made again from the model.
 void RefreshDrawing3Dialog();
+// Deletes every imported drawing of the current view and empties the model's drawings, layers
+// and aliases, as one undo step.
+void DeleteAllACad3Objects();
 // Draws every imported drawing of the current view again.
 void RefreshAllACad3Objects();
 // The label of a 3D mode: "On", "Off", "ACad3Extrude"; "" for another.

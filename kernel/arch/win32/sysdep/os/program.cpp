@@ -263,3 +263,104 @@ void ZrReportShellExecuteError(const char* text, int code)
 }
 
 void ZrRaiseException(uint32_t code) { RaiseException(code, 0, 0, nullptr); }
+
+// ---- Programs we run and wait for ----
+
+namespace {
+
+bool IsFile(const std::string& path)
+{
+    const DWORD a = GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+std::string ZrFindOwnProgram(const char* name)
+{
+    if (!name || !*name || strpbrk(name, "\\/:\"")) return "";
+    std::string file = name;
+    if (!strchr(name, '.')) file += ".exe";
+    std::vector<std::string> folders;
+    char own[MAX_PATH] = "";
+    const DWORD n = GetModuleFileNameA(nullptr, own, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) {
+        std::string folder(own, n);
+        const size_t cut = folder.find_last_of("\\/");
+        if (cut != std::string::npos) folders.push_back(folder.substr(0, cut));
+    }
+    const DWORD size = GetEnvironmentVariableA("PATH", nullptr, 0);
+    if (size > 0) {
+        std::string path(size, '\0');
+        path.resize(GetEnvironmentVariableA("PATH", path.data(), size));
+        size_t start = 0;
+        while (start <= path.size()) {
+            size_t end = path.find(';', start);
+            if (end == std::string::npos) end = path.size();
+            std::string folder = path.substr(start, end - start);
+            if (folder.size() >= 2 && folder.front() == '"' && folder.back() == '"')
+                folder = folder.substr(1, folder.size() - 2);
+            // A relative entry ("." among them) would be the current folder again.
+            const bool absolute = (folder.size() >= 3 && folder[1] == ':' &&
+                                   (folder[2] == '\\' || folder[2] == '/')) ||
+                                  folder.rfind("\\\\", 0) == 0;
+            if (absolute) folders.push_back(folder);
+            start = end + 1;
+        }
+    }
+    for (std::string folder : folders) {
+        if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+        if (IsFile(folder + file)) return folder + file;
+    }
+    return "";
+}
+
+std::string ZrQuoteArgument(const std::string& argument)
+{
+    if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos)
+        return argument;
+    // Backslashes are taken literally except before a quote, where each one is doubled.
+    std::string out = "\"";
+    size_t backslashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(2 * backslashes, '\\');
+    return out + '"';
+}
+
+ZrRunResult ZrRunProgramAndWait(const char* name, const std::vector<std::string>& arguments,
+                                uint32_t timeoutMs, uint32_t* exitCode)
+{
+    if (exitCode) *exitCode = 0;
+    const std::string program = ZrFindOwnProgram(name);
+    if (program.empty()) return kRunNotFound;
+    std::string line = ZrQuoteArgument(program);
+    for (const std::string& a : arguments) line += " " + ZrQuoteArgument(a);
+    std::vector<char> buffer(line.begin(), line.end());
+    buffer.push_back('\0');
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(program.c_str(), buffer.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                        nullptr, nullptr, &si, &pi))
+        return kRunNotStarted;
+    CloseHandle(pi.hThread);
+    ZrRunResult result = kRunFinished;
+    if (WaitForSingleObject(pi.hProcess, timeoutMs) != WAIT_OBJECT_0) {
+        // Its files are ours to remove afterwards: it is ended before we do.
+        TerminateProcess(pi.hProcess, 1);
+        WaitForSingleObject(pi.hProcess, 5000);
+        result = kRunTimedOut;
+    }
+    DWORD code = 0;
+    if (GetExitCodeProcess(pi.hProcess, &code) && exitCode) *exitCode = code;
+    CloseHandle(pi.hProcess);
+    return result;
+}

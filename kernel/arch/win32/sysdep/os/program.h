@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 enum ZrShellTargetKind {
     kShellRefuse = 0,
@@ -37,6 +39,22 @@ int ZrStartProgram(const char* path);
 // without a folder is searched like the system does, ".exe" added when it has no extension).
 // 1 when the process started.
 int ZrWinExec(const char* commandLine, int maximised);
+// A program our own code runs and waits for (an outside converter): found in the folder of the
+// running program, then along PATH, never in the current folder (the last file dialog's); started
+// without a shell, with the arguments we built, each quoted as the C runtime reads it back.
+enum ZrRunResult {
+    kRunFinished = 0,    // ended by itself; the exit code tells how
+    kRunNotFound = 1,    // nowhere to be found
+    kRunNotStarted = 2,  // found, but the system would not start it
+    kRunTimedOut = 3     // still running at the time-out: ended by us
+};
+// The full path of the program ("name.exe" when name has no extension), "" when not found.
+std::string ZrFindOwnProgram(const char* name);
+// The argument as one word of a command line.
+std::string ZrQuoteArgument(const std::string& argument);
+ZrRunResult ZrRunProgramAndWait(const char* name, const std::vector<std::string>& arguments,
+                                uint32_t timeoutMs, uint32_t* exitCode);
+
 // Opens a file or an address with its associated program by the rule above, in the current
 // folder; code receives the shell's answer (above 32 when it opened; 5, access denied, when the
 // rule or the user said no).

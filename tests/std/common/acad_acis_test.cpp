@@ -1,0 +1,182 @@
+// ACIS bodies of an imported drawing in 3D through the stand-in converter: in developer mode a
+// body gets the converter's model once, a failing, hanging or missing converter gives it none
+// (the missing one told once) and the next body is still converted, a failed one is tried again,
+// the temporary files go, and outside developer mode nothing is run.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/rs.h"
+#include "std/common/acad/acis.h"
+#include "std/common/acad/body3d.h"
+#include "std/common/acad/loader.h"
+#include "std/common/acad/model.h"
+#include "tests/support/model_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> gAcisNotices;
+void AcisNotice(const char*, const char* text, int32_t) { gAcisNotices.push_back(text); }
+
+class ACad3Acis : public ModelTest {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        char buffer[32768] = "";
+        path_.assign(buffer, GetEnvironmentVariableA("PATH", buffer, sizeof buffer));
+        char full[MAX_PATH] = "";
+        GetFullPathNameA(ZR_FAKE_ZRSAT_DIR, MAX_PATH, full, nullptr);
+        converter_ = full;
+        log_ = fs::temp_directory_path() / ("zr-acis-" + std::to_string(GetCurrentProcessId()));
+        SetEnvironmentVariableA("ZRSAT_LOG", log_.string().c_str());
+        developer_ = IsDeveloperMode();
+        SetDeveloperMode(1, 0);
+        OnPath(true);
+        gAcisNotices.clear();
+        SetACad3NoticeSink(&AcisNotice);
+        SetACad3AcisTimeout(1500);
+        ForgetACad3AcisModels();
+        PutACad3Model(NewACad3Model());
+        ACad3Model* m = GetACad3Model();
+        drawing_ = new ACad3DrawingRec;
+        drawing_->own = NewACad3Handle(m);
+        drawing_->unit = 4;
+        AddDrawingItem(m, drawing_);
+        layer_ = new ACad3LayerRec;
+        layer_->name = "0";
+        layer_->own = NewACad3Handle(m);
+        AddLayerItem(m, layer_, 1);
+        data_.loaded = 1;
+        data_.drawingptr = ShareACad3Handle(drawing_->own);
+        temps_ = Temps();
+    }
+    void TearDown() override
+    {
+        for (auto& e : data_.ents) ACad3EntDelete(std::move(e));
+        data_.ents.clear();
+        ForgetACad3AcisModels();
+        SetACad3AcisTimeout(60000);
+        SetACad3NoticeSink(nullptr);
+        SetDeveloperMode(developer_, 0);
+        SetEnvironmentVariableA("PATH", path_.c_str());
+        SetEnvironmentVariableA("ZRSAT_LOG", nullptr);
+        fs::remove(log_);
+        PutACad3Model(nullptr);
+        ModelTest::TearDown();
+    }
+    void OnPath(bool on) const
+    {
+        SetEnvironmentVariableA("PATH", on ? (converter_ + ";" + path_).c_str() : path_.c_str());
+    }
+    void Body(const char* text, int16_t kind = kACad3Solid3D)
+    {
+        ACad3EntPtr e(new ACad3Ent);
+        e->header.kind = kind;
+        e->header.layer = ShareACad3Handle(layer_->own);
+        e->payload.reset(new ACad3Payload);
+        e->payload->pieces = {text, "\n"};
+        data_.ents.push_back(std::move(e));
+    }
+    void Line()
+    {
+        ACad3EntPtr e(new ACad3Ent);
+        e->header.kind = kACad3Line;
+        e->header.layer = ShareACad3Handle(layer_->own);
+        e->payload.reset(new ACad3Payload);
+        e->payload->p[1] = {1000, 0, 0};
+        data_.ents.push_back(std::move(e));
+    }
+    ACad3Body3DCount Convert()
+    {
+        ACad3Body3DCount count;
+        MakeACad3DataBody3D(&data_, &count);
+        return count;
+    }
+    // The converter's runs so far (it logs its two arguments a run).
+    int Runs() const
+    {
+        std::ifstream in(log_);
+        int lines = 0;
+        for (std::string l; std::getline(in, l);) lines++;
+        return lines / 2;
+    }
+    // The SAT and Viz3I files in the temporary folder.
+    static int Temps()
+    {
+        int n = 0;
+        for (const auto& f : fs::directory_iterator(fs::temp_directory_path()))
+            n += f.path().extension() == ".sat" || f.path().extension() == ".3d";
+        return n;
+    }
+    std::string path_, converter_;
+    fs::path log_;
+    int32_t developer_ = 0;
+    int temps_ = 0;
+    ACad3DrawingRec* drawing_ = nullptr;
+    ACad3LayerRec* layer_ = nullptr;
+    ACad3Data data_;
+};
+
+TEST_F(ACad3Acis, ABodyGetsItsModelOnceAndAFailedOneIsTriedAgain)
+{
+    Body("FAIL");
+    Body("body A", kACad3Region);
+    EXPECT_EQ(Convert().bodies, 1) << "the body after the failing one";
+    EXPECT_EQ(Runs(), 2);
+    EXPECT_EQ(Convert().bodies, 1);
+    EXPECT_EQ(Runs(), 3) << "only the failed body runs again";
+    Body("EMPTY", kACad3Body);
+    EXPECT_EQ(Convert().bodies, 1) << "an empty answer is no model";
+    EXPECT_EQ(Temps(), temps_) << "the converter's files stay behind";
+    EXPECT_TRUE(gAcisNotices.empty());
+}
+
+TEST_F(ACad3Acis, AHangingConverterIsEndedAndTheNextBodyConverted)
+{
+    Body("HANG");
+    Body("body B");
+    EXPECT_EQ(Convert().bodies, 1);
+    EXPECT_EQ(Runs(), 2);
+    EXPECT_EQ(Temps(), temps_);
+}
+
+TEST_F(ACad3Acis, AMissingConverterIsToldOnceAndTheRestStillComesIn3D)
+{
+    OnPath(false);
+    Body("body C");
+    Line();
+    drawing_->show3D = 1;
+    for (int i = 0; i < 2; i++) {
+        const ACad3Body3DCount count = Convert();
+        EXPECT_EQ(count.bodies, 0);
+        EXPECT_GT(count.lines + count.faces, 0) << "the line is lost with the body";
+    }
+    ASSERT_EQ(gAcisNotices.size(), 1u);
+    EXPECT_EQ(gAcisNotices[0], GetRs("StdCommon", "ACad3AcisMissing"));
+    EXPECT_EQ(Temps(), temps_);
+    // Found again, the body gets its model.
+    OnPath(true);
+    EXPECT_EQ(Convert().bodies, 1);
+}
+
+TEST_F(ACad3Acis, OutsideDeveloperModeNoConverterRuns)
+{
+    SetDeveloperMode(0, 0);
+    Body("body D");
+    const ACad3Body3DCount count = Convert();
+    SetDeveloperMode(1, 0);
+    EXPECT_EQ(count.bodies, 0);
+    EXPECT_EQ(Runs(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// The layer dialog's Advanced tab on two imported drawings of the same plan: choosing the other
+// drawing with changes not yet applied asks first, "Cancel" keeps the drawing and what was
+// changed, "Continue" shows the other one's settings, and without changes nothing is asked; in
+// developer mode (and only there) one button removes every imported drawing and empties the
+// model, and one undo brings both back.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/widget/checkbox.h"
+#include "kernel/arch/win32/sysdep/widget/sheet.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/devmode.h"
+#include "kernel/basic/notice.h"
+#include "kernel/basic/rs.h"
+#include "kernel/class/classinit.h"
+#include "kernel/core/deadpool.h"
+#include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
+#include "kernel/rswidget/popup.h"
+#include "std/common/acad/acad3.h"
+#include "std/common/acad/drawing3.h"
+#include "std/common/acad/loader.h"
+#include "std/common/acad/model.h"
+#include "std/common/acad/undo.h"
+#include "std/common/classes.h"
+#include "std/common/stdcommon.h"
+#include "tests/support/dialog_fixture.h"
+
+namespace {
+
+ZrWidget D3(const char* name) { return ZrGetWidgetExact("StdCommon", "Drawing3", name); }
+
+std::vector<std::string> gDrawingAsked;
+std::string gDrawingAnswer;
+
+const char* AskDrawing(const char*, const char*, const char* text, int32_t, int32_t, const char*,
+                       const char*, const char*)
+{
+    gDrawingAsked.push_back(text ? text : "");
+    return gDrawingAnswer.c_str();
+}
+
+class ACad3Drawings : public ShippedDialogTest {
+protected:
+    void SetUp() override
+    {
+        ShippedDialogTest::SetUp();
+        InitClassLayer();
+        InitStdCommon();
+        RegisterStdCommonClasses();
+        PutRSPkg("", nullptr);
+        PutRSPkg("ZR", "");
+        LoadPkg("StdCommon");
+        EndsDialog("StdCommon", "Drawing3");
+        EndsDialog("StdCommon", "ACad3Extrusion");
+        InitACad3Undo();
+        developer_ = IsDeveloperMode();
+        PutACad3Model(NewACad3Model());
+        SnapperClass* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "ACad3"));
+        ASSERT_NE(klass, nullptr);
+        // The architect's plan imported twice, side by side: two drawings of one path.
+        const std::string path = std::string(ZR_SHIPPED_HOME) + "/samples/dwg/flat-plan.dxf";
+        for (double x : {2.0, 14.0}) {
+            Snapper* obj = Place(klass, x, 3);
+            ACad3Data data;
+            ASSERT_EQ(LoadACad3File(path.c_str(), 0, &data), 1);
+            PutACad3Data(obj, &data);
+            for (auto& e : data.ents) ACad3EntDelete(std::move(e));
+            RebuildACad3Object(obj);
+        }
+        ASSERT_EQ(Drawings().size(), 2u);
+        // The first (by path, then order) hidden, the second shown: the tab tells them apart.
+        Drawings()[0]->show = 0;
+        Drawings()[1]->show = 1;
+        NoticeFunctions notices {};
+        notices.caption = &AskDrawing;
+        SetNoticeFunctions(notices);
+        gDrawingAsked.clear();
+        gDrawingAnswer = "Continue";
+    }
+    void TearDown() override
+    {
+        SetNoticeFunctions(NoticeFunctions {});
+        SetDeveloperMode(developer_, 0);
+        FlushDeadpool();
+        // The steps hold this drawing's objects.
+        ClearUndoHistory();
+        ForgetRedo();
+        ClearPopupRegistry();
+        // The imported drawings go while their package is still loaded.
+        DeleteCurDrawing();
+        ShippedDialogTest::TearDown();
+    }
+    static std::vector<ACad3DrawingRec*> Drawings() { return SortedACad3Drawings(GetACad3Model()); }
+    static int32_t Count(int32_t type)
+    {
+        return static_cast<int32_t>(ACad3Items(GetACad3Model(), type).size());
+    }
+    static int32_t LiveObjects()
+    {
+        int32_t n = 0;
+        for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next)
+            n += e->link && IsACad3Object(e->link->obj) && !IsInDeadpool(e->link->obj) ? 1 : 0;
+        return n;
+    }
+    static void Choose(int row)
+    {
+        ZrWidget sheet = D3("DrawingSheet");
+        const RectValue rect = GetSheetCellRect(sheet, ZrGetSheetInfo(sheet), 0, row);
+        ClickSheetCell(sheet, 0, row, rect);
+    }
+    // The dialog as built in the run mode given; the run's own mode back afterwards.
+    void Open(int32_t developer)
+    {
+        SetDeveloperMode(developer, 0);
+        ShowDrawing3Dialog();
+        SetDeveloperMode(developer_, 0);
+    }
+    int32_t developer_ = 0;
+    static bool Shown() { return ZrGetNonXCheckBoxWidget(D3("ShowDrawingCB"), "Show") != 0; }
+    // A click on the check box as the user makes it: the change callback hears it.
+    static void Toggle(const char* box, const char* item)
+    {
+        ZrSetNonXCheckBoxWidget2(D3(box), item, !ZrGetNonXCheckBoxWidget(D3(box), item), 1);
+    }
+};
+
+TEST_F(ACad3Drawings, ChoosingAnotherDrawingWithChangesNotAppliedAsksFirst)
+{
+    Open(0);
+    ASSERT_NE(D3("DrawingSheet"), nullptr);
+    EXPECT_EQ(D3("RemoveAllACad"), nullptr) << "removing every drawing is for developers";
+    Choose(1);
+    EXPECT_FALSE(Shown());
+    // Without a change the other drawing comes without a question.
+    Choose(2);
+    EXPECT_TRUE(gDrawingAsked.empty());
+    EXPECT_TRUE(Shown());
+    Choose(1);
+    ASSERT_FALSE(Shown());
+
+    struct Case {
+        const char* answer;
+        bool switched;
+    };
+    for (const Case& c : {Case {"Cancel", false}, Case {"Continue", true}}) {
+        SCOPED_TRACE(c.answer);
+        Toggle("Show3DCB", "Show3D");
+        const bool in3D = ZrGetNonXCheckBoxWidget(D3("Show3DCB"), "Show3D") != 0;
+        gDrawingAsked.clear();
+        gDrawingAnswer = c.answer;
+        Choose(2);
+        ASSERT_EQ(gDrawingAsked.size(), 1u);
+        EXPECT_EQ(gDrawingAsked[0], GetRs("StdCommon", "ACadChangesToDrawingInfo"));
+        EXPECT_EQ(Shown(), c.switched);
+        if (!c.switched) {
+            EXPECT_EQ(ZrGetNonXCheckBoxWidget(D3("Show3DCB"), "Show3D") != 0, in3D)
+                << "Cancel keeps the change";
+        } else {
+            EXPECT_EQ(ZrGetNonXCheckBoxWidget(D3("Show3DCB"), "Show3D") != 0,
+                      Drawings()[1]->show3D != 0);
+        }
+    }
+    // The changes left behind were not written.
+    EXPECT_EQ(Drawings()[0]->show, 0);
+    EXPECT_EQ(Drawings()[0]->show3D, Drawings()[1]->show3D);
+}
+
+TEST_F(ACad3Drawings, TheDevelopersRemovalOfEveryDrawingIsOneUndoStep)
+{
+    const int32_t layers = Count(kACad3LayerItem);
+    ASSERT_GT(layers, 1);
+    ASSERT_EQ(LiveObjects(), 2);
+    Open(1);
+    ASSERT_NE(D3("RemoveAllACad"), nullptr);
+    const size_t rows = GetDrawing3Rows()->rows.size();
+    ASSERT_GT(rows, 0u);
+    PressButton(D3("RemoveAllACad"));
+    EXPECT_EQ(LiveObjects(), 0);
+    EXPECT_EQ(Count(kACad3DrawingItem), 0);
+    EXPECT_EQ(Count(kACad3LayerItem), 0);
+    EXPECT_EQ(GetDrawing3Rows()->rows.size(), 0u) << "the layer list is emptied with the model";
+    EXPECT_TRUE(gDrawingAsked.empty());
+    FlushDeadpool();
+    Undo();
+    FlushDeadpool();
+    EXPECT_EQ(LiveObjects(), 2);
+    EXPECT_EQ(Count(kACad3DrawingItem), 2);
+    EXPECT_EQ(Count(kACad3LayerItem), layers);
+    EXPECT_EQ(GetDrawing3Rows()->rows.size(), rows);
+}
+
+}  // namespace
