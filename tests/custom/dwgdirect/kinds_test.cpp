@@ -397,10 +397,11 @@ TEST_F(DwgKinds, EveryKindOfTheFixturesComesInAndIsKept)
             ImportDwgFile(&root, Copy(source).string().c_str(), &flags, &missing, 1.0);
         ASSERT_NE(placed, nullptr);
         const std::map<int32_t, int> model = ModelKinds(root);
+        // Substitute graphics sit in blocks left out of the file's own entities.
         for (const auto& [code, type] : kTypeOfCode) {
-            auto r = records.find(code);
+            auto r = recordsOut.find(code);
             auto m = model.find(type);
-            EXPECT_EQ(m == model.end() ? 0 : m->second, r == records.end() ? 0 : r->second)
+            EXPECT_EQ(m == model.end() ? 0 : m->second, r == recordsOut.end() ? 0 : r->second)
                 << "record " << code << " class " << type;
         }
 
