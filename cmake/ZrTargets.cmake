@@ -70,10 +70,16 @@ endfunction()
 # library a unit (1: each file on its own). A file that begins a unit is listed in
 # cmake/unit-starts.txt (tools/product-units.py finds them: a file-local name or a file-level
 # function name of another file of the unit, a macro or a using-directive that outlives the file,
-# <windows.h>); a file with compile settings of its own stays alone. Every file that names its
+# <windows.h>); a file with compile settings of its own stays alone, and so does one listed "alone". Every file that names its
 # reports (ZR_SOURCE_NAME) keeps its own name: the unit renames each file's constant.
 set(ZR_UNIT_SIZE 16 CACHE STRING "Product files compiled as one unit (1: each on its own)")
 file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/unit-starts.txt ZR_PRODUCT_UNIT_STARTS REGEX "^[^#]")
+# Files that stay alone ("PATH alone"): a neighbour's unit would link them into a program that does
+# not call them, and with them the system libraries they import.
+set(ZR_PRODUCT_UNIT_ALONE ${ZR_PRODUCT_UNIT_STARTS})
+list(FILTER ZR_PRODUCT_UNIT_ALONE INCLUDE REGEX " alone$")
+list(TRANSFORM ZR_PRODUCT_UNIT_ALONE REPLACE " alone$" "")
+list(FILTER ZR_PRODUCT_UNIT_STARTS EXCLUDE REGEX " alone$")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/unit-starts.txt)
 # Sets OUT_VAR to the files of the library TARGET, SOURCES, gathered into units, and writes the
 # library's file list (units/TARGET.files: one path from the top a line, "=" before a file kept
@@ -90,6 +96,9 @@ function(zr_product_units target out_var)
       file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
       if(rel IN_LIST ZR_PRODUCT_UNIT_STARTS)
         set(start ON)
+      endif()
+      if(rel IN_LIST ZR_PRODUCT_UNIT_ALONE)
+        set(alone ON)
       endif()
       foreach(prop COMPILE_OPTIONS COMPILE_DEFINITIONS SKIP_PRECOMPILE_HEADERS INCLUDE_DIRECTORIES)
         get_source_file_property(v ${src} ${prop})

@@ -14,7 +14,10 @@ of up to N neighbouring files, included last first. A file begins a unit when
   #undef of a macro it did not define, a file-level using-directive. As its unit's first file it is
   included last, and nothing follows it;
 and a file stays alone (it and the file after it begin units) when it includes <windows.h> or
-defines a macro before an #include: what that header declares would depend on the unit.
+defines a macro before an #include: what that header declares would depend on the unit. cmake
+keeps alone the files with compile settings of their own and those listed as "PATH alone" (kept
+when the list is written again): files that a neighbour's unit would link into a program that
+never calls them (tools/check-imports.py finds those that bring a system library with them).
 With --check nothing is compiled: it fails when a unit as cmake makes it from the list breaks one
 of the rules that need no compiler.
 """
@@ -129,6 +132,7 @@ def joins(f, unit, root=SRC):
 def check(build, size, root=SRC, starts_file=STARTS):
     with open(starts_file) as f:
         starts = {l.strip() for l in f if l.strip() and not l.startswith("#")}
+    starts = {s[:-len(" alone")] if s.endswith(" alone") else s for s in starts}
     bad = 0
     for lib, files, kept in libraries(build):
         for unit in units(files, starts, kept, size):
@@ -219,9 +223,9 @@ def main():
                 cmd = f"cd {cwd} && {cmd}"
             jobs.append(pool.submit(starts_of, build, cmd, files, kept, args.size))
         starts = [s for j in jobs for s in j.result()]
-    head = [l for l in open(STARTS) if l.startswith("#")]
+    old = open(STARTS).readlines()
     with open(STARTS, "w") as f:
-        f.writelines(head)
+        f.writelines(l for l in old if l.startswith("#") or l.rstrip().endswith(" alone"))
         f.writelines(s + "\n" for s in sorted(starts))
     print(f"{len(starts)} files begin a unit")
 
