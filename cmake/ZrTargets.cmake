@@ -72,7 +72,9 @@ endfunction()
 # function name of another file of the unit, a macro or a using-directive that outlives the file,
 # <windows.h>); a file with compile settings of its own stays alone, and so does one listed "alone". Every file that names its
 # reports (ZR_SOURCE_NAME) keeps its own name: the unit renames each file's constant.
-set(ZR_UNIT_SIZE 16 CACHE STRING "Product files compiled as one unit (1: each on its own)")
+# Off (1) for now: with units of 16 the planner probe makes the shipped arrangements with other
+# measures (tools/check-generated.py arrangements), which is not understood yet.
+set(ZR_UNIT_SIZE 1 CACHE STRING "Product files compiled as one unit (1: each on its own; 16 measured)")
 file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/unit-starts.txt ZR_PRODUCT_UNIT_STARTS REGEX "^[^#]")
 # Files that stay alone ("PATH alone"): a neighbour's unit would link them into a program that does
 # not call them, and with them the system libraries they import.
