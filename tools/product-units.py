@@ -9,7 +9,8 @@ cmake's order (cmake/ZrTargets.cmake, zr_product_units). A library's files are g
 of up to N neighbouring files, included last first. A file begins a unit when
 - it would not compile in the unit it would join (a file-local name defined twice), trial units
   compiled for syntax only (not with --check);
-- a function name it defines at file level is defined by a file of that unit too (overloads);
+- a function name it defines at file level is defined or called by a file of that unit too: a
+  file included after it would see it as an overload of its own or of a function it calls;
 - it leaves something behind for the files included after it: a macro it does not #undef, an
   #undef of a macro it did not define, a file-level using-directive. As its unit's first file it is
   included last, and nothing follows it;
@@ -45,6 +46,19 @@ USING = re.compile(r"^using\s+namespace\b")
 
 def functions(rel, root=SRC):
     return test_units.functions(rel, root)
+
+
+CALL = re.compile(r"(?<![\w.>:])(\w+)\s*\(")
+
+
+def calls(rel, root=SRC, cache={}):
+    """Every name a file writes before "(": the calls that a neighbour's function of that name,
+    included before it, could take over as a better overload."""
+    path = os.path.join(root, rel)
+    if path not in cache:
+        with open(path, errors="replace") as f:
+            cache[path] = set(CALL.findall(f.read()))
+    return cache[path]
 
 
 def traits(rel, root=SRC, cache={}):
@@ -119,6 +133,10 @@ def joins(f, unit, root=SRC):
         both = functions(f, root) & functions(g, root)
         if both:
             return f"{g} defines {', '.join(sorted(both))} too"
+        # Included before the unit's other files: its functions are seen by their calls.
+        both = functions(f, root) & calls(g, root)
+        if both:
+            return f"{g} calls {', '.join(sorted(both))}, which it defines"
         g_leaks, g_alone = traits(g, root)
         if g_alone:
             return f"{g} stays alone ({g_alone[0]})"

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The product unit check: a unit holding two files that define a function of one name, a file
-after one that leaves a macro or a using-directive behind, or a file beside one that includes
-<windows.h> fails it; a unit start or a file kept alone between them passes it."""
+that calls a function a later file defines, a file after one that leaves a macro or a
+using-directive behind, or a file beside one that includes <windows.h> fails it; a unit start or a
+file kept alone between them passes it."""
 import contextlib
 import importlib.util
 import io
@@ -56,6 +57,10 @@ class ProductUnitCheck(unittest.TestCase):
             ({a: real_a, c: plain, b: real_b}, [a, c, b], [], 2, False, ""),
             ({a: real_a, c: plain, b: real_b}, [a, c, b], [], 3, True, "defines Real"),
             ({a: real_a, c: plain, b: real_b}, ["=" + a, c, b], [], 16, False, ""),
+            # A function of a later file is seen by the calls of the files before it in the list.
+            ({a: "double Use(int n) { return Real(n); }\n", b: real_a}, [a, b], [], 16, True,
+             "calls Real"),
+            ({a: "double Use(int n) { return Real(n); }\n", b: real_a}, [b, a], [], 16, False, ""),
             # A file that leaves something behind may only begin its unit (it is included last).
             ({a: macro, b: plain}, [a, b], [], 16, False, ""),
             ({a: plain, b: macro}, [a, b], [], 16, True, "#define TWICE"),
