@@ -75,6 +75,8 @@ endfunction()
 # Off (1) for now: with units of 16 the planner probe makes the shipped arrangements with other
 # measures (tools/check-generated.py arrangements), which is not understood yet.
 set(ZR_UNIT_SIZE 1 CACHE STRING "Product files compiled as one unit (1: each on its own; 16 measured)")
+# The libraries compiled in units (a regular expression over their target names).
+set(ZR_UNIT_TARGETS ".*" CACHE STRING "Product libraries compiled in units of ZR_UNIT_SIZE (regex)")
 file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/unit-starts.txt ZR_PRODUCT_UNIT_STARTS REGEX "^[^#]")
 # Files that stay alone ("PATH alone"): a neighbour's unit would link them into a program that does
 # not call them, and with them the system libraries they import.
@@ -87,6 +89,10 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DI
 # library's file list (units/TARGET.files: one path from the top a line, "=" before a file kept
 # alone) for tools/product-units.py.
 function(zr_product_units target out_var)
+  set(size ${ZR_UNIT_SIZE})
+  if(NOT target MATCHES "^(${ZR_UNIT_TARGETS})$")
+    set(size 1)
+  endif()
   set(out)
   set(unit)
   set(list "")
@@ -114,7 +120,7 @@ function(zr_product_units target out_var)
         string(APPEND list "${rel}\n")
       endif()
     endif()
-    if(n GREATER 0 AND (start OR alone OR src STREQUAL "-" OR n GREATER_EQUAL ZR_UNIT_SIZE))
+    if(n GREATER 0 AND (start OR alone OR src STREQUAL "-" OR n GREATER_EQUAL size))
       if(n EQUAL 1)
         list(APPEND out ${unit})
       else()
@@ -148,7 +154,7 @@ endfunction()
 macro(zr_product_library target type)
   zr_product_units(${target} zr_unit_sources ${ARGN})
   add_library(${target} ${type} ${zr_unit_sources})
-  if(NOT ZR_UNIT_SIZE EQUAL 1)
+  if(NOT ZR_UNIT_SIZE EQUAL 1 AND target MATCHES "^(${ZR_UNIT_TARGETS})$")
     # A file's unnamed namespace is that of an included file in its unit.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
