@@ -66,6 +66,100 @@ function(zr_test_units target out_var)
   set(${out_var} ${out} PARENT_SCOPE)
 endfunction()
 
+# The product's libraries compile their files the same way, up to ZR_UNIT_SIZE neighbours of one
+# library a unit (1: each file on its own). A file that begins a unit is listed in
+# cmake/unit-starts.txt (tools/product-units.py finds them: a file-local name or a file-level
+# function name of another file of the unit, a macro or a using-directive that outlives the file,
+# <windows.h>); a file with compile settings of its own stays alone, and so does one listed "alone". Every file that names its
+# reports (ZR_SOURCE_NAME) keeps its own name: the unit renames each file's constant.
+# Off (1) for now: the planner probe's arrangements (tools/check-generated.py arrangements) follow
+# the code's layout, so units need them made again; so does aligning dravik's functions alone.
+set(ZR_UNIT_SIZE 1 CACHE STRING "Product files compiled as one unit (1: each on its own; 16 measured)")
+# The libraries compiled in units (a regular expression over their target names).
+set(ZR_UNIT_TARGETS ".*" CACHE STRING "Product libraries compiled in units of ZR_UNIT_SIZE (regex)")
+file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/unit-starts.txt ZR_PRODUCT_UNIT_STARTS REGEX "^[^#]")
+# Files that stay alone ("PATH alone"): a neighbour's unit would link them into a program that does
+# not call them, and with them the system libraries they import.
+set(ZR_PRODUCT_UNIT_ALONE ${ZR_PRODUCT_UNIT_STARTS})
+list(FILTER ZR_PRODUCT_UNIT_ALONE INCLUDE REGEX " alone$")
+list(TRANSFORM ZR_PRODUCT_UNIT_ALONE REPLACE " alone$" "")
+list(FILTER ZR_PRODUCT_UNIT_STARTS EXCLUDE REGEX " alone$")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/unit-starts.txt)
+# Sets OUT_VAR to the files of the library TARGET, SOURCES, gathered into units, and writes the
+# library's file list (units/TARGET.files: one path from the top a line, "=" before a file kept
+# alone) for tools/product-units.py.
+function(zr_product_units target out_var)
+  set(size ${ZR_UNIT_SIZE})
+  if(NOT target MATCHES "^(${ZR_UNIT_TARGETS})$")
+    set(size 1)
+  endif()
+  set(out)
+  set(unit)
+  set(list "")
+  foreach(src IN LISTS ARGN ITEMS -)
+    list(LENGTH unit n)
+    set(start OFF)
+    set(alone OFF)
+    if(NOT src STREQUAL "-")
+      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+      if(rel IN_LIST ZR_PRODUCT_UNIT_STARTS)
+        set(start ON)
+      endif()
+      if(rel IN_LIST ZR_PRODUCT_UNIT_ALONE)
+        set(alone ON)
+      endif()
+      foreach(prop COMPILE_OPTIONS COMPILE_DEFINITIONS SKIP_PRECOMPILE_HEADERS INCLUDE_DIRECTORIES)
+        get_source_file_property(v ${src} ${prop})
+        if(v)
+          set(alone ON)
+        endif()
+      endforeach()
+      if(alone)
+        string(APPEND list "=${rel}\n")
+      else()
+        string(APPEND list "${rel}\n")
+      endif()
+    endif()
+    if(n GREATER 0 AND (start OR alone OR src STREQUAL "-" OR n GREATER_EQUAL size))
+      if(n EQUAL 1)
+        list(APPEND out ${unit})
+      else()
+        list(LENGTH out k)
+        # Last file first, as the tests' units: the static initialisers run in the files' order.
+        set(text "")
+        list(REVERSE unit)
+        set(i 0)
+        foreach(f ${unit})
+          file(RELATIVE_PATH f ${CMAKE_SOURCE_DIR} ${f})
+          string(APPEND text "#define kZrSourceName kZrSourceName_${i}\n#include \"${f}\"\n#undef kZrSourceName\n")
+          math(EXPR i "${i} + 1")
+        endforeach()
+        file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/units/${target}_${k}.cpp CONTENT "${text}"
+          @ONLY)
+        list(APPEND out ${CMAKE_CURRENT_BINARY_DIR}/units/${target}_${k}.cpp)
+      endif()
+      set(unit)
+    endif()
+    if(alone)
+      list(APPEND out ${src})
+    elseif(NOT src STREQUAL "-")
+      list(APPEND unit ${src})
+    endif()
+  endforeach()
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/units/${target}.files CONTENT "${list}" @ONLY)
+  set(${out_var} ${out} PARENT_SCOPE)
+endfunction()
+
+# add_library(TARGET TYPE SOURCES...) with the files compiled in units (zr_product_units).
+macro(zr_product_library target type)
+  zr_product_units(${target} zr_unit_sources ${ARGN})
+  add_library(${target} ${type} ${zr_unit_sources})
+  if(NOT ZR_UNIT_SIZE EQUAL 1 AND target MATCHES "^(${ZR_UNIT_TARGETS})$")
+    # A file's unnamed namespace is that of an included file in its unit.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endmacro()
+
 # A test executable is every .cpp of its test folders, one ctest entry each
 # (not one per test case): every Wine start costs about a second. NO_TEST_ENTRY: the caller makes
 # the entries (groups of the executable's tests).
