@@ -2,10 +2,13 @@
 // polylines and texts on 20 layers) read through velkdwg.dll, placed as a DwgBlock at 1 mm and
 // drawn once within 1.5 s; a redraw of that block into a memory device context within 100 ms; a
 // pick that finds nothing and one in the plan's middle within 5 ms each; a move and drop with its
-// undo step within 50 ms; the drawing saved and loaded within 300 ms each. Prints one line per
-// measurement with its target.
+// undo step within 50 ms; the drawing saved and loaded within 300 ms each. Then a 500 x 500
+// polygon mesh and a polyface of 30,000 faces placed as a DwgBlock, their wire-frame redraw into
+// the same device context within 100 ms. Prints one line per measurement with its target.
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -30,9 +33,13 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/dwgdirect/block.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
+#include "kernel/custom/dwgdirect/ent/helpers.h"
+#include "kernel/custom/dwgdirect/ent/kinds.h"
 #include "kernel/custom/dwgdirect/ent/output.h"
+#include "kernel/custom/dwgdirect/ent/plain.h"
 #include "kernel/custom/dwgdirect/root.h"
 #include "kernel/custom/dwgdirect/velkdwg.h"
 #include "kernel/prog/draw/pkgstart.h"
@@ -200,6 +207,78 @@ void Route(const std::filesystem::path& dir, PixWindowRec* px)
     bench::Report("dwg route: and loaded", loaded, 300);
 }
 
+// The terrain of the mesh kinds (a 500 x 500 mesh and a polyface of 30,000 quads on a 201 x 151
+// grid, 1 x 0.75 m) placed as a DwgBlock and redrawn in wire-frame as the view draws it. False
+// when it is not placed or leaves the bitmap blank.
+bool Wireframe(PixWindowRec* px, uint32_t* pixels)
+{
+    ClearView();
+    CRoot* root = GetDwgModel(true);
+    const auto* zero = root ? root->FindLayer("0") : nullptr;
+    if (!zero) {
+        std::fprintf(stderr, "bench_dwgroute: the model has no layer 0\n");
+        return false;
+    }
+    const DwgHandle layer = zero->GetHandle();
+    SetDwgShowSwitches(true, true);
+    auto* terrain = new CBlock("TERRAIN", "", CPoint3D(), root, root->NewHandle());
+    root->AddBlock(terrain);
+    auto* grid = new CEnt3dPolyline(terrain, 131);
+    grid->mSize = grid->nSize = 500;
+    for (int m = 0; m < 500; m++)
+        for (int n = 0; n < 500; n++) grid->points.push_back(CPoint3D(2 * n, 2 * m, (m * n) % 7));
+    grid->SetLayer(layer);
+    terrain->AddEntity(grid);
+    auto* mesh = new CEntPolyFaceMesh(layer, 0, terrain, root->NewHandle());
+    for (int m = 0; m < 151; m++)
+        for (int n = 0; n < 201; n++) mesh->vertices.push_back(CPoint3D(5 * n, 5 * m, 10));
+    for (int m = 0; m < 150; m++)
+        for (int n = 0; n < 200; n++) {
+            const int32_t a = m * 201 + n + 1;
+            mesh->faces.push_back({{a, a + 1, a + 202, -(a + 201)}});
+        }
+    terrain->AddEntity(mesh);
+    auto* ground =
+        new CEntBlockRef(terrain->GetHandle(), CPoint3D(), CPoint3D(1, 1, 1), CPoint3D(0, 0, 1), 0,
+                         layer, 0, root->GetModelSpace(), root->NewHandle());
+    root->GetModelSpace()->AddEntity(ground);
+    int32_t flags = 0;
+    Snapper* obj = nullptr;
+    if (!InsertDwgBlock(ground, nullptr, 0.001, &flags, &obj) || !obj) {
+        std::fprintf(stderr, "bench_dwgroute: the terrain not placed (flags %#x)\n",
+                     unsigned(flags));
+        return false;
+    }
+    FlushUpdates();
+    const CEntBase* entity = ResolveDwgDataRef(GetDwgDataRef(obj));
+    if (!entity) {
+        std::fprintf(stderr, "bench_dwgroute: the terrain's DwgBlock has no entity\n");
+        return false;
+    }
+    // A pixel a unit: the terrain spans the bitmap's width.
+    auto blank = [&] { std::fill(pixels, pixels + 1000 * 1000, 0xFFFFFFu); };
+    blank();
+    const double redraw = bench::Median(
+        5,
+        [&](int) {
+            CBlockInfo walk;
+            walk.PushTransform(MakeDwgInsertTransform(0, 1000, 0, 1));
+            entity->Draw(px, kEntOutputScreen, walk, obj);
+            GdiFlush();
+        },
+        [&](int i) {
+            if (i < 4) blank();
+        });
+    int64_t inked = 0;
+    for (int i = 0; i < 1000 * 1000; i++) inked += (pixels[i] & 0xFFFFFFu) != 0xFFFFFFu;
+    std::printf("the terrain's redraw inked %lld pixels\n", static_cast<long long>(inked));
+    // The mesh's lines two pixels apart ink at least half the bitmap.
+    if (inked < 1000 * 1000 / 4) return false;
+    bench::Report("dwg route: a 500 x 500 mesh and a 30,000-face polyface redrawn in wire-frame",
+                  redraw, 100);
+    return true;
+}
+
 }  // namespace
 
 int main()
@@ -248,6 +327,7 @@ int main()
     HGDIOBJ previous = SelectObject(dc, bitmap);
     PixWindowRec* px = NewPixWindow(nullptr, nullptr, dc, nullptr, 0);
     Route(dir, px);
+    const bool inked = Wireframe(px, static_cast<uint32_t*>(bits));
     if (px && !px->deleted) ZrClearPixWindow(px);
     SelectObject(dc, previous);
     DeleteObject(bitmap);
@@ -261,5 +341,5 @@ int main()
     FreeHomeDirs();
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
     std::filesystem::remove_all(dir, ignored);
-    return 0;
+    return inked ? 0 : 1;
 }
