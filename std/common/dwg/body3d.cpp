@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
@@ -279,6 +280,27 @@ std::string LayerName(const CBasic* layer)
                                                   : "";
 }
 
+// The developer's trace of the export: a line for every polygon and polyface mesh the walk
+// reaches, nested inserts included (a cycle of blocks stops at the depth cap).
+void TraceViz3I(const CEntBase* entity, int32_t depth)
+{
+    if (!entity || depth > 64) return;
+    switch (entity->GetType()) {
+    case kDwgEntBlockRef:
+        if (const CBlock* b = static_cast<const CEntBlockRef*>(entity)->GetBlock())
+            for (const auto& [handle, e] : b->GetEntities()) TraceViz3I(e, depth + 1);
+        break;
+    case kDwgEntPolyFaceMesh:
+        zprintf("CEntPolyFaceMesh::GetViz3I\n");
+        break;
+    case 131:
+        zprintf("CEntPolygonMesh::GetViz3I\n");
+        break;
+    default:
+        break;
+    }
+}
+
 }  // namespace
 
 Obj3D MakeDwgBlockBody3D(Snapper* obj, DwgBody3DCount* count)
@@ -325,6 +347,7 @@ intptr_t DwgBlockGet3D(Snapper* obj, int32_t)
 Viz3IEntity* MakeDwgEntityViz3I(const CEntBase* entity, double scale)
 {
     if (!entity) return nullptr;
+    TraceViz3I(entity, 0);
     LayerMeshes layers;
     CBlockInfo walk;
     walk.PushTransform(MakeDwgInsertTransform(0, 0, 0, scale));

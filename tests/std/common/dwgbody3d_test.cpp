@@ -3,12 +3,13 @@
 // faces are shown, and none while they are not. Walked by the 3D kernel's primitive export walk
 // they are written as STL under build/tests/artifacts/dwg3d with the facet count and bounds that
 // admesh and assimp must find (tests/std/common/dwg_stl_check.sh). The developer's Viz3I export
-// holds one mesh a layer.
+// holds one mesh a layer and traces the meshes it walks on the developer console.
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -181,9 +182,17 @@ TEST_F(DwgFaceBodies, FacesAndMeshesBecomeTheRenderersMeshes)
     counts << line;
     EXPECT_TRUE(counts.good());
 
-    // The Viz3I export: one mesh a layer, named after it.
+    // The Viz3I export: one mesh a layer, named after it; the developer's console traces the
+    // meshes it walks, in the block's order.
+    fs::remove(this->dir() / "c.log");
     Viz3IEntity* v = MakeDwgEntityViz3I(ref, 0.001);
     ASSERT_NE(v, nullptr);
+    {
+        std::ifstream in(this->dir() / "c.log", std::ios::binary);
+        const std::string log((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+        EXPECT_EQ(log, "CEntPolygonMesh::GetViz3I\nCEntPolyFaceMesh::GetViz3I\n");
+    }
     const Viz3IBlock* top = GetViz3IBlock(v);
     ASSERT_NE(top, nullptr);
     std::vector<std::string> names;
