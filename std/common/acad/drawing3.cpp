@@ -34,6 +34,7 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/rswidget/construct.h"
@@ -516,6 +517,8 @@ void Apply()
     // A colour chosen here is the layer's surface colour too; the holder goes back with the step.
     Snapper* surfaces = GetACad3Surfaces();
     if (surfaces) UndoChangeObj(surfaces);
+    // The hidden holder chosen for the surface window stays no selection of the plan's.
+    if (surfaces && GetSelectObj() == surfaces) ClearSelectObj(GetObjWindow(surfaces));
     WriteACad3LayerRows(gList, GetACad3Model());
     for (const ACad3LayerRow& r : gList.rows)
         if (surfaces && r.colour != r.colour0)

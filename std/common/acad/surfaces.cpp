@@ -149,6 +149,9 @@ void OpenACad3LayerSurfaces(const char* layer)
     // The holder selected: the surface window then edits the layers' surfaces.
     if (auto select = ObjSlot<void (*)(Snapper*, PointValue)>(holder, kBasicSelect))
         select(holder, MakePoint(0, 0));
+    // The window shows the table's current surface when it comes up.
+    if (layer && *layer && GetOwnSurfaces(holder) && GetSurface(GetOwnSurfaces(holder), layer))
+        SetSurfaceTableCurrent(GetOwnSurfaces(holder), layer);
     OpenSurfaceDialog();
     ZrWidget choice = ZrGetWidgetExact("ZR", "Surface", "SurfaceChoiceDropDown");
     if (choice && layer && *layer) ZrSelectDropDownListBoxStr2(choice, layer);
