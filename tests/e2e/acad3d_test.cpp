@@ -1312,6 +1312,25 @@ TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
         orange = harness::CaptureWindow(sheet).At(colourX, dims.y);
         return !harness::NearColour(orange, kGreen, 40);
     })) << "the colour cell kept its green";
+    // The chosen layer's surface in the surface window of the layers.
+    ASSERT_TRUE(harness::ClickButton(layers, "Surfaces..."));
+    HWND surfaces = shipped::VisiblePopup(run, "Change colour", 10000);
+    ASSERT_NE(surfaces, nullptr) << "the Surfaces button opened no surface window";
+    HWND choice = plankit::ComboWith(surfaces, "A-DIMS");
+    ASSERT_NE(choice, nullptr) << "the layers' surfaces are not offered";
+    EXPECT_NE(plankit::ComboWith(surfaces, "A-WALL"), nullptr);
+    const LRESULT current = SendMessageA(choice, CB_GETCURSEL, 0, 0);
+    EXPECT_EQ(current, SendMessageA(choice, CB_FINDSTRINGEXACT, WPARAM(-1),
+                                    reinterpret_cast<LPARAM>("A-DIMS")))
+        << "the chosen layer's surface is not the one shown";
+    shipped::Run::Keep(surfaces, kArtifacts / "layers-surfaces.bmp");
+    SetForegroundWindow(surfaces);
+    if (HWND cancel = harness::VisibleWithText(surfaces, "Button", "Cancel"))
+        harness::MouseClickCentre(cancel);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(surfaces); }, 5000))
+        << "the surface window stayed open";
+    SetForegroundWindow(layers);
+    Sleep(300);
     shipped::Run::Keep(layers, kArtifacts / "layers-four-changes.bmp");
     ASSERT_TRUE(harness::ClickButton(layers, "Apply"));
     EXPECT_TRUE(WaitUntil([&] { return InkOf(run, frame, orange) > greens / 2; }, 10000))

@@ -47,6 +47,7 @@
 #include "std/common/acad/drawing3.h"
 #include "std/common/acad/graph.h"
 #include "std/common/acad/model.h"
+#include "std/common/acad/surfaces.h"
 #include "std/common/acad/transform.h"
 #include "std/common/classkit.h"
 #include "std/common/colormenu.h"
@@ -655,15 +656,16 @@ rgb GetACad3ObjEntRgb(const Snapper* obj, const ACad3Ent* ent, const ACad3LayerR
                       const ACad3DrawingRec* drawing, const ACad3InsertContext& context)
 {
     const rgb drawn = GetACad3EntRgb(ent, layer, drawing, context);
-    const SurfaceTable* table = obj ? GetHolderSurfaces(obj) : nullptr;
-    if (!table) return drawn;
     const void* carrier = nullptr;
     if (ResolveACad3EntColor(ent, layer, drawing, context, &carrier) != kACad3ColorFromLayer ||
         !carrier)
         return drawn;
     const auto* from = static_cast<const ACad3LayerRec*>(carrier);
-    const SurfaceRecord* surface = GetSurface(table, from->name.c_str());
-    return surface && surface->type == kSurfaceRgb ? GetSurfaceRecordRGB(surface) : drawn;
+    // The object's own surface first, then the layer's in the layers' holder.
+    const SurfaceTable* table = obj ? GetHolderSurfaces(obj) : nullptr;
+    const SurfaceRecord* surface = table ? GetSurface(table, from->name.c_str()) : nullptr;
+    if (surface && surface->type == kSurfaceRgb) return GetSurfaceRecordRGB(surface);
+    return GetACad3LayerSurfaceRgb(from->name.c_str(), drawn);
 }
 
 void SetACad3ShapeMakers(const ACad3ShapeMakers* makers)

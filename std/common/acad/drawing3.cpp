@@ -34,6 +34,7 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/rswidget/construct.h"
@@ -46,6 +47,7 @@
 #include "std/common/acad/colour.h"
 #include "std/common/acad/graph.h"
 #include "std/common/acad/mergelayer.h"
+#include "std/common/acad/surfaces.h"
 #include "std/common/acad/undo.h"
 #include "std/common/stdui.h"
 
@@ -116,7 +118,7 @@ void UpdateStates()
     bool chosen = false;
     for (const ACad3LayerRow& r : gList.rows) chosen = chosen || r.selected;
     // The dialogs for the chosen layers are offered while some are chosen.
-    for (const char* name : {"ColorButton", "ExportTo3DButton"})
+    for (const char* name : {"ColorButton", "SurfacesButton", "ExportTo3DButton"})
         if (ZrWidget b = W(name)) ZrEnableWidget(b, chosen ? 1 : 0);
 }
 
@@ -431,6 +433,17 @@ int PressColour(ZrWidget)
     return 0;
 }
 
+// The surface window on the layers' surfaces, showing the first chosen layer's.
+int PressSurfaces(ZrWidget)
+{
+    const ACad3LayerRow* first = nullptr;
+    for (const ACad3LayerRow& r : gList.rows)
+        if (r.selected && !first) first = &r;
+    if (!GetOrMakeACad3Surfaces()) return 0;
+    OpenACad3LayerSurfaces(first ? first->name.c_str() : nullptr);
+    return 0;
+}
+
 int PressMerge(ZrWidget)
 {
     ShowMergeLayer3Dialog();
@@ -501,7 +514,15 @@ void Apply()
     BeginUndoStep();
     NoteACad3Objects();
     NoteACad3ModelChange(GetACad3Model());
+    // A colour chosen here is the layer's surface colour too; the holder goes back with the step.
+    Snapper* surfaces = GetACad3Surfaces();
+    if (surfaces) UndoChangeObj(surfaces);
+    // The hidden holder chosen for the surface window stays no selection of the plan's.
+    if (surfaces && GetSelectObj() == surfaces) ClearSelectObj(GetObjWindow(surfaces));
     WriteACad3LayerRows(gList, GetACad3Model());
+    for (const ACad3LayerRow& r : gList.rows)
+        if (surfaces && r.colour != r.colour0)
+            ResetACad3LayerSurface(GetItemAs<ACad3LayerRec>(r.handle, kACad3LayerItem));
     WriteSettings();
     RefreshAllACad3Objects();
     EndUndoStep();
@@ -768,10 +789,14 @@ void Build()
         CreateButton(control, &PressMerge, 0, 0, Rs("MergeLayerButton"), 0, 0, nullptr);
     Put("MergeLayerButton", merge);
     ZrSetWidgetPos(merge, ZrGetWidgetRight(colour) + 6, ZrGetWidgetY(remove));
+    ZrWidget surfaces =
+        CreateButton(control, &PressSurfaces, 0, 0, Rs("ColorSelectTitleBTNLabel"), 0, 0, nullptr);
+    Put("SurfacesButton", surfaces);
+    ZrSetWidgetPos(surfaces, ZrGetWidgetRight(merge) + 6, ZrGetWidgetY(remove));
     ZrWidget to3D =
         CreateButton(control, &PressExtrusion, 0, 0, Rs("ExportTo3DLabel"), 0, 0, nullptr);
     Put("ExportTo3DButton", to3D);
-    ZrSetWidgetPos(to3D, ZrGetWidgetRight(merge) + 6, ZrGetWidgetY(remove));
+    ZrSetWidgetPos(to3D, ZrGetWidgetRight(surfaces) + 6, ZrGetWidgetY(remove));
     ZrWidget hide = CreateCheckBox(control, &EmptyLayersChanged, ZrGetWidgetRight(to3D) + 12,
                                    ZrGetWidgetY(remove) + 4, "", 0, 1, 0, nullptr);
     ZrAppendCheckBox(hide, Rs("HideEmptyLayerLabel"), "HideEmptyLayer");

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/widget/combobox.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
@@ -19,6 +21,7 @@
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/surface/surface.h"
+#include "kernel/custom/surface/surfacelook.h"
 #include "std/common/acad/colour.h"
 #include "std/common/acad/model.h"
 #include "std/common/classkit.h"
@@ -103,7 +106,20 @@ void InitACad3SurfacesClass()
 
 Snapper* GetACad3Surfaces()
 {
-    if (gHolder && !IsFullyAlive(gHolder)) gHolder = nullptr;
+    // Looked up in the view each time: undo brings the holder back as another object, and a
+    // drawing closed takes it along.
+    auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "ACad3Surfaces"));
+    View* view = GetCurView();
+    Snapper* found = nullptr;
+    if (klass && view && view->objects)
+        for (ViewEntry* e = view->objects->next; e; e = e->next) {
+            Snapper* obj = e->link ? e->link->obj : nullptr;
+            if (!obj || !IsFullyAlive(obj) || IsInDeadpool(obj) || !IsInstanceOf(klass, obj))
+                continue;
+            if (obj == gHolder || !found) found = obj;
+            if (obj == gHolder) break;
+        }
+    gHolder = found;
     return gHolder;
 }
 
@@ -124,6 +140,36 @@ SurfaceTable* GetACad3SurfaceTable()
 {
     Snapper* holder = GetACad3Surfaces();
     return holder ? GetHolderSurfaces(holder) : nullptr;
+}
+
+void OpenACad3LayerSurfaces(const char* layer)
+{
+    Snapper* holder = GetACad3Surfaces();
+    if (!holder) return;
+    // The holder selected: the surface window then edits the layers' surfaces.
+    if (auto select = ObjSlot<void (*)(Snapper*, PointValue)>(holder, kBasicSelect))
+        select(holder, MakePoint(0, 0));
+    // The window shows the table's current surface when it comes up.
+    if (layer && *layer && GetOwnSurfaces(holder) && GetSurface(GetOwnSurfaces(holder), layer))
+        SetSurfaceTableCurrent(GetOwnSurfaces(holder), layer);
+    OpenSurfaceDialog();
+    ZrWidget choice = ZrGetWidgetExact("ZR", "Surface", "SurfaceChoiceDropDown");
+    if (choice && layer && *layer) ZrSelectDropDownListBoxStr2(choice, layer);
+}
+
+uint32_t GetACad3LayerSurfaceRgb(const char* layer, uint32_t fallback)
+{
+    const SurfaceTable* table = GetACad3SurfaceTable();
+    const SurfaceRecord* surface = table && layer ? GetSurface(table, layer) : nullptr;
+    return surface && surface->type == kSurfaceRgb ? GetSurfaceRecordRGB(surface) : fallback;
+}
+
+void ResetACad3LayerSurface(const ACad3LayerRec* layer)
+{
+    Snapper* holder = GetACad3Surfaces();
+    SurfaceTable* table = holder ? GetOwnSurfaces(holder) : nullptr;
+    if (!table || !layer || !GetSurface(table, layer->name.c_str())) return;
+    ReplaceSurfaceInTable(table, layer->name.c_str(), NewACad3LayerSurface(layer));
 }
 
 SurfaceRecord* NewACad3LayerSurface(const ACad3LayerRec* layer)

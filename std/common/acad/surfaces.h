@@ -19,6 +19,14 @@ Snapper* GetACad3Surfaces();
 Snapper* GetOrMakeACad3Surfaces();
 // The holder's table, or null.
 SurfaceTable* GetACad3SurfaceTable();
+// The surface window on the holder (nothing without one), showing the named layer's surface when
+// a name is given.
+void OpenACad3LayerSurfaces(const char* layer);
+// The colour of the layer's surface in the holder, or `fallback` when there is none or it is no
+// plain colour.
+uint32_t GetACad3LayerSurfaceRgb(const char* layer, uint32_t fallback);
+// The layer's surface made again in its colour (a colour chosen in the layer dialog wins).
+void ResetACad3LayerSurface(const ACad3LayerRec* layer);
 // A plain surface in the layer's colour, named after it.
 SurfaceRecord* NewACad3LayerSurface(const ACad3LayerRec* layer);
 // Each surface of `source` whose name `target` lacks moves into `target` and leaves `source`;

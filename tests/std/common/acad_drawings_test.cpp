@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
+#include "kernel/arch/win32/sysdep/widget/combobox.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/sheet.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/devmode.h"
@@ -19,13 +21,18 @@
 #include "kernel/class/classinit.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/surface/surface.h"
 #include "kernel/rswidget/popup.h"
+#include "kernel/ui/popup/surface.h"
 #include "std/common/acad/acad3.h"
+#include "std/common/acad/colour.h"
 #include "std/common/acad/drawing3.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
+#include "std/common/acad/surfaces.h"
 #include "std/common/acad/undo.h"
 #include "std/common/classes.h"
 #include "std/common/stdcommon.h"
@@ -193,6 +200,65 @@ TEST_F(ACad3Drawings, TheDevelopersRemovalOfEveryDrawingIsOneUndoStep)
     EXPECT_EQ(Count(kACad3DrawingItem), 2);
     EXPECT_EQ(Count(kACad3LayerItem), layers);
     EXPECT_EQ(GetDrawing3Rows()->rows.size(), rows);
+}
+
+// The Surfaces button, offered while layers are chosen, opens the surface window on the layers'
+// holder showing the first chosen layer's surface; a colour chosen for a layer and applied is
+// its surface's colour too, in the same undo step.
+TEST_F(ACad3Drawings, TheSurfacesButtonOpensTheChosenLayersSurfaces)
+{
+    RegisterSurfaceDialogs();
+    EndsDialog("ZR", "Surface");
+    Open(0);
+    ZrWidget button = D3("SurfacesButton");
+    ASSERT_NE(button, nullptr);
+    char label[64] = "";
+    GetWindowTextA(reinterpret_cast<HWND>(button), label, sizeof label);
+    EXPECT_STREQ(label, GetRs("StdCommon", "ColorSelectTitleBTNLabel"));
+    EXPECT_FALSE(IsWindowEnabled(reinterpret_cast<HWND>(button))) << "no layer chosen";
+    ZrWidget sheet = D3("LayerSheet");
+    const int row = 2;
+    ClickSheetCell(sheet, 0, row, GetSheetCellRect(sheet, ZrGetSheetInfo(sheet), 0, row));
+    const ACad3LayerRow& r = GetDrawing3Rows()->rows[size_t(row - 1)];
+    ASSERT_TRUE(r.selected);
+    const std::string name = r.name;
+    ASSERT_TRUE(IsWindowEnabled(reinterpret_cast<HWND>(button)));
+    PressButton(button);
+    Snapper* holder = GetACad3Surfaces();
+    ASSERT_NE(holder, nullptr);
+    ZrWidget window = ZrGetWidgetExact("ZR", "Surface", "Window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(ZrIsPopupVisible(window));
+    EXPECT_EQ(GetSelectObj(), holder);
+    SurfaceTable* edited = GetEditedSurfaceTable();
+    ASSERT_NE(edited, nullptr);
+    for (void* l : ACad3Items(GetACad3Model(), kACad3LayerItem))
+        EXPECT_NE(GetSurface(edited, static_cast<ACad3LayerRec*>(l)->name.c_str()), nullptr);
+    EXPECT_EQ(name, ZrGetDropDownListBoxSelection2(
+                        ZrGetWidgetExact("ZR", "Surface", "SurfaceChoiceDropDown")));
+    HideSurfaceDialogs();
+
+    // A colour chosen in the layer dialog: the surface follows, and one undo takes both back.
+    ReplaceSurfaceInTable(GetOwnSurfaces(holder), name.c_str(),
+                          NewSurface(name.c_str(), name.c_str(), kSurfaceRgb, 0,
+                                     NewSurfaceColor(0, nullptr, nullptr, nullptr), nullptr,
+                                     nullptr, NewTextureSpace("local auto axis", 0)));
+    const int32_t before = GetDrawing3Rows()->rows[size_t(row - 1)].colour;
+    const int32_t colour = before == 30 ? 40 : 30;
+    GetDrawing3Rows()->rows[size_t(row - 1)].colour = colour;
+    Toggle("Show3DCB", "Show3D");  // a change the dialog hears: Apply is offered
+    PressButton(D3("ApplyButton"));
+    auto* layer = static_cast<ACad3LayerRec*>(GetItemByName(GetACad3Model(), name.c_str(), 2));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->color, colour);
+    EXPECT_EQ(GetACad3LayerSurfaceRgb(name.c_str(), 0), GetACad3LayerColor(layer));
+    EXPECT_NE(GetACad3LayerSurfaceRgb(name.c_str(), 0), 0u);
+    Undo();
+    FlushDeadpool();
+    layer = static_cast<ACad3LayerRec*>(GetItemByName(GetACad3Model(), name.c_str(), 2));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->color, before);
+    EXPECT_EQ(GetACad3LayerSurfaceRgb(name.c_str(), 1), 0u) << "the surface back as it was";
 }
 
 }  // namespace

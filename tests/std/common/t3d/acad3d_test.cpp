@@ -9,17 +9,22 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "kernel/basic/colour.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/custom/surface/surface.h"
 #include "kernel/t3d/obj3d.h"
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/body3d.h"
+#include "std/common/acad/colour.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
+#include "std/common/acad/surfaces.h"
 #include "std/common/t3d/import/model.h"
 #include "tests/std/common/t3d/t3dfixture.h"
 #include "tests/t3d/scenekit.h"
@@ -511,6 +516,57 @@ TEST_F(ACad3Body, TheDevelopersOptimisedExportWeldsCornersAndDropsEmptyFaces)
         fs::remove(path);
     }
     RemoveFromAllViews(obj);
+}
+
+}  // namespace
+
+namespace {
+
+// The colours of the plain shaders alive in the kit, as 0-255 triples.
+std::set<std::array<int, 3>> KitColours()
+{
+    std::set<std::array<int, 3>> out;
+    for (const auto& [h, o] : Scene().objects) {
+        if (o.dead || o.kind != KitObject::kShader) continue;
+        auto it = o.args.find("colour");
+        if (it == o.args.end()) continue;
+        const float* t = it->second.value.triple;
+        out.insert({int(std::lround(t[0] * 255)), int(std::lround(t[1] * 255)),
+                    int(std::lround(t[2] * 255))});
+    }
+    return out;
+}
+
+// A colour chosen for a layer's surface in the layers' holder is the colour of that layer's 3D.
+TEST_F(ACad3Body, TheLayersSurfaceColoursItsBodies)
+{
+    Snapper* obj = Place(Class("ACad3"), 0, 0, 0, 2);
+    ACad3Data data;
+    const std::string path = std::string(ZR_SHIPPED_HOME) + "/samples/dwg/flat-plan.dxf";
+    ASSERT_EQ(LoadACad3File(path.c_str(), 0, &data), 1);
+    PutACad3Data(obj, &data);
+    for (auto& e : data.ents) ACad3EntDelete(std::move(e));
+    auto* walls = static_cast<ACad3LayerRec*>(GetItemByName(GetACad3Model(), "A-WALL", 2));
+    ASSERT_NE(walls, nullptr);
+    walls->show3D = kACad3LayerExtruded;
+    walls->height = 2.6;
+    const std::array<int, 3> chosen {12, 201, 34};
+    ASSERT_NE(MakeACad3Body3D(obj), 0u);
+    EXPECT_EQ(KitColours().count(chosen), 0u);
+    Snapper* holder = GetOrMakeACad3Surfaces();
+    ASSERT_NE(holder, nullptr);
+    ReplaceSurfaceInTable(GetOwnSurfaces(holder), "A-WALL",
+                          NewSurface("A-WALL", "A-WALL", kSurfaceRgb, 0,
+                                     NewSurfaceColor(MakeRgb(chosen[0], chosen[1], chosen[2]),
+                                                     nullptr, nullptr, nullptr),
+                                     nullptr, nullptr, NewTextureSpace("local auto axis", 0)));
+    ASSERT_NE(MakeACad3Body3D(obj), 0u);
+    EXPECT_EQ(KitColours().count(chosen), 1u);
+    // A colour chosen for the layer in the layer dialog is its surface's colour again.
+    ResetACad3LayerSurface(walls);
+    EXPECT_EQ(GetACad3LayerSurfaceRgb("A-WALL", 0), GetACad3LayerColor(walls));
+    RemoveFromAllViews(obj);
+    RemoveFromAllViews(holder);
 }
 
 }  // namespace
