@@ -109,6 +109,10 @@ CLwDllBaseClass::CLwDllBaseClass()
 
 CLwDllBaseClass::~CLwDllBaseClass()
 {
+    // The library's kept render workers live in its code: freed while they are parked (or not
+    // yet started) they would run into unmapped memory. The kit's end lets them go first; after
+    // the program's own end it only answers "not initialised".
+    if (module_ && !gLibrary.release) LiZrTerminate();
     if (module_) ReleaseKit(module_);
     module_ = nullptr;
 }

@@ -2,12 +2,16 @@
 // name the binding asks for is there, and the kit takes every argument, control and criterion the
 // kernel hands it in the kinds the kernel uses.
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
+#include <windows.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/dll.h"
@@ -208,6 +212,58 @@ TEST_F(RealKitTest, TheVrmlExportWritesTheSceneAsTheKernelHandsItOver)
     for (int i = 0; i < 8; i++)
         expect << "point " << corners[3 * i] << " " << corners[3 * i + 1] << " "
                << corners[3 * i + 2] << "\n";
+}
+
+// The threads of this process now.
+size_t ThreadsNow()
+{
+    HANDLE all = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (all == INVALID_HANDLE_VALUE) return 0;
+    size_t n = 0;
+    THREADENTRY32 t {};
+    t.dwSize = sizeof t;
+    for (BOOL more = Thread32First(all, &t); more; more = Thread32Next(all, &t))
+        if (t.th32OwnerProcessID == GetCurrentProcessId()) n++;
+    CloseHandle(all);
+    return n;
+}
+
+// The kit keeps its render workers from run to run, parked in its own code: a binding deleted
+// without ending the kit freed the library under them, and one not yet started then ran into
+// unmapped memory. Two rounds of a VRML export (the second loads the library again): the threads
+// left after the second deletion are no more than after the first (the first round has Wine's
+// own helper threads started too).
+TEST_F(RealKitTest, DeletingTheBindingLetsTheKitsWorkersGoBeforeTheLibrary)
+{
+    const std::filesystem::path world =
+        std::filesystem::path(ZR_T3D_ARTIFACTS) / "t3d-vrml" / "workers.wrl";
+    std::filesystem::create_directories(world.parent_path());
+    auto exportOnce = [&] {
+        Reset3D();
+        PutCamera3D(3, -2, -4, 0, 0, 0, 0.4);
+        const double centre[3] = {0, 0, 0};
+        const LtHandle ball = LW_CALL(LiPrimitiveCreateSphere, centre, 0.5);
+        ASSERT_NE(ball, 0u);
+        seq* primitives = NewSeq(1);
+        AppendSeq(primitives, int32_t(ball));
+        ExportVrml3D(primitives, nullptr, world.string().c_str());
+        DeleteSeq(primitives);
+        ASSERT_TRUE(std::filesystem::exists(world));
+        DeleteLightWorks();
+    };
+    // Threads that end are gone from the list a moment after they were joined.
+    auto settled = [](size_t most) {
+        for (int i = 0; i < 100 && ThreadsNow() > most; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return ThreadsNow();
+    };
+    exportOnce();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const size_t afterFirst = ThreadsNow();
+    exportOnce();
+    EXPECT_LE(settled(afterFirst), afterFirst);
+    std::filesystem::remove(world);
+    EXPECT_EQ(Failures(), "");
 }
 
 struct KitClipCase {
