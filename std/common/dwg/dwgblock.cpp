@@ -734,6 +734,7 @@ void InitDwgBlockClass()
     SetStdSlot(klass, kStdLoaded, &DwgBlockLoaded);
     SetStdSlot(klass, kStdPasted, &DwgBlockPasted);
     SetStdSlot(klass, kSlotGet3D, &DwgBlockGet3D);
+    SetStdSlot(klass, kStdAttached, &DwgLayerAttached);
     PutProp(klass, &zp::LockedOnDrawing, IsSuperDrawLocked());
     PutProp(klass, &zp::NoParts, 1);
     PutProp(klass, &zp::IgnoreByLevel, 1);

@@ -7,6 +7,9 @@
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/error.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/snap/stat.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/entbase.h"
@@ -166,4 +169,12 @@ int32_t RenewDwgLayerAttaches(Snapper* obj)
     for (Attach* a = obj->attach; a; a = a->next, ++n)
         if (inCells) PutAttachInGrid(obj, a);
     return n;
+}
+
+void DwgLayerAttached(Snapper* obj, Snap* snap, double, Attach*)
+{
+    Snapper* other = snap ? snap->obj : nullptr;
+    if (!other || other == obj || !IsConnectedTo(other, obj)) return;
+    DisconnectPair(other, obj);
+    DisconnectSnap(other, snap);
 }

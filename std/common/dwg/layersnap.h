@@ -13,6 +13,7 @@
 #include "kernel/core/grid.h"
 
 struct Snapper;
+struct Snap;
 struct Attach;
 class CEntBase;
 struct DwgDataRefInfo;
@@ -40,3 +41,7 @@ std::vector<DwgLayerSegment> GetDwgLayerSegments(const CEntBase* entity, const D
 // Makes the block's attaches anew from its entity and the layers' switches; a block in the
 // drawing's grid leaves and enters it with them. Answers how many it has.
 int32_t RenewDwgLayerAttaches(Snapper* obj);
+
+// A snap let go on such a line: the object stays where the line put it, tied to nothing, so that
+// moving, deleting or copying the plan leaves it alone (the block's attached slot).
+void DwgLayerAttached(Snapper* obj, Snap* snap, double angle, Attach* attach);

@@ -1,7 +1,8 @@
 // Objects snapping onto an imported plan's wall lines: a block offers two line attaches (one per
 // side) for each segment it shows on a snapping layer, none while no layer snaps, capped at the
 // snap search's buffer, made anew when a layer is switched, the plan rescaled or exploded; a snap
-// carried near a line lands on it on the pointer's side.
+// carried near a line lands on it on the pointer's side, and the plan moving or going leaves the
+// snapped object where it is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,9 +16,13 @@
 #include "kernel/class/snapper/basicsnap.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/autoinsert/autoinsert.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
+#include "kernel/core/group.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
+#include "kernel/core/snap/stat.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/undo/undo.h"
@@ -162,7 +167,8 @@ protected:
         FlushUpdates();
     }
 
-    // A free object with a back snap like a section's: 0.19 behind its origin, facing back.
+    // A free object with a body and a back snap like a section's: 0.19 behind its origin, facing
+    // back.
     Snapper* Probe(PointValue at)
     {
         SnapperClass* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "LayerSnapProbe"));
@@ -172,6 +178,9 @@ protected:
             Snap* back = NewSnapXY("StdCommon", GetBasicSnapClass(), nullptr, 0, -0.19, 3 * kPi / 2,
                                    kBackType, &zn::top);
             PutClassSnaps(klass, back, 0.9, nullptr);
+            Graph* body = NewGraph();
+            AddGRect(body, -0.3, -0.19, 0.6, 0.38, &gd::None);
+            PutClassGraphs(klass, body, CopyGraph(body));
         }
         Snapper* obj = NewSnapper(klass, 10);
         BeginAutoInsert();
@@ -319,7 +328,8 @@ TEST_F(DwgLayerSnap, AttachesFollowTheMenuARescaleAndAnExplode)
 }
 
 // Carried near a wall line, the back snap finds the line on the pointer's side and lands on it
-// turned to face it.
+// turned to face it; let go there, the object keeps no tie to the plan, which then moves and goes
+// without it.
 TEST_F(DwgLayerSnap, ABackSnapLandsOnTheLineOnThePointersSideAndStaysThere)
 {
     Layer("A-WALL")->SetSnapTo(true);
@@ -352,6 +362,33 @@ TEST_F(DwgLayerSnap, ABackSnapLandsOnTheLineOnThePointersSideAndStaysThere)
         EXPECT_NEAR(std::hypot(at.x - c.foot.x, at.y - c.foot.y), 0.19, 1e-4);
     }
 
+    // Let go on the line: it stands there and is tied to nothing.
+    const Case& c = cases[0];
+    const AttachMatch m = FindSnapAttach(probe, c.pointer);
+    ASSERT_NE(m.attach, nullptr);
+    PointValue at;
+    double rot = 0;
+    PlaceOnAttach(probe, m.snap, m.attach, m.point.x, m.point.y, GetAttachLineAngle(m.attach), &at,
+                  &rot);
+    FlushGridObj(probe);
+    probe->p = at;
+    probe->rot = rot;
+    InvalidateBoundBox(probe);
+    PutInGrid(probe);
+    SnapStationary(probe);
+    FlushUpdates();
+    EXPECT_FALSE(IsConnectedTo(probe, block));
+    EXPECT_FALSE(IsConnectedTo(block, probe));
+    const PointValue stood = probe->p;
+    MoveConnected(block, MakePoint(1, 1), 0);
+    FlushUpdates();
+    EXPECT_NEAR(probe->p.x, stood.x, 1e-12) << "the plan moved it";
+    EXPECT_NEAR(probe->p.y, stood.y, 1e-12);
+    UndoDeleteGroup(block);
+    DeleteGroup(block);
+    FlushDeadpool();
+    EXPECT_FALSE(IsFullyAlive(block));
+    EXPECT_TRUE(IsFullyAlive(probe)) << "deleting the plan took the object along";
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
