@@ -100,7 +100,10 @@ protected:
                                      CPoint3D(0, 0, 1), 0, zero, cont, model->GetModelSpace(),
                                      model->NewHandle());
         model->GetModelSpace()->AddEntity(ref);
+        // Placed in a step of its own, as the import places it.
+        BeginUndoStep();
         Snapper* obj = NewDwgBlockSnapper(ref, MakePoint(0, 2), MakePoint(2, 1), 0.001, 0);
+        EndUndoStep();
         FlushUpdates();
         return obj;
     }
@@ -261,6 +264,18 @@ TEST_F(DwgLayerSnap, AttachesFollowTheMenuARescaleAndAnExplode)
     ASSERT_EQ(GetUndoList().size(), stepsBefore + 1) << "one undo step";
     {
         SCOPED_TRACE("switched on");
+        ExpectSegments(block, {kRoom[0], kRoom[1]});
+    }
+    // Undone, the lines go with the switch; redone, they are back.
+    Undo();
+    FlushUpdates();
+    ASSERT_TRUE(IsFullyAlive(block)) << "the undo took the plan away";
+    EXPECT_EQ(block->attach, nullptr) << "undone";
+    Redo();
+    FlushUpdates();
+    ASSERT_TRUE(IsFullyAlive(block)) << "the redo took the plan away";
+    {
+        SCOPED_TRACE("redone");
         ExpectSegments(block, {kRoom[0], kRoom[1]});
     }
     // Switched again, the lines go; a third time, they are back.
