@@ -5,11 +5,12 @@ reader (tests/std/common/stddrawing.py), against the plan it imported, read by e
 
     dwg_layersnap_check.py SAVED.zr PLAN.dxf
 
-The drawing holds three Q5 sections. The one let go before the wall layer snapped (the one
-furthest right) stands unturned with its back off the walls' inner face by about the 11 cm it was
-let go off. The one let go below the inner face stands unturned with its back on that face; the
-one let go above the outer face stands turned round with its back on that face: their backs lie
-the upper outer wall's thickness apart (the plan's two wall outlines' upper sides, in metres).
+The drawing holds three Q5 sections, or four once opened again. The one let go before the wall
+layer snapped (the one furthest right) stands unturned with its back off the walls' inner face by
+about the 11 cm it was let go off. Those let go below the inner face stand unturned with their
+backs on that face; the one let go above the outer face stands turned round with its back on that
+face: each inner back lies the upper outer wall's thickness from the outer one (the plan's two
+wall outlines' upper sides, in metres).
 A section's back is the middle of its back edge: half its width along, half its depth behind its
 origin.
 """
@@ -68,8 +69,9 @@ def main(argv):
 
     width, depth = ids("ZR:property(width)"), ids("ZR:property(depth)")
     sections = [p for p in placed if p[0] == "DravikQ5:Q5Shelf"]
-    if len(sections) != 3:
-        print("%d sections, not 3; objects %s" % (len(sections), sorted(p[0] for p in placed)))
+    if len(sections) not in (3, 4):
+        print("%d sections, not 3 or 4; objects %s" % (len(sections),
+                                                       sorted(p[0] for p in placed)))
         return 1
     backs = []
     for cls, x, y, rot, texts, record in sections:
@@ -95,16 +97,17 @@ def main(argv):
             problems.append("a section turned %.6f, not along the wall" % b["rot"])
     if free["turn"][1] != 0:
         problems.append("the section let go before the switch is turned round")
-    if len(inner) != 1 or len(outer) != 1:
-        problems.append("not one section each side of the wall: %d unturned, %d turned round" %
-                        (len(inner), len(outer)))
+    if len(inner) != len(sections) - 2 or len(outer) != 1:
+        problems.append("not %d sections inside and one outside the wall: %d unturned, %d "
+                        "turned round" % (len(sections) - 2, len(inner), len(outer)))
     else:
         thickness = wall_thickness(argv[2])
-        apart = inner[0]["y"] - outer[0]["y"]
-        print("backs %.6f m apart across the wall, which is %.6f m thick" % (apart, thickness))
-        if abs(apart - thickness) > 0.001:
-            problems.append("the snapped backs lie %.6f m apart, the wall is %.6f m thick" %
-                            (apart, thickness))
+        for b in inner:
+            apart = b["y"] - outer[0]["y"]
+            print("backs %.6f m apart across the wall, which is %.6f m thick" % (apart, thickness))
+            if abs(apart - thickness) > 0.001:
+                problems.append("the snapped backs lie %.6f m apart, the wall is %.6f m thick" %
+                                (apart, thickness))
         gap = free["y"] - inner[0]["y"]
         print("the section let go before the switch stands %.6f m off the face" % gap)
         if not 0.05 < gap < 0.2:

@@ -2539,7 +2539,8 @@ TEST_F(MainRoadDwgE2E, DravikDesignWithoutItsDwgLibrarySaysSoWhenAPlanIsDropped)
 // layer" from the menu on one of its wall lines, a section from the Q5 Shelves page let go a
 // little off the walls' inner face lands with its back on that face, one let go outside lands on
 // the outer face turned round, and one let go before the switch stays where it was let go. The
-// saved drawing holds the sections where dwg_layersnap_check.py (the drawing reader) finds them.
+// saved drawing holds the sections where dwg_layersnap_check.py (the drawing reader) finds them;
+// opened again, the plan's layer still snaps a fourth section onto the inner face.
 TEST_F(MainRoadDwgE2E, DravikDesignSnapsASectionOntoAnImportedWallLine)
 {
     HKEY key = nullptr;
@@ -2671,6 +2672,54 @@ TEST_F(MainRoadDwgE2E, DravikDesignSnapsASectionOntoAnImportedWallLine)
                          " " + unixrun::UnixPath(saved) + " " + unixrun::UnixPath(plan),
                      kArtifacts / "dwg-snap-check.txt", 120000);
     EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+
+    // A new drawing, the saved one opened again from the recent files: its layer still snaps, and
+    // a fourth section let go below the inner face lands on it too.
+    run.Focus();
+    ASSERT_TRUE(run.Menu('F', {"&New"})) << "File > New is not there";
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
+        harness::ClickDialogButton(question, "Don't save");
+    EXPECT_TRUE(WaitUntil([&] { return !outline(); })) << "the new drawing still shows the plan";
+    run.Focus();
+    AltLetter('F');
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&Recent files", VK_UP))
+        << "File > Recent files is not there";
+    Press(VK_RIGHT);
+    Sleep(300);
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return harness::WindowText(run.Window()).find("dwg-snap.zr") != std::string::npos; },
+        20000))
+        << "the recent file did not open: " << harness::WindowText(run.Window());
+    Sleep(1000);
+    ASSERT_TRUE(WaitUntil(scale50, 20000)) << "no Scale > 1:50";
+    // The view may keep the plan's left side under the page: its right side and its top place
+    // it.
+    const bool reopened = WaitUntil(
+        [&] {
+            outline();
+            return box.right > box.left && std::abs((box.bottom - box.top) - 7 * ppm) <= 3;
+        },
+        20000);
+    Shot(run.Window(), "dwg-snap-reopened-plan");
+    ASSERT_TRUE(reopened) << "the reopened plan is not on the canvas";
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
+    POINT again {LONG(std::lround(box.right - (9 - 3.3) * ppm)),
+                 LONG(std::lround(box.top + 0.24 * ppm))};
+    ClientToScreen(run.Canvas(), &again);
+    Drop(run, run.Entry("Section"), POINT {again.x, again.y + off});
+    Sleep(500);
+    Shot(run.Window(), "dwg-snap-reopened");
+    const fs::path resaved = kArtifacts / "dwg-snap-reopened.zr";
+    fs::remove(resaved);
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(resaved.string())));
+    const std::string rechecked =
+        unixrun::Run("/usr/bin/python3 " +
+                         unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_layersnap_check.py") +
+                         " " + unixrun::UnixPath(resaved) + " " + unixrun::UnixPath(plan),
+                     kArtifacts / "dwg-snap-recheck.txt", 120000);
+    EXPECT_NE(rechecked.find("status 0"), std::string::npos) << rechecked;
     fs::remove(plan);
 }
 
