@@ -48,6 +48,7 @@
 #include "kernel/t3d/reset3d.h"
 #include "kernel/ui/dbedit/dbedit.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
+#include "std/common/dwg/layersnap.h"
 #include "std/common/dwg/viewer.h"
 #include "std/common/reseditdb.h"
 #include "std/common/stdcommon.h"
@@ -363,6 +364,8 @@ void DravikInitMainPkg()
     PutProp(pkg, &cCurPkgSym::hasPrint, 1);
     DravikRegisterSymbols();
     DravikRegisterCreationOrder();
+    // A section's back snaps onto the wall lines of an imported plan's snapping layers.
+    AddDwgLayerSnapType(&DravikSnap::ShelfBack);
     // Empty until the quotation information chooses one: the user's own language then prints.
     PutStrProp(mainPkgClass, &cCurPkgSym::language, GetPrefSTR("DravikMain", "PrintLanguage"));
     DravikInitPrintDefaults(mainPkgClass);

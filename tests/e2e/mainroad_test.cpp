@@ -2535,6 +2535,194 @@ TEST_F(MainRoadDwgE2E, DravikDesignWithoutItsDwgLibrarySaysSoWhenAPlanIsDropped)
     fs::remove(plan);
 }
 
+// Dravik Design on the default route: the dropped plan's wall layer switched to "Snap to this
+// layer" from the menu on one of its wall lines, a section from the Q5 Shelves page let go a
+// little off the walls' inner face lands with its back on that face, one let go outside lands on
+// the outer face turned round, and one let go before the switch stays where it was let go. The
+// saved drawing holds the sections where dwg_layersnap_check.py (the drawing reader) finds them;
+// opened again, the plan's layer still snaps a fourth section onto the inner face.
+TEST_F(MainRoadDwgE2E, DravikDesignSnapsASectionOntoAnImportedWallLine)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zr", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegDeleteValueA(key, "ACAD_VERSION");
+    RegCloseKey(key);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    const fs::path plan = kArtifacts / "flat-plan-snap.dxf";
+    fs::remove(plan);
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" /
+                      "flat-plan.dxf",
+                  plan, fs::copy_options::overwrite_existing);
+    auto scale50 = [&] {
+        run.Focus();
+        AltLetter('F');
+        if (!WaitForPopupMenu(run.Process().pid, 5000)) return false;
+        for (int i = 0; i < 10; ++i) {
+            if (harness::HighlightMenuEntry(run.Window(), "1:50")) {
+                Press(VK_RETURN);
+                Sleep(800);
+                return true;
+            }
+            Press(VK_RIGHT);
+            Sleep(300);
+        }
+        for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
+        return false;
+    };
+    ASSERT_TRUE(scale50()) << "no Scale > 1:50";
+    const harness::Capture before = harness::CaptureWindow(run.Canvas());
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(plan.string()), &why))
+        << why;
+    HWND dialog = VisiblePopup(run, "DWG/DXF import");
+    ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
+    Sleep(500);
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+        << "the import dialog stayed open";
+    Sleep(1000);
+    ASSERT_TRUE(scale50()) << "no Scale > 1:50";
+    RECT c {};
+    GetWindowRect(run.Canvas(), &c);
+    planner::ClickAt(POINT {c.right - 8, c.bottom - 8});
+    Sleep(500);
+
+    // The walls' outline: the rows and columns where the plan's new black ink runs long.
+    const double ppm = 1 / MetresPerPixel();
+    RECT box {LONG_MAX, LONG_MAX, -1, -1};
+    auto outline = [&] {
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        std::vector<int> columns(size_t(now.width), 0), rows(size_t(now.height), 0);
+        for (int y = 0; y < now.height; ++y)
+            for (int x = 0; x < now.width; ++x)
+                if (Ink(now.At(x, y)) && !Ink(before.At(x, y))) {
+                    columns[size_t(x)]++;
+                    rows[size_t(y)]++;
+                }
+        box = RECT {LONG_MAX, LONG_MAX, -1, -1};
+        for (int x = 0; x < now.width; ++x)
+            if (columns[size_t(x)] > 3 * ppm) {
+                box.left = std::min<LONG>(box.left, x);
+                box.right = std::max<LONG>(box.right, x);
+            }
+        for (int y = 0; y < now.height; ++y)
+            if (rows[size_t(y)] > 4 * ppm) {
+                box.top = std::min<LONG>(box.top, y);
+                box.bottom = std::max<LONG>(box.bottom, y);
+            }
+        return std::abs((box.right - box.left) - 9 * ppm) <= 3 &&
+               std::abs((box.bottom - box.top) - 7 * ppm) <= 3;
+    };
+    ASSERT_TRUE(WaitUntil(outline, 10000))
+        << "the 9 x 7 m plan is not on the canvas: " << box.left << "," << box.top << " to "
+        << box.right << "," << box.bottom;
+    Shot(run.Window(), "dwg-snap-imported");
+    // In screen coordinates: the upper outer wall's faces, 240 mm apart.
+    auto screen = [&](double xm, double ym) {
+        POINT p {LONG(std::lround(box.left + xm * ppm)), LONG(std::lround(box.top + ym * ppm))};
+        ClientToScreen(run.Canvas(), &p);
+        return p;
+    };
+    const POINT outer = screen(2.5, 0), inner = screen(2.5, 0.24);
+    const LONG off = LONG(std::lround(0.30 * ppm));
+
+    // Let go before the layer snaps: it stays where it was let go, its back 11 cm off the face.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
+        << "System > Q5 shelving > Q5 Shelves showed no Section entry";
+    const POINT section = run.Entry("Section");
+    const POINT free = screen(7, 0.24 + 0.30);
+    Drop(run, section, free);
+
+    // The wall layer switched to snapping from the menu on the outer face.
+    run.Focus();
+    planner::ClickAt(outer);
+    Sleep(300);
+    planner::ClickAt(outer, true);
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no menu on the wall";
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "Snap to this layer"))
+        << "the plan's menu has no Snap to this layer";
+    Press(VK_RETURN);
+    Sleep(500);
+    planner::ClickAt(POINT {c.right - 8, c.bottom - 8});
+    Sleep(500);
+    // A section let go 30 cm below the inner face, and one 30 cm above the outer face.
+    Drop(run, section, POINT {inner.x, inner.y + off});
+    Drop(run, section, POINT {outer.x + LONG(std::lround(1.5 * ppm)), outer.y - off});
+    Sleep(500);
+    Shot(run.Window(), "dwg-snap-sections");
+    // On the canvas: the inner section's fill starts right under the inner face.
+    const std::vector<RECT> below =
+        Blocks(run.Canvas(), kSectionFill, inner.y - 4, inner.y + off * 2);
+    bool onFace = false;
+    for (const RECT& r : below)
+        if (r.left <= inner.x && r.right >= inner.x) onFace = std::abs(r.top - inner.y) <= 2;
+    EXPECT_TRUE(onFace) << "the section let go below the inner face does not stand on it";
+
+    const fs::path saved = kArtifacts / "dwg-snap.zr";
+    fs::remove(saved);
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())));
+    const std::string checked =
+        unixrun::Run("/usr/bin/python3 " +
+                         unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_layersnap_check.py") +
+                         " " + unixrun::UnixPath(saved) + " " + unixrun::UnixPath(plan),
+                     kArtifacts / "dwg-snap-check.txt", 120000);
+    EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+
+    // A new drawing, the saved one opened again from the recent files: its layer still snaps, and
+    // a fourth section let go below the inner face lands on it too.
+    run.Focus();
+    ASSERT_TRUE(run.Menu('F', {"&New"})) << "File > New is not there";
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
+        harness::ClickDialogButton(question, "Don't save");
+    EXPECT_TRUE(WaitUntil([&] { return !outline(); })) << "the new drawing still shows the plan";
+    run.Focus();
+    AltLetter('F');
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&Recent files", VK_UP))
+        << "File > Recent files is not there";
+    Press(VK_RIGHT);
+    Sleep(300);
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return harness::WindowText(run.Window()).find("dwg-snap.zr") != std::string::npos; },
+        20000))
+        << "the recent file did not open: " << harness::WindowText(run.Window());
+    Sleep(1000);
+    ASSERT_TRUE(WaitUntil(scale50, 20000)) << "no Scale > 1:50";
+    // The view may keep the plan's left side under the page: its right side and its top place
+    // it.
+    const bool reopened = WaitUntil(
+        [&] {
+            outline();
+            return box.right > box.left && std::abs((box.bottom - box.top) - 7 * ppm) <= 3;
+        },
+        20000);
+    Shot(run.Window(), "dwg-snap-reopened-plan");
+    ASSERT_TRUE(reopened) << "the reopened plan is not on the canvas";
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
+    POINT again {LONG(std::lround(box.right - (9 - 3.3) * ppm)),
+                 LONG(std::lround(box.top + 0.24 * ppm))};
+    ClientToScreen(run.Canvas(), &again);
+    Drop(run, run.Entry("Section"), POINT {again.x, again.y + off});
+    Sleep(500);
+    Shot(run.Window(), "dwg-snap-reopened");
+    const fs::path resaved = kArtifacts / "dwg-snap-reopened.zr";
+    fs::remove(resaved);
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(resaved.string())));
+    const std::string rechecked =
+        unixrun::Run("/usr/bin/python3 " +
+                         unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_layersnap_check.py") +
+                         " " + unixrun::UnixPath(resaved) + " " + unixrun::UnixPath(plan),
+                     kArtifacts / "dwg-snap-recheck.txt", 120000);
+    EXPECT_NE(rechecked.find("status 0"), std::string::npos) << rechecked;
+    fs::remove(plan);
+}
+
 // The architect's plan on the default route as the user of Dravik Design brings it in and sets
 // it up, in English and in German: let go on the canvas, Preview brings it in while the dialog
 // stays (its Preview button now updates); OK, and at 1:100 it spans what ezdxf finds; printed

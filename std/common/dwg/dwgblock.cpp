@@ -59,6 +59,7 @@
 #include "std/common/classkit.h"
 #include "std/common/dwg/body3d.h"
 #include "std/common/dwg/import.h"
+#include "std/common/dwg/layersnap.h"
 #include "std/common/dwg/merge.h"
 #include "std/common/dwg/model.h"
 #include "std/common/stdsyms.h"
@@ -282,6 +283,7 @@ void ReshapeDwgBlock(Snapper* obj)
     PutObjGraphs(obj, BlockGraph(obj, true), BlockGraph(obj, false));
     if (obj->snap) BlockSnaps(obj->snap, obj);
     InvalidateBoundBox(obj);
+    RenewDwgLayerAttaches(obj);
 }
 
 CEntBase* Entity(const Snapper* obj) { return ResolveDwgDataRef(GetDwgDataRef(obj)); }
@@ -392,10 +394,14 @@ template <class Change> void ChangePickedLayer(Change change)
     SetDrawingModified(1);
 }
 
-// Other objects snap onto the picked layer's lines, or no longer.
+// Other objects snap onto the picked layer's lines, or no longer: every block showing the
+// layer offers its lines anew.
 void SnapToLayer()
 {
-    ChangePickedLayer([](CLayer* layer, Snapper*) { layer->SetSnapTo(!layer->IsSnapTo()); });
+    ChangePickedLayer([](CLayer* layer, Snapper*) {
+        layer->SetSnapTo(!layer->IsSnapTo());
+        RefreshDwgBlocksInView();
+    });
 }
 
 // The picked layer's lines take part in the 3D view, renders and 3D exports, or no longer.
@@ -407,11 +413,12 @@ void Show3DLayer()
     });
 }
 
+// Every block may show the layer: all of them draw and offer their lines without it.
 void TurnLayerOff()
 {
-    ChangePickedLayer([](CLayer* layer, Snapper* obj) {
+    ChangePickedLayer([](CLayer* layer, Snapper*) {
         layer->SetOn(false);
-        RefreshBlock(obj);
+        RefreshDwgBlocksInView();
     });
 }
 
@@ -727,6 +734,7 @@ void InitDwgBlockClass()
     SetStdSlot(klass, kStdLoaded, &DwgBlockLoaded);
     SetStdSlot(klass, kStdPasted, &DwgBlockPasted);
     SetStdSlot(klass, kSlotGet3D, &DwgBlockGet3D);
+    SetStdSlot(klass, kStdAttached, &DwgLayerAttached);
     PutProp(klass, &zp::LockedOnDrawing, IsSuperDrawLocked());
     PutProp(klass, &zp::NoParts, 1);
     PutProp(klass, &zp::IgnoreByLevel, 1);

@@ -41,10 +41,16 @@
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/custom/dwgdirect/ent/line.h"
+#include "kernel/custom/dwgdirect/root.h"
+#include "kernel/custom/dwgdirect/tables.h"
 #include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/transform3d.h"
+#include "std/common/dwg/dwgblock.h"
+#include "std/common/dwg/layersnap.h"
+#include "std/common/dwg/model.h"
 #include "tests/support/curdrawing_fixture.h"
 #include "tests/support/product_classes.h"
 #include "tests/t3d/scenekit.h"
@@ -757,4 +763,45 @@ TEST_F(Q5ShelfTest, AWallSectionDraggedInJoinsTheFreeEndOfATurnedWallSection)
         EXPECT_NEAR(heights->cells[heights->last], 2.0, 1e-12) << side;
         EndAnyAnimation();
     }
+}
+
+// Carried near a wall line of an imported plan whose layer snaps, a section meets the line with its
+// back, on the side it comes from, turned to face the line.
+TEST_F(Q5ShelfTest, ASectionCarriedNearAnImportedWallLineMeetsItWithItsBack)
+{
+    InitDwgBlockClass();
+    AddDwgLayerSnapType(&DravikSnap::ShelfBack);
+    struct Clear {
+        ~Clear() { DeleteDwgModel(); }
+    } clear;
+    CRoot* model = GetDwgModel(true);
+    model->EnsureDefaults();
+    const DwgHandle cont = model->FindLineType("Continuous")->GetHandle();
+    auto* wall = new CLayer("A-WALL", "", cont, 0, CColor::Index(7), -3, CLayer::kOn, model,
+                            model->NewHandle());
+    model->AddLayer(wall);
+    wall->SetSnapTo(true);
+    auto* line = new CEntLine(CPoint3D(0, 0, 0), CPoint3D(4000, 0, 0), wall->GetHandle(), cont,
+                              model->GetModelSpace(), model->NewHandle());
+    model->GetModelSpace()->AddEntity(line);
+    // The line from (1, 3) to (5, 3) in the plan.
+    Snapper* plan = NewDwgBlockSnapper(line, MakePoint(0, 0), MakePoint(1, 3), 0.001, 0);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_NE(plan->attach, nullptr);
+    for (const auto& [side, turn] : {std::pair {1.0, 0.0}, std::pair {-1.0, kPi}}) {
+        Snapper* s = NewSection(nullptr);
+        const PointValue p = MakePoint(3, 3 + side * 0.3);
+        BeginInsertAnimation(s, p, 0, MakePoint(0, 0), 0);
+        PutAnimateSnapAttach(nullptr, nullptr);
+        ObjSlot<void (*)(Snapper*, PointValue)>(s, 14)(s, p);
+        Attach* met = GetAnimateAttach();
+        EXPECT_TRUE(met && met->obj == plan) << side;
+        EXPECT_EQ(GetAnimateSnap() ? GetSnapName(GetAnimateSnap()) : nullptr, &zn::top) << side;
+        EXPECT_NEAR(std::cos(s->rot - turn), 1, 1e-9) << side;
+        const PointValue back = TransformObjPos(s, FindSnap(s, &zn::top)->p);
+        EXPECT_NEAR(back.y, 3, 1e-4) << side;
+        EXPECT_NEAR(back.x, 3, 0.05) << side;
+        EndAnyAnimation();
+    }
+    RemoveDwgLayerSnapType(&DravikSnap::ShelfBack);
 }

@@ -218,7 +218,8 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
         if (tw < d || std::fabs(d - tw) < kTol)
             return Decline(obj, p, attach, 8, &gDeclineDownLine);
     }
-    if (Int(obj, &DravikProp::WheelType) != Int(other, &DravikProp::WheelType))
+    // Wheels matter between the series' own objects; a plan's wall line has none.
+    if (DravikIs2D(other) && Int(obj, &DravikProp::WheelType) != Int(other, &DravikProp::WheelType))
         return Refuse(obj, p);
 
     PointValue q = placement->point;
