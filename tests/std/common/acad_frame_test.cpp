@@ -23,6 +23,7 @@
 #include "kernel/core/deadpool.h"
 #include "kernel/core/io.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
@@ -168,7 +169,11 @@ TEST_F(ACadFrames, TwoFramesOfAnOlderDrawingBecomeLinkedDrawingsWithOneNotice)
         FlushDeadpool();
         std::vector<Snapper*> objs = Objects();
         ASSERT_EQ(objs.size(), 2u);
-        for (Snapper* obj : objs) ASSERT_TRUE(IsACad3Object(obj)) << ObjClass(obj)->name;
+        for (Snapper* obj : objs) {
+            ASSERT_TRUE(IsACad3Object(obj)) << ObjClass(obj)->name;
+            // Drawn in the window, as the objects the read made are.
+            EXPECT_NE(GetLinkDrawMode(GetObjViewLink(obj)), kDrawModeHidden);
+        }
         ASSERT_EQ(gFrameNotices.size(), 1u);
         EXPECT_NE(gFrameNotices[0].text.find(gone), std::string::npos) << gFrameNotices[0].text;
         EXPECT_EQ(gFrameNotices[0].text.find(kept), std::string::npos) << gFrameNotices[0].text;
