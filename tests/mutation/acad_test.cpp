@@ -2,6 +2,8 @@
 // written from the codec's fixtures, read back damaged into a new model, counted, drawn, put into
 // 3D and gathered for the Viz3I file.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "std/common/acad/model.h"
 #include "std/common/acad/storage.h"
 #include "tests/mutation/readers_fixture.h"
+#include "tests/std/common/acad_oldform.h"
 
 namespace mutation {
 
@@ -96,6 +99,43 @@ TEST_F(Readers, ACad3ModelSection)
     };
     spec.reset = [] { ResetBinErrorCount(); };
     Run(spec);
+
+    // The layouts of older versions, each read at its own version (the first word of a seed).
+    std::vector<std::filesystem::path> older;
+    for (int32_t v : {403, 412, 413, 414, 416, 420, 421, 426}) {
+        const std::filesystem::path seed = SeedFolder() / ("acad3-" + std::to_string(v) + ".bin");
+        const std::filesystem::path body = SeedFolder() / "acad3-body.bin";
+        ASSERT_TRUE(acad_oldform::WriteOldForm(body.string().c_str(), v, kEnd));
+        std::ifstream in(body, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        in.close();
+        const char word[4] = {0, 0, char(v >> 8), char(v & 0xFF)};
+        WriteFileBytes(seed, std::string(word, 4) + bytes);
+        std::filesystem::remove(body);
+        older.push_back(seed);
+    }
+    ReaderSpec old {"ACad3 model section of older versions", older, CaseFile("acad3old.bin")};
+    old.text = false;
+    old.truncationFails = true;
+    old.read = [](const std::string& path) {
+        ResetBinErrorCount();
+        PutACad3Model(NewACad3Model());
+        if (!BinOpen(path.c_str(), "rb")) return false;
+        struct Closer {
+            ~Closer() { BinClose(); }
+        } closer;
+        SetBinLoadVersion(BinGetInt());
+        if (!LoadACad3ModelSection()) return false;
+        int32_t ok = 0;
+        ACad3Data* data = LoadACad3DataValue(&ok);
+        std::unordered_map<const ACad3LayerRec*, int64_t> uses;
+        if (data) CountLayerUse(data->ents, &uses);
+        if (data) DeleteGraph(MakeACad3DataGraph(data));
+        FreeData(data);
+        return ok && BinGetInt() == kEnd && BinErrorCount() == 0;
+    };
+    old.reset = [] { ResetBinErrorCount(); };
+    Run(old);
 
     PutACad3Model(nullptr);
     SetACad3DataSource(nullptr);
