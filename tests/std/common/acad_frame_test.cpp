@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,35 @@ TEST_F(ACadFrames, TwoFramesOfAnOlderDrawingBecomeLinkedDrawingsWithOneNotice)
         ASSERT_EQ(gFrameNotices.size(), 1u);
         EXPECT_NE(gFrameNotices[0].text.find(gone), std::string::npos) << gFrameNotices[0].text;
     }
+}
+
+// The package as installed: every kind the loader keeps names itself in the user's language, each
+// kind its own name.
+TEST_F(ACadFrames, EveryEntityKindHasItsNameInEnglishAndGerman)
+{
+    const int16_t kinds[] = {kACad3Line, 2,  3,  5,  6,  7,  8,  9,  11, 14,    15,    16,   19,
+                             22,         23, 25, 26, 27, 28, 29, 30, 31, 10000, 10001, 10002};
+    LoadRsLanguage("german");
+    for (const char* language : {"", "german"}) {
+        SetRsLanguage(*language ? language : "default");
+        std::set<std::string> names;
+        for (int16_t kind : kinds) {
+            ACad3Ent e;
+            e.header.kind = kind;
+            const std::string key = ACad3EntNameKey(kind), name = GetACad3EntName(&e);
+            EXPECT_FALSE(key.empty()) << kind;
+            EXPECT_FALSE(name.empty()) << language << " " << kind;
+            EXPECT_NE(name, key) << language << " " << kind;
+            EXPECT_TRUE(names.insert(name).second) << language << ": " << name << " twice";
+        }
+        ACad3Ent line, insert;
+        line.header.kind = kACad3Line;
+        insert.header.kind = kACad3Insert;
+        EXPECT_EQ(std::string(GetACad3EntName(&line)), *language ? "Linie" : "Line");
+        EXPECT_EQ(std::string(GetACad3EntName(&insert)), *language ? "Blockreferenz" : "Insert");
+    }
+    SetRsLanguage("default");
+    UnloadRsLanguage("german");
 }
 
 }  // namespace
