@@ -29,11 +29,13 @@
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
+#include "libs/dwg/toolkit.h"
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/frame.h"
 #include "std/common/acad/graph.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
+#include "std/common/acad/route.h"
 #include "std/common/acad/storage.h"
 #include "std/common/classes.h"
 #include "std/common/stdcommon.h"
@@ -278,4 +280,60 @@ TEST_F(ACadFrames, EveryEntityKindHasItsNameInEnglishAndGerman)
     UnloadRsLanguage("german");
 }
 
+std::vector<int32_t> gCritical;
+int16_t RecordCritical(int32_t code)
+{
+    gCritical.push_back(code);
+    return 0;
+}
+
+// The codec's critical errors: a file that cannot be read and damaged data are told at once; the
+// route's handler answers each code and reports memory refused and an overrun in the package's
+// words.
+TEST_F(ACadFrames, TheCodecTellsItsCriticalErrorsAndTheRouteAnswersThem)
+{
+    dwg::SetCriticalErrorHandler(&RecordCritical);
+    gCritical.clear();
+    const fs::path damaged = dir_ / "damaged.dxf", notDrawing = dir_ / "note.txt";
+    std::ofstream(damaged, std::ios::binary) << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nx\n";
+    std::ofstream(notDrawing, std::ios::binary) << "a note";
+    struct Case {
+        fs::path file;
+        std::vector<int32_t> told;
+    } const cases[] = {
+        {dir_ / "gone.dxf", {1}},
+        {damaged, {6}},
+        {notDrawing, {}},
+        {dir_ / "plan.dxf", {}},
+    };
+    for (const Case& c : cases) {
+        gCritical.clear();
+        dwg::Drawing* d = dwg::OpenDrawing(c.file.string().c_str());
+        EXPECT_EQ(d != nullptr, c.file.filename() == "plan.dxf") << c.file;
+        if (d) dwg::CloseDrawing(d);
+        EXPECT_EQ(gCritical, c.told) << c.file << ": " << dwg::LastErrorText();
+    }
+    dwg::SetCriticalErrorHandler(nullptr);
+
+    const struct {
+        int32_t code;
+        int16_t answer;
+        const char* reported;  // resource key, or none
+    } answers[] = {{1, 0, nullptr}, {2, 0, "ACad3MallocFailed"},  {3, 2, nullptr},
+                   {4, 0, nullptr}, {5, 0, "ACad3BufferOverrun"}, {6, 0, nullptr},
+                   {99, 0, nullptr}};
+    for (const auto& a : answers) {
+        Reports().clear();
+        EXPECT_EQ(ACad3CriticalError(a.code), a.answer) << a.code;
+        if (a.reported) {
+            ASSERT_EQ(Reports().size(), 1u) << a.code;
+            EXPECT_NE(Reports()[0].find(GetRs("StdCommon", a.reported)), std::string::npos)
+                << Reports()[0];
+            EXPECT_NE(std::string(GetRs("StdCommon", a.reported)), a.reported);
+        } else {
+            EXPECT_TRUE(Reports().empty()) << a.code << ": " << Reports()[0];
+        }
+    }
+    Reports().clear();
+}
 }  // namespace
