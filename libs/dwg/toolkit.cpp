@@ -17,6 +17,17 @@ struct LastState {
     char text[240] = "";
 };
 LastState last;
+CriticalErrorFn critical = nullptr;
+
+void TellCritical(int32_t error)
+{
+    const int32_t code = error == kCannotOpen    ? 1
+                         : error == kNoMemory    ? 2
+                         : error == kCannotWrite ? 4
+                         : error == kDamaged     ? 6
+                                                 : 0;
+    if (code && critical) critical(code);
+}
 
 void Clear()
 {
@@ -43,6 +54,7 @@ template <class F> bool Guard(F&& body)
     } catch (const std::bad_alloc&) {
         Set(kNoMemory, Version::Unknown, "Not enough memory");
     }
+    TellCritical(last.error);
     return false;
 }
 
@@ -148,6 +160,8 @@ void BmpFromDib(const uint8_t* dib, size_t length, Vec<uint8_t>& bmp)
 }
 
 }  // namespace detail
+
+void SetCriticalErrorHandler(CriticalErrorFn handler) { critical = handler; }
 
 int32_t LastError() { return last.error; }
 const char* LastErrorText() { return last.text; }

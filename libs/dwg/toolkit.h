@@ -36,6 +36,12 @@ enum class FileKind : int16_t {
     Dxb = 2,
 };
 
+// Told at once of a failure of the kinds a host may want to hear of: 1 a file that could not be
+// read, 2 memory refused, 4 a write given up, 6 damaged data (3, a full disk, and 5, an overrun,
+// are the host's own). The answer is the host's; the call fails either way.
+using CriticalErrorFn = int16_t (*)(int32_t code);
+void SetCriticalErrorHandler(CriticalErrorFn handler);
+
 // The last error of the calling program's last call, and its text (English).
 int32_t LastError();
 const char* LastErrorText();

@@ -13,6 +13,16 @@ apart from the program:
     dwgmodel_check.py make-linked DIR  writes DIR/linked-a.dxf (a 5 x 4 m frame) and
                                        DIR/linked-b.dxf (the frame with its diagonals and a
                                        cross through its middle)
+    dwgmodel_check.py make-frames DIR WINDIR VERSION
+                                       writes DIR/frame-plan.dxf (a 5 x 4 m frame with a cross)
+                                       and DIR/frames-VERSION.zr, a drawing of that file version
+                                       (304 or 316) holding two drawing frames as that version
+                                       stored them: one of WINDIR\\frame-plan.dxf at (4, 5), one
+                                       of WINDIR\\gone-plan.dxf (no such file) at (11, 5)
+    dwgmodel_check.py frames FILE.zr WINPATH..
+                                       the saved drawing holds no frame, one ACad3 object for each
+                                       WINPATH and a model section whose drawings, all linked,
+                                       name exactly the WINPATHs
     dwgmodel_check.py objects FILE.zr CLASS=N..
                                        the saved drawing holds N objects of each package:class
                                        (tests/std/common/stddrawing.py reads their heads)
@@ -83,6 +93,107 @@ def make_linked(folder):
         for a, b in lines:
             msp.add_line(a, b)
         doc.saveas(os.path.join(folder, name))
+
+
+FRAME_SYMBOLS = [(2001, "StdCommon:property(ACad)")]
+
+
+def frame_object(w, ident, path, position, version):
+    """An ACadFrame record as the objects section of a 304 or 316 drawing holds it: no snaps,
+    attaches or connections, one property (the frame: its file, then below 305 one double, the
+    drawing units per metre, from 305 on the scale and the unit in metres, and a word)."""
+    w.byte(1), w.byte(35), w.int(0x767931EA), w.int(ident)
+    w.byte(38), w.str("StdCommon"), w.byte(20), w.str("ACadFrame")
+    w.byte(21), w.int(0), w.byte(39), w.int(0xFFFF)
+    w.byte(22), w.point(*position), w.byte(23), w.real(0.0), w.byte(24), w.bool(0)
+    for tag in (25, 27, 28):
+        w.byte(1), w.byte(tag), w.int(0), w.byte(2)
+    w.byte(1), w.byte(29), w.int(1)
+    w.int(FRAME_SYMBOLS[0][0])
+    w.str(path)
+    if version < 305:
+        w.real(1000.0)
+    else:
+        w.real(1.0)
+        w.real(0.001)
+    w.int(0)
+    w.byte(2)
+    w.byte(36), w.int(0xD9DAAF10)
+
+
+def frames_drawing(folder_win, version):
+    import stddrawing
+
+    w = stddrawing.Writer()
+    w.data += bytes(128)
+    words = [0] * 32
+    words[0] = version
+    # Package sections A and B: no package data, empty directories.
+    words[1] = w.at()
+    w.int(0)
+    words[2] = w.at()
+    w.int(0)
+    words[3] = w.at()
+    w.byte(1), w.byte(31), w.byte(1), w.byte(33), w.point(-1.0, -1.0), w.byte(2)
+    w.byte(1), w.byte(34), w.real(50.0), w.byte(2), w.byte(2)
+    w.byte(37), w.int(0x343FD5B8), w.int(0), w.byte(37), w.int(0x35710308)
+    w.byte(18), w.int(0xC5F909DF)
+    frames = [(folder_win + "\\frame-plan.dxf", (4.0, 5.0)),
+              (folder_win + "\\gone-plan.dxf", (11.0, 5.0))]
+    for i, (path, at) in enumerate(frames):
+        frame_object(w, 0x10000 + 0x40 * i, path, at, version)
+    w.byte(19), w.int(0x7E8C49B3), w.int(len(frames))
+    words[8] = len(frames)
+    words[4] = w.at()
+    w.byte(1), w.byte(30), w.int(0x76741E70), w.int(len(FRAME_SYMBOLS))
+    for ident, name in FRAME_SYMBOLS:
+        w.int(ident)
+        w.str(name)
+    w.byte(2)
+    words[5], words[6] = stddrawing.PLAIN_MAGIC
+    w.data[0:128] = b"".join(struct.pack(">I", v) for v in words)
+    return bytes(w.data)
+
+
+def make_frames(folder, folder_win, version):
+    import ezdxf
+
+    doc = ezdxf.new("R2000")
+    doc.header["$INSUNITS"] = 4
+    msp = doc.modelspace()
+    for a, b in (((0, 0), (5000, 0)), ((5000, 0), (5000, 4000)), ((5000, 4000), (0, 4000)),
+                 ((0, 4000), (0, 0)), ((0, 0), (5000, 4000)), ((0, 4000), (5000, 0))):
+        msp.add_line(a, b)
+    doc.saveas(os.path.join(folder, "frame-plan.dxf"))
+    with open(os.path.join(folder, "frames-%d.zr" % version), "wb") as f:
+        f.write(frames_drawing(folder_win, version))
+
+
+def frames(path, wants):
+    import acad_section
+    import stddrawing
+
+    data = stddrawing.plain_drawing(open(path, "rb").read())
+    problems = objects(path, ["StdCommon:ACad3=%d" % len(wants), "StdCommon:ACadFrame=0"])
+    words = struct.unpack(">32i", data[:128])
+    r = stddrawing.Reader(data, words[1])
+    entries = []
+    for _ in range(r.int("directory count")):
+        r.int("directory mark")
+        entries.append((r.str("package name"), r.int("package offset")))
+    at = [o for name, o in entries if name == "StdCommon"]
+    if not at:
+        return problems + ["no StdCommon entry in section A's directory %s" % entries]
+    model, _ = acad_section.read_model(data, at[0])
+    if not model["present"]:
+        return problems + ["the drawing carries no model"]
+    details = model["details"]
+    print("drawings:", details)
+    got = sorted(d["path"].lower() for d in details)
+    if got != sorted(w.lower() for w in wants):
+        problems.append("drawings %s, not %s" % (got, sorted(wants)))
+    problems += ["%s is not linked" % d["path"] for d in details if not d["linked"]]
+    return problems
 
 
 def objects(path, wants):
@@ -191,10 +302,15 @@ def export(path):
 
 
 def main(argv):
-    if argv[0] in ("make", "make-linked"):
+    if argv[0] == "make-frames":
+        make_frames(argv[1], argv[2], int(argv[3]))
+        return 0
+    if argv[0] == "frames":
+        problems = frames(argv[1], argv[2:])
+    elif argv[0] in ("make", "make-linked"):
         (make if argv[0] == "make" else make_linked)(argv[1])
         return 0
-    if argv[0] == "model":
+    elif argv[0] == "model":
         problems = model(argv[1], argv[2:])
     elif argv[0] == "objects":
         problems = objects(argv[1], argv[2:])

@@ -6,6 +6,11 @@
 // naming the file, and the imported object stays in the drawing (saved again, the drawing file
 // still holds it).
 //
+// A drawing of an older version (304 or 316, written by dwgmodel_check.py) with two drawing
+// frames, one of a file that is there and one of a file that is gone, opens on Dravik Design in
+// English and in German with one notice in the user's language naming the missing file, shows the
+// drawing that is there, and is saved and opened again with both references kept.
+//
 // The full edition (zrsys.exe) on the default DWG route keeps its imported drawings in an exchange
 // model that the drawing file carries. A field of 1000 lines let go on the canvas, imported,
 // picked and deleted stays in that model until the next export, which drops it: the drawing saved
@@ -15,8 +20,10 @@
 // the faces and the frame, and nothing of the deleted field.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/e2e.h"
 #include "tests/e2e/mainwin.h"
@@ -306,6 +313,175 @@ TEST(DwgModelE2E, DravikDesignKeepsImportedDrawingsThroughSaveAndOpenLinkedOrNot
     EXPECT_NE(objects.find("status 0"), std::string::npos) << objects;
     fs::remove(a);
     fs::remove(b);
+}
+
+// Black pixels right of the toolbox page that were not black in the picture taken first: the
+// lines of an imported drawing, not the dotted outline or the marker of one whose file is gone.
+int BlackAdded(const harness::Capture& first, const harness::Capture& now)
+{
+    int n = 0;
+    for (int y = 0; y < now.height && y < first.height; ++y)
+        for (int x = 320; x < now.width && x < first.width; ++x)
+            n += harness::NearColour(now.At(x, y), 0, 60) &&
+                 !harness::NearColour(first.At(x, y), 0, 60);
+    return n;
+}
+
+// The dialog (other than `other`) with an OK button of the program, and the button's label.
+HWND Notice(shipped::Run& run, HWND other, std::string* button, DWORD ms)
+{
+    HWND told = nullptr;
+    WaitUntil(
+        [&] {
+            for (const char* label : {"Ok", "OK"})
+                if (HWND box = harness::WaitForDialogWithButton(run.Process(), label, 100))
+                    if (box != other && IsWindowVisible(box)) told = box, *button = label;
+            return told != nullptr;
+        },
+        ms);
+    return told;
+}
+
+// File, Open (the second entry of the file menu, in either language) with the path typed; the
+// dialog is confirmed without waiting, as the opening may show a notice.
+bool OpenByMenu(shipped::Run& run, char fileMenu, const fs::path& file)
+{
+    HWND dialog = nullptr;
+    for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+        if (attempt > 0) {
+            for (int i = 0; i < 2; i++) mainwin::Press(VK_ESCAPE);
+            Sleep(500);
+        }
+        run.Focus();
+        mainwin::AltLetter(fileMenu);
+        if (!WaitForPopupMenu(run.Process().pid, 5000)) continue;
+        mainwin::Press(VK_DOWN);
+        mainwin::Press(VK_RETURN);
+        dialog = harness::WaitForDialog(run.Process());
+    }
+    HWND edit = dialog ? harness::FindChild(dialog, "Edit") : nullptr;
+    if (!edit) return false;
+    const std::string path = harness::ToWinPath(file.string());
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 20000);
+}
+
+struct FramesLanguage {
+    const char* name;
+    int32_t version;
+    const char* flag;
+    const char* go;
+    char fileMenu;
+    const char* title;   // of the conversion notice
+    const char* text;    // its start
+    const char* linked;  // the title of the notice of a linked drawing whose file is gone
+};
+
+const FramesLanguage kFramesLanguages[] = {
+    {"english", 304, "English", "Continue", 'F', "Converting drawing frames",
+     "This drawing holds DWG/DXF frames of an older version.", "DWG/DXF drawing"},
+    {"german", 316, "Deutsch", "Weiter", 'D', "Zeichnungsrahmen werden umgewandelt",
+     "Diese Zeichnung enth\xe4lt DWG/DXF-Rahmen einer \xe4lteren Version.", "DWG/DXF-Zeichnung"},
+};
+
+TEST(DwgModelE2E, AnOlderDrawingsFramesOpenAsLinkedDrawingsWithOneNoticeAndAreKept)
+{
+    for (const FramesLanguage& l : kFramesLanguages) {
+        SCOPED_TRACE(l.name);
+        const fs::path dir = kDir / (std::string("frames-") + l.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string winDir = harness::ToWinPath(dir.string());
+        const std::string made = Check("make-frames " + unixrun::UnixPath(dir) + " '" + winDir +
+                                           "' " + std::to_string(l.version),
+                                       dir / "made.txt");
+        const fs::path old = dir / ("frames-" + std::to_string(l.version) + ".zr");
+        ASSERT_TRUE(fs::exists(old) && fs::exists(dir / "frame-plan.dxf")) << made;
+        const std::string present = winDir + "\\frame-plan.dxf";
+        const std::string gone = winDir + "\\gone-plan.dxf";
+        const fs::path saved = dir / "frames-saved.zr", again = dir / "frames-again.zr";
+
+        std::vector<std::array<std::string, 3>> prefs;
+        if (l.fileMenu != 'F') prefs.push_back({"ZR", "Language", l.name});
+        shipped::Run run(harness::Edition::Design, {}, prefs);
+        ASSERT_TRUE(run.Ready()) << run.Why();
+        ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+        HWND flags = nullptr;
+        WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)) != nullptr; },
+                  60000);
+        ASSERT_NE(flags, nullptr) << "no flag dialog";
+        HWND language = harness::VisibleWithText(flags, "Button", l.flag);
+        HWND go = harness::VisibleWithText(flags, "Button", l.go);
+        ASSERT_TRUE(language && go) << "the flag dialog has no " << l.flag << " and " << l.go;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                SetForegroundWindow(flags);
+                harness::MouseClickCentre(language);
+                Sleep(300);
+                harness::MouseClickCentre(go);
+                return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
+            },
+            60000));
+        Sleep(1000);
+        ToolkitRoute route("zr");
+        ASSERT_NE(route.key, nullptr);
+        const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+
+        // Opened: one notice in the user's language naming the file that is gone.
+        ASSERT_TRUE(OpenByMenu(run, l.fileMenu, old)) << "File, Open did not take " << old;
+        std::string button;
+        HWND notice = Notice(run, nullptr, &button, 30000);
+        if (!notice) shipped::Run::Keep(GetDesktopWindow(), dir / "no-notice.bmp");
+        ASSERT_NE(notice, nullptr) << "opening the older drawing told nothing";
+        shipped::Run::Keep(notice, dir / "notice.bmp");
+        EXPECT_EQ(harness::WindowText(notice), l.title);
+        const std::string text = harness::DialogStaticText(notice);
+        EXPECT_NE(text.find(l.text), std::string::npos) << text;
+        EXPECT_NE(text.find(gone), std::string::npos) << text;
+        EXPECT_EQ(text.find("frame-plan.dxf"), std::string::npos) << text;
+        harness::ClickDialogButton(notice, button);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }));
+        EXPECT_EQ(Notice(run, notice, &button, 3000), nullptr) << "a second notice came";
+
+        // The drawing that is there shows.
+        EXPECT_TRUE(WaitUntil(
+            [&] { return BlackAdded(empty, harness::CaptureWindow(run.Canvas())) > 400; }, 20000))
+            << "the frame's drawing does not show";
+        shipped::Run::Keep(run.Window(), dir / "opened.bmp");
+
+        // Saved: both references; opened again: the missing file told once, both kept.
+        run.Focus();
+        ASSERT_TRUE(
+            mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string()), l.fileMenu));
+        const std::string first =
+            Check("frames " + unixrun::UnixPath(saved) + " '" + present + "' '" + gone + "'",
+                  dir / "saved.txt");
+        EXPECT_NE(first.find("status 0"), std::string::npos) << first;
+        ASSERT_TRUE(OpenByMenu(run, l.fileMenu, saved));
+        HWND missing = Notice(run, nullptr, &button, 30000);
+        ASSERT_NE(missing, nullptr) << "opening again did not say that a file is gone";
+        shipped::Run::Keep(missing, dir / "reopened-notice.bmp");
+        EXPECT_EQ(harness::WindowText(missing), l.linked);
+        const std::string told = harness::DialogStaticText(missing);
+        EXPECT_NE(told.find("gone-plan.dxf"), std::string::npos) << told;
+        harness::ClickDialogButton(missing, button);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(missing) || !IsWindowVisible(missing); }));
+        EXPECT_EQ(Notice(run, missing, &button, 3000), nullptr) << "the notice came twice";
+        EXPECT_TRUE(WaitUntil(
+            [&] { return BlackAdded(empty, harness::CaptureWindow(run.Canvas())) > 400; }, 20000))
+            << "the reopened drawing does not show the frame's drawing";
+        shipped::Run::Keep(run.Window(), dir / "reopened.bmp");
+        run.Focus();
+        ASSERT_TRUE(
+            mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(again.string()), l.fileMenu));
+        EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+        const std::string second =
+            Check("frames " + unixrun::UnixPath(again) + " '" + present + "' '" + gone + "'",
+                  dir / "again.txt");
+        EXPECT_NE(second.find("status 0"), std::string::npos) << second;
+        for (const fs::path& f : {old, saved, again, dir / "frame-plan.dxf"}) fs::remove(f);
+    }
 }
 
 }  // namespace dwgmodel_e2e

@@ -2,18 +2,35 @@
 // written from the codec's fixtures, read back damaged into a new model, counted, drawn, put into
 // 3D and gathered for the Viz3I file.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "kernel/basic/iobuf.h"
+#include "kernel/class/classinit.h"
+#include "kernel/common/prop.h"
 #include "kernel/core/binload.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/io.h"
+#include "kernel/core/ref.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
 #include "std/common/acad/body3d.h"
+#include "std/common/acad/frame.h"
 #include "std/common/acad/graph.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
 #include "std/common/acad/storage.h"
+#include "std/common/classes.h"
+#include "std/common/stdcommon.h"
+#include "std/common/stdsyms.h"
+#include "tests/mutation/drawings.h"
+#include "tests/mutation/mutator.h"
 #include "tests/mutation/readers_fixture.h"
+#include "tests/std/common/acad_oldform.h"
 
 namespace mutation {
 
@@ -97,12 +114,132 @@ TEST_F(Readers, ACad3ModelSection)
     spec.reset = [] { ResetBinErrorCount(); };
     Run(spec);
 
+    // The layouts of older versions, each read at its own version (the first word of a seed).
+    std::vector<std::filesystem::path> older;
+    for (int32_t v : {403, 412, 413, 414, 416, 420, 421, 426}) {
+        const std::filesystem::path seed = SeedFolder() / ("acad3-" + std::to_string(v) + ".bin");
+        const std::filesystem::path body = SeedFolder() / "acad3-body.bin";
+        ASSERT_TRUE(acad_oldform::WriteOldForm(body.string().c_str(), v, kEnd));
+        std::ifstream in(body, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        in.close();
+        const char word[4] = {0, 0, char(v >> 8), char(v & 0xFF)};
+        WriteFileBytes(seed, std::string(word, 4) + bytes);
+        std::filesystem::remove(body);
+        older.push_back(seed);
+    }
+    ReaderSpec old {"ACad3 model section of older versions", older, CaseFile("acad3old.bin")};
+    old.text = false;
+    old.truncationFails = true;
+    old.read = [](const std::string& path) {
+        ResetBinErrorCount();
+        PutACad3Model(NewACad3Model());
+        if (!BinOpen(path.c_str(), "rb")) return false;
+        struct Closer {
+            ~Closer() { BinClose(); }
+        } closer;
+        SetBinLoadVersion(BinGetInt());
+        if (!LoadACad3ModelSection()) return false;
+        int32_t ok = 0;
+        ACad3Data* data = LoadACad3DataValue(&ok);
+        std::unordered_map<const ACad3LayerRec*, int64_t> uses;
+        if (data) CountLayerUse(data->ents, &uses);
+        if (data) DeleteGraph(MakeACad3DataGraph(data));
+        FreeData(data);
+        return ok && BinGetInt() == kEnd && BinErrorCount() == 0;
+    };
+    old.reset = [] { ResetBinErrorCount(); };
+    Run(old);
+
     PutACad3Model(nullptr);
     SetACad3DataSource(nullptr);
     SetACad3NoticeSink(nullptr);
     SetBinFileMode(savedMode);
     SetBinLoadVersion(savedVersion);
     ResetBinErrorCount();
+}
+
+namespace {
+
+// The frame records as the drawings of versions 304 and 316 hold them.
+int32_t gFrameVersion = 0;
+void WriteOldFrame(PropertyHolder*, intptr_t value)
+{
+    const auto* rec = reinterpret_cast<const ACadFrameRec*>(value);
+    BinPutStr(rec->path.c_str());
+    if (gFrameVersion < 305) {
+        BinPutReal(1 / rec->unit);
+    } else {
+        BinPutReal(rec->scale);
+        BinPutReal(rec->unit);
+    }
+    BinPutInt(rec->word);
+}
+void WriteNoFrame(PropertyHolder*, intptr_t) { }
+
+}  // namespace
+
+// Older drawings with drawing frames, one of a file that is there and one of a file that is gone,
+// opened damaged through the drawing reader: the frame records and the objects that hold them.
+TEST_F(Readers, OlderDrawingsWithDrawingFrames)
+{
+    InitKernelSymbols();
+    RegisterCustomSymbols();
+    InitClassLayer();
+    InitStdCommon();
+    RegisterStdCommonClasses();
+    UsePlan();
+    InitRefTabs();
+    SetACad3NoticeSink(&Quiet);
+    PutACad3Model(NewACad3Model());
+    auto* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "ACadFrame"));
+    ASSERT_NE(klass, nullptr);
+    std::filesystem::create_directories(SeedFolder());
+    const std::string there = (kTestData / "libs/dwg/data/entities-2000.dxf").string();
+    std::vector<std::filesystem::path> seeds;
+    for (int32_t v : {304, 316}) {
+        int32_t i = 0;
+        for (const std::string& path : {there, (SeedFolder() / "gone.dxf").string()}) {
+            Snapper* obj = NewSnapper(klass, 10);
+            auto* rec = new ACadFrameRec;
+            rec->path = path;
+            rec->scale = v < 305 ? 1 : 2;
+            rec->unit = 0.001;
+            PutStructProp(obj, &StdCommonProp::ACad, reinterpret_cast<intptr_t>(rec));
+            SetObjPos(obj, 1 + 6 * i++, 2);
+            Plan().push_back(obj);
+        }
+        const std::filesystem::path seed = SeedFolder() / ("frames-" + std::to_string(v) + ".zr");
+        gFrameVersion = v;
+        PutPropSaveMethod(&StdCommonProp::ACad, &WriteOldFrame);
+        ASSERT_TRUE(SaveDrawing(seed.string().c_str(), 0, 0, 0, 0, nullptr));
+        PutPropSaveMethod(&StdCommonProp::ACad, &WriteNoFrame);
+        ClearPlan();
+        FreeRefTabs();
+        std::fstream f(seed, std::ios::in | std::ios::out | std::ios::binary);
+        const char word[4] = {0, 0, char(v >> 8), char(v & 0xFF)};
+        f.write(word, 4);
+        ASSERT_TRUE(f.good());
+        f.close();
+        // Read back whole first.
+        ASSERT_TRUE(ReadsWholeDrawing(seed.string())) << v;
+        FlushDeadpool();
+        ClearPlan();
+        FreeRefTabs();
+        seeds.push_back(seed);
+    }
+
+    ReaderSpec spec = DrawingReaderSpec("older drawing with frames", seeds, CaseFile("x.zr"));
+    // The frames read go to the pool as they are told loaded.
+    spec.reset = [] {
+        FlushDeadpool();
+        ClearPlan();
+        FreeRefTabs();
+    };
+    Run(spec);
+    SetACad3NoticeSink(nullptr);
+    PutACad3Model(nullptr);
+    FreeDrawingModules();
 }
 
 }  // namespace mutation

@@ -31,8 +31,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 // The plan graph's bounds against damaged or hostile drawings, here too.
-constexpr int64_t kMostExpanded = 500000;
-constexpr int64_t kMostPieces = 1500000;
+constexpr int64_t kMostExpanded = 200000;
+constexpr int64_t kMostPieces = 800000;
 
 struct P3 {
     double x, y, z;
@@ -55,6 +55,7 @@ struct Ctx {
     std::string layer;
     ACad3Body3DCount count;
     int64_t expanded = 0, pieces = 0;
+    std::vector<P3> corners;  // a face's corners, one buffer for all
     bool Full() const { return expanded >= kMostExpanded || pieces >= kMostPieces; }
 };
 
@@ -105,7 +106,8 @@ void Dress(Ctx& c, Obj3D prim, rgb colour)
 
 void Face(Ctx& c, rgb colour, const std::vector<P3>& corners)
 {
-    std::vector<P3> pts;
+    std::vector<P3>& pts = c.corners;
+    pts.clear();
     for (const P3& p : corners)
         if (pts.empty() || std::fabs(p.x - pts.back().x) + std::fabs(p.y - pts.back().y) +
                                    std::fabs(p.z - pts.back().z) >
@@ -117,7 +119,8 @@ void Face(Ctx& c, rgb colour, const std::vector<P3>& corners)
                                  1e-12)
         pts.pop_back();
     if (pts.size() < 3) return;
-    Mesh& m = c.meshes[colour];
+    // The Viz3I export gathers by layer alone: the faces by colour would only double its memory.
+    Mesh& m = c.layers ? (*c.layers)[c.layer] : c.meshes[colour];
     const int32_t first = static_cast<int32_t>(m.positions.size() / 3);
     for (const P3& p : pts) {
         m.positions.push_back(static_cast<float>(p.x));
@@ -126,14 +129,6 @@ void Face(Ctx& c, rgb colour, const std::vector<P3>& corners)
     }
     m.sizes.push_back(static_cast<int32_t>(pts.size()));
     for (int32_t i = 0; i < static_cast<int32_t>(pts.size()); i++) m.indices.push_back(first + i);
-    if (c.layers) {
-        Mesh& l = (*c.layers)[c.layer];
-        const int32_t at = static_cast<int32_t>(l.positions.size() / 3);
-        l.positions.insert(l.positions.end(), m.positions.end() - 3 * long(pts.size()),
-                           m.positions.end());
-        l.sizes.push_back(static_cast<int32_t>(pts.size()));
-        for (int32_t i = 0; i < static_cast<int32_t>(pts.size()); i++) l.indices.push_back(at + i);
-    }
     c.pieces++;
     c.count.faces++;
 }
@@ -646,9 +641,13 @@ void OptimiseMesh(Mesh* m, double tolerance)
         remap[v] = it->second;
     }
     std::vector<int32_t> sizes, indices;
+    sizes.reserve(m->sizes.size());
+    indices.reserve(m->indices.size());
     size_t at = 0;
+    // One buffer for every face: a plan of a million faces would make as many small ones.
+    std::vector<int32_t> face;
     for (int32_t n : m->sizes) {
-        std::vector<int32_t> face;
+        face.clear();
         for (int32_t i = 0; i < n; i++) {
             const int32_t q = remap[size_t(m->indices[at + size_t(i)])];
             if (face.empty() || face.back() != q) face.push_back(q);

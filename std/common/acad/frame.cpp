@@ -147,7 +147,9 @@ Snapper* ConvertACadFrame(const char* path, double x, double y, double rotation,
     for (auto& e : data.ents) ACad3EntDelete(std::move(e));
     SetObjPos(obj, x, y);
     SetObjRot(obj, rotation);
-    InsertInView(view, obj, MakePoint(x, y), rotation);
+    // Made after the read's own pass over its objects: shown here, or it stays hidden until the
+    // drawing is opened again.
+    RefreshLinkVisibility(InsertInView(view, obj, MakePoint(x, y), rotation));
     PutProp(obj, &zcp::dropped, 1);
     RefreshObj(obj, [&] {
         ReshapeObj(obj);

@@ -21,9 +21,10 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kChordStep = kPi / 36;
 // A damaged or hostile drawing (an array insert of 32767 x 32767 cells, blocks that insert the
 // next one twice, forty deep) would draw without end: the plan shows at most this many blocks
-// expanded and this many shapes, which is far beyond any real plan.
-constexpr int64_t kMostExpanded = 500000;
-constexpr int64_t kMostDrawn = 1500000;
+// expanded and this many shapes, which is far beyond any real plan. The plan, its 3D and its
+// Viz3I faces of such a drawing together stay well under 256 MB.
+constexpr int64_t kMostExpanded = 200000;
+constexpr int64_t kMostDrawn = 800000;
 
 struct Ctx {
     Graph* graph;

@@ -6,3 +6,7 @@
 
 // 1 when the codec is ready (or the route is not in use); a missing data file is reported once.
 int32_t InitACad3Route();
+// The codec's critical-error handler, installed by InitACad3Route: in developer mode the code's
+// name on the console; memory refused and an overrun reported once each. The answer is 2 for a
+// full disk, else 0.
+int16_t ACad3CriticalError(int32_t code);

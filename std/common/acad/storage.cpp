@@ -1400,8 +1400,11 @@ void SaveACad3DataValue(const ACad3Data* data)
     BinPutBool(data ? 1 : 0);
     if (!data) return;
     BinPutBool(data->loaded);
+    // A linked drawing's entities are read again from its file. A value without its drawing
+    // record (one of a file that had no model section) keeps its entities: nothing else holds
+    // them.
     auto* drawing = GetItemAs<ACad3DrawingRec>(data->drawingptr, kACad3DrawingItem);
-    if (!drawing || drawing->linked)
+    if (drawing && drawing->linked)
         BinPutInt(0);
     else
         SaveACad3Ents(data->ents);

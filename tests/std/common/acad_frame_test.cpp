@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,15 +24,18 @@
 #include "kernel/core/deadpool.h"
 #include "kernel/core/io.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
+#include "libs/dwg/toolkit.h"
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/frame.h"
 #include "std/common/acad/graph.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
+#include "std/common/acad/route.h"
 #include "std/common/acad/storage.h"
 #include "std/common/classes.h"
 #include "std/common/stdcommon.h"
@@ -168,7 +172,11 @@ TEST_F(ACadFrames, TwoFramesOfAnOlderDrawingBecomeLinkedDrawingsWithOneNotice)
         FlushDeadpool();
         std::vector<Snapper*> objs = Objects();
         ASSERT_EQ(objs.size(), 2u);
-        for (Snapper* obj : objs) ASSERT_TRUE(IsACad3Object(obj)) << ObjClass(obj)->name;
+        for (Snapper* obj : objs) {
+            ASSERT_TRUE(IsACad3Object(obj)) << ObjClass(obj)->name;
+            // Drawn in the window, as the objects the read made are.
+            EXPECT_NE(GetLinkDrawMode(GetObjViewLink(obj)), kDrawModeHidden);
+        }
         ASSERT_EQ(gFrameNotices.size(), 1u);
         EXPECT_NE(gFrameNotices[0].text.find(gone), std::string::npos) << gFrameNotices[0].text;
         EXPECT_EQ(gFrameNotices[0].text.find(kept), std::string::npos) << gFrameNotices[0].text;
@@ -243,4 +251,89 @@ TEST_F(ACadFrames, TwoFramesOfAnOlderDrawingBecomeLinkedDrawingsWithOneNotice)
     }
 }
 
+// The package as installed: every kind the loader keeps names itself in the user's language, each
+// kind its own name.
+TEST_F(ACadFrames, EveryEntityKindHasItsNameInEnglishAndGerman)
+{
+    const int16_t kinds[] = {kACad3Line, 2,  3,  5,  6,  7,  8,  9,  11, 14,    15,    16,   19,
+                             22,         23, 25, 26, 27, 28, 29, 30, 31, 10000, 10001, 10002};
+    LoadRsLanguage("german");
+    for (const char* language : {"", "german"}) {
+        SetRsLanguage(*language ? language : "default");
+        std::set<std::string> names;
+        for (int16_t kind : kinds) {
+            ACad3Ent e;
+            e.header.kind = kind;
+            const std::string key = ACad3EntNameKey(kind), name = GetACad3EntName(&e);
+            EXPECT_FALSE(key.empty()) << kind;
+            EXPECT_FALSE(name.empty()) << language << " " << kind;
+            EXPECT_NE(name, key) << language << " " << kind;
+            EXPECT_TRUE(names.insert(name).second) << language << ": " << name << " twice";
+        }
+        ACad3Ent line, insert;
+        line.header.kind = kACad3Line;
+        insert.header.kind = kACad3Insert;
+        EXPECT_EQ(std::string(GetACad3EntName(&line)), *language ? "Linie" : "Line");
+        EXPECT_EQ(std::string(GetACad3EntName(&insert)), *language ? "Blockreferenz" : "Insert");
+    }
+    SetRsLanguage("default");
+    UnloadRsLanguage("german");
+}
+
+std::vector<int32_t> gCritical;
+int16_t RecordCritical(int32_t code)
+{
+    gCritical.push_back(code);
+    return 0;
+}
+
+// The codec's critical errors: a file that cannot be read and damaged data are told at once; the
+// route's handler answers each code and reports memory refused and an overrun in the package's
+// words.
+TEST_F(ACadFrames, TheCodecTellsItsCriticalErrorsAndTheRouteAnswersThem)
+{
+    dwg::SetCriticalErrorHandler(&RecordCritical);
+    gCritical.clear();
+    const fs::path damaged = dir_ / "damaged.dxf", notDrawing = dir_ / "note.txt";
+    std::ofstream(damaged, std::ios::binary) << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nx\n";
+    std::ofstream(notDrawing, std::ios::binary) << "a note";
+    struct Case {
+        fs::path file;
+        std::vector<int32_t> told;
+    } const cases[] = {
+        {dir_ / "gone.dxf", {1}},
+        {damaged, {6}},
+        {notDrawing, {}},
+        {dir_ / "plan.dxf", {}},
+    };
+    for (const Case& c : cases) {
+        gCritical.clear();
+        dwg::Drawing* d = dwg::OpenDrawing(c.file.string().c_str());
+        EXPECT_EQ(d != nullptr, c.file.filename() == "plan.dxf") << c.file;
+        if (d) dwg::CloseDrawing(d);
+        EXPECT_EQ(gCritical, c.told) << c.file << ": " << dwg::LastErrorText();
+    }
+    dwg::SetCriticalErrorHandler(nullptr);
+
+    const struct {
+        int32_t code;
+        int16_t answer;
+        const char* reported;  // resource key, or none
+    } answers[] = {{1, 0, nullptr}, {2, 0, "ACad3MallocFailed"},  {3, 2, nullptr},
+                   {4, 0, nullptr}, {5, 0, "ACad3BufferOverrun"}, {6, 0, nullptr},
+                   {99, 0, nullptr}};
+    for (const auto& a : answers) {
+        Reports().clear();
+        EXPECT_EQ(ACad3CriticalError(a.code), a.answer) << a.code;
+        if (a.reported) {
+            ASSERT_EQ(Reports().size(), 1u) << a.code;
+            EXPECT_NE(Reports()[0].find(GetRs("StdCommon", a.reported)), std::string::npos)
+                << Reports()[0];
+            EXPECT_NE(std::string(GetRs("StdCommon", a.reported)), a.reported);
+        } else {
+            EXPECT_TRUE(Reports().empty()) << a.code << ": " << Reports()[0];
+        }
+    }
+    Reports().clear();
+}
 }  // namespace

@@ -283,11 +283,11 @@ TEST_F(ACad3Graph, DamagedMeshesAndSelfInsertingBlocksDrawWhatHoldsTogether)
     cases.push_back({"face of no corners", polyface({0, 1, 2}), 0});
     cases.push_back({"face of a negative count", polyface({-3, 1, 2, 3}), 0});
     cases.push_back({"a block inserting itself: its line once", insert(), 1});
-    // A damaged array count would draw for hours: half a million blocks are expanded, no more (each
-    // cell's own insert of the block among them, refused).
+    // A damaged array count would draw for hours: two hundred thousand blocks are expanded, no
+    // more (each cell's own insert of the block among them, refused).
     ACad3EntPtr array = insert();
     array->payload->i[0] = array->payload->i[1] = 30000;
-    cases.push_back({"an array of 30000 x 30000 cells", std::move(array), 250000});
+    cases.push_back({"an array of 30000 x 30000 cells", std::move(array), 100000});
     for (Case& c : cases) {
         Graph* g = NewGraph();
         AddACad3EntGraph(g, c.ent.get(), nullptr, 1);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/rs.h"
 #include "kernel/core/binload.h"
+#include "kernel/core/io.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/surface/surface.h"
 #include "std/common/acad/colour.h"
@@ -29,6 +31,7 @@
 #include "std/common/acad/storage.h"
 #include "std/common/acad/transform.h"
 #include "std/common/acad/undo.h"
+#include "tests/std/common/acad_oldform.h"
 #include "tests/support/report_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -798,368 +801,148 @@ TEST_F(ACad3File, DamagedSectionsFailAndRegisterNothing)
     ResetBinErrorCount();
 }
 
-// A section as the writer of a file version laid it out, with one record of each kind: keys
-// 1 drawing, 2 text style, 3 dimension style, 4 line type, 5 layer, 6 alias, 7 block.
-void Key(int32_t id)
+// What a section of file version v holds, as read into the current model: what the version
+// stores, and the defaults where it stores nothing.
+void ExpectGateModel(int32_t v, const ACad3Data& d)
 {
-    BinPutInt(0);
-    BinPutInt(id);
-}
-void P3(double x, double y, double z)
-{
-    BinPutReal(x);
-    BinPutReal(y);
-    BinPutReal(z);
-}
-void Header(int32_t kind, int32_t layer)
-{
-    BinPutInt(kind);
-    Key(0);
-    Key(layer);
-    Key(4);
-    Key(0);
-    BinPutReal(0);   // thickness
-    BinPutInt(256);  // by layer
-    P3(0, 0, 1);     // extrusion
-    BinPutReal(1);
-    BinPutByte(2);
-    BinPutInt(0);
-    BinPutInt(-1);
-    Key(0);
-    Key(0);
-}
-void WriteSectionAs(int32_t v)
-{
-    BinPutBool(1);
-    Key(99);  // the scratch handle
-    if (v > 421) BinSaveSurfaceTable(nullptr);
-    BinPutInt(1);
-    if (v > 426) BinPutStr("6f1c2b0e-1d2a-4c3b-9a8e-0123456789ab");
-    Key(1);
-    if (v > 420) Key(1);
-    if (v > 412) {
-        BinPutInt(1);
-        Key(1);
-        Key(0);
-        BinPutStr("txt");
-        BinPutByte(0);
-        BinPutShort(0);
-        BinPutByte(0);
-        BinPutByte(0);
-        BinPutStr("Notes");
-        BinPutStr("");
-        for (int i = 0; i < 4; i++) BinPutReal(i);
-        Key(2);
-        Key(0);
-        BinPutInt(0);
-    }
-    if (v > 414) {
-        BinPutInt(1);
-        Key(0);
-        BinPutShort(0);
-        BinPutByte(0);
-        BinPutByte(0);
-        BinPutStr("Plan");
-        for (const char* c = "sbbddSdshhhdsssddddddbSdbdbbdbdbbbddddbbbbsbsbssbbbbsbbsbssshss"; *c;
-             c++) {
-            switch (*c) {
-            case 'b':
-                BinPutByte(1);
-                break;
-            case 's':
-                BinPutShort(2);
-                break;
-            case 'd':
-                BinPutReal(2.5);
-                break;
-            case 'S':
-                BinPutStr("mm");
-                break;
-            default:
-                Key(0);
-                break;
-            }
-        }
-        Key(3);
-        Key(0);
-        Key(0);
-        BinPutInt(0);
-    }
-    BinPutInt(1);  // line types
-    Key(1);
-    Key(0);
-    BinPutByte(0);
-    BinPutInt(0);
-    BinPutStr("Dashed");
-    BinPutStr("- - -");
-    BinPutByte(0);
-    BinPutByte(0);
-    BinPutInt(2);
-    BinPutReal(10);
-    Key(4);
-    Key(0);
-    BinPutStr("");
-    BinPutInt(0);
-    Key(0);
-    BinPutInt(2);
-    for (double length : {6.0, -4.0}) {
-        BinPutReal(length);
-        BinPutInt(0);
-        for (int i = 0; i < 4; i++) BinPutReal(0);
-        Key(0);
-        BinPutInt(0);
-        BinPutInt(0);
-    }
-    BinPutInt(1);  // layers
-    Key(0);
-    BinPutInt(0);
-    BinPutInt(3);
-    BinPutByte(0);
-    BinPutStr("A-WALL");
-    Key(4);
-    Key(5);
-    Key(0);
-    BinPutInt(0);
-    Key(0);
-    BinPutInt(0);
-    BinPutInt(0);
-    Key(0);
-    for (int on : {1, 0, 0, 0}) BinPutBool(on);
-    Key(1);
-    if (v > 413) {
-        BinPutInt(2);
-        BinPutReal(0.1);
-        BinPutReal(2.6);
-    }
-    if (v > 414) {
-        BinPutInt(1);
-        Key(6);
-        Key(5);
-        BinPutInt(kACad3LayerItem);
-    }
-    BinPutInt(1);  // blocks
-    BinPutInt(0);
-    Key(0);
-    Key(0);
-    BinPutByte(0);
-    BinPutStr("DOOR");
-    BinPutByte(0);
-    BinPutByte(0);
-    Key(7);
-    BinPutByte(0);
-    BinPutByte(0);
-    Key(0);
-    BinPutStr("");
-    BinPutInt(0);
-    P3(0, 0, 0);
-    Key(1);
-    BinPutInt(1);  // the block's entities: a line on the layer, or on its alias
-    Header(kACad3Line, v > 414 ? 6 : 5);
-    P3(0, 0, 0);
-    P3(900, 0, 0);
-    // Drawing details.
-    BinPutReal(0.1);
-    BinPutReal(0.01);
-    BinPutReal(50);
-    for (char c : std::string(kACad3ViewportLayout)) {
-        switch (c) {
-        case 'b':
-            BinPutByte(0);
-            break;
-        case 'i':
-            BinPutInt(0);
-            break;
-        case 'd':
-            BinPutReal(0);
-            break;
-        case '2':
-            BinPutReal(0), BinPutReal(0);
-            break;
-        case '3':
-            P3(0, 0, 0);
-            break;
-        case 'S':
-            BinPutStr("");
-            break;
-        default:
-            Key(0);
-            break;
-        }
-    }
-    BinPutByte(1);
-    BinPutStr("C:\\plans\\flat.dxf");
-    Key(0);
-    BinPutInt(-7);
-    BinPutBool(1);
-    BinPutBool(1);
-    BinPutBool(1);
-    if (v > 410) BinPutBool(0);
-    if (v > 411) {
-        BinPutBool(1);
-        BinPutReal(0.01);
-    }
-    if (v > 418) BinPutBool(1);
-    if (v > 420) BinPutReal(2);
-}
-void WriteValueAs(int32_t v)
-{
-    BinPutBool(1);
-    BinPutBool(1);
-    BinPutInt(4);
-    Header(kACad3Insert, 5);
-    P3(100, 200, 0);
-    for (double d : {1.0, 1.0, 1.0, 0.0, 0.0, 0.0}) BinPutReal(d);
-    BinPutInt(1);
-    BinPutInt(1);
-    Key(7);
-    BinPutInt(0);  // no attributes
-    Header(kACad3Text, 5);
-    P3(5, 5, 0);
-    for (double d : {250.0, 0.0, 1.0, 0.0}) BinPutReal(d);
-    BinPutByte(0);
-    BinPutByte(0);
-    BinPutByte(0);
-    BinPutReal(0);
-    BinPutReal(0);
-    if (v > 412) Key(2);
-    BinPutStr("Wohnen");
-    // A hatch: its boundary (a bulged polyline and an edge path of an arc and a spline) only
-    // from 416 on; a pattern line of two dashes and a seed in every version.
-    Header(kACad3Hatch, 5);
-    P3(0, 0, 7);
-    BinPutStr("ANSI31");
-    for (int32_t i : {0, 0, 0, 1, 1}) BinPutInt(i);  // fill, associative, 0, style, type
-    BinPutReal(0.5);
-    BinPutReal(2);
-    BinPutInt(0);
-    BinPutInt(0);
-    BinPutReal(3);
-    BinPutInt(0);
+    const ACad3Model* model = GetACad3Model();
+    EXPECT_EQ(ACad3ItemCount(model, kACad3StyleItem), v > 412 ? 1u : 0u) << v;
+    EXPECT_EQ(ACad3ItemCount(model, kACad3DimStyleItem), v > 414 ? 1u : 0u) << v;
+    EXPECT_EQ(ACad3ItemCount(model, kACad3AliasItem), v > 414 ? 1u : 0u) << v;
+    auto* layer = static_cast<ACad3LayerRec*>(GetItemByName(model, "A-WALL", 2));
+    ASSERT_NE(layer, nullptr) << v;
+    EXPECT_EQ(layer->color, 3);
+    EXPECT_EQ(GetItemAs<ACad3LTypeRec>(layer->ltype, 4)->dashes.size(), 2u);
+    EXPECT_DOUBLE_EQ(layer->height, v > 413 ? 2.6 : 0) << v;
+    ASSERT_EQ(d.ents.size(), 4u) << v;
+    auto* block = GetItemAs<ACad3BlockRec>(d.ents[0]->payload->block, kACad3BlockItem);
+    ASSERT_NE(block, nullptr) << v;
+    ASSERT_EQ(block->ents.size(), 1u);
+    // The block's line reaches the layer, through the alias where the file has one.
+    EXPECT_EQ(GetItem(block->ents[0]->header.layer, kACad3LayerItem), layer) << v;
+    EXPECT_DOUBLE_EQ(block->ents[0]->payload->p[1].x, 900);
+    EXPECT_EQ(d.ents[1]->payload->text, "Wohnen");
+    EXPECT_EQ(GetItem(d.ents[1]->payload->attrs.style, kACad3StyleItem) != nullptr, v > 412);
+    // The hatch's boundary from 416 on; its pattern and seeds always.
+    ASSERT_NE(d.ents[2]->payload->hatch, nullptr) << v;
+    const ACad3Hatch& h = *d.ents[2]->payload->hatch;
+    EXPECT_EQ(h.pattern, "ANSI31");
+    EXPECT_DOUBLE_EQ(h.scale, 2);
+    EXPECT_DOUBLE_EQ(h.pixelSize, 3);
+    ASSERT_EQ(h.paths.size(), v >= 416 ? 2u : 0u) << v;
     if (v >= 416) {
-        BinPutInt(2);
-        BinPutInt(2 | 1);
-        BinPutShort(1);
-        BinPutShort(1);
-        BinPutInt(3);
-        for (double d : {0.0, 0.0, 0.5, 10.0, 0.0, 0.0, 10.0, 10.0, 0.0}) BinPutReal(d);
-        BinPutInt(0);
-        BinPutInt(1);
-        BinPutInt(2);
-        BinPutShort(2);
-        for (double d : {5.0, 5.0, 2.0, 0.0, 3.0}) BinPutReal(d);
-        BinPutShort(1);
-        BinPutShort(4);
-        BinPutInt(3);
-        BinPutShort(0);
-        BinPutShort(0);
-        BinPutInt(2);
-        BinPutReal(0);
-        BinPutReal(1);
-        BinPutInt(2);
-        for (double d : {1.0, 2.0, 3.0, 4.0}) BinPutReal(d);
-        BinPutInt(0);
+        ASSERT_EQ(h.paths[0].points.size(), 3u);
+        EXPECT_DOUBLE_EQ(h.paths[0].bulges[0], 0.5);
+        EXPECT_DOUBLE_EQ(h.paths[0].points[2].y, 10);
+        ASSERT_EQ(h.paths[1].edges.size(), 2u);
+        EXPECT_EQ(h.paths[1].edges[0].type, 2);
+        EXPECT_DOUBLE_EQ(h.paths[1].edges[0].end, 3);
+        ASSERT_EQ(h.paths[1].edges[1].controls.size(), 2u);
+        EXPECT_DOUBLE_EQ(h.paths[1].edges[1].controls[1].y, 4);
     }
-    BinPutInt(1);
-    for (double d : {0.785, 0.0, 0.0, -2.2, 2.2}) BinPutReal(d);
-    BinPutInt(2);
-    BinPutInt(2);
-    BinPutReal(3);
-    BinPutReal(-1.5);
-    BinPutInt(1);
-    BinPutReal(4);
-    BinPutReal(4);
-    // A leader of three vertices.
-    Header(kACad3Leader, 5);
-    for (int i = 0; i < 4; i++) BinPutByte(i == 0 ? 1 : 0);
-    BinPutShort(0);
-    BinPutShort(3);
-    BinPutReal(2.5);
-    BinPutReal(10);
-    P3(0, 0, 1);
-    P3(1, 0, 0);
-    P3(0, 0, 0);
-    Key(0);
-    Key(0);
-    BinPutInt(3);
-    P3(0, -70, 0);
-    P3(3, -67, 0);
-    P3(6, -67, 0);
-    Key(1);
+    ASSERT_EQ(h.lines.size(), 1u) << v;
+    EXPECT_EQ(h.lines[0].dashes, (std::vector<double> {3, -1.5}));
+    ASSERT_EQ(h.seeds.size(), 1u) << v;
+    EXPECT_DOUBLE_EQ(h.seeds[0].x, 4);
+    const ACad3Payload& leader = *d.ents[3]->payload;
+    ASSERT_EQ(leader.points.size(), 3u) << v;
+    EXPECT_DOUBLE_EQ(leader.points[1].y, -67);
+    EXPECT_EQ(leader.i[5], 3);
+    EXPECT_DOUBLE_EQ(leader.d[1], 10);
+    ASSERT_NE(d.drawing, nullptr) << v;
+    EXPECT_EQ(d.drawing->path, "C:\\plans\\flat.dxf");
+    EXPECT_DOUBLE_EQ(d.drawing->scale, 50);
+    EXPECT_EQ(d.drawing->optimise3D, v > 411 ? 1 : 0) << v;
+    EXPECT_EQ(d.drawing->linkToFile, v > 418 ? 1 : 0) << v;
+    EXPECT_DOUBLE_EQ(d.drawing->headerScale, v > 420 ? 2 : 1) << v;
+    EXPECT_EQ(d.drawing->id.size(), 36u);
+    if (v > 426) {
+        EXPECT_EQ(d.drawing->id, "6f1c2b0e-1d2a-4c3b-9a8e-0123456789ab");
+    }
+    EXPECT_EQ(model->mainDrawing, d.drawingptr) << v;
 }
 
-TEST_F(ACad3File, EveryVersionGateReadsWhatItsFilesHold)
+// The section and one value in the layout of file version v.
+std::string OldForm(const std::filesystem::path& file, int32_t v)
 {
-    for (int32_t v : {404, 412, 413, 414, 415, 416, 420, 421, 426, 427}) {
-        PutACad3Model(NewACad3Model());
-        const std::filesystem::path file = dir() / "old.bin";
-        ASSERT_TRUE(BinOpen(file.string().c_str(), "wb"));
-        WriteSectionAs(v);
-        WriteValueAs(v);
-        BinPutInt(kEnd);
-        ASSERT_EQ(BinClose(), 0);
-        std::vector<ACad3Data*> read;
-        ASSERT_TRUE(Load(Slurp(file), 1, &read, v)) << v;
-        ASSERT_EQ(read.size(), 1u) << v;
-        const ACad3Data& d = *read[0];
-        EXPECT_EQ(ACad3ItemCount(m(), kACad3StyleItem), v > 412 ? 1u : 0u) << v;
-        EXPECT_EQ(ACad3ItemCount(m(), kACad3DimStyleItem), v > 414 ? 1u : 0u) << v;
-        EXPECT_EQ(ACad3ItemCount(m(), kACad3AliasItem), v > 414 ? 1u : 0u) << v;
-        auto* layer = static_cast<ACad3LayerRec*>(GetItemByName(m(), "A-WALL", 2));
-        ASSERT_NE(layer, nullptr) << v;
-        EXPECT_EQ(layer->color, 3);
-        EXPECT_EQ(GetItemAs<ACad3LTypeRec>(layer->ltype, 4)->dashes.size(), 2u);
-        EXPECT_DOUBLE_EQ(layer->height, v > 413 ? 2.6 : 0) << v;
-        ASSERT_EQ(d.ents.size(), 4u) << v;
-        auto* block = GetItemAs<ACad3BlockRec>(d.ents[0]->payload->block, kACad3BlockItem);
-        ASSERT_NE(block, nullptr) << v;
-        ASSERT_EQ(block->ents.size(), 1u);
-        // The block's line reaches the layer, through the alias where the file has one.
-        EXPECT_EQ(GetItem(block->ents[0]->header.layer, kACad3LayerItem), layer) << v;
-        EXPECT_DOUBLE_EQ(block->ents[0]->payload->p[1].x, 900);
-        EXPECT_EQ(d.ents[1]->payload->text, "Wohnen");
-        EXPECT_EQ(GetItem(d.ents[1]->payload->attrs.style, kACad3StyleItem) != nullptr, v > 412);
-        // The hatch's boundary from 416 on; its pattern and seeds always.
-        ASSERT_NE(d.ents[2]->payload->hatch, nullptr) << v;
-        const ACad3Hatch& h = *d.ents[2]->payload->hatch;
-        EXPECT_EQ(h.pattern, "ANSI31");
-        EXPECT_DOUBLE_EQ(h.scale, 2);
-        EXPECT_DOUBLE_EQ(h.pixelSize, 3);
-        ASSERT_EQ(h.paths.size(), v >= 416 ? 2u : 0u) << v;
-        if (v >= 416) {
-            ASSERT_EQ(h.paths[0].points.size(), 3u);
-            EXPECT_DOUBLE_EQ(h.paths[0].bulges[0], 0.5);
-            EXPECT_DOUBLE_EQ(h.paths[0].points[2].y, 10);
-            ASSERT_EQ(h.paths[1].edges.size(), 2u);
-            EXPECT_EQ(h.paths[1].edges[0].type, 2);
-            EXPECT_DOUBLE_EQ(h.paths[1].edges[0].end, 3);
-            ASSERT_EQ(h.paths[1].edges[1].controls.size(), 2u);
-            EXPECT_DOUBLE_EQ(h.paths[1].edges[1].controls[1].y, 4);
-        }
-        ASSERT_EQ(h.lines.size(), 1u) << v;
-        EXPECT_EQ(h.lines[0].dashes, (std::vector<double> {3, -1.5}));
-        ASSERT_EQ(h.seeds.size(), 1u) << v;
-        EXPECT_DOUBLE_EQ(h.seeds[0].x, 4);
-        const ACad3Payload& leader = *d.ents[3]->payload;
-        ASSERT_EQ(leader.points.size(), 3u) << v;
-        EXPECT_DOUBLE_EQ(leader.points[1].y, -67);
-        EXPECT_EQ(leader.i[5], 3);
-        EXPECT_DOUBLE_EQ(leader.d[1], 10);
-        ASSERT_NE(d.drawing, nullptr) << v;
-        EXPECT_EQ(d.drawing->path, "C:\\plans\\flat.dxf");
-        EXPECT_DOUBLE_EQ(d.drawing->scale, 50);
-        EXPECT_EQ(d.drawing->optimise3D, v > 411 ? 1 : 0) << v;
-        EXPECT_EQ(d.drawing->linkToFile, v > 418 ? 1 : 0) << v;
-        EXPECT_DOUBLE_EQ(d.drawing->headerScale, v > 420 ? 2 : 1) << v;
-        EXPECT_EQ(d.drawing->id.size(), 36u);
-        if (v > 426) {
-            EXPECT_EQ(d.drawing->id, "6f1c2b0e-1d2a-4c3b-9a8e-0123456789ab");
-        }
-        EXPECT_EQ(m()->mainDrawing, d.drawingptr) << v;
-        for (ACad3Data* x : read) {
-            for (auto& e : x->ents) ACad3EntDelete(std::move(e));
-            delete x;
-        }
+    EXPECT_TRUE(acad_oldform::WriteOldForm(file.string().c_str(), v, 0x5EA1ED));
+    return Slurp(file);
+}
+
+void FreeRead(std::vector<ACad3Data*>* read)
+{
+    for (ACad3Data* x : *read) {
+        for (auto& e : x->ents) ACad3EntDelete(std::move(e));
+        delete x;
     }
+    read->clear();
+}
+
+// Every gate: the section as that version wrote it reads with what it holds; written again (in
+// the newest form, as every save writes) and read back into a new model, it holds the same; and
+// that is written again byte for byte. The newest form itself is written back byte for byte.
+TEST_F(ACad3File, EveryVersionGateReadsWhatItsFilesHoldAndWritesItAgainInTheNewestForm)
+{
+    for (int32_t v : {404, 412, 413, 414, 415, 416, 420, 421, 426, 427, kDrawingFileVersion}) {
+        SCOPED_TRACE(v);
+        PutACad3Model(NewACad3Model());
+        const std::string old = OldForm(dir() / "old.bin", v);
+        std::vector<ACad3Data*> read;
+        ASSERT_TRUE(Load(old, 1, &read, v));
+        ASSERT_EQ(read.size(), 1u);
+        ASSERT_NO_FATAL_FAILURE(ExpectGateModel(v, *read[0]));
+        const std::vector<std::string> entities = Describe(read[0]->ents);
+        const std::string id = read[0]->drawing->id;
+        gObjects = {read[0]};
+        const std::string newest = Save({read[0]});
+        if (v > 427) {
+            size_t at = 0;
+            while (at < old.size() && at < newest.size() && old[at] == newest[at]) at++;
+            EXPECT_TRUE(newest == old)
+                << "the newest form is written back otherwise from byte " << at << " of "
+                << old.size() << " (now " << newest.size() << ")";
+        }
+        FreeRead(&read);
+
+        PutACad3Model(NewACad3Model());
+        ASSERT_TRUE(Load(newest, 1, &read));
+        ASSERT_EQ(read.size(), 1u);
+        ASSERT_NO_FATAL_FAILURE(ExpectGateModel(v, *read[0]));
+        EXPECT_EQ(Describe(read[0]->ents), entities);
+        EXPECT_EQ(read[0]->drawing->id, id);
+        gObjects = {read[0]};
+        EXPECT_TRUE(Save({read[0]}) == newest) << "written again, the newest form changed";
+        FreeRead(&read);
+        gObjects.clear();
+    }
+}
+
+// A file of version 403 has no model section: its values read with every reference null, and
+// are written again with all their entities.
+TEST_F(ACad3File, AValueOfAFileWithoutModelSectionKeepsItsEntities)
+{
+    const std::string old = OldForm(dir() / "old.bin", 403);
+    std::vector<ACad3Data*> read;
+    ASSERT_TRUE(Load(old, 1, &read, 403));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(ACad3ItemCount(m(), kACad3LayerItem), 0u);
+    EXPECT_EQ(read[0]->drawing, nullptr);
+    ASSERT_EQ(read[0]->ents.size(), 4u);
+    for (const auto& e : read[0]->ents) EXPECT_EQ(e->header.layer, nullptr);
+    EXPECT_EQ(read[0]->ents[0]->payload->block, nullptr);
+    EXPECT_EQ(read[0]->ents[1]->payload->text, "Wohnen");
+    const std::vector<std::string> entities = Describe(read[0]->ents);
+    gObjects = {read[0]};
+    const std::string newest = Save({read[0]});
+    FreeRead(&read);
+    PutACad3Model(NewACad3Model());
+    ASSERT_TRUE(Load(newest, 1, &read));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(Describe(read[0]->ents), entities);
+    gObjects = {read[0]};
+    EXPECT_TRUE(Save({read[0]}) == newest);
+    FreeRead(&read);
+    gObjects.clear();
 }
 
 TEST_F(ACad3File, ReadingAgainReplacesTheDrawingAndKeepsLayers)
@@ -1167,8 +950,9 @@ TEST_F(ACad3File, ReadingAgainReplacesTheDrawingAndKeepsLayers)
     for (int pass = 0; pass < 2; pass++) {
         const std::filesystem::path file = dir() / "again.bin";
         ASSERT_TRUE(BinOpen(file.string().c_str(), "wb"));
-        WriteSectionAs(560);
-        WriteValueAs(560);
+        acad_oldform::gKeyOrder.clear();
+        acad_oldform::WriteSectionAs(560);
+        acad_oldform::WriteValueAs(560);
         BinPutInt(kEnd);
         ASSERT_EQ(BinClose(), 0);
         ACad3LayerRec* before = static_cast<ACad3LayerRec*>(GetItemByName(m(), "A-WALL", 2));

@@ -45,6 +45,7 @@
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/pkg/pkg.h"
+#include "std/common/acad/model.h"
 #include "std/common/calc/list.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
@@ -179,8 +180,16 @@ TEST_F(StdPackage, ForAnyOtherPackageOnlyTheDefaultPartRuns)
     Slot<PkgHookFn>(std_, kSlotNewDrawing)(child_);
     EXPECT_EQ(GetObjPropOrNil(std, &StdCommonProp::MaterialListSettings), nullptr);
     EXPECT_EQ(GetObjPropOrNil(child_, &StdCommonProp::MaterialListSettings), nullptr);
+    // It starts without imported drawings: a layer of the last one's model is gone.
+    if (!GetACad3Model()) PutACad3Model(NewACad3Model());
+    auto* layer = new ACad3LayerRec;
+    layer->name = "A-WALL";
+    layer->own = NewACad3Handle(GetACad3Model());
+    ASSERT_EQ(AddLayerItem(GetACad3Model(), layer, 1), 1);
     Slot<PkgHookFn>(std_, kSlotNewDrawing)(std);
     EXPECT_NE(GetObjPropOrNil(std, &StdCommonProp::MaterialListSettings), nullptr);
+    ASSERT_NE(GetACad3Model(), nullptr);
+    EXPECT_EQ(ACad3ItemCount(GetACad3Model(), kACad3LayerItem), 0u);
 
     // The page icon: the camera's shape once the camera exists; until then, and for any other
     // package, the default's answer.
