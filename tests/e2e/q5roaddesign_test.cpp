@@ -949,15 +949,17 @@ TEST_F(Q5SlidingDesignE2E, AFramedLeafDraggedPastBothEndsStopsAtTheRangeTheRails
         << "Framed did not show the framed doors";
     Shot(run.Window(), "leaf-framed-row");
     const RECT hung =
-        Dropped(run, run.Entry("Oak"),
-                POINT {(rails.left + rails.right) / 2, (rails.top + rails.bottom) / 2}, 300);
+        Dropped(run, run.Entry("Oak"), POINT {(rails.left + rails.right) / 2, railY}, 300);
     Shot(run.Window(), "leaf-door");
     ASSERT_GT(hung.right, hung.left) << "the framed door did not hang on the rail set";
     const std::string tip = TipOver(run, OnLeaf(hung), "Sliding door");
     EXPECT_NE(tip.find("Not enough shelves"), std::string::npos) << tip;
 
-    // The leaf as it settles once let go.
+    // The leaf as it settles once let go, chosen no more and with no tip over it.
     auto leaf = [&] {
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        planner::PointTo(plan.right - 20, plan.bottom - 20);
+        Sleep(600);
         RECT now = Differs(run, bare), was {};
         WaitUntil([&] {
             was = now;
@@ -974,21 +976,53 @@ TEST_F(Q5SlidingDesignE2E, AFramedLeafDraggedPastBothEndsStopsAtTheRangeTheRails
         const RECT from = leaf();
         planner::ClickAt(OnLeaf(from));
         Sleep(800);
-        // The chosen leaf's handle: the yellow square inside its box.
+        // The chosen leaf's sliding handle: of the yellow marks on its box, the filled square
+        // (its other handles are triangles), the one nearest its middle height.
         POINT grip {-1, -1};
         {
             const harness::Capture c = harness::CaptureWindow(run.Canvas());
             RECT w {};
             GetWindowRect(run.Canvas(), &w);
-            long n = 0, sx = 0, sy = 0;
-            for (LONG y = from.top - 6; y <= from.bottom + 6; ++y)
-                for (LONG x = from.left - 6; x <= from.right + 6; ++x)
-                    if ((c.At(x - w.left, y - w.top) & 0xFFFFFF) == 0xFFD000) {
+            const RECT area {from.left - 4 - w.left, from.top - 4 - w.top, from.right + 4 - w.left,
+                             from.bottom + 4 - w.top};
+            auto yellow = [&](LONG x, LONG y) {
+                if (x < area.left || x > area.right || y < area.top || y > area.bottom)
+                    return false;
+                const unsigned p = c.At(x, y);
+                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                return r > 200 && g > 150 && g < 235 && b < 90;
+            };
+            std::vector<bool> seen(size_t(c.width) * size_t(c.height));
+            LONG best = LONG_MAX;
+            for (LONG y = area.top; y <= area.bottom; ++y)
+                for (LONG x = area.left; x <= area.right; ++x) {
+                    if (!yellow(x, y) || seen[size_t(y) * size_t(c.width) + size_t(x)]) continue;
+                    std::vector<POINT> todo {{x, y}};
+                    seen[size_t(y) * size_t(c.width) + size_t(x)] = true;
+                    RECT b {x, y, x, y};
+                    long n = 0;
+                    while (!todo.empty()) {
+                        const POINT q = todo.back();
+                        todo.pop_back();
                         ++n;
-                        sx += x;
-                        sy += y;
+                        b = RECT {std::min(b.left, q.x), std::min(b.top, q.y),
+                                  std::max(b.right, q.x), std::max(b.bottom, q.y)};
+                        for (const POINT s : {POINT {q.x + 1, q.y}, POINT {q.x - 1, q.y},
+                                              POINT {q.x, q.y + 1}, POINT {q.x, q.y - 1}})
+                            if (yellow(s.x, s.y) &&
+                                !seen[size_t(s.y) * size_t(c.width) + size_t(s.x)]) {
+                                seen[size_t(s.y) * size_t(c.width) + size_t(s.x)] = true;
+                                todo.push_back(s);
+                            }
                     }
-            if (n > 0) grip = POINT {LONG(sx / n), LONG(sy / n)};
+                    const long boxArea = (b.right - b.left + 1) * (b.bottom - b.top + 1);
+                    const LONG cy = (b.top + b.bottom) / 2 + w.top;
+                    const LONG off = std::abs(cy - (from.top + from.bottom) / 2);
+                    if (boxArea >= 4 && boxArea <= 100 && n * 10 >= boxArea * 8 && off < best) {
+                        best = off;
+                        grip = POINT {(b.left + b.right) / 2 + w.left, cy};
+                    }
+                }
         }
         Shot(run.Window(), way > 0 ? "leaf-chosen-right" : "leaf-chosen-left");
         ASSERT_GE(grip.x, 0) << "the chosen leaf shows no handle";
