@@ -11,8 +11,9 @@
 // and the holder open, the hands, the tie and the list; the Sindor garment bar on brackets takes
 // the 0.85 section's width and is listed and kept too. The second scenario plans a wardrobe at the
 // fixed level 22 with the shipped pages alone, its last start in German; the third hangs a sliding
-// door over two sections there; others hang rail sets, extra doors and the Pralve line's frame and
-// door, crossed by a drawer or a chest at its rails. Pictures go to artifacts/q5hung.
+// door over two sections there; others hang rail sets and extra doors (the Pralve line's frame
+// and door run on the shipped program, tests/e2e/q5roaddesign_test.cpp). Pictures go to
+// artifacts/q5hung.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1083,135 +1084,6 @@ TEST_F(Q5HungE2E, TheKindChoiceOffersTheFramedDoorsAndTheSecondRailSetInTheRow)
     EXPECT_TRUE(showing(framed)(german));
     Shot(again.Run().Window(), "shelfacc-framed-page-german");
     EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
-}
-
-// The Pralve line as a user of Dravik Design (the fixed level 22) hangs it: on two sections from
-// the Shelves page a T2 drawer low in one, then the Pralve rail frame from the shelf accessory
-// page, in its own door height, let go at the foot of that section's sliding line: the frame
-// makes its own plan symbol, and a milk glass Pralve door let go on it hangs there, crossed, with
-// the drawer at its lower rail named in its tip. The list gives the frame and the door at their
-// shipped prices.
-TEST_F(Q5HungE2E, APralveFrameTakesItsDoorAndADrawerAtTheRailCrossesIt)
-{
-    Quotation q({"q5", "report"}, "", ShippedConfig());
-    ASSERT_TRUE(q.Run().Ready());
-    HWND toolbox = planner::Toolbox(q.Run().Window());
-    ASSERT_NE(toolbox, nullptr);
-    const Catalogue catalogue(q.Run().Sandbox().Dir());
-    std::vector<Object> all;
-    double firstX = 0;
-    TwoTallSections(q, toolbox, catalogue, &all, &firstX);
-    ASSERT_FALSE(HasFailure());
-    Page acc = Show(q, "DravikQ5ShelfAcc");
-    ASSERT_TRUE(acc.choices["PralveSlidingDoorHeight"]["H117"].selected);
-    // The drawer at the foot of the section (a T2 one takes the 46 cm bay).
-    {
-        const RECT e = all[size_t(Elevation(all, SecondOf(all, firstX)))].box;
-        Drop(q, acc, "DrawerT2C1H18", {(e.left + e.right) / 2, e.bottom - 6});
-    }
-    all = WaitFor(q, [](const std::vector<Object>& a) {
-        const std::vector<int> d = Named(a, "DrawerT2C1H18");
-        return d.size() == 1 && a[size_t(d[0])].on >= 0;
-    });
-    ASSERT_FALSE(HasFailure()) << "the drawer did not go into the section";
-    const int section = SecondOf(all, firstX);
-    const Upright* sliding = Line(all[size_t(Elevation(all, section))], "Sliding");
-    ASSERT_NE(sliding, nullptr);
-    const POINT foot = sliding->a.y > sliding->b.y ? sliding->a : sliding->b;
-    Drop(q, acc, "SlidingFreeAccPralve25D", {foot.x, foot.y - 2});
-    all = WaitFor(q, [](const std::vector<Object>& a) {
-        const std::vector<int> f = Named(a, "SlidingFreeAccPralve25D");
-        return f.size() == 1 && a[size_t(f[0])].on >= 0 && Named(a, "SlidingAccPralve").size() == 1;
-    });
-    ASSERT_FALSE(HasFailure()) << "the Pralve frame did not hang with its symbol";
-    const int frame = Named(all, "SlidingFreeAccPralve25D")[0];
-    Drop(q, acc, "ExtraSlidingDoorPralveC1", all[size_t(frame)].Centre());
-    all = WaitFor(q, [frame](const std::vector<Object>& a) {
-        const std::vector<int> d = Named(a, "ExtraSlidingDoorPralveC1");
-        return d.size() == 1 && a[size_t(d[0])].on == frame;
-    });
-    ASSERT_FALSE(HasFailure()) << "the Pralve door did not hang on its frame";
-    Shot(q.Run().Canvas(), "pralve-door-crossed");
-    const POINT door = OnScreen(q, all[size_t(Named(all, "ExtraSlidingDoorPralveC1")[0])].Centre());
-    const std::string tip = TipOver(q, door, "Sliding door");
-    EXPECT_NE(tip.find("A cabinet, drawer or basket sits at a rail"), std::string::npos) << tip;
-
-    std::map<std::string, Row> rows;
-    ListedOnceAtItsPrice(q, catalogue, "Q5 ExtraSlidingDoorPralveC1H117", "pralve-calculation",
-                         &rows);
-    ListedAtItsPrice(catalogue, rows, "Q5 SlidingAccPralve46", 1);
-    EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
-}
-
-// A carbon chest from the 38 cm cabinets' page hung between the rails of a Pralve frame, in the
-// section the frame hangs on: the Pralve door let go on the frame is crossed in red and its status
-// names the large cabinet behind it, and the list still gives the door and the frame.
-TEST_F(Q5HungE2E, AChestAtRailHeightCrossesThePralveDoorAndIsNamed)
-{
-    Quotation q({"q5", "report"}, "", ShippedConfig());
-    ASSERT_TRUE(q.Run().Ready());
-    HWND toolbox = planner::Toolbox(q.Run().Window());
-    ASSERT_NE(toolbox, nullptr);
-    const Catalogue catalogue(q.Run().Sandbox().Dir());
-    std::vector<Object> all;
-    double firstX = 0;
-    TwoTallSections(q, toolbox, catalogue, &all, &firstX);
-    ASSERT_FALSE(HasFailure());
-    // The chest low in the second section, inside the band of the 117 cm frame's rails.
-    const Page cabinets = Show(q, "DravikQ5Cabinets38");
-    std::string offered;
-    for (const auto& [name, at] : cabinets.entries) offered += " " + name;
-    ASSERT_EQ(cabinets.entries.count("ChestExtCarbonDrawers"), 1u)
-        << "the cabinets' page offers no carbon chest:" << offered;
-    {
-        const RECT e = all[size_t(Elevation(all, SecondOf(all, firstX)))].box;
-        Drop(q, cabinets, "ChestExtCarbonDrawers",
-             {(e.left + e.right) / 2, e.top + (e.bottom - e.top) * 3 / 4});
-    }
-    all = WaitFor(q, [](const std::vector<Object>& a) {
-        const std::vector<int> c = Named(a, "ChestExtCarbonDrawers");
-        return c.size() == 1 && a[size_t(c[0])].on >= 0;
-    });
-    ASSERT_FALSE(HasFailure()) << "the chest did not hang in the section";
-    Page acc = Show(q, "DravikQ5ShelfAcc");
-    ASSERT_TRUE(acc.choices["PralveSlidingDoorHeight"]["H117"].selected);
-    const int section = SecondOf(all, firstX);
-    const Upright* sliding = Line(all[size_t(Elevation(all, section))], "Sliding");
-    ASSERT_NE(sliding, nullptr);
-    const POINT foot = sliding->a.y > sliding->b.y ? sliding->a : sliding->b;
-    Drop(q, acc, "SlidingFreeAccPralve25D", {foot.x, foot.y - 2});
-    all = WaitFor(q, [](const std::vector<Object>& a) {
-        const std::vector<int> f = Named(a, "SlidingFreeAccPralve25D");
-        return f.size() == 1 && a[size_t(f[0])].on >= 0 && Named(a, "SlidingAccPralve").size() == 1;
-    });
-    ASSERT_FALSE(HasFailure()) << "the Pralve frame did not hang with its symbol";
-    const int frame = Named(all, "SlidingFreeAccPralve25D")[0];
-    // The chest's middle lies between the frame's rails.
-    {
-        const RECT c = all[size_t(Named(all, "ChestExtCarbonDrawers")[0])].box;
-        const RECT f = all[size_t(frame)].box;
-        EXPECT_GT((c.top + c.bottom) / 2, f.top) << "the chest is above the frame";
-        EXPECT_LT((c.top + c.bottom) / 2, f.bottom) << "the chest is below the frame";
-    }
-    Drop(q, acc, "ExtraSlidingDoorPralveC1", all[size_t(frame)].Centre());
-    all = WaitFor(q, [frame](const std::vector<Object>& a) {
-        const std::vector<int> d = Named(a, "ExtraSlidingDoorPralveC1");
-        return d.size() == 1 && a[size_t(d[0])].on == frame;
-    });
-    ASSERT_FALSE(HasFailure()) << "the Pralve door did not hang on its frame";
-    Shot(q.Run().Canvas(), "pralve-door-chest");
-    const int door = Named(all, "ExtraSlidingDoorPralveC1")[0];
-    EXPECT_GT(CrossPixels(q, all[size_t(door)].box), 40) << "the door is not crossed";
-    const std::string tip = TipOver(q, OnScreen(q, all[size_t(door)].Centre()), "Sliding door");
-    EXPECT_NE(tip.find("A large cabinet stands behind the door between its rails"),
-              std::string::npos)
-        << tip;
-
-    std::map<std::string, Row> rows;
-    ListedOnceAtItsPrice(q, catalogue, "Q5 ExtraSlidingDoorPralveC1H117",
-                         "pralve-chest-calculation", &rows);
-    ListedAtItsPrice(catalogue, rows, "Q5 SlidingAccPralve46", 1);
-    EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
 }
 
 // A closed ring as a user of Dravik Design (the fixed level 22) makes one from the Shelves page, on

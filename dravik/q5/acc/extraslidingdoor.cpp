@@ -1,6 +1,7 @@
 // The extra sliding doors of the series and the checks of the sections under their rails.
 #include "dravik/q5/acc/extraslidingdoor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -66,6 +67,17 @@ Snapper* RailOf(Snapper* section)
 {
     Snapper* symbol = SymbolOn(section);
     return symbol ? static_cast<Snapper*>(GetObjPropOrNil(symbol, &zp::ref)) : nullptr;
+}
+
+// The parts on the 2.5D section's left gable. A deep section's gable has a second line further
+// forward: what hangs there stands flush behind the door, so it counts as much as the first's.
+std::vector<Snapper*> GableParts(Snapper* elev)
+{
+    std::vector<Snapper*> parts = DravikLineItems(elev, &DravikZname::LeftVert);
+    if (FindAttach(elev, &DravikZname::LeftVert2))
+        for (Snapper* o : DravikLineItems(elev, &DravikZname::LeftVert2))
+            if (std::find(parts.begin(), parts.end(), o) == parts.end()) parts.push_back(o);
+    return parts;
 }
 
 // Whole millimetres of a drawing level.
@@ -490,7 +502,7 @@ int32_t IsFreeOfLowerRailDrawers(Snapper* section)
     if (!carrier) return 1;
     const int32_t a = AttachLevel(rail, &zn::DrawUp);
     const int32_t b = RoundToInt((Real(rail, &zcs::height) - kBoard) * 1000);
-    for (Snapper* o : DravikLineItems(carrier, &DravikZname::LeftVert)) {
+    for (Snapper* o : GableParts(carrier)) {
         if (!DravikQ5IsA(o, "DrawerH18")) continue;
         const int32_t c = AttachLevel(o, &zn::DrawCenter);
         const int32_t d = RoundToInt(Real(o, &zcs::height) * 1000);
@@ -502,7 +514,7 @@ int32_t IsFreeOfLowerRailDrawers(Snapper* section)
 namespace {
 
 // The rail heights of the section's rail set in mm (its bottom and top) and the parts on the left
-// upright of the 2.5D section it hangs on; false without them.
+// gable of the 2.5D section it hangs on; false without them.
 bool RailBand(Snapper* section, int32_t* a, int32_t* top, std::vector<Snapper*>* parts)
 {
     Snapper* rail = RailOf(section);
@@ -510,7 +522,7 @@ bool RailBand(Snapper* section, int32_t* a, int32_t* top, std::vector<Snapper*>*
     if (!carrier || !FindAttach(carrier, &DravikZname::LeftVert)) return false;
     *a = AttachLevel(rail, &zn::DrawUp);
     *top = *a + RoundToInt((Real(rail, &zcs::height) - kBoard) * 1000);
-    *parts = DravikLineItems(carrier, &DravikZname::LeftVert);
+    *parts = GableParts(carrier);
     return true;
 }
 

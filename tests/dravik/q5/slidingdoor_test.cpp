@@ -1099,6 +1099,85 @@ TEST_F(Q5RailSet, ThePralveFrameAndDoorsFollowTheirOwnHeightsAndRules)
     EXPECT_NEAR(GetRealPropOrZero(door, &zcs::width), 0.46, kTol);
 }
 
+// On 60 cm deep sections a drawer hangs on either of its gable's two lines: on the forward one it
+// stands flush behind the door. Either way a drawer at a rail band crosses a Pralve door, and one
+// on a plain rail set's lower rail the plain door; one well clear of the rails crosses neither.
+TEST_F(Q5RailSet, ADrawerOnEitherLineOfADeepGableIsWeighedAtTheRails)
+{
+    Texts("english");
+    const std::vector<Bay> run = Run({0.6, 0.6});
+    Choose("DravikQ5ShelfAcc", "PralveSlidingDoorHeight", "H117");
+    Snapper* frame = Make(Class("SlidingFreeAccPralve25D"), 0, 0, 0, 4);
+    DravikQ5ApplyPralveDoorHeight(frame);
+    ReshapeObj(frame);
+    const LineValue sliding = GetAttachLineGlobal(FindAttach(run[1].elev, &DravikZname::Sliding));
+    const PointValue top = sliding.p1.y < sliding.p2.y ? sliding.p1 : sliding.p2;
+    const PointValue snap = GetSnapPos(frame, &zn::left);
+    InsertAndShow(GetCurView(), frame, MakePoint(top.x - snap.x, top.y + 1.0 - snap.y), 0);
+    ConnectSnap(frame, run[1].elev, FindSnap(frame, &zn::left), &DravikZgroup::Sliding);
+    SlotOf<void (*)(Snapper*)>(frame, 142)(frame);
+    Snapper* door = Extra(frame, "ExtraSlidingDoorPralveC2");
+    ASSERT_EQ(IsPralveDoorPlacementValid(door), 1);
+    // The plain line's rail set on the first section.
+    Snapper* rail = Rail(run[0]);
+    int32_t plainLower = 0;
+    const int32_t plainTop = RailLevels(rail, &plainLower);
+    int32_t lower = 0;
+    const int32_t upper = RailLevels(frame, &lower);
+    auto at = [](Snapper* o, int32_t level) {
+        const double off = TransformAttach(o, &zn::DrawCenter).y - level / 1000.0;
+        SetObjPos(o, o->p.x, o->p.y - off);
+    };
+    auto hang = [&](const Bay& bay, EnumSym line) {
+        Snapper* drawer = Make(Class("DrawerH18"), 0, 0, 0, 4);
+        ReshapeObj(drawer);
+        const LineValue l = GetAttachLineGlobal(FindAttach(bay.elev, line));
+        InsertAndShow(GetCurView(), drawer, MakePoint(l.p1.x - GetSnapPos(drawer, &zn::left).x, 0),
+                      0);
+        ConnectSnap(drawer, bay.elev, FindSnap(drawer, &zn::left), &DravikZgroup::vertical);
+        return drawer;
+    };
+    const int32_t d = 173 - 21;
+    for (EnumSym line : {&DravikZname::LeftVert, &DravikZname::LeftVert2}) {
+        SCOPED_TRACE(GetEnumName(line));
+        Snapper* pralve = hang(run[1], line);
+        Snapper* plain = hang(run[0], line);
+        const EnumSym other =
+            line == &DravikZname::LeftVert ? &DravikZname::LeftVert2 : &DravikZname::LeftVert;
+        at(pralve, (upper + lower) / 2);
+        at(plain, (plainTop + plainLower) / 2);
+        for (const auto& [bay, drawer] : {std::pair(run[1], pralve), std::pair(run[0], plain)}) {
+            const std::vector<Snapper*> on = DravikLineItems(bay.elev, line);
+            const std::vector<Snapper*> off = DravikLineItems(bay.elev, other);
+            ASSERT_NE(std::find(on.begin(), on.end(), drawer), on.end()) << "not on its line";
+            ASSERT_EQ(std::find(off.begin(), off.end(), drawer), off.end()) << "on both lines";
+        }
+        at(plain, plainLower + 4000);
+        const struct Level {
+            int32_t level, pralveRule;
+        } levels[] = {{upper, 0},
+                      {lower, 0},
+                      {lower + d + 5, 0},
+                      {lower + d + 60, 1},
+                      {(upper + lower) / 2, 1}};
+        for (const Level& l : levels) {
+            at(pralve, l.level);
+            EXPECT_EQ(IsFreeOfCabinetOnRail(run[1].plan), l.pralveRule) << l.level - upper;
+            EXPECT_EQ(IsPralveDoorPlacementValid(door), l.pralveRule) << l.level - upper;
+        }
+        at(pralve, lower + 4000);
+        const struct Plain {
+            int32_t level, passes;
+        } plains[] = {
+            {plainLower, 0}, {plainLower - 5, 0}, {plainLower - 6, 1}, {plainTop + 100, 1}};
+        for (const Plain& l : plains) {
+            at(plain, l.level);
+            EXPECT_EQ(IsFreeOfLowerRailDrawers(run[0].plan), l.passes) << l.level - plainLower;
+        }
+        at(plain, plainLower + 4000);
+    }
+}
+
 // The x extent of an object's 3D body in the world, or none without a body.
 bool BodyX(Snapper* obj, double* lo, double* hi, double* zLo = nullptr, double* zHi = nullptr)
 {
