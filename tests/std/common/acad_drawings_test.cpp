@@ -24,6 +24,7 @@
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/ui/popup/surface.h"
@@ -58,6 +59,8 @@ protected:
     {
         ShippedDialogTest::SetUp();
         InitClassLayer();
+        // The sizes' and surfaces' types, as the program's start registers them.
+        RegisterCustomSymbols();
         InitStdCommon();
         RegisterStdCommonClasses();
         PutRSPkg("", nullptr);
