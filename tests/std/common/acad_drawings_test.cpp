@@ -271,26 +271,25 @@ TEST_F(ACad3Drawings, TheSurfacesButtonOpensTheChosenLayersSurfaces)
 }
 
 // A reload destroys the dialogs with the main window; each dialog of the imported drawings then
-// builds itself again, shown, where it stood (the two import dialogs size themselves to their rows
-// as they show, which places them anew).
-TEST_F(ACad3Drawings, EachDialogIsBuiltAgainByAReload)
+// builds itself again, shown, where it stood (the import dialogs too, which size themselves to
+// their rows as they show).
+TEST_F(ACad3Drawings, EachDialogIsBuiltAgainInPlaceByAReload)
 {
     struct Popup {
         const char* pkg;
         const char* name;
         void (*open)();
-        bool placed;
     };
     const Popup popups[] = {
-        {"StdCommon", "Drawing3", &ShowDrawing3Dialog, true},
-        {"StdCommon", "ACad3Extrusion", &ShowACad3ExtrusionDialog, true},
-        {"StdCommon", "ACad3Color", &ShowACad3ColorDialog, true},
-        {"StdCommon", "MergeLayer3", &ShowMergeLayer3Dialog, true},
-        {"StdCommon", "ACad3", &ShowACad3Dialog, false},
-        {"StdCommon", "DwgImport", &ShowDwgImportDialog, false},
+        {"StdCommon", "Drawing3", &ShowDrawing3Dialog},
+        {"StdCommon", "ACad3Extrusion", &ShowACad3ExtrusionDialog},
+        {"StdCommon", "ACad3Color", &ShowACad3ColorDialog},
+        {"StdCommon", "MergeLayer3", &ShowMergeLayer3Dialog},
+        {"StdCommon", "ACad3", &ShowACad3Dialog},
+        {"StdCommon", "DwgImport", &ShowDwgImportDialog},
         {"StdCommon", "DwgWarning",
-         [] { ShowDwgMessage("DwgLoadUnableToLoadTitle", "DwgLoadUnableToLoad", "a.dwg"); }, true},
-        {"ZR", "DwgGlobalDataViewer", &OpenDwgGlobalDataViewer, true},
+         [] { ShowDwgMessage("DwgLoadUnableToLoadTitle", "DwgLoadUnableToLoad", "a.dwg"); }},
+        {"ZR", "DwgGlobalDataViewer", &OpenDwgGlobalDataViewer},
     };
     int x = 40;
     for (const Popup& p : popups) {
@@ -311,10 +310,8 @@ TEST_F(ACad3Drawings, EachDialogIsBuiltAgainByAReload)
         EXPECT_TRUE(ZrIsPopupVisible(fresh));
         RECT place {};
         GetWindowRect(reinterpret_cast<HWND>(fresh), &place);
-        if (p.placed) {
-            EXPECT_EQ(place.left, x);
-            EXPECT_EQ(place.top, 50);
-        }
+        EXPECT_EQ(place.left, x);
+        EXPECT_EQ(place.top, 50);
         EXPECT_TRUE(IsWindow(reinterpret_cast<HWND>(ZrGetWidgetExact(p.pkg, p.name, "Control"))));
         ZrPopupHide(fresh);
     }
