@@ -141,12 +141,12 @@ const PropSymbolEntry kPkgSymbols[] = {
 #undef ZR_PKG_SYM
 static_assert(sizeof(kPkgSymbols) / sizeof(kPkgSymbols[0]) == 90);
 
-bool pkgSymbolsRegistered = false;
-
+// Once while the type table holds them: the kernel's release empties the table, and a package
+// made after it (the next start in the same process) needs them again, or their values could not
+// be freed.
 void RegisterPkgLevelSymbols()
 {
-    if (pkgSymbolsRegistered) return;
-    pkgSymbolsRegistered = true;
+    if (FindPropType(&cCurPkgSym::hasPrint) == PROP_BOOL) return;
     RegisterPropSymbols(kPkgSymbols, std::size(kPkgSymbols), "cCurPkgSym");
 }
 

@@ -125,8 +125,7 @@ public:
     void Write();
 
 private:
-    void Write2004();
-    void Write2007();
+    void WritePaged();
     Handle New() { return next_++; }
     void Text(BitWriter& w, const Str& s)
     {
@@ -1875,7 +1874,9 @@ void AuxHeader2004(const Drawing& d, Handle seed, Vec<uint8_t>& out)
     put(79, seed < 0x7FFFFFFF ? uint32_t(seed) : 0xFFFFFFFFu);
 }
 
-void DwgWriter::Write2004()
+// The paged releases (2004 and 2007) hold the same sections in the same order; they differ in
+// where the plain preview lies, one byte of the file header and the container around the pages.
+void DwgWriter::WritePaged()
 {
     Plan();
     Vec<uint8_t> header, classes, objects, map, preview, templ, aux;
@@ -1889,9 +1890,10 @@ void DwgWriter::Write2004()
     uint16_t measurement = uint16_t(d_.HeaderInt("$MEASUREMENT", 1));
     templ = {0, 0, uint8_t(measurement & 0xFF), uint8_t(measurement >> 8)};
     Vec<SectionOut2004> sections;
-    // The preview comes first, uncompressed, its bytes right after the first page's header.
+    // The preview comes first, uncompressed: in 2004 its bytes right after the first page's
+    // header, in 2007 in the first page right after the coded file header.
     if (o_.thumbnail && d_.thumbnail.size() > 14 + 40) {
-        previewBase_ = 0x100 + 0x20;
+        previewBase_ = r2007_ ? 0x480 : 0x100 + 0x20;
         Preview(preview);
         sections.push_back({"AcDb:Preview", &preview, false});
     }
@@ -1903,7 +1905,7 @@ void DwgWriter::Write2004()
     sections.push_back({"AcDb:AcDbObjects", &objects, true});
     uint8_t plain[0x80] = {};
     memcpy(plain, VersionString(v_), 6);
-    plain[0x0B] = 0x68;
+    plain[0x0B] = r2007_ ? 0x32 : 0x68;
     plain[0x0C] = 3;
     plain[0x11] = 0x1F;
     plain[0x12] = 8;
@@ -1913,57 +1915,16 @@ void DwgWriter::Write2004()
     plain[0x16] = 0x1F;
     plain[0x17] = 8;
     plain[0x28] = 0x80;
-    WriteContainer2004(plain, sections, out_);
-}
-
-void DwgWriter::Write2007()
-{
-    Plan();
-    Vec<uint8_t> header, classes, objects, map, preview, templ, aux;
-    AuxHeader2004(d_, hh_.seed, aux);
-    Header(header);
-    Classes(classes);
-    objects = {0xCA, 0x0D, 0, 0};
-    Objects(objects, 0);
-    Map(map);
-    uint16_t measurement = uint16_t(d_.HeaderInt("$MEASUREMENT", 1));
-    templ = {0, 0, uint8_t(measurement & 0xFF), uint8_t(measurement >> 8)};
-    Vec<SectionOut2004> sections;
-    // The preview is kept plain in the first page, right after the coded file header.
-    if (o_.thumbnail && d_.thumbnail.size() > 14 + 40) {
-        previewBase_ = 0x480;
-        Preview(preview);
-        sections.push_back({"AcDb:Preview", &preview, false});
-    }
-    sections.push_back({"AcDb:Header", &header, true});
-    sections.push_back({"AcDb:AuxHeader", &aux, true});
-    sections.push_back({"AcDb:Classes", &classes, true});
-    sections.push_back({"AcDb:Handles", &map, true});
-    sections.push_back({"AcDb:Template", &templ, true});
-    sections.push_back({"AcDb:AcDbObjects", &objects, true});
-    uint8_t plain[0x80] = {};
-    memcpy(plain, VersionString(v_), 6);
-    plain[0x0B] = 0x32;
-    plain[0x0C] = 3;
-    plain[0x11] = 0x1F;
-    plain[0x12] = 8;
-    uint16_t cp = uint16_t(DwgNumberFromCodePage(fileCp_));
-    plain[0x13] = uint8_t(cp & 0xFF);
-    plain[0x14] = uint8_t(cp >> 8);
-    plain[0x16] = 0x1F;
-    plain[0x17] = 8;
-    plain[0x28] = 0x80;
-    WriteContainer2007(plain, sections, out_);
+    if (r2007_)
+        WriteContainer2007(plain, sections, out_);
+    else
+        WriteContainer2004(plain, sections, out_);
 }
 
 void DwgWriter::Write()
 {
-    if (r2007_) {
-        Write2007();
-        return;
-    }
     if (r2004_) {
-        Write2004();
+        WritePaged();
         return;
     }
     Plan();

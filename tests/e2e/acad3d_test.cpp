@@ -904,6 +904,15 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
         << "the colour window stayed open";
     Sleep(500);
     planner::ClickAt(off);
+    // After that Cancel the next context menu still acts on Return.
+    ASSERT_TRUE(ContextEntry(run, door3Now, "Change &colour...", "parts-colour-menu-again"))
+        << "no Change colour... on the door after Cancel";
+    HWND second = shipped::VisiblePopup(run, "Change colour", 10000);
+    ASSERT_NE(second, nullptr) << "Return in the context menu did nothing after Cancel";
+    SetForegroundWindow(second);
+    if (HWND cancel = harness::VisibleWithText(second, "Button", "Cancel"))
+        harness::MouseClickCentre(cancel);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(second); }, 5000));
 }
 
 }  // namespace

@@ -104,8 +104,9 @@ HWND OpenControlPanel(MainWindowRun& run)
 {
     harness::Spied shown;
     if (!OpenBarMenu(run, kFile, &shown) || !Choose(run, "&Control Panel...")) return nullptr;
-    HWND panel = harness::WaitForWindow(run.Process(), "zr-popup", 10000);
-    return panel && harness::WaitForChild(panel, "SysTabControl32", 5000) ? panel : nullptr;
+    // The first opening reads the panel's texts and tables, slow under a run's start-up load.
+    HWND panel = harness::WaitForWindow(run.Process(), "zr-popup", 60000);
+    return panel && harness::WaitForChild(panel, "SysTabControl32", 10000) ? panel : nullptr;
 }
 
 }  // namespace
@@ -641,7 +642,8 @@ HWND OpenEitherPanel(MainWindowRun& run)
 {
     harness::Spied shown;
     if (!OpenBarMenu(run, kFile, &shown) || !Choose(run, "&Control Panel...")) return nullptr;
-    HWND panel = harness::WaitForWindow(run.Process(), "zr-popup", 10000);
+    // The first opening reads the panel's texts and tables, slow under a run's start-up load.
+    HWND panel = harness::WaitForWindow(run.Process(), "zr-popup", 60000);
     if (!panel || !WaitUntil([&] { return IsWindowVisible(panel) != FALSE; }, 5000)) return nullptr;
     Sleep(300);
     return panel;

@@ -26,6 +26,39 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// A program's window thread held still while the test looks at its windows and posts to them (the
+// looks ask the window server, not the held thread).
+class HeldThread {
+public:
+    explicit HeldThread(HWND window)
+        : thread_(
+              OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(window, nullptr)))
+    {
+    }
+    ~HeldThread()
+    {
+        while (held_ > 0) Release();
+        if (thread_) CloseHandle(thread_);
+    }
+    HeldThread(const HeldThread&) = delete;
+    HeldThread& operator=(const HeldThread&) = delete;
+    bool Ok() const { return thread_ != nullptr; }
+    bool Hold()
+    {
+        if (!thread_ || SuspendThread(thread_) == static_cast<DWORD>(-1)) return false;
+        held_++;
+        return true;
+    }
+    void Release()
+    {
+        if (held_ > 0 && ResumeThread(thread_) != static_cast<DWORD>(-1)) held_--;
+    }
+
+private:
+    HANDLE thread_;
+    int held_ = 0;
+};
 using mainwin::Key;
 using mainwin::WaitUntil;
 using planner::ClickAt;
@@ -522,14 +555,24 @@ TEST_F(MultiSelectE2E, ReplicateAlongALineCancelALongRunAndKeepTheClipboard)
     // and Cancel stops it.
     dialog = replicateBelow("10000", "multiselect-replicate-again");
     ASSERT_NE(dialog, nullptr);
-    HWND progress = harness::WaitForWindow(process_, "zr-progress", 30000);
-    ASSERT_NE(progress, nullptr) << "no progress window";
-    HWND cancel = harness::WaitForChild(progress, "Button", 5000);
-    ASSERT_NE(cancel, nullptr);
-    // Cancel first, the picture after: on a loaded machine the run could end while the picture
-    // was taken, before the Cancel came. The window mostly still shows until the program takes
-    // the click.
+    // The program is held still at every look for the progress window, and the Cancel is posted
+    // while it is held: however late a loaded machine lets this test look, the run cannot end
+    // between the look that finds the window and the Cancel, which the program takes at its next
+    // update of the window.
+    HeldThread program(window_);
+    ASSERT_TRUE(program.Ok()) << "the program's window thread cannot be held";
+    HWND progress = nullptr, cancel = nullptr;
+    for (const DWORD start = GetTickCount();;) {
+        ASSERT_TRUE(program.Hold());
+        progress = harness::WaitForWindow(process_, "zr-progress", 0);
+        cancel = progress ? harness::FindChild(progress, "Button") : nullptr;
+        if (cancel) break;
+        program.Release();
+        ASSERT_LT(GetTickCount() - start, 30000u) << "no progress window";
+        Sleep(5);
+    }
     PostMessageA(cancel, BM_CLICK, 0, 0);
+    program.Release();
     const harness::Capture running = harness::CaptureWindow(progress);
     if (running.width > 0) Save("multiselect-replicate-progress", running);
     ASSERT_TRUE(

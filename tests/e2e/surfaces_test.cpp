@@ -1193,4 +1193,34 @@ TEST_F(SurfacesE2E, ApplyingToTheGroupByNameLeavesOtherObjects)
     EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }
 
+// The colour dialog closed with Cancel: the box's context menu afterwards still acts on Return,
+// its Delete picked from the keyboard takes the box away.
+TEST_F(SurfacesE2E, AfterCancelTheContextMenuActsOnReturn)
+{
+    ASSERT_TRUE(Start({"boxes"}));
+    std::vector<RECT> boxes = BlocksWhen(kBirch, 2);
+    ASSERT_EQ(boxes.size(), 2u) << "the started boxes are not shown";
+    ASSERT_TRUE(SelectBox(boxes[0]));
+    HWND dialog = OpenColourDialog();
+    ASSERT_NE(dialog, nullptr) << "Edit > Change colour opened no dialog: " << why_;
+    HWND cancel = ButtonWithText(dialog, "Cancel");
+    ASSERT_NE(cancel, nullptr);
+    ClickMiddle(cancel);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000))
+        << "Cancel kept the dialog";
+    ASSERT_TRUE(Front());
+    planner::ClickAt(planner::Centre(planner::ToScreen(canvas_, boxes[0])), true);
+    ASSERT_NE(WaitForPopupMenu(process_.pid, 5000), nullptr) << "no context menu on the box";
+    if (!harness::HighlightMenuEntry(window_, "&Delete")) {
+        harness::Spied shown;
+        harness::Spy(window_, &shown);
+        planner::Keys({VK_ESCAPE});
+        FAIL() << "no Delete in " << ::testing::PrintToString(harness::MenuTexts(shown.popup));
+    }
+    KeepPicture(GetDesktopWindow(), "context-after-cancel");
+    planner::Keys({VK_RETURN});
+    EXPECT_EQ(BlocksWhen(kBirch, 1, "deleted-after-cancel").size(), 1u)
+        << "Return in the context menu did nothing";
+}
+
 }  // namespace

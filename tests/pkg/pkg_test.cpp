@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kernel/basic/enum.h"
+#include "kernel/common/prop.h"
 #include "kernel/pkg/basicpkg.h"
 #include "kernel/pkg/pkg.h"
 #include "tests/support/report_capture.h"
@@ -191,6 +192,25 @@ TEST_F(PkgTest, RegistryMisuseIsLoggedAndLeavesTheFirstEntry)
     EXPECT_TRUE(Reported("nil arg"));
     EXPECT_EQ(orphan->klass, nullptr);
     std::free(orphan);
+}
+
+// A package made after the kernel's release (the tables of types and names emptied, as a second
+// start in one process has them) finds its level's symbols typed again, and its values are freed
+// as what they are.
+TEST_F(PkgTest, PackageSymbolsAreTypedAgainAfterTheKernelsRelease)
+{
+    for (int start = 0; start < 2; ++start) {
+        PkgObject* pkg = MakePkg("Again", nullptr);
+        EXPECT_EQ(FindPropType(&cCurPkgSym::hasPrint), PROP_BOOL) << start;
+        EXPECT_EQ(FindPropType(&cCurPkgSym::price), PROP_REAL) << start;
+        EXPECT_EQ(FindPropType(&cCurPkgSym::customer), PROP_STR) << start;
+        PutStrProp(pkg, &cCurPkgSym::customer, "Anna Berg");
+        PutRealProp(pkg, &cCurPkgSym::price, 1250.5);
+        FreePkgInfo();
+        FreePropTables();
+        DeleteEnum();
+        EXPECT_TRUE(Reports().empty()) << start << ": " << Reports().front();
+    }
 }
 
 }  // namespace

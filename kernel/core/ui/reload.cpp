@@ -204,6 +204,9 @@ void ShowReopenedPopup(ZrWidget window, double x, double y)
     if (!window) return;
     ZrSetWidgetPos(window, x, y);
     ZrPopupShow(window);
+    // A dialog that sizes itself to its content as it shows also places itself anew: it goes back
+    // where it stood.
+    ZrSetWidgetPos(window, x, y);
 }
 
 void SetReloadUISteps(const ReloadUISteps& steps)

@@ -376,19 +376,10 @@ void LayOut()
     ZrAutoSizePopup(W("Window"));
 }
 
-void Build();
-
-void Reopen(double x, double y, float, float)
-{
-    Build();
-    ZrSetWidgetPos(W("Window"), x, y);
-    ZrPopupShow(W("Window"));
-}
-
 void Build()
 {
     if (!GetRSPkgParent("StdCommonACad3")) PutRSPkg("StdCommonACad3", kPkg);
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
+    PutReloadPopup(kPkg, kPopup, "Window", &ReopenPopup<W, Build>);
     ZrWidget window =
         CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &OnShow, nullptr, 1, nullptr, nullptr, 400,
                     300, Rs("Acad3Title"), 0, 0, 0, 0, 0, 1, 25, 1600, 40, 1200);

@@ -410,15 +410,6 @@ void Hatch(Ctx& c, const Stand& st, const ACad3Ent* e)
     }
 }
 
-void Expand(Ctx& c, const ACad3Ent* insert, const ACad3BlockRec* block, int32_t column, int32_t row)
-{
-    if (c.Full()) return;
-    c.expanded++;
-    if (!PushInsertContext(insert, block, column, row, GetEntityLayer(insert))) return;
-    Entities(c, block->ents);
-    PopInsertContext();
-}
-
 // A body of ACIS data: in developer mode the outside converter's model, turned over as the plan's
 // frame is and placed at the body's point; else nothing.
 void AcisBody(Ctx& c, const Stand& st, const ACad3Payload& p)
@@ -532,34 +523,17 @@ void Entity(Ctx& c, const ACad3Ent* e)
     case kACad3Polyline:
         Polyline(c, st, e);
         break;
-    case kACad3Insert: {
-        auto* block = GetItemAs<ACad3BlockRec>(p.block, kACad3BlockItem);
-        if (block) {
-            const int32_t rows = std::max(1, p.i[0]), columns = std::max(1, p.i[1]);
-            for (int32_t row = 0; row < rows && !c.Full(); row++)
-                for (int32_t column = 0; column < columns && !c.Full(); column++)
-                    Expand(c, e, block, column, row);
-        }
-        Entities(c, p.attribs);
+    case kACad3Insert:
+    case kACad3Dimension:
+        WalkACad3Insert(
+            e, [&](const ACad3Ents& ents) { Entities(c, ents); }, [&] { return c.Full(); },
+            [&] { c.expanded++; });
         break;
-    }
     case kACad3Region:
     case kACad3Solid3D:
     case kACad3Body:
         AcisBody(c, st, p);
         break;
-    case kACad3Dimension: {
-        auto* block = GetItemAs<ACad3BlockRec>(p.block, kACad3BlockItem);
-        if (!block) break;
-        ACad3Ent place;
-        place.header = e->header;
-        place.header.extrusion = {0, 0, 1};
-        place.payload.reset(new ACad3Payload);
-        place.payload->d[0] = place.payload->d[1] = place.payload->d[2] = 1;
-        place.payload->p[0] = block->base;
-        Expand(c, &place, block, 0, 0);
-        break;
-    }
     default:
         break;
     }

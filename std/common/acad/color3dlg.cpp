@@ -141,19 +141,10 @@ intptr_t OnCall(PopupCallArgs* args)
     return 0;
 }
 
-void Build();
-
-void Reopen(double x, double y, float, float)
-{
-    Build();
-    ZrSetWidgetPos(W("Window"), x, y);
-    ZrPopupShow(W("Window"));
-}
-
 void Build()
 {
     if (!GetRSPkgParent("StdCommonACad3Color")) PutRSPkg("StdCommonACad3Color", kPkg);
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
+    PutReloadPopup(kPkg, kPopup, "Window", &ReopenPopup<W, Build>);
     PutPopupCallback(kPkg, kPopup, &OnCall);
     ZrWidget window =
         CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &OnShow, &OnClose, 1, nullptr, nullptr,

@@ -244,19 +244,10 @@ int ExtrusionCancel(ZrWidget)
     return 1;
 }
 
-void BuildExtrusion();
-
-void ReopenExtrusion(double x, double y, float, float)
-{
-    BuildExtrusion();
-    ZrSetWidgetPos(X("Window"), x, y);
-    ZrPopupShow(X("Window"));
-}
-
 void BuildExtrusion()
 {
     if (!GetRSPkgParent("StdCommonACad3Extrusion")) PutRSPkg("StdCommonACad3Extrusion", kPkg);
-    PutReloadPopup(kPkg, kExtrusion, "Window", &ReopenExtrusion);
+    PutReloadPopup(kPkg, kExtrusion, "Window", &ReopenPopup<X, BuildExtrusion>);
     ZrWidget window =
         CreatePopup(ZrGetWidget("ZR", "Main", "Window"), nullptr, nullptr, 1, nullptr, nullptr, 100,
                     100, Rs("ACad3ExtrusionTitle"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -745,19 +736,10 @@ void BuildAdvancedTab(ZrWidget page)
                                           Rs("RemoveAllACadLabel"), 0, 0, nullptr));
 }
 
-void Build();
-
-void Reopen(double x, double y, float, float)
-{
-    Build();
-    ZrSetWidgetPos(W("Window"), x, y);
-    ZrPopupShow(W("Window"));
-}
-
 void Build()
 {
     if (!GetRSPkgParent("StdCommonDrawing3")) PutRSPkg("StdCommonDrawing3", kPkg);
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
+    PutReloadPopup(kPkg, kPopup, "Window", &ReopenPopup<W, Build>);
     ZrWidget window =
         CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &OnShow, nullptr, 1, nullptr, nullptr, 100,
                     100, Rs("DrawingData"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);

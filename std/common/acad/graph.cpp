@@ -367,16 +367,6 @@ void Hatch(Ctx& c, const ACad3Ent* e, rgb colour)
 
 void Entities(Ctx& c, const ACad3Ents& ents);
 
-// A block's entities through an insert's cell; a block being expanded already is skipped.
-void Expand(Ctx& c, const ACad3Ent* insert, const ACad3BlockRec* block, int32_t column, int32_t row)
-{
-    if (c.Full()) return;
-    c.expanded++;
-    if (!PushInsertContext(insert, block, column, row, GetEntityLayer(insert))) return;
-    Entities(c, block->ents);
-    PopInsertContext();
-}
-
 void Entity(Ctx& c, const ACad3Ent* e)
 {
     const ACad3LayerRec* layer = GetEntityLayer(e);
@@ -459,31 +449,12 @@ void Entity(Ctx& c, const ACad3Ent* e)
     case kACad3Polyline:
         Polyline(c, e, colour);
         break;
-    case kACad3Insert: {
-        auto* block = GetItemAs<ACad3BlockRec>(p.block, kACad3BlockItem);
-        if (block) {
-            const int32_t rows = std::max(1, p.i[0]), columns = std::max(1, p.i[1]);
-            for (int32_t row = 0; row < rows && !c.Full(); row++)
-                for (int32_t column = 0; column < columns && !c.Full(); column++)
-                    Expand(c, e, block, column, row);
-        }
-        // Attributes stand where their own coordinates put them.
-        Entities(c, p.attribs);
+    case kACad3Insert:
+    case kACad3Dimension:
+        WalkACad3Insert(
+            e, [&](const ACad3Ents& ents) { Entities(c, ents); }, [&] { return c.Full(); },
+            [&] { c.expanded++; });
         break;
-    }
-    case kACad3Dimension: {
-        auto* block = GetItemAs<ACad3BlockRec>(p.block, kACad3BlockItem);
-        if (!block) break;
-        // The block holds the dimension's lines in world coordinates: placed as they are.
-        ACad3Ent place;
-        place.header = e->header;
-        place.header.extrusion = {0, 0, 1};
-        place.payload.reset(new ACad3Payload);
-        place.payload->d[0] = place.payload->d[1] = place.payload->d[2] = 1;
-        place.payload->p[0] = block->base;
-        Expand(c, &place, block, 0, 0);
-        break;
-    }
     default:
         break;
     }

@@ -272,19 +272,10 @@ void LayOut()
     ZrSetWidgetPos(merge, ZrGetWidgetX(cancel) - 6 - ZrGetWidgetWidth(merge), ZrGetWidgetY(cancel));
 }
 
-void Build();
-
-void Reopen(double x, double y, float, float)
-{
-    Build();
-    ZrSetWidgetPos(W("Window"), x, y);
-    ZrPopupShow(W("Window"));
-}
-
 void Build()
 {
     PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
+    PutReloadPopup(kPkg, kPopup, "Window", &ReopenPopup<W, Build>);
     const int32_t previous = GetResCompile();
     SetResCompile(1);
     LoadPkgResFile(kPkg, "popup/mergeLayer3.res", nullptr, 0);

@@ -282,15 +282,6 @@ void LayOut()
     ZrAutoSizePopup(W("Window"));
 }
 
-void Build();
-
-void Reopen(double x, double y, float, float)
-{
-    Build();
-    ZrSetWidgetPos(W("Window"), x, y);
-    ZrPopupShow(W("Window"));
-}
-
 ZrWidget Setting(ZrWidget box, const char* name, const char* label, const char* message)
 {
     Put(message, CreateMessage(box, 10, 16, Rs(label), nullptr));
@@ -301,7 +292,7 @@ ZrWidget Setting(ZrWidget box, const char* name, const char* label, const char* 
 
 void Build()
 {
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
+    PutReloadPopup(kPkg, kPopup, "Window", &ReopenPopup<W, Build>);
     ZrWidget window =
         CreatePopup(ZrGetWidget("ZR", "Main", "Window"), &OnShow, nullptr, 1, nullptr, nullptr, 400,
                     300, Rs("SaveACad3Title"), 0, 0, 0, 0, 0, 1, 25, 1600, 40, 1200);

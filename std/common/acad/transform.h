@@ -38,3 +38,40 @@ int32_t IsBlockBeingExpanded(const ACad3BlockRec* block);
 ACad3InsertContext GetInsertColorContext();
 // The layer an entity takes: its own, or for layer "0" inside an insert the insert's.
 const ACad3LayerRec* GetEntityLayer(const ACad3Ent* ent);
+
+// What an insert or a dimension draws, for the walks of a drawing (its plan and its 3D): an
+// insert's block through each of its cells, then the insert's attributes, which stand where their
+// own coordinates put them; a dimension's block, whose lines are in world coordinates, placed as
+// they are. `entities` walks a list of entities, inside a cell on the insert stack (a block being
+// expanded already is not entered); `full` stops the cells, and `entered` counts each one tried.
+template <class Entities, class Full, class Entered>
+void WalkACad3Insert(const ACad3Ent* e, Entities entities, Full full, Entered entered)
+{
+    const ACad3Payload& p = *e->payload;
+    auto* block = GetItemAs<ACad3BlockRec>(p.block, kACad3BlockItem);
+    auto cell = [&](const ACad3Ent* insert, int32_t column, int32_t row) {
+        if (full()) return;
+        entered();
+        if (!PushInsertContext(insert, block, column, row, GetEntityLayer(insert))) return;
+        entities(block->ents);
+        PopInsertContext();
+    };
+    if (e->header.kind == kACad3Insert) {
+        if (block) {
+            const int32_t rows = p.i[0] > 1 ? p.i[0] : 1, columns = p.i[1] > 1 ? p.i[1] : 1;
+            for (int32_t row = 0; row < rows && !full(); row++)
+                for (int32_t column = 0; column < columns && !full(); column++)
+                    cell(e, column, row);
+        }
+        entities(p.attribs);
+        return;
+    }
+    if (!block) return;
+    ACad3Ent place;
+    place.header = e->header;
+    place.header.extrusion = {0, 0, 1};
+    place.payload.reset(new ACad3Payload);
+    place.payload->d[0] = place.payload->d[1] = place.payload->d[2] = 1;
+    place.payload->p[0] = block->base;
+    cell(&place, 0, 0);
+}

@@ -506,19 +506,10 @@ void AfterDeselect(Snapper*, Snapper*)
     Update();
 }
 
-void Build();
-
-void Reopen(double x, double y, float, float)
-{
-    Build();
-    ZrSetWidgetPos(W("Window"), x, y);
-    ZrPopupShow(W("Window"));
-}
-
 void Build()
 {
     if (!GetRSPkgParent("StdCommonDwgImport")) PutRSPkg("StdCommonDwgImport", kPkg);
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
+    PutReloadPopup(kPkg, kPopup, "Window", &ReopenPopup<W, Build>);
     ZrWidget control =
         BuildACad3Dialog(kPkg, kPopup, "Acad3Title", &OnShow,
                          {&PathTyped, &ScaleTyped, &PressBrowse, &ScaleChosen, &UnitChosen});
@@ -621,19 +612,10 @@ int PressWarningOk(ZrWidget)
     return 1;
 }
 
-void BuildWarning();
-
-void ReopenWarning(double x, double y, float, float)
-{
-    BuildWarning();
-    ZrSetWidgetPos(WW("Window"), x, y);
-    ZrPopupShow(WW("Window"));
-}
-
 void BuildWarning()
 {
     if (!GetRSPkgParent("StdCommonDwgWarning")) PutRSPkg("StdCommonDwgWarning", kPkg);
-    PutReloadPopup(kPkg, kWarning, "Window", &ReopenWarning);
+    PutReloadPopup(kPkg, kWarning, "Window", &ReopenPopup<WW, BuildWarning>);
     ZrWidget window =
         ZrCreatePopup(ZrGetWidget("ZR", "Main", "Window"), 100, 100, "", 1, 0, 0, 0, 0, 0, 0, 0, 0,
                       &WarningShown, nullptr, nullptr, nullptr, nullptr);

@@ -122,19 +122,10 @@ void SheetMenu(ZrWidget, pseq* items, int, int)
                                     &CopySheet, nullptr));
 }
 
-void Build();
-
-void Reopen(double x, double y, float, float)
-{
-    Build();
-    ZrSetWidgetPos(W("Window"), x, y);
-    ZrPopupShow(W("Window"));
-}
-
 void Build()
 {
     if (!GetRSPkgParent("ZRDwgGlobalDataViewer")) PutRSPkg("ZRDwgGlobalDataViewer", kPkg);
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
+    PutReloadPopup(kPkg, kPopup, "Window", &ReopenPopup<W, Build>);
     ZrWidget window =
         CreatePopup(ZrGetWidget("ZR", "Main", "Window"), nullptr, nullptr, 1, nullptr, nullptr, 300,
                     300, GetRs(kPkg, "DwgGlobalDataViewerTitle"), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);

@@ -47,6 +47,8 @@ protected:
     {
         CurDrawingTest::SetUp();
         InitClassLayer();
+        // The sizes' and surfaces' types, as the program's start registers them.
+        RegisterCustomSymbols();
         InitStdCommon();
         RegisterStdCommonClasses();
         klass_ = static_cast<SnapperClass*>(GetClass("StdCommon", "ACad3"));

@@ -81,6 +81,8 @@ protected:
     {
         CurDrawingTest::SetUp();
         InitClassLayer();
+        // The sizes' and surfaces' types, as the program's start registers them.
+        RegisterCustomSymbols();
         InitStdCommon();
         RegisterStdCommonClasses();
         PutACad3Model(NewACad3Model());
@@ -648,6 +650,47 @@ TEST_F(ACad3Blocks, APartBroughtBackAfterADeleteLeavesTheOthersApart)
     EXPECT_EQ(blocks.size(), before);
     EXPECT_EQ(GetMultiSelectObj(), nullptr);
     for (Snapper* b : blocks) EXPECT_EQ(GroupSize(b), 1u);
+}
+
+// A user deletes a split plan's parts and an imported drawing: everything they hold is freed as
+// what it is, without a report, which outside developer mode would end the run.
+TEST_F(ACad3Blocks, PartsAndADrawingDeletedOutsideDeveloperModeGoWithoutAReport)
+{
+    SnapperClass* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "ACad3"));
+    const std::string path = std::string(ZR_SHIPPED_HOME) + "/samples/dwg/flat-plan.dxf";
+    std::vector<Snapper*> drawings;
+    for (int i = 0; i < 2; i++) {
+        Snapper* obj = Place(klass, 2 + 12 * i, 3);
+        ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdEnter)(obj, obj->p);
+        ACad3Data data;
+        ASSERT_EQ(LoadACad3File(path.c_str(), 0, &data), 1);
+        PutACad3Data(obj, &data);
+        for (auto& e : data.ents) ACad3EntDelete(std::move(e));
+        RebuildACad3Object(obj);
+        drawings.push_back(obj);
+    }
+    BeginUndoStep();
+    ASSERT_GT(SplitACad3IntoBlocks(drawings[0], 0, 0), 10);
+    EndUndoStep();
+    CommitUndoStep();
+    Reports().clear();  // the set-up's, of texts this test program has no files for
+    const bool developer = IsDeveloperMode() != 0;
+    SetDeveloperMode(0, 0);
+    std::vector<Snapper*> gone = Blocks();
+    gone.push_back(drawings[1]);
+    for (Snapper* obj : gone) {
+        SetSelectObj(obj, nullptr);
+        DeleteObj();
+        EndUndoStep();
+        CommitUndoStep();
+    }
+    ClearUndoHistory();
+    ForgetRedo();
+    FlushDeadpool();
+    const size_t left = Blocks().size();
+    SetDeveloperMode(developer ? 1 : 0, 0);
+    EXPECT_EQ(left, 0u);
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 
 }  // namespace acad_block_test

@@ -2,7 +2,8 @@
 // drawing with changes not yet applied asks first, "Cancel" keeps the drawing and what was
 // changed, "Continue" shows the other one's settings, and without changes nothing is asked; in
 // developer mode (and only there) one button removes every imported drawing and empties the
-// model, and one undo brings both back.
+// model, and one undo brings both back. Every dialog of the imported drawings is built again,
+// shown, by a reload.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -21,20 +22,26 @@
 #include "kernel/class/classinit.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/ui/popup/surface.h"
 #include "std/common/acad/acad3.h"
+#include "std/common/acad/color3dlg.h"
 #include "std/common/acad/colour.h"
 #include "std/common/acad/drawing3.h"
 #include "std/common/acad/loader.h"
+#include "std/common/acad/mergelayer.h"
 #include "std/common/acad/model.h"
 #include "std/common/acad/surfaces.h"
 #include "std/common/acad/undo.h"
 #include "std/common/classes.h"
+#include "std/common/dwg/import.h"
+#include "std/common/dwg/viewer.h"
 #include "std/common/stdcommon.h"
 #include "tests/support/dialog_fixture.h"
 
@@ -58,6 +65,8 @@ protected:
     {
         ShippedDialogTest::SetUp();
         InitClassLayer();
+        // The sizes' and surfaces' types, as the program's start registers them.
+        RegisterCustomSymbols();
         InitStdCommon();
         RegisterStdCommonClasses();
         PutRSPkg("", nullptr);
@@ -259,6 +268,53 @@ TEST_F(ACad3Drawings, TheSurfacesButtonOpensTheChosenLayersSurfaces)
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->color, before);
     EXPECT_EQ(GetACad3LayerSurfaceRgb(name.c_str(), 1), 0u) << "the surface back as it was";
+}
+
+// A reload destroys the dialogs with the main window; each dialog of the imported drawings then
+// builds itself again, shown, where it stood (the import dialogs too, which size themselves to
+// their rows as they show).
+TEST_F(ACad3Drawings, EachDialogIsBuiltAgainInPlaceByAReload)
+{
+    struct Popup {
+        const char* pkg;
+        const char* name;
+        void (*open)();
+    };
+    const Popup popups[] = {
+        {"StdCommon", "Drawing3", &ShowDrawing3Dialog},
+        {"StdCommon", "ACad3Extrusion", &ShowACad3ExtrusionDialog},
+        {"StdCommon", "ACad3Color", &ShowACad3ColorDialog},
+        {"StdCommon", "MergeLayer3", &ShowMergeLayer3Dialog},
+        {"StdCommon", "ACad3", &ShowACad3Dialog},
+        {"StdCommon", "DwgImport", &ShowDwgImportDialog},
+        {"StdCommon", "DwgWarning",
+         [] { ShowDwgMessage("DwgLoadUnableToLoadTitle", "DwgLoadUnableToLoad", "a.dwg"); }},
+        {"ZR", "DwgGlobalDataViewer", &OpenDwgGlobalDataViewer},
+    };
+    int x = 40;
+    for (const Popup& p : popups) {
+        SCOPED_TRACE(p.name);
+        EndsDialog(p.pkg, p.name);
+        p.open();
+        ZrWidget old = ZrGetWidgetExact(p.pkg, p.name, "Window");
+        ASSERT_NE(old, nullptr);
+        EXPECT_TRUE(ZrIsPopupVisible(old));
+        const ReloadPopupEntry* entry = GetReloadPopup(p.pkg, p.name, "Window");
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->reopen, nullptr);
+        DestroyWindow(reinterpret_cast<HWND>(old));
+        entry->reopen(x += 10, 50, 0, 0);
+        ZrWidget fresh = ZrGetWidgetExact(p.pkg, p.name, "Window");
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_NE(fresh, old);
+        EXPECT_TRUE(ZrIsPopupVisible(fresh));
+        RECT place {};
+        GetWindowRect(reinterpret_cast<HWND>(fresh), &place);
+        EXPECT_EQ(place.left, x);
+        EXPECT_EQ(place.top, 50);
+        EXPECT_TRUE(IsWindow(reinterpret_cast<HWND>(ZrGetWidgetExact(p.pkg, p.name, "Control"))));
+        ZrPopupHide(fresh);
+    }
 }
 
 }  // namespace

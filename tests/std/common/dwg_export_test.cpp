@@ -18,6 +18,7 @@
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/custom/dwgdirect/block.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
@@ -364,6 +365,8 @@ protected:
     static SnapperClass* PatternClass()
     {
         InitClassLayer();
+        // The sizes' and surfaces' types, as the program's start registers them.
+        RegisterCustomSymbols();
         InitStdCommon();
         RegisterStdCommonClasses();
         return static_cast<SnapperClass*>(GetClass("StdCommon", "TestSnapper"));

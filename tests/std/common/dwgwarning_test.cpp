@@ -16,6 +16,7 @@
 #include "kernel/class/classinit.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
 #include "kernel/custom/dwgdirect/root.h"
 #include "kernel/pkg/pkg.h"
@@ -52,6 +53,8 @@ protected:
         InitClassLayer();
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
+        // The sizes' and surfaces' types, as the program's start registers them.
+        RegisterCustomSymbols();
         InitStdCommon();
         RegisterStdCommonClasses();
         LoadPkgRes("StdCommon", static_cast<int32_t>(0x80000000u));
