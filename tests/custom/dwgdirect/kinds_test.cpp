@@ -868,8 +868,9 @@ TEST_F(DwgShapes, HatchPatternWithinItsLoops)
     EXPECT_NEAR(solid.length, 48, 1e-9);
 }
 
-// Taken apart for a sink that takes arcs, a flat arc comes as one arc and a circle as two, also
-// through a mirroring transform (which runs them the other way); a tilted view gives lines.
+// Taken apart for a sink that takes arcs, a flat arc comes as one arc and a circle as two (thick
+// ones seen from above too), also through a mirroring transform (which runs them the other way);
+// a tilted view gives lines.
 TEST_F(DwgShapes, ArcsTakenApartAsArcs)
 {
     struct Sink : CShapeSink {
@@ -912,6 +913,15 @@ TEST_F(DwgShapes, ArcsTakenApartAsArcs)
         EXPECT_NEAR(sink.arcs[1].a1 - sink.arcs[1].a0 + sink.arcs[2].a1 - sink.arcs[2].a0,
                     4 * kHalf, 1e-12);
     }
+    // Seen from above, a thick arc and circle are their arcs too.
+    arc.thickness = circle.thickness = 0.5;
+    Sink thick;
+    CBlockInfo above;
+    arc.MakeShapes(above, &thick);
+    circle.MakeShapes(above, &thick);
+    EXPECT_EQ(thick.arcs.size(), 3u);
+    EXPECT_EQ(thick.lines, 0);
+    arc.thickness = circle.thickness = 0;
     // Seen from the side: no arc in the output plane.
     Sink tilted;
     CBlockInfo side;

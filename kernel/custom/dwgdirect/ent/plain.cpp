@@ -190,10 +190,11 @@ namespace {
 
 // The arc of the plane of the normal carried through the transform, when that keeps it a circle
 // in the output plane (plan view, equal scales): output centre, radius and counter-clockwise
-// angles. False otherwise.
+// angles. False otherwise. Seen from above, a thick one's raised copy lies on it and its sides
+// are points: it is the same arc.
 bool OutputArc(const CPoint3D& centre, double radius, double start, double end,
-               const CPoint3D& normal, const CMatrix4x3& m, CPoint3D* c, double* r, double* a0,
-               double* a1)
+               const CPoint3D& normal, double thickness, const CMatrix4x3& m, CPoint3D* c,
+               double* r, double* a0, double* a1)
 {
     const CPoint3D n = UnitNormal(normal);
     const CMatrix4x3 full = (n == CPoint3D(0, 0, 1) ? CMatrix4x3() : MakeOcsMatrix(n)) * m;
@@ -203,6 +204,10 @@ bool OutputArc(const CPoint3D& centre, double radius, double start, double end,
     if (std::fabs(ex.z) > 1e-9 || std::fabs(ey.z) > 1e-9 || sx < 1e-12 ||
         std::fabs(sx - sy) > 1e-9 * sx || std::fabs(ex.x * ey.x + ex.y * ey.y) > 1e-9 * sx * sx)
         return false;
+    if (std::fabs(thickness) >= 1e-10) {
+        const CPoint3D up = CPoint3D(0, 0, thickness) * full - o;
+        if (std::hypot(up.x, up.y) > 1e-9 * sx) return false;
+    }
     *c = centre * full;
     *r = radius * sx;
     const CPoint3D p0 = CPoint3D(centre.x + radius * std::cos(start),
@@ -225,10 +230,9 @@ void CEntArc::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
 {
     CPoint3D c;
     double r, a0, a1;
-    if (!sink->snappingOnly && std::fabs(thickness) < 1e-10 && radius > 0 && IsShownIn(info) &&
-        IsDrawable(this, info) &&
-        OutputArc(centre, radius, startAngle, endAngle, normal, info.GetTransform(), &c, &r, &a0,
-                  &a1) &&
+    if (!sink->snappingOnly && radius > 0 && IsShownIn(info) && IsDrawable(this, info) &&
+        OutputArc(centre, radius, startAngle, endAngle, normal, thickness, info.GetTransform(), &c,
+                  &r, &a0, &a1) &&
         sink->Arc(c, r, a0, a1, GetEffectiveColor(this, info).GetRgb()))
         return;
     CEntOutlined::MakeShapes(info, sink);
@@ -238,9 +242,9 @@ void CEntCircle::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
 {
     CPoint3D c;
     double r, a0, a1;
-    if (!sink->snappingOnly && std::fabs(thickness) < 1e-10 && radius > 0 && IsShownIn(info) &&
-        IsDrawable(this, info) &&
-        OutputArc(centre, radius, 0, kPi, normal, info.GetTransform(), &c, &r, &a0, &a1)) {
+    if (!sink->snappingOnly && radius > 0 && IsShownIn(info) && IsDrawable(this, info) &&
+        OutputArc(centre, radius, 0, kPi, normal, thickness, info.GetTransform(), &c, &r, &a0,
+                  &a1)) {
         const uint32_t rgb = GetEffectiveColor(this, info).GetRgb();
         if (sink->Arc(c, r, a0, a0 + kPi, rgb) && sink->Arc(c, r, a0 + kPi, a0 + 2 * kPi, rgb))
             return;
