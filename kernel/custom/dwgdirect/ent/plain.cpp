@@ -548,6 +548,8 @@ void CEntPolyline::Load()
         thickness = BinGetReal();
         constantWidth = BinGetReal();
     }
+    // A polyline needs two vertices; one stored with fewer is left out of the model.
+    if (vertices.size() < 2) throw Dwg::CEntError {0};
 }
 
 void CEntPolyline::Save() const
