@@ -21,7 +21,8 @@ layers the DXF copy has, and its model space's one insert.
 
 The page kinds.pdf that DwgShapes drew: pdftotext finds its texts (the umlaut, "\u00b2" and
 the decoded degree sign included), and poppler's rendering is dark inside its solid and its
-solid hatch, light in the hatch's hole.
+solid hatch, light in the hatch's hole, and inked along its circle, arc, spline (through its fit
+points) and bulged polyline, not at their middles.
 
 Usage: kinds_check.py FIXTURES ARTIFACTS SAMPLE_PLAN
 """
@@ -464,6 +465,20 @@ def check_pdf(pdf):
         failures.append("%s: the solid hatch is not filled" % pdf)
     if grey(500, 550) < 128:
         failures.append("%s: the solid hatch's hole is filled" % pdf)
+    # The curves: ink on them (within a point, the rendering's rounding; their thin strokes
+    # are grey), none at their middles or on the side the bulge does not take.
+    def inked(x, y):
+        return min(grey(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)) < 200
+
+    on = [(150 + 50 * math.cos(a), 200 + 50 * math.sin(a)) for a in
+          (k * math.pi / 4 for k in range(8))]
+    on += [(350 + 40 * math.cos(a), 200 + 40 * math.sin(a)) for a in (0.3, math.pi / 2, 2.8)]
+    on += [(100, 60), (200, 110), (300, 60), (250, 85)]
+    # The polyline runs from (550, 150) to (450, 150) bulging 1: counter-clockwise, over the top.
+    on += [(500, 200), (500 + 50 * math.cos(math.pi / 4), 150 + 50 * math.sin(math.pi / 4))]
+    off = [(150, 200), (350, 200), (350, 170), (500, 100), (200, 135)]
+    failures += ["%s: no ink on a curve at %s" % (pdf, p) for p in on if not inked(*p)]
+    failures += ["%s: ink off the curves at %s" % (pdf, p) for p in off if inked(*p)]
     failures += check_pdf_text_shapes(pdf)
     return failures
 

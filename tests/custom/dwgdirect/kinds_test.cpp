@@ -1146,6 +1146,20 @@ TEST_F(DwgShapes, TextsAndFillsIntoPdf)
     hatch.SetLayer(layer);
     room.SetLayer(layer);
     solid.SetLayer(layer);
+    // Curves in the lower part of the page, 0.5 mm wide: a circle, a half arc, a spline through
+    // its fit points and a polyline whose bulge is a half circle below its chord.
+    const DwgHandle cont = root.FindLineType("Continuous")->GetHandle();
+    CEntCircle circle(CPoint3D(150, 200, 0), 50, layer, cont, ms, 0);
+    CEntArc arc(CPoint3D(350, 200, 0), 40, 0, 3.141592653589793, layer, cont, ms, 0);
+    CEntSpline spline(ms);
+    spline.SetLayer(layer);
+    spline.fitPoints = {CPoint3D(100, 60, 0), CPoint3D(200, 110, 0), CPoint3D(300, 60, 0)};
+    spline.controlPoints = {CPoint3D(100, 60, 0), CPoint3D(200, 160, 0), CPoint3D(300, 60, 0)};
+    CEntPolyline bulged(false, layer, cont, ms, 0);
+    bulged.AddVertex(CPoint3D(550, 150, 0), 1);
+    bulged.AddVertex(CPoint3D(450, 150, 0));
+    for (CEntBase* e : std::initializer_list<CEntBase*> {&circle, &arc, &spline, &bulged})
+        e->SetLineweight(50);
     ZrSetPdfLibraryFile(nullptr);
     ZrPdfSetRealPageSize(595.28, 841.89);
     ZrPdfSetPageWidth(555.28);
@@ -1158,8 +1172,8 @@ TEST_F(DwgShapes, TextsAndFillsIntoPdf)
     CBlockInfo info;
     // Points of the drawing to output units: y turned, 20 units to the point.
     info.PushTransform(CMatrix4x3(CPoint3D(20, -20, 20), CPoint3D(0, 20 * 800, 0)));
-    for (CEntBase* e :
-         std::initializer_list<CEntBase*> {&room, &angle, &plain, &wide, &lean, &solid, &hatch})
+    for (CEntBase* e : std::initializer_list<CEntBase*> {
+             &room, &angle, &plain, &wide, &lean, &solid, &hatch, &circle, &arc, &spline, &bulged})
         e->Draw(px, kEntOutputPdf, info, nullptr);
     info.PopTransform();
     ZrPdfEndPage();
