@@ -13,8 +13,9 @@ namespace {
 
 // An entity covering more cells than this is tested by its box on every pick instead.
 constexpr int64_t kMaxCellsPerEntity = 64;
-// The entities pick within two output units of their strokes; a little more is looked at.
-constexpr double kPickReach = 2.01;
+// The entities pick within two output units of their strokes, flat circles within four of their
+// rings; a little more is looked at.
+constexpr double kPickReach = 4.01;
 
 // Lines and outlined kinds hit only within their extents; the others (inserts, dimensions,
 // proxies) pick through blocks of their own and are always looked at.

@@ -252,6 +252,20 @@ void CEntCircle::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
     CEntOutlined::MakeShapes(info, sink);
 }
 
+int32_t CEntCircle::Pick(const CPoint2D& point, CBlockInfo& info) const
+{
+    CPoint3D c;
+    double r, a0, a1;
+    if (radius > 0 && IsSwitchedOn() && IsShownIn(info) && IsDrawable(this, info) &&
+        OutputArc(centre, radius, 0, kPi, normal, thickness, info.GetTransform(), &c, &r, &a0,
+                  &a1)) {
+        if (std::fabs(std::hypot(point.x - c.x, point.y - c.y) - r) >= 4) return 0;
+        if (root) root->SetLastHit(const_cast<CEntCircle*>(this));
+        return 1;
+    }
+    return CEntOutlined::Pick(point, info);
+}
+
 void CEntArc::Centres(std::vector<CPoint3D>* centres) const
 {
     const CPoint3D n = UnitNormal(normal);
