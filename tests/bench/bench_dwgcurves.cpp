@@ -2,8 +2,8 @@
 // 100,000 lines, 10,000 arcs and 5,000 circles on a 1000 x 1000 canvas, drawn through its block
 // reference into a memory device context as the screen draws it (within 80 ms), and the worst
 // missed pick: a point in a small hole in the middle of the plan, the entities of the cells
-// around it looked at and none hit, and the same point seen at a slant, where the block's grid
-// cannot help and every entity is looked at (each within 5 ms, the slow-pick budget). The drawing
+// around it looked at and none hit, and the same point seen at a slant, the grid walked along the
+// heights' track of the point (each within 5 ms, the slow-pick budget). The drawing
 // must ink the canvas and the pick must miss, else the run fails.
 #include <windows.h>
 
@@ -123,8 +123,7 @@ int main()
         view(info);
         hit |= ref->Pick(miss, info);
     });
-    // The same miss seen at a slant (the heights lean into x): no grid helps, every entity is
-    // looked at.
+    // The same miss seen at a slant (the heights lean into x).
     const double walked = bench::Median(5, [&](int) {
         CBlockInfo info;
         info.PushTransform(CMatrix4x3(CPoint3D(1, 0, 0), CPoint3D(0, -1, 0), CPoint3D(0.3, 0, 1),
