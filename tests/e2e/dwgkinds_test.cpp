@@ -4,10 +4,11 @@
 // File > Export > DWG/DXF... as DXF 2000. The export names the one leader it left out in its
 // message window (so the leader came through the save, the reopening and the undo); ezdxf reads the
 // written file with the drawing's multiline, lines, hatches, multiline texts and splines, and
-// without a leader. Dravik Design on the same route with the architect's flat plan (a third room
-// name with an umlaut added): its room names, the doors' widths from their attributes and the
-// dimension chain shown as the golden image has them, printed to PDF with their texts, and exploded
-// into labels that print the same texts.
+// without a leader; its drawing's block holds the fixture's curves, points, solids, rays and
+// polylines with their coordinates (dwg_kinds_export_check.py). Dravik Design on the same route
+// with the architect's flat plan (a third room name with an umlaut added): its room names, the
+// doors' widths from their attributes and the dimension chain shown as the golden image has them,
+// printed to PDF with their texts, and exploded into labels that print the same texts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -192,6 +193,14 @@ TEST(DwgKindsE2E, TheExportOfAnImportedLeaderSaysItWasLeftOut)
             unixrun::UnixPath(written) + " MLINE=1 LEADER=0 LINE=22 HATCH=2 MTEXT=8 SPLINE=2",
         kDir / "exported-kinds.txt", 120000);
     EXPECT_NE(read.find("status 0"), std::string::npos) << read;
+    // The curves, points, fills, rays and polylines as the fixture has them (kinds, counts and
+    // coordinates), through the save, the reopening, the move and its undo.
+    const std::string kinds = unixrun::Run(
+        "/usr/bin/python3 " +
+            unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_kinds_export_check.py") + " " +
+            unixrun::UnixPath(written) + " " + unixrun::UnixPath(source),
+        kDir / "exported-coordinates.txt", 120000);
+    EXPECT_NE(kinds.find("status 0"), std::string::npos) << kinds;
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
     fs::remove(source);
 }

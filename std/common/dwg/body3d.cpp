@@ -12,6 +12,7 @@
 #include "kernel/custom/dwgdirect/block.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
+#include "kernel/custom/dwgdirect/ent/helpers.h"
 #include "kernel/custom/dwgdirect/ent/kinds.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
 #include "kernel/custom/dwgdirect/ent/plain.h"
@@ -37,6 +38,7 @@ struct Lot {
     std::vector<float> positions;
     std::vector<int32_t> sizes, indices;
     std::vector<Obj3D> lines;
+    std::vector<Obj3D> solids;  // closed primitives, in the layer's surface
 };
 
 struct Ctx {
@@ -184,6 +186,22 @@ bool Thickness(const CEntBase* e, double* t, CPoint3D* n)
 
 void Entities(Ctx& c, CBlockInfo& info, const CBlock* block);
 
+// A thick circle stands as a closed cylinder from its foot to its raised copy.
+void Cylinder(Ctx& c, CLayer* layer, const CMatrix4x3& m, const CEntCircle& circle)
+{
+    const CMatrix4x3 ocs = MakeOcsMatrix(circle.normal);
+    const CPoint3D foot = Place(c, circle.centre * ocs * m);
+    const CPoint3D top = Place(c, (circle.centre + CPoint3D(0, 0, circle.thickness)) * ocs * m);
+    const CPoint3D rim = Place(c, (circle.centre + CPoint3D(circle.radius, 0, 0)) * ocs * m);
+    const double radius = (rim - foot).Length();
+    c.pieces++;
+    if ((top - foot).Length() < 1e-10 || radius < 1e-10) return;
+    if (const Obj3D cylinder = ClosedCyl3D(foot.x, foot.y, foot.z, top.x, top.y, top.z, radius)) {
+        c.lots[layer].solids.push_back(cylinder);
+        c.count.cylinders++;
+    }
+}
+
 void Entity(Ctx& c, CBlockInfo& info, const CEntBase* e)
 {
     if (c.pieces >= kMostPieces || !IsDrawable(e, info)) return;
@@ -231,6 +249,10 @@ void Entity(Ctx& c, CBlockInfo& info, const CEntBase* e)
     } else {
         double t = 0;
         CPoint3D n;
+        if (e->GetType() == kDwgEntCircle && Thickness(e, &t, &n)) {
+            Cylinder(c, layer, m, *static_cast<const CEntCircle*>(e));
+            return;
+        }
         if (Thickness(e, &t, &n)) {
             // The outline's first stroke is the entity's foot in its plane; the rest is the
             // raised copy and the edges between.
@@ -325,6 +347,10 @@ Obj3D MakeDwgBlockBody3D(Snapper* obj, DwgBody3DCount* count)
                 ApplySurfaceRecord(mesh, surface);
                 prims.push_back(mesh);
             }
+        for (const Obj3D solid : lot.solids) {
+            ApplySurfaceRecord(solid, surface);
+            prims.push_back(solid);
+        }
         // The layer's lines share one material of its colour.
         State3D* state =
             lot.lines.empty() ? nullptr : NewRgbWordState3D(GetSurfaceRecordRGB(surface));

@@ -1,9 +1,10 @@
 // The 3D form of an imported drawing's block, for the 3D view, its previews, renders and 3D
-// exports: only the entities whose layer is switched to 3D take part. Lines, arcs, circles and
-// polylines with a thickness become the walls they sweep, 3D faces (while they are shown) faces,
-// polygon meshes and polyface meshes (while 3D faces are shown) faces, everything else thin lines;
-// each layer's lot carries the layer's surface. And the developer's Viz3I export of the faces: a
-// block "Block" of one mesh a layer, named after the layer, equal corners merged.
+// exports: only the entities whose layer is switched to 3D take part. Lines, arcs and polylines
+// with a thickness become the walls they sweep, circles with a thickness closed cylinders, 3D
+// faces (while they are shown) faces, polygon meshes and polyface meshes (while 3D faces are
+// shown) faces, everything else thin lines; each layer's lot carries the layer's surface. And the
+// developer's Viz3I export of the faces: a block "Block" of one mesh a layer, named after the
+// layer, equal corners merged.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,9 @@ class CEntBase;
 
 // What one conversion made, for the tests.
 struct DwgBody3DCount {
-    int64_t faces = 0;  // polygons of the meshes
-    int64_t lines = 0;  // thin line pieces
+    int64_t faces = 0;      // polygons of the meshes
+    int64_t lines = 0;      // thin line pieces
+    int64_t cylinders = 0;  // thick circles, closed
 };
 
 // The block's 3D shape in the plan's 3D frame (x, y of the plan, z down from the object's

@@ -77,18 +77,25 @@ bool OnArc(double angle, const MergeArc& arc)
     return IsAngleInArcTol(angle, arc.start, arc.end, kTol) != 0;
 }
 
+// Both ends of b on a and its middle too: the two halves of a circle have their ends on each
+// other, and neither lies inside the other.
+bool Inside(const MergeArc& b, const MergeArc& a)
+{
+    return OnArc(b.start, a) && OnArc(b.end, a) && OnArc((b.start + b.end) / 2, a);
+}
+
 bool MergeArcs(MergeArc* a, const MergeArc& b, int32_t mode)
 {
     const bool same = SameColour(a->colour, b.colour);
     const rgb black = MakeRgb(0, 0, 0);
-    if (OnArc(b.start, *a) && OnArc(b.end, *a)) {
+    if (Inside(b, *a)) {
         if (mode == 2) {
             a->colour = black;
             return true;
         }
         return same;
     }
-    if (OnArc(a->start, b) && OnArc(a->end, b)) {
+    if (Inside(*a, b)) {
         if (mode != 2 && !same) return false;
         *a = b;
         if (mode == 2) a->colour = black;
@@ -96,6 +103,9 @@ bool MergeArcs(MergeArc* a, const MergeArc& b, int32_t mode)
     }
     if (!OnArc(a->start, b) && !OnArc(a->end, b)) return false;
     if (mode == 0 || (mode == 1 && !same)) return false;
+    // Pieces that would close round into a full turn stay apart: an arc of 2 pi has no ends.
+    if (std::max(a->end, b.end) - std::min(a->start, b.start) >= 2 * 3.14159265358979323846 - kTol)
+        return false;
     a->start = std::min(a->start, b.start);
     a->end = std::max(a->end, b.end);
     if (mode == 2) a->colour = black;

@@ -6,7 +6,10 @@ test_custom (DwgKinds) writes, for each fixture, one JSON line per entity of the
 block: its kind, the strokes it draws (entity coordinates), the number of filled areas and the
 values of its kind. Each line must match one entity of that kind in ezdxf's model space, one to
 one, within 1e-9 (points on curves: on the true curve, the tessellation's points included), and
-every entity of a kind the model has a class for must be matched.
+every entity of a kind the model has a class for must be matched. An ellipse's points are
+ezdxf's ConstructionEllipse vertices at rising parameters from its start to its end; a
+LWPOLYLINE's bulged segments lie on ezdxf's bulge_to_arc arcs between their vertices, and it ends
+where its closed flag says.
 
 The model's own record tree written as DXF 2000 (<fixture>-exported.dxf): ezdxf's audit finds no
 error, and it holds as many entities of each kind as the fixture, every dimension an insert of
@@ -18,7 +21,8 @@ layers the DXF copy has, and its model space's one insert.
 
 The page kinds.pdf that DwgShapes drew: pdftotext finds its texts (the umlaut, "\u00b2" and
 the decoded degree sign included), and poppler's rendering is dark inside its solid and its
-solid hatch, light in the hatch's hole.
+solid hatch, light in the hatch's hole, and inked along its circle, arc, spline (through its fit
+points) and bulged polyline, not at their middles.
 
 Usage: kinds_check.py FIXTURES ARTIFACTS SAMPLE_PLAN
 """
@@ -30,7 +34,7 @@ import sys
 import tempfile
 
 import ezdxf
-from ezdxf.math import OCS, Vec3
+from ezdxf.math import OCS, Vec3, bulge_to_arc
 from ezdxf.proxygraphic import ProxyGraphic
 
 TOL = 1e-9
@@ -102,6 +106,47 @@ def check_polyline(ours, e):
         return "a vertex left out"
     if (ours["fills"] > 0) != wide:
         return "widths filled %d" % ours["fills"]
+    if e.dxftype() == "LWPOLYLINE":
+        return check_bulges(points, e)
+    return None
+
+
+def check_bulges(points, e):
+    """Each bulged segment of a LWPOLYLINE against ezdxf's bulge_to_arc: the points from its
+    start vertex to its end vertex lie on that arc within its angles; a closed one ends where it
+    starts, an open one at its last vertex."""
+    ocs = e.ocs()
+    vertices = [(Vec3(x, y), b) for x, y, _, _, b in e.get_points("xyseb")]
+    local = [ocs.from_wcs(Vec3(p)) for p in points]
+    ends = vertices[0][0], (vertices[0][0] if e.closed else vertices[-1][0])
+    if not (local[0].replace(z=0).isclose(ends[0], abs_tol=TOL) and
+            local[-1].replace(z=0).isclose(ends[1], abs_tol=TOL)):
+        return "the closed flag: ends %s %s" % (local[0], local[-1])
+    segments = list(zip(vertices, vertices[1:] + ([vertices[0]] if e.closed else [])))
+    at = 0
+    for (a, bulge), (b, _) in segments:
+        # The points of this segment: from a to the next point at b.
+        start = next((i for i in range(at, len(local)) if local[i].replace(z=0).isclose(a, abs_tol=TOL)), None)
+        stop = next((i for i in range(start + 1, len(local)) if local[i].replace(z=0).isclose(b, abs_tol=TOL)),
+                    None) if start is not None else None
+        if start is None or stop is None:
+            return "segment %s to %s not found" % (a, b)
+        at = stop
+        if abs(bulge) < 1e-12:
+            if stop != start + 1:
+                return "a straight segment with points between"
+            continue
+        centre, a0, a1, radius = bulge_to_arc(a, b, bulge)
+        sweep = (a1 - a0) % (2 * math.pi)
+        for q in local[start:stop + 1]:
+            d = q.replace(z=0) - Vec3(centre)
+            if abs(d.magnitude - radius) > TOL:
+                return "a bulge's point %s off bulge_to_arc's circle" % q
+            if (math.atan2(d.y, d.x) - a0) % (2 * math.pi) > sweep + 1e-9 and \
+                    abs((math.atan2(d.y, d.x) - a0) % (2 * math.pi) - 2 * math.pi) > 1e-9:
+                return "a bulge's point %s outside bulge_to_arc's angles" % q
+        if stop - start < 3:
+            return "a bulge of %d points" % (stop - start + 1)
     return None
 
 
@@ -151,14 +196,18 @@ def check(ours, e):
             return "no sides for the thickness"
         return None
     if k == "ELLIPSE":
-        c, major = Vec3(e.dxf.center), Vec3(e.dxf.major_axis)
-        minor = e.minor_axis
-        for p in first:
-            d = Vec3(p) - c
-            u, v = d.dot(major) / major.magnitude ** 2, d.dot(minor) / minor.magnitude ** 2
-            if abs(u * u + v * v - 1) > 1e-9:
-                return "a point off the ellipse"
-        return None if near(first[0], e.start_point) and near(first[-1], e.end_point) else "ends"
+        # Each point is ezdxf's ConstructionEllipse vertex at its own parameter, the parameters
+        # rising from the start to the end.
+        ce = e.construction_tool()
+        params = list(ce.params_from_vertices([Vec3(p) for p in first]))
+        for p, t in zip(first, params):
+            if not near(p, list(ce.vertices([t]))[0]):
+                return "a point off the ellipse at parameter %g" % t
+        span = (ce.end_param - ce.start_param) % (2 * math.pi) or 2 * math.pi
+        along = [(t - ce.start_param) % (2 * math.pi) for t in params[1:-1]]
+        if any(b <= a or b >= span for a, b in zip([0.0] + along, along)):
+            return "parameters not rising within the ellipse's range"
+        return None if near(first[0], ce.start_point) and near(first[-1], ce.end_point) else "ends"
     if k in ("LWPOLYLINE", "POLYLINE2D"):
         return check_polyline(ours, e)
     if k == "POLYLINE3D":
@@ -416,6 +465,20 @@ def check_pdf(pdf):
         failures.append("%s: the solid hatch is not filled" % pdf)
     if grey(500, 550) < 128:
         failures.append("%s: the solid hatch's hole is filled" % pdf)
+    # The curves: ink on them (within a point, the rendering's rounding; their thin strokes
+    # are grey), none at their middles or on the side the bulge does not take.
+    def inked(x, y):
+        return min(grey(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)) < 200
+
+    on = [(150 + 50 * math.cos(a), 200 + 50 * math.sin(a)) for a in
+          (k * math.pi / 4 for k in range(8))]
+    on += [(350 + 40 * math.cos(a), 200 + 40 * math.sin(a)) for a in (0.3, math.pi / 2, 2.8)]
+    on += [(100, 60), (200, 110), (300, 60), (250, 85)]
+    # The polyline runs from (550, 150) to (450, 150) bulging 1: counter-clockwise, over the top.
+    on += [(500, 200), (500 + 50 * math.cos(math.pi / 4), 150 + 50 * math.sin(math.pi / 4))]
+    off = [(150, 200), (350, 200), (350, 170), (500, 100), (200, 135)]
+    failures += ["%s: no ink on a curve at %s" % (pdf, p) for p in on if not inked(*p)]
+    failures += ["%s: ink off the curves at %s" % (pdf, p) for p in off if inked(*p)]
     failures += check_pdf_text_shapes(pdf)
     return failures
 

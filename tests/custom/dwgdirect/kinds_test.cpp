@@ -545,8 +545,9 @@ TEST_F(DwgShapes, TraceAndSolidCorners)
     }
 }
 
-// What each kind offers to picking: on, near, inside an area, and off; rays and construction
-// lines are carried only; 3D faces and meshes only while their switch is on.
+// What each kind offers to picking: on, near (2 units either side of a stroke, 4 of a flat
+// circle's ring), inside an area, and off; a point without thickness, rays and construction
+// lines never; 3D faces and meshes only while their switch is on.
 TEST_F(DwgShapes, PicksOfEachKind)
 {
     auto arc = std::make_unique<CEntArc>(CPoint3D(0, 0, 0), 10, 0, 1.5707963267948966, 0, 0, ms, 1);
@@ -570,6 +571,15 @@ TEST_F(DwgShapes, PicksOfEachKind)
     auto mesh = std::make_unique<CEnt3dPolyline>(ms, 131);
     mesh->mSize = mesh->nSize = 2;
     mesh->points = {CPoint3D(0, 0, 0), CPoint3D(0, 10, 0), CPoint3D(10, 0, 0), CPoint3D(10, 10, 0)};
+    auto circle = std::make_unique<CEntCircle>(CPoint3D(50, 50, 0), 10, 0, 0, ms, root.NewHandle());
+    auto ellipse = std::make_unique<CEntEllipse>(CPoint3D(0, -50, 0), CPoint3D(20, 0, 0), 0.5, 0,
+                                                 3.141592653589793, 0, 0, ms, root.NewHandle());
+    auto dot = std::make_unique<CEntPoint>(CPoint3D(30, 30, 0), 0, ms, root.NewHandle());
+    auto heavy = std::make_unique<CEnt2dPolyline>(ms);
+    heavy->vertices = {{CPoint3D(0, 100, 0)}, {CPoint3D(40, 100, 0)}, {CPoint3D(40, 140, 0)}};
+    auto spatial = std::make_unique<CEnt3dPolyline>(ms, 119);
+    spatial->points = {CPoint3D(0, 200, 0), CPoint3D(30, 200, 10), CPoint3D(30, 230, 20)};
+    auto xline = std::make_unique<CEntXLine>(ms, 106);
     auto shortMesh = std::make_unique<CEnt3dPolyline>(ms, 131);
     shortMesh->mSize = shortMesh->nSize = 3;
     shortMesh->points = mesh->points;  // fewer than 3 x 3: no grid
@@ -597,6 +607,19 @@ TEST_F(DwgShapes, PicksOfEachKind)
         {"mesh column", mesh.get(), CPoint2D(0, 5), 1, true},
         {"mesh switched off", mesh.get(), CPoint2D(0, 5), 0, false},
         {"short mesh", shortMesh.get(), CPoint2D(0, 5), 0, true},
+        {"circle on a point of its ring", circle.get(), CPoint2D(60, 50), 1, true},
+        {"circle 3.9 units out", circle.get(), CPoint2D(50, 63.9), 1, true},
+        {"circle 3.9 units in", circle.get(), CPoint2D(56.1, 50), 1, true},
+        {"circle's middle", circle.get(), CPoint2D(50, 50), 0, true},
+        {"circle 4 units out", circle.get(), CPoint2D(50, 64), 0, true},
+        {"ellipse's top", ellipse.get(), CPoint2D(0, -40), 1, true},
+        {"ellipse's missing half", ellipse.get(), CPoint2D(0, -60), 0, true},
+        {"point without thickness, never", dot.get(), CPoint2D(30.5, 30.5), 0, true},
+        {"2D polyline's second side", heavy.get(), CPoint2D(41, 120), 1, true},
+        {"2D polyline open side", heavy.get(), CPoint2D(20, 120), 0, true},
+        {"3D polyline in plan", spatial.get(), CPoint2D(30, 215), 1, true},
+        {"3D polyline off", spatial.get(), CPoint2D(15, 215), 0, true},
+        {"construction line", xline.get(), CPoint2D(5, 0), 0, true},
     };
     for (const Case& c : cases) {
         c.entity->SetLayer(layer);
@@ -868,8 +891,9 @@ TEST_F(DwgShapes, HatchPatternWithinItsLoops)
     EXPECT_NEAR(solid.length, 48, 1e-9);
 }
 
-// Taken apart for a sink that takes arcs, a flat arc comes as one arc and a circle as two, also
-// through a mirroring transform (which runs them the other way); a tilted view gives lines.
+// Taken apart for a sink that takes arcs, a flat arc comes as one arc and a circle as two (thick
+// ones seen from above too), also through a mirroring transform (which runs them the other way);
+// a tilted view gives lines.
 TEST_F(DwgShapes, ArcsTakenApartAsArcs)
 {
     struct Sink : CShapeSink {
@@ -912,6 +936,15 @@ TEST_F(DwgShapes, ArcsTakenApartAsArcs)
         EXPECT_NEAR(sink.arcs[1].a1 - sink.arcs[1].a0 + sink.arcs[2].a1 - sink.arcs[2].a0,
                     4 * kHalf, 1e-12);
     }
+    // Seen from above, a thick arc and circle are their arcs too.
+    arc.thickness = circle.thickness = 0.5;
+    Sink thick;
+    CBlockInfo above;
+    arc.MakeShapes(above, &thick);
+    circle.MakeShapes(above, &thick);
+    EXPECT_EQ(thick.arcs.size(), 3u);
+    EXPECT_EQ(thick.lines, 0);
+    arc.thickness = circle.thickness = 0;
     // Seen from the side: no arc in the output plane.
     Sink tilted;
     CBlockInfo side;
@@ -1136,6 +1169,20 @@ TEST_F(DwgShapes, TextsAndFillsIntoPdf)
     hatch.SetLayer(layer);
     room.SetLayer(layer);
     solid.SetLayer(layer);
+    // Curves in the lower part of the page, 0.5 mm wide: a circle, a half arc, a spline through
+    // its fit points and a polyline whose bulge is a half circle below its chord.
+    const DwgHandle cont = root.FindLineType("Continuous")->GetHandle();
+    CEntCircle circle(CPoint3D(150, 200, 0), 50, layer, cont, ms, 0);
+    CEntArc arc(CPoint3D(350, 200, 0), 40, 0, 3.141592653589793, layer, cont, ms, 0);
+    CEntSpline spline(ms);
+    spline.SetLayer(layer);
+    spline.fitPoints = {CPoint3D(100, 60, 0), CPoint3D(200, 110, 0), CPoint3D(300, 60, 0)};
+    spline.controlPoints = {CPoint3D(100, 60, 0), CPoint3D(200, 160, 0), CPoint3D(300, 60, 0)};
+    CEntPolyline bulged(false, layer, cont, ms, 0);
+    bulged.AddVertex(CPoint3D(550, 150, 0), 1);
+    bulged.AddVertex(CPoint3D(450, 150, 0));
+    for (CEntBase* e : std::initializer_list<CEntBase*> {&circle, &arc, &spline, &bulged})
+        e->SetLineweight(50);
     ZrSetPdfLibraryFile(nullptr);
     ZrPdfSetRealPageSize(595.28, 841.89);
     ZrPdfSetPageWidth(555.28);
@@ -1148,8 +1195,8 @@ TEST_F(DwgShapes, TextsAndFillsIntoPdf)
     CBlockInfo info;
     // Points of the drawing to output units: y turned, 20 units to the point.
     info.PushTransform(CMatrix4x3(CPoint3D(20, -20, 20), CPoint3D(0, 20 * 800, 0)));
-    for (CEntBase* e :
-         std::initializer_list<CEntBase*> {&room, &angle, &plain, &wide, &lean, &solid, &hatch})
+    for (CEntBase* e : std::initializer_list<CEntBase*> {
+             &room, &angle, &plain, &wide, &lean, &solid, &hatch, &circle, &arc, &spline, &bulged})
         e->Draw(px, kEntOutputPdf, info, nullptr);
     info.PopTransform();
     ZrPdfEndPage();

@@ -62,6 +62,13 @@ std::vector<Placement> Placements()
     }
     out.push_back({"mirrored stretched", CMatrix4x3(CPoint3D(-40, 3, 1), CPoint3D(1, 2, 0))});
     out.push_back({"out of plan view", CMatrix4x3(x, 0.9, CPoint3D(50, 50, 50), CPoint3D())});
+    // Heights leaning into x, as a slanted view shows them; and seen from the side, where the
+    // block's y falls onto nothing.
+    for (double s : {0.01, 1.0, 300.0})
+        out.push_back({"slanted", CMatrix4x3(CPoint3D(s, 0, 0), CPoint3D(0, -s, 0),
+                                             CPoint3D(0.3 * s, 0, s), CPoint3D(4, 1000, 0))});
+    out.push_back({"from the side", CMatrix4x3(CPoint3D(20, 0, 0), CPoint3D(0, 0, 20),
+                                               CPoint3D(0, 20, 0), CPoint3D(0, 0, 0))});
     return out;
 }
 
@@ -227,6 +234,13 @@ TEST_F(DwgPickIndex, AManyEntityBlockPicksAsItsFullWalk)
                 }) == 1);
     index->Collect(-1e9, -1e9, 2, 2, &near);
     EXPECT_LT(near.size(), plan->GetEntities().size() / 5);
+    // So does one at a slant, the heights leaning into x, and the one there is among them.
+    index->CollectSeen(CPoint3D(), CPoint3D(1, 0, 0), CPoint3D(0, 1, 0), CPoint3D(0.3, 0, 1), 300.5,
+                       300, 2, &near);
+    EXPECT_LT(near.size(), plan->GetEntities().size() / 5);
+    EXPECT_TRUE(std::count_if(near.begin(), near.end(), [&](uint32_t pos) {
+                    return index->GetOrder()[pos] == std::prev(plan->GetEntities().end())->second;
+                }) == 1);
 
     // An entity replaced under its handle after the grid was made is picked where it is now.
     const DwgHandle replaced = std::next(plan->GetEntities().begin(), 20)->first;

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr double kHalfTurn = 3.14159265358979323846;
+
 struct Made {
     PointValue a, b;  // a line's ends; an arc's centre and (radius, 0)
     double start, end;
@@ -197,6 +199,12 @@ TEST(SegmentMerger, ArcsOnOneCircleMergeByModeAndColour)
          {{0, 0, 2, 0, 1, kRed}, {0, 0, 3, 0, 1, kRed}}},
         {"a repeat", 0, {{5, 5, 1, 0, 1, kRed}, {5, 5, 1, 0, 1, kRed}}, {{5, 5, 1, 0, 1, kRed}}},
         {"too small to keep", 1, {{0, 0, 0.0004, 0, 1, kRed}}, {}},
+        {"a circle's two halves",
+         1,
+         {{0, 0, 2, 0.5, 0.5 + kHalfTurn, kRed},
+          {0, 0, 2, 0.5 + kHalfTurn, 0.5 + 2 * kHalfTurn, kRed}},
+         {{0, 0, 2, 0.5, 0.5 + kHalfTurn, kRed},
+          {0, 0, 2, 0.5 + kHalfTurn, 0.5 + 2 * kHalfTurn, kRed}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

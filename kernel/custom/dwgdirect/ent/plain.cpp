@@ -1,6 +1,7 @@
 // The plain entities of the exchange model (see plain.h).
 #include "kernel/custom/dwgdirect/ent/plain.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -190,10 +191,11 @@ namespace {
 
 // The arc of the plane of the normal carried through the transform, when that keeps it a circle
 // in the output plane (plan view, equal scales): output centre, radius and counter-clockwise
-// angles. False otherwise.
+// angles. False otherwise. Seen from above, a thick one's raised copy lies on it and its sides
+// are points: it is the same arc.
 bool OutputArc(const CPoint3D& centre, double radius, double start, double end,
-               const CPoint3D& normal, const CMatrix4x3& m, CPoint3D* c, double* r, double* a0,
-               double* a1)
+               const CPoint3D& normal, double thickness, const CMatrix4x3& m, CPoint3D* c,
+               double* r, double* a0, double* a1)
 {
     const CPoint3D n = UnitNormal(normal);
     const CMatrix4x3 full = (n == CPoint3D(0, 0, 1) ? CMatrix4x3() : MakeOcsMatrix(n)) * m;
@@ -203,6 +205,10 @@ bool OutputArc(const CPoint3D& centre, double radius, double start, double end,
     if (std::fabs(ex.z) > 1e-9 || std::fabs(ey.z) > 1e-9 || sx < 1e-12 ||
         std::fabs(sx - sy) > 1e-9 * sx || std::fabs(ex.x * ey.x + ex.y * ey.y) > 1e-9 * sx * sx)
         return false;
+    if (std::fabs(thickness) >= 1e-10) {
+        const CPoint3D up = CPoint3D(0, 0, thickness) * full - o;
+        if (std::hypot(up.x, up.y) > 1e-9 * sx) return false;
+    }
     *c = centre * full;
     *r = radius * sx;
     const CPoint3D p0 = CPoint3D(centre.x + radius * std::cos(start),
@@ -221,14 +227,67 @@ bool OutputArc(const CPoint3D& centre, double radius, double start, double end,
 
 }  // namespace
 
+namespace {
+
+// Below this output radius the outline's steps fall under a pixel: a few chords show the same.
+constexpr double kSmallOutputRadius = 2.0;
+// Their angle: the chords keep within 0.16 output units of the ring.
+constexpr double kSmallArcStep = 0.8;
+
+// The arc from a0 counter-clockwise to a1 (output angles) around the output centre in chords.
+void DrawSmallArc(PixWindowRec* px, int32_t mode, const CPoint3D& c, double r, double a0, double a1)
+{
+    const int32_t n = std::max(2, int32_t(std::ceil((a1 - a0) / kSmallArcStep)));
+    CPoint3D last(c.x + r * std::cos(a0), c.y + r * std::sin(a0), c.z);
+    for (int32_t i = 1; i <= n; i++) {
+        const double a = i == n ? a1 : a0 + (a1 - a0) * i / n;
+        const CPoint3D p(c.x + r * std::cos(a), c.y + r * std::sin(a), c.z);
+        DrawSegment(px, mode, last, p);
+        last = p;
+    }
+}
+
+}  // namespace
+
+void CEntArc::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const
+{
+    CPoint3D c;
+    double r, a0, a1;
+    if (mode == kEntOutputScreen && radius > 0 && IsSwitchedOn() && IsShownIn(info) &&
+        IsDrawable(this, info) &&
+        OutputArc(centre, radius, startAngle, endAngle, normal, thickness, info.GetTransform(), &c,
+                  &r, &a0, &a1) &&
+        r < kSmallOutputRadius) {
+        ApplyPen(px, info);
+        DrawSmallArc(px, mode, c, r, a0, a1);
+        return;
+    }
+    CEntOutlined::Draw(px, mode, info, snapper);
+}
+
+void CEntCircle::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const
+{
+    CPoint3D c;
+    double r, a0, a1;
+    if (mode == kEntOutputScreen && radius > 0 && IsSwitchedOn() && IsShownIn(info) &&
+        IsDrawable(this, info) &&
+        OutputArc(centre, radius, 0, kPi, normal, thickness, info.GetTransform(), &c, &r, &a0,
+                  &a1) &&
+        r < kSmallOutputRadius) {
+        ApplyPen(px, info);
+        DrawSmallArc(px, mode, c, r, a0, a0 + 2 * kPi);
+        return;
+    }
+    CEntOutlined::Draw(px, mode, info, snapper);
+}
+
 void CEntArc::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
 {
     CPoint3D c;
     double r, a0, a1;
-    if (!sink->snappingOnly && std::fabs(thickness) < 1e-10 && radius > 0 && IsShownIn(info) &&
-        IsDrawable(this, info) &&
-        OutputArc(centre, radius, startAngle, endAngle, normal, info.GetTransform(), &c, &r, &a0,
-                  &a1) &&
+    if (!sink->snappingOnly && radius > 0 && IsShownIn(info) && IsDrawable(this, info) &&
+        OutputArc(centre, radius, startAngle, endAngle, normal, thickness, info.GetTransform(), &c,
+                  &r, &a0, &a1) &&
         sink->Arc(c, r, a0, a1, GetEffectiveColor(this, info).GetRgb()))
         return;
     CEntOutlined::MakeShapes(info, sink);
@@ -238,14 +297,28 @@ void CEntCircle::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
 {
     CPoint3D c;
     double r, a0, a1;
-    if (!sink->snappingOnly && std::fabs(thickness) < 1e-10 && radius > 0 && IsShownIn(info) &&
-        IsDrawable(this, info) &&
-        OutputArc(centre, radius, 0, kPi, normal, info.GetTransform(), &c, &r, &a0, &a1)) {
+    if (!sink->snappingOnly && radius > 0 && IsShownIn(info) && IsDrawable(this, info) &&
+        OutputArc(centre, radius, 0, kPi, normal, thickness, info.GetTransform(), &c, &r, &a0,
+                  &a1)) {
         const uint32_t rgb = GetEffectiveColor(this, info).GetRgb();
         if (sink->Arc(c, r, a0, a0 + kPi, rgb) && sink->Arc(c, r, a0 + kPi, a0 + 2 * kPi, rgb))
             return;
     }
     CEntOutlined::MakeShapes(info, sink);
+}
+
+int32_t CEntCircle::Pick(const CPoint2D& point, CBlockInfo& info) const
+{
+    CPoint3D c;
+    double r, a0, a1;
+    if (radius > 0 && IsSwitchedOn() && IsShownIn(info) && IsDrawable(this, info) &&
+        OutputArc(centre, radius, 0, kPi, normal, thickness, info.GetTransform(), &c, &r, &a0,
+                  &a1)) {
+        if (std::fabs(std::hypot(point.x - c.x, point.y - c.y) - r) >= 4) return 0;
+        if (root) root->SetLastHit(const_cast<CEntCircle*>(this));
+        return 1;
+    }
+    return CEntOutlined::Pick(point, info);
 }
 
 void CEntArc::Centres(std::vector<CPoint3D>* centres) const
@@ -544,6 +617,8 @@ void CEntPolyline::Load()
         thickness = BinGetReal();
         constantWidth = BinGetReal();
     }
+    // A polyline needs two vertices; one stored with fewer is left out of the model.
+    if (vertices.size() < 2) throw Dwg::CEntError {0};
 }
 
 void CEntPolyline::Save() const

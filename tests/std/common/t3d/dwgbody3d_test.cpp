@@ -3,10 +3,13 @@
 // 3D take part, under the block's scale, offset, place and turn. The walls go out as an OBJ file
 // that assimp reads back (ctest dwgbody3d_assimp).
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -230,6 +233,115 @@ TEST_F(DwgBody3D, OnlyLayersSwitchedTo3DTakePartAndThinPiecesStayLines)
         EXPECT_EQ(count.faces, expectFaces);
         EXPECT_EQ(count.lines, c.lines);
         EXPECT_EQ(body != 0, expectFaces + c.lines > 0);
+    }
+}
+
+// A thick circle stands as a closed cylinder (every edge of its faces shared by two, its caps
+// included) and a thick closed LWPOLYLINE as one wall a side; both go out as OBJ files for
+// assimp: the polyline's faces span exactly its raised corners, the cylinder's lie within its box
+// and reach it up to the faceting.
+TEST_F(DwgBody3D, AThickCircleIsAClosedCylinderAndAThickPolylineItsWalls)
+{
+    const fs::path out = fs::path(ZR_RENDER3D_ARTIFACTS) / "dwgbody3d";
+    fs::create_directories(out);
+    struct Case {
+        const char* name;
+        std::function<void(DwgBody3D&)> make;
+        std::vector<CPoint3D> box;  // drawing points the faces span
+        int64_t faces, cylinders;
+        const char* how;
+    } cases[] = {
+        {"thick-circle",
+         [](DwgBody3D& t) {
+             auto* c = new CEntCircle(CPoint3D(1000, 2000, 0), 500, t.Layer("WALL"), t.cont_,
+                                      t.block_, t.model_->NewHandle());
+             c->thickness = 2000;
+             t.block_->AddEntity(c);
+         },
+         {{500, 1500, 0}, {1500, 2500, 2000}},
+         0,
+         1,
+         "within"},
+        {"thick-lwpolyline",
+         [](DwgBody3D& t) {
+             auto* p =
+                 new CEntPolyline(true, t.Layer("WALL"), t.cont_, t.block_, t.model_->NewHandle());
+             p->AddVertex(CPoint3D(0, 0, 0));
+             p->AddVertex(CPoint3D(3000, 0, 0));
+             p->AddVertex(CPoint3D(3000, 1000, 0));
+             p->thickness = 2600;
+             t.block_->AddEntity(p);
+         },
+         {{0, 0, 0}, {3000, 1000, 2600}},
+         3,
+         0,
+         "exact"},
+    };
+    int plan = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewPlan(("THICK" + std::to_string(++plan)).c_str());
+        c.make(*this);
+        Snapper* obj = NewDwgBlockSnapper(ref_, MakePoint(0, 0), MakePoint(1, 1), kScale, 0);
+        ASSERT_NE(obj, nullptr);
+        DwgBody3DCount count;
+        const Obj3D body = MakeDwgBlockBody3D(obj, &count);
+        ASSERT_NE(body, 0u);
+        EXPECT_EQ(count.faces, c.faces);
+        EXPECT_EQ(count.cylinders, c.cylinders);
+        EXPECT_EQ(count.lines, 0);
+        double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
+        for (double x : {c.box[0].x, c.box[1].x})
+            for (double y : {c.box[0].y, c.box[1].y})
+                for (double z : {c.box[0].z, c.box[1].z}) {
+                    const CPoint3D q = Shown(obj, CPoint3D(x, y, z));
+                    const double v[3] = {q.x, q.y, q.z};
+                    for (int a = 0; a < 3; a++)
+                        lo[a] = std::min(lo[a], v[a]), hi[a] = std::max(hi[a], v[a]);
+                }
+        SetExportFaceting3D();
+        pseq* bodies = NewPSeq(1);
+        AppendPSeq(bodies, PrimAsPtr(body));
+        ObjWriter w;
+        ExportObj(&w, bodies);
+        DeleteSeq(bodies);
+        ASSERT_FALSE(w.faces.empty());
+        // Closed: each edge (its corners to the micrometre) belongs to exactly two faces.
+        if (c.cylinders) {
+            std::map<std::pair<std::string, std::string>, int> edges;
+            auto key = [](const std::array<double, 3>& p) {
+                char k[96];
+                std::snprintf(k, sizeof k, "%.6f %.6f %.6f", p[0] + 0.0, p[1] + 0.0, p[2] + 0.0);
+                return std::string(k);
+            };
+            for (const ObjFace& f : w.faces)
+                for (size_t i = 0; i < f.corners.size(); i++) {
+                    std::string a = key(f.corners[i]),
+                                b = key(f.corners[(i + 1) % f.corners.size()]);
+                    if (a == b) continue;
+                    edges[a < b ? std::make_pair(a, b) : std::make_pair(b, a)]++;
+                }
+            int open = 0;
+            for (const auto& [edge, n] : edges) open += n == 2 ? 0 : 1;
+            EXPECT_EQ(open, 0) << "of " << edges.size() << " edges";
+            // The faceting reaches the round box within 2 %.
+            double got[6] = {1e9, 1e9, 1e9, -1e9, -1e9, -1e9};
+            for (const ObjFace& f : w.faces)
+                for (const auto& p : f.corners)
+                    for (int a = 0; a < 3; a++)
+                        got[a] = std::min(got[a], p[size_t(a)]),
+                        got[3 + a] = std::max(got[3 + a], p[size_t(a)]);
+            for (int a = 0; a < 3; a++) {
+                EXPECT_NEAR(got[a], lo[a], 0.02 * (hi[a] - lo[a])) << "axis " << a;
+                EXPECT_NEAR(got[3 + a], hi[a], 0.02 * (hi[a] - lo[a])) << "axis " << a;
+            }
+        } else {
+            EXPECT_EQ(w.faces.size(), size_t(c.faces));
+        }
+        std::ofstream(out / (std::string(c.name) + ".obj")) << w.Text();
+        std::ofstream(out / (std::string(c.name) + ".extent"))
+            << c.how << " " << lo[0] << " " << lo[1] << " " << lo[2] << " " << hi[0] << " " << hi[1]
+            << " " << hi[2] << "\n";
     }
 }
 
