@@ -1348,15 +1348,16 @@ TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
     EXPECT_NE(read.find("status 0"), std::string::npos) << read;
     // Each body of the walls, the window, the door and the sections as the toolkit route wrote
     // it from the same plan (the full edition's scenario before this one) has the bounds this
-    // route's mesh has, within 1e-6 m: two writers, one 3D shape per object.
+    // route's mesh has, within 1e-6 m: two writers, one 3D shape per object; and each object's
+    // plan insert stands where this route puts it, turned alike.
     {
         const fs::path toolkit = kArtifacts / "main-road-export.dxf";
         ASSERT_TRUE(fs::exists(toolkit)) << "no DXF of the toolkit route's scenario: " << toolkit;
         const std::string bodies = unixrun::Run(
             "/usr/bin/python3 " +
-                unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/acad_body_bounds_check.py") + " " +
+                unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/acad_both_routes_check.py") + " " +
                 unixrun::UnixPath(toolkit) + " " + unixrun::UnixPath(dxf),
-            kArtifacts / "main-road-body-bounds.txt", 120000);
+            kArtifacts / "main-road-both-routes.txt", 120000);
         EXPECT_NE(bodies.find("status 0"), std::string::npos) << bodies;
     }
     // The Release 12 DXF holds the same objects of the same classes.

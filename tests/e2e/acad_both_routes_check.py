@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""The bodies of the same plan written by both DWG routes (MainRoadE2E), read by ezdxf: on the
-toolkit route each object's body is an insert of 3D faces labelled by an invisible "classname"
-attribute (the class), on the default route an insert on "Ostravend Drawing" whose "Ostravend
-Class Name" attribute ("Package::Class") labels polyface meshes on "Ostravend 3D ..." layers. Both
-are written in millimetres from the objects' own 3D shapes, each through its own writer (blocks
-and transforms of its own), each relative to the zero point its export found.
+"""The bodies and plan inserts of the same plan written by both DWG routes (MainRoadE2E), read by
+ezdxf: on the toolkit route each object's body is an insert of 3D faces labelled by an invisible
+"classname" attribute (the class), on the default route an insert on "Ostravend Drawing" whose
+"Ostravend Class Name" attribute ("Package::Class") labels polyface meshes on "Ostravend 3D ..."
+layers. Both are written in millimetres from the objects' own 3D shapes, each through its own
+writer (blocks and transforms of its own), each relative to the zero point its export found.
 
 Of every class both files hold (the plan's and the superdraw line both scenarios draw), they hold
 the same number of bodies, of the classes named below at least as many as the plan has; a class
@@ -13,7 +13,14 @@ highest corners, each body's bounds in the toolkit's file, moved by the one offs
 files' zero points (taken from the first wall), equal the bounds in the other file within 1e-6 m
 (0.001 mm) in every axis.
 
-Usage: acad_body_bounds_check.py TOOLKIT.dxf DEFAULT.dxf
+Each object's plan insert on the default route (all but the superdraw line, which the toolkit
+route writes straight into model space) has one insert of an anonymous "*C" block on OSTRAVEND on
+the toolkit route at the same point (moved by the same offset) within 0.001 mm, turned alike
+(modulo 360 degrees); every other plan insert on OSTRAVEND of the toolkit route (its blocks' own
+entities all on OSTRAVEND) is one of an object the other scenario lacks: none here but the
+imported drawing, whose entities keep their layers.
+
+Usage: acad_both_routes_check.py TOOLKIT.dxf DEFAULT.dxf
 """
 import sys
 from collections import defaultdict
@@ -80,6 +87,43 @@ def default_bodies(path):
     return found
 
 
+def check_inserts(toolkit, default, shift):
+    ours_doc, theirs_doc = ezdxf.readfile(toolkit), ezdxf.readfile(default)
+    ours = [i for i in ours_doc.modelspace().query("INSERT")
+            if not i.get_attrib("classname") and i.dxf.layer == "OSTRAVEND"]
+    theirs = []
+    for ins in theirs_doc.modelspace().query("INSERT"):
+        if ins.dxf.layer != "Ostravend Drawing":
+            continue
+        name = {a.dxf.tag: a.dxf.text for a in ins.attribs}.get("Ostravend Class Name", "")
+        if not name.startswith("StdCommonSuperDraw::"):
+            theirs.append((name, ins))
+    left = list(ours)
+    for name, ins in theirs:
+        want = [ins.dxf.insert[a] for a in range(3)]
+
+        def near(i):
+            turn = (i.dxf.rotation - ins.dxf.rotation) % 360
+            return (all(abs(i.dxf.insert[a] + shift[a] - want[a]) <= TOLERANCE for a in range(3))
+                    and min(turn, 360 - turn) <= 1e-6)
+
+        found = [i for i in left if near(i)]
+        if len(found) != 1:
+            fail("%d inserts on OSTRAVEND of the toolkit route where the default route places %s "
+                 "at (%.3f, %.3f, %.3f) mm turned %.1f" % (len(found), name, want[0], want[1],
+                                                           want[2], ins.dxf.rotation))
+        if not found[0].dxf.name.startswith("*"):
+            fail("%s is an insert of the named block %s" % (name, found[0].dxf.name))
+        left.remove(found[0])
+    plan = [i for i in left
+            if all(e.dxf.layer == "OSTRAVEND" for e in ours_doc.blocks.get(i.dxf.name))]
+    if plan:
+        fail("%d plan inserts of the toolkit route at no object's place on the default route: %s"
+             % (len(plan), [tuple(round(c, 3) for c in i.dxf.insert) for i in plan]))
+    print("%d objects' inserts at the default route's places; %d more (the imported drawing)"
+          % (len(theirs), len(left)))
+
+
 def main(toolkit, default):
     ours, theirs = toolkit_bodies(toolkit), default_bodies(default)
     names = sorted(set(ours) & set(theirs))
@@ -115,6 +159,7 @@ def main(toolkit, default):
                   (name, n + 1, hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]))
     print("the zero points %.3f, %.3f, %.3f mm apart; the largest difference %.2e mm"
           % (shift[0], shift[1], shift[2], worst))
+    check_inserts(toolkit, default, shift)
     print("status 0")
 
 
