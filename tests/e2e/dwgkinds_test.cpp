@@ -7,7 +7,9 @@
 // without a leader. Dravik Design on the same route with the architect's flat plan (a third room
 // name with an umlaut added): its room names, the doors' widths from their attributes and the
 // dimension chain shown as the golden image has them, printed to PDF with their texts, and exploded
-// into labels that print the same texts.
+// into labels that print the same texts. The full edition in developer mode on the toolkit route
+// leaves the fixture's leader and tolerance out of its export, and names them, until the
+// programming window's check box asks for them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
