@@ -11,12 +11,18 @@ the walls' plan and stand a wall high. The plan starts at the origin: the zero p
 placed at its top left corner.
 
 A superdraw line of LINE millimetres lies in model space, straight on OSTRAVEND (within 5 %);
-the plan's text TEXT is a TEXT in its object's block.
+the plan's text TEXT is a TEXT in its object's block. A measure of MEASURE millimetres put its
+dimension line and its length's text straight into model space on OSTRAVEND: besides the
+superdraw line, model space holds lines spanning MEASURE (within 5 %, the ticks beyond the ends
+at most 10 %) and a text whose number is that length in millimetres, centimetres or metres.
+The bodies are labelled by their classes: four walls, a window, a door and three sections at
+least.
 KIND "r12" is a DXF of Release 12 (AC1009), which has no hatch: there is none, the rest as
 above; "binary" a binary DXF 2000 (AC1015) holding all of it.
 
-Usage: acad_export_check.py EXPORTED.dxf SOURCE.dxf WIDTH DEPTH LINE TEXT [r12|binary]
+Usage: acad_export_check.py EXPORTED.dxf SOURCE.dxf WIDTH DEPTH LINE TEXT MEASURE [r12|binary]
 """
+import re
 import sys
 
 import ezdxf
@@ -37,7 +43,7 @@ def curve_extents(entities):
     return box.size
 
 
-def main(exported, source, width, depth, line, text, kind=""):
+def main(exported, source, width, depth, line, text, measure, kind=""):
     with open(exported, "rb") as f:
         is_binary = f.read(22) == b"AutoCAD Binary DXF\r\n\x1a\x00"
     if is_binary != (kind == "binary"):
@@ -61,12 +67,17 @@ def main(exported, source, width, depth, line, text, kind=""):
     if elsewhere:
         fail("model space entities on %s" % sorted(elsewhere))
     inserts = [e for e in model if e.dxftype() == "INSERT"]
-    lines = [e for e in model if e.dxftype() == "LINE"]
-    if len(lines) != 1:
-        fail("%d lines in model space, not the one superdraw line" % len(lines))
-    drawn = (lines[0].dxf.end - lines[0].dxf.start).magnitude
-    if abs(drawn - line) > 0.05 * line:
-        fail("the superdraw line is %.1f mm long, drawn %.1f mm" % (drawn, line))
+
+    def length(e):
+        return (e.dxf.end - e.dxf.start).magnitude
+
+    superdraw = [e for e in model if e.dxftype() == "LINE" and abs(length(e) - line) <= 0.05 * line]
+    if len(superdraw) != 1:
+        fail("%d lines of %.1f mm in model space, not the one superdraw line (lines: %s)" % (
+            len(superdraw), line, [round(length(e), 1) for e in model if e.dxftype() == "LINE"]))
+    drawn = length(superdraw[0])
+    check_measure([e for e in model if e.dxftype() != "INSERT" and e is not superdraw[0]],
+                  measure)
     for i in inserts:
         if not i.dxf.name.startswith("*"):
             fail("insert of the named block %s" % i.dxf.name)
@@ -132,6 +143,34 @@ def main(exported, source, width, depth, line, text, kind=""):
     check_bodies(bodies, room)
 
 
+def check_measure(entities, measure):
+    """The measure's graph in model space: its lines span its length, its text says it."""
+    lines = [e for e in entities if e.dxftype() in CURVES]
+    if not lines:
+        fail("no measure in model space (only %s)" % sorted({e.dxftype() for e in entities}))
+    span = bbox.extents(lines).size
+    along = max(span.x, span.y)
+    if not 0.95 * measure <= along <= 1.1 * measure:
+        fail("the measure's lines span %.1f mm, it was drawn %.1f mm long" % (along, measure))
+    said = [e.dxf.text if e.dxftype() == "TEXT" else e.plain_text()
+            for e in entities if e.dxftype() in ("TEXT", "MTEXT")]
+
+    def tells(t):
+        for number in re.findall(r"\d+(?:[.,]\d+)?", t):
+            value = float(number.replace(",", "."))
+            if any(abs(value * f - measure) <= 0.05 * measure for f in (1, 10, 1000)):
+                return True
+        return False
+
+    if not any(tells(t) for t in said):
+        fail("no text of the measure tells its %.1f mm: %s" % (measure, said))
+    print("the measure in model space: %d lines over %.1f mm (drawn %.1f), its text %r" %
+          (len(lines), along, measure, [t for t in said if tells(t)][0]))
+
+
+PLAN = {"Wall": 4, "Window": 1, "Door": 1, "Q5Shelf": 3}
+
+
 def check_bodies(bodies, room):
     """The 3D faces: each body one insert with an invisible classname, its faces on the 3D
     layers; the four walls' bodies span the walls' plan within 1 % and stand a wall high."""
@@ -153,6 +192,10 @@ def check_bodies(bodies, room):
     if sum("wall" in n.lower() for n in names) != 4 or not walls:
         fail("the bodies are %s, not four walls among them" % sorted(names))
         return
+    for name, least in PLAN.items():
+        if names.count(name) < least:
+            fail("%d bodies labelled %s, the plan has %d: %s" % (names.count(name), name, least,
+                                                                  sorted(names)))
     span = [max(p[i] for p in walls) - min(p[i] for p in walls) for i in range(3)]
     for axis, got, want in (("x", span[0], room.x), ("y", span[1], room.y)):
         if abs(got - want) > 0.01 * want:
@@ -165,4 +208,4 @@ def check_bodies(bodies, room):
 
 if __name__ == "__main__":
     main(sys.argv[1], sys.argv[2], float(sys.argv[3]), float(sys.argv[4]), float(sys.argv[5]),
-         sys.argv[6], sys.argv[7] if len(sys.argv) > 7 else "")
+         sys.argv[6], float(sys.argv[7]), sys.argv[8] if len(sys.argv) > 8 else "")

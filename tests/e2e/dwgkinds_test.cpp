@@ -8,7 +8,9 @@
 // polylines with their coordinates (dwg_kinds_export_check.py). Dravik Design on the same route
 // with the architect's flat plan (a third room name with an umlaut added): its room names, the
 // doors' widths from their attributes and the dimension chain shown as the golden image has them,
-// printed to PDF with their texts, and exploded into labels that print the same texts.
+// printed to PDF with their texts, and exploded into labels that print the same texts. The full
+// edition in developer mode on the toolkit route leaves the fixture's leader and tolerance out of
+// its export, and names them, until the programming window's check box asks for them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -645,6 +648,150 @@ TEST(DwgKindsE2E, TheFullEditionRendersAnImportedFaceInItsLayersColour)
     EXPECT_GT(red, all / 5) << red << " of " << all << " pixels are red";
     PostMessageA(picture, WM_CLOSE, 0, 0);
     PostMessageA(setup, WM_CLOSE, 0, 0);
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+    fs::remove(source);
+}
+
+// Each entity of a kind in a DXF file: the lines after a group code 0 that name it.
+int EntitiesOfKind(const fs::path& file, const std::string& kind)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string line, previous;
+    int n = 0;
+    auto trimmed = [](std::string s) {
+        while (!s.empty() && (s.back() == '\r' || s.back() == ' ')) s.pop_back();
+        return s.substr(std::min(s.find_first_not_of(' '), s.size()));
+    };
+    while (std::getline(in, line)) {
+        line = trimmed(line);
+        if (previous == "0" && line == kind) ++n;
+        previous = line;
+    }
+    return n;
+}
+
+// The full edition in developer mode on the toolkit route with the codec's fixture (a leader and
+// a tolerance among its kinds): written by File > Export > DWG/DXF... as DXF 2000, the leader and
+// the tolerance are left out and the export's one summary names both kinds; with "Leaders and
+// tolerances in DWG/DXF exports" ticked in File > Programming..., the next export writes them
+// (ezdxf counts them as the source has them) and the summary names neither.
+TEST(DwgKindsE2E, TheToolkitRouteWritesLeadersAndTolerancesOnlyWhenADeveloperTicksThem)
+{
+    fs::create_directories(kDir);
+    const fs::path source = kDir / "toolkit-leaders.dxf";
+    fs::remove(source);
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / "libs" / "dwg" / "data" / "entities-2000.dxf",
+                  source);
+    const int leaders = EntitiesOfKind(source, "LEADER"),
+              tolerances = EntitiesOfKind(source, "TOLERANCE");
+    ASSERT_GT(leaders, 0);
+    ASSERT_GT(tolerances, 0);
+
+    shipped::Run run(harness::Edition::Full, {"dev"});
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    // The toolkit route, chosen by the program's registry value of this user (its first start
+    // made the program's key anew).
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const char old[] = "OLD";
+    RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(old), sizeof old);
+    struct Undo {
+        HKEY key;
+        ~Undo()
+        {
+            RegDeleteValueA(key, "ACAD_VERSION");
+            RegCloseKey(key);
+        }
+    } undo {key};
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(source.string()), &why))
+        << why;
+    HWND importer = shipped::VisiblePopup(run, "DWG/DXF import", 20000);
+    ASSERT_NE(importer, nullptr) << "the dropped drawing's import dialog did not open";
+    Sleep(500);
+    ASSERT_TRUE(harness::ClickButton(importer, "OK"));
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "No", 3000))
+        harness::ClickDialogButton(question, "No");
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(importer); }, 30000))
+        << "the import dialog stayed open";
+    Sleep(1000);
+
+    // Written to the file; the notices the export raised (the missing zero point the first time,
+    // the summary), their texts one after the other.
+    auto exported = [&](const fs::path& file, std::string* told) {
+        fs::remove(file);
+        ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."})) << "no File > Export > DWG/DXF...";
+        HWND dialog = shipped::VisiblePopup(run, "DWG/DXF export", 20000);
+        ASSERT_NE(dialog, nullptr) << "File > Export > DWG/DXF... opened no export dialog";
+        // The file chosen with Browse...; the format follows its extension.
+        SetForegroundWindow(dialog);
+        mainwin::PressButton(dialog, "Browse...");
+        mainwin::SaveInDialog(run.Process().pid, harness::ToWinPath(file.string()));
+        HWND ok = harness::VisibleWithText(dialog, "Button", "OK");
+        ASSERT_NE(ok, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(ok) != 0; })) << "OK stays greyed";
+        SetForegroundWindow(dialog);
+        harness::MouseClickCentre(ok);
+        // Until the dialog has gone and no notice follows for a few seconds.
+        for (int quiet = 0; quiet < 15;) {
+            HWND box = nullptr;
+            for (const char* label : {"Ok", "OK"})
+                if (HWND b = harness::WaitForDialogWithButton(run.Process(), label, 200))
+                    if (b != dialog && IsWindowVisible(b)) box = b;
+            if (!box) {
+                quiet = IsWindowVisible(dialog) ? 0 : quiet + 1;
+                continue;
+            }
+            *told += harness::DialogStaticText(box) + "\n";
+            if (!harness::ClickDialogButton(box, "Ok")) harness::ClickDialogButton(box, "OK");
+            Sleep(300);
+        }
+        ASSERT_TRUE(WaitForWrittenFile(file)) << "not written: " << file << "\n" << *told;
+    };
+    auto counted = [&](const fs::path& file, int n, int m) {
+        return unixrun::Run(
+            "/usr/bin/python3 " +
+                unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dxf_kind_counts.py") + " " +
+                unixrun::UnixPath(file) + " LEADER=" + std::to_string(n) +
+                " TOLERANCE=" + std::to_string(m),
+            kDir / (file.stem().string() + ".txt"), 120000);
+    };
+
+    const fs::path without = kDir / "toolkit-leaders-off.dxf";
+    std::string told;
+    ASSERT_NO_FATAL_FAILURE(exported(without, &told));
+    EXPECT_NE(told.find("Left out"), std::string::npos) << told;
+    EXPECT_NE(told.find("LEADER: " + std::to_string(leaders)), std::string::npos) << told;
+    EXPECT_NE(told.find("TOLERANCE: " + std::to_string(tolerances)), std::string::npos) << told;
+    const std::string off = counted(without, 0, 0);
+    EXPECT_NE(off.find("status 0"), std::string::npos) << off;
+
+    // The developer's setting, ticked in the programming window.
+    ASSERT_TRUE(run.Menu('F', {"P&rogramming..."})) << "no File > Programming... in developer mode";
+    HWND programming = shipped::VisiblePopup(run, "Programming", 20000);
+    ASSERT_NE(programming, nullptr) << "File > Programming... opened no programming window";
+    HWND box = harness::VisibleWithText(programming, "Button",
+                                        "Leaders and tolerances in DWG/DXF exports");
+    ASSERT_NE(box, nullptr) << "the programming window has no check box for leaders";
+    EXPECT_NE(SendMessageA(box, BM_GETCHECK, 0, 0), BST_CHECKED) << "ticked before it was asked";
+    harness::MouseClickCentre(box);
+    EXPECT_TRUE(WaitUntil([&] { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }))
+        << "the check box did not take the tick";
+    shipped::Run::Keep(programming, kDir / "programming-leaders.bmp");
+    PostMessageA(programming, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(programming); });
+
+    const fs::path with = kDir / "toolkit-leaders-on.dxf";
+    told.clear();
+    ASSERT_NO_FATAL_FAILURE(exported(with, &told));
+    EXPECT_EQ(told.find("LEADER"), std::string::npos) << told;
+    EXPECT_EQ(told.find("TOLERANCE"), std::string::npos) << told;
+    const std::string on = counted(with, leaders, tolerances);
+    EXPECT_NE(on.find("status 0"), std::string::npos) << on;
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
     fs::remove(source);
 }

@@ -75,6 +75,8 @@ constexpr char kCustomer[] = "Main road customer";
 
 // The room drawn, in pixels of the canvas at the drawing's first scale 1:50.
 constexpr int kRoomWidth = 450, kRoomDepth = 350;
+// The measure drawn below the room, in the same pixels.
+constexpr int kMeasureLength = 250;
 // The render setup's modes, each rendered in the full edition.
 const char* const kRenderModes[] = {"Hidden lines", "Shaded", "Photo preview",
                                     "Fast photo",   "Photo",  "Photo, ray traced"};
@@ -155,6 +157,38 @@ protected:
             Sleep(300);
             Shot(run.Window(), shot + "-text");
         }
+    }
+
+    // A measure from the walls page between the superdraw line and the text, kMeasureLength
+    // pixels long (the toolkit route writes its dimension line and its text into model space).
+    static void DrawMeasure(shipped::Run& run, const std::string& shot)
+    {
+        // Coming from the drawing shapes, the walls page asks whether to leave it for them
+        // afterwards: it stays.
+        ASSERT_TRUE(run.Menu('S', {"Walls"})) << "no System > Walls";
+        if (HWND asked = harness::WaitForDialogWithButton(run.Process(), "Continue", 5000)) {
+            EXPECT_TRUE(harness::ClickDialogButton(asked, "Continue"));
+        }
+        ASSERT_TRUE(WaitUntil([&] { return !run.Captions("Wall").empty(); }, 20000))
+            << "System > Walls showed no Wall entry";
+        const RECT area = run.Plan();
+        // The entry under the "Measures" divider, whose caption reads alike.
+        const std::vector<RECT> dividers = run.Captions("Measures", true);
+        POINT entry {-1, -1};
+        LONG top = LONG_MAX;
+        for (const RECT& r : run.Captions("Measure"))
+            if ((dividers.empty() || r.top > dividers[0].bottom) && r.top < top)
+                top = r.top, entry = planner::Centre(r);
+        ASSERT_GE(entry.x, 0) << "the walls page offers no Measure";
+        run.Focus();
+        planner::ClickAt(entry);
+        const POINT from {area.left + 260, area.bottom - 115};
+        planner::DragFromTo(from, POINT {from.x + kMeasureLength, from.y});
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Sleep(300);
+        planner::ClickAt(POINT {area.right - 12, area.bottom - 12});
+        Sleep(300);
+        Shot(run.Window(), shot + "-measure");
     }
 
     // The DWG or DXF file let go on the canvas of a new drawing on the route the registry
@@ -840,9 +874,12 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
     ASSERT_TRUE(harness::ClickButton(importDialog, "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(importDialog); }, 30000))
         << "the import dialog stayed open";
-    // A superdraw line and a text below the room.
+    // A superdraw line, a text and a measure below the room.
     ASSERT_NO_FATAL_FAILURE(DrawLineAndText(run, "road3d"));
-    const std::string lineArg = " " + std::to_string(150 * m * 1000) + " " + std::string(kPlanText);
+    ASSERT_NO_FATAL_FAILURE(DrawMeasure(run, "road3d"));
+    const std::string lineArg = " " + std::to_string(150 * m * 1000) + " " +
+                                std::string(kPlanText) + " " +
+                                std::to_string(kMeasureLength * m * 1000);
     const fs::path exported = kArtifacts / "main-road-export.dxf";
     fs::remove(exported);
     ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."})) << "no File > Export > DWG/DXF...";
@@ -1309,6 +1346,20 @@ TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
             unixrun::UnixPath(dxf) + " 4 -" + drawnArgs,
         kArtifacts / "main-road-default-dxf.txt", 120000);
     EXPECT_NE(read.find("status 0"), std::string::npos) << read;
+    // Each body of the walls, the window, the door and the sections as the toolkit route wrote
+    // it from the same plan (the full edition's scenario before this one) has the bounds this
+    // route's mesh has, within 1e-6 m: two writers, one 3D shape per object; and each object's
+    // plan insert stands where this route puts it, turned alike.
+    {
+        const fs::path toolkit = kArtifacts / "main-road-export.dxf";
+        ASSERT_TRUE(fs::exists(toolkit)) << "no DXF of the toolkit route's scenario: " << toolkit;
+        const std::string bodies = unixrun::Run(
+            "/usr/bin/python3 " +
+                unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/acad_both_routes_check.py") + " " +
+                unixrun::UnixPath(toolkit) + " " + unixrun::UnixPath(dxf),
+            kArtifacts / "main-road-both-routes.txt", 120000);
+        EXPECT_NE(bodies.find("status 0"), std::string::npos) << bodies;
+    }
     // The Release 12 DXF holds the same objects of the same classes.
     const std::string readR12 = unixrun::Run(
         "/usr/bin/python3 " +

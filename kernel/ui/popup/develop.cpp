@@ -47,6 +47,7 @@ constexpr const char* kPrefs[kProgPrefCount][2] = {
     {"ProgRandTestDetailedLog", "RandTestDetailedLogCheck"},
     {"ProgRandTestAllGroups", "RandTestAllGroupsCheck"},
     {"ProgDeveloperAids", "DeveloperAidsCheck"},
+    {"ProgACadLeaders", "ACadLeadersCheck"},
 };
 
 ProgrammingHooks gHooks;

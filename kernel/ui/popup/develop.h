@@ -1,8 +1,9 @@
 // The programming popup: the developers' tool window, shown in developer mode. Buttons for the
 // user-interface reload, dumps and documentation, test saves and loads, the automatic tests, and
 // fixed main-window sizes for trying screen layouts; the random tests' settings and the packages'
-// developer aids (ProgDeveloperAids: labels and entries only developers want, off by default) in
-// "ZR" preferences ("Prog...") kept by its check boxes.
+// developer aids (ProgDeveloperAids: labels and entries only developers want, off by default) and
+// the leaders and tolerances of the toolkit route's DWG/DXF export (ProgACadLeaders, off by
+// default) in "ZR" preferences ("Prog...") kept by its check boxes.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,6 @@ void TestScreenSize(int32_t number, int32_t taskbar, int32_t* width, int32_t* he
 // The last chosen size number (0 before the first choice).
 int32_t GetTestScreenSize();
 // The preferences in the order of their check boxes.
-constexpr int32_t kProgPrefCount = 8;
+constexpr int32_t kProgPrefCount = 9;
 const char* ProgPrefName(int32_t index);
 const char* ProgPrefCheckBox(int32_t index);

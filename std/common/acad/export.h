@@ -58,7 +58,13 @@ using ACad3Ents = std::vector<std::unique_ptr<ACad3Ent>>;
 
 // Writes an imported drawing's entities into a block of a drawing, each as it came in (its own
 // coordinates, extrusion, colour) on its own layer; the blocks of inserts written once each,
-// dimensions as inserts of the blocks that draw them.
+// dimensions as inserts of the blocks that draw them. Leaders and tolerances are written only
+// on a developer's request: developer mode with the programming window's setting
+// kACad3LeadersSetting ("ZR" preferences) on; otherwise they are left out and named in the
+// export's summary.
+constexpr const char* kACad3LeadersSetting = "ProgACadLeaders";
+int32_t WritesACad3LeadersAndTolerances();
+
 class ACad3EntWriter {
 public:
     explicit ACad3EntWriter(dwg::Drawing* drawing);
@@ -75,9 +81,11 @@ private:
     dwg::Handle Block(ACad3Handle* h);
     void Ent(const ACad3Ent& from, dwg::Handle block);
     bool Add(const ACad3Ent& from, dwg::Entity& e, dwg::Handle block);
+    bool Leaders();
 
     dwg::Drawing* drawing_;
     State* state_;
+    int32_t leaders_ = -1;  // asked at the first leader or tolerance
     int32_t written_ = 0;
     std::map<std::string, int32_t> skipped_;
 };

@@ -8,7 +8,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
+#include "kernel/common/pref.h"
 #include "std/common/acad/export.h"
 #include "std/common/acad/model.h"
 
@@ -35,6 +37,11 @@ dwg::TextData TextOf(const ACad3Payload& p)
 }
 
 }  // namespace
+
+int32_t WritesACad3LeadersAndTolerances()
+{
+    return IsDeveloper() && GetPrefINT("ZR", kACad3LeadersSetting) ? 1 : 0;
+}
 
 struct ACad3EntWriter::State {
     std::unordered_map<const ACad3Handle*, dwg::Handle> layers, blocks;
@@ -100,6 +107,12 @@ void ACad3EntWriter::Write(const ACad3Ents& ents, dwg::Handle block)
 {
     for (const auto& e : ents)
         if (e) Ent(*e, block);
+}
+
+bool ACad3EntWriter::Leaders()
+{
+    if (leaders_ < 0) leaders_ = WritesACad3LeadersAndTolerances();
+    return leaders_ != 0;
 }
 
 bool ACad3EntWriter::Add(const ACad3Ent& from, dwg::Entity& e, dwg::Handle block)
@@ -266,6 +279,10 @@ void ACad3EntWriter::Ent(const ACad3Ent& from, dwg::Handle block)
         break;
     }
     case Kind::Tolerance: {
+        if (!Leaders()) {
+            ++skipped_["TOLERANCE"];
+            return;
+        }
         auto& x = e.As<dwg::ToleranceData>();
         x.insertion = V(p.p[0]);
         x.direction = V(p.p[1]);
@@ -274,6 +291,10 @@ void ACad3EntWriter::Ent(const ACad3Ent& from, dwg::Handle block)
         break;
     }
     case Kind::Leader: {
+        if (!Leaders()) {
+            ++skipped_["LEADER"];
+            return;
+        }
         auto& x = e.As<dwg::LeaderData>();
         x.arrowhead = p.i[0] != 0;
         x.hookLineOnX = p.i[1] != 0;

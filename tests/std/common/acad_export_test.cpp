@@ -17,8 +17,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "kernel/basic/devmode.h"
+#include "kernel/common/pref.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/ui/popup/develop.h"
 #include "libs/dwg/toolkit.h"
 #include "std/common/acad/export.h"
 #include "std/common/acad/loader.h"
@@ -443,17 +446,37 @@ protected:
     void SetUp() override
     {
         ReportCapture::SetUp();
+        developer_ = IsDeveloperMode();
         PutACad3Model(NewACad3Model());
         SetACad3NoticeSink(&NoNotice);
+        // Every kind the model keeps, leaders and tolerances too (a developer's request).
+        Leaders(1, "1");
     }
     void TearDown() override
     {
         for (auto& e : data_.ents) ACad3EntDelete(std::move(e));
         SetACad3NoticeSink(nullptr);
         PutACad3Model(nullptr);
+        RemovePref("ZR", kACad3LeadersSetting);
+        SetDeveloperMode(developer_, 0);
         ReportCapture::TearDown();
     }
+    static void Leaders(int32_t developer, const char* setting)
+    {
+        SetDeveloperMode(developer, 0);
+        RemovePref("ZR", kACad3LeadersSetting);
+        if (setting) PutPrefSTR("ZR", kACad3LeadersSetting, setting);
+    }
+    static std::map<std::string, size_t> Counts(const dwg::Drawing* d)
+    {
+        std::map<std::string, size_t> byKind;
+        dwg::EntityList l = dwg::ModelSpaceEntities(d);
+        const dwg::Entity* e = nullptr;
+        while (dwg::NextEntity(d, l, &e)) ++byKind[dwg::KindName(e->kind)];
+        return byKind;
+    }
     ACad3Data data_;
+    int32_t developer_ = 0;
 };
 
 TEST_F(ACad3ExportImported, TheDrawingGoesBackEntityByEntityOnItsLayers)
@@ -516,6 +539,64 @@ TEST_F(ACad3ExportImported, TheDrawingGoesBackEntityByEntityOnItsLayers)
     EXPECT_GT(writer.Written(), 30);
     dwg::CloseDrawing(out);
     dwg::CloseDrawing(source);
+}
+
+// Leaders and tolerances go out only when a developer asks for them: developer mode and the
+// programming window's check box (off by default); otherwise each is left out and counted by its
+// kind for the export's summary, never counted as written.
+TEST_F(ACad3ExportImported, LeadersAndTolerancesOnlyOnADevelopersRequest)
+{
+    const std::string path = std::string(ZR_DWG_DATA) + "/entities-2000.dxf";
+    ASSERT_EQ(LoadACad3File(path.c_str(), 0, &data_), 1);
+    dwg::Drawing* source = dwg::OpenDrawing(path.c_str());
+    ASSERT_NE(source, nullptr);
+    auto was = Counts(source);
+    dwg::CloseDrawing(source);
+    ASSERT_GT(was["LEADER"], 0u);
+    ASSERT_GT(was["TOLERANCE"], 0u);
+    // The setting is one of the programming window's check boxes.
+    bool offered = false;
+    for (int32_t i = 0; i < kProgPrefCount; ++i)
+        offered = offered || std::string(ProgPrefName(i)) == kACad3LeadersSetting;
+    EXPECT_TRUE(offered) << kACad3LeadersSetting << " is not among the programming window's";
+    const struct {
+        int32_t developer;
+        const char* setting;
+        bool written;
+    } cases[] = {
+        {0, nullptr, false}, {0, "1", false}, {1, nullptr, false}, {1, "0", false}, {1, "1", true}};
+    int32_t all = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.developer) + "/" + (c.setting ? c.setting : "none"));
+        Leaders(c.developer, c.setting);
+        EXPECT_EQ(WritesACad3LeadersAndTolerances(), c.written ? 1 : 0);
+        dwg::Drawing* out = dwg::CreateDrawing(dwg::Version::AC1015);
+        ACad3EntWriter writer(out);
+        writer.Write(data_.ents, 0);
+        auto now = Counts(out);
+        const auto& left = writer.Skipped();
+        auto skipped = [&](const char* kind) {
+            auto found = left.find(kind);
+            return found == left.end() ? size_t(0) : size_t(found->second);
+        };
+        for (const char* kind : {"LEADER", "TOLERANCE"}) {
+            EXPECT_EQ(now[kind], c.written ? was[kind] : 0u) << kind;
+            EXPECT_EQ(skipped(kind), c.written ? 0u : was[kind]) << kind;
+        }
+        // The rest alike either way; what is left out is not counted as written.
+        EXPECT_EQ(now["LINE"], was["LINE"]);
+        EXPECT_EQ(now["HATCH"], was["HATCH"]);
+        if (c.written) all = writer.Written();
+        dwg::CloseDrawing(out);
+    }
+    EXPECT_GT(all, 0);
+    // Written in full, then with the setting off again: exactly the leaders and tolerances fewer.
+    Leaders(0, nullptr);
+    dwg::Drawing* out = dwg::CreateDrawing(dwg::Version::AC1015);
+    ACad3EntWriter writer(out);
+    writer.Write(data_.ents, 0);
+    EXPECT_EQ(writer.Written(), all - int32_t(was["LEADER"] + was["TOLERANCE"]));
+    dwg::CloseDrawing(out);
 }
 
 }  // namespace
