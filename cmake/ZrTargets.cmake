@@ -72,9 +72,7 @@ endfunction()
 # function name of another file of the unit, a macro or a using-directive that outlives the file,
 # <windows.h>); a file with compile settings of its own stays alone, and so does one listed "alone". Every file that names its
 # reports (ZR_SOURCE_NAME) keeps its own name: the unit renames each file's constant.
-# Off (1) for now: the planner probe's arrangements (tools/check-generated.py arrangements) follow
-# the code's layout, so units need them made again; so does aligning dravik's functions alone.
-set(ZR_UNIT_SIZE 1 CACHE STRING "Product files compiled as one unit (1: each on its own; 16 measured)")
+set(ZR_UNIT_SIZE 16 CACHE STRING "Product files compiled as one unit (1: each on its own)")
 # The libraries compiled in units (a regular expression over their target names).
 set(ZR_UNIT_TARGETS ".*" CACHE STRING "Product libraries compiled in units of ZR_UNIT_SIZE (regex)")
 file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/unit-starts.txt ZR_PRODUCT_UNIT_STARTS REGEX "^[^#]")

@@ -11,7 +11,6 @@ import glob
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
@@ -59,18 +58,13 @@ MAKERS = {
 
 def same_group_files(made, committed):
     """Group files as the program writes them are the same but for what differs from run to run:
-    the run's stamp (header word 17), the name of the maker's scratch folder in the paths they
-    hold (the logo's), and the preview metafile (from header word 9 to the preview picture at
-    word 12), which the system's metafile recorder fills with rounding residues of the window it
-    was drawn in. Anything else, and any other length, differs."""
+    the run's stamp (header word 17) and the name of the maker's scratch folder in the paths they
+    hold (the logo's). Anything else, and any other length, differs."""
     def plain(data):
         data = bytearray(data)
         if len(data) < 128:
             return bytes(data)
         data[68:72] = bytes(4)
-        metafile, picture = struct.unpack(">ii", data[36:40] + data[48:52])
-        if 128 <= metafile < picture <= len(data):
-            data[metafile:picture] = bytes(picture - metafile)
         return re.sub(rb"zr-arrangements\.[A-Za-z0-9]{6}", b"zr-arrangements.XXXXXX",
                       bytes(data))
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <deque>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -46,8 +47,15 @@ __attribute__((format(printf, 2, 3))) void LogLine(int line, const char* format,
     if (log != stdout && log != stderr) FClose(log);
 }
 
-// Written identity -> symbol; identities are addresses, written as their low 32 bits.
+// Written identity -> symbol, for the table every file ends with.
 std::map<int32_t, EnumSym>* gSaved = nullptr;
+
+// Symbol -> its identity in files, and back, for the run. An identity comes from the symbol's
+// name, not its address, so that the same drawing writes the same bytes whatever the build's
+// layout; a symbol whose name gives an identity another symbol already has takes the next free
+// one.
+std::unordered_map<EnumSym, int32_t>* gIdentityOf = nullptr;
+std::unordered_map<int32_t, EnumSym>* gSymbolOf = nullptr;
 
 // The numbering of the objects of the file being written.
 std::unordered_map<const Snapper*, int32_t>* gIds = nullptr;
@@ -72,7 +80,19 @@ CustColHooks gCustCol {};
 
 int32_t Written(EnumSym symbol)
 {
-    return static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(symbol)));
+    if (!symbol) return 0;
+    if (!gIdentityOf) {
+        gIdentityOf = new std::unordered_map<EnumSym, int32_t>;
+        gSymbolOf = new std::unordered_map<int32_t, EnumSym>;
+    }
+    auto known = gIdentityOf->find(symbol);
+    if (known != gIdentityOf->end()) return known->second;
+    int32_t identity = SymbolNameIdentity(FindEnumNameOr(symbol, ""));
+    while (gSymbolOf->count(identity))
+        identity = identity == INT32_MAX ? kSymbolIdentityBase : identity + 1;
+    gIdentityOf->emplace(symbol, identity);
+    gSymbolOf->emplace(identity, symbol);
+    return identity;
 }
 
 const char* ClassName(const Snapper* obj) { return obj && obj->klass ? ObjClass(obj)->name : ""; }
@@ -105,6 +125,18 @@ bool IsSkipped(EnumSym symbol, PropType type)
 }  // namespace
 
 // ---- Symbols ----
+
+int32_t SymbolNameIdentity(const char* name)
+{
+    // FNV-1a over the name, folded into the upper quarter of the positive numbers: clear of
+    // null and of the small codes that older drawings keep in symbol properties.
+    uint32_t hash = 2166136261u;
+    for (const char* c = name ? name : ""; *c; ++c)
+        hash = (hash ^ static_cast<uint8_t>(*c)) * 16777619u;
+    return static_cast<int32_t>(static_cast<uint32_t>(kSymbolIdentityBase) | (hash & 0x3fffffffu));
+}
+
+int32_t BinSymbolIdentity(EnumSym symbol) { return Written(symbol); }
 
 void BinSaveSymbol(EnumSym symbol)
 {
@@ -141,6 +173,10 @@ void FreeSavedSymbols()
 {
     delete gSaved;
     gSaved = nullptr;
+    delete gIdentityOf;
+    gIdentityOf = nullptr;
+    delete gSymbolOf;
+    gSymbolOf = nullptr;
 }
 
 // ---- Identities ----
@@ -233,19 +269,21 @@ void BinSaveProps(PropertyHolder* holder)
 {
     BinPutByte(kTagBegin);
     BinPutByte(kTagProps);
-    // Ascending symbol order, so that a table rebuilt by a reader writes the same bytes.
-    std::vector<std::pair<intptr_t, intptr_t>> entries;
+    // Ascending order of the keys' identities in the file, so that a table rebuilt by a reader
+    // writes the same bytes, whatever the addresses of the keys.
+    std::vector<std::tuple<int32_t, intptr_t, intptr_t>> entries;
     if (const IntHash* table = holder->props) {
         for (int b = 0; b <= table->mask; ++b)
             for (auto* e = static_cast<IntHashEntry*>(table->buckets[b]); e;
                  e = static_cast<IntHashEntry*>(e->next)) {
                 auto symbol = reinterpret_cast<EnumSym>(e->key);
-                if (!IsSkipped(symbol, GetPropType(symbol))) entries.emplace_back(e->key, e->value);
+                if (!IsSkipped(symbol, GetPropType(symbol)))
+                    entries.emplace_back(Written(symbol), e->key, e->value);
             }
     }
     std::sort(entries.begin(), entries.end());
     BinPutInt(static_cast<int32_t>(entries.size()));
-    for (const auto& [key, value] : entries) {
+    for (const auto& [identity, key, value] : entries) {
         auto symbol = reinterpret_cast<EnumSym>(key);
         PropType type = GetPropType(symbol);
         BinSaveSymbol(symbol);

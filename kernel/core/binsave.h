@@ -65,6 +65,13 @@ enum RecordSlot : int32_t {
     kObjSlotCopyable = 117,
 };
 
+// A symbol's identity in files: from its qualified name (never null, always at least
+// kSymbolIdentityBase), so that it does not change with the symbol's address; another name
+// that gives the same identity takes the next free one, in the order this run writes them.
+constexpr int32_t kSymbolIdentityBase = 0x40000000;
+int32_t SymbolNameIdentity(const char* name);
+// The identity this run writes for the symbol (0 for null).
+int32_t BinSymbolIdentity(EnumSym symbol);
 void BinSaveSymbol(EnumSym symbol);
 // byte 1, byte 30, the magic word, the count, then per symbol its identity and qualified name,
 // byte 2.

@@ -92,8 +92,9 @@ class GeneratedCheck(unittest.TestCase):
         same = check_generated.same_group_files
         cases = [
             ({}, True),
-            ({"stamp": -8, "folder": b"xY9zQ1", "metafile": b"\x70\x44\x3d"}, True),
+            ({"stamp": -8, "folder": b"xY9zQ1"}, True),
             ({"width": 0.8}, False),
+            ({"metafile": b"\x70\x44\x3d"}, False),
             ({"count": 4}, False),
             ({"folder": b"Ab12Cd/x"}, False),
             ({"metafile": b"\x90\x48\x3d\x00"}, False),

@@ -528,7 +528,10 @@ intptr_t DwgBlockContextMenu(Snapper* obj, pseq* items, PointValue)
     if (isRef) {
         const CBlock* block = static_cast<const CEntBlockRef*>(entity)->GetBlock();
         std::string name = block && block->GetName() ? block->GetName() : "";
-        if (name.size() > 20) name = name.substr(0, 16) + "...";
+        if (name.size() > 20) {
+            name.resize(16);
+            name += "...";
+        }
         label += " (" + name + ")";
     }
     const bool explodable =

@@ -3,6 +3,7 @@
 // read by the readers' mutation test).
 #include <cstring>
 
+#include "kernel/common/prop.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/binsave.h"
 #include "kernel/core/graph/save.h"
@@ -419,6 +420,85 @@ TEST_F(GraphSaveTest, SymbolsTranslateThroughTheTable)
     s.Load(unknown.b);
     EXPECT_EQ(BinLoadGraph(kGraphSaveVersion), nullptr);
     EXPECT_STREQ(BinLastError(), "NoSuchEnum: 19088743");
+}
+
+// Symbols' identities in files come from their names: the same drawing writes the same bytes
+// whatever the build's layout puts its symbols at.
+property gIdentityCells[4];
+
+class SymbolIdentityTest : public GraphTest {
+protected:
+    void SetUp() override
+    {
+        GraphTest::SetUp();
+        // Address order and identity order disagree for the first two: A's identity is the
+        // larger. The last two names give one identity.
+        const char* names[] = {"ZR:property(identityTestA)", "ZR:property(identityTestB)",
+                               "ZR:property(identityTest74928)", "ZR:property(identityTest486680)"};
+        for (int i = 0; i < 4; ++i) {
+            Enum(&gIdentityCells[i], names[i]);
+            PutPropType(&gIdentityCells[i], PROP_INT);
+        }
+    }
+};
+
+TEST_F(SymbolIdentityTest, ANameGivesTheSameIdentityInEveryBuild)
+{
+    struct Case {
+        const char* name;
+        int32_t identity;
+    };
+    for (const Case& c :
+         {Case {"ZR:property(width)", 0x76f2496f}, Case {"ZR:property(identityTestA)", 0x7f683680},
+          Case {"ZR:property(identityTestB)", 0x5f60e39b}, Case {"", 0x411c9dc5}})
+        EXPECT_EQ(SymbolNameIdentity(c.name), c.identity) << c.name;
+    // A symbol at a static address and one on the heap both write their names' identities.
+    EXPECT_EQ(BinSymbolIdentity(&gIdentityCells[0]),
+              SymbolNameIdentity("ZR:property(identityTestA)"));
+    // Kept for the run: the registry holds on to its address.
+    static property* heap = new property;
+    Enum(heap, "ZR:property(identityTestHeap)");
+    EXPECT_EQ(BinSymbolIdentity(heap), SymbolNameIdentity("ZR:property(identityTestHeap)"));
+    EXPECT_EQ(BinSymbolIdentity(nullptr), 0);
+}
+
+TEST_F(SymbolIdentityTest, PropertiesAreWrittenInTheOrderOfTheirIdentities)
+{
+    ASSERT_LT(&gIdentityCells[0], &gIdentityCells[1]);
+    PropertyHolder holder {nullptr, nullptr, 0};
+    PutProp(&holder, &gIdentityCells[0], 10);
+    PutProp(&holder, &gIdentityCells[1], 20);
+    MemStream s;
+    BinSaveProps(&holder);
+    s.Bytes();
+    EXPECT_EQ(BinGetByte(), 1);
+    BinGetByte();
+    ASSERT_EQ(BinGetInt(), 2);
+    EXPECT_EQ(BinGetInt(), SymbolNameIdentity("ZR:property(identityTestB)"));
+    EXPECT_EQ(BinGetInt(), 20);
+    EXPECT_EQ(BinGetInt(), SymbolNameIdentity("ZR:property(identityTestA)"));
+    EXPECT_EQ(BinGetInt(), 10);
+    EXPECT_FALSE(s.Failed());
+    FreeProps(&holder);
+}
+
+TEST_F(SymbolIdentityTest, NamesOfOneIdentityTakeTheNextFreeAndReadBack)
+{
+    const int32_t shared = SymbolNameIdentity("ZR:property(identityTest74928)");
+    ASSERT_EQ(SymbolNameIdentity("ZR:property(identityTest486680)"), shared);
+    MemStream s;
+    BinSaveSymbol(&gIdentityCells[2]);
+    BinSaveSymbol(&gIdentityCells[3]);
+    BinSaveSymbol(&gIdentityCells[2]);
+    s.Bytes();
+    EXPECT_EQ(BinGetInt(), shared);
+    EXPECT_EQ(BinGetInt(), shared + 1);
+    EXPECT_EQ(BinGetInt(), shared);
+    EXPECT_EQ(FindSavedSymbol(shared), static_cast<EnumSym>(&gIdentityCells[2]));
+    EXPECT_EQ(FindSavedSymbol(shared + 1), static_cast<EnumSym>(&gIdentityCells[3]));
+    s.Load(s.Bytes());
+    EXPECT_EQ(BinLoadSymbol(), static_cast<EnumSym>(&gIdentityCells[2]));
+    EXPECT_EQ(BinLoadSymbol(), static_cast<EnumSym>(&gIdentityCells[3]));
 }
 
 }  // namespace

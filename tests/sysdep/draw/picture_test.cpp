@@ -14,6 +14,7 @@
 #include "kernel/arch/win32/sysdep/draw/dib.h"
 #include "kernel/arch/win32/sysdep/draw/dibdraw.h"
 #include "kernel/arch/win32/sysdep/draw/enhmetafile.h"
+#include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/draw/palette.h"
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
 #include "kernel/basic/home.h"
@@ -442,6 +443,93 @@ TEST_F(Pictures, RecordedMetafilePlaysBackIntoAnyRectangle)
     EXPECT_EQ(ZrPlayEnhMetaFileByName(target.px, TempPath("missing.emf").c_str()), 0);
     EXPECT_EQ(ZrPlayEnhMetaFile(target.px, nullptr), 0);
     EXPECT_EQ(ZrPlayEnhMetaFile(nullptr, emf), 0);
+}
+
+namespace {
+
+// A font record of the extended form: "Arial", then bytes left over after the face name, the full
+// name and the style, and in the padding; the end record follows.
+std::vector<uint8_t> FontRecords(uint32_t length, bool dirty)
+{
+    std::vector<uint8_t> bits(length + 20, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bits[at + i] = uint8_t(v >> (8 * i));
+    };
+    put32(0, 82);
+    put32(4, length);
+    const char* face = "Arial";
+    for (size_t i = 0; face[i]; ++i) bits[40 + 2 * i] = uint8_t(face[i]);
+    if (dirty)
+        for (size_t at : {size_t(40 + 2 * 7), size_t(104 + 8), size_t(232 + 4), size_t(330)})
+            if (at < length) bits[at] = 0xde;
+    put32(length, 14);
+    put32(length + 4, 20);
+    return bits;
+}
+
+}  // namespace
+
+TEST_F(Pictures, FontRecordsKeepNothingAfterTheirNames)
+{
+    const struct {
+        uint32_t length;
+        bool dirty;
+        size_t cleared;
+    } cases[] = {{332, true, 1}, {360, true, 1}, {104, true, 1}, {332, false, 0}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bits = FontRecords(c.length, c.dirty);
+        EXPECT_EQ(ZrClearEnhMetaFontNames(bits.data(), bits.size()), c.cleared) << c.length;
+        std::vector<uint8_t> want = FontRecords(c.length, false);
+        EXPECT_EQ(bits, want) << c.length;
+    }
+    // A name that fills its field has no end to clear after; a record longer than the image
+    // stops the walk before it is touched.
+    std::vector<uint8_t> full = FontRecords(332, false);
+    for (size_t i = 0; i < 32; ++i) full[40 + 2 * i] = 'W';
+    std::vector<uint8_t> kept = full;
+    EXPECT_EQ(ZrClearEnhMetaFontNames(full.data(), full.size()), 0u);
+    EXPECT_EQ(full, kept);
+    std::vector<uint8_t> cut = FontRecords(332, true);
+    cut.resize(300);
+    kept = cut;
+    EXPECT_EQ(ZrClearEnhMetaFontNames(cut.data(), cut.size()), 0u);
+    EXPECT_EQ(cut, kept);
+}
+
+TEST_F(Pictures, MetafilesWithTextAreWrittenWithTheirFontNamesCleared)
+{
+    MemCanvas reference(64, 48);
+    RectValue frame = MakeRect(0, 0, 64, 48);
+    const std::string path = TempPath("fonts.emf");
+    for (bool toFile : {false, true}) {
+        PixWindowRec* meta =
+            NewEnhMetaFilePixWindow(reference.px, toFile ? path.c_str() : nullptr, "text", &frame);
+        ASSERT_NE(meta, nullptr);
+        ScrnText(meta, 4, 30, 12, MakeFont(1, 0, 0), "Shelf", 0);
+        ScrnText(meta, 4, 44, 9, MakeFont(1, 1, 0), "Bay", 0);
+        HENHMETAFILE__* emf = ZrCloseEnhMetaFile(meta);
+        ZrClearPixWindow(meta);
+        ASSERT_NE(emf, nullptr);
+        std::vector<uint8_t> bits(GetEnhMetaFileBits(emf, 0, nullptr));
+        ASSERT_EQ(GetEnhMetaFileBits(emf, UINT(bits.size()), bits.data()), bits.size());
+        ZrDeleteEnhMetaFile(emf);
+        std::vector<std::vector<uint8_t>> images = {bits};
+        if (toFile) images.push_back(ReadAll(path));
+        for (std::vector<uint8_t>& image : images) {
+            int fonts = 0;
+            for (size_t at = 0; at + 8 <= image.size();) {
+                uint32_t type, length;
+                std::memcpy(&type, &image[at], 4);
+                std::memcpy(&length, &image[at + 4], 4);
+                if (length < 8) break;
+                fonts += type == 82;
+                at += length;
+            }
+            EXPECT_GE(fonts, 1) << toFile;
+            EXPECT_EQ(ZrClearEnhMetaFontNames(image.data(), image.size()), 0u) << toFile;
+        }
+    }
+    std::filesystem::remove(path);
 }
 
 TEST_F(Pictures, DamagedMetafilesAreRefusedWithAReason)

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/os/lasterror.h"
 #include "kernel/arch/win32/sysdep/os/win32.h"
@@ -63,7 +65,63 @@ RECT FrameOf(HDC dc, double x, double y, double width, double height)
 
 unsigned Word(const void* p) { return unsigned(reinterpret_cast<uintptr_t>(p)); }
 
+// The files of the metafiles being recorded, by their DC, for the cleared copy at the close.
+std::map<HDC, std::string>& RecordedFiles()
+{
+    static std::map<HDC, std::string> files;
+    return files;
+}
+
+uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+
+// Clears a name field of count characters after its end; true when a byte changed.
+bool ClearAfterName(uint8_t* field, size_t count)
+{
+    size_t end = 0;
+    while (end < count && (field[2 * end] | field[2 * end + 1])) ++end;
+    bool changed = false;
+    for (size_t i = 2 * end; end < count && i < 2 * count; ++i) {
+        changed = changed || field[i];
+        field[i] = 0;
+    }
+    return changed;
+}
+
 }  // namespace
+
+size_t ZrClearEnhMetaFontNames(uint8_t* bits, size_t size)
+{
+    // A font record: type, size, handle, the LOGFONTW (its face name of 32 characters at 28),
+    // then either the EXTLOGFONTW tail (full name of 64 and style of 32 characters, numbers, the
+    // PANOSE and 2 bytes of padding; 332 bytes in all) or the ENUMLOGFONTEXW's (full name, style
+    // and script; 360 and more).
+    constexpr uint32_t kFontRecord = 82, kEndRecord = 14;
+    constexpr size_t kFace = 40, kFull = 104, kStyle = 232, kScript = 296, kExtSize = 332,
+                     kEnumSize = 360;
+    size_t cleared = 0;
+    for (size_t at = 0; at + 8 <= size;) {
+        const uint32_t type = Le32(bits + at), length = Le32(bits + at + 4);
+        if (length < 8 || length % 4 || length > size - at) break;
+        uint8_t* r = bits + at;
+        if (type == kFontRecord && length >= kFull) {
+            bool changed = ClearAfterName(r + kFace, 32);
+            if (length >= kScript) {
+                changed = ClearAfterName(r + kFull, 64) || changed;
+                changed = ClearAfterName(r + kStyle, 32) || changed;
+            }
+            if (length == kExtSize) {
+                changed = changed || r[330] || r[331];
+                r[330] = r[331] = 0;
+            } else if (length >= kEnumSize) {
+                changed = ClearAfterName(r + kScript, 32) || changed;
+            }
+            if (changed) ++cleared;
+        }
+        if (type == kEndRecord) break;
+        at += length;
+    }
+    return cleared;
+}
 
 void ZrSetDrawingFileVersionSource(int32_t (*source)()) { gVersionSource = source; }
 
@@ -96,6 +154,7 @@ HDC__* ZrCreateEnhMetaFile(PixWindowRec* reference, const char* fileName, const 
     SetLastError(0);
     HDC dc = CreateEnhMetaFileA(refDc, fileName ? path.c_str() : nullptr, rect ? &frame : nullptr,
                                 text.c_str());
+    if (dc && fileName) RecordedFiles()[dc] = path;
     if (!dc && !IsAutoTestRunning())
         ZrReportLastError("CreateEnhMetaFile: hdcRef 0x%x, path %s", Word(refDc),
                           fileName ? path.c_str() : "(nil)");
@@ -110,6 +169,7 @@ PixWindowRec* NewEnhMetaFilePixWindow(PixWindowRec* reference, const char* fileN
     if (!dc) return nullptr;
     PixWindowRec* px = NewPixWindow(nullptr, nullptr, dc, nullptr, 0);
     if (!px) {
+        RecordedFiles().erase(dc);
         DeleteEnhMetaFile(CloseEnhMetaFile(dc));
         return nullptr;
     }
@@ -128,6 +188,7 @@ int ZrReinitEmfPixWindow(PixWindowRec* px, PixWindowRec* reference, const char* 
     if (!dc) return 0;
     void* data = px->data;
     if (!InitPixWindow(px, data, nullptr, dc, nullptr, 0)) {
+        RecordedFiles().erase(dc);
         DeleteEnhMetaFile(CloseEnhMetaFile(dc));
         return 0;
     }
@@ -148,7 +209,32 @@ HENHMETAFILE__* ZrCloseEnhMetaFile(PixWindowRec* px)
     if (!metafile && !IsAutoTestRunning())
         ZrReportLastError("CloseEnhMetaFile: hdcEnhMeta 0x%x", Word(dc));
     px->dc = nullptr;
-    return metafile;
+    std::string path;
+    if (auto file = RecordedFiles().find(dc); file != RecordedFiles().end()) {
+        path = file->second;
+        RecordedFiles().erase(file);
+    }
+    // The recorder copies a font's names together with what follows their ends, memory it never
+    // cleared (addresses among it): cleared, a picture drawn twice is written twice alike and
+    // carries nothing of the program's memory.
+    const UINT size = metafile ? GetEnhMetaFileBits(metafile, 0, nullptr) : 0;
+    std::vector<uint8_t> bits(size);
+    if (!size || GetEnhMetaFileBits(metafile, size, bits.data()) != size ||
+        !ZrClearEnhMetaFontNames(bits.data(), bits.size()))
+        return metafile;
+    if (path.empty()) {
+        HENHMETAFILE cleared = SetEnhMetaFileBits(size, bits.data());
+        if (!cleared) return metafile;
+        DeleteEnhMetaFile(metafile);
+        return cleared;
+    }
+    DeleteEnhMetaFile(metafile);
+    if (FILE* file = FOpenStd(path.c_str(), "wb")) {
+        const bool written = std::fwrite(bits.data(), 1, bits.size(), file) == bits.size();
+        if (FClose(file) == 0 && written) return GetEnhMetaFileA(path.c_str());
+    }
+    // The file could not be written again: the recorder's own is left, in memory as well.
+    return SetEnhMetaFileBits(size, bits.data());
 }
 
 void ZrDeleteEnhMetaFile(HENHMETAFILE__* metafile)

@@ -26,8 +26,13 @@ PixWindowRec* NewEnhMetaFilePixWindow(PixWindowRec* reference, const char* fileN
 // can be made.
 int ZrReinitEmfPixWindow(PixWindowRec* px, PixWindowRec* reference, const char* fileName,
                          const char* description, const RectValue* rect);
-// The caller releases the pixel window (ZrClearPixWindow) and owns the handle.
+// The caller releases the pixel window (ZrClearPixWindow) and owns the handle. The font records'
+// names are cleared after their ends (ZrClearEnhMetaFontNames), in the file too.
 HENHMETAFILE__* ZrCloseEnhMetaFile(PixWindowRec* px);
+// Zeroes what follows the end of each name in the font records of a metafile image (the face,
+// full, style and script names, and the padding of the extended form), stopping at the end record
+// or a record that does not fit; answers the number of records changed.
+size_t ZrClearEnhMetaFontNames(uint8_t* bits, size_t size);
 void ZrDeleteEnhMetaFile(HENHMETAFILE__* metafile);
 
 // Into the rectangle, or over the whole pixel window without one.
