@@ -87,9 +87,12 @@ void CEntLine::GetExtrusionCorners(CPoint3D c[4]) const
 void CEntLine::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper*) const
 {
     if (!IsDrawable(this, info)) return;
-    ApplyPen(px, info);
     const CMatrix4x3 m = info.GetTransform();
-    if (IsFlat(info)) {
+    const bool flat = IsFlat(info);
+    // Within one pixel of the screen it inks nothing: no pen is made.
+    if (flat && mode == kEntOutputScreen && IsWithinOnePixel({start * m, end * m})) return;
+    ApplyPen(px, info);
+    if (flat) {
         DrawSegment(px, mode, start * m, end * m);
         return;
     }

@@ -99,16 +99,31 @@ void AddCurve(std::vector<CPoint3D>* out, double from, double to,
 void CEntOutlined::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper*) const
 {
     if (!IsSwitchedOn() || !IsShownIn(info) || !IsDrawable(this, info)) return;
-    ApplyPen(px, info);
     const CMatrix4x3 m = info.GetTransform();
     std::vector<std::vector<CPoint3D>> strokes;
     Outline(&strokes);
+    // On the output; a stroke that starts where the last ended (a mesh face's edges) goes on the
+    // same chain.
+    std::vector<std::vector<CPoint3D>> runs;
+    std::vector<CPoint3D> dots;
+    const std::vector<CPoint3D>* last = nullptr;
     for (const auto& s : strokes) {
-        if (s.size() == 1) DrawDot(px, mode, s[0] * m);
-        for (size_t i = 1; i < s.size(); i++) DrawSegment(px, mode, s[i - 1] * m, s[i] * m);
+        if (s.size() == 1) dots.push_back(s[0] * m);
+        if (s.size() < 2) continue;
+        const bool joins = last && last->back() == s.front();
+        if (!joins) runs.emplace_back();
+        for (size_t i = joins ? 1 : 0; i < s.size(); i++) runs.back().push_back(s[i] * m);
+        last = &s;
     }
     std::vector<std::vector<CPoint3D>> fills;
     Fills(&fills);
+    // Within one pixel of the screen (a large plan seen whole) it inks nothing: no pen is made.
+    bool blank = mode == kEntOutputScreen && dots.empty() && fills.empty();
+    for (size_t i = 0; i < runs.size() && blank; i++) blank = IsWithinOnePixel(runs[i]);
+    if (blank) return;
+    ApplyPen(px, info);
+    for (const CPoint3D& p : dots) DrawDot(px, mode, p);
+    for (const auto& r : runs) DrawSegmentRun(px, mode, r);
     for (auto& f : fills) {
         for (CPoint3D& p : f) p = p * m;
         DrawFilledPolygon(px, mode, f);
@@ -831,11 +846,6 @@ std::string CEntText::GetShownText() const { return DecodeDwgTextCodes(text); }
 void CEntText::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper*) const
 {
     if (!IsSwitchedOn() || !IsShownIn(info) || !IsDrawable(this, info) || height <= 0) return;
-    std::vector<std::vector<CPoint3D>> box;
-    Outline(&box);
-    if (box.empty()) return;  // hidden, or nothing to show
-    ApplyPen(px, info);
-    const std::string shown = GetShownText();
     const CMatrix4x3 m = info.GetTransform();
     CPoint3D u(std::cos(rotation), std::sin(rotation), 0);
     CPoint3D anchor = position;
@@ -850,6 +860,13 @@ void CEntText::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper*) 
         up = horizontalMode == 4 || verticalMode == 2 ? 0.5 : verticalMode == 3 ? 1.0 : 0.0;
     }
     const CPoint3D v(-u.y, u.x, 0);
+    // Too small for a run (a plan's many texts seen whole): nothing to lay out.
+    if (!IsTextRunTallEnough(anchor * m, (anchor + v * height) * m)) return;
+    std::vector<std::vector<CPoint3D>> box;
+    Outline(&box);
+    if (box.empty()) return;  // hidden, or nothing to show
+    ApplyPen(px, info);
+    const std::string shown = GetShownText();
     DrawTextRun(px, mode, anchor * m, (anchor + u) * m, (anchor + v * height) * m, along, up,
                 shown.c_str(), widthFactor, oblique);
 }
