@@ -90,10 +90,11 @@ void CEntLine::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper*) 
     const CMatrix4x3 m = info.GetTransform();
     const bool flat = IsFlat(info);
     // Within one pixel of the screen it inks nothing: no pen is made.
-    if (flat && mode == kEntOutputScreen && IsWithinOnePixel({start * m, end * m})) return;
+    const CPoint3D ends[2] = {start * m, end * m};
+    if (flat && mode == kEntOutputScreen && IsWithinOnePixel(ends, 2)) return;
     ApplyPen(px, info);
     if (flat) {
-        DrawSegment(px, mode, start * m, end * m);
+        DrawSegment(px, mode, ends[0], ends[1]);
         return;
     }
     CPoint3D c[4];

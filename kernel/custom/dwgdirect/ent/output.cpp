@@ -23,29 +23,31 @@ void PdfSegment(PixWindowRec* px, const CPoint3D& a, const CPoint3D& b)
 
 }  // namespace
 
-void DrawSegmentRun(PixWindowRec* px, int32_t mode, const std::vector<CPoint3D>& points)
+void DrawSegmentRun(PixWindowRec* px, int32_t mode, const CPoint3D* points, size_t count)
 {
     if (mode == kEntOutputScreen) {
         static std::vector<PointValue> run;
         run.clear();
-        for (const CPoint3D& p : points) run.push_back({p.x, p.y});
+        for (size_t i = 0; i < count; i++) run.push_back({points[i].x, points[i].y});
         ScrnVectorRun(px, run.data(), int(run.size()));
     } else if (mode == kEntOutputPdf) {
-        for (size_t i = 1; i < points.size(); i++) PdfSegment(px, points[i - 1], points[i]);
+        for (size_t i = 1; i < count; i++) PdfSegment(px, points[i - 1], points[i]);
     }
 }
 
-bool IsWithinOnePixel(const std::vector<CPoint3D>& points)
+bool IsWithinOnePixel(const CPoint3D* points, size_t count)
 {
     // Beyond this a coordinate is cut before it is drawn.
     constexpr double kFar = 1 << 20;
-    if (points.empty()) return true;
-    const CPoint3D& first = points.front();
+    if (count == 0) return true;
+    const CPoint3D& first = points[0];
     if (!(std::fabs(first.x) < kFar && std::fabs(first.y) < kFar)) return false;
     const int x = int(first.x), y = int(first.y);
-    for (const CPoint3D& p : points)
+    for (size_t i = 1; i < count; i++) {
+        const CPoint3D& p = points[i];
         if (!(std::fabs(p.x) < kFar && std::fabs(p.y) < kFar) || int(p.x) != x || int(p.y) != y)
             return false;
+    }
     return true;
 }
 

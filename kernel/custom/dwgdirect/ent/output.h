@@ -2,6 +2,7 @@
 // the PDF page (mode 1); any other mode draws nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,9 +18,9 @@ enum EntOutputMode : int32_t {
 void DrawSegment(PixWindowRec* px, int32_t mode, const CPoint3D& a, const CPoint3D& b);
 // The segments between consecutive points (output coordinates), with the pixels DrawSegment gives
 // each: on the screen in one call (a mesh row, an arc's many short pieces), into PDF one by one.
-void DrawSegmentRun(PixWindowRec* px, int32_t mode, const std::vector<CPoint3D>& points);
+void DrawSegmentRun(PixWindowRec* px, int32_t mode, const CPoint3D* points, size_t count);
 // Whether every point lies in the screen pixel of the first: the chain inks nothing there.
-bool IsWithinOnePixel(const std::vector<CPoint3D>& points);
+bool IsWithinOnePixel(const CPoint3D* points, size_t count);
 // A dot is one pixel on the screen and a mark one output unit long in PDF, where a line of no
 // length would be dropped.
 // A filled polygon in the pen's colour (at least three corners).

@@ -84,6 +84,18 @@ std::string GetText()
     return s;
 }
 
+// The square round a circle in the plan's own plane, a little larger than the points made on it.
+bool CircleBox(const CPoint3D& centre, double radius, const CPoint3D& normal, double thickness,
+               CPoint3D* low, CPoint3D* high)
+{
+    if (!(radius > 0) || UnitNormal(normal) != CPoint3D(0, 0, 1) || std::fabs(thickness) >= 1e-10)
+        return false;
+    const double r = radius * (1 + 1e-9);
+    *low = CPoint3D(centre.x - r, centre.y - r, centre.z);
+    *high = CPoint3D(centre.x + r, centre.y + r, centre.z);
+    return true;
+}
+
 // Segments of about 5 degrees, at least two.
 void AddCurve(std::vector<CPoint3D>* out, double from, double to,
               CPoint3D (*at)(const void*, double), const void* self)
@@ -100,30 +112,49 @@ void CEntOutlined::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snappe
 {
     if (!IsSwitchedOn() || !IsShownIn(info) || !IsDrawable(this, info)) return;
     const CMatrix4x3 m = info.GetTransform();
+    CPoint3D low, high;
+    if (mode == kEntOutputScreen && GetStrokeBox(&low, &high)) {
+        CPoint3D corners[8];
+        for (int k = 0; k < 8; k++)
+            corners[k] =
+                CPoint3D(k & 1 ? high.x : low.x, k & 2 ? high.y : low.y, k & 4 ? high.z : low.z) *
+                m;
+        // Within one pixel of the screen (a large plan seen whole) it inks nothing.
+        if (IsWithinOnePixel(corners, 8)) return;
+    }
     std::vector<std::vector<CPoint3D>> strokes;
     Outline(&strokes);
-    // On the output; a stroke that starts where the last ended (a mesh face's edges) goes on the
-    // same chain.
-    std::vector<std::vector<CPoint3D>> runs;
+    // The chains on the output, one after the other (kept from one entity to the next: a plan
+    // draws thousands); a stroke that starts where the last ended (a mesh face's edges) goes on
+    // the same chain.
+    struct Chain {
+        size_t from, to;
+    };
+    static std::vector<CPoint3D> points;
+    static std::vector<Chain> chains;
+    points.clear();
+    chains.clear();
     std::vector<CPoint3D> dots;
     const std::vector<CPoint3D>* last = nullptr;
     for (const auto& s : strokes) {
         if (s.size() == 1) dots.push_back(s[0] * m);
         if (s.size() < 2) continue;
         const bool joins = last && last->back() == s.front();
-        if (!joins) runs.emplace_back();
-        for (size_t i = joins ? 1 : 0; i < s.size(); i++) runs.back().push_back(s[i] * m);
+        if (!joins) chains.push_back({points.size(), points.size()});
+        for (size_t i = joins ? 1 : 0; i < s.size(); i++) points.push_back(s[i] * m);
+        chains.back().to = points.size();
         last = &s;
     }
     std::vector<std::vector<CPoint3D>> fills;
     Fills(&fills);
     // Within one pixel of the screen (a large plan seen whole) it inks nothing: no pen is made.
     bool blank = mode == kEntOutputScreen && dots.empty() && fills.empty();
-    for (size_t i = 0; i < runs.size() && blank; i++) blank = IsWithinOnePixel(runs[i]);
+    for (size_t i = 0; i < chains.size() && blank; i++)
+        blank = IsWithinOnePixel(points.data() + chains[i].from, chains[i].to - chains[i].from);
     if (blank) return;
     ApplyPen(px, info);
     for (const CPoint3D& p : dots) DrawDot(px, mode, p);
-    for (const auto& r : runs) DrawSegmentRun(px, mode, r);
+    for (const Chain& c : chains) DrawSegmentRun(px, mode, points.data() + c.from, c.to - c.from);
     for (auto& f : fills) {
         for (CPoint3D& p : f) p = p * m;
         DrawFilledPolygon(px, mode, f);
@@ -331,6 +362,11 @@ velkdwg::EntityRecord* CEntArc::MakeExchangeRecord(velkdwg::ExportContext* conte
     return r.release();
 }
 
+bool CEntArc::GetStrokeBox(CPoint3D* low, CPoint3D* high) const
+{
+    return CircleBox(centre, radius, normal, thickness, low, high);
+}
+
 void CEntArc::Outline(std::vector<std::vector<CPoint3D>>* strokes) const
 {
     if (radius <= 0) return;
@@ -384,6 +420,11 @@ velkdwg::EntityRecord* CEntCircle::MakeExchangeRecord(velkdwg::ExportContext* co
     r->normal = Rec(normal);
     r->thickness = thickness;
     return r.release();
+}
+
+bool CEntCircle::GetStrokeBox(CPoint3D* low, CPoint3D* high) const
+{
+    return CircleBox(centre, radius, normal, thickness, low, high);
 }
 
 void CEntCircle::Outline(std::vector<std::vector<CPoint3D>>* strokes) const
