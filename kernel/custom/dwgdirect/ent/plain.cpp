@@ -676,6 +676,38 @@ void CEntPolyline::Fills(std::vector<std::vector<CPoint3D>>* polygons) const
     FillsOf({vertices, closed, normal, elevation, thickness, constantWidth}, polygons);
 }
 
+bool CEntPolyline::GetStrokeBox(CPoint3D* low, CPoint3D* high) const
+{
+    // Wide pieces are filled: the box would have to hold their bands too.
+    if (vertices.empty() || constantWidth > 1e-12 || UnitNormal(normal) != CPoint3D(0, 0, 1) ||
+        std::fabs(thickness) >= 1e-10)
+        return false;
+    double x0 = vertices[0].x, y0 = vertices[0].y, x1 = x0, y1 = y0;
+    auto take = [&](double x, double y, double r) {
+        x0 = std::min(x0, x - r), y0 = std::min(y0, y - r);
+        x1 = std::max(x1, x + r), y1 = std::max(y1, y + r);
+    };
+    const size_t n = vertices.size(), segments = closed ? n : n - 1;
+    for (size_t i = 0; i < n; i++) {
+        const Vertex& v = vertices[i];
+        if (v.startWidth > 0 || v.endWidth > 0 || !std::isfinite(v.x) || !std::isfinite(v.y))
+            return false;
+        take(v.x, v.y, 0);
+        if (i >= segments || std::fabs(v.bulge) < 1e-12) continue;
+        // A bulged piece lies on its circle.
+        const Vertex& b = vertices[(i + 1) % n];
+        double radius, start, end;
+        CPoint2D centre;
+        BulgeToArc(CPoint2D(v.x, v.y), CPoint2D(b.x, b.y), v.bulge, &radius, &centre, &start, &end);
+        if (!std::isfinite(radius) || !std::isfinite(centre.x) || !std::isfinite(centre.y))
+            return false;
+        take(centre.x, centre.y, std::fabs(radius) * (1 + 1e-9));
+    }
+    *low = CPoint3D(x0, y0, elevation);
+    *high = CPoint3D(x1, y1, elevation);
+    return true;
+}
+
 void CEntPolyline::OutlineOf(const Shape& shape, std::vector<std::vector<CPoint3D>>* strokes)
 {
     const std::vector<Vertex>& vertices = shape.vertices;

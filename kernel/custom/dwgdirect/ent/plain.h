@@ -218,6 +218,7 @@ public:
     void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;
     // Segments of some width as filled bands.
     void Fills(std::vector<std::vector<CPoint3D>>* polygons) const override;
+    bool GetStrokeBox(CPoint3D* low, CPoint3D* high) const override;
     void AddVertex(const CPoint3D& p, double bulge = 0) { vertices.push_back({p.x, p.y, bulge}); }
     // What a polyline of these vertices and fields draws (the heavy 2D polyline draws the same).
     struct Shape {
