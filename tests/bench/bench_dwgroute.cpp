@@ -304,8 +304,9 @@ int main()
     LoadPackages();
     ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
     ZrInitWidgetRegistry();
-    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 1000, 800, nullptr, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
+    // Shown, as the program's canvas is: the move's redraw draws where a user would see it.
+    HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 800,
+                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     auto child = [&](int x, int w) {
         return reinterpret_cast<ZrWidget>(CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, x,
                                                           0, w, 800, top, nullptr,

@@ -315,9 +315,37 @@ void TraceViz3I(const CEntBase* entity, int32_t depth)
     case kDwgEntPolyFaceMesh:
         zprintf("CEntPolyFaceMesh::GetViz3I\n");
         break;
-    case 131:
+    case 131: {
         zprintf("CEntPolygonMesh::GetViz3I\n");
+        // Faces kept in a block of their own: the walk looks for the first polyface there that
+        // gives a mesh, and says so when none does.
+        const auto* grid = static_cast<const CEnt3dPolyline*>(entity);
+        const CBlock* faces = grid->IsSwitchedOn() ? grid->GetFacesBlock() : nullptr;
+        if (!faces) break;
+        const unsigned address = unsigned(reinterpret_cast<uintptr_t>(entity));
+        zprintf("=> BEGIN CEntPolygonMesh map (%#x) COUNT %d\n", address,
+                int(faces->GetEntities().size()));
+        for (const auto& [handle, e] : faces->GetEntities()) {
+            if (!e || e->GetType() != kDwgEntPolyFaceMesh) continue;
+            zprintf("CEntPolyFaceMesh::GetViz3I\n");
+            const auto* mesh = static_cast<const CEntPolyFaceMesh*>(e);
+            std::vector<std::vector<CPoint3D>> polygons;
+            if (mesh->IsVisible() && mesh->IsSwitchedOn()) mesh->Faces(&polygons);
+            for (const auto& f : polygons) {
+                // A face of no area gives no mesh.
+                CPoint3D n(0, 0, 0);
+                for (size_t i = 0; i < f.size(); i++) {
+                    const CPoint3D& a = f[i];
+                    const CPoint3D& b = f[(i + 1) % f.size()];
+                    n += CPoint3D((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x),
+                                  (a.x - b.x) * (a.y + b.y));
+                }
+                if (n.Length() > 1e-12) return;
+            }
+        }
+        zprintf("<= END CEntPolygonMesh map (%#x)\n", address);
         break;
+    }
     default:
         break;
     }

@@ -2,6 +2,7 @@
 #include "std/common/dwg/model.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <new>
 #include <set>
@@ -38,8 +39,10 @@ namespace {
 CRoot* gModel = nullptr;
 // The model changed since the last update step.
 bool gModelChanged = false;
-// Entities of the model whose last timed pick was slow.
+// Entities of the model whose last timed pick was slow, and the values whose pick is timed when
+// first asked about (the timing makes a big block's pick grid, which a load need not wait for).
 std::set<DwgHandle> gSlowPicks;
+std::map<DwgHandle, DwgDataRefInfo> gUntimed;
 
 // The graph nodes name their entity by handle; the handles live for the run, so that a copied
 // graph never points at freed memory.
@@ -234,6 +237,7 @@ void DeleteDwgModel()
 {
     gModelChanged = false;
     gSlowPicks.clear();
+    gUntimed.clear();
     delete gModel;
     gModel = nullptr;
 }
@@ -276,7 +280,9 @@ bool IsDwgPickTimeSlow(double milliseconds)
     return milliseconds > limit && std::fabs(milliseconds - limit) > 1e-10;
 }
 
-void MeasureDwgPickTime(const DwgDataRefInfo* info)
+namespace {
+
+void TimePick(const DwgDataRefInfo* info)
 {
     const CEntBase* entity = ResolveDwgDataRef(info);
     if (!entity) return;
@@ -298,7 +304,23 @@ void MeasureDwgPickTime(const DwgDataRefInfo* info)
         gSlowPicks.erase(info->handle);
 }
 
-bool IsDwgPickSlow(DwgHandle handle) { return gSlowPicks.count(handle) != 0; }
+}  // namespace
+
+void MeasureDwgPickTime(const DwgDataRefInfo* info)
+{
+    if (info) gUntimed[info->handle] = *info;
+}
+
+bool IsDwgPickSlow(DwgHandle handle)
+{
+    const auto untimed = gUntimed.find(handle);
+    if (untimed != gUntimed.end()) {
+        const DwgDataRefInfo info = untimed->second;
+        gUntimed.erase(untimed);
+        TimePick(&info);
+    }
+    return gSlowPicks.count(handle) != 0;
+}
 
 void SaveDwgDataRefValue(const DwgDataRefInfo* info, bool withModel)
 {

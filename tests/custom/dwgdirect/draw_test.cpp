@@ -2,12 +2,19 @@
 // canvas, where the ink must lie on the expected device segments, and into a PDF page.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "kernel/arch/win32/sysdep/pdf/pdf_class.h"
 #include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
+#include "kernel/custom/dwgdirect/ent/helpers.h"
+#include "kernel/custom/dwgdirect/ent/kinds.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
 #include "kernel/custom/dwgdirect/ent/output.h"
+#include "kernel/custom/dwgdirect/ent/plain.h"
 #include "kernel/custom/dwgdirect/root.h"
 #include "tests/custom/dwgdirect/fixture.h"
 #include "tests/sysdep/draw/draw_fixture.h"
@@ -140,6 +147,64 @@ TEST_F(DwgDraw, LineMinsertAndDotIntoPdf)
     ZrPdfDeletePixWindow(px);
     ZrPdfClose();
     EXPECT_GT(std::filesystem::file_size(file), 0u);
+}
+
+// Arcs, circles, bulged polylines and a mesh's rows, from a fraction of a pixel to hundreds across,
+// drawn as chains ink the pixels of their segments drawn one by one.
+TEST_F(DwgDraw, ChainsInkThePixelsOfTheirSegments)
+{
+    CRoot root;
+    root.EnsureDefaults();
+    const DwgHandle zero = root.FindLayer("0")->GetHandle();
+    const DwgHandle cont = root.FindLineType("Continuous")->GetHandle();
+    CBlock* ms = root.GetModelSpace();
+    const CPoint3D centre(300.5, 300.4, 0);
+    std::vector<std::unique_ptr<CEntOutlined>> kinds;
+    std::vector<bool> inks;  // those that span pixels
+    for (double r : {0.2, 0.45, 1.6, 4.0, 12.0, 90.0, 290.0}) {
+        kinds.push_back(std::make_unique<CEntCircle>(centre, r, zero, cont, ms, root.NewHandle()));
+        kinds.push_back(
+            std::make_unique<CEntArc>(centre, r, 0.3, 2.6, zero, cont, ms, root.NewHandle()));
+        inks.insert(inks.end(), 2, r > 1);
+    }
+    // Polylines with a minor and a major bulged piece, from within a pixel to many across.
+    for (double size : {0.3, 0.9, 5.0, 60.0}) {
+        auto pl = std::make_unique<CEntPolyline>(false, zero, cont, ms, root.NewHandle());
+        pl->AddVertex(CPoint3D(300.2, 300.3, 0));
+        pl->AddVertex(CPoint3D(300.2 + size, 300.3, 0), 0.5);
+        pl->AddVertex(CPoint3D(300.2 + size, 300.3 + size, 0), -2.5);
+        pl->AddVertex(CPoint3D(300.2 + 2 * size, 300.3 + size, 0));
+        kinds.push_back(std::move(pl));
+        inks.push_back(size > 1);
+    }
+    auto mesh = std::make_unique<CEnt3dPolyline>(ms, 131);
+    mesh->mSize = 7, mesh->nSize = 9;
+    for (int m = 0; m < 7; m++)
+        for (int n = 0; n < 9; n++)
+            mesh->points.push_back(CPoint3D(20.3 + 61.7 * n, 15 + 83.1 * m + n * n, 0));
+    mesh->SetLayer(zero);
+    kinds.push_back(std::move(mesh));
+    inks.push_back(true);
+    SetDwgShowSwitches(true, true);
+    MemCanvas drawn(600, 600), segments(600, 600);
+    for (size_t k = 0; k < kinds.size(); k++) {
+        SCOPED_TRACE("case " + std::to_string(k));
+        drawn.Fill(kWhite);
+        segments.Fill(kWhite);
+        CBlockInfo info;
+        kinds[k]->Draw(drawn.px, kEntOutputScreen, info, nullptr);
+        std::vector<std::vector<CPoint3D>> strokes;
+        kinds[k]->Outline(&strokes);
+        ASSERT_FALSE(strokes.empty());
+        for (const auto& s : strokes)
+            for (size_t i = 1; i < s.size(); i++)
+                DrawSegment(segments.px, kEntOutputScreen, s[i - 1], s[i]);
+        RECT ink;
+        if (inks[k]) {
+            ASSERT_TRUE(segments.InkBox(&ink));
+        }
+        EXPECT_EQ(drawn.Snapshot(), segments.Snapshot());
+    }
 }
 
 }  // namespace

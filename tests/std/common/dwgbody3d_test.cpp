@@ -6,6 +6,7 @@
 // holds one mesh a layer and traces the meshes it walks on the developer console.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "kernel/basic/seq.h"
 #include "kernel/class/classinit.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/custom/dwgdirect/block.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/helpers.h"
 #include "kernel/custom/dwgdirect/ent/kinds.h"
@@ -209,6 +211,56 @@ TEST_F(DwgFaceBodies, FacesAndMeshesBecomeTheRenderersMeshes)
     fs::remove(viz);
     EXPECT_TRUE(WriteDwgBlockViz3I(obj, viz.string()));
     EXPECT_TRUE(fs::exists(viz));
+}
+
+// A polygon mesh that keeps its faces in a block of its own: the Viz3I export's trace opens the
+// block with its address and entity count, names the polyface it finds there, and closes the
+// block only when no polyface gives a mesh (here one whose single face has no area).
+TEST_F(DwgFaceBodies, AMeshKeptInABlockOfItsOwnIsTracedThroughIt)
+{
+    CRoot* model = GetDwgModel(true);
+    model->EnsureDefaults();
+    const int64_t zero = int64_t(model->FindLayer("0")->GetHandle());
+    struct Case {
+        bool flat;  // the face's corners all on one line
+        bool ends;
+    } cases[] = {{false, false}, {true, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.flat ? "flat face" : "face");
+        velkdwg::PolygonMeshRecord cells(int64_t(model->NewHandle()));
+        cells.layer = zero;
+        cells.mSize = cells.nSize = 2;
+        cells.vertices = new velkdwg::PtrArray<velkdwg::FlagVertex>(4);
+        for (int i = 0; i < 4; i++)
+            cells.vertices->items[i] =
+                new velkdwg::FlagVertex {{double(i / 2), double(i % 2), 0}, 64};
+        cells.graphics = new velkdwg::PtrArray<velkdwg::EntityRecord>(1);
+        auto* cell = new velkdwg::FaceRecord(int64_t(model->NewHandle()));
+        cell->layer = zero;
+        cell->corners = new velkdwg::PtrArray<velkdwg::FaceCorner>(4);
+        for (int i = 0; i < 4; i++)
+            cell->corners->items[i] = new velkdwg::FaceCorner {
+                {double(i == 1 || i == 2), k.flat ? 0.0 : double(i >= 2), 0}, 1};
+        cells.graphics->items[0] = cell;
+        CBlock* ms = model->GetModelSpace();
+        auto* grid = new CEnt3dPolyline(cells, ms);
+        ms->AddEntity(grid);
+        const CBlock* faces = grid->GetFacesBlock();
+        ASSERT_NE(faces, nullptr);
+        fs::remove(dir() / "c.log");
+        MakeDwgEntityViz3I(grid, 0.001);
+        std::ifstream in(dir() / "c.log", std::ios::binary);
+        const std::string log((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+        char begin[120], end[120];
+        const unsigned address = unsigned(reinterpret_cast<uintptr_t>(grid));
+        std::snprintf(begin, sizeof begin, "=> BEGIN CEntPolygonMesh map (%#x) COUNT %d\n", address,
+                      int(faces->GetEntities().size()));
+        std::snprintf(end, sizeof end, "<= END CEntPolygonMesh map (%#x)\n", address);
+        EXPECT_EQ(log, std::string("CEntPolygonMesh::GetViz3I\n") + begin +
+                           "CEntPolyFaceMesh::GetViz3I\n" + (k.ends ? end : ""));
+        delete ms->RemoveEntity(grid);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "tests/sysdep/draw/draw_fixture.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
@@ -63,6 +65,41 @@ TEST_F(Primitives, ALineDrawnThroughClipsPassesItsOwnPixels)
         ScrnResetClip(pieces.px);
     }
     EXPECT_EQ(pieces.Snapshot(), whole.Snapshot());
+}
+
+// A chain of lines drawn in one call passes the pixels of its lines drawn one by one, for thin and
+// wide solid pens and dashed ones, through backtracks, repeated points, sub-pixel steps and points
+// far beyond the window.
+TEST_F(Primitives, AChainOfLinesPassesThePixelsOfItsLinesDrawnOneByOne)
+{
+    std::vector<std::vector<PointValue>> chains = {
+        {{3.2, 4.7}, {60.9, 4.1}, {61.5, 58.3}, {2.4, 57.8}, {3.2, 4.7}},
+        {{10, 10}, {50, 30}, {10, 10}, {10, 10}, {50.4, 50.6}},
+        {{-5e7, 32}, {32, 32}, {32, 5e7}},
+    };
+    // A small spiral: steps of less than a pixel.
+    std::vector<PointValue> spiral;
+    for (int i = 0; i < 400; i++)
+        spiral.push_back({32 + 0.07 * i * std::cos(0.11 * i), 32 + 0.07 * i * std::sin(0.11 * i)});
+    chains.push_back(spiral);
+    const double dashes[] = {0.004, 0.002};
+    for (int pen = 0; pen < 3; pen++) {
+        for (size_t c = 0; c < chains.size(); c++) {
+            SCOPED_TRACE("pen " + std::to_string(pen) + ", chain " + std::to_string(c));
+            MemCanvas run(64, 64), lines(64, 64);
+            for (PixWindowRec* px : {run.px, lines.px}) {
+                if (pen == 1) ScrnSetLineWidth(px, 100);
+                if (pen == 2) ScrnSetLineType(px, 0.006, 2, dashes, 1);
+            }
+            const std::vector<PointValue>& p = chains[c];
+            ScrnVectorRun(run.px, p.data(), int(p.size()));
+            for (size_t i = 1; i < p.size(); i++)
+                ScrnVector(lines.px, p[i - 1].x, p[i - 1].y, p[i].x, p[i].y);
+            RECT ink;
+            ASSERT_TRUE(lines.InkBox(&ink));
+            EXPECT_EQ(run.Snapshot(), lines.Snapshot());
+        }
+    }
 }
 
 TEST_F(Primitives, ClipRegionIsGrownAndReset)

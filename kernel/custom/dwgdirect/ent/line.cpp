@@ -87,10 +87,14 @@ void CEntLine::GetExtrusionCorners(CPoint3D c[4]) const
 void CEntLine::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper*) const
 {
     if (!IsDrawable(this, info)) return;
-    ApplyPen(px, info);
     const CMatrix4x3 m = info.GetTransform();
-    if (IsFlat(info)) {
-        DrawSegment(px, mode, start * m, end * m);
+    const bool flat = IsFlat(info);
+    // Within one pixel of the screen it inks nothing: no pen is made.
+    const CPoint3D ends[2] = {start * m, end * m};
+    if (flat && mode == kEntOutputScreen && IsWithinOnePixel(ends, 2)) return;
+    ApplyPen(px, info);
+    if (flat) {
+        DrawSegment(px, mode, ends[0], ends[1]);
         return;
     }
     CPoint3D c[4];

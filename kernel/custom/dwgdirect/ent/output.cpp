@@ -23,6 +23,34 @@ void PdfSegment(PixWindowRec* px, const CPoint3D& a, const CPoint3D& b)
 
 }  // namespace
 
+void DrawSegmentRun(PixWindowRec* px, int32_t mode, const CPoint3D* points, size_t count)
+{
+    if (mode == kEntOutputScreen) {
+        static std::vector<PointValue> run;
+        run.clear();
+        for (size_t i = 0; i < count; i++) run.push_back({points[i].x, points[i].y});
+        ScrnVectorRun(px, run.data(), int(run.size()));
+    } else if (mode == kEntOutputPdf) {
+        for (size_t i = 1; i < count; i++) PdfSegment(px, points[i - 1], points[i]);
+    }
+}
+
+bool IsWithinOnePixel(const CPoint3D* points, size_t count)
+{
+    // Beyond this a coordinate is cut before it is drawn.
+    constexpr double kFar = 1 << 20;
+    if (count == 0) return true;
+    const CPoint3D& first = points[0];
+    if (!(std::fabs(first.x) < kFar && std::fabs(first.y) < kFar)) return false;
+    const int x = int(first.x), y = int(first.y);
+    for (size_t i = 1; i < count; i++) {
+        const CPoint3D& p = points[i];
+        if (!(std::fabs(p.x) < kFar && std::fabs(p.y) < kFar) || int(p.x) != x || int(p.y) != y)
+            return false;
+    }
+    return true;
+}
+
 void DrawSegment(PixWindowRec* px, int32_t mode, const CPoint3D& a, const CPoint3D& b)
 {
     if (mode == kEntOutputScreen)
@@ -67,6 +95,12 @@ void DrawFilledPolygon(PixWindowRec* px, int32_t mode, const std::vector<CPoint3
     ScrnSetFillColor(px, fill);
 }
 
+bool IsTextRunTallEnough(const CPoint3D& origin, const CPoint3D& above)
+{
+    const double height = 1.2 * std::hypot(above.x - origin.x, above.y - origin.y);
+    return height >= 4 && std::isfinite(height);
+}
+
 void DrawTextRun(PixWindowRec* px, int32_t mode, const CPoint3D& origin, const CPoint3D& ahead,
                  const CPoint3D& above, double along, double up, const char* text,
                  double widthFactor, double oblique)
@@ -77,7 +111,7 @@ void DrawTextRun(PixWindowRec* px, int32_t mode, const CPoint3D& origin, const C
     const double vx = above.x - origin.x, vy = above.y - origin.y;
     const double capHeight = std::hypot(vx, vy);
     const double height = 1.2 * capHeight;
-    if (!(ul > 1e-12) || !(height >= 4) || !std::isfinite(height)) return;
+    if (!(ul > 1e-12) || !IsTextRunTallEnough(origin, above)) return;
     const FontWord arial = MakeFont(1, 0, 0);
     double x = origin.x, y = origin.y;
     if (along != 0) {

@@ -85,6 +85,18 @@ std::string GetText()
     return s;
 }
 
+// The square round a circle in the plan's own plane, a little larger than the points made on it.
+bool CircleBox(const CPoint3D& centre, double radius, const CPoint3D& normal, double thickness,
+               CPoint3D* low, CPoint3D* high)
+{
+    if (!(radius > 0) || UnitNormal(normal) != CPoint3D(0, 0, 1) || std::fabs(thickness) >= 1e-10)
+        return false;
+    const double r = radius * (1 + 1e-9);
+    *low = CPoint3D(centre.x - r, centre.y - r, centre.z);
+    *high = CPoint3D(centre.x + r, centre.y + r, centre.z);
+    return true;
+}
+
 // Segments of about 5 degrees, at least two.
 void AddCurve(std::vector<CPoint3D>* out, double from, double to,
               CPoint3D (*at)(const void*, double), const void* self)
@@ -100,16 +112,50 @@ void AddCurve(std::vector<CPoint3D>* out, double from, double to,
 void CEntOutlined::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper*) const
 {
     if (!IsSwitchedOn() || !IsShownIn(info) || !IsDrawable(this, info)) return;
-    ApplyPen(px, info);
     const CMatrix4x3 m = info.GetTransform();
+    CPoint3D low, high;
+    if (mode == kEntOutputScreen && GetStrokeBox(&low, &high)) {
+        CPoint3D corners[8];
+        for (int k = 0; k < 8; k++)
+            corners[k] =
+                CPoint3D(k & 1 ? high.x : low.x, k & 2 ? high.y : low.y, k & 4 ? high.z : low.z) *
+                m;
+        // Within one pixel of the screen (a large plan seen whole) it inks nothing.
+        if (IsWithinOnePixel(corners, 8)) return;
+    }
     std::vector<std::vector<CPoint3D>> strokes;
     Outline(&strokes);
+    // The chains on the output, one after the other (kept from one entity to the next: a plan
+    // draws thousands); a stroke that starts where the last ended (a mesh face's edges) goes on
+    // the same chain.
+    struct Chain {
+        size_t from, to;
+    };
+    static std::vector<CPoint3D> points;
+    static std::vector<Chain> chains;
+    points.clear();
+    chains.clear();
+    std::vector<CPoint3D> dots;
+    const std::vector<CPoint3D>* last = nullptr;
     for (const auto& s : strokes) {
-        if (s.size() == 1) DrawDot(px, mode, s[0] * m);
-        for (size_t i = 1; i < s.size(); i++) DrawSegment(px, mode, s[i - 1] * m, s[i] * m);
+        if (s.size() == 1) dots.push_back(s[0] * m);
+        if (s.size() < 2) continue;
+        const bool joins = last && last->back() == s.front();
+        if (!joins) chains.push_back({points.size(), points.size()});
+        for (size_t i = joins ? 1 : 0; i < s.size(); i++) points.push_back(s[i] * m);
+        chains.back().to = points.size();
+        last = &s;
     }
     std::vector<std::vector<CPoint3D>> fills;
     Fills(&fills);
+    // Within one pixel of the screen (a large plan seen whole) it inks nothing: no pen is made.
+    bool blank = mode == kEntOutputScreen && dots.empty() && fills.empty();
+    for (size_t i = 0; i < chains.size() && blank; i++)
+        blank = IsWithinOnePixel(points.data() + chains[i].from, chains[i].to - chains[i].from);
+    if (blank) return;
+    ApplyPen(px, info);
+    for (const CPoint3D& p : dots) DrawDot(px, mode, p);
+    for (const Chain& c : chains) DrawSegmentRun(px, mode, points.data() + c.from, c.to - c.from);
     for (auto& f : fills) {
         for (CPoint3D& p : f) p = p * m;
         DrawFilledPolygon(px, mode, f);
@@ -389,6 +435,11 @@ velkdwg::EntityRecord* CEntArc::MakeExchangeRecord(velkdwg::ExportContext* conte
     return r.release();
 }
 
+bool CEntArc::GetStrokeBox(CPoint3D* low, CPoint3D* high) const
+{
+    return CircleBox(centre, radius, normal, thickness, low, high);
+}
+
 void CEntArc::Outline(std::vector<std::vector<CPoint3D>>* strokes) const
 {
     if (radius <= 0) return;
@@ -442,6 +493,11 @@ velkdwg::EntityRecord* CEntCircle::MakeExchangeRecord(velkdwg::ExportContext* co
     r->normal = Rec(normal);
     r->thickness = thickness;
     return r.release();
+}
+
+bool CEntCircle::GetStrokeBox(CPoint3D* low, CPoint3D* high) const
+{
+    return CircleBox(centre, radius, normal, thickness, low, high);
 }
 
 void CEntCircle::Outline(std::vector<std::vector<CPoint3D>>* strokes) const
@@ -695,6 +751,38 @@ void CEntPolyline::Fills(std::vector<std::vector<CPoint3D>>* polygons) const
     FillsOf({vertices, closed, normal, elevation, thickness, constantWidth}, polygons);
 }
 
+bool CEntPolyline::GetStrokeBox(CPoint3D* low, CPoint3D* high) const
+{
+    // Wide pieces are filled: the box would have to hold their bands too.
+    if (vertices.empty() || constantWidth > 1e-12 || UnitNormal(normal) != CPoint3D(0, 0, 1) ||
+        std::fabs(thickness) >= 1e-10)
+        return false;
+    double x0 = vertices[0].x, y0 = vertices[0].y, x1 = x0, y1 = y0;
+    auto take = [&](double x, double y, double r) {
+        x0 = std::min(x0, x - r), y0 = std::min(y0, y - r);
+        x1 = std::max(x1, x + r), y1 = std::max(y1, y + r);
+    };
+    const size_t n = vertices.size(), segments = closed ? n : n - 1;
+    for (size_t i = 0; i < n; i++) {
+        const Vertex& v = vertices[i];
+        if (v.startWidth > 0 || v.endWidth > 0 || !std::isfinite(v.x) || !std::isfinite(v.y))
+            return false;
+        take(v.x, v.y, 0);
+        if (i >= segments || std::fabs(v.bulge) < 1e-12) continue;
+        // A bulged piece lies on its circle.
+        const Vertex& b = vertices[(i + 1) % n];
+        double radius, start, end;
+        CPoint2D centre;
+        BulgeToArc(CPoint2D(v.x, v.y), CPoint2D(b.x, b.y), v.bulge, &radius, &centre, &start, &end);
+        if (!std::isfinite(radius) || !std::isfinite(centre.x) || !std::isfinite(centre.y))
+            return false;
+        take(centre.x, centre.y, std::fabs(radius) * (1 + 1e-9));
+    }
+    *low = CPoint3D(x0, y0, elevation);
+    *high = CPoint3D(x1, y1, elevation);
+    return true;
+}
+
 void CEntPolyline::OutlineOf(const Shape& shape, std::vector<std::vector<CPoint3D>>* strokes)
 {
     const std::vector<Vertex>& vertices = shape.vertices;
@@ -906,11 +994,6 @@ std::string CEntText::GetShownText() const { return DecodeDwgTextCodes(text); }
 void CEntText::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper*) const
 {
     if (!IsSwitchedOn() || !IsShownIn(info) || !IsDrawable(this, info) || height <= 0) return;
-    std::vector<std::vector<CPoint3D>> box;
-    Outline(&box);
-    if (box.empty()) return;  // hidden, or nothing to show
-    ApplyPen(px, info);
-    const std::string shown = GetShownText();
     const CMatrix4x3 m = info.GetTransform();
     CPoint3D u(std::cos(rotation), std::sin(rotation), 0);
     CPoint3D anchor = position;
@@ -925,6 +1008,13 @@ void CEntText::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper*) 
         up = horizontalMode == 4 || verticalMode == 2 ? 0.5 : verticalMode == 3 ? 1.0 : 0.0;
     }
     const CPoint3D v(-u.y, u.x, 0);
+    // Too small for a run (a plan's many texts seen whole): nothing to lay out.
+    if (!IsTextRunTallEnough(anchor * m, (anchor + v * height) * m)) return;
+    std::vector<std::vector<CPoint3D>> box;
+    Outline(&box);
+    if (box.empty()) return;  // hidden, or nothing to show
+    ApplyPen(px, info);
+    const std::string shown = GetShownText();
     DrawTextRun(px, mode, anchor * m, (anchor + u) * m, (anchor + v * height) * m, along, up,
                 shown.c_str(), widthFactor, oblique);
 }

@@ -32,6 +32,10 @@ public:
     // The polygons of a 3D face or mesh in entity coordinates, for the renderer and the Viz3I
     // export.
     virtual void Faces(std::vector<std::vector<CPoint3D>>*) const { }
+    // A box in entity coordinates holding every point of the strokes, for a kind without fills
+    // or dots that knows one without making them (a drawing seen whole skips what falls within
+    // one pixel); false when it does not.
+    virtual bool GetStrokeBox(CPoint3D*, CPoint3D*) const { return false; }
 
     void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const override;
     int32_t AddExtents(CBoundBox3D* box, CBlockInfo& info) const override;
@@ -69,6 +73,7 @@ public:
     CEntBase* Clone(CBasic* owner, DwgHandle handle) const override;
     velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
     void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;
+    bool GetStrokeBox(CPoint3D* low, CPoint3D* high) const override;
     void Centres(std::vector<CPoint3D>* centres) const override;
     // A flat one seen from above goes to a sink that takes arcs as an arc (a circle as two).
     void MakeShapes(CBlockInfo& info, CShapeSink* sink) const override;
@@ -105,6 +110,7 @@ public:
     CEntBase* Clone(CBasic* owner, DwgHandle handle) const override;
     velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
     void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;
+    bool GetStrokeBox(CPoint3D* low, CPoint3D* high) const override;
     void Centres(std::vector<CPoint3D>* centres) const override;
     // A flat one seen from above goes to a sink that takes arcs as an arc (a circle as two).
     void MakeShapes(CBlockInfo& info, CShapeSink* sink) const override;
@@ -218,6 +224,7 @@ public:
     void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;
     // Segments of some width as filled bands.
     void Fills(std::vector<std::vector<CPoint3D>>* polygons) const override;
+    bool GetStrokeBox(CPoint3D* low, CPoint3D* high) const override;
     void AddVertex(const CPoint3D& p, double bulge = 0) { vertices.push_back({p.x, p.y, bulge}); }
     // What a polyline of these vertices and fields draws (the heavy 2D polyline draws the same).
     struct Shape {

@@ -931,6 +931,12 @@ int ZrPxThinSolidLines(PixWindowRec* px, uint32_t* colour, int* width, int* heig
     return 1;
 }
 
+int ZrPxLineTypeIsSolid(const PixWindowRec* px)
+{
+    const int type = px ? px->lineType : 0;
+    return type > 0 && type <= 11 && kLineTypes[type].style == kPenSolid ? 1 : 0;
+}
+
 void DoPxFillColor(PixWindowRec* px)
 {
     if (!px) {

@@ -171,6 +171,9 @@ int PxWidthToDevice(PixWindowRec* px, int width);
 // or image) in copy mode with more than 256 colours, in a solid line type whose pen is one device
 // pixel. Then *colour is the pen's colour and *width, *height the window's size in pixels.
 int ZrPxThinSolidLines(PixWindowRec* px, uint32_t* colour, int* width, int* height);
+// Whether the line type draws with a solid pen (of any width): no pattern that a chain of lines
+// would carry on from one line to the next.
+int ZrPxLineTypeIsSolid(const PixWindowRec* px);
 void DoPxFillColor(PixWindowRec* px);
 HBRUSH__* GetPxFillBrush(PixWindowRec* px, rgb color, int* temporary);
 void DoPxTextColor(PixWindowRec* px);

@@ -378,6 +378,41 @@ int ScrnVector(PixWindowRec* px, double x0, double y0, double x1, double y1)
     return 0;
 }
 
+int ScrnVectorRun(PixWindowRec* px, const PointValue* points, int count)
+{
+    if (count < 2 || !points) return 1;
+    if (!px) {
+        ZR_NIL_PTR_AS(kOutputSrc, "ScrnVectorRun");
+        return 0;
+    }
+    // A point beyond the far box is cut as ScrnVector cuts it; a printer or page store cuts to
+    // its page.
+    bool chain = ZrPxLineTypeIsSolid(px) && !px->deviceFlag && !px->pages;
+    for (int i = 0; i < count && chain; i++)
+        chain = std::fabs(points[i].x) < kFarPixels && std::fabs(points[i].y) < kFarPixels;
+    if (!chain) {
+        for (int i = 1; i < count; i++)
+            ScrnVector(px, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+        return 0;
+    }
+    static std::vector<ZrDevicePoint> device;
+    device.clear();
+    for (int i = 0; i < count; i++) {
+        const ZrDevicePoint d {int(points[i].x), int(points[i].y)};
+        // A line of no length draws nothing either way.
+        if (!device.empty() && device.back().x == d.x && device.back().y == d.y) continue;
+        device.push_back(d);
+    }
+    if (device.size() < 2) return 1;
+    ZrAcquirePxDC(px);
+    if (px->dc) {
+        DoPxLineType(px);
+        DrawPolylinePieces(px->dc, device.data(), int(device.size()));
+    }
+    ZrReleasePxDC(px);
+    return 0;
+}
+
 int ScrnVectorInt(PixWindowRec* px, int x0, int y0, int x1, int y1)
 {
     return ScrnVector(px, x0, y0, x1, y1);

@@ -13,6 +13,10 @@ struct HDC__;
 // Lines.
 int ScrnVector(PixWindowRec* px, double x0, double y0, double x1, double y1);
 int ScrnVectorInt(PixWindowRec* px, int x0, int y0, int x1, int y1);
+// The open chain of lines through the points, passing the pixels that ScrnVector would give each
+// line: with a solid pen in one GDI call (a wide pen's round joins cover what the lines' round
+// ends covered), else line by line so that a dash pattern starts anew on each.
+int ScrnVectorRun(PixWindowRec* px, const PointValue* points, int count);
 
 // Clipping.
 void ScrnSetClip(PixWindowRec* px, double x, double y, double width, double height);
