@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <mutex>
@@ -53,18 +54,48 @@ void SaveArtifact(const CurrentCase& c)
     std::ofstream(ArtifactName(c), std::ios::binary) << c.bytes;
 }
 
-// A failure that leaves the reader's state unknown (or a thread that cannot be stopped): the
-// case is named and the process ends.
+// The error stream the program started with: a death test's parent captures stderr while its
+// child runs, and what it captured is lost when the parent itself dies.
+HANDLE StartingStderr()
+{
+    static HANDLE handle = [] {
+        HANDLE copy = nullptr;
+        DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_ERROR_HANDLE), GetCurrentProcess(),
+                        &copy, 0, FALSE, DUPLICATE_SAME_ACCESS);
+        return copy;
+    }();
+    return handle;
+}
+
+// Set while MutationTest::Run runs: the case in gCase is the one under way.
+std::atomic<bool> gInRun {false};
+
+// A failure that leaves the reader's state unknown, a thread that cannot be stopped, or a death
+// anywhere in the program: the test (and the case) is named and the process ends.
 [[noreturn]] void Abandon(const char* why)
 {
     gCounted = 0;  // what follows allocates without counting
-    std::fprintf(stderr,
-                 "\nMUTATION TEST FAILURE: %s\n  reader: %s\n  seed file: %s\n  case %d: %s\n"
-                 "  damaged copy saved as %s\n",
-                 why, gCase.reader.c_str(), gCase.seed.c_str(), gCase.index, gCase.what.c_str(),
-                 ArtifactName(gCase).c_str());
+    // Two threads may fail at once (the watchdog and the reader): the first one tells.
+    static std::atomic<bool> abandoning {false};
+    if (abandoning.exchange(true))
+        for (;;) Sleep(1000);
+    std::fflush(stdout);
     std::fflush(stderr);
-    SaveArtifact(gCase);
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    char text[4096];
+    int n = std::snprintf(text, sizeof text, "\nMUTATION TEST FAILURE: %s\n  test: %s.%s\n", why,
+                          test ? test->test_suite_name() : "(none)", test ? test->name() : "");
+    const bool inCase = gInRun;
+    if (inCase && n > 0 && size_t(n) < sizeof text)
+        std::snprintf(text + n, sizeof text - n,
+                      "  reader: %s\n  seed file: %s\n  case %d: %s\n"
+                      "  damaged copy saved as %s\n",
+                      gCase.reader.c_str(), gCase.seed.c_str(), gCase.index, gCase.what.c_str(),
+                      ArtifactName(gCase).c_str());
+    DWORD written = 0;
+    HANDLE out = StartingStderr() ? StartingStderr() : GetStdHandle(STD_ERROR_HANDLE);
+    WriteFile(out, text, DWORD(std::strlen(text)), &written, nullptr);
+    if (inCase) SaveArtifact(gCase);
     std::_Exit(1);
 }
 
@@ -81,10 +112,8 @@ void Count(size_t size)
     }
 }
 
-LONG CALLBACK OnFault(EXCEPTION_POINTERS* info)
+bool IsFault(DWORD code)
 {
-    if (gCaseThread == 0 || GetCurrentThreadId() != gCaseThread) return EXCEPTION_CONTINUE_SEARCH;
-    DWORD code = info->ExceptionRecord->ExceptionCode;
     switch (code) {
     case EXCEPTION_ACCESS_VIOLATION:
     case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
@@ -96,11 +125,16 @@ LONG CALLBACK OnFault(EXCEPTION_POINTERS* info)
     case EXCEPTION_STACK_OVERFLOW:
     case 0xC0000374:  // heap corruption
     case 0xC0000409:  // stack buffer overrun
-        break;
+        return true;
     default:
-        return EXCEPTION_CONTINUE_SEARCH;
+        return false;
     }
-    // The module and offset of the fault, for addr2line.
+}
+
+// Ends the process naming the fault, its thread, and the module and offset for addr2line.
+[[noreturn]] void AbandonFault(EXCEPTION_POINTERS* info, const char* whose)
+{
+    DWORD code = info->ExceptionRecord->ExceptionCode;
     void* at = info->ExceptionRecord->ExceptionAddress;
     HMODULE module = nullptr;
     char name[MAX_PATH] = "?";
@@ -108,18 +142,51 @@ LONG CALLBACK OnFault(EXCEPTION_POINTERS* info)
                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                            static_cast<LPCSTR>(at), &module))
         GetModuleFileNameA(module, name, sizeof name);
-    char why[MAX_PATH + 160];
+    char why[MAX_PATH + 200];
     std::snprintf(
-        why, sizeof why, "the reader faulted: exception 0x%08lx at %s+0x%llx",
+        why, sizeof why, "%s faulted: exception 0x%08lx at %s+0x%llx (thread %lu)", whose,
         static_cast<unsigned long>(code), name,
-        static_cast<unsigned long long>(static_cast<char*>(at) - reinterpret_cast<char*>(module)));
+        static_cast<unsigned long long>(static_cast<char*>(at) - reinterpret_cast<char*>(module)),
+        static_cast<unsigned long>(GetCurrentThreadId()));
     Abandon(why);
+}
+
+// The reader's thread: every fault ends the case, handled further up or not.
+LONG CALLBACK OnFault(EXCEPTION_POINTERS* info)
+{
+    if (gCaseThread == 0 || GetCurrentThreadId() != gCaseThread ||
+        !IsFault(info->ExceptionRecord->ExceptionCode))
+        return EXCEPTION_CONTINUE_SEARCH;
+    AbandonFault(info, "the reader");
+}
+
+// Any other thread: a fault nothing handled would end the process without a word (no debugger
+// runs and Wine is quiet).
+LONG WINAPI OnUnhandled(EXCEPTION_POINTERS* info)
+{
+    AbandonFault(info, GetCurrentThreadId() == gCaseThread ? "the reader" : "another thread");
 }
 
 extern "C" void OnAbort(int)
 {
-    if (gCaseThread != 0 && GetCurrentThreadId() == gCaseThread) Abandon("the reader aborted");
+    Abandon(gCaseThread != 0 && GetCurrentThreadId() == gCaseThread
+                ? "the reader aborted"
+                : "the program aborted (not on the reader's thread)");
 }
+
+[[noreturn]] void OnTerminate()
+{
+    Abandon("std::terminate (an exception nothing caught, or a thread left running)");
+}
+
+// For the whole program, from its start: a death in any test, on any thread, names itself.
+[[maybe_unused]] const bool gGuarded = [] {
+    StartingStderr();
+    SetUnhandledExceptionFilter(OnUnhandled);
+    std::set_terminate(OnTerminate);
+    std::signal(SIGABRT, OnAbort);
+    return true;
+}();
 
 // Watches the cases from a thread of its own: a case that runs past its time is a hang, and
 // the process ends naming it (the reader's thread cannot be stopped).
@@ -134,9 +201,18 @@ public:
         }
         wake_.notify_all();
         thread_.join();
+        if (handle_) CloseHandle(handle_);
     }
+    // Times a case on the calling thread.
     void Begin()
     {
+        DWORD id = GetCurrentThreadId();
+        if (id != threadId_) {
+            if (handle_) CloseHandle(handle_);
+            handle_ = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, id);
+            threadId_ = id;
+        }
+        startedCpu_ = ThreadSeconds(handle_);
         started_ = std::chrono::steady_clock::now().time_since_epoch().count();
         running_ = true;
     }
@@ -148,15 +224,29 @@ private:
         std::unique_lock<std::mutex> lock(mutex_);
         while (!wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return quit_; })) {
             if (!running_) continue;
-            auto elapsed = std::chrono::steady_clock::now().time_since_epoch() -
-                           std::chrono::steady_clock::duration(started_.load());
-            if (running_ && elapsed > std::chrono::seconds(kCaseSeconds))
-                Abandon("the reader did not return in time (a hang)");
+            double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch() -
+                                              std::chrono::steady_clock::duration(started_.load()))
+                    .count();
+            double cpu = ThreadSeconds(handle_);
+            // Unreadable, the thread's time counts as the wall time.
+            cpu = cpu < 0 || startedCpu_ < 0 ? wall : cpu - startedCpu_;
+            if (running_ && CaseOverdue(cpu, wall)) {
+                char why[160];
+                std::snprintf(why, sizeof why,
+                              "the reader did not return in time (a hang): %.1f s of processor "
+                              "time, %.1f s on the wall clock",
+                              cpu, wall);
+                Abandon(why);
+            }
         }
     }
 
     std::atomic<bool> running_ {false};
     std::atomic<std::chrono::steady_clock::rep> started_ {0};
+    std::atomic<double> startedCpu_ {0};
+    DWORD threadId_ = 0;
+    HANDLE handle_ = nullptr;  // the timed thread's, set before the first case
     std::mutex mutex_;
     std::condition_variable wake_;
     bool quit_ = false;
@@ -197,6 +287,21 @@ struct CaseResult {
 
 }  // namespace
 
+bool CaseOverdue(double threadSeconds, double wallSeconds)
+{
+    return threadSeconds > kCaseSeconds || wallSeconds > kCaseWallSeconds;
+}
+
+double ThreadSeconds(void* thread)
+{
+    FILETIME created, ended, kernel, user;
+    if (!thread || !GetThreadTimes(thread, &created, &ended, &kernel, &user)) return -1;
+    auto ticks = [](const FILETIME& t) {
+        return (uint64_t(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 1e7;
+    };
+    return ticks(kernel) + ticks(user);
+}
+
 RunSummary MutationTest::Run(const ReaderSpec& spec)
 {
     RunSummary summary;
@@ -210,7 +315,10 @@ RunSummary MutationTest::Run(const ReaderSpec& spec)
     std::error_code ignored;
     std::filesystem::create_directories(spec.copy.parent_path(), ignored);
     PVOID handler = AddVectoredExceptionHandler(1, OnFault);
-    auto oldAbort = std::signal(SIGABRT, OnAbort);
+    gInRun = true;
+    // Room on the reader's stack for telling of its overflow.
+    ULONG guarantee = 64 << 10;
+    SetThreadStackGuarantee(&guarantee);
     auto started = std::chrono::steady_clock::now();
     std::chrono::steady_clock::duration slowest {};
     {
@@ -277,7 +385,7 @@ RunSummary MutationTest::Run(const ReaderSpec& spec)
             }
         }
     }
-    std::signal(SIGABRT, oldAbort);
+    gInRun = false;
     RemoveVectoredExceptionHandler(handler);
     SetDeveloperMode(1, 0);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -8,12 +8,14 @@
 // (a report returns and the reader goes on) for the fourth, while a watchdog thread times it.
 // The error dialog is the recorder of ReportCapture. The test fails, and the process ends with
 // the case named on stderr and its bytes saved under artifacts/, when
-//   - the reader does not return within kCaseSeconds (a hang),
+//   - the reader does not return within kCaseSeconds of processor time, or kCaseWallSeconds of
+//     wall time (a hang),
 //   - the reader faults (access violation, division by zero, ...) or aborts,
 //   - one allocation asks for more than kAllocationCap bytes, or a case allocates more than
 //     kCaseAllocationCap in all (malloc, calloc, realloc and operator new are counted by the
 //     watch of the program's heap),
-//   - anything but the kernel's own unwind leaves the reader.
+//   - anything but the kernel's own unwind leaves the reader,
+//   - any thread of the program faults unhandled, aborts or ends in std::terminate.
 // A cut copy read as good (for readers that set truncationFails) fails the test and the run
 // goes on.
 //
@@ -46,11 +48,20 @@
 
 namespace mutation {
 
-// A report storm of a long damaged run takes over two seconds alone and several times that on a
-// loaded two-core machine; a hang is still caught.
+// A report storm of a long damaged run takes over two seconds of processor time. The case's
+// time is its own thread's processor time, which a loaded machine does not stretch; a reader
+// that waits rather than runs is caught on the wall clock, after a much longer time.
 constexpr int kCaseSeconds = 30;
+constexpr int kCaseWallSeconds = 600;
 constexpr size_t kAllocationCap = size_t(64) << 20;
 constexpr size_t kCaseAllocationCap = size_t(256) << 20;
+
+// Whether a case has run past its time, from its thread's processor time and the wall time
+// since it began.
+bool CaseOverdue(double threadSeconds, double wallSeconds);
+
+// The processor time a thread has used so far, in seconds (negative when it cannot be read).
+double ThreadSeconds(void* thread);
 
 struct ReaderSpec {
     ReaderSpec(std::string readerName, std::vector<std::filesystem::path> seedFiles,
