@@ -14,6 +14,7 @@
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/seq.h"
 #include "kernel/class/snapper/basicsnap.h"
+#include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/graph/def.h"
@@ -27,6 +28,7 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/undo/undo.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/custom/dwgdirect/block.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
@@ -571,6 +573,52 @@ TEST_F(DwgLayerSnap, AHugePlansPointsAndLinesShareTheBuffer)
     EXPECT_EQ(points, cap / 2);
     const size_t perSegment = 2 * GetDwgLayerSnapTypes().size();
     EXPECT_EQ(all - points, (cap - points) / perSegment * perSegment);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The program's own wall, carried near an arc's end and near a circle's centre on a snapping
+// layer, finds them with one of its ends and lands that end on each exactly.
+TEST_F(DwgLayerSnap, AWallsEndLandsOnAnArcsEndAndACirclesCentre)
+{
+    auto* klass = static_cast<SnapperClass*>(GetClass("StdCommonWall", "Wall"));
+    ASSERT_NE(klass, nullptr) << "no wall class";
+    ASSERT_FALSE(packagePoints_.empty()) << "the wall's package registered no point type";
+    for (EnumSym type : packagePoints_) AddDwgLayerPointSnapType(type);
+    Layer("A-WALL")->SetSnapTo(true);
+    const Arc arc {6000, 0, 1000, 30, 120, "A-WALL"};
+    const Circle circle {2000, 2000, 500, "A-WALL"};
+    Snapper* block = Plan({{0, 0, 4000, 0, "A-WALL"}}, {arc}, {circle});
+    ASSERT_NE(block, nullptr);
+    Snapper* wall = NewSnapper(klass, 10);
+    PutRealProp(wall, &zcs::width, 2.0);
+    PutRealProp(wall, &zcs::depth, 0.24);
+    ReshapeObj(wall);
+    BeginAutoInsert();
+    AutoInsertAtPos(wall, MakePoint(30, 30), 0);
+    ResetAutoInsert();
+    FlushUpdates();
+    const std::pair<const char*, PointValue> targets[] = {
+        {"arc end", dwglayersnap::Plan(arc.cx + arc.r * std::cos(120 * kPi / 180),
+                                       arc.cy + arc.r * std::sin(120 * kPi / 180))},
+        {"circle centre", dwglayersnap::Plan(circle.cx, circle.cy)},
+    };
+    for (const auto& [what, want] : targets) {
+        SCOPED_TRACE(what);
+        const AttachMatch m = FindSnapAttach(wall, MakePoint(want.x - 0.04, want.y + 0.03));
+        ASSERT_NE(m.attach, nullptr);
+        EXPECT_EQ(m.attach->obj, block);
+        EXPECT_FALSE(IsAttachLine(m.attach));
+        EXPECT_NE(std::find(packagePoints_.begin(), packagePoints_.end(), m.attach->type),
+                  packagePoints_.end());
+        const EnumSym end = GetSnapName(m.snap);
+        EXPECT_TRUE(end == &zn::left || end == &zn::right) << "not a wall end";
+        PointValue at;
+        double rot = 0;
+        PlaceOnAttach(wall, m.snap, m.attach, m.point.x, m.point.y, m.angle, &at, &rot);
+        const PointValue p = AddPoint(at, RotateOffset(m.snap->p, MakePoint(0, 0), rot));
+        EXPECT_NEAR(p.x, want.x, 1e-9);
+        EXPECT_NEAR(p.y, want.y, 1e-9);
+    }
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
