@@ -20,6 +20,7 @@
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/popup.h"
 #include "std/common/childpkg.h"
+#include "std/common/dwg/layersnap.h"
 #include "std/common/stdcommon.h"
 #include "std/wall/beam/beam.h"
 #include "std/wall/dialog/coving.h"
@@ -91,6 +92,9 @@ intptr_t InitWallClasses(PkgObject* pkg)
     RunStdCommonSlot(pkg, kSlotInit);
     LoadWallResources(pkg);
     RegisterWallClasses();
+    // A wall's end snaps onto the line ends, arc ends and circle centres of an imported plan's
+    // snapping layers.
+    AddDwgLayerPointSnapType(&StdWallSnap::Wall);
     // Walls' and openings' context menus and double clicks open the package's two dialogs.
     SetWallDialogs({&OpenWallDialog, &OpenListsDialog});
     NewToolbox("StdCommonWall");

@@ -1,8 +1,10 @@
-// Line attaches of an imported drawing's snapping layers (see layersnap.h).
+// Line and point attaches of an imported drawing's snapping layers (see layersnap.h).
 #include "std/common/dwg/layersnap.h"
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/error.h"
@@ -40,6 +42,72 @@ std::vector<EnumSym>& Types()
     return types;
 }
 
+std::vector<Registered>& PointRegistry()
+{
+    static std::vector<Registered> registry;
+    return registry;
+}
+
+std::vector<EnumSym>& PointTypes()
+{
+    static std::vector<EnumSym> types;
+    return types;
+}
+
+// The ends and centres, each once: two lines meeting at a corner give it one attach.
+class PointSink final : public CShapeSink {
+public:
+    PointSink(std::vector<PointValue>* out, size_t limit) : out_(out), limit_(limit)
+    {
+        snappingOnly = true;
+    }
+    void Line(const CPoint3D&, const CPoint3D&, uint32_t) override { }
+    void End(const CPoint3D& p, uint32_t) override { Add(p); }
+    void Centre(const CPoint3D& p, uint32_t) override { Add(p); }
+    bool truncated = false;
+
+private:
+    void Add(const CPoint3D& p)
+    {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        const auto key = std::make_pair(std::llround(p.x * 1e9), std::llround(p.y * 1e9));
+        if (!seen_.insert(key).second) return;
+        if (out_->size() >= limit_) {
+            truncated = true;
+            return;
+        }
+        out_->push_back(MakePoint(p.x, p.y));
+    }
+    std::vector<PointValue>* out_;
+    size_t limit_;
+    std::set<std::pair<long long, long long>> seen_;
+};
+
+void Register(std::vector<Registered>& registry, std::vector<EnumSym>& types, EnumSym type,
+              Attach* (*make)(EnumSym))
+{
+    if (!type) return;
+    for (const Registered& r : registry)
+        if (r.type == type) return;
+    Attach* pattern = make(type);
+    registry.push_back({type, pattern});
+    types.push_back(type);
+}
+
+void Unregister(std::vector<Registered>& registry, std::vector<EnumSym>& types, EnumSym type)
+{
+    for (auto it = registry.begin(); it != registry.end(); ++it)
+        if (it->type == type) {
+            // Blocks made before keep their copies, which share the pattern's record: the
+            // pattern goes, its record stays.
+            it->pattern->info->flags |= kAttachShared;
+            DeleteAttaches(it->pattern);
+            registry.erase(it);
+            break;
+        }
+    types.erase(std::remove(types.begin(), types.end(), type), types.end());
+}
+
 class SegmentSink final : public CShapeSink {
 public:
     SegmentSink(std::vector<DwgLayerSegment>* out, size_t limit) : out_(out), limit_(limit)
@@ -72,21 +140,45 @@ bool AnyLayerSnaps()
     return false;
 }
 
-// Both sides of every segment, for each registered type; null when nothing snaps.
+// The points for each registered point type, then both sides of every segment for each line
+// type; null when nothing snaps. With both kinds registered the points take at most half the
+// buffer, the lines what is left.
 Attach* BuildAttaches(Snapper* obj)
 {
     const std::vector<Registered>& types = Registry();
-    const DwgDataRefInfo* info = types.empty() ? nullptr : GetDwgDataRef(obj);
+    const std::vector<Registered>& pointTypes = PointRegistry();
+    const DwgDataRefInfo* info = types.empty() && pointTypes.empty() ? nullptr : GetDwgDataRef(obj);
     const CEntBase* entity = info && AnyLayerSnaps() ? ResolveDwgDataRef(info) : nullptr;
     if (!entity) return nullptr;
-    const size_t perSegment = 2 * types.size();
-    bool truncated = false;
-    const std::vector<DwgLayerSegment> segments = GetDwgLayerSegments(
-        entity, *info, static_cast<size_t>(kMaxDwgLayerAttaches) / perSegment, &truncated);
-    if (truncated)
-        zprintf("DwgBlock: snapping lines beyond %d attaches left out\n", kMaxDwgLayerAttaches);
+    const size_t cap = static_cast<size_t>(kMaxDwgLayerAttaches);
+    bool pointsCut = false, linesCut = false;
+    std::vector<PointValue> points;
+    if (!pointTypes.empty())
+        points = GetDwgLayerPoints(entity, *info,
+                                   (types.empty() ? cap : cap / 2) / pointTypes.size(), &pointsCut);
+    std::vector<DwgLayerSegment> segments;
+    if (!types.empty())
+        segments = GetDwgLayerSegments(
+            entity, *info, (cap - points.size() * pointTypes.size()) / (2 * types.size()),
+            &linesCut);
+    if (pointsCut || linesCut)
+        zprintf("DwgBlock: snapping %s beyond %d attaches left out\n",
+                pointsCut ? "points" : "lines", kMaxDwgLayerAttaches);
     Attach* first = nullptr;
     Attach* last = nullptr;
+    auto append = [&](Attach* a) {
+        if (last)
+            last->next = a;
+        else
+            first = a;
+        last = a;
+    };
+    for (const PointValue& p : points)
+        for (const Registered& r : pointTypes) {
+            Attach* a = CopyAttaches(r.pattern, obj);
+            static_cast<AttachPointData*>(a->geometry)->position = p;
+            append(a);
+        }
     for (const DwgLayerSegment& s : segments) {
         const double dx = s.b.x - s.a.x, dy = s.b.y - s.a.y, length = std::hypot(dx, dy);
         const PointValue sides[2] = {MakePoint(-dy / length, dx / length),
@@ -100,45 +192,37 @@ Attach* BuildAttaches(Snapper* obj)
                 data->p0 = AddPoint(s.a, shift);
                 data->p1 = AddPoint(s.b, shift);
                 data->angle = NormaliseAttachAngle(angle);
-                if (last)
-                    last->next = a;
-                else
-                    first = a;
-                last = a;
+                append(a);
             }
         }
     }
     return first;
 }
 
+Attach* LinePattern(EnumSym type)
+{
+    return AttachLineXY(nullptr, &StdCommonZname::back, 0, 0, 1, 0, 0, 0, type);
+}
+
+Attach* PointPattern(EnumSym type)
+{
+    return AttachPointXY(nullptr, &StdCommonZname::LineEnd, 0, 0, type);
+}
+
 }  // namespace
 
-void AddDwgLayerSnapType(EnumSym type)
+void AddDwgLayerSnapType(EnumSym type) { Register(Registry(), Types(), type, &LinePattern); }
+
+void RemoveDwgLayerSnapType(EnumSym type) { Unregister(Registry(), Types(), type); }
+
+void AddDwgLayerPointSnapType(EnumSym type)
 {
-    if (!type) return;
-    std::vector<Registered>& registry = Registry();
-    for (const Registered& r : registry)
-        if (r.type == type) return;
-    Attach* pattern = AttachLineXY(nullptr, &StdCommonZname::back, 0, 0, 1, 0, 0, 0, type);
-    registry.push_back({type, pattern});
-    Types().push_back(type);
+    Register(PointRegistry(), PointTypes(), type, &PointPattern);
 }
 
-void RemoveDwgLayerSnapType(EnumSym type)
-{
-    std::vector<Registered>& registry = Registry();
-    for (auto it = registry.begin(); it != registry.end(); ++it)
-        if (it->type == type) {
-            // Blocks made before keep their copies, which share the pattern's record: the
-            // pattern goes, its record stays.
-            it->pattern->info->flags |= kAttachShared;
-            DeleteAttaches(it->pattern);
-            registry.erase(it);
-            break;
-        }
-    std::vector<EnumSym>& types = Types();
-    types.erase(std::remove(types.begin(), types.end(), type), types.end());
-}
+void RemoveDwgLayerPointSnapType(EnumSym type) { Unregister(PointRegistry(), PointTypes(), type); }
+
+const std::vector<EnumSym>& GetDwgLayerPointSnapTypes() { return PointTypes(); }
 
 const std::vector<EnumSym>& GetDwgLayerSnapTypes() { return Types(); }
 
@@ -154,6 +238,20 @@ std::vector<DwgLayerSegment> GetDwgLayerSegments(const CEntBase* entity, const D
     entity->MakeShapes(walk, &sink);
     if (truncated) *truncated = sink.truncated;
     return segments;
+}
+
+std::vector<PointValue> GetDwgLayerPoints(const CEntBase* entity, const DwgDataRefInfo& info,
+                                          size_t limit, bool* truncated)
+{
+    std::vector<PointValue> points;
+    if (truncated) *truncated = false;
+    if (!entity) return points;
+    CBlockInfo walk;
+    walk.PushTransform(MakeDwgInsertTransform(info.offset.x, info.offset.y, 0, info.scale));
+    PointSink sink(&points, limit);
+    entity->MakeShapes(walk, &sink);
+    if (truncated) *truncated = sink.truncated;
+    return points;
 }
 
 int32_t RenewDwgLayerAttaches(Snapper* obj)

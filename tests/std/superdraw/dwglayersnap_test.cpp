@@ -14,6 +14,7 @@
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/seq.h"
 #include "kernel/class/snapper/basicsnap.h"
+#include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/graph/def.h"
@@ -24,11 +25,14 @@
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snap/stat.h"
 #include "kernel/core/snapper/mark.h"
+#include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/undo/undo.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/custom/dwgdirect/block.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
+#include "kernel/custom/dwgdirect/ent/plain.h"
 #include "kernel/custom/dwgdirect/root.h"
 #include "kernel/custom/dwgdirect/tables.h"
 #include "std/common/classkit.h"
@@ -48,6 +52,18 @@ struct Line {
     const char* layer;
 };
 
+// The type a test object's end snap takes; the program registers a wall's end.
+EnumSym const kEndType = &zt::computer;
+
+struct Arc {
+    double cx, cy, r, a0, a1;  // millimetres, degrees
+    const char* layer;
+};
+struct Circle {
+    double cx, cy, r;
+    const char* layer;
+};
+
 // In the plan: the drawing's origin at (2, 3), its y turned round (the block at (2, 1) with the
 // offset (0, 2) at 1:1000).
 PointValue Plan(double x, double y) { return MakePoint(2 + x * 0.001, 3 - y * 0.001); }
@@ -64,9 +80,15 @@ protected:
     {
         SpdWindow::SetUp();
         AddDwgLayerSnapType(kBackType);
+        // The packages' own point types (a wall's end) stay out of the counts here.
+        packagePoints_ = GetDwgLayerPointSnapTypes();
+        for (EnumSym type : packagePoints_) RemoveDwgLayerPointSnapType(type);
     }
     void TearDown() override
     {
+        // Made while the window's prefs are still there.
+        RemoveDwgLayerPointSnapType(kEndType);
+        for (EnumSym type : packagePoints_) AddDwgLayerPointSnapType(type);
         SpdWindow::TearDown();
         DeleteDwgModel();
         RemoveDwgLayerSnapType(kBackType);
@@ -83,7 +105,8 @@ protected:
     }
 
     // The lines as one block reference, placed as one DwgBlock.
-    Snapper* Plan(const std::vector<Line>& lines)
+    Snapper* Plan(const std::vector<Line>& lines, const std::vector<Arc>& arcs = {},
+                  const std::vector<Circle>& circles = {})
     {
         CRoot* model = GetDwgModel(true);
         model->EnsureDefaults();
@@ -96,6 +119,14 @@ protected:
             block->AddEntity(new CEntLine(CPoint3D(l.x0, l.y0, 0), CPoint3D(l.x1, l.y1, 0),
                                           Layer(l.layer)->GetHandle(), cont, block,
                                           model->NewHandle()));
+        for (const Arc& a : arcs)
+            block->AddEntity(new CEntArc(CPoint3D(a.cx, a.cy, 0), a.r, a.a0 * kPi / 180,
+                                         a.a1 * kPi / 180, Layer(a.layer)->GetHandle(), cont, block,
+                                         model->NewHandle()));
+        for (const Circle& c : circles)
+            block->AddEntity(new CEntCircle(CPoint3D(c.cx, c.cy, 0), c.r,
+                                            Layer(c.layer)->GetHandle(), cont, block,
+                                            model->NewHandle()));
         auto* ref = new CEntBlockRef(block->GetHandle(), CPoint3D(0, 0, 0), CPoint3D(1, 1, 1),
                                      CPoint3D(0, 0, 1), 0, zero, cont, model->GetModelSpace(),
                                      model->NewHandle());
@@ -193,7 +224,43 @@ protected:
         return obj;
     }
 
+    // A free object with one point snap of the end type at its origin, like a wall's end.
+    Snapper* EndProbe(PointValue at)
+    {
+        SnapperClass* klass = static_cast<SnapperClass*>(GetClass("StdCommon", "LayerEndProbe"));
+        if (!klass) {
+            klass = NewSnapperClass("StdCommon", "LayerEndProbe", GetObjCursorClass(), nullptr,
+                                    nullptr);
+            Snap* end = NewSnapXY("StdCommon", GetBasicSnapClass(), nullptr, 0, 0, kPi, kEndType,
+                                  &zn::left);
+            PutClassSnaps(klass, end, 0.9, nullptr);
+            Graph* body = NewGraph();
+            AddGRect(body, 0, -0.05, 1, 0.1, &gd::None);
+            PutClassGraphs(klass, body, CopyGraph(body));
+        }
+        Snapper* obj = NewSnapper(klass, 10);
+        BeginAutoInsert();
+        AutoInsertAtPos(obj, at, 0);
+        ResetAutoInsert();
+        FlushUpdates();
+        return obj;
+    }
+
+    // The plan positions of the block's point attaches of the end type; the other attaches are
+    // all lines.
+    static std::vector<PointValue> EndPoints(const Snapper* obj)
+    {
+        std::vector<PointValue> points;
+        for (Attach* a : Attaches(obj)) {
+            if (IsAttachLine(a)) continue;
+            EXPECT_EQ(a->type, kEndType);
+            points.push_back(TransformObjPos(obj, GetAttachPointPos(a)));
+        }
+        return points;
+    }
+
     int plans_ = 0;
+    std::vector<EnumSym> packagePoints_;
 };
 
 const std::vector<Line> kRoom = {{0, 0, 4000, 0, "A-WALL"},
@@ -404,6 +471,154 @@ TEST_F(DwgLayerSnap, ABackSnapLandsOnTheLineOnThePointersSideAndStaysThere)
     FlushDeadpool();
     EXPECT_FALSE(IsFullyAlive(block));
     EXPECT_TRUE(IsFullyAlive(probe)) << "deleting the plan took the object along";
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// A point snap type finds each line end, arc end and circle or arc centre of the snapping layers
+// once (two lines meeting at a corner give one), none of the other layers, none while no layer
+// snaps, and lands exactly on the one the pointer is near.
+TEST_F(DwgLayerSnap, EndsAndCentresOfTheSnappingLayersGetOnePointAttachEach)
+{
+    AddDwgLayerPointSnapType(kEndType);
+    const std::vector<Line> lines = {{0, 0, 4000, 0, "A-WALL"},
+                                     {4000, 0, 4000, 3000, "A-WALL"},
+                                     {0, 3000, 4000, 3000, "A-FURN"}};
+    const std::vector<Arc> arcs = {{6000, 0, 1000, 30, 120, "A-WALL"},
+                                   {6000, 5000, 700, 0, 90, "A-FURN"}};
+    const std::vector<Circle> circles = {{2000, 2000, 500, "A-WALL"}, {3000, 5000, 400, "A-FURN"}};
+    auto polar = [](const Arc& a, double degrees) {
+        return std::make_pair(a.cx + a.r * std::cos(degrees * kPi / 180),
+                              a.cy + a.r * std::sin(degrees * kPi / 180));
+    };
+    struct Expected {
+        const char* what;
+        std::pair<double, double> at;  // millimetres
+    };
+    const std::vector<Expected> onWall = {
+        {"line end", {0, 0}},
+        {"corner", {4000, 0}},
+        {"line end", {4000, 3000}},
+        {"arc end", polar(arcs[0], 30)},
+        {"arc end", polar(arcs[0], 120)},
+        {"arc centre", {6000, 0}},
+        {"circle centre", {2000, 2000}},
+    };
+    struct Case {
+        std::vector<const char*> snapping, off;
+        std::vector<Expected> expected;
+    } cases[] = {
+        {{}, {}, {}},
+        {{"A-WALL"}, {}, onWall},
+        {{"A-WALL"}, {"A-WALL"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.snapping.size() << " snapping, " << c.off.size() << " off");
+        Snapper* block = Plan(lines, arcs, circles);
+        ASSERT_NE(block, nullptr);
+        for (const char* name : c.snapping) Layer(name)->SetSnapTo(true);
+        for (const char* name : c.off) Layer(name)->SetOn(false);
+        RedrawDwgBlocksInView();
+        const std::vector<PointValue> points = EndPoints(block);
+        EXPECT_EQ(points.size(), c.expected.size() * GetDwgLayerPointSnapTypes().size());
+        for (const Expected& e : c.expected) {
+            const PointValue want = dwglayersnap::Plan(e.at.first, e.at.second);
+            const auto near = std::count_if(points.begin(), points.end(), [&](PointValue p) {
+                return std::hypot(p.x - want.x, p.y - want.y) < 1e-9;
+            });
+            EXPECT_EQ(near, 1) << e.what << " at " << e.at.first << "," << e.at.second;
+        }
+        if (!c.expected.empty()) {
+            // Carried near the arc's end and near the circle's centre, the end snap lands on
+            // each exactly.
+            Snapper* probe = EndProbe(MakePoint(30, 30));
+            for (const Expected* e : {&c.expected[4], &c.expected[6]}) {
+                const PointValue want = dwglayersnap::Plan(e->at.first, e->at.second);
+                const AttachMatch m =
+                    FindSnapAttach(probe, MakePoint(want.x + 0.03, want.y - 0.02));
+                ASSERT_NE(m.attach, nullptr) << e->what;
+                EXPECT_EQ(m.attach->obj, block);
+                PointValue at;
+                double rot = 0;
+                PlaceOnAttach(probe, m.snap, m.attach, m.point.x, m.point.y, m.angle, &at, &rot);
+                const PointValue end = AddPoint(at, RotateOffset(m.snap->p, MakePoint(0, 0), rot));
+                EXPECT_NEAR(end.x, want.x, 1e-9) << e->what;
+                EXPECT_NEAR(end.y, want.y, 1e-9) << e->what;
+            }
+        }
+        for (const char* name : {"A-WALL", "A-FURN"}) {
+            Layer(name)->SetSnapTo(false);
+            Layer(name)->SetOn(true);
+        }
+        RedrawDwgBlocksInView();
+        EXPECT_EQ(block->attach, nullptr) << "none once no layer snaps";
+        DeleteDwgModel();
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// With points and lines both wanted on a huge plan, the points take half the buffer and the
+// lines the rest, never more than the buffer holds.
+TEST_F(DwgLayerSnap, AHugePlansPointsAndLinesShareTheBuffer)
+{
+    AddDwgLayerPointSnapType(kEndType);
+    std::vector<Line> lines;
+    for (int i = 0; i < 4000; ++i) lines.push_back({0, i * 10.0, 500, i * 10.0, "A-WALL"});
+    Layer("A-WALL")->SetSnapTo(true);
+    Snapper* block = Plan(lines);
+    ASSERT_NE(block, nullptr);
+    const size_t cap = size_t(kMaxDwgLayerAttaches);
+    const size_t all = Attaches(block).size(), points = EndPoints(block).size();
+    EXPECT_LE(all, cap);
+    EXPECT_EQ(points, cap / 2);
+    const size_t perSegment = 2 * GetDwgLayerSnapTypes().size();
+    EXPECT_EQ(all - points, (cap - points) / perSegment * perSegment);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The program's own wall, carried near an arc's end and near a circle's centre on a snapping
+// layer, finds them with one of its ends and lands that end on each exactly.
+TEST_F(DwgLayerSnap, AWallsEndLandsOnAnArcsEndAndACirclesCentre)
+{
+    auto* klass = static_cast<SnapperClass*>(GetClass("StdCommonWall", "Wall"));
+    ASSERT_NE(klass, nullptr) << "no wall class";
+    ASSERT_FALSE(packagePoints_.empty()) << "the wall's package registered no point type";
+    for (EnumSym type : packagePoints_) AddDwgLayerPointSnapType(type);
+    Layer("A-WALL")->SetSnapTo(true);
+    const Arc arc {6000, 0, 1000, 30, 120, "A-WALL"};
+    const Circle circle {2000, 2000, 500, "A-WALL"};
+    Snapper* block = Plan({{0, 0, 4000, 0, "A-WALL"}}, {arc}, {circle});
+    ASSERT_NE(block, nullptr);
+    Snapper* wall = NewSnapper(klass, 10);
+    PutRealProp(wall, &zcs::width, 2.0);
+    PutRealProp(wall, &zcs::depth, 0.24);
+    ReshapeObj(wall);
+    BeginAutoInsert();
+    AutoInsertAtPos(wall, MakePoint(30, 30), 0);
+    ResetAutoInsert();
+    FlushUpdates();
+    const std::pair<const char*, PointValue> targets[] = {
+        {"arc end", dwglayersnap::Plan(arc.cx + arc.r * std::cos(120 * kPi / 180),
+                                       arc.cy + arc.r * std::sin(120 * kPi / 180))},
+        {"circle centre", dwglayersnap::Plan(circle.cx, circle.cy)},
+    };
+    for (const auto& [what, want] : targets) {
+        SCOPED_TRACE(what);
+        const AttachMatch m = FindSnapAttach(wall, MakePoint(want.x - 0.04, want.y + 0.03));
+        ASSERT_NE(m.attach, nullptr);
+        EXPECT_EQ(m.attach->obj, block);
+        EXPECT_FALSE(IsAttachLine(m.attach));
+        EXPECT_NE(std::find(packagePoints_.begin(), packagePoints_.end(), m.attach->type),
+                  packagePoints_.end());
+        const EnumSym end = GetSnapName(m.snap);
+        EXPECT_TRUE(end == &zn::left || end == &zn::right) << "not a wall end";
+        PointValue at;
+        double rot = 0;
+        PlaceOnAttach(wall, m.snap, m.attach, m.point.x, m.point.y, m.angle, &at, &rot);
+        const PointValue p = AddPoint(at, RotateOffset(m.snap->p, MakePoint(0, 0), rot));
+        EXPECT_NEAR(p.x, want.x, 1e-9);
+        EXPECT_NEAR(p.y, want.y, 1e-9);
+    }
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 

@@ -108,6 +108,10 @@ void CEntLine::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
         return;
     const CMatrix4x3 m = info.GetTransform();
     const uint32_t rgb = GetEffectiveColor(this, info).GetRgb();
+    if (sink->snappingOnly) {
+        sink->End(start * m, rgb);
+        sink->End(end * m, rgb);
+    }
     if (IsFlat(info)) {
         sink->Line(start * m, end * m, rgb);
         return;

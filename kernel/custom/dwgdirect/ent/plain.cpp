@@ -228,6 +228,11 @@ void CEntOutlined::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
     for (const auto& s : strokes)
         for (size_t i = 1; i < s.size(); i++) sink->Line(s[i - 1] * m, s[i] * m, rgb);
     if (!sink->snappingOnly) return;
+    for (const auto& s : strokes)
+        if (s.size() >= 2 && !(s.front() == s.back())) {
+            sink->End(s.front() * m, rgb);
+            sink->End(s.back() * m, rgb);
+        }
     std::vector<CPoint3D> centres;
     Centres(&centres);
     for (const CPoint3D& c : centres) sink->Centre(c * m, rgb);
