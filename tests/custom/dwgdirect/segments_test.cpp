@@ -171,17 +171,6 @@ std::vector<CPoint3D> Stepped(const CPoint3D& c, double r, double a0, double a1)
     return pts;
 }
 
-// Points of n equal chords of a ring from angle a0 to a1 (either way round).
-std::vector<CPoint3D> Chords(const CPoint3D& c, double r, double a0, double a1, int n)
-{
-    std::vector<CPoint3D> pts;
-    for (int i = 0; i <= n; i++) {
-        const double a = a0 + (a1 - a0) * i / n;
-        pts.push_back(CPoint3D(c.x + r * std::cos(a), c.y + r * std::sin(a), 0));
-    }
-    return pts;
-}
-
 std::vector<CPoint3D> Join(std::vector<std::vector<CPoint3D>> parts)
 {
     std::vector<CPoint3D> all;
@@ -261,23 +250,6 @@ TEST_F(DwgSegments, EachKindDrawsItsDeviceSegmentsWithItsPen)
          Stepped(CPoint3D(60, 120, 0), 10, 0, 2 * kPi),
          true,
          wide,
-         {}},
-        // Under two device units of radius, chords of at most 0.8 radians (within 0.16 units of
-        // the ring), from the end back to the start: the device's y runs down.
-        {"arc of radius 1.5, a half",
-         [&] {
-             return new CEntArc(CPoint3D(200, 50, 0), 1.5, 0, kPi, zero, cont, ms,
-                                root.NewHandle());
-         },
-         Chords(CPoint3D(200, 50, 0), 1.5, kPi, 0, 4),
-         false,
-         0,
-         {}},
-        {"circle of radius 1",
-         [&] { return new CEntCircle(CPoint3D(220, 50, 0), 1, zero, cont, ms, root.NewHandle()); },
-         Chords(CPoint3D(220, 50, 0), 1, kPi, -kPi, 8),
-         false,
-         0,
          {}},
         {"spline through its fit points",
          [&] {

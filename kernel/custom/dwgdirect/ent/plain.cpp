@@ -1,7 +1,6 @@
 // The plain entities of the exchange model (see plain.h).
 #include "kernel/custom/dwgdirect/ent/plain.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -277,60 +276,6 @@ bool OutputArc(const CPoint3D& centre, double radius, double start, double end,
 }
 
 }  // namespace
-
-namespace {
-
-// Below this output radius the outline's steps fall under a pixel: a few chords show the same.
-constexpr double kSmallOutputRadius = 2.0;
-// Their angle: the chords keep within 0.16 output units of the ring.
-constexpr double kSmallArcStep = 0.8;
-
-// The arc from a0 counter-clockwise to a1 (output angles) around the output centre in chords.
-void DrawSmallArc(PixWindowRec* px, int32_t mode, const CPoint3D& c, double r, double a0, double a1)
-{
-    const int32_t n = std::max(2, int32_t(std::ceil((a1 - a0) / kSmallArcStep)));
-    CPoint3D last(c.x + r * std::cos(a0), c.y + r * std::sin(a0), c.z);
-    for (int32_t i = 1; i <= n; i++) {
-        const double a = i == n ? a1 : a0 + (a1 - a0) * i / n;
-        const CPoint3D p(c.x + r * std::cos(a), c.y + r * std::sin(a), c.z);
-        DrawSegment(px, mode, last, p);
-        last = p;
-    }
-}
-
-}  // namespace
-
-void CEntArc::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const
-{
-    CPoint3D c;
-    double r, a0, a1;
-    if (mode == kEntOutputScreen && radius > 0 && IsSwitchedOn() && IsShownIn(info) &&
-        IsDrawable(this, info) &&
-        OutputArc(centre, radius, startAngle, endAngle, normal, thickness, info.GetTransform(), &c,
-                  &r, &a0, &a1) &&
-        r < kSmallOutputRadius) {
-        ApplyPen(px, info);
-        DrawSmallArc(px, mode, c, r, a0, a1);
-        return;
-    }
-    CEntOutlined::Draw(px, mode, info, snapper);
-}
-
-void CEntCircle::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const
-{
-    CPoint3D c;
-    double r, a0, a1;
-    if (mode == kEntOutputScreen && radius > 0 && IsSwitchedOn() && IsShownIn(info) &&
-        IsDrawable(this, info) &&
-        OutputArc(centre, radius, 0, kPi, normal, thickness, info.GetTransform(), &c, &r, &a0,
-                  &a1) &&
-        r < kSmallOutputRadius) {
-        ApplyPen(px, info);
-        DrawSmallArc(px, mode, c, r, a0, a0 + 2 * kPi);
-        return;
-    }
-    CEntOutlined::Draw(px, mode, info, snapper);
-}
 
 void CEntArc::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
 {

@@ -77,8 +77,6 @@ public:
     void Centres(std::vector<CPoint3D>* centres) const override;
     // A flat one seen from above goes to a sink that takes arcs as an arc (a circle as two).
     void MakeShapes(CBlockInfo& info, CShapeSink* sink) const override;
-    // Seen from above at a radius of a pixel or two, drawn in a few chords.
-    void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const override;
 
     CPoint3D centre;                                  // in the plane of the normal
     double radius = 0, startAngle = 0, endAngle = 0;  // angles in radians, counter-clockwise
@@ -116,8 +114,6 @@ public:
     void MakeShapes(CBlockInfo& info, CShapeSink* sink) const override;
     // Seen from above, a hit within 4 output units of its ring; else its outline's walk.
     int32_t Pick(const CPoint2D& point, CBlockInfo& info) const override;
-    // Seen from above at a radius of a pixel or two, drawn in a few chords.
-    void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const override;
 
     CPoint3D centre;  // in the plane of the normal
     double radius = 0;
