@@ -97,6 +97,26 @@ int CALLBACK Record(HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM data)
         w.at = POINT {p.x, p.y};
         break;
     }
+    // A chain of lines drawn in one call: its pieces one after the other, the pen's position
+    // unchanged.
+    case EMR_POLYLINE16: {
+        const auto* p = reinterpret_cast<const EMRPOLYLINE16*>(r);
+        for (DWORD i = 1; i < p->cpts; i++) {
+            w.out->segments.push_back(
+                {POINT {p->apts[i - 1].x, p->apts[i - 1].y}, POINT {p->apts[i].x, p->apts[i].y}});
+            w.out->pens.push_back(w.current);
+        }
+        break;
+    }
+    case EMR_POLYLINE: {
+        const auto* p = reinterpret_cast<const EMRPOLYLINE*>(r);
+        for (DWORD i = 1; i < p->cptl; i++) {
+            w.out->segments.push_back(
+                {POINT {p->aptl[i - 1].x, p->aptl[i - 1].y}, POINT {p->aptl[i].x, p->aptl[i].y}});
+            w.out->pens.push_back(w.current);
+        }
+        break;
+    }
     case EMR_POLYGON16: {
         const auto* p = reinterpret_cast<const EMRPOLYGON16*>(r);
         std::vector<POINT> corners;
