@@ -361,15 +361,25 @@ TEST_F(DwgSegments, EachKindDrawsItsDeviceSegmentsWithItsPen)
         SCOPED_TRACE(c.what);
         const Recorded& got = recorded[n];
         // The segments join into one chain, point for point with the expected one.
-        if (c.chain.empty()) {
+        // A solid chain drawn in one call leaves out a point on the same pixel as the one before
+        // (a dashed one goes piece by piece).
+        std::vector<CPoint3D> chain;
+        for (const CPoint3D& p : c.chain) {
+            const CPoint3D d = Device(p);
+            if (!c.dashed && !chain.empty() && int(Device(chain.back()).x) == int(d.x) &&
+                int(Device(chain.back()).y) == int(d.y))
+                continue;
+            chain.push_back(p);
+        }
+        if (chain.empty()) {
             EXPECT_TRUE(got.segments.empty()) << got.segments.size();
         } else {
-            ASSERT_EQ(got.segments.size() + 1, c.chain.size());
+            ASSERT_EQ(got.segments.size() + 1, chain.size());
             for (size_t i = 0; i < got.segments.size(); i++) {
-                EXPECT_TRUE(Near(got.segments[i].first, c.chain[i]))
+                EXPECT_TRUE(Near(got.segments[i].first, chain[i]))
                     << i << ": " << got.segments[i].first.x << ", " << got.segments[i].first.y
-                    << " for " << Device(c.chain[i]).x << ", " << Device(c.chain[i]).y;
-                EXPECT_TRUE(Near(got.segments[i].second, c.chain[i + 1])) << i;
+                    << " for " << Device(chain[i]).x << ", " << Device(chain[i]).y;
+                EXPECT_TRUE(Near(got.segments[i].second, chain[i + 1])) << i;
                 const Pen& pen = got.pens[i];
                 EXPECT_EQ((pen.style & PS_STYLE_MASK) == PS_USERSTYLE, c.dashed) << i;
                 if (c.dashed && !pen.dashes.empty()) {
