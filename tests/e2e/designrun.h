@@ -21,9 +21,17 @@ public:
         if (!window_) return;
         mainwin::WaitUntil([&] { return (canvas_ = DrawingCanvas(window_)) != nullptr; }, 15000);
         status_ = harness::FindChild(window_, "msctls_statusbar32");
-        // The packages load before the main loop takes input.
-        Sleep(1000);
-        if (status_) Focus();
+        if (!status_) return;
+        // The packages load before the main loop takes input: the new drawing's parts of the
+        // status bar, answered by that loop, say they are there (a loaded machine takes longer).
+        mainwin::WaitUntil(
+            [&] {
+                harness::Spied shown;
+                return harness::Spy(window_, &shown) && shown.status.size() > 1 &&
+                       !shown.status[1].empty();
+            },
+            60000);
+        Focus();
     }
     ~DesignRun() { harness::Kill(process_); }
     DesignRun(const DesignRun&) = delete;

@@ -371,7 +371,11 @@ TEST(KitchenTableE2E, EveryEntryOfTheKitchenPageIsWithinReachInGerman)
     HWND toolbox = planner::Toolbox(run.Window());
     ASSERT_NE(toolbox, nullptr);
     fs::create_directories(kArtifacts);
-    EXPECT_EQ(plankit::OutOfReach(toolbox, kPageGerman), std::vector<std::string> {});
+    harness::Capture seen;
+    const std::vector<std::string> missing = plankit::OutOfReach(toolbox, kPageGerman, &seen);
+    EXPECT_EQ(missing, std::vector<std::string> {});
+    if (!missing.empty() && seen.width > 0)
+        harness::SaveBmp(seen, (kArtifacts / "kitchen-page-german-missed.bmp").string());
     harness::SaveBmp(harness::CaptureWindow(run.Window()),
                      (kArtifacts / "kitchen-page-german.bmp").string());
 }

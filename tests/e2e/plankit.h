@@ -60,28 +60,79 @@ inline void Drop(shipped::Run& run, POINT entry, POINT at)
     Sleep(300);
 }
 
+// The text of a tip of the window's program lying over the rectangle (screen); empty when none.
+inline std::string TipOver(HWND window, const RECT& area)
+{
+    struct Look {
+        DWORD pid;
+        RECT area;
+        std::string text;
+    } look {0, area, ""};
+    GetWindowThreadProcessId(window, &look.pid);
+    EnumWindows(
+        [](HWND w, LPARAM to) -> BOOL {
+            auto* l = reinterpret_cast<Look*>(to);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            char name[32] = {};
+            RECT r {}, both {};
+            if (pid != l->pid || !IsWindowVisible(w) || !GetClassNameA(w, name, sizeof name) ||
+                std::string(name) != "zr-tooltip" || !GetWindowRect(w, &r) ||
+                !IntersectRect(&both, &r, &l->area))
+                return TRUE;
+            char text[300] = {};
+            GetWindowTextA(w, text, sizeof text);
+            l->text = text[0] ? text : "?";
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&look));
+    return look.text;
+}
+
 // The captions (in the toolbox's plain face) of the toolbox page not shown wholly where the toolbox
 // lies on the screen (inside its window, its parents' client areas and the screen): the toolbox
 // does not scroll, so what the page lays out beyond them cannot be reached. Waits a while for the
-// page's entries to paint.
-inline std::vector<std::string> OutOfReach(HWND toolbox, const std::vector<std::string>& captions)
+// page's entries to paint and for no tip of the program to lie over them.
+inline std::vector<std::string> OutOfReach(HWND toolbox, const std::vector<std::string>& captions,
+                                           harness::Capture* last = nullptr)
 {
-    RECT seen {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, box {};
-    GetWindowRect(toolbox, &box);
-    IntersectRect(&seen, &seen, &box);
-    for (HWND up = GetParent(toolbox); up; up = GetParent(up)) {
-        RECT client {};
-        GetClientRect(up, &client);
-        MapWindowPoints(up, nullptr, reinterpret_cast<POINT*>(&client), 2);
-        IntersectRect(&seen, &seen, &client);
-    }
-    // Away from the page: an entry's tooltip would hide the row under it.
-    SetCursorPos(seen.right + 200, seen.bottom - 100);
+    // Where the toolbox is seen as the picture is taken: a loaded machine lays the maximised
+    // window out after it says it is maximised.
+    auto visible = [toolbox] {
+        RECT seen {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, box {};
+        GetWindowRect(toolbox, &box);
+        IntersectRect(&seen, &seen, &box);
+        for (HWND up = GetParent(toolbox); up; up = GetParent(up)) {
+            RECT client {};
+            GetClientRect(up, &client);
+            MapWindowPoints(up, nullptr, reinterpret_cast<POINT*>(&client), 2);
+            IntersectRect(&seen, &seen, &client);
+        }
+        return seen;
+    };
+    RECT seen = visible();
+    // Away from the page: an entry's tooltip would hide the row under it. A tip the program
+    // opened for where the pointer was (a loaded machine hands it the moves late) goes with the
+    // next move it sees, as it would for a user moving the mouse on.
+    const POINT away {seen.right + 200, seen.bottom - 100};
+    planner::PointTo(away.x, away.y);
     std::vector<std::string> missing;
+    int nudge = 0;
     WaitUntil(
         [&] {
             missing.clear();
-            const harness::Capture shot = harness::CaptureWindow(toolbox);
+            seen = visible();
+            if (const std::string tip = TipOver(toolbox, seen); !tip.empty()) {
+                missing.push_back("(a tip over the page: " + tip + ")");
+                planner::PointTo(away.x + (++nudge % 2) * 8, away.y);
+                return false;
+            }
+            harness::Capture shot = harness::CaptureWindow(toolbox);
+            const RECT now = visible();
+            if (!EqualRect(&seen, &now)) {
+                missing.push_back("(the toolbox moved as it was taken)");
+                return false;
+            }
             for (const std::string& caption : captions) {
                 bool inside = false;
                 for (RECT r : harness::FindText(shot, caption)) {
@@ -91,6 +142,7 @@ inline std::vector<std::string> OutOfReach(HWND toolbox, const std::vector<std::
                 }
                 if (!inside) missing.push_back(caption);
             }
+            if (last) *last = std::move(shot);
             return missing.empty();
         },
         15000);
