@@ -1219,6 +1219,8 @@ TEST_F(Q5RailSet, ADrawerOnADeepGablesForwardLineStaysOnItWhenTheDrawingIsReadAg
     const double off = TransformAttach(drawers[1], &zn::DrawCenter).y - upper / 1000.0;
     SetObjPos(drawers[1], drawers[1]->p.x, drawers[1]->p.y - off);
     ASSERT_EQ(IsPralveDoorPlacementValid(door), 0);
+    ReshapeObj(door);
+    const int32_t crossed = Vectors(GetObjGraph(door));
     struct Seen {
         LineValue back, forward;
         PointValue drawer;
@@ -1250,6 +1252,7 @@ TEST_F(Q5RailSet, ADrawerOnADeepGablesForwardLineStaysOnItWhenTheDrawingIsReadAg
         if (DravikQ5IsExactly(obj, "ExtraSlidingDoorPralveC2")) door = obj;
     ASSERT_NE(door, nullptr);
     EXPECT_EQ(IsPralveDoorPlacementValid(door), 0) << "the drawer at the rail no longer counts";
+    EXPECT_EQ(Vectors(GetObjGraph(door)), crossed) << "the door read again is drawn uncrossed";
     // Matched by their place along the row.
     auto byX = [](Snapper* a, Snapper* b) { return a->p.x < b->p.x; };
     std::sort(elevs.begin(), elevs.end(), byX);
