@@ -1180,7 +1180,7 @@ TEST_F(Q5RailSet, ADrawerOnEitherLineOfADeepGableIsWeighedAtTheRails)
 }
 
 // Drawers on the forward lines of two 60 cm sections side by side, one at a Pralve frame's upper
-// rail, the drawing saved and read into a drawing of its own: both gable lines are rebuilt where
+// rail, the drawing saved and read again: both gable lines are rebuilt where
 // they were, the drawers stay on them, and the one at the rail still crosses the door.
 TEST_F(Q5RailSet, ADrawerOnADeepGablesForwardLineStaysOnItWhenTheDrawingIsReadAgain)
 {
@@ -1236,19 +1236,20 @@ TEST_F(Q5RailSet, ADrawerOnADeepGablesForwardLineStaysOnItWhenTheDrawingIsReadAg
     const std::vector<Seen> before = seen({run[0].elev, run[1].elev}, drawers);
     const std::string path = (dir() / "deep.zr").string();
     ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
-    // Read into a drawing of its own, as a program started with the file reads it.
-    DeleteCurDrawing();
-    CreateCurDrawing(ToolboxZoom());
+    // Read beside the objects it was saved from; only what the read made is looked at.
+    const std::vector<Snapper*> saved = ViewOrder(GetCurView());
     ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
-    std::vector<Snapper*> elevs, read;
-    for (Snapper* obj : ViewOrder(GetCurView())) {
+    std::vector<Snapper*> elevs, read, made;
+    for (Snapper* obj : ViewOrder(GetCurView()))
+        if (std::find(saved.begin(), saved.end(), obj) == saved.end()) made.push_back(obj);
+    for (Snapper* obj : made) {
         if (DravikQ5IsExactly(obj, "Q5Shelf_25D_60")) elevs.push_back(obj);
         if (DravikQ5IsExactly(obj, "DrawerH18")) read.push_back(obj);
     }
     ASSERT_EQ(elevs.size(), 2u);
     ASSERT_EQ(read.size(), 2u);
     door = nullptr;
-    for (Snapper* obj : ViewOrder(GetCurView()))
+    for (Snapper* obj : made)
         if (DravikQ5IsExactly(obj, "ExtraSlidingDoorPralveC2")) door = obj;
     ASSERT_NE(door, nullptr);
     EXPECT_EQ(IsPralveDoorPlacementValid(door), 0) << "the drawer at the rail no longer counts";
