@@ -24,6 +24,7 @@
 #include "kernel/basic/timer.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/io.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/t3d/export3d.h"
@@ -1175,6 +1176,107 @@ TEST_F(Q5RailSet, ADrawerOnEitherLineOfADeepGableIsWeighedAtTheRails)
             EXPECT_EQ(IsFreeOfLowerRailDrawers(run[0].plan), l.passes) << l.level - plainLower;
         }
         at(plain, plainLower + 4000);
+    }
+}
+
+// Drawers on the forward lines of two 60 cm sections side by side, one at a Pralve frame's upper
+// rail, the drawing saved and read again: both gable lines are rebuilt where
+// they were, the drawers stay on them, and the one at the rail still crosses the door.
+TEST_F(Q5RailSet, ADrawerOnADeepGablesForwardLineStaysOnItWhenTheDrawingIsReadAgain)
+{
+    Texts("english");
+    const std::vector<Bay> run = Run({0.6, 0.6});
+    Choose("DravikQ5ShelfAcc", "PralveSlidingDoorHeight", "H117");
+    Snapper* frame = Make(Class("SlidingFreeAccPralve25D"), 0, 0, 0, 4);
+    DravikQ5ApplyPralveDoorHeight(frame);
+    ReshapeObj(frame);
+    const LineValue sliding = GetAttachLineGlobal(FindAttach(run[1].elev, &DravikZname::Sliding));
+    const PointValue foot = sliding.p1.y < sliding.p2.y ? sliding.p1 : sliding.p2;
+    const PointValue snap = GetSnapPos(frame, &zn::left);
+    InsertAndShow(GetCurView(), frame, MakePoint(foot.x - snap.x, foot.y + 1.0 - snap.y), 0);
+    ConnectSnap(frame, run[1].elev, FindSnap(frame, &zn::left), &DravikZgroup::Sliding);
+    SlotOf<void (*)(Snapper*)>(frame, 142)(frame);
+    Snapper* door = Extra(frame, "ExtraSlidingDoorPralveC2");
+    int32_t lower = 0;
+    const int32_t upper = RailLevels(frame, &lower);
+    ASSERT_GT(lower, upper);
+    std::vector<Snapper*> drawers;
+    for (const Bay& bay : run) {
+        Snapper* drawer = Make(Class("DrawerH18"), 0, 0, 0, 4);
+        ReshapeObj(drawer);
+        const LineValue l = GetAttachLineGlobal(FindAttach(bay.elev, &DravikZname::LeftVert2));
+        InsertAndShow(GetCurView(), drawer, MakePoint(l.p1.x - GetSnapPos(drawer, &zn::left).x, 0),
+                      0);
+        ConnectSnap(drawer, bay.elev, FindSnap(drawer, &zn::left), &DravikZgroup::vertical);
+        // Three places below the line's top.
+        const double top = std::min(l.p1.y, l.p2.y) + 3 * 0.183;
+        SetObjPos(drawer, drawer->p.x, drawer->p.y + top - GetSnapGlobalPos(drawer, &zn::left).y);
+        const std::vector<Snapper*> on = DravikLineItems(bay.elev, &DravikZname::LeftVert2);
+        ASSERT_NE(std::find(on.begin(), on.end(), drawer), on.end()) << "not on the line";
+        drawers.push_back(drawer);
+    }
+    // The second section's drawer at the frame's upper rail.
+    const double off = TransformAttach(drawers[1], &zn::DrawCenter).y - upper / 1000.0;
+    SetObjPos(drawers[1], drawers[1]->p.x, drawers[1]->p.y - off);
+    ASSERT_EQ(IsPralveDoorPlacementValid(door), 0);
+    ReshapeObj(door);
+    const int32_t crossed = Vectors(GetObjGraph(door));
+    struct Seen {
+        LineValue back, forward;
+        PointValue drawer;
+    };
+    auto seen = [](const std::vector<Snapper*>& elevs, const std::vector<Snapper*>& hung) {
+        std::vector<Seen> out;
+        for (size_t i = 0; i < elevs.size(); ++i)
+            out.push_back({GetAttachLineGlobal(FindAttach(elevs[i], &DravikZname::LeftVert)),
+                           GetAttachLineGlobal(FindAttach(elevs[i], &DravikZname::LeftVert2)),
+                           GetSnapGlobalPos(hung[i], &zn::left)});
+        return out;
+    };
+    const std::vector<Seen> before = seen({run[0].elev, run[1].elev}, drawers);
+    const std::string path = (dir() / "deep.zr").string();
+    ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
+    // Read beside the objects it was saved from; only what the read made is looked at.
+    const std::vector<Snapper*> saved = ViewOrder(GetCurView());
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
+    std::vector<Snapper*> elevs, read, made;
+    for (Snapper* obj : ViewOrder(GetCurView()))
+        if (std::find(saved.begin(), saved.end(), obj) == saved.end()) made.push_back(obj);
+    for (Snapper* obj : made) {
+        if (DravikQ5IsExactly(obj, "Q5Shelf_25D_60")) elevs.push_back(obj);
+        if (DravikQ5IsExactly(obj, "DrawerH18")) read.push_back(obj);
+    }
+    ASSERT_EQ(elevs.size(), 2u);
+    ASSERT_EQ(read.size(), 2u);
+    door = nullptr;
+    for (Snapper* obj : made)
+        if (DravikQ5IsExactly(obj, "ExtraSlidingDoorPralveC2")) door = obj;
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(IsPralveDoorPlacementValid(door), 0) << "the drawer at the rail no longer counts";
+    EXPECT_EQ(Vectors(GetObjGraph(door)), crossed) << "the door read again is drawn uncrossed";
+    // Matched by their place along the row.
+    auto byX = [](Snapper* a, Snapper* b) { return a->p.x < b->p.x; };
+    std::sort(elevs.begin(), elevs.end(), byX);
+    std::sort(read.begin(), read.end(), byX);
+    // Rebuilt again, as a reshape of the plan section rebuilds its 2.5D one.
+    for (Snapper* elev : elevs) {
+        ReshapeObj(DravikGetRef0(elev));
+        ReshapeObj(elev);
+    }
+    const std::vector<Seen> after = seen(elevs, read);
+    for (size_t i = 0; i < after.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (const auto& [was, is] : {std::pair(before[i].back, after[i].back),
+                                      std::pair(before[i].forward, after[i].forward)}) {
+            EXPECT_NEAR(is.p1.x, was.p1.x, 1e-9);
+            EXPECT_NEAR(is.p1.y, was.p1.y, 1e-9);
+            EXPECT_NEAR(is.p2.x, was.p2.x, 1e-9);
+            EXPECT_NEAR(is.p2.y, was.p2.y, 1e-9);
+        }
+        EXPECT_NEAR(after[i].drawer.x, before[i].drawer.x, 1e-9);
+        EXPECT_NEAR(after[i].drawer.y, before[i].drawer.y, 1e-9);
+        const std::vector<Snapper*> on = DravikLineItems(elevs[i], &DravikZname::LeftVert2);
+        EXPECT_NE(std::find(on.begin(), on.end(), read[i]), on.end()) << "off its line";
     }
 }
 
