@@ -142,7 +142,11 @@ zr_own_installation() {
     || { echo "[wine] ZR_INSTALLATION needs a desktop of its own (ZR_DESKTOP=1)" >&2; return 1; }
   [ -f "$from/zr.exe" ] || { echo "[wine] $from holds no built zr.exe to install" >&2; return 1; }
   mkdir "$to" || return 1
-  (cd "$from" && tar -cf - --exclude='*.exe' --exclude='*.dll' --exclude='*.pdb' .) \
+  # A program running on the build's installation meanwhile may put a compiled resource copy in
+  # place (through a ".new" file): such a file changed or gone while read is no failure, the copy
+  # is only made again at the next start.
+  (cd "$from" && tar -cf - --exclude='*.exe' --exclude='*.dll' --exclude='*.pdb' --exclude='*.new' \
+    --ignore-failed-read --warning=no-file-changed --warning=no-file-removed .; [ $? -le 1 ]) \
     | tar -xf - -C "$to" || return 1
   while IFS= read -r -d '' name; do
     ln "$from/$name" "$to/$name" 2>/dev/null || ln -s "$from/$name" "$to/$name" || return 1
