@@ -9,6 +9,8 @@
 #include "dravik/main/geometry/face.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/b2d.h"
+#include "dravik/q5/classref.h"
 #include "dravik/q5/railpic.h"
 #include "kernel/basic/seq.h"
 #include "kernel/common/prop.h"
@@ -20,6 +22,7 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/curveconv.h"
+#include "kernel/custom/customsym.h"
 
 namespace {
 
@@ -140,6 +143,21 @@ Snapper* DravikQ5RunNext25D(Snapper* start, Snapper* member, double phi)
     return DravikRowNext(start, member, phi);
 }
 
+namespace {
+
+// The middle of a plan section's back in its own frame. A series section's is taken from its
+// sizes: while a drawing is read it keeps its class's 38 cm snaps until it is rebuilt, and an
+// elevation section rebuilt before it would put a deep run's lines 10.85 cm off.
+PointValue BackOf(Snapper* plan)
+{
+    if (DravikQ5IsA(plan, "Q5Shelf"))
+        return MakePoint(GetRealPropOrZero(plan, &zcs::width) / 2,
+                         -Q5ShelfNormalDepth(GetRealPropOrZero(plan, &zcs::depth)) / 2);
+    return GetSnapPos(plan, &zn::top);
+}
+
+}  // namespace
+
 PointValue* DravikQ5RunForemostBack25D(PointValue* out, Snapper* section)
 {
     if (!out) return out;
@@ -148,12 +166,11 @@ PointValue* DravikQ5RunForemostBack25D(PointValue* out, Snapper* section)
         *out = section ? section->p : MakePoint(0, 0);
         return out;
     }
-    PointValue best = GetSnapPos(plan, &zn::top);
+    PointValue best = BackOf(plan);
     WalkRun(section, 0, [&](Snapper* n) {
         Snapper* p = PlanOf(n);
         if (!p) return;
-        const PointValue q =
-            InverseTransformObjPos(plan, TransformObjPos(p, GetSnapPos(p, &zn::top)));
+        const PointValue q = InverseTransformObjPos(plan, TransformObjPos(p, BackOf(p)));
         if (q.y - best.y >= kEps) best = q;
     });
     *out = TransformObjPos(plan, best);
@@ -164,7 +181,7 @@ double DravikQ5RunOffset25D(Snapper* section)
 {
     Snapper* plan = PlanOf(section);
     if (!plan) return 0;
-    const PointValue t = GetSnapPos(plan, &zn::top);
+    const PointValue t = BackOf(plan);
     Snapper* end = WalkRun(section, kPi, [](Snapper*) {});
     PointValue back {0, 0};
     DravikQ5RunForemostBack25D(&back, end);

@@ -966,16 +966,17 @@ TEST_F(Q5SlidingDesignE2E, APralveDoorOnItsFrameIsCrossedByADrawerAtTheRailAndIs
            {{"Q5 ExtraSlidingDoorPralveC1H117", 1}, {"Q5 SlidingAccPralve46", 1}}, &rows);
     ASSERT_FALSE(HasFailure());
 
-    // Saved and opened again in German: the door on its frame with its German article text, the
-    // same list. (Read again, a deep section's forward gable line is rebuilt about 5 cm off
-    // where its drawer hangs, so the drawer no longer counts at the rail and the door is not
-    // crossed: not mended yet, so not asked here.)
+    // Saved and opened again in German: the door on its frame, still crossed by the drawer at its
+    // rail, its tip saying so in German; the same list, with the door's German article text.
     ASSERT_NO_FATAL_FAILURE(SavedAndOpenedInGerman(run, "pralve"));
-    const std::string german = TipOver(run, OnLeaf(leaf), "Zusatzschiebet\xfcr");
-    EXPECT_NE(german.find("Zusatzschiebet\xfcr 46x110 cm, Pralve"), std::string::npos) << german;
+    EXPECT_GT(Red(run, leaf), 20) << "the reopened door with a drawer at its rail is not crossed";
+    const char* const atRail = "Ein Schrank, eine Schublade oder ein Korb sitzt an einer Schiene";
+    const std::string german = TipOver(run, OnLeaf(leaf), atRail);
+    EXPECT_NE(german.find(atRail), std::string::npos) << german;
     Shot(run.Window(), "pralve-german");
     const std::string again = Calculation(run, "pralve-calculation-german", true, "Q5 Drahtregale");
     EXPECT_EQ(q5e2e::Listed(q5e2e::Rows(again)), q5e2e::Listed(rows)) << again;
+    EXPECT_NE(again.find("Zusatzschiebet\xfcr 46x110 cm, Pralve"), std::string::npos) << again;
     PostMessageA(run.Window(), WM_CLOSE, 0, 0);
     if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Nicht speichern", 5000))
         harness::ClickDialogButton(question, "Nicht speichern");

@@ -17,6 +17,8 @@
 #include "dravik/q5/acc/slidingacc25d.h"
 #include "dravik/q5/acc/slidingdoor.h"
 #include "dravik/q5/acc/slidingdoor25d.h"
+#include "dravik/q5/b25d.h"
+#include "dravik/q5/b2d.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/classref.h"
 #include "kernel/basic/rs.h"
@@ -1277,6 +1279,41 @@ TEST_F(Q5RailSet, ADrawerOnADeepGablesForwardLineStaysOnItWhenTheDrawingIsReadAg
         EXPECT_NEAR(after[i].drawer.y, before[i].drawer.y, 1e-9);
         const std::vector<Snapper*> on = DravikLineItems(elevs[i], &DravikZname::LeftVert2);
         EXPECT_NE(std::find(on.begin(), on.end(), read[i]), on.end()) << "off its line";
+    }
+}
+
+// While a drawing is read, a plan section keeps the snaps of its class (a 38 cm section's) until
+// it is rebuilt, and the elevation sections may be rebuilt before it: the gable lines of a run of
+// 60 cm sections are placed by the sections' depths, not by those snaps.
+TEST_F(Q5RailSet, DeepGableLinesStayWhereTheyAreWhileANeighboursSnapsAreStillTheClasss)
+{
+    const std::vector<Bay> run = Run({0.6, 0.6});
+    // The elevation sections in a row, as the program joins them.
+    ConnectSnap(run[0].elev, run[1].elev, FindSnap(run[0].elev, &zn::right), &zg::dflt);
+    FindSnap(run[1].elev, &zn::left)->saveGroup = &zg::dflt;
+    ASSERT_EQ(DravikQ5RunNext25D(run[1].elev, run[1].elev, kPi), run[0].elev);
+    for (const Bay& bay : run) ReshapeObj(bay.elev);
+    auto lines = [&] {
+        std::vector<LineValue> out;
+        for (const Bay& bay : run)
+            for (EnumSym name : {&DravikZname::LeftVert, &DravikZname::LeftVert2})
+                out.push_back(GetAttachLineGlobal(FindAttach(bay.elev, name)));
+        return out;
+    };
+    const std::vector<LineValue> before = lines();
+    for (size_t stale = 0; stale < run.size(); ++stale) {
+        SCOPED_TRACE(stale);
+        Q5ShelfSnaps(GetObjSnaps(run[stale].plan), Q5ShelfTemplateShape());
+        for (const Bay& bay : run) ReshapeObj(bay.elev);
+        const std::vector<LineValue> after = lines();
+        for (size_t i = 0; i < after.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(after[i].p1.x, before[i].p1.x, 1e-9);
+            EXPECT_NEAR(after[i].p1.y, before[i].p1.y, 1e-9);
+            EXPECT_NEAR(after[i].p2.x, before[i].p2.x, 1e-9);
+            EXPECT_NEAR(after[i].p2.y, before[i].p2.y, 1e-9);
+        }
+        ReshapeObj(run[stale].plan);
     }
 }
 
