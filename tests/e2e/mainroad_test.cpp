@@ -2774,6 +2774,145 @@ TEST_F(MainRoadDwgE2E, DravikDesignSnapsASectionOntoAnImportedWallLine)
     fs::remove(plan);
 }
 
+// Dravik Design on the default route: the architect's plan with an arc and a circle added on its
+// wall layer (written by ezdxf), dropped on the canvas and its wall layer switched to "Snap to this
+// layer" from the menu on one of its wall lines; walls from the Walls page drawn from a few pixels
+// off the arc's end and off the circle's centre start on them: in the saved drawing (read by
+// dwg_wallsnap_check.py with the drawing reader) their starts lie exactly as far apart as ezdxf
+// finds the two.
+TEST_F(MainRoadDwgE2E, DravikDesignSnapsAWallOntoAnImportedArcAndCircle)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zr", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegDeleteValueA(key, "ACAD_VERSION");
+    RegCloseKey(key);
+    const std::string checker = "/usr/bin/python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) +
+                                                                        "/dwg_wallsnap_check.py");
+    const fs::path plan = kArtifacts / "flat-plan-wallsnap.dxf";
+    fs::remove(plan);
+    const std::string made =
+        unixrun::Run(checker + " make " +
+                         unixrun::UnixPath(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" /
+                                           "samples" / "dwg" / "flat-plan.dxf") +
+                         " " + unixrun::UnixPath(plan),
+                     kArtifacts / "dwg-wallsnap-make.txt", 120000);
+    ASSERT_NE(made.find("status 0"), std::string::npos) << made;
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    auto scale50 = [&] {
+        run.Focus();
+        AltLetter('F');
+        if (!WaitForPopupMenu(run.Process().pid, 5000)) return false;
+        for (int i = 0; i < 10; ++i) {
+            if (harness::HighlightMenuEntry(run.Window(), "1:50")) {
+                Press(VK_RETURN);
+                Sleep(800);
+                return true;
+            }
+            Press(VK_RIGHT);
+            Sleep(300);
+        }
+        for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
+        return false;
+    };
+    ASSERT_TRUE(scale50()) << "no Scale > 1:50";
+    const harness::Capture before = harness::CaptureWindow(run.Canvas());
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(plan.string()), &why))
+        << why;
+    HWND dialog = VisiblePopup(run, "DWG/DXF import");
+    ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
+    Sleep(500);
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+        << "the import dialog stayed open";
+    Sleep(1000);
+    ASSERT_TRUE(scale50()) << "no Scale > 1:50";
+    RECT c {};
+    GetWindowRect(run.Canvas(), &c);
+    planner::ClickAt(POINT {c.right - 8, c.bottom - 8});
+    Sleep(500);
+
+    // The walls' outline: the rows and columns where the plan's new black ink runs long.
+    const double ppm = 1 / MetresPerPixel();
+    RECT box {LONG_MAX, LONG_MAX, -1, -1};
+    auto outline = [&] {
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        std::vector<int> columns(size_t(now.width), 0), rows(size_t(now.height), 0);
+        for (int y = 0; y < now.height; ++y)
+            for (int x = 0; x < now.width; ++x)
+                if (Ink(now.At(x, y)) && !Ink(before.At(x, y))) {
+                    columns[size_t(x)]++;
+                    rows[size_t(y)]++;
+                }
+        box = RECT {LONG_MAX, LONG_MAX, -1, -1};
+        for (int x = 0; x < now.width; ++x)
+            if (columns[size_t(x)] > 3 * ppm) {
+                box.left = std::min<LONG>(box.left, x);
+                box.right = std::max<LONG>(box.right, x);
+            }
+        for (int y = 0; y < now.height; ++y)
+            if (rows[size_t(y)] > 4 * ppm) {
+                box.top = std::min<LONG>(box.top, y);
+                box.bottom = std::max<LONG>(box.bottom, y);
+            }
+        return std::abs((box.right - box.left) - 9 * ppm) <= 3 &&
+               std::abs((box.bottom - box.top) - 7 * ppm) <= 3;
+    };
+    ASSERT_TRUE(WaitUntil(outline, 10000))
+        << "the 9 x 7 m plan is not on the canvas: " << box.left << "," << box.top << " to "
+        << box.right << "," << box.bottom;
+    // In screen coordinates, from the plan's millimetres: its outline's left side and top.
+    auto screen = [&](double xmm, double ymm) {
+        POINT p {LONG(std::lround(box.left + xmm / 1000 * ppm)),
+                 LONG(std::lround(box.top + (7000 - ymm) / 1000 * ppm))};
+        ClientToScreen(run.Canvas(), &p);
+        return p;
+    };
+
+    // The wall layer switched to snapping from the menu on the upper outer face.
+    const POINT outer = screen(2500, 7000);
+    run.Focus();
+    planner::ClickAt(outer);
+    Sleep(300);
+    planner::ClickAt(outer, true);
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no menu on the wall";
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "Snap to this layer"))
+        << "the plan's menu has no Snap to this layer";
+    Press(VK_RETURN);
+    Sleep(500);
+    planner::ClickAt(POINT {c.right - 8, c.bottom - 8});
+    Sleep(500);
+
+    // The fixture's arc ends at (2000, 4813.7) mm, its circle's centre is (4237.3, 3561.9) mm:
+    // one wall starts 3 pixels off the one and goes a metre right, one starts 3 pixels off the
+    // other and goes a metre down. (The dragged end follows the wall tool's length and angle
+    // steps; the start is what is checked.)
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall")) << "System > Walls showed no Wall entry";
+    const POINT arcEnd = screen(2000, 4813.7), centre = screen(4237.3, 3561.9);
+    const LONG metre = LONG(std::lround(ppm));
+    DrawWall(run.Entry("Wall"), POINT {arcEnd.x + 3, arcEnd.y - 2},
+             POINT {arcEnd.x + metre, arcEnd.y - 2});
+    DrawWall(run.Entry("Wall"), POINT {centre.x - 2, centre.y + 3},
+             POINT {centre.x - 2, centre.y + metre});
+    Sleep(500);
+    Shot(run.Window(), "dwg-wallsnap");
+
+    const fs::path saved = kArtifacts / "dwg-wallsnap.zr";
+    fs::remove(saved);
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())));
+    const std::string checked =
+        unixrun::Run(checker + " check " + unixrun::UnixPath(saved) + " " + unixrun::UnixPath(plan),
+                     kArtifacts / "dwg-wallsnap-check.txt", 120000);
+    EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+    fs::remove(plan);
+}
+
 // The architect's plan on the default route as the user of Dravik Design brings it in and sets
 // it up, in English and in German: let go on the canvas, Preview brings it in while the dialog
 // stays (its Preview button now updates); OK, and at 1:100 it spans what ezdxf finds; printed

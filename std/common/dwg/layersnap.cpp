@@ -204,9 +204,12 @@ Attach* LinePattern(EnumSym type)
     return AttachLineXY(nullptr, &StdCommonZname::back, 0, 0, 1, 0, 0, 0, type);
 }
 
+// A point holds no direction of its own: the snapping object keeps the turn it is carried with.
 Attach* PointPattern(EnumSym type)
 {
-    return AttachPointXY(nullptr, &StdCommonZname::LineEnd, 0, 0, type);
+    Attach* a = AttachPointXY(nullptr, &StdCommonZname::LineEnd, 0, 0, type);
+    PutAttachCarry(a);
+    return a;
 }
 
 }  // namespace

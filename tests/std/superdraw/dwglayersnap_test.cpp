@@ -612,6 +612,11 @@ TEST_F(DwgLayerSnap, AWallsEndLandsOnAnArcsEndAndACirclesCentre)
                   packagePoints_.end());
         const EnumSym end = GetSnapName(m.snap);
         EXPECT_TRUE(end == &zn::left || end == &zn::right) << "not a wall end";
+        // The carried wall asks the point for the snap to put on it, whichever way it points.
+        for (double towards : {0.0, 1.0, 3.5}) {
+            const SnapAngle s = GetSnapAngleTowards(wall, want, m.attach, towards);
+            EXPECT_NE(s.snap, nullptr) << "no snap offered towards " << towards;
+        }
         PointValue at;
         double rot = 0;
         PlaceOnAttach(wall, m.snap, m.attach, m.point.x, m.point.y, m.angle, &at, &rot);
