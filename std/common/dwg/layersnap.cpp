@@ -229,32 +229,36 @@ const std::vector<EnumSym>& GetDwgLayerPointSnapTypes() { return PointTypes(); }
 
 const std::vector<EnumSym>& GetDwgLayerSnapTypes() { return Types(); }
 
+namespace {
+
+// What one sink gathers of an entity's shapes in the plan's frame, up to limit.
+template <class Sink, class Item>
+std::vector<Item> Gather(const CEntBase* entity, const DwgDataRefInfo& info, size_t limit,
+                         bool* truncated)
+{
+    std::vector<Item> items;
+    if (truncated) *truncated = false;
+    if (!entity) return items;
+    CBlockInfo walk;
+    walk.PushTransform(MakeDwgInsertTransform(info.offset.x, info.offset.y, 0, info.scale));
+    Sink sink(&items, limit);
+    entity->MakeShapes(walk, &sink);
+    if (truncated) *truncated = sink.truncated;
+    return items;
+}
+
+}  // namespace
+
 std::vector<DwgLayerSegment> GetDwgLayerSegments(const CEntBase* entity, const DwgDataRefInfo& info,
                                                  size_t limit, bool* truncated)
 {
-    std::vector<DwgLayerSegment> segments;
-    if (truncated) *truncated = false;
-    if (!entity) return segments;
-    CBlockInfo walk;
-    walk.PushTransform(MakeDwgInsertTransform(info.offset.x, info.offset.y, 0, info.scale));
-    SegmentSink sink(&segments, limit);
-    entity->MakeShapes(walk, &sink);
-    if (truncated) *truncated = sink.truncated;
-    return segments;
+    return Gather<SegmentSink, DwgLayerSegment>(entity, info, limit, truncated);
 }
 
 std::vector<PointValue> GetDwgLayerPoints(const CEntBase* entity, const DwgDataRefInfo& info,
                                           size_t limit, bool* truncated)
 {
-    std::vector<PointValue> points;
-    if (truncated) *truncated = false;
-    if (!entity) return points;
-    CBlockInfo walk;
-    walk.PushTransform(MakeDwgInsertTransform(info.offset.x, info.offset.y, 0, info.scale));
-    PointSink sink(&points, limit);
-    entity->MakeShapes(walk, &sink);
-    if (truncated) *truncated = sink.truncated;
-    return points;
+    return Gather<PointSink, PointValue>(entity, info, limit, truncated);
 }
 
 int32_t RenewDwgLayerAttaches(Snapper* obj)
