@@ -26,6 +26,8 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@
 #include "tests/e2e/roadkit.h"
 #include "tests/e2e/shipped.h"
 #include "tests/e2e/shippedlists.h"
+#include "tests/e2e/unixrun.h"
 
 namespace q5roaddesign {
 
@@ -833,6 +836,57 @@ protected:
         return POINT {leaf.right - (leaf.right - leaf.left) / 4, (leaf.top + leaf.bottom) / 2};
     }
 
+    // The chosen leaf's sliding handle (screen): of the yellow marks on its box, the filled
+    // square (its other handles are triangles), the one nearest its middle height; {-1, -1}
+    // when it shows none.
+    static POINT Grip(shipped::Run& run, const RECT& from)
+    {
+        POINT grip {-1, -1};
+        const harness::Capture c = harness::CaptureWindow(run.Canvas());
+        RECT w {};
+        GetWindowRect(run.Canvas(), &w);
+        const RECT area {from.left - 4 - w.left, from.top - 4 - w.top, from.right + 4 - w.left,
+                         from.bottom + 4 - w.top};
+        auto yellow = [&](LONG x, LONG y) {
+            if (x < area.left || x > area.right || y < area.top || y > area.bottom) return false;
+            const unsigned p = c.At(x, y);
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            return r > 200 && g > 150 && g < 235 && b < 90;
+        };
+        std::vector<bool> seen(size_t(c.width) * size_t(c.height));
+        LONG best = LONG_MAX;
+        for (LONG y = area.top; y <= area.bottom; ++y)
+            for (LONG x = area.left; x <= area.right; ++x) {
+                if (!yellow(x, y) || seen[size_t(y) * size_t(c.width) + size_t(x)]) continue;
+                std::vector<POINT> todo {{x, y}};
+                seen[size_t(y) * size_t(c.width) + size_t(x)] = true;
+                RECT b {x, y, x, y};
+                long n = 0;
+                while (!todo.empty()) {
+                    const POINT q = todo.back();
+                    todo.pop_back();
+                    ++n;
+                    b = RECT {std::min(b.left, q.x), std::min(b.top, q.y), std::max(b.right, q.x),
+                              std::max(b.bottom, q.y)};
+                    for (const POINT s : {POINT {q.x + 1, q.y}, POINT {q.x - 1, q.y},
+                                          POINT {q.x, q.y + 1}, POINT {q.x, q.y - 1}})
+                        if (yellow(s.x, s.y) &&
+                            !seen[size_t(s.y) * size_t(c.width) + size_t(s.x)]) {
+                            seen[size_t(s.y) * size_t(c.width) + size_t(s.x)] = true;
+                            todo.push_back(s);
+                        }
+                }
+                const long boxArea = (b.right - b.left + 1) * (b.bottom - b.top + 1);
+                const LONG cy = (b.top + b.bottom) / 2 + w.top;
+                const LONG off = std::abs(cy - (from.top + from.bottom) / 2);
+                if (boxArea >= 4 && boxArea <= 100 && n * 10 >= boxArea * 8 && off < best) {
+                    best = off;
+                    grip = POINT {(b.left + b.right) / 2 + w.left, cy};
+                }
+            }
+        return grip;
+    }
+
     // The calculation lists each key's article in its amount at its SE27 price; its rows kept.
     void Listed(shipped::Run& run, const std::string& shot,
                 const std::map<std::string, int>& amounts,
@@ -1045,54 +1099,7 @@ TEST_F(Q5SlidingDesignE2E, AFramedLeafDraggedPastBothEndsStopsAtTheRangeTheRails
         const RECT from = leaf();
         planner::ClickAt(OnLeaf(from));
         Sleep(800);
-        // The chosen leaf's sliding handle: of the yellow marks on its box, the filled square
-        // (its other handles are triangles), the one nearest its middle height.
-        POINT grip {-1, -1};
-        {
-            const harness::Capture c = harness::CaptureWindow(run.Canvas());
-            RECT w {};
-            GetWindowRect(run.Canvas(), &w);
-            const RECT area {from.left - 4 - w.left, from.top - 4 - w.top, from.right + 4 - w.left,
-                             from.bottom + 4 - w.top};
-            auto yellow = [&](LONG x, LONG y) {
-                if (x < area.left || x > area.right || y < area.top || y > area.bottom)
-                    return false;
-                const unsigned p = c.At(x, y);
-                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-                return r > 200 && g > 150 && g < 235 && b < 90;
-            };
-            std::vector<bool> seen(size_t(c.width) * size_t(c.height));
-            LONG best = LONG_MAX;
-            for (LONG y = area.top; y <= area.bottom; ++y)
-                for (LONG x = area.left; x <= area.right; ++x) {
-                    if (!yellow(x, y) || seen[size_t(y) * size_t(c.width) + size_t(x)]) continue;
-                    std::vector<POINT> todo {{x, y}};
-                    seen[size_t(y) * size_t(c.width) + size_t(x)] = true;
-                    RECT b {x, y, x, y};
-                    long n = 0;
-                    while (!todo.empty()) {
-                        const POINT q = todo.back();
-                        todo.pop_back();
-                        ++n;
-                        b = RECT {std::min(b.left, q.x), std::min(b.top, q.y),
-                                  std::max(b.right, q.x), std::max(b.bottom, q.y)};
-                        for (const POINT s : {POINT {q.x + 1, q.y}, POINT {q.x - 1, q.y},
-                                              POINT {q.x, q.y + 1}, POINT {q.x, q.y - 1}})
-                            if (yellow(s.x, s.y) &&
-                                !seen[size_t(s.y) * size_t(c.width) + size_t(s.x)]) {
-                                seen[size_t(s.y) * size_t(c.width) + size_t(s.x)] = true;
-                                todo.push_back(s);
-                            }
-                    }
-                    const long boxArea = (b.right - b.left + 1) * (b.bottom - b.top + 1);
-                    const LONG cy = (b.top + b.bottom) / 2 + w.top;
-                    const LONG off = std::abs(cy - (from.top + from.bottom) / 2);
-                    if (boxArea >= 4 && boxArea <= 100 && n * 10 >= boxArea * 8 && off < best) {
-                        best = off;
-                        grip = POINT {(b.left + b.right) / 2 + w.left, cy};
-                    }
-                }
-        }
+        const POINT grip = Grip(run, from);
         Shot(run.Window(), way > 0 ? "leaf-chosen-right" : "leaf-chosen-left");
         ASSERT_GE(grip.x, 0) << "the chosen leaf shows no handle";
         planner::DragFromTo(grip, POINT {grip.x + way * LONG(std::lround(1.5 * ppm)), grip.y});
@@ -1147,6 +1154,264 @@ TEST_F(Q5SlidingDesignE2E, AChestAtRailHeightCrossesThePralveDoorAndIsNamed)
     Listed(run, "chest-calculation",
            {{"Q5 ExtraSlidingDoorPralveC1H117", 1}, {"Q5 SlidingAccPralve46", 1}});
     Quit(run);
+}
+
+// The ring's pieces as the saved drawing holds them (q5road_ring_check.py places), in drawing
+// metres; screen points from the scale and the first section's place on the canvas.
+class Q5RingDesignE2E : public Q5SlidingDesignE2E {
+protected:
+    struct Piece {
+        std::string kind, cls;
+        int ident = -1, of = -1;
+        double x = 0, y = 0, turn = 0, nextX = 0, nextY = 0, height = 0, width = 0;
+        double slide = std::nan("");
+        std::vector<int> joined;
+    };
+
+    // The plan saved under a name of its own and read back.
+    std::vector<Piece> Places(shipped::Run& run, const std::string& name, char fileMenu = 'F')
+    {
+        std::vector<Piece> found;
+        const fs::path saved = fs::temp_directory_path() / ("q5-ring-" + name + ".zr");
+        std::error_code ignored;
+        fs::remove(saved, ignored);
+        run.Focus();
+        EXPECT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string()), fileMenu))
+            << "the plan was not saved as " << name;
+        const std::string text = unixrun::Run(
+            "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/q5road_ring_check.py") +
+                " places " + unixrun::UnixPath(saved),
+            kArtifacts / ("ring-" + name + ".txt"), 120000);
+        fs::remove(saved, ignored);
+        EXPECT_NE(text.find("status 0"), std::string::npos) << text;
+        std::istringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream in(line);
+            Piece p;
+            in >> p.kind >> p.cls >> p.ident;
+            if (p.kind == "piece") {
+                in >> p.x >> p.y >> p.turn >> p.nextX >> p.nextY;
+                for (int j; in >> j;) p.joined.push_back(j);
+            } else if (p.kind == "ref") {
+                in >> p.x >> p.y >> p.of >> p.height >> p.width;
+            } else if (p.kind == "sliding") {
+                std::string slide;
+                in >> p.x >> p.y >> p.width >> slide;
+                if (slide != "-") p.slide = std::stod(slide);
+                for (int j; in >> j;) p.joined.push_back(j);
+            } else {
+                continue;
+            }
+            found.push_back(p);
+        }
+        return found;
+    }
+
+    static std::vector<Piece> Of(const std::vector<Piece>& all, const std::string& cls)
+    {
+        std::vector<Piece> out;
+        for (const Piece& p : all)
+            if (p.cls == cls) out.push_back(p);
+        return out;
+    }
+
+    POINT Screen(double x, double y) const
+    {
+        return POINT {origin.x + LONG(std::lround((x - model.x) * ppm)),
+                      origin.y + LONG(std::lround((y - model.y) * ppm))};
+    }
+
+    // A gable's thickness.
+    static constexpr double kRingGable = 0.021;
+    POINT origin {};
+    struct {
+        double x = 0, y = 0;
+    } model;
+};
+
+// A closed ring as a user of Dravik Design (its fixed level 22) makes one from the Shelves page, on
+// the 209 cm gables: two 38 cm sections in a row, the open corner on the row's free end, two
+// sections on the corner's other leg, and so round until the fourth corner's free end meets the
+// first section's start (eight sections: a door slides only over two rail-set sections side by
+// side, and four would put a corner between every pair). Each piece is let go where the drawing,
+// saved after the one before, puts that one's free joint; the canvas's scale is checked on the
+// first section. From the shelf accessory page rail sets on the first side's two sections in the
+// elevation, an extra door on the first one's: crossed, its tip says what it lacks. Saved, the
+// ring's joints read back from the drawing (q5road_ring_check.py: each corner joined to two
+// sections, the eight sections joined in a closed chain); opened again in German, the door is
+// still crossed and its tip says so in German; its leaf taken by its handle slides over the second
+// section and stops at the end of its rails, and pulled back past the first it stops at the first
+// rail set's end: the walk along the rails ends at the corners, which carry none, on both sides of
+// the ring. Each stop is read from the drawing saved there, the leaf drawn at it.
+TEST_F(Q5RingDesignE2E, ARingOfFourSidesWithADoorOpensInGermanAndTheDoorStopsAtItsRailEnds)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_NO_FATAL_FAILURE(Begin(run, "ring"));
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Metal cabinets"}, "Chrome A"));
+    plan = run.Plan();
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
+    for (const char* choice : {"38 cm", "209 cm"}) {
+        const POINT c = run.Entry(choice);
+        ASSERT_GE(c.x, 0) << "the Shelves page offers no " << choice;
+        planner::ClickAt(c);
+        Sleep(800);
+    }
+    const POINT section = run.Entry("Section"), corner = run.Entry("Corner, open");
+    ASSERT_GE(corner.x, 0) << "the Shelves page offers no open corner";
+    // The ring grows up from its first row; its elevation comes below it.
+    ppm = 1 / MetresPerPixel();
+    const POINT at {plan.left + 60, plan.top + 380};
+    Drop(run, section, at);
+    std::vector<Piece> all = Places(run, "1");
+    ASSERT_EQ(Of(all, "Q5Shelf").size(), 1u) << "the first section did not come";
+    {
+        const Piece first = Of(all, "Q5Shelf")[0];
+        const std::vector<RECT> blocks =
+            Blocks(run.Canvas(), kSectionFill, at.y - LONG(0.4 * ppm), at.y + LONG(0.4 * ppm));
+        ASSERT_EQ(blocks.size(), 1u) << "the plan shows no one section";
+        // The plan body runs a gable's thickness past the section's width on both sides.
+        Piece ref;
+        for (const Piece& p : all)
+            if (p.kind == "ref" && p.of == first.ident) ref = p;
+        ASSERT_GT(ref.width, 0) << "the section has no elevation";
+        EXPECT_NEAR(blocks[0].right - blocks[0].left, (ref.width + 2 * kRingGable) * ppm, 3)
+            << "the canvas is not at the plan's scale";
+        origin = POINT {blocks[0].left + LONG(std::lround(kRingGable * ppm)),
+                        (blocks[0].top + blocks[0].bottom) / 2};
+        model.x = first.x;
+        model.y = first.y;
+    }
+    std::vector<int> order {Of(all, "Q5Shelf")[0].ident};
+    for (int n = 2; n <= 12; ++n) {
+        SCOPED_TRACE(n);
+        Piece last;
+        for (const Piece& p : all)
+            if (p.ident == order.back()) last = p;
+        std::set<int> before;
+        for (const Piece& p : all) before.insert(p.ident);
+        const bool isCorner = n % 3 == 0;
+        Drop(run, isCorner ? corner : section, Screen(last.nextX, last.nextY));
+        all = Places(run, std::to_string(n));
+        Piece added;
+        for (const Piece& p : all)
+            if (p.kind == "piece" && !before.count(p.ident)) added = p;
+        ASSERT_EQ(added.cls, isCorner ? "Q5Corner1" : "Q5Shelf") << "the piece did not come";
+        EXPECT_EQ(std::count(added.joined.begin(), added.joined.end(), last.ident), 1)
+            << "the piece is not joined to the one before";
+        order.push_back(added.ident);
+    }
+    Shot(run.Window(), "ring");
+    std::vector<int> closing;
+    for (const Piece& p : all)
+        if (p.ident == order.back()) closing = p.joined;
+    EXPECT_EQ(std::count(closing.begin(), closing.end(), order.front()), 1)
+        << "the fourth corner does not meet the first section";
+    ASSERT_FALSE(HasFailure());
+
+    // Rail sets on the first side's two sections, let go on their elevations' left gables where
+    // the upper rail goes; an extra door on the first.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelf accessories"}, "Rail set"));
+    const POINT railEntry = run.Entry("Rail set");
+    std::vector<int> rails;
+    Piece floor;
+    for (size_t k = 0; k < 2; ++k) {
+        Piece ref;
+        for (const Piece& p : all)
+            if (p.kind == "ref" && p.of == order[k]) ref = p;
+        ASSERT_GE(ref.ident, 0) << "a section of the first side has no elevation";
+        if (k == 0) floor = ref;
+        Drop(run, railEntry, Screen(ref.x, ref.y - 0.6 * ref.height));
+        all = Places(run, "rails" + std::to_string(k + 1));
+        const std::vector<Piece> hung = Of(all, "SlidingFreeAcc25D");
+        ASSERT_EQ(hung.size(), k + 1) << "the rail set did not hang";
+        EXPECT_EQ(Of(all, "SlidingAcc").size(), k + 1) << "the rail set made no plan symbol";
+        for (const Piece& r : hung)
+            if (std::find(rails.begin(), rails.end(), r.ident) == rails.end())
+                rails.push_back(r.ident);
+    }
+    Piece firstRails;
+    for (const Piece& p : all)
+        if (p.ident == rails[0]) firstRails = p;
+    Drop(run, run.Entry("Extra door"),
+         Screen(firstRails.x + floor.width / 2, (firstRails.y + floor.y) / 2));
+    all = Places(run, "door");
+    Shot(run.Window(), "ring-door");
+    ASSERT_EQ(Of(all, "ExtraSlidingDoor").size(), 1u) << "the door did not hang";
+    {
+        const std::vector<int> on = Of(all, "ExtraSlidingDoor")[0].joined;
+        EXPECT_EQ(std::count(on.begin(), on.end(), rails[0]), 1)
+            << "the door is not on the first section's rail set";
+    }
+    // The leaf (screen) from the door's place and where it stands on its rails, down to the
+    // floor.
+    const auto leafOf = [&](const Piece& door) {
+        const double slide = std::isnan(door.slide) ? 0 : door.slide;
+        const POINT a = Screen(door.x + slide, door.y),
+                    b = Screen(door.x + slide + door.width, floor.y);
+        return RECT {a.x, a.y, b.x, b.y};
+    };
+    const RECT hung = leafOf(Of(all, "ExtraSlidingDoor")[0]);
+    EXPECT_GT(Red(run, hung), 20) << "the door without shelves at its rails is not crossed";
+    const std::string tip = TipOver(run, OnLeaf(hung), "Not enough shelves");
+    EXPECT_NE(tip.find("Not enough shelves"), std::string::npos) << tip;
+
+    ASSERT_NO_FATAL_FAILURE(SavedAndOpenedInGerman(run, "ring"));
+    const std::string joints = unixrun::Run(
+        "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/q5road_ring_check.py") + " " +
+            unixrun::UnixPath(kArtifacts / "ring.zr"),
+        kArtifacts / "ring-check.txt", 120000);
+    EXPECT_NE(joints.find("status 0"), std::string::npos) << joints;
+    EXPECT_GT(Red(run, hung), 20) << "the reopened door is not crossed";
+    const char* const fewer = "Zu wenige B\xf6"
+                              "den";
+    const std::string german = TipOver(run, OnLeaf(hung), fewer);
+    EXPECT_NE(german.find(fewer), std::string::npos) << german;
+    Shot(run.Window(), "ring-german");
+
+    // The ends from the drawing's widths: half the rail set's width and the second section's on
+    // the right, half the rail set's on the left, less half the leaf's.
+    Piece second;
+    for (const Piece& p : all)
+        if (p.kind == "ref" && p.of == order[1]) second = p;
+    const Piece symbol = Of(all, "SlidingAcc")[0];
+    const double leafW = Of(all, "ExtraSlidingDoor")[0].width;
+    const double high = symbol.width / 2 + second.width - leafW / 2;
+    const double low = leafW / 2 - symbol.width / 2;
+    for (const double end : {high, low}) {
+        SCOPED_TRACE(end);
+        const Piece door = Of(all, "ExtraSlidingDoor")[0];
+        const double from = std::isnan(door.slide) ? 0 : door.slide;
+        const RECT leaf = leafOf(door);
+        planner::ClickAt(OnLeaf(leaf));
+        Sleep(800);
+        const POINT grip = Grip(run, leaf);
+        Shot(run.Window(), end == high ? "ring-chosen-right" : "ring-chosen-left");
+        ASSERT_GE(grip.x, 0) << "the chosen leaf shows no handle";
+        const int way = end > from ? 1 : -1;
+        planner::DragFromTo(grip, POINT {grip.x + way * LONG(std::lround(1.5 * ppm)), grip.y});
+        harness::PostKey(run.Canvas(), VK_ESCAPE);
+        Sleep(800);
+        all = Places(run, end == high ? "right" : "left", 'D');
+        ASSERT_EQ(Of(all, "ExtraSlidingDoor").size(), 1u) << "the door is gone";
+        const Piece moved = Of(all, "ExtraSlidingDoor")[0];
+        ASSERT_FALSE(std::isnan(moved.slide)) << "the door keeps no place on its rails";
+        EXPECT_NEAR(moved.slide, end, 1e-6) << "the leaf did not stop at the rails' end";
+        EXPECT_GT(Red(run, leafOf(moved)), 20) << "the leaf is not drawn where it stopped";
+        Shot(run.Window(), end == high ? "ring-door-at-right-end" : "ring-door-at-left-end");
+    }
+    // The reopened and dragged ring: every piece still joined to two.
+    EXPECT_EQ(Of(all, "Q5Shelf").size(), 8u);
+    EXPECT_EQ(Of(all, "Q5Corner1").size(), 4u);
+    EXPECT_EQ(Of(all, "SlidingFreeAcc25D").size(), 2u);
+    for (const Piece& p : all)
+        if (p.kind == "piece") {
+            EXPECT_EQ(p.joined.size(), 2u) << p.cls << " " << p.ident;
+        }
+    PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Nicht speichern", 5000))
+        harness::ClickDialogButton(question, "Nicht speichern");
+    EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
 }
 
 }  // namespace q5roaddesign
