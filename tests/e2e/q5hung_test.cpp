@@ -12,8 +12,8 @@
 // the 0.85 section's width and is listed and kept too. The second scenario plans a wardrobe at the
 // fixed level 22 with the shipped pages alone, its last start in German; the third hangs a sliding
 // door over two sections there; others hang rail sets and extra doors (the Pralve line's frame
-// and door run on the shipped program, tests/e2e/q5roaddesign_test.cpp). Pictures go to
-// artifacts/q5hung.
+// and door, and a ring of sections with a door, run on the shipped program,
+// tests/e2e/q5roaddesign_test.cpp). Pictures go to artifacts/q5hung.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +26,6 @@
 
 #include "tests/e2e/q5e2e.h"
 #include "tests/e2e/q5plan.h"
-#include "tests/e2e/unixrun.h"
 
 using namespace mainwin;
 using namespace quotation;
@@ -1083,162 +1082,6 @@ TEST_F(Q5HungE2E, TheKindChoiceOffersTheFramedDoorsAndTheSecondRailSetInTheRow)
     german = WaitForPage(again, box, "DravikQ5ShelfAcc", showing(framed));
     EXPECT_TRUE(showing(framed)(german));
     Shot(again.Run().Window(), "shelfacc-framed-page-german");
-    EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
-}
-
-// A closed ring as a user of Dravik Design (the fixed level 22) makes one from the Shelves page, on
-// the tallest gables: two sections in a row, a corner on the row's free end, two sections on the
-// corner's other leg, and so round until the fourth corner's free end meets the first section's
-// start. Rail sets on the first row's two sections, an extra door on the first; saved, the ring's
-// joints read back from the drawing (q5road_ring_check.py: each corner joined to two sections,
-// the eight sections joined in a closed chain); opened again, the door's leaf taken by its handle
-// slides over the second section and stops at the end of its rails, and pulled back past the
-// first it stops at the first rail set's end: the walk along the rails ends at the corners, which
-// carry none, on both sides of the ring.
-TEST_F(Q5HungE2E, ARingOfSectionsAndCornersWithADoorOpensAndTheDoorDrags)
-{
-    const std::string config = ShippedConfig();
-    Quotation q({"q5", "report"}, "", config);
-    ASSERT_TRUE(q.Run().Ready());
-    HWND toolbox = planner::Toolbox(q.Run().Window());
-    ASSERT_NE(toolbox, nullptr);
-    SetWindowPos(q.Run().Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
-    Sleep(800);
-    q.Run().Focus();
-    Page shelves = WaitForPage(q, toolbox, "DravikQ5Shelves");
-    ASSERT_EQ(shelves.choices["ShelfHeightChrome38Choice"].count("H209"), 1u);
-    planner::ClickAt(shelves.choices["ShelfHeightChrome38Choice"]["H209"].at);
-    shelves = WaitForPage(q, toolbox, "DravikQ5Shelves", [](const Page& p) {
-        const auto c = p.choices.find("ShelfHeightChrome38Choice");
-        return c != p.choices.end() && c->second.count("H209") && c->second.at("H209").selected;
-    });
-    std::string report;
-    std::vector<Object> all;
-    const auto near = [](POINT a, POINT b) {
-        return std::abs(a.x - b.x) + std::abs(a.y - b.y) <= 3;
-    };
-    // The piece of the class let go at the point, the n-th of its class, whose left end (for a
-    // corner: its left snap) lies there; its right end (right snap), or none.
-    const auto add = [&](const char* name, POINT at, size_t n) {
-        Drop(q, shelves, name, at);
-        all = WaitFor(
-            q, [&](const std::vector<Object>& a) { return Named(a, name).size() == n; }, &report);
-        const bool corner = std::string(name) == "Q5Corner1";
-        for (int i : Named(all, name)) {
-            const Object& o = all[size_t(i)];
-            if (n == 1 || near(corner ? o.leftSnap : o.leftEnd, at))
-                return corner ? o.rightSnap : o.rightEnd;
-        }
-        return POINT {-1, -1};
-    };
-    const POINT start = Free(q, 0.55, 0.3);
-    POINT end = add("Q5Shelf", start, 1);
-    ASSERT_GE(end.x, 0) << report;
-    POINT first {};
-    for (int i : Named(all, "Q5Shelf")) first = all[size_t(i)].leftEnd;
-    for (size_t side = 0; side < 4; ++side) {
-        SCOPED_TRACE(side);
-        if (side > 0) end = add("Q5Shelf", end, 2 * side + 1);
-        ASSERT_GE(end.x, 0) << "the side's first section is not on the corner's leg:\n" << report;
-        end = add("Q5Shelf", end, 2 * side + 2);
-        ASSERT_GE(end.x, 0) << "the side's second section does not join the first:\n" << report;
-        end = add("Q5Corner1", end, side + 1);
-        ASSERT_GE(end.x, 0) << "the corner is not at the side's end:\n" << report;
-    }
-    EXPECT_TRUE(near(end, first)) << "the fourth corner does not meet the first section:\n"
-                                  << report;
-    Shot(q.Run().Canvas(), "ring");
-
-    // Rail sets on the first side's two sections, an extra door on the first one's.
-    const auto at = [&](const std::vector<Object>& a, POINT leftEnd) {
-        for (int i : Named(a, "Q5Shelf"))
-            if (near(a[size_t(i)].leftEnd, leftEnd)) return i;
-        return -1;
-    };
-    ASSERT_GE(at(all, first), 0);
-    const POINT firstEnd = all[size_t(at(all, first))].rightEnd;
-    ASSERT_GE(at(all, firstEnd), 0);
-    const Page acc = Show(q, "DravikQ5ShelfAcc");
-    // Found again by place each time: the report's order changes as pieces come.
-    for (const POINT leftEnd : {first, firstEnd}) {
-        const size_t before = Named(all, "SlidingFreeAcc25D").size();
-        Drop(q, acc, "SlidingFreeAcc25D", DownTheSlidingLine(all, at(all, leftEnd)));
-        all = WaitFor(q, [before](const std::vector<Object>& a) {
-            const std::vector<int> r = Named(a, "SlidingFreeAcc25D");
-            for (int i : r)
-                if (a[size_t(i)].on < 0) return false;
-            return r.size() == before + 1 && Named(a, "SlidingAcc").size() == before + 1;
-        });
-        ASSERT_FALSE(HasFailure()) << "a rail set did not hang with its symbol";
-    }
-    // The first section's rail set: the one across its sliding line.
-    int rail = -1;
-    {
-        const POINT line = DownTheSlidingLine(all, at(all, first));
-        for (int r : Named(all, "SlidingFreeAcc25D")) {
-            const RECT& b = all[size_t(r)].box;
-            if (line.x >= b.left - 2 && line.x <= b.right + 2) rail = r;
-        }
-    }
-    ASSERT_GE(rail, 0) << "no rail set on the first section";
-    Drop(q, acc, "ExtraSlidingDoor", all[size_t(rail)].Centre());
-    all = WaitFor(q, [rail](const std::vector<Object>& a) {
-        const std::vector<int> d = Named(a, "ExtraSlidingDoor");
-        return d.size() == 1 && a[size_t(d[0])].on == rail;
-    });
-    ASSERT_FALSE(HasFailure()) << "the door did not hang on the rail set";
-    Shot(q.Run().Canvas(), "ring-door");
-    const fs::path drawing = artifacts / "ring.zr";
-    std::error_code ignored;
-    fs::remove(drawing, ignored);
-    ASSERT_TRUE(q.Run().SaveAs(harness::ToWinPath(drawing.string())));
-    EXPECT_EQ(harness::CloseAndWait(q.Run().Process(), q.Run().Window()), 0u);
-    const std::string joints = unixrun::Run(
-        "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/q5road_ring_check.py") + " " +
-            unixrun::UnixPath(drawing),
-        artifacts / "ring-check.txt", 120000);
-    EXPECT_NE(joints.find("status 0"), std::string::npos) << joints;
-
-    // Opened again: the ring, its rail sets and the door; the leaf dragged by its handle.
-    const ReopenCopy kept(harness::ToWinPath(drawing.string()), "q5-ring-reopened.zr");
-    Quotation again({"q5", "report"}, kept.Path(), config);
-    ASSERT_TRUE(again.Run().Ready());
-    SetWindowPos(again.Run().Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
-    all = WaitFor(again, [](const std::vector<Object>& a) {
-        const std::vector<int> d = Named(a, "ExtraSlidingDoor");
-        return Named(a, "Q5Shelf").size() == 8 && Named(a, "Q5Corner1").size() == 4 &&
-               Named(a, "SlidingFreeAcc25D").size() == 2 && d.size() == 1 &&
-               a[size_t(d[0])].on >= 0 && a[size_t(d[0])].slide.x >= 0;
-    });
-    ASSERT_FALSE(HasFailure()) << "the reopened ring lost a piece, a rail set or its door";
-    Shot(again.Run().Canvas(), "ring-reopened");
-    const auto leaf = [](const std::vector<Object>& a) {
-        return a[size_t(Named(a, "ExtraSlidingDoor")[0])];
-    };
-    const int second = at(all, all[size_t(at(all, first))].rightEnd);
-    ASSERT_GE(second, 0);
-    const Object next = all[size_t(second)];
-    const double railW = all[size_t(Named(all, "SlidingFreeAcc25D")[0])].width;
-    const double high = railW / 2 + next.width - leaf(all).width / 2;
-    const double low = leaf(all).width / 2 - railW / 2;
-    const double ppm =
-        std::hypot(next.rightEnd.x - next.leftEnd.x, next.rightEnd.y - next.leftEnd.y) / next.width;
-    for (const double stop : {high, low}) {
-        SCOPED_TRACE(stop);
-        const Object door = leaf(all);
-        const LONG past = LONG(std::lround((stop > door.slidingX ? 1.5 : -1.5) * ppm));
-        planner::ClickAt(OnScreen(again, door.Centre()));
-        const POINT grip = OnScreen(again, {door.slide.x + 4, door.slide.y + 2});
-        planner::DragFromTo(grip, POINT {grip.x + past, grip.y});
-        all = WaitFor(again, [&](const std::vector<Object>& a) {
-            const std::vector<int> d = Named(a, "ExtraSlidingDoor");
-            return d.size() == 1 && std::fabs(a[size_t(d[0])].slidingX - stop) < 1e-6;
-        });
-        harness::PostKey(again.Run().Canvas(), VK_ESCAPE);
-        ASSERT_FALSE(HasFailure()) << "the leaf did not stop at " << stop;
-        Shot(again.Run().Canvas(),
-             stop == high ? "ring-door-at-right-end" : "ring-door-at-left-end");
-    }
     EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
 }
 
