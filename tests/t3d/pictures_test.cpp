@@ -377,6 +377,48 @@ TEST_F(Pictures, LinesDriverDrawsScaledSegmentsAndSavesThem)
     EXPECT_EQ(darkElsewhere, 0);
 }
 
+// A paint let through while the render runs (its interrupt check pumps the window's messages)
+// wipes the lines drawn so far, and none is stored yet to paint back: the picture comes back
+// once the render has ended, without waiting for another paint.
+TEST_F(Pictures, LinesDriverShowsThePictureAgainAfterAPaintDuringTheRender)
+{
+    LiTypedValue answer {};
+    ASSERT_EQ(LinesDriverEnquire(12, &answer), LtStatus(LI_STATUS_OK));
+    auto lookup =
+        reinterpret_cast<LtStatus (*)(uint32_t, uint32_t, LtFunc*)>(answer.value.function);
+    LtFunc begin = nullptr, line = nullptr, end = nullptr;
+    lookup(0, 0x1A0003, &begin);
+    lookup(0, 0x1A001C, &line);
+    lookup(0, 0x1A0004, &end);
+    ASSERT_TRUE(begin && line && end);
+
+    ZrInitPxPool();
+    HWND top = CreateWindowExA(0, "STATIC", "top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
+                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ZrWidget window = ZrCreateRenderWindow(reinterpret_cast<ZrWidget>(top), 0, 0, 80, 60, 0,
+                                           nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    HWND canvas = reinterpret_cast<HWND>(window);
+    UpdateWindow(top);
+    PutLinesDriverTarget(window, 80, 60, 80, 60, nullptr);
+    ASSERT_EQ(
+        reinterpret_cast<LtStatus (*)(uint32_t, uint32_t, uint32_t, uint32_t)>(begin)(0, 79, 0, 59),
+        LtStatus(LI_STATUS_OK));
+    const uint32_t from[2] = {0, 40}, to[2] = {79, 40};
+    reinterpret_cast<LtStatus (*)(const uint32_t*, const uint32_t*)>(line)(from, to);
+    const COLORREF blank = Shown(window, 40, 10);
+    EXPECT_NE(Shown(window, 40, 40), blank) << "the line is not drawn into the window";
+    InvalidateRect(canvas, nullptr, TRUE);
+    UpdateWindow(canvas);
+    EXPECT_EQ(Shown(window, 40, 40), blank) << "the paint left the line";
+    reinterpret_cast<LtStatus (*)()>(end)();
+    EXPECT_NE(Shown(window, 40, 40), blank) << "the ended render shows no line";
+    EXPECT_EQ(Shown(window, 40, 10), blank);
+    PutLinesDriverTarget(nullptr, 0, 0, 0, 0, nullptr);
+    DestroyWindow(top);
+    ZrExitPxPool();
+}
+
 TEST_F(Pictures, SlotsOfThePictureCacheThePdfAndThePreviews)
 {
     RegisterImageFiles3D();

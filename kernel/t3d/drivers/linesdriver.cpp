@@ -1,7 +1,7 @@
 // The lines driver "zrlines": the segments of a hidden-line render, scaled from the render's
 // pixels to the window's, drawn into the window and into a memory bitmap that becomes the
-// window's stored image at the end (and a BMP file when one is asked for). Every segment goes to
-// the hidden-line hook first.
+// window's stored image at the end, painted into the window then (and a BMP file when one is
+// asked for). Every segment goes to the hidden-line hook first.
 #include <cmath>
 #include <string>
 
@@ -87,10 +87,15 @@ LtStatus LinesDriverEnd()
     if (d.memPx) ZrClearPixWindow(d.memPx);
     d.memPx = nullptr;
     if (d.bitmap) {
-        if (d.window)
+        if (d.window) {
             ZrStoreRenderImage(d.window, d.bitmap);
-        else
+            // The lines drawn into the window go with any paint the render let through (its
+            // interrupt check pumps messages; a window shown just before the render gets its
+            // first paint late on a busy machine), and nothing repaints it afterwards.
+            ZrRenderRepaintEvent(d.window, 0, 0, int(d.width), int(d.height));
+        } else {
             ZrFreeMemBmp(d.bitmap);
+        }
     }
     d.bitmap = nullptr;
     return LI_STATUS_OK;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -27,7 +28,7 @@ namespace {
 
 struct Registered {
     EnumSym type;
-    Attach* pattern;  // one line attach of the type: the blocks' attaches share its record
+    Attach* pattern;  // one attach of the type: the blocks' attaches share its record
 };
 
 std::vector<Registered>& Registry()
@@ -83,6 +84,28 @@ private:
     std::set<std::pair<long long, long long>> seen_;
 };
 
+// The patterns' records, one for each name and type, kept for the run. A type registered at a
+// package's start outlives the kernel's attach records, which go with every release of the
+// kernel's tables (the next start registers it again and finds it there): a pattern on such a
+// record would hand the blocks a freed one, soon another attach's, with its name.
+AttachInfo* OwnRecord(EnumSym type, const AttachInfo& made)
+{
+    struct Record {
+        EnumSym type;
+        std::unique_ptr<AttachInfo> info;
+    };
+    static std::vector<Record> records;
+    for (const Record& r : records)
+        if (r.type == type && r.info->name == made.name) {
+            *r.info = made;
+            r.info->flags |= kAttachShared;
+            return r.info.get();
+        }
+    records.push_back({type, std::make_unique<AttachInfo>(made)});
+    records.back().info->flags |= kAttachShared;
+    return records.back().info.get();
+}
+
 void Register(std::vector<Registered>& registry, std::vector<EnumSym>& types, EnumSym type,
               Attach* (*make)(EnumSym))
 {
@@ -90,6 +113,8 @@ void Register(std::vector<Registered>& registry, std::vector<EnumSym>& types, En
     for (const Registered& r : registry)
         if (r.type == type) return;
     Attach* pattern = make(type);
+    // The kernel's record stays in its table and goes with it.
+    pattern->info = OwnRecord(type, *pattern->info);
     registry.push_back({type, pattern});
     types.push_back(type);
 }
@@ -99,8 +124,7 @@ void Unregister(std::vector<Registered>& registry, std::vector<EnumSym>& types, 
     for (auto it = registry.begin(); it != registry.end(); ++it)
         if (it->type == type) {
             // Blocks made before keep their copies, which share the pattern's record: the
-            // pattern goes, its record stays.
-            it->pattern->info->flags |= kAttachShared;
+            // pattern goes, its record (marked shared) stays.
             DeleteAttaches(it->pattern);
             registry.erase(it);
             break;

@@ -4,6 +4,7 @@
 // gables and listing them, the joins a run refuses, and the stretch of the reference.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,7 @@
 #include "std/common/dwg/dwgblock.h"
 #include "std/common/dwg/layersnap.h"
 #include "std/common/dwg/model.h"
+#include "std/common/stdsyms.h"
 #include "tests/support/curdrawing_fixture.h"
 #include "tests/support/product_classes.h"
 #include "tests/t3d/scenekit.h"
@@ -266,6 +268,57 @@ protected:
     static Snapper* RefOf(Snapper* s)
     {
         return reinterpret_cast<Snapper*>(GetPropOrNil(s, &zp::ref));
+    }
+
+    // Carried to either side of an imported plan's wall line on a snapping layer, a fresh section
+    // meets the line with its back, on the side it comes from, turned to face the line. The
+    // package registers the back's type at its start; without it the carry registers it for
+    // itself and leaves the registry as it found it.
+    void ExpectCarriedOntoAWallLine()
+    {
+        InitDwgBlockClass();
+        const std::vector<EnumSym>& types = GetDwgLayerSnapTypes();
+        struct Clear {
+            bool unregister;
+            ~Clear()
+            {
+                DeleteDwgModel();
+                if (unregister) RemoveDwgLayerSnapType(&DravikSnap::ShelfBack);
+            }
+        } clear {std::find(types.begin(), types.end(), &DravikSnap::ShelfBack) == types.end()};
+        if (clear.unregister) AddDwgLayerSnapType(&DravikSnap::ShelfBack);
+        CRoot* model = GetDwgModel(true);
+        model->EnsureDefaults();
+        const DwgHandle cont = model->FindLineType("Continuous")->GetHandle();
+        auto* wall = new CLayer("A-WALL", "", cont, 0, CColor::Index(7), -3, CLayer::kOn, model,
+                                model->NewHandle());
+        model->AddLayer(wall);
+        wall->SetSnapTo(true);
+        auto* line = new CEntLine(CPoint3D(0, 0, 0), CPoint3D(4000, 0, 0), wall->GetHandle(), cont,
+                                  model->GetModelSpace(), model->NewHandle());
+        model->GetModelSpace()->AddEntity(line);
+        // The line from (1, 3) to (5, 3) in the plan.
+        Snapper* plan = NewDwgBlockSnapper(line, MakePoint(0, 0), MakePoint(1, 3), 0.001, 0);
+        ASSERT_NE(plan, nullptr);
+        ASSERT_NE(plan->attach, nullptr);
+        // The line's attaches, one a side, named as the sections look for them.
+        for (Attach* a = plan->attach; a; a = a->next)
+            EXPECT_EQ(GetAttachName(a), &StdCommonZname::back);
+        for (const auto& [side, turn] : {std::pair {1.0, 0.0}, std::pair {-1.0, kPi}}) {
+            Snapper* s = NewSection(nullptr);
+            const PointValue p = MakePoint(3, 3 + side * 0.3);
+            BeginInsertAnimation(s, p, 0, MakePoint(0, 0), 0);
+            PutAnimateSnapAttach(nullptr, nullptr);
+            ObjSlot<void (*)(Snapper*, PointValue)>(s, 14)(s, p);
+            Attach* met = GetAnimateAttach();
+            EXPECT_TRUE(met && met->obj == plan) << side;
+            EXPECT_EQ(GetAnimateSnap() ? GetSnapName(GetAnimateSnap()) : nullptr, &zn::top) << side;
+            EXPECT_NEAR(std::cos(s->rot - turn), 1, 1e-9) << side;
+            const PointValue back = TransformObjPos(s, FindSnap(s, &zn::top)->p);
+            EXPECT_NEAR(back.y, 3, 1e-4) << side;
+            EXPECT_NEAR(back.x, 3, 0.05) << side;
+            EndAnyAnimation();
+        }
     }
 
     SnapperClass* shelf_ = nullptr;
@@ -769,39 +822,24 @@ TEST_F(Q5ShelfTest, AWallSectionDraggedInJoinsTheFreeEndOfATurnedWallSection)
 // back, on the side it comes from, turned to face the line.
 TEST_F(Q5ShelfTest, ASectionCarriedNearAnImportedWallLineMeetsItWithItsBack)
 {
-    InitDwgBlockClass();
-    AddDwgLayerSnapType(&DravikSnap::ShelfBack);
+    ExpectCarriedOntoAWallLine();
+}
+
+// The package's start registers the back's type once for the process; the records of every
+// attach go with the kernel's tables at the end of a run, and a plan imported in a later run
+// still offers its wall line to a section's back.
+TEST_F(Q5ShelfTest, AWallLineOfAPlanImportedInALaterRunStillTakesASectionsBack)
+{
+    const std::vector<EnumSym>& types = GetDwgLayerSnapTypes();
     struct Clear {
-        ~Clear() { DeleteDwgModel(); }
-    } clear;
-    CRoot* model = GetDwgModel(true);
-    model->EnsureDefaults();
-    const DwgHandle cont = model->FindLineType("Continuous")->GetHandle();
-    auto* wall = new CLayer("A-WALL", "", cont, 0, CColor::Index(7), -3, CLayer::kOn, model,
-                            model->NewHandle());
-    model->AddLayer(wall);
-    wall->SetSnapTo(true);
-    auto* line = new CEntLine(CPoint3D(0, 0, 0), CPoint3D(4000, 0, 0), wall->GetHandle(), cont,
-                              model->GetModelSpace(), model->NewHandle());
-    model->GetModelSpace()->AddEntity(line);
-    // The line from (1, 3) to (5, 3) in the plan.
-    Snapper* plan = NewDwgBlockSnapper(line, MakePoint(0, 0), MakePoint(1, 3), 0.001, 0);
-    ASSERT_NE(plan, nullptr);
-    ASSERT_NE(plan->attach, nullptr);
-    for (const auto& [side, turn] : {std::pair {1.0, 0.0}, std::pair {-1.0, kPi}}) {
-        Snapper* s = NewSection(nullptr);
-        const PointValue p = MakePoint(3, 3 + side * 0.3);
-        BeginInsertAnimation(s, p, 0, MakePoint(0, 0), 0);
-        PutAnimateSnapAttach(nullptr, nullptr);
-        ObjSlot<void (*)(Snapper*, PointValue)>(s, 14)(s, p);
-        Attach* met = GetAnimateAttach();
-        EXPECT_TRUE(met && met->obj == plan) << side;
-        EXPECT_EQ(GetAnimateSnap() ? GetSnapName(GetAnimateSnap()) : nullptr, &zn::top) << side;
-        EXPECT_NEAR(std::cos(s->rot - turn), 1, 1e-9) << side;
-        const PointValue back = TransformObjPos(s, FindSnap(s, &zn::top)->p);
-        EXPECT_NEAR(back.y, 3, 1e-4) << side;
-        EXPECT_NEAR(back.x, 3, 0.05) << side;
-        EndAnyAnimation();
-    }
-    RemoveDwgLayerSnapType(&DravikSnap::ShelfBack);
+        bool unregister;
+        ~Clear()
+        {
+            if (unregister) RemoveDwgLayerSnapType(&DravikSnap::ShelfBack);
+        }
+    } clear {std::find(types.begin(), types.end(), &DravikSnap::ShelfBack) == types.end()};
+    AddDwgLayerSnapType(&DravikSnap::ShelfBack);
+    TearDown();
+    SetUp();
+    ExpectCarriedOntoAWallLine();
 }
