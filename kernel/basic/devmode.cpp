@@ -65,7 +65,8 @@ void ReadDeveloperEnv()
     if (gEnvRead) return;
     // Marked first: reading the value may itself report, and the report asks the mode.
     gEnvRead = 1;
-    const char* value = gEnvSource ? gEnvSource("ZR_DEVELOPER") : GetEnvValue("ZR_DEVELOPER");
+    // A program without its registry entry is a user's version: the question never reports.
+    const char* value = gEnvSource ? gEnvSource("ZR_DEVELOPER") : ZrFindEnv("ZR_DEVELOPER");
     gDeveloper = value && std::strcmp(value, "TRUE") == 0;
     gDebugUser = value && std::strcmp(value, "DEBUG_USER") == 0;
     if (gDeveloper)

@@ -1,11 +1,16 @@
 // What every benchmark measures with: milliseconds since a time point, the median of several
-// runs, and one printed line per measurement with its target.
+// runs, one printed line per measurement with its target, and a memory canvas to draw into.
 #pragma once
+
+#include <windows.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
+
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 
 namespace bench {
 
@@ -48,5 +53,60 @@ inline void Report(const char* name, double ms, double target, int width = 60)
     std::printf("%-*s %9.3f ms  (target %g ms) %s\n", width, name, ms, target,
                 ms < target ? "ok" : "SLOW");
 }
+
+// A top-down 32-bit bitmap of width x height pixels in a memory DC, filled white, and the pixel
+// window that draws into it; all given back at the end of the scope.
+class MemoryCanvas {
+public:
+    MemoryCanvas(int width, int height) : width_(width), height_(height)
+    {
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bi.bmiHeader.biWidth = width;
+        bi.bmiHeader.biHeight = -height;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        dc_ = CreateCompatibleDC(nullptr);
+        void* bits = nullptr;
+        bitmap_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        previous_ = SelectObject(dc_, bitmap_);
+        pixels_ = static_cast<uint32_t*>(bits);
+        Fill(0xFFFFFFu);
+        px_ = NewPixWindow(nullptr, nullptr, dc_, nullptr, 0);
+    }
+    ~MemoryCanvas()
+    {
+        if (px_ && !px_->deleted) ZrClearPixWindow(px_);
+        SelectObject(dc_, previous_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    MemoryCanvas(const MemoryCanvas&) = delete;
+    MemoryCanvas& operator=(const MemoryCanvas&) = delete;
+
+    PixWindowRec* Px() const { return px_; }
+
+    void Fill(uint32_t colour)
+    {
+        if (pixels_) std::fill(pixels_, pixels_ + int64_t(width_) * height_, colour);
+    }
+    // The pixels that are not white, once what was drawn has reached the bitmap.
+    int64_t Inked() const
+    {
+        GdiFlush();
+        int64_t inked = 0;
+        for (int64_t i = 0; pixels_ && i < int64_t(width_) * height_; i++)
+            inked += (pixels_[i] & 0xFFFFFFu) != 0xFFFFFFu ? 1 : 0;
+        return inked;
+    }
+
+private:
+    int width_, height_;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+    uint32_t* pixels_ = nullptr;
+    PixWindowRec* px_ = nullptr;
+};
 
 }  // namespace bench

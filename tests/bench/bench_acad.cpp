@@ -235,23 +235,12 @@ int main()
                       200);
         // Its full redraw: the whole graph drawn into a memory bitmap of 1000 x 800 pixels.
         {
-            BITMAPINFO bi = {};
-            bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-            bi.bmiHeader.biWidth = 1000;
-            bi.bmiHeader.biHeight = -800;
-            bi.bmiHeader.biPlanes = 1;
-            bi.bmiHeader.biBitCount = 32;
-            HDC dc = CreateCompatibleDC(nullptr);
-            void* bits = nullptr;
-            HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-            HGDIOBJ previous = SelectObject(dc, bitmap);
-            PixWindowRec* px = NewPixWindow(nullptr, nullptr, dc, nullptr, 0);
+            bench::MemoryCanvas canvas(1000, 800);
+            PixWindowRec* px = canvas.Px();
             Graph* g = MakeACad3DataGraph(&grid);
             const RectValue r = GetGraphBounds(g);
             const double zoom = std::min(1000 / r.width, 800 / r.height);
             const PointValue at {-r.x, -r.y};
-            auto* pixels = static_cast<uint32_t*>(bits);
-            std::fill(pixels, pixels + 1000 * 800, 0xFFFFFFu);
             const double redraw = bench::Median(
                 5,
                 [&](int) {
@@ -259,15 +248,10 @@ int main()
                     GdiFlush();
                 },
                 [&](int i) {
-                    if (i < 4) std::fill(pixels, pixels + 1000 * 800, 0xFFFFFFu);
+                    if (i < 4) canvas.Fill(0xFFFFFFu);
                 });
-            int64_t inked = 0;
-            for (int i = 0; i < 1000 * 800; i++) inked += (pixels[i] & 0xFFFFFFu) != 0xFFFFFFu;
+            const int64_t inked = canvas.Inked();
             DeleteGraph(g);
-            DeletePixWindow(px);
-            SelectObject(dc, previous);
-            DeleteObject(bitmap);
-            DeleteDC(dc);
             // Lines of every cell of the grid reach the bitmap.
             if (inked < 1000 * 800 / 20) {
                 std::printf("the MINSERT's redraw inked %lld pixels\n",

@@ -83,19 +83,8 @@ int main()
                          layer, cont, root.GetModelSpace(), root.NewHandle());
     root.GetModelSpace()->AddEntity(ref);
 
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = 1000;
-    bi.bmiHeader.biHeight = -1000;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    HDC dc = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    auto* pixels = static_cast<uint32_t*>(bits);
-    for (int i = 0; i < 1000 * 1000; i++) pixels[i] = 0xFFFFFF;
-    PixWindowRec* px = NewPixWindow(nullptr, nullptr, dc, nullptr, 0);
+    bench::MemoryCanvas canvas(1000, 1000);
+    PixWindowRec* px = canvas.Px();
     // The view's transform: the drawing's y turned round onto the canvas.
     auto view = [](CBlockInfo& info) {
         info.PushTransform(CMatrix4x3(CPoint3D(1, -1, 1), CPoint3D(0, 1000, 0)));
@@ -105,9 +94,7 @@ int main()
         view(info);
         ref->Draw(px, kEntOutputScreen, info, nullptr);
     });
-    GdiFlush();
-    int inked = 0;
-    for (int i = 0; i < 1000 * 1000; i++) inked += (pixels[i] & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+    const int inked = int(canvas.Inked());
     std::printf("  %d pixels inked\n", inked);
 
     // The first pick builds the block's grid; then the worst miss, in the middle of the hole.
@@ -130,10 +117,6 @@ int main()
                                       CPoint3D(0, 1000, 0)));
         hit |= ref->Pick(miss, info);
     });
-    if (px && !px->deleted) ZrClearPixWindow(px);
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
     bench::Report("imported drawing: draw 100,000 lines, 10,000 arcs and 5,000 circles", drawn, 80);
     bench::Report("imported drawing: a missed pick among them", missed, 5);

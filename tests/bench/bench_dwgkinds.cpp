@@ -70,17 +70,8 @@ int main()
                          layer, 0, root.GetModelSpace(), root.NewHandle());
     root.GetModelSpace()->AddEntity(ref);
 
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = 1000;
-    bi.bmiHeader.biHeight = -1000;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    HDC dc = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    PixWindowRec* px = NewPixWindow(nullptr, nullptr, dc, nullptr, 0);
+    bench::MemoryCanvas canvas(1000, 1000);
+    PixWindowRec* px = canvas.Px();
     const double drawn = bench::Median(5, [&](int) {
         CBlockInfo info;
         info.PushTransform(CMatrix4x3(CPoint3D(1, -1, 1), CPoint3D(0, 1000, 0)));
@@ -148,10 +139,6 @@ int main()
             acc.AddFace(c, 4);
         }
     });
-    if (px && !px->deleted) ZrClearPixWindow(px);
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
     bench::Report("imported drawing: draw 5,000 texts and 1,000 multiline texts", drawn, 60);
     bench::Report(
         "imported drawing: a 500 x 500 mesh and a 30,000-face polyface to renderer meshes",

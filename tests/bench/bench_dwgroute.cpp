@@ -210,8 +210,9 @@ void Route(const std::filesystem::path& dir, PixWindowRec* px)
 // The terrain of the mesh kinds (a 500 x 500 mesh and a polyface of 30,000 quads on a 201 x 151
 // grid, 1 x 0.75 m) placed as a DwgBlock and redrawn in wire-frame as the view draws it. False
 // when it is not placed or leaves the bitmap blank.
-bool Wireframe(PixWindowRec* px, uint32_t* pixels)
+bool Wireframe(bench::MemoryCanvas& canvas)
 {
+    PixWindowRec* px = canvas.Px();
     ClearView();
     CRoot* root = GetDwgModel(true);
     const auto* zero = root ? root->FindLayer("0") : nullptr;
@@ -256,7 +257,7 @@ bool Wireframe(PixWindowRec* px, uint32_t* pixels)
         return false;
     }
     // A pixel a unit: the terrain spans the bitmap's width.
-    auto blank = [&] { std::fill(pixels, pixels + 1000 * 1000, 0xFFFFFFu); };
+    auto blank = [&] { canvas.Fill(0xFFFFFFu); };
     blank();
     const double redraw = bench::Median(
         5,
@@ -269,8 +270,7 @@ bool Wireframe(PixWindowRec* px, uint32_t* pixels)
         [&](int i) {
             if (i < 4) blank();
         });
-    int64_t inked = 0;
-    for (int i = 0; i < 1000 * 1000; i++) inked += (pixels[i] & 0xFFFFFFu) != 0xFFFFFFu;
+    const int64_t inked = canvas.Inked();
     std::printf("the terrain's redraw inked %lld pixels\n", static_cast<long long>(inked));
     // The mesh's lines two pixels apart ink at least half the bitmap.
     if (inked < 1000 * 1000 / 4) return false;
@@ -316,23 +316,12 @@ int main()
     ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 200));
     CreateCurDrawing(GetDevicePixelsPerMeter() / 200);
 
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = 1000;
-    bi.bmiHeader.biHeight = -1000;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    HDC dc = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    PixWindowRec* px = NewPixWindow(nullptr, nullptr, dc, nullptr, 0);
-    Route(dir, px);
-    const bool inked = Wireframe(px, static_cast<uint32_t*>(bits));
-    if (px && !px->deleted) ZrClearPixWindow(px);
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    bool inked = false;
+    {
+        bench::MemoryCanvas canvas(1000, 1000);
+        Route(dir, canvas.Px());
+        inked = Wireframe(canvas);
+    }
 
     ClearView();
     DeleteCurDrawing();

@@ -40,17 +40,8 @@ int main()
     std::vector<Graph*> graphs;
     for (int i = 0; i < kCount; ++i) graphs.push_back(Simple((i % 100) * 0.5, (i / 100) * 0.4));
 
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = 1000;
-    bi.bmiHeader.biHeight = -800;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    HDC dc = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    PixWindowRec* px = NewPixWindow(nullptr, nullptr, dc, nullptr, 0);
+    bench::MemoryCanvas canvas(1000, 800);
+    PixWindowRec* px = canvas.Px();
 
     auto start = Clock::now();
     for (Graph* g : graphs) DrawGraph(px, g, PointValue {0, 0}, PointValue {0, 0}, 0, 20, 2, -1);
@@ -82,10 +73,6 @@ int main()
     printf("(%d hits, best kind %d, %d features)\n", hits, record->bestKind, CountFeatures(record));
     DeleteFeatureFilter(record);
 
-    ZrClearPixWindow(px);
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
     for (Graph* g : graphs) DeleteGraph(g);
     return 0;
 }

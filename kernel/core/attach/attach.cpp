@@ -217,6 +217,9 @@ int32_t EndAttachReshape()
         else
             ZR_ERROR("ASSERT", "attach reshape left attaches over");
     }
+    // The leftover stays as it is; a cursor left on it would make the next builder rebuild it.
+    gReshape = nullptr;
+    PutAngleReshape(nullptr);
     return developer;
 }
 

@@ -106,13 +106,27 @@ TEST_F(AttachTest, ReshapeRebuildsInPlaceAndAppendsOrLeavesTheRest)
     EXPECT_EQ(GetAttachLineData(second).p2.x, 2);
     EXPECT_EQ(GetAttachLineStep(second), 0.5);
     EXPECT_EQ(GetAttachReshape(), third);
-    // In developer mode the leftover is reported, since no debugger is attached to stop in.
+    // In developer mode the leftover is reported, since no debugger is attached to stop in. The
+    // end clears the cursor in either mode: the next builder makes records of its own and leaves
+    // the leftover as it is.
+    auto noReshapeAfterwards = [&] {
+        EXPECT_EQ(GetAttachReshape(), nullptr);
+        EXPECT_EQ(GetAngleReshape(), nullptr);
+        Attach* fresh = AttachPointXY(nullptr, &zn::middle, 3, 0, &zt::any);
+        EXPECT_NE(fresh, third);
+        EXPECT_EQ(GetAttachPointPos(third).x, 1);
+        DeleteAttaches(fresh);
+    };
     EXPECT_EQ(EndAttachReshape(), 1);
     EXPECT_TRUE(Reported("attach reshape left attaches over"));
+    noReshapeAfterwards();
     SetDeveloperMode(0, 0);
     Reports().clear();
+    BeginAttachReshape(list);
+    AttachPointXY(nullptr, &zn::left, 0.25, 0, nullptr);
     EXPECT_EQ(EndAttachReshape(), 0);
     EXPECT_TRUE(Reports().empty());
+    noReshapeAfterwards();
     SetDeveloperMode(1, 0);
 
     // More: the extra one is linked after the last rebuilt one.

@@ -105,8 +105,9 @@ TEST_F(DwgDraw, LineAndNestedMinsertOnTheScreen)
     EXPECT_FALSE(canvas.InkBox(&ink));
 }
 
-// The same model into a PDF page, 20 output units to the point, and a dot: pdf_check.py finds
-// the ink with poppler where the segments and the dot's mark lie.
+// The same model into a PDF page, 20 output units to the point, a dot and a line of 0.5 mm
+// lineweight: pdf_check.py finds the ink with poppler where the segments and the dot's mark lie,
+// and the weighted line printed 0.5 mm wide, the others thin.
 TEST_F(DwgDraw, LineMinsertAndDotIntoPdf)
 {
     CRoot root;
@@ -124,6 +125,10 @@ TEST_F(DwgDraw, LineMinsertAndDotIntoPdf)
     ms->AddEntity(cells);
     ms->AddEntity(
         new CEntLine(CPoint3D(5, 5, 0), CPoint3D(50, 5, 0), zero, cont, ms, root.NewHandle()));
+    auto* weighted =
+        new CEntLine(CPoint3D(5, 70, 0), CPoint3D(50, 70, 0), zero, cont, ms, root.NewHandle());
+    weighted->SetLineweight(50);
+    ms->AddEntity(weighted);
 
     const std::filesystem::path dir = std::filesystem::path(ZR_CUSTOM_ARTIFACTS) / "dwgdirect";
     std::filesystem::create_directories(dir);

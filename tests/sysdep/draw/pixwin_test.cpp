@@ -3,6 +3,7 @@
 #include "tests/sysdep/draw/draw_fixture.h"
 
 #include <cmath>
+#include <string>
 
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
@@ -208,6 +209,28 @@ TEST_F(PixWindowTest, LogicalUnitFollowsTheMapMode)
     EXPECT_DOUBLE_EQ(LogicalUnitInMeter(canvas.px), 1.763888888888889e-05);
     SetMapMode(canvas.dc, MM_ISOTROPIC);
     EXPECT_EQ(LogicalUnitInMeter(canvas.px), 0.0);
+    SetMapMode(canvas.dc, MM_TEXT);
+}
+
+// A pen's width in hundredths of a millimetre becomes logical units through the mapping's exact
+// ratio: twips on a device of 600 dpi (2.4 to the pixel) or of 2400 dpi (0.6), where a 0.5 mm
+// pen must not turn into a hairline.
+TEST_F(PixWindowTest, PenWidthsFollowTheExactRatioOfTheMapping)
+{
+    MemCanvas canvas(4, 4);
+    const double pixels = 0.5 / 25.4 * GetDeviceCaps(canvas.dc, LOGPIXELSX);
+    SetMapMode(canvas.dc, MM_ANISOTROPIC);
+    const struct {
+        int window, viewport;
+    } mappings[] = {{1440, 600}, {1440, 2400}, {1, 1}};
+    for (const auto& m : mappings) {
+        SCOPED_TRACE(std::to_string(m.window) + " to " + std::to_string(m.viewport));
+        SetWindowExtEx(canvas.dc, m.window, m.window, nullptr);
+        SetViewportExtEx(canvas.dc, m.viewport, m.viewport, nullptr);
+        const int logical = PxWidthToDevice(canvas.px, 50);
+        EXPECT_GT(logical, 0);
+        EXPECT_NEAR(logical, pixels * m.window / m.viewport, 1.0);
+    }
     SetMapMode(canvas.dc, MM_TEXT);
 }
 

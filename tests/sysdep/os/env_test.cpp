@@ -88,6 +88,7 @@ TEST_F(EnvTest, PathVariablesFromAppPaths)
     RegSetValueExA(key, "ZR_LOAD_TEST", 0, REG_SZ, reinterpret_cast<const BYTE*>("1"), 2);
     RegCloseKey(key);
     EXPECT_STREQ(ZrGetEnv("ZR_LOAD_TEST"), "");
+    EXPECT_EQ(std::string(ZrFindEnv("ZR_BASE")), dirText());
     EXPECT_TRUE(Reports().empty());
 }
 
@@ -95,6 +96,9 @@ TEST_F(EnvTest, MissingAppPathsKeyIsReportedAndAnswersNull)
 {
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAppPaths);
     Restart();
+    // Asked without the report, as the run mode asks, it answers null and says nothing.
+    EXPECT_EQ(ZrFindEnv("ZR_DEVELOPER"), nullptr);
+    EXPECT_TRUE(Reports().empty());
     EXPECT_EQ(ZrGetEnv("ZR_HOME"), nullptr);
     EXPECT_TRUE(
         Reported(std::string("ERROR: Ostravend: Can't open registry ") +

@@ -823,7 +823,9 @@ int PxWidthToDevice(PixWindowRec* px, int width)
     SIZE ve, we;
     GetViewportExtEx(px->dc, &ve);
     GetWindowExtEx(px->dc, &we);
-    int r = ve.cx == 0 ? 1 : we.cx / ve.cx;
+    // Logical units to a device pixel, not rounded: a printer's 300 dpi under twips is 4.8, and
+    // one finer than twips (2400 dpi) less than one, where a rounded ratio drew hairlines.
+    const double r = ve.cx == 0 ? 1.0 : std::fabs(double(we.cx) / ve.cx);
     bool known = Knows(px);
     int dpi = known && px->knownDpi ? px->knownDpi : GetDeviceCaps(px->dc, LOGPIXELSX);
     if (known) px->knownDpi = dpi;

@@ -227,7 +227,9 @@ const char* ZrGetProgramDir()
     return s.programDir.c_str();
 }
 
-const char* ZrGetEnv(const char* name)
+namespace {
+
+const char* LookUpEnv(const char* name, bool report)
 {
     if (name == nullptr) return nullptr;
     EnvState& s = SplitState();
@@ -237,7 +239,7 @@ const char* ZrGetEnv(const char* name)
     mSafeSPrintf(path, kAppPathsKey, s.programName.c_str());
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key) != ERROR_SUCCESS) {
-        ZR_ERROR("ERROR", "Ostravend: Can't open registry %s!", path);
+        if (report) ZR_ERROR("ERROR", "Ostravend: Can't open registry %s!", path);
         return nullptr;
     }
     char value[kRegValueSize];
@@ -253,6 +255,12 @@ const char* ZrGetEnv(const char* name)
     RegCloseKey(key);
     return s.pathVars.emplace(name, text).first->second.c_str();
 }
+
+}  // namespace
+
+const char* ZrGetEnv(const char* name) { return LookUpEnv(name, true); }
+
+const char* ZrFindEnv(const char* name) { return LookUpEnv(name, false); }
 
 int ZrGetProcessEnv(const char* name, char* buffer, int size)
 {

@@ -39,6 +39,9 @@ void ZrSetModulePathSource(ZrModulePathFn source);
 // Path variables from HKLM ...\App Paths\<program name>; "" when the value is absent, null when
 // the key is missing (reported once).
 const char* ZrGetEnv(const char* name);
+// The same without the report: for a question that must answer from its default, as the run
+// mode's, which a report itself asks.
+const char* ZrFindEnv(const char* name);
 int ZrGetProcessEnv(const char* name, char* buffer, int size);
 const char* ZrGetUserName();
 

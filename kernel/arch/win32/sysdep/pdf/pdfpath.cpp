@@ -18,6 +18,10 @@ constexpr const char* kImpossible =
 // A device unit of the twips mapping in points.
 double P(double device) { return device / 20.0; }
 
+// A pen width in hundredths of a millimetre (a lineweight, as the screen and the printer take it)
+// in points: paper widths, whatever the drawing's scale.
+double WidthInPoints(double hundredthsMm) { return hundredthsMm / 100.0 / 25.4 * 72.0; }
+
 }  // namespace
 
 void PdfSave()
@@ -96,7 +100,8 @@ void PdfSetLineStyle(PixWindowRec* px)
     if (!t || !px) return;
     t->PDF_setdash(0, 0);
     gNoOutline = false;
-    PdfSetLineWidth((px->lineWidth ? px->lineWidth : 0.3528) * 0.01);
+    // Width 0 is the thinnest line the device draws.
+    PdfSetLineWidth(px->lineWidth > 0 ? WidthInPoints(px->lineWidth) : 0.003528);
     switch (px->lineType) {
     case 0:
         gNoOutline = true;
@@ -108,13 +113,13 @@ void PdfSetLineStyle(PixWindowRec* px)
         t->PDF_setdash(1.5, 1.5);
         break;
     case 3:
-        PdfSetLineWidth(1.0);
+        PdfSetLineWidth(WidthInPoints(50));
         break;
     case 4:
-        PdfSetLineWidth(0.09);
+        PdfSetLineWidth(WidthInPoints(9));
         break;
     case 6:
-        PdfSetLineWidth(2.0);
+        PdfSetLineWidth(WidthInPoints(70));
         break;
     case 7:
         t->PDF_setdash(1, 1);
