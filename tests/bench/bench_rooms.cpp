@@ -188,6 +188,9 @@ void SearchAtScale(int count, int group)
             MoveRoom(room, -0.75, -0.75);
             StdCommonRoomFindAndSetRoomComponents(room);
         });
+    // Each timed run was followed by the drop again: moved off once more to see that none stays.
+    MoveRoom(room, -1000, -1000);
+    StdCommonRoomFindAndSetRoomComponents(room);
     if (Members(room) != 1)
         std::printf("rooms: %d objects stayed in the room\n", Members(room) - 1);
     MoveRoom(room, -0.75, -0.75);

@@ -135,7 +135,6 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
 
     MakeTempDir();
     ParseModeSwitches();
-    RemoveOldTempFiles();
     if (IsDeveloperMode() || IsDebugUser()) ZrOpenConsole(instance, showCommand);
     BasicInit();
 
@@ -150,6 +149,8 @@ extern "C" int __stdcall WinMain(ZrInstance instance, ZrInstance, char*, int sho
     RegisterMainMenuCommands();
     RegisterProgramCommands();
     BuildMainWindow();
+    // Housekeeping waits until the window shows.
+    RemoveOldTempFiles();
     // The drawing's seat, before any package loads: the toolbox shows 30 pixels per model metre.
     CreateCurDrawing(GetDevicePixelsPerMeter() / 30);
     ZrSetDrawingFileVersionSource(GetDrawingFileVersion);

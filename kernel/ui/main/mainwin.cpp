@@ -329,7 +329,6 @@ ZrWidget BuildMainWindow()
 
     ZrWidget info = CreateControl(window, nullptr, nullptr, 0, 0, 0, 28, nullptr, 0, 0);
     ZrPutWidget("ZR", "Main", "InfoControl", info);
-    BuildInfoControlButtons(info);
 
     const int infoX = info ? ZrGetWidgetX(info) : 0;
     const int infoBottom = info ? ZrGetWidgetDown(info) : 28;
@@ -352,6 +351,9 @@ ZrWidget BuildMainWindow()
     static const bool clipboardHeard = (ZrAddClipboardListener(MarkInfoControlDirty), true);
     (void)clipboardHeard;
     PlaceMainWindow();
+    // The strip's buttons come once the window shows: the strip lays them out only at its first
+    // refresh, after the packages, and the window is what the user waits for.
+    BuildInfoControlButtons(info);
     return window;
 }
 

@@ -315,15 +315,15 @@ ZrWidget ZrCreateWindow(void*, int width, int height, const char* title, void*)
         RegisterClassExA(&wc);
         gClassRegistered = true;
     }
-    // Made at its size at once and then moved to the corner: a later change of the frame's
-    // size would cost a round of size messages.
-    HWND hwnd = CreateWindowExA(0, "zr-window", title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                CW_USEDEFAULT, width, height, nullptr, nullptr,
-                                reinterpret_cast<HINSTANCE>(ZrGetProgramInstance()), nullptr);
+    // Made at its size in the corner at once: a later change of the frame's size would cost a
+    // round of size messages, and a move of the hidden frame a wait for the display (about
+    // 10 ms under Wine).
+    HWND hwnd =
+        CreateWindowExA(0, "zr-window", title, WS_OVERLAPPEDWINDOW, 0, 0, width, height, nullptr,
+                        nullptr, reinterpret_cast<HINSTANCE>(ZrGetProgramInstance()), nullptr);
     if (MainHwnd()) ZR_ERROR("ERROR", "ZrCreateWindow: gMain already defined");
     ZrSetMainWindow(ToWidget(hwnd));
     ZrPutWidgetKind(ToWidget(hwnd), ZR_WK_WINDOW);
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     UpdateWindow(hwnd);
     ZrCreateStatusBar(ToWidget(hwnd));
     return ToWidget(hwnd);
