@@ -9,20 +9,23 @@ set -u
 prefix=${1:?prefix}
 owner=${2:-}
 case "$prefix" in */dravik-desktop.*) ;; *) echo "stop-desktop: $prefix is no desktop prefix" >&2; exit 1 ;; esac
+# tail waits in one process: a loop of sleeps started a process every second of every group.
 if [ -n "$owner" ]; then
-  while kill -0 "$owner" 2>/dev/null; do sleep 1; done
+  tail --pid="$owner" -f /dev/null 2>/dev/null || while kill -0 "$owner" 2>/dev/null; do sleep 1; done
 fi
 # This script is no process of the desktop, nor is what it starts.
 unset WINEPREFIX
 
-# The processes (other than this one) whose environment holds WINEPREFIX=PREFIX.
+# The processes (other than this one) whose environment holds WINEPREFIX=PREFIX, found by one
+# grep over all of them (one grep a process was hundreds of starts on a busy machine).
 desktop_processes() {
   local entry pid
-  for entry in /proc/[0-9]*; do
+  while IFS= read -r entry; do
     pid=${entry#/proc/}
+    pid=${pid%/environ}
     [ "$pid" = "$$" ] || [ "$pid" = "$BASHPID" ] && continue
-    grep -qzxF "WINEPREFIX=$prefix" "$entry/environ" 2>/dev/null && echo "$pid"
-  done
+    echo "$pid"
+  done < <(grep -lzxF "WINEPREFIX=$prefix" /proc/[0-9]*/environ 2>/dev/null)
 }
 
 if [ -d "$prefix" ]; then

@@ -25,8 +25,9 @@ zr_wine() { "$WINELOADER" "$@"; }
 # /work/x -> Z:\work\x (Wine maps the Unix root to drive Z:).
 zr_winpath() { local p; p=$(cd "$(dirname "$1")" && pwd)/$(basename "$1"); printf 'Z:%s' "${p//\//\\}"; }
 export WINEDEBUG=${WINEDEBUG:--all}
-# No Mono or Gecko installer dialogs: the program needs neither.
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=d;mshtml=d}
+# No Mono or Gecko installer dialogs: the program needs neither. No menu entries or file
+# associations written for the programs started (each start ran the menu builder).
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=d;mshtml=d;winemenubuilder.exe=d}
 
 ZR_TOOLS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Changes whenever the prefix settings change, so existing prefixes take the new settings.

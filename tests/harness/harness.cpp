@@ -1,5 +1,6 @@
 #include "tests/harness/harness.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -183,6 +184,54 @@ bool NearColour(unsigned got, unsigned want, int tolerance)
     return true;
 }
 
+namespace {
+// The bitmap a capture copies the screen into, kept for the thread's next capture of the same
+// size: a new one for each capture cost a mapping and a first touch of each of its pages.
+struct CaptureBuffer {
+    HDC dc = nullptr;
+    HBITMAP dib = nullptr;
+    HGDIOBJ old = nullptr;
+    void* bits = nullptr;
+    int width = 0, height = 0;
+    CaptureBuffer() = default;
+    CaptureBuffer(const CaptureBuffer&) = delete;
+    CaptureBuffer& operator=(const CaptureBuffer&) = delete;
+    ~CaptureBuffer() { Release(); }
+    void Release()
+    {
+        if (dc) {
+            SelectObject(dc, old);
+            DeleteObject(dib);
+            DeleteDC(dc);
+        }
+        dc = nullptr;
+        dib = nullptr;
+        bits = nullptr;
+        width = height = 0;
+    }
+    bool Fit(HDC screen, int w, int h)
+    {
+        if (dc && w == width && h == height) return true;
+        Release();
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = -h;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!dib) return false;
+        dc = CreateCompatibleDC(screen);
+        old = SelectObject(dc, dib);
+        width = w;
+        height = h;
+        return true;
+    }
+};
+thread_local CaptureBuffer tCaptureBuffer;
+}  // namespace
+
 Capture CaptureWindow(HWND window)
 {
     Capture c;
@@ -192,30 +241,24 @@ Capture CaptureWindow(HWND window)
     c.height = r.bottom - r.top;
     if (c.width <= 0 || c.height <= 0) return c;
     HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = c.width;
-    bi.bmiHeader.biHeight = -c.height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, dib);
+    CaptureBuffer& buffer = tCaptureBuffer;
+    if (!buffer.Fit(screen, c.width, c.height)) {
+        ReleaseDC(nullptr, screen);
+        return Capture {};
+    }
+    const size_t count = static_cast<size_t>(c.width) * static_cast<size_t>(c.height);
     // Only the part on the screen: a blit reaching past its edge (a maximised window's frame)
-    // copies nothing at all.
+    // copies nothing at all. The rest is black, as in a new bitmap.
     RECT on {}, desk {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (IntersectRect(&on, &r, &desk))
-        BitBlt(mem, on.left - r.left, on.top - r.top, on.right - on.left, on.bottom - on.top,
+    const bool inside = IntersectRect(&on, &r, &desk);
+    if (!inside || !EqualRect(&on, &r)) std::fill_n(static_cast<unsigned*>(buffer.bits), count, 0u);
+    if (inside)
+        BitBlt(buffer.dc, on.left - r.left, on.top - r.top, on.right - on.left, on.bottom - on.top,
                screen, on.left, on.top, SRCCOPY);
     GdiFlush();
-    const auto* px = static_cast<const unsigned*>(bits);
-    c.pixels.assign(px, px + static_cast<size_t>(c.width) * c.height);
-    for (auto& v : c.pixels) v &= 0xFFFFFF;
-    SelectObject(mem, old);
-    DeleteObject(dib);
-    DeleteDC(mem);
+    const auto* px = static_cast<const unsigned*>(buffer.bits);
+    c.pixels.resize(count);
+    for (size_t i = 0; i < count; ++i) c.pixels[i] = px[i] & 0xFFFFFF;
     ReleaseDC(nullptr, screen);
     return c;
 }
@@ -285,6 +328,15 @@ void SetRegText(HKEY key, const char* name, const std::string& value)
     RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                    static_cast<DWORD>(value.size() + 1));
 }
+// The program and its libraries (some 40 MB) are only read, never written: a hard link gives
+// the sandbox its own name for them without writing them out again for every test. A copy where
+// no link can be made (another file system).
+bool LinkOrCopy(const std::string& from, const std::string& to)
+{
+    DeleteFileA(to.c_str());
+    return CreateHardLinkA(to.c_str(), from.c_str(), nullptr) ||
+           CopyFileA(from.c_str(), to.c_str(), FALSE);
+}
 }  // namespace
 
 Sandbox::Sandbox(const std::string& programPath, const std::string& dataFrom)
@@ -308,15 +360,14 @@ Sandbox::Sandbox(const std::string& programPath, const std::string& dataFrom)
     std::string program = full(programPath);
     std::string data = dataFrom.empty() ? program : full(dataFrom);
     std::string installed = data.substr(0, data.find_last_of('\\'));
-    if (!CopyFileA(program.c_str(), exe_.c_str(), FALSE)) return;
+    if (!LinkOrCopy(program, exe_)) return;
     // The libraries the program loads from its own folder (pdflib.dll).
     std::error_code listed;
     std::filesystem::path programDir = std::filesystem::path(program).parent_path();
     if (programDir.empty()) programDir = ".";
     for (const auto& entry : std::filesystem::directory_iterator(programDir, listed))
         if (entry.path().extension() == ".dll")
-            std::filesystem::copy_file(entry.path(), dir_ + "\\" + entry.path().filename().string(),
-                                       std::filesystem::copy_options::overwrite_existing, listed);
+            LinkOrCopy(entry.path().string(), dir_ + "\\" + entry.path().filename().string());
     // The data tree of the installation, so that whatever the program writes there (the
     // console's c.log) stays in the sandbox too.
     for (const char* folder : {"res", "zrdat", "lw", "std", "dravik"}) {
