@@ -217,11 +217,9 @@ inline std::string SaveAndReopen(shipped::Run& run, const std::filesystem::path&
     run.Focus();
     if (!mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(drawing.string())))
         return "the plan was not saved";
-    if (!mainwin::ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"))
-        return "no File > New";
-    Sleep(1000);
+    if (!mainwin::NewDrawing(run.Process(), run.Window())) return "no File > New";
     if (!run.Open(drawing)) return "the saved plan did not open again";
-    Sleep(1000);
+    planner::Still(run.Canvas());
     return "";
 }
 

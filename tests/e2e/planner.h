@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tests/e2e/e2e.h"
+#include "tests/harness/inproc.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -58,6 +59,43 @@ inline bool SettledPageOf(HWND toolbox, harness::Capture* page)
         return false;
     *page = PageOf(second);
     return true;
+}
+
+// The page the main window's toolbox shows (PageOf), to tell the next one from; empty when it
+// shows none.
+inline harness::Capture PageShown(HWND window)
+{
+    const HWND toolbox = Toolbox(window);
+    return toolbox ? PageOf(harness::CaptureWindow(toolbox)) : harness::Capture {};
+}
+
+// Waits until the toolbox shows a page other than the one in the picture (PageShown), its paint
+// settled; answers whether it did.
+inline bool NewPageSettled(HWND window, const harness::Capture& was, DWORD timeoutMs = 15000)
+{
+    const DWORD start = GetTickCount();
+    do {
+        harness::Capture now;
+        const HWND toolbox = Toolbox(window);
+        if (toolbox && SettledPageOf(toolbox, &now) && now.pixels != was.pixels) return true;
+        Sleep(50);
+    } while (GetTickCount() - start < timeoutMs);
+    return false;
+}
+
+// The window's picture once two taken a moment apart are alike: its paint has settled.
+inline harness::Capture Still(HWND window, DWORD timeoutMs = 15000)
+{
+    std::vector<unsigned> last;
+    return harness::CaptureWhen(
+        window,
+        [&](const harness::Capture& c) {
+            const bool same = !c.pixels.empty() && c.pixels == last;
+            last = c.pixels;
+            if (!same) Sleep(100);
+            return same;
+        },
+        timeoutMs);
 }
 
 // The drawing canvas; the toolbox lies over its left part.
@@ -131,10 +169,13 @@ inline bool PointTo(int x, int y)
             if (GetTickCount() > until) return false;
         }
     };
+    // Wine asks the display only once the server's pointer has not moved for 0.1 s.
+    DWORD sent = GetTickCount();
     harness::SendMouseAt(x, y);
     if (!seen()) return false;
     for (int again = 0; again < 2; again++) {
-        Sleep(again ? 50 : 200);
+        if (again) Sleep(50);
+        while (GetTickCount() - sent < 120) Sleep(10);
         POINT now {};
         GetCursorPos(&now);
         if (HWND under = WindowFromPoint(POINT {x, y}))
@@ -161,6 +202,40 @@ inline void WaitForRelease(POINT at, DWORD timeoutMs = 10000)
             harness::ClassName(info.hwndCapture) != "zr-canvas")
             return;
     }
+}
+
+// The window's thread back in its message loop: it has answered a message. Input and commands
+// taken before are done then, unless they wait in a loop of their own.
+inline bool Answers(HWND window, DWORD timeoutMs = 30000)
+{
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &answer) != 0;
+}
+
+// The program ready for the user's input: its toolbox page shown and the drawing's parts of the
+// status bar filled, which come once the packages are loaded, and its main loop answering a
+// message. Waits up to the time.
+inline bool TakesInput(HWND window, DWORD timeoutMs = 60000)
+{
+    const DWORD start = GetTickCount();
+    auto left = [&] {
+        const DWORD spent = GetTickCount() - start;
+        return spent < timeoutMs ? timeoutMs - spent : 0;
+    };
+    auto ready = [&] {
+        bool shown = false;
+        for (HWND c : harness::VisibleDescendants(window, "zr-control")) {
+            RECT r {};
+            GetWindowRect(c, &r);
+            shown = shown || r.bottom - r.top > 100;
+        }
+        harness::Spied spied;
+        return shown && harness::Spy(window, &spied) && spied.status.size() > 1 &&
+               !spied.status[1].empty();
+    };
+    bool ok = false;
+    for (; !(ok = ready()) && left() > 0; Sleep(50)) { }
+    return ok && Answers(window, std::max<DWORD>(left(), 1000));
 }
 
 // A click (left or right) where the pointer rests.

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/e2e/mainwin.h"
+#include "tests/e2e/planner.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
 
@@ -124,6 +125,16 @@ inline bool ChooseMenuEntry(const harness::Process& process, HWND window, const 
     if (!harness::HighlightMenuEntry(window, entry)) return false;
     Press(VK_RETURN);
     return true;
+}
+
+// File > New while a drawing with a file is open: chosen, and done once the window's title no
+// longer names the file and the window answers a message again (the command has ended).
+inline bool NewDrawing(const harness::Process& process, HWND window, DWORD timeoutMs = 30000)
+{
+    const std::string named = harness::WindowText(window);
+    if (!ChooseMenuEntry(process, window, "&File", "&New")) return false;
+    return WaitUntil([&] { return harness::WindowText(window) != named; }, timeoutMs) &&
+           planner::Answers(window, timeoutMs);
 }
 
 // A check box set to the state with a click, as the user sets it.

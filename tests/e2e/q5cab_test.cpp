@@ -185,8 +185,7 @@ public:
     {
         auto again =
             std::make_unique<DesignRun>(installed, std::vector<std::string> {drawing.Path()});
-        if (!again->Ready()) return nullptr;
-        Sleep(1000);
+        if (!again->Ready() || !planner::TakesInput(again->Window())) return nullptr;
         return again;
     }
 
@@ -212,6 +211,7 @@ public:
     // A page of the series chosen from the System menu's section of the series.
     static void ShowPage(Run& r, const char* pageKey)
     {
+        const harness::Capture was = planner::PageShown(r.run.Window());
         r.run.Focus();
         ASSERT_TRUE(r.run.OpenMenu('S'));
         ASSERT_TRUE(WalkTo(r, r.q5["DravikQ5Range"]));
@@ -219,7 +219,9 @@ public:
         Sleep(300);
         ASSERT_TRUE(WalkTo(r, r.pages[pageKey]));
         Press(VK_RETURN);
-        Sleep(1200);
+        // The new page once its paint has settled.
+        WaitUntil([&] { return !WaitForPopupMenu(r.run.Process().pid, 0); }, 3000);
+        planner::NewPageSettled(r.run.Window(), was);
         r.shown[r.page] = std::move(r.entries);
         r.page = pageKey;
         r.entries = std::move(r.shown[r.page]);
@@ -1223,6 +1225,7 @@ void Q5CabinetE2E::Compact(const Language& language)
         GetClientRect(r.run.Canvas(), &canvas);
 
         // The compact page from the System menu's product range.
+        const harness::Capture was = planner::PageShown(r.run.Window());
         r.run.Focus();
         ASSERT_TRUE(r.run.OpenMenu('S'));
         ASSERT_TRUE(WalkTo(r, draw.at("DravikRange")));
@@ -1230,7 +1233,8 @@ void Q5CabinetE2E::Compact(const Language& language)
         Sleep(300);
         ASSERT_TRUE(WalkTo(r, r.q5["ToolboxTitle"]));
         Press(VK_RETURN);
-        Sleep(1200);
+        WaitUntil([&] { return !WaitForPopupMenu(r.run.Process().pid, 0); }, 3000);
+        planner::NewPageSettled(r.run.Window(), was);
         r.page = "tiskel";
         r.entries.clear();
         Shot(r, "tiskel-page");

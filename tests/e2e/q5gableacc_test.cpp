@@ -153,6 +153,7 @@ protected:
     // System, Q5 shelving, the page of the entry's text; false when the menu has no such page.
     static bool ShowPage(DesignRun& q, const std::string& page, const char* subMenu = "Q5")
     {
+        const harness::Capture was = planner::PageShown(q.Window());
         q.Focus();
         if (!q.OpenMenu('S')) return false;
         harness::Spied shown;
@@ -168,14 +169,16 @@ protected:
         Sleep(300);
         if (!harness::HighlightMenuEntry(q.Window(), page)) return false;
         Press(VK_RETURN);
-        Sleep(1500);
+        // The new page once its paint has settled.
+        WaitUntil([&] { return !WaitForPopupMenu(q.Process().pid, 0); }, 3000);
+        planner::NewPageSettled(q.Window(), was);
         return true;
     }
 
     // The tip shown while the pointer rests at the point ("" when none shows).
     static std::string TipAt(DesignRun& q, POINT at, DWORD ms = 2500)
     {
-        planner::PointTo(at.x - 3, at.y);
+        harness::SendMouseAt(at.x - 3, at.y);
         planner::PointTo(at.x, at.y);
         struct Search {
             DWORD pid;
@@ -555,7 +558,8 @@ TEST_F(Q5GableAccE2E, GableAndTopAccessoriesArePlacedListedAndKeptInTheShippedPr
     DesignRun q(installed);
     ASSERT_TRUE(q.Ready()) << "the installed Dravik Design did not start";
     ShowWindow(q.Window(), SW_MAXIMIZE);
-    Sleep(1000);
+    WaitUntil([&] { return IsZoomed(q.Window()) != 0; });
+    planner::Still(q.Window());
     q.Focus();
     const std::string home = q.Home();
     const Catalogue catalogue(home);
@@ -665,7 +669,7 @@ TEST_F(Q5GableAccE2E, GableAndTopAccessoriesArePlacedListedAndKeptInTheShippedPr
     fs::remove(drawing);
     DesignRun again(installed, {kept.Path()});
     ASSERT_TRUE(again.Ready());
-    Sleep(2000);
+    ASSERT_TRUE(planner::TakesInput(again.Window())) << "the reopened program takes no input";
     Shot(again.Canvas(), "reopened");
     EXPECT_EQ(Listed(Calculation(again, "default", "reopened-calculation")), Listed(rows));
     EXPECT_EQ(planner::CloseWithoutSaving(again.Process(), again.Window()), 0u);
@@ -982,7 +986,7 @@ TEST_F(Q5GableAccE2E, GableShelvesAndBasketsHangInDravikDesignAtTheChosenListsPr
     ASSERT_TRUE(OpenDrawing(run, drawing)) << "File > Open showed no dialog";
     EXPECT_TRUE(WaitUntil([&] { return InkCount(clear, Canvas(run), basket[0]) > 0; }, kSlowMs))
         << "the opened drawing shows no laundry basket";
-    Sleep(1000);
+    planner::Answers(run.Window());
     Shot(run.Canvas(), "design-reopened");
     ASSERT_TRUE(bagItem(&bag));
     EXPECT_FALSE(bag.checked) << "the opened drawing's basket has its bag again";
@@ -1218,7 +1222,8 @@ TEST_F(Q5GableAccGermanE2E, TheGablePageAndTheListSpeakGerman)
     DesignRun q(installed);
     ASSERT_TRUE(q.Ready()) << "the installed Dravik Design did not start";
     ShowWindow(q.Window(), SW_MAXIMIZE);
-    Sleep(1000);
+    WaitUntil([&] { return IsZoomed(q.Window()) != 0; });
+    planner::Still(q.Window());
     q.Focus();
     const std::string home = q.Home();
     const Catalogue catalogue(home);
@@ -1943,7 +1948,7 @@ TEST_F(Q5GableAccE2E, DrawersAndFilingPiecesFitTheirBaysInDravikDesign)
     ASSERT_TRUE(OpenDrawing(run, drawing)) << "File > Open showed no dialog";
     EXPECT_TRUE(WaitUntil([&] { return InkCount(closed, Canvas(run), planArea) > 20; }, kSlowMs))
         << "the opened drawing does not show the drawer pulled out";
-    Sleep(1000);
+    planner::Answers(run.Window());
     Shot(run.Canvas(), "drawers-reopened");
     EXPECT_LT(InkCount(pulled, Canvas(run), wideLow) + InkCount(Canvas(run), pulled, wideLow), 40u)
         << "the opened drawing's bay differs from the saved one";

@@ -97,7 +97,7 @@ public:
             60000);
         if (!went) return false;
         // The packages load before the main loop takes input.
-        Sleep(1000);
+        if (!planner::TakesInput(window_)) return false;
         Focus();
         return true;
     }
@@ -180,7 +180,7 @@ public:
         SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
         if (!harness::ClickButton(dialog, "&Open")) return false;
         return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }) &&
-               harness::WaitForText(window_, file.stem().string());
+               harness::WaitForText(window_, file.stem().string()) && planner::Answers(window_);
     }
 
     HWND Toolbox() const { return planner::Toolbox(window_); }

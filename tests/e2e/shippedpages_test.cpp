@@ -398,17 +398,21 @@ protected:
         const std::vector<std::string> path = *page.menu
                                                   ? std::vector<std::string> {page.menu, page.title}
                                                   : std::vector<std::string> {page.title};
+        const harness::Capture was = planner::PageShown(run_.Window());
         if (!run_.Menu('S', path)) {
             ADD_FAILURE() << "the System menu has no " << page.title;
             return false;
         }
         WaitUntil([&] { return !WaitForPopupMenu(run_.Process().pid, 0); }, 3000);
-        if (HWND notice = harness::WaitForDialogWithButton(run_.Process(), "Continue", 1500)) {
+        const bool walls = std::string(page.title) == "Walls";
+        if (HWND notice = walls ? harness::WaitForDialogWithButton(run_.Process(), "Continue", 1500)
+                                : nullptr) {
             harness::ClickDialogButton(notice, "Continue");
             WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); });
         }
         toolbox_ = planner::Toolbox(run_.Window());
         if (!toolbox_) return false;
+        planner::NewPageSettled(run_.Window(), was);
         // The standard page fits the toolbox's shipped width: a wider one widens the toolbox for
         // every page and covers that much more of the drawing.
         if (std::string(page.title) == "Standard") {
@@ -433,7 +437,7 @@ protected:
             DWORD pid;
             std::string text;
         } search {run_.Process().pid, ""};
-        planner::PointTo(at.x - 3, at.y);
+        harness::SendMouseAt(at.x - 3, at.y);
         planner::PointTo(at.x, at.y);
         WaitUntil(
             [&] {
@@ -1018,8 +1022,7 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
         SCOPED_TRACE(plan.file);
         if (!first) {
             run_.Focus();
-            ASSERT_TRUE(ChooseMenuEntry(run_.Process(), run_.Window(), "&File", "&New"));
-            Sleep(1000);
+            ASSERT_TRUE(NewDrawing(run_.Process(), run_.Window()));
         }
         first = false;
         spots_ = 0;
@@ -1142,8 +1145,7 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
         ASSERT_NO_FATAL_FAILURE(
             shipped::QuotationToPdf(run_, rows, prices, catalogue, kArtifacts, plan.file));
         ASSERT_TRUE(run_.Open(drawing)) << "the saved plan did not open again";
-        Sleep(1000);
-        harness::SaveBmp(harness::CaptureWindow(run_.Window()),
+        harness::SaveBmp(planner::Still(run_.Window()),
                          (kArtifacts / (file + "-reopened.bmp")).string());
         EXPECT_EQ(q5e2e::Listed(q5e2e::Rows(CalculationRows())), q5e2e::Listed(rows)) << copied;
         // Saved again for the reader, which finds the decorations in the same states, colours

@@ -113,7 +113,7 @@ public:
         WaitUntil([&] { return (canvas_ = DrawingCanvas(window_)) != nullptr; }, 15000);
         status_ = harness::FindChild(window_, "msctls_statusbar32");
         // The packages load before the main loop takes input.
-        Sleep(1000);
+        if (Ready() && !planner::TakesInput(window_)) canvas_ = nullptr;
         if (Ready()) Focus();
     }
     ~Started() { harness::Kill(process_); }
