@@ -217,6 +217,9 @@ inline std::string SaveAndReopen(shipped::Run& run, const std::filesystem::path&
     run.Focus();
     if (!mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(drawing.string())))
         return "the plan was not saved";
+    // File > New waits for the title to change from the one it finds: first the saved name.
+    if (!harness::WaitForText(run.Window(), drawing.stem().string(), 30000))
+        return "the saved plan's name is not in the title";
     if (!mainwin::NewDrawing(run.Process(), run.Window())) return "no File > New";
     if (!run.Open(drawing)) return "the saved plan did not open again";
     planner::Still(run.Canvas());
