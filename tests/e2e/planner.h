@@ -169,13 +169,10 @@ inline bool PointTo(int x, int y)
             if (GetTickCount() > until) return false;
         }
     };
-    // Wine asks the display only once the server's pointer has not moved for 0.1 s.
-    DWORD sent = GetTickCount();
     harness::SendMouseAt(x, y);
     if (!seen()) return false;
     for (int again = 0; again < 2; again++) {
-        if (again) Sleep(50);
-        while (GetTickCount() - sent < 120) Sleep(10);
+        Sleep(again ? 50 : 200);
         POINT now {};
         GetCursorPos(&now);
         if (HWND under = WindowFromPoint(POINT {x, y}))
