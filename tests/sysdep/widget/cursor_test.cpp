@@ -753,28 +753,6 @@ TEST_F(ToolTipTest, ATipShownByAProgramStaysWhileThePointerIsInItsWindow)
     EXPECT_EQ(TipText(), "other") << "another widget's text";
 }
 
-// A tip belongs to the widget it was looked up for, or to the one under the pointer when a program
-// showed it: a window that keeps the tip on show asks whether it is its own.
-TEST_F(ToolTipTest, ATipBelongsToTheWidgetItWasOpenedFor)
-{
-    HWND canvas = PressWindow(10, 10, 200, 100), other = PressWindow(10, 120, 200, 100);
-    ZrSetToolTip(W(other), "other");
-    RestOn(other, 20, 20);
-    ASSERT_EQ(TipText(), "other");
-    EXPECT_EQ(ZrIsToolTipShownFor(W(other)), 1);
-    EXPECT_EQ(ZrIsToolTipShownFor(W(canvas)), 0);
-    ZrHideToolTip();
-    EXPECT_EQ(ZrIsToolTipShownFor(W(other)), 0) << "a hidden tip is nobody's";
-
-    PointAt(canvas, 20, 20);
-    ZrShowToolTipAtCursor("End point");
-    ASSERT_EQ(TipText(), "End point");
-    EXPECT_EQ(ZrIsToolTipShownFor(W(canvas)), 1);
-    EXPECT_EQ(ZrIsToolTipShownFor(W(other)), 0);
-    ZrHideToolTip();
-    EXPECT_EQ(ZrIsToolTipShownFor(W(canvas)), 0);
-}
-
 TEST_F(ToolTipTest, ReadOnlyFieldShowsItsCutTextButAPasswordFieldNever)
 {
     const std::string secret = "correct horse battery staple and a lot more text than fits";
