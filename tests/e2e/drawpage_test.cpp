@@ -630,59 +630,6 @@ TEST(DrawPageE2E, APlacedLineIsStretchedAndTurnedByItsEnd)
     EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
 }
 
-// The tip of a toolbox entry or page tab the pointer rests on goes once the pointer has moved on
-// to the drawing, also while an entry's tool follows the pointer there.
-TEST(DrawPageE2E, AToolboxTipGoesWhenThePointerMovesOnToTheDrawing)
-{
-    MainWindowRun run;
-    ASSERT_TRUE(run.Ready());
-    HWND toolbox = OpenPage(run, kLanguages[0]);
-    ASSERT_NE(toolbox, nullptr);
-    harness::Capture page = harness::CaptureWhen(
-        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
-    const POINT icon = RectangleIcon(page);
-    ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
-    RECT tb {};
-    GetWindowRect(toolbox, &tb);
-    const POINT entry {tb.left + icon.x + kShapes[2].dx, tb.top + icon.y + kShapes[2].dy};
-    // The first page tab, at the toolbox's right edge next to the drawing.
-    const POINT tab {tb.right - 5, tb.top + 60};
-    auto shownTip = [&] {
-        std::string text;
-        for (HWND tip = FindWindowExA(nullptr, nullptr, "zr-tooltip", nullptr); tip;
-             tip = FindWindowExA(nullptr, tip, "zr-tooltip", nullptr)) {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(tip, &pid);
-            if (pid == run.Process().pid && IsWindowVisible(tip)) text = harness::WindowText(tip);
-        }
-        return text;
-    };
-    const POINT rest {tb.right + 5, tab.y};
-    for (bool toolFollows : {false, true}) {
-        SCOPED_TRACE(toolFollows ? "with the rectangle's tool following" : "with no tool");
-        // A click, as the keys that chose the page hold tips back until one.
-        planner::ClickAt(toolFollows ? entry : rest);
-        std::string tabTip;
-        planner::PointTo(tab.x - 2, tab.y);
-        planner::PointTo(tab.x, tab.y);
-        ASSERT_TRUE(WaitUntil([&] { return !(tabTip = shownTip()).empty(); }, 5000))
-            << "no tip over the page tab";
-        // Just on to the drawing at a slow hand's pace (a fast move closes any tip by itself).
-        for (int x = tab.x + 1; x <= rest.x; x++) {
-            harness::SendMouseAt(x, rest.y);
-            Sleep(25);
-        }
-        planner::PointTo(rest.x, rest.y);
-        EXPECT_TRUE(WaitUntil([&] { return shownTip() != tabTip; }, 3000))
-            << "the tab's tip \"" << tabTip << "\" stays over the drawing";
-        std::filesystem::create_directories("artifacts");
-        harness::SaveBmp(harness::CaptureWindow(run.Window()),
-                         std::string("artifacts/drawpage-tip-left") + (toolFollows ? "-tool" : "") +
-                             ".bmp");
-    }
-    harness::PostKey(run.Canvas(), VK_ESCAPE);
-}
-
 // Lines taken from the page hang their starts on a circle's lower and upper attaches, each
 // turned towards the pointer that brought it; the circle, moved by its outline, carries both.
 TEST(DrawPageE2E, LineEndsHangOnACirclesAttachesAndGoWithIt)

@@ -429,11 +429,9 @@ intptr_t ToolTip(CanvasWindow* w, PointValue sp, char* text)
     View* view = GetWindowView(w);
     if (!view || !text) return 0;
     // A tool following the pointer, drawing or waiting for its first point, shows tips of its
-    // own (the kind of point it snaps to): the pointer's rest keeps the one on show, if it is the
-    // drawing's. Another window's (a toolbox entry's, the pointer just come from there) goes.
+    // own (the kind of point it snaps to): the pointer's rest keeps the one on show.
     if (GetAnimation() || GetCursorObj(w)) {
-        if (w->pixWin && ZrIsToolTipShownFor(GetPixWindowWidget(w->pixWin)))
-            mSafeStrCpyN(text, 4000, ZrGetShownToolTipText());
+        mSafeStrCpyN(text, 4000, ZrGetShownToolTipText());
         return 0;
     }
     PointValue p = ScreenToModel(view, sp);

@@ -68,8 +68,6 @@ struct ToolTipState {
     // away: the lookup of resting texts leaves it alone while the pointer stays in its window.
     bool owned = false;
     HWND ownerWindow = nullptr;
-    // The widget the tip on show was opened for: the one looked up, or the one under the pointer.
-    HWND shownFor = nullptr;
     // Such a tip changes with nearly every move: its window is hidden and kept for the next tip
     // rather than destroyed, since making a window costs milliseconds.
     HWND spare = nullptr;
@@ -187,7 +185,6 @@ LRESULT ToolTipMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             t.currentText.reset();
             t.owned = false;
             t.ownerWindow = nullptr;
-            t.shownFor = nullptr;
         }
         if (hwnd == t.spare) t.spare = nullptr;
         t.pendingPosted = false;
@@ -426,12 +423,7 @@ void ZrShowToolTip(const char* text, ZrWidget fontWidget, FontWord font, int32_t
         std::fabs(rect.width) < 1e-10 ? record->textWidth : static_cast<int32_t>(rect.width);
     record->windowHeight =
         std::fabs(rect.height) < 1e-10 ? record->textHeight : static_cast<int32_t>(rect.height);
-    const bool retext = t.retext && t.tip;
-    POINT pointer = {};
-    GetCursorPos(&pointer);
-    const HWND under = ToHwnd(ZrToolTipOwner(ZrDeepestWindowFromPoint(pointer.x, pointer.y)));
     ZrCreateToolTipWindow(std::move(record), text, rect);
-    if (t.tip && !retext) t.shownFor = under;
 }
 
 namespace {
@@ -493,7 +485,6 @@ int ZrHideToolTip()
     t.record.reset();
     t.owned = false;
     t.ownerWindow = nullptr;
-    t.shownFor = nullptr;
     if (ZrWidget main = ZrGetMainWindow()) UpdateWindow(ToHwnd(main));
     return 1;
 }
@@ -510,12 +501,6 @@ const char* ZrGetShownToolTipText()
     else if (t.tip && IsWindowVisible(t.tip))
         GetWindowTextA(t.tip, text, sizeof text);
     return text;
-}
-
-int ZrIsToolTipShownFor(ZrWidget widget)
-{
-    const ToolTipState& t = Tips();
-    return widget && t.tip && t.shownFor == ToHwnd(widget) ? 1 : 0;
 }
 
 int ZrToolTipHidesOnHover()
@@ -656,7 +641,6 @@ void ZrUpdateToolTip(int hold)
                       keepOnScreen, hideOnHover);
     else
         ZrShowToolTipAtCursor(buffer);
-    if (t.tip) t.shownFor = widget;
 }
 
 void ZrToolTipObserveEvent(const ZrEvent* event)

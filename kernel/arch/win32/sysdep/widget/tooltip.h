@@ -54,9 +54,6 @@ int ZrHideToolTip();
 ZrWidget ZrGetToolTipWindow();
 // The text of the tip on show (or the one it takes next), "" while none shows.
 const char* ZrGetShownToolTipText();
-// Whether the tip on show was opened for the widget (looked up for it, or shown while the pointer
-// was in it): a widget keeping the tip on show must keep only its own.
-int ZrIsToolTipShownFor(ZrWidget widget);
 int ZrToolTipHidesOnHover();
 int ZrIsToolTipDoubleClick(ZrWidget widget);
 int ZrIsToolTipUpdating();
