@@ -36,23 +36,11 @@
 
 namespace {
 
-HDC gDc;
 PixWindowRec* gPx;
 constexpr int kWidth = 1000, kHeight = 800;
 
-void MakeCanvas()
-{
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = kWidth;
-    bi.bmiHeader.biHeight = -kHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    gDc = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    SelectObject(gDc, CreateDIBSection(gDc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    gPx = NewPixWindow(nullptr, nullptr, gDc, nullptr, 0);
-}
+// The view draws into it to the program's end.
+void MakeCanvas() { gPx = (new bench::MemoryCanvas(kWidth, kHeight))->Px(); }
 
 // A product's 2.5D attach lines, one per question, until the first comes again.
 Attach* OfferShelfLines(Snapper* obj, PointValue* point, int32_t* alignment)

@@ -38,23 +38,11 @@ using bench::Ms;
 using bench::Report;
 constexpr double kPi = 3.141592653589793;
 
-HDC gDc;
 PixWindowRec* gPx;
 constexpr int kWidth = 1000, kHeight = 800;
 
-void MakeCanvas()
-{
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = kWidth;
-    bi.bmiHeader.biHeight = -kHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    gDc = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    SelectObject(gDc, CreateDIBSection(gDc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    gPx = NewPixWindow(nullptr, nullptr, gDc, nullptr, 0);
-}
+// The view draws into it to the program's end.
+void MakeCanvas() { gPx = (new bench::MemoryCanvas(kWidth, kHeight))->Px(); }
 
 Graph* Shape(Snapper*) { return NewGRect(0, 0, 0.6, 0.4, nullptr); }
 
