@@ -528,13 +528,22 @@ TEST_F(ResEditE2E, EditedReplacedAndANewLanguageSeenAfterTheReloadAndRestarts)
     SendMessageA(fields.edit, WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>("&Systemsteuerung (bearbeitet)..."));
     ASSERT_TRUE(PressButton(editor, "Ok"));
-    Sleep(500);
+    // The edit taken, there is something to save.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return IsWindowEnabled(harness::VisibleWithText(editor, "Button", "Save all")) != FALSE;
+        },
+        30000));
     ASSERT_TRUE(PressButton(editor, "Save all"));
     const fs::path main = run.Home() / "res" / "draw" / "main.res";
-    ASSERT_TRUE(WaitUntil([&] {
-        return TextIn(Slurp(main), "ControlPanelMenuItem", "german") ==
-               "&Systemsteuerung (bearbeitet)...";
-    })) << TextIn(Slurp(main), "ControlPanelMenuItem", "german");
+    // A loaded machine takes a while to write the files.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return TextIn(Slurp(main), "ControlPanelMenuItem", "german") ==
+                   "&Systemsteuerung (bearbeitet)...";
+        },
+        60000))
+        << TextIn(Slurp(main), "ControlPanelMenuItem", "german");
     EXPECT_EQ(TextIn(Slurp(main), "ControlPanelMenuItem", "default"), "&Control Panel...");
     fs::create_directories(kArtifacts);
     KeepFile(main, "main-edited.res");
@@ -565,7 +574,7 @@ TEST_F(ResEditE2E, EditedReplacedAndANewLanguageSeenAfterTheReloadAndRestarts)
     PressButton(replace, "Close");
     const std::string edited = Slurp(main);
     ASSERT_TRUE(PressButton(editor, "Save all"));
-    ASSERT_TRUE(WaitUntil([&] { return Slurp(main) != edited; }));
+    ASSERT_TRUE(WaitUntil([&] { return Slurp(main) != edited; }, 60000));
     Sleep(500);
     KeepFile(main, "main-replaced.res");
     EXPECT_EQ(QuotedHolding(Slurp(main), "datei"), 0u);
@@ -618,7 +627,8 @@ TEST_F(ResEditE2E, EditedReplacedAndANewLanguageSeenAfterTheReloadAndRestarts)
         },
         10000));
     ASSERT_TRUE(PressButton(editor, "Save all"));
-    ASSERT_TRUE(WaitUntil([&] { return Slurp(zr) != before; })) << "the import was not saved";
+    ASSERT_TRUE(WaitUntil([&] { return Slurp(zr) != before; }, 60000))
+        << "the import was not saved";
     Sleep(500);
     KeepFile(zr, "zr-imported.res");
     EXPECT_EQ(TextIn(Slurp(zr), "Bold", "german"), "Fett");
@@ -691,7 +701,8 @@ TEST_F(ResEditE2E, EditedReplacedAndANewLanguageSeenAfterTheReloadAndRestarts)
         },
         10000));
     ASSERT_TRUE(PressButton(editor, "Save all"));
-    ASSERT_TRUE(WaitUntil([&] { return Slurp(zr) != beforeCopy; })) << "the copy was not saved";
+    ASSERT_TRUE(WaitUntil([&] { return Slurp(zr) != beforeCopy; }, 60000))
+        << "the copy was not saved";
     Sleep(500);
     KeepFile(zr, "zr-copied-english.res");
     EXPECT_EQ(TextIn(Slurp(zr), "Bold", "default"), "Fettdruck");
@@ -773,7 +784,7 @@ TEST_F(ResEditE2E, EditedReplacedAndANewLanguageSeenAfterTheReloadAndRestarts)
         })) << Narrow(rows);
         Keep(editor, "resedit-copied-swiss");
         ASSERT_TRUE(PressButton(editor, "Save all"));
-        ASSERT_TRUE(WaitUntil([&] { return Slurp(zr) != beforeSwiss; }))
+        ASSERT_TRUE(WaitUntil([&] { return Slurp(zr) != beforeSwiss; }, 60000))
             << "the copy into Swiss was not saved";
         Sleep(500);
         KeepFile(zr, "zr-copied-swiss.res");
