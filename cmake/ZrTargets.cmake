@@ -215,5 +215,6 @@ function(zr_test_groups target)
   endforeach()
   list(JOIN named ":" named)
   add_test(NAME ${target}_rest COMMAND ${target} ${ARG_ARGS} --gtest_filter=-${named})
-  set_tests_properties(${entries} ${target}_rest PROPERTIES TIMEOUT 600 ENVIRONMENT ZR_DESKTOP=1)
+  # Ten at a time on two cores, a long group takes half as long again as on a quiet machine.
+  set_tests_properties(${entries} ${target}_rest PROPERTIES TIMEOUT 900 ENVIRONMENT ZR_DESKTOP=1)
 endfunction()
