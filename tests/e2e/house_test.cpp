@@ -37,11 +37,15 @@ struct HouseTexts {
 const HouseTexts kHouseEnglish {&kEnglish, "House", "House defaults...", "Defaults", "Cancel"};
 const HouseTexts kHouseGerman {&kGerman, "Haus", "Haus-Vorgaben...", "Vorgaben", "Abbrechen"};
 
+// The window's picture once its paint has settled (a loaded machine paints late).
 void KeepHouse(HWND window, const std::string& name)
 {
     fs::create_directories("artifacts/house");
-    harness::SaveBmp(harness::CaptureWindow(window), "artifacts/house/" + name + ".bmp");
+    harness::SaveBmp(planner::Still(window, 60000), "artifacts/house/" + name + ".bmp");
 }
+
+// A loaded machine only takes longer: every wait of these scenarios is this long.
+constexpr DWORD kLong = 60000;
 
 bool ShowPage(Started& run, const char* entry)
 {
@@ -75,8 +79,8 @@ TEST(HouseE2E, ThePageSharesTheStepsAndOpensTheHouseDefaultsInEnglishAndGerman)
         planner::Keys({'1'});
         planner::Keys({'5'});
         planner::Keys({VK_RETURN});
-        Sleep(300);
-        EXPECT_EQ(harness::FieldText(fields[1]), "15");
+        EXPECT_TRUE(WaitUntil([&] { return harness::FieldText(fields[1]) == "15"; }, kLong))
+            << harness::FieldText(fields[1]);
         ASSERT_TRUE(ShowPage(run, t->language->page));
         EXPECT_TRUE(WaitUntil([&] {
             std::vector<HWND> shown = StepFields(planner::Toolbox(run.Window()));
@@ -87,11 +91,11 @@ TEST(HouseE2E, ThePageSharesTheStepsAndOpensTheHouseDefaultsInEnglishAndGerman)
         ASSERT_TRUE(WaitUntil(
             [&] { return (button = harness::ButtonWithText(toolbox, t->button)) != nullptr; }));
         harness::MouseClickCentre(button);
-        HWND dialog = WaitForShownPopup(run.Process().pid, t->title, 10000);
+        HWND dialog = WaitForShownPopup(run.Process().pid, t->title, kLong);
         ASSERT_NE(dialog, nullptr) << "the house defaults did not open";
         KeepHouse(dialog, std::string("house-defaults-") + t->language->name);
         EXPECT_TRUE(harness::ClickDialogButton(dialog, t->cancel));
-        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, kLong));
         EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
     }
 }
@@ -179,12 +183,10 @@ TEST(HouseE2E, AWindowSetIntoAWallLineInThreeClicksInEnglishAndGerman)
         page.Pick("Line");
         const POINT a = page.At(100, 300), b = page.At(500, 300);
         for (POINT q : {a, b}) {
-            planner::PointTo(q.x, q.y);
             planner::ClickAt(q);
         }
         planner::PointTo(nowhere.x, nowhere.y);
         planner::Keys({VK_ESCAPE});
-        Sleep(300);
         // The window entry of the house page, its tip with the house defaults' sizes.
         ASSERT_TRUE(ShowPage(page.Run(), t->page));
         HWND toolbox = planner::Toolbox(page.Run().Window());
@@ -193,7 +195,7 @@ TEST(HouseE2E, AWindowSetIntoAWallLineInThreeClicksInEnglishAndGerman)
         ASSERT_TRUE(WindowEntry(toolbox, &entry)) << "no window entry under its caption";
         planner::PointTo(entry.x, entry.y);
         std::string tip;
-        EXPECT_TRUE(WaitUntil([&] { return (tip = TipText()).rfind(t->info, 0) == 0; }))
+        EXPECT_TRUE(WaitUntil([&] { return (tip = TipText()).rfind(t->info, 0) == 0; }, kLong))
             << "the entry's tip: " << tip;
         EXPECT_EQ(Millimetres(tip, t->height), 1200) << tip;
         EXPECT_EQ(Millimetres(tip, t->elevation), 700) << tip;
@@ -203,22 +205,22 @@ TEST(HouseE2E, AWindowSetIntoAWallLineInThreeClicksInEnglishAndGerman)
         const POINT s = page.At(200, 300), e = page.At(360, 300), side = page.At(280, 340);
         planner::PointTo(page.At(300, 200).x, page.At(300, 200).y);
         for (POINT q : {s, e, side}) {
-            planner::PointTo(q.x, q.y);
             planner::ClickAt(q);
         }
         planner::PointTo(nowhere.x, nowhere.y);
         planner::Keys({VK_ESCAPE});
-        Sleep(300);
         // Picked within its outline: its sizes in the tip (or the status line).
         planner::ClickAt(POINT {side.x + 20, side.y - 20});
         std::string placed;
-        WaitUntil([&] {
-            placed = TipText();
-            if (placed.find(t->elevation) == std::string::npos)
-                placed = planner::StatusPartStartingWith(page.Run().Window(),
-                                                         page.Run().Process().pid, t->length);
-            return placed.find(t->elevation) != std::string::npos;
-        });
+        WaitUntil(
+            [&] {
+                placed = TipText();
+                if (placed.find(t->elevation) == std::string::npos)
+                    placed = planner::StatusPartStartingWith(page.Run().Window(),
+                                                             page.Run().Process().pid, t->length);
+                return placed.find(t->elevation) != std::string::npos;
+            },
+            kLong);
         KeepHouse(page.Run().Window(), std::string("window-placed-") + t->language->name);
         const double length = Millimetres(placed, t->length);
         const double depth = Millimetres(placed, t->depth);
@@ -229,14 +231,15 @@ TEST(HouseE2E, AWindowSetIntoAWallLineInThreeClicksInEnglishAndGerman)
         EXPECT_EQ(Millimetres(placed, t->height), 1200) << placed;
         EXPECT_EQ(Millimetres(placed, t->elevation), 700) << placed;
         planner::ClickAt(nowhere);
-        Sleep(300);
         // Its far face shows; Ctrl+Z takes the window away, Ctrl+Y brings it back.
         auto face = [&] { return RowInk(page, s.x + 10, e.x - 10, side.y); };
-        EXPECT_GT(face(), 0.8) << "the window's far face";
+        EXPECT_TRUE(WaitUntil([&] { return face() > 0.8; }, kLong))
+            << "the window's far face: " << face();
         planner::Keys({VK_CONTROL, 'Z'});
-        EXPECT_TRUE(WaitUntil([&] { return face() < 0.2; })) << "Ctrl+Z left the window";
+        EXPECT_TRUE(WaitUntil([&] { return face() < 0.2; }, kLong)) << "Ctrl+Z left the window";
         planner::Keys({VK_CONTROL, 'Y'});
-        EXPECT_TRUE(WaitUntil([&] { return face() > 0.8; })) << "Ctrl+Y did not bring it back";
+        EXPECT_TRUE(WaitUntil([&] { return face() > 0.8; }, kLong))
+            << "Ctrl+Y did not bring it back";
         KeepHouse(page.Run().Window(), std::string("window-redone-") + t->language->name);
         ASSERT_TRUE(page.SaveAs(fs::path("artifacts/house") /
                                 (std::string("window-") + t->language->name + ".zr")));
@@ -255,12 +258,10 @@ TEST(HouseE2E, EachKindOfWindowChosenInTheHouseDefaults)
     page.Pick("Line");
     const POINT a = page.At(60, 300), b = page.At(660, 300);
     for (POINT q : {a, b}) {
-        planner::PointTo(q.x, q.y);
         planner::ClickAt(q);
     }
     planner::PointTo(nowhere.x, nowhere.y);
     planner::Keys({VK_ESCAPE});
-    Sleep(300);
     ASSERT_TRUE(ShowPage(page.Run(), "House"));
     HWND toolbox = planner::Toolbox(page.Run().Window());
     ASSERT_NE(toolbox, nullptr);
@@ -280,43 +281,43 @@ TEST(HouseE2E, EachKindOfWindowChosenInTheHouseDefaults)
         }));
         // The page in front, as the user clicks into it.
         page.Run().Focus();
-        Sleep(300);
         harness::MouseClickCentre(button);
-        HWND dialog = WaitForShownPopup(page.Run().Process().pid, "Defaults", 10000);
+        HWND dialog = WaitForShownPopup(page.Run().Process().pid, "Defaults", kLong);
         ASSERT_NE(dialog, nullptr) << "the house defaults did not open";
         std::vector<HWND> tabs = spddialog::Shown(dialog, "SysTabControl32");
         ASSERT_FALSE(tabs.empty());
         ASSERT_TRUE(spddialog::ChooseTab(tabs[0], "Window")) << "no window tab";
         HWND list = nullptr;
         LRESULT item = -1;
-        ASSERT_TRUE(WaitUntil([&] {
-            for (HWND combo : spddialog::Shown(dialog, "ComboBox")) {
-                const std::vector<std::string> texts = pricelists::ListTexts(combo);
-                for (size_t i = 0; i < texts.size(); i++)
-                    if (texts[i] == k.label) {
-                        list = combo;
-                        item = LRESULT(i);
-                        return true;
-                    }
-            }
-            return false;
-        })) << "no list of window kinds";
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                for (HWND combo : spddialog::Shown(dialog, "ComboBox")) {
+                    const std::vector<std::string> texts = pricelists::ListTexts(combo);
+                    for (size_t i = 0; i < texts.size(); i++)
+                        if (texts[i] == k.label) {
+                            list = combo;
+                            item = LRESULT(i);
+                            return true;
+                        }
+                }
+                return false;
+            },
+            kLong))
+            << "no list of window kinds";
         pricelists::ChooseByKeys(list, item);
         EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), item);
         KeepHouse(dialog, std::string("kind-") + k.label);
         ASSERT_TRUE(spddialog::Click(dialog, "OK"));
-        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, kLong));
         planner::ClickAt(entry);
         const POINT s = page.At(k.x, 300), e = page.At(k.x + 100, 300);
         const POINT side = page.At(k.x + 50, 330);
         planner::PointTo(page.At(k.x, 200).x, page.At(k.x, 200).y);
         for (POINT q : {s, e, side}) {
-            planner::PointTo(q.x, q.y);
             planner::ClickAt(q);
         }
         planner::PointTo(nowhere.x, nowhere.y);
         planner::Keys({VK_ESCAPE});
-        Sleep(300);
     }
     KeepHouse(page.Run().Window(), "window-kinds");
     {
@@ -388,15 +389,12 @@ TEST(HouseE2E, ACurvedWindowInAnArcWallInEnglishAndGerman)
         page.Pick("Arc3P");
         const POINT f = page.At(300, 500), g = page.At(400, 400), h = page.At(500, 500);
         for (POINT q : {f, g}) {
-            planner::PointTo(q.x, q.y);
             planner::ClickAt(q);
         }
         planner::PointTo(h.x - 40, h.y - 30);
-        planner::PointTo(h.x, h.y);
         planner::ClickAt(h);
         planner::PointTo(nowhere.x, nowhere.y);
         planner::Keys({VK_ESCAPE});
-        Sleep(300);
         ASSERT_TRUE(ShowPage(page.Run(), t->page));
         HWND toolbox = planner::Toolbox(page.Run().Window());
         ASSERT_NE(toolbox, nullptr);
@@ -404,7 +402,7 @@ TEST(HouseE2E, ACurvedWindowInAnArcWallInEnglishAndGerman)
         ASSERT_TRUE(WindowEntryAt(toolbox, 1, &entry)) << "no curved window entry";
         planner::PointTo(entry.x, entry.y);
         std::string tip;
-        EXPECT_TRUE(WaitUntil([&] { return (tip = TipText()).rfind(t->info, 0) == 0; }))
+        EXPECT_TRUE(WaitUntil([&] { return (tip = TipText()).rfind(t->info, 0) == 0; }, kLong))
             << "the entry's tip: " << tip;
         EXPECT_EQ(Millimetres(tip, t->height), 1200) << tip;
         planner::ClickAt(entry);
@@ -412,28 +410,26 @@ TEST(HouseE2E, ACurvedWindowInAnArcWallInEnglishAndGerman)
         const POINT p1 = page.At(329, 429), p3 = page.At(471, 429), inner = page.At(400, 420);
         planner::PointTo(page.At(250, 350).x, page.At(250, 350).y);
         for (POINT q : {p1, g}) {
-            planner::PointTo(q.x, q.y);
             planner::ClickAt(q);
         }
         planner::PointTo(p3.x + 30, p3.y - 20);
-        planner::PointTo(p3.x, p3.y);
         planner::ClickAt(p3);
-        planner::PointTo(inner.x, inner.y);
         planner::ClickAt(inner);
         planner::PointTo(nowhere.x, nowhere.y);
         planner::Keys({VK_ESCAPE});
-        Sleep(300);
         KeepHouse(page.Run().Window(), std::string("curved-window-") + t->language->name);
         // Picked within its wall: its radius and thickness in the status line.
         planner::ClickAt(POINT {c.x, c.y - 90});
         std::string placed;
-        WaitUntil([&] {
-            placed = TipText();
-            if (placed.find(t->thickness) == std::string::npos)
-                placed = planner::StatusPartStartingWith(page.Run().Window(),
-                                                         page.Run().Process().pid, t->radius);
-            return placed.find(t->thickness) != std::string::npos;
-        });
+        WaitUntil(
+            [&] {
+                placed = TipText();
+                if (placed.find(t->thickness) == std::string::npos)
+                    placed = planner::StatusPartStartingWith(page.Run().Window(),
+                                                             page.Run().Process().pid, t->radius);
+                return placed.find(t->thickness) != std::string::npos;
+            },
+            kLong);
         KeepHouse(page.Run().Window(), std::string("curved-window-picked-") + t->language->name);
         const double radius = Millimetres(placed, t->radius);
         const double thickness = Millimetres(placed, t->thickness);
@@ -442,7 +438,6 @@ TEST(HouseE2E, ACurvedWindowInAnArcWallInEnglishAndGerman)
         EXPECT_NEAR(radius / thickness, 5, 0.4) << placed;
         EXPECT_EQ(Millimetres(placed, t->height), 1200) << placed;
         planner::ClickAt(nowhere);
-        Sleep(300);
         // Its far face shows across the top of the arc; Ctrl+Z takes it away, Ctrl+Y back.
         // (The fourth click may have snapped a few pixels off.)
         auto face = [&] {
@@ -451,11 +446,13 @@ TEST(HouseE2E, ACurvedWindowInAnArcWallInEnglishAndGerman)
                 most = std::max(most, RowInk(page, inner.x - 8, inner.x + 8, inner.y + dy));
             return most;
         };
-        EXPECT_GT(face(), 0.8) << "the window's far face";
+        EXPECT_TRUE(WaitUntil([&] { return face() > 0.8; }, kLong))
+            << "the window's far face: " << face();
         planner::Keys({VK_CONTROL, 'Z'});
-        EXPECT_TRUE(WaitUntil([&] { return face() < 0.2; })) << "Ctrl+Z left the window";
+        EXPECT_TRUE(WaitUntil([&] { return face() < 0.2; }, kLong)) << "Ctrl+Z left the window";
         planner::Keys({VK_CONTROL, 'Y'});
-        EXPECT_TRUE(WaitUntil([&] { return face() > 0.8; })) << "Ctrl+Y did not bring it back";
+        EXPECT_TRUE(WaitUntil([&] { return face() > 0.8; }, kLong))
+            << "Ctrl+Y did not bring it back";
         KeepHouse(page.Run().Window(), std::string("curved-window-redone-") + t->language->name);
         if (t == &kCurvedEnglish) {
             fs::create_directories("artifacts/house");
@@ -539,7 +536,6 @@ int BoxInk(PageRun& page, POINT a, POINT b)
 void Clicks(std::initializer_list<POINT> points)
 {
     for (POINT q : points) {
-        planner::PointTo(q.x, q.y);
         planner::ClickAt(q);
     }
 }
@@ -562,7 +558,6 @@ TEST(HouseE2E, DoorsAndGatesSetIntoAWallInEnglishAndGerman)
         Clicks({page.At(20, 300), page.At(580, 300)});
         planner::PointTo(page.At(600, 450).x, page.At(600, 450).y);
         planner::Keys({VK_ESCAPE});
-        Sleep(300);
         ASSERT_TRUE(ShowPage(page.Run(), t->page));
         HWND toolbox = planner::Toolbox(page.Run().Window());
         ASSERT_NE(toolbox, nullptr);
@@ -593,7 +588,7 @@ TEST(HouseE2E, DoorsAndGatesSetIntoAWallInEnglishAndGerman)
             ASSERT_TRUE(EntryUnder(toolbox, 4, i, &entries[i])) << "no entry " << i << " of doors";
         planner::PointTo(entries[0].x, entries[0].y);
         std::string tip;
-        EXPECT_TRUE(WaitUntil([&] { return (tip = TipText()).rfind(t->info, 0) == 0; }))
+        EXPECT_TRUE(WaitUntil([&] { return (tip = TipText()).rfind(t->info, 0) == 0; }, kLong))
             << "the door entry's tip: " << tip;
         EXPECT_EQ(Millimetres(tip, t->height), 2110) << tip;
         KeepHouse(page.Run().Window(), std::string("doors-page-") + t->language->name);
@@ -611,36 +606,35 @@ TEST(HouseE2E, DoorsAndGatesSetIntoAWallInEnglishAndGerman)
         for (const auto& o : openings) {
             planner::ClickAt(entries[o.entry]);
             for (POINT q : o.clicks) {
-                planner::PointTo(q.x, q.y);
                 planner::ClickAt(q);
             }
             planner::PointTo(nowhere.x, nowhere.y);
             planner::Keys({VK_ESCAPE});
-            Sleep(300);
         }
         planner::ClickAt(nowhere);
-        Sleep(300);
-        KeepHouse(page.Run().Window(), std::string("doors-placed-") + t->language->name);
         // Ctrl+Z takes the sliding door away, Ctrl+Y brings it back: its left jamb at 490.
         auto slideEnd = [&] { return ColumnInk(page, at(490, 0).x, at(0, 306).y, at(0, 324).y); };
-        EXPECT_GT(slideEnd(), 0.8) << "the sliding door";
+        EXPECT_TRUE(WaitUntil([&] { return slideEnd() > 0.8; }, kLong))
+            << "the sliding door: " << slideEnd();
+        KeepHouse(page.Run().Window(), std::string("doors-placed-") + t->language->name);
         planner::Keys({VK_CONTROL, 'Z'});
-        EXPECT_TRUE(WaitUntil([&] { return slideEnd() < 0.2; })) << "Ctrl+Z left the sliding door";
+        EXPECT_TRUE(WaitUntil([&] { return slideEnd() < 0.2; }, kLong))
+            << "Ctrl+Z left the sliding door";
         planner::Keys({VK_CONTROL, 'Y'});
-        EXPECT_TRUE(WaitUntil([&] { return slideEnd() > 0.8; })) << "Ctrl+Y did not bring it back";
+        EXPECT_TRUE(WaitUntil([&] { return slideEnd() > 0.8; }, kLong))
+            << "Ctrl+Y did not bring it back";
         KeepHouse(page.Run().Window(), std::string("doors-redone-") + t->language->name);
         // The door's leaf swung up: its line rises above the wall from the hinge.
-        EXPECT_GT(BoxInk(page, at(56, 225), at(80, 290)), 25) << "no leaf above the wall";
+        EXPECT_TRUE(WaitUntil([&] { return BoxInk(page, at(56, 225), at(80, 290)) > 25; }, kLong))
+            << "no leaf above the wall";
         // Its left jamb at 60; dragged 30 pixels along the wall, it stands at 90.
         auto jambInk = [&](int dx) {
             return ColumnInk(page, at(dx, 0).x, at(0, 306).y, at(0, 324).y);
         };
         EXPECT_GT(jambInk(60), 0.8) << "the door's jamb";
         planner::DragFromTo(at(95, 315), at(125, 315));
-        Sleep(500);
         planner::ClickAt(nowhere);
-        Sleep(300);
-        EXPECT_TRUE(WaitUntil([&] { return jambInk(90) > 0.8; }))
+        EXPECT_TRUE(WaitUntil([&] { return jambInk(90) > 0.8; }, kLong))
             << "the door did not slide along the wall";
         EXPECT_LT(jambInk(60), 0.2);
         KeepHouse(page.Run().Window(), std::string("doors-dragged-") + t->language->name);
@@ -651,52 +645,54 @@ TEST(HouseE2E, DoorsAndGatesSetIntoAWallInEnglishAndGerman)
             if (jambInk(dx) > 0.8) far0 = at(dx, 0).x;
         ASSERT_NE(far0, 0) << "no far jamb of the double door";
         planner::ClickAt(at(225, 315));
-        Sleep(500);
-        // The yellow handle marker at that end on the wall line, on the canvas as it stands now.
+        // The yellow handle marker at that end on the wall line, on the canvas as it stands now,
+        // once the choice shows its handles.
         POINT corner {far0, at(0, 300).y};
         {
-            const harness::Capture shot = harness::CaptureWindow(page.Run().Canvas());
             RECT c {};
             GetWindowRect(page.Run().Canvas(), &c);
             long sx = 0, sy = 0, n = 0;
-            for (int dy = -8; dy <= 8; dy++)
-                for (int dx = -10; dx <= 10; dx++) {
-                    const int x = corner.x - c.left + dx, y = corner.y - c.top + dy;
-                    if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
-                    const unsigned px = shot.pixels[size_t(y) * shot.width + x];
-                    if (((px >> 16) & 0xFF) > 200 && ((px >> 8) & 0xFF) > 150 &&
-                        (px & 0xFF) < 100) {
-                        sx += x;
-                        sy += y;
-                        n++;
-                    }
-                }
+            WaitUntil(
+                [&] {
+                    const harness::Capture shot = harness::CaptureWindow(page.Run().Canvas());
+                    sx = sy = n = 0;
+                    for (int dy = -8; dy <= 8; dy++)
+                        for (int dx = -10; dx <= 10; dx++) {
+                            const int x = corner.x - c.left + dx, y = corner.y - c.top + dy;
+                            if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+                            const unsigned px = shot.pixels[size_t(y) * shot.width + x];
+                            if (((px >> 16) & 0xFF) > 200 && ((px >> 8) & 0xFF) > 150 &&
+                                (px & 0xFF) < 100) {
+                                sx += x;
+                                sy += y;
+                                n++;
+                            }
+                        }
+                    return n > 0;
+                },
+                kLong);
             ASSERT_GT(n, 0) << "no handle at the double door's far end";
             corner = POINT {c.left + int(sx / n), c.top + int(sy / n)};
         }
         KeepHouse(page.Run().Window(), std::string("doors-selected-") + t->language->name);
         planner::ClickAt(corner);
-        Sleep(300);
         const POINT to {far0 + 30, at(0, 300).y};
-        planner::PointTo(to.x, to.y);
         planner::ClickAt(to);
-        Sleep(300);
         planner::ClickAt(nowhere);
-        Sleep(300);
         // The tool gives the door a width of its steps: the far jamb leaves its place.
         auto farJamb = [&] { return ColumnInk(page, far0, at(0, 306).y, at(0, 324).y); };
-        EXPECT_TRUE(WaitUntil([&] { return farJamb() < 0.2; }))
+        EXPECT_TRUE(WaitUntil([&] { return farJamb() < 0.2; }, kLong))
             << "the end did not move: " << farJamb();
         KeepHouse(page.Run().Window(), std::string("doors-stretched-") + t->language->name);
         // Ctrl+Z gives the double door its former end back, the door staying where it was
         // dragged; Ctrl+Y the stretched end.
         planner::Keys({VK_CONTROL, 'Z'});
-        EXPECT_TRUE(WaitUntil([&] { return farJamb() > 0.8; }))
+        EXPECT_TRUE(WaitUntil([&] { return farJamb() > 0.8; }, kLong))
             << "Ctrl+Z left the stretch: " << farJamb();
         EXPECT_GT(jambInk(90), 0.8) << "Ctrl+Z took back the drag as well";
         KeepHouse(page.Run().Window(), std::string("doors-stretch-undone-") + t->language->name);
         planner::Keys({VK_CONTROL, 'Y'});
-        EXPECT_TRUE(WaitUntil([&] { return farJamb() < 0.2; }))
+        EXPECT_TRUE(WaitUntil([&] { return farJamb() < 0.2; }, kLong))
             << "Ctrl+Y did not stretch it again: " << farJamb();
         const std::string name = std::string("doors-") + t->language->name;
         {
@@ -722,8 +718,11 @@ TEST(HouseE2E, DoorsAndGatesSetIntoAWallInEnglishAndGerman)
         SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
         ASSERT_TRUE(harness::ClickButton(dialog, "&Open") ||
                     harness::ClickButton(dialog, "\xd6&ffnen"));
-        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));
-        Sleep(1500);
+        EXPECT_TRUE(
+            WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, kLong));
+        // The drawing is read in before the program's loop answers again; its paint then settles
+        // (KeepHouse).
+        EXPECT_TRUE(planner::Answers(page.Run().Window(), kLong));
         KeepHouse(page.Run().Window(), std::string("doors-reopened-") + t->language->name);
         EXPECT_LT(farJamb(), 0.2) << "the reopened double door's end";
         EXPECT_GT(jambInk(180), 0.8) << "the reopened double door";
@@ -744,7 +743,6 @@ TEST(HouseE2E, EachKindOfDoorChosenInTheHouseDefaults)
     Clicks({page.At(20, 300), page.At(580, 300)});
     planner::PointTo(page.At(600, 450).x, page.At(600, 450).y);
     planner::Keys({VK_ESCAPE});
-    Sleep(300);
     ASSERT_TRUE(ShowPage(page.Run(), "House"));
     HWND toolbox = planner::Toolbox(page.Run().Window());
     ASSERT_NE(toolbox, nullptr);
@@ -769,31 +767,33 @@ TEST(HouseE2E, EachKindOfDoorChosenInTheHouseDefaults)
             return button != nullptr;
         }));
         page.Run().Focus();
-        Sleep(300);
         harness::MouseClickCentre(button);
-        HWND dialog = WaitForShownPopup(page.Run().Process().pid, "Defaults", 10000);
+        HWND dialog = WaitForShownPopup(page.Run().Process().pid, "Defaults", kLong);
         ASSERT_NE(dialog, nullptr) << "the house defaults did not open";
         std::vector<HWND> tabs = spddialog::Shown(dialog, "SysTabControl32");
         ASSERT_FALSE(tabs.empty());
         ASSERT_TRUE(spddialog::ChooseTab(tabs[0], "Door")) << "no door tab";
         HWND list = nullptr;
         LRESULT item = -1;
-        ASSERT_TRUE(WaitUntil([&] {
-            for (HWND combo : spddialog::Shown(dialog, "ComboBox")) {
-                const std::vector<std::string> texts = pricelists::ListTexts(combo);
-                for (size_t i = 0; i < texts.size(); i++)
-                    if (texts[i] == k.label) {
-                        list = combo;
-                        item = LRESULT(i);
-                        return true;
-                    }
-            }
-            return false;
-        })) << "no list of door kinds";
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                for (HWND combo : spddialog::Shown(dialog, "ComboBox")) {
+                    const std::vector<std::string> texts = pricelists::ListTexts(combo);
+                    for (size_t i = 0; i < texts.size(); i++)
+                        if (texts[i] == k.label) {
+                            list = combo;
+                            item = LRESULT(i);
+                            return true;
+                        }
+                }
+                return false;
+            },
+            kLong))
+            << "no list of door kinds";
         pricelists::ChooseByKeys(list, item);
         EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), item);
         ASSERT_TRUE(spddialog::Click(dialog, "OK"));
-        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, kLong));
         // The drawing starts right of the page as it stands now.
         RECT tb {};
         GetWindowRect(toolbox, &tb);
@@ -802,7 +802,6 @@ TEST(HouseE2E, EachKindOfDoorChosenInTheHouseDefaults)
         Clicks({at(k.x, 300), at(k.x + 80, 300), at(k.x + 40, 330), at(k.x + 4, 400)});
         planner::PointTo(nowhere.x, nowhere.y);
         planner::Keys({VK_ESCAPE});
-        Sleep(300);
     }
     KeepHouse(page.Run().Window(), "door-kinds");
     {

@@ -66,10 +66,55 @@ using plankit::Added;
 using plankit::Choose;
 using plankit::ComboText;
 using plankit::ComboWith;
-using plankit::Drop;
 using plankit::EditBeside;
 
 const fs::path kArtifacts = fs::absolute("artifacts/lamps");
+
+// A loaded machine only takes longer: the scenarios' waits are this long.
+constexpr DWORD kLong = 60000;
+
+// The canvas's picture once the program has answered and its paint has settled.
+harness::Capture Settled(HWND window, HWND canvas)
+{
+    planner::Answers(window, kLong);
+    return planner::Still(canvas, kLong);
+}
+
+// The box (screen) of what the plan shows changed since the picture, once two measures of the
+// settled plan agree and, when given, it is no longer the box the plan showed before the last
+// step (a loaded machine paints late); the last measure after the time.
+RECT AddedNow(HWND window, HWND canvas, const harness::Capture& before, const RECT& plan,
+              const RECT* was = nullptr)
+{
+    RECT added {}, last {-1, -1, -1, -1};
+    WaitUntil(
+        [&] {
+            Settled(window, canvas);
+            added = Added(canvas, before, plan);
+            const bool same = EqualRect(&added, &last) != 0;
+            last = added;
+            return same && added.right > added.left && (!was || !EqualRect(&added, was));
+        },
+        kLong);
+    return added;
+}
+RECT AddedNow(shipped::Run& run, const harness::Capture& before, const RECT& plan,
+              const RECT* was = nullptr)
+{
+    return AddedNow(run.Window(), run.Canvas(), before, plan, was);
+}
+
+// An entry of the page let go at the point (screen). The Escape that ends the tool goes through
+// the system's input behind the click: a key posted to the canvas would overtake a click still
+// queued on a loaded machine.
+void Drop(shipped::Run& run, POINT entry, POINT at)
+{
+    run.Focus();
+    planner::ClickAt(entry);
+    planner::PointTo(at.x - 20, at.y - 20);
+    planner::ClickAt(at);
+    planner::Keys({VK_ESCAPE});
+}
 
 void Keep(HWND window, const std::string& name)
 {
@@ -184,9 +229,10 @@ void TypeLength(HWND edit, double metres)
     std::snprintf(text, sizeof text, "%g", metres * factor);
     PostMessageA(edit, EM_SETSEL, 0, -1);
     harness::PostText(edit, text);
-    WaitUntil([&] { return FieldText(edit) == text; }, 3000);
+    WaitUntil([&] { return FieldText(edit) == text; }, kLong);
     PostMessageA(edit, WM_CHAR, '\t', 0);
-    Sleep(300);
+    // Taken: the field shows the length anew, with its unit.
+    WaitUntil([&] { return FieldText(edit) != text; }, kLong);
 }
 
 // The Spot entry on the row of the Spot rack's, right of it.
@@ -340,9 +386,7 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
 
     run.Focus();
     planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-    Sleep(200);
     planner::Keys({VK_CONTROL, 'Z'});
-    Sleep(300);
     expectLamp(saucer, "White", "60");
     expectLamp(second, "White", "60");
     Keep(run.Window(), "undone");
@@ -398,7 +442,7 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
                      rack.y + LONG(0.8 * ppm)};
     std::vector<POINT> spots;
     WaitUntil([&] { return (spots = SpotsIn(run.Canvas(), band, LONG(0.4 * ppm))).size() >= 3; },
-              5000);
+              kLong);
     ASSERT_EQ(spots.size(), 3u) << "the three spots do not stand apart on the rack";
     for (size_t i = 1; i < spots.size(); i++)
         EXPECT_GE(spots[i].x - spots[i - 1].x, LONG(0.12 * ppm) - 2)
@@ -426,24 +470,20 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     auto dropped = [&](POINT entry, POINT at, harness::Capture& before) {
         run.Focus();
         planner::ClickAt(corner);
-        Sleep(300);
-        before = harness::CaptureWindow(run.Canvas());
+        before = Settled(run.Window(), run.Canvas());
         Drop(run, entry, at);
         planner::ClickAt(corner);
-        Sleep(300);
-        return Added(run.Canvas(), before, plan);
+        return AddedNow(run, before, plan);
     };
     harness::Capture noTube;
     const RECT tube = dropped(run.Entry("Louvre fitting"), tubeAt, noTube);
     ASSERT_GT(tube.right - tube.left, LONG(ppm)) << "no louvre fitting in the plan";
     planner::ClickAt(POINT {(tube.left + tube.right) / 2, (tube.top + tube.bottom) / 2});
-    Sleep(300);
     const POINT grip {tube.right - 3, (tube.top + tube.bottom) / 2};
     planner::DragFromTo(grip, POINT {grip.x + LONG(0.5 * ppm), grip.y});
     planner::ClickAt(corner);
-    Sleep(300);
+    const RECT longer = AddedNow(run, noTube, plan, &tube);
     Keep(run.Window(), "tube-stretched");
-    const RECT longer = Added(run.Canvas(), noTube, plan);
     EXPECT_NEAR(double(longer.right - longer.left - (tube.right - tube.left)), 0.5 * ppm,
                 0.06 * ppm)
         << "the louvre fitting did not grow by half a metre";
@@ -624,8 +664,7 @@ TEST(LampsE2E, TheFullEditionsPhotoShowsTheEdgesMeasuredLightAndAShellOnATurnedW
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(box); }));
     run.Focus();
     planner::ClickAt(corner);
-    Sleep(300);
-    const RECT floor = Added(run.Canvas(), empty, plan);
+    const RECT floor = AddedNow(run, empty, plan, &small);
     const double ppm = (floor.right - floor.left) / 4.0;
     ASSERT_GT(ppm, 40) << "the floor is not 4 m wide";
     EXPECT_NEAR(double(floor.bottom - floor.top), 4 * ppm, 3) << "the floor is not 4 m deep";
@@ -640,8 +679,7 @@ TEST(LampsE2E, TheFullEditionsPhotoShowsTheEdgesMeasuredLightAndAShellOnATurnedW
     const harness::Capture noEdge = harness::CaptureWindow(run.Canvas());
     Drop(run, run.Entry("Edge"), at(0, 0));
     planner::ClickAt(corner);
-    Sleep(300);
-    const RECT edge = Added(run.Canvas(), noEdge, plan);
+    const RECT edge = AddedNow(run, noEdge, plan);
     EXPECT_NEAR(double(edge.right - edge.left), 1.35 * ppm, 4) << "no Edge 1.35 m long";
     const POINT housing = at(0, 0.12);
     HWND dialog = OpenDialog(run, housing);
@@ -692,9 +730,7 @@ TEST(LampsE2E, TheFullEditionsPhotoShowsTheEdgesMeasuredLightAndAShellOnATurnedW
     run.Focus();
     planner::ClickAt(corner);
     planner::ClickAt(housing);
-    Sleep(300);
     planner::Keys({VK_DELETE});
-    Sleep(500);
     const double wx = -0.44 + 0.75;  // the wall's middle line
     // The wall toolbox's first showing in the full edition says what it draws; Continue keeps it.
     ASSERT_TRUE(run.Menu('S', {"Walls"}));
@@ -705,17 +741,15 @@ TEST(LampsE2E, TheFullEditionsPhotoShowsTheEdgesMeasuredLightAndAShellOnATurnedW
     ASSERT_TRUE(WaitUntil([&] { return !run.Captions("Wall").empty(); }))
         << "System > Walls shows no Wall";
     run.Focus();
-    const harness::Capture noWall = harness::CaptureWindow(run.Canvas());
+    const harness::Capture noWall = Settled(run.Window(), run.Canvas());
     // The page draws walls of its chosen length, 1200 mm, and thickness, 95 mm.
     const POINT from = at(wx, -0.6), to = at(wx, 0.6);
     planner::ClickAt(run.Entry("Wall"));
     planner::PointTo(from.x, from.y);
-    Sleep(300);
     Keep(run.Window(), "wall-pointed");
     planner::DragFromTo(from, to);
     planner::Keys({VK_ESCAPE});
-    Sleep(300);
-    const RECT wall = Added(run.Canvas(), noWall, plan);
+    const RECT wall = AddedNow(run, noWall, plan);
     Keep(run.Window(), "wall-drawn");
     // Its ink across its length, whichever step of the page's angle it took.
     const double across =
@@ -723,13 +757,12 @@ TEST(LampsE2E, TheFullEditionsPhotoShowsTheEdgesMeasuredLightAndAShellOnATurnedW
     EXPECT_GT(across, 1.1 * ppm) << "no wall 1.2 m long";
     EXPECT_LT(across, 1.35 * ppm) << "no wall 1.2 m long";
     ASSERT_TRUE(run.ShowPage({"Lights"}, "Wall shell"));
-    const harness::Capture noShell = harness::CaptureWindow(run.Canvas());
+    const harness::Capture noShell = Settled(run.Window(), run.Canvas());
     // Let go 5 cm in front of the wall's face.
     const POINT shellAt = at(wx - 0.0475 - 0.05, 0);
     Drop(run, run.Entry("Wall shell"), shellAt);
     planner::ClickAt(corner);
-    Sleep(300);
-    const RECT shell = Added(run.Canvas(), noShell, plan);
+    const RECT shell = AddedNow(run, noShell, plan);
     ASSERT_GT(shell.right - shell.left, 5) << "no wall shell in the plan";
     Keep(run.Window(), "wall-plan");
     dialog =
@@ -787,7 +820,6 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
             planner::PointTo(from.x, from.y);
             planner::DragFromTo(from, to);
             planner::Keys({VK_ESCAPE});
-            Sleep(300);
         };
         // A room of four walls, 450 by 350 pixels (about 6 by 4.6 m at 1:50), drawn round from its
         // upper left corner: each wall started just past the last one's end and dragged to the next
@@ -807,8 +839,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
         auto repainted = [&] {
             RedrawWindow(run.Canvas(), nullptr, nullptr,
                          RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-            Sleep(500);
-            return harness::CaptureWindow(run.Canvas());
+            return Settled(run.Window(), run.Canvas());
         };
         auto dark = [&](const harness::Capture& shot, LONG x, LONG y) {
             const unsigned c = shot.At(x - window.left, y - window.top);
@@ -870,22 +901,20 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
         const harness::Capture noRack = repainted();
         Drop(run, rackEntry, rack);
         planner::ClickAt(corner);
-        Sleep(300);
-        const RECT firstRack = Added(run.Canvas(), noRack, plan);
+        const RECT firstRack = AddedNow(run, noRack, plan);
         EXPECT_NEAR(double(firstRack.right - firstRack.left), 2.5 * roomPpm, 0.1 * roomPpm)
             << "no spot rack 2.5 m long in the plan";
         Drop(run, rackEntry, POINT {rack.x + LONG(2.5 * roomPpm), rack.y});
         for (int i = 0; i < 3; i++)
             Drop(run, spotEntry, POINT {rack.x + LONG(1.25 * roomPpm), rack.y});
         planner::ClickAt(corner);
-        Sleep(300);
         Keep(run.Window(), "design-racks");
         const RECT band {rack.x - 10, rack.y - LONG(0.8 * roomPpm), rack.x + LONG(5.2 * roomPpm),
                          rack.y + LONG(0.8 * roomPpm)};
         std::vector<POINT> spots;
         WaitUntil(
             [&] { return (spots = SpotsIn(run.Canvas(), band, LONG(0.4 * roomPpm))).size() >= 3; },
-            5000);
+            kLong);
         ASSERT_EQ(spots.size(), 3u) << "the three spots do not stand apart on the rack";
         for (size_t i = 1; i < spots.size(); i++)
             EXPECT_GE(spots[i].x - spots[i - 1].x, LONG(0.12 * roomPpm) - 2)
@@ -898,21 +927,17 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
         // Nothing selected before the plan is looked at: the dialogs' double clicks chose a spot.
         run.Focus();
         planner::ClickAt(corner);
-        Sleep(300);
         const harness::Capture noTube = repainted();
         Drop(run, run.Entry("Louvre fitting"), POINT {a.x + 260, a.y + 130});
         planner::ClickAt(corner);
-        Sleep(300);
-        const RECT tube = Added(run.Canvas(), noTube, plan);
+        const RECT tube = AddedNow(run, noTube, plan);
         ASSERT_NEAR(double(tube.right - tube.left), 1.25 * roomPpm, 0.1 * roomPpm)
             << "no louvre fitting 1.25 m long in the plan";
         planner::ClickAt(POINT {(tube.left + tube.right) / 2, (tube.top + tube.bottom) / 2});
-        Sleep(300);
         const POINT grip {tube.right - 3, (tube.top + tube.bottom) / 2};
         planner::DragFromTo(grip, POINT {grip.x + LONG(0.5 * roomPpm), grip.y});
         planner::ClickAt(corner);
-        Sleep(300);
-        const RECT longer = Added(run.Canvas(), noTube, plan);
+        const RECT longer = AddedNow(run, noTube, plan, &tube);
         EXPECT_NEAR(double(longer.right - longer.left - (tube.right - tube.left)), 0.5 * roomPpm,
                     0.06 * roomPpm)
             << "the louvre fitting did not grow by half a metre";
@@ -926,8 +951,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
         const harness::Capture noSink = repainted();
         Drop(run, run.Entry("Sink"), sinkAt);
         planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-        Sleep(300);
-        const RECT sink = Added(run.Canvas(), noSink, plan);
+        const RECT sink = AddedNow(run, noSink, plan);
         ASSERT_GT(sink.right - sink.left, 10) << "no sink cabinet in the plan";
         const double ppm = (sink.right - sink.left) / 0.8;
         // A drawer cabinet let go just behind the sink turns its back to the sink's and stays on
@@ -939,8 +963,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
         const harness::Capture noBack = repainted();
         Drop(run, drawers, behindAt);
         planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-        Sleep(300);
-        const RECT back = Added(run.Canvas(), noBack, plan);
+        const RECT back = AddedNow(run, noBack, plan);
         ASSERT_GT(back.right - back.left, 10) << "no drawer cabinet behind the sink";
         EXPECT_NEAR(double(back.bottom), double(sink.top), 3) << "not back to back with the sink";
         EXPECT_NEAR(double(back.right - back.left), 0.6 * ppm, 3);
@@ -949,7 +972,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
         const harness::Capture oneBack = repainted();
         Drop(run, drawers, behindAt);
         planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-        const RECT refused = Added(run.Canvas(), oneBack, plan);
+        const RECT refused = AddedNow(run, oneBack, plan);
         Keep(run.Window(), "design-full-line");
         ASSERT_GT(refused.right - refused.left, 10)
             << "the second drawer cabinet is not in the plan";
@@ -958,7 +981,6 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
         EXPECT_FALSE(onLine) << "a second cabinet was snapped to the full line";
         run.Focus();
         planner::Keys({VK_CONTROL, 'Z'});
-        Sleep(300);
         planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
         EXPECT_TRUE(WaitUntil(
             [&] {
@@ -970,7 +992,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
                             return false;
                 return true;
             },
-            5000))
+            kLong))
             << "undo does not take the refused cabinet away";
         // The corner cabinet taken to the sink's free end shows its inner form in front of the
         // run's line (0.1 m in front of the sink's back) and its outer twin behind it; let go
@@ -981,8 +1003,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
         const RECT beside {sink.right - 2, sink.top - LONG(0.3 * ppm), sink.right + LONG(0.9 * ppm),
                            sink.bottom + LONG(0.3 * ppm)};
         auto besideNow = [&] {
-            Sleep(400);
-            const harness::Capture now = harness::CaptureWindow(run.Canvas());
+            const harness::Capture now = Settled(run.Window(), run.Canvas());
             std::vector<uint32_t> out;
             for (LONG y = beside.top; y < beside.bottom; y++)
                 for (LONG x = beside.left; x < beside.right; x++)
@@ -990,20 +1011,22 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
             return out;
         };
         run.Focus();
+        const std::vector<uint32_t> bareSide = besideNow();
+        const RECT withoutCorner = AddedNow(run, noSink, plan);
         planner::ClickAt(run.Entry("Corner"));
         planner::PointTo(frontAt.x - 20, frontAt.y);
         planner::PointTo(frontAt.x, frontAt.y);
-        const std::vector<uint32_t> innerForm = besideNow();
+        // Each form looked at once the cabinet following the pointer shows anew there.
+        std::vector<uint32_t> innerForm, outerForm;
+        WaitUntil([&] { return (innerForm = besideNow()) != bareSide; }, kLong);
         planner::PointTo(cornerAt.x, cornerAt.y);
-        const std::vector<uint32_t> outerForm = besideNow();
+        WaitUntil([&] { return (outerForm = besideNow()) != innerForm; }, kLong);
         Keep(run.Window(), "design-corner-outer");
         EXPECT_NE(innerForm, outerForm) << "behind the run the corner cabinet keeps its inner form";
         planner::ClickAt(cornerAt);
-        harness::PostKey(run.Canvas(), VK_ESCAPE);
-        Sleep(300);
+        planner::Keys({VK_ESCAPE});
         planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-        Sleep(300);
-        const RECT kitchen = Added(run.Canvas(), noSink, plan);
+        const RECT kitchen = AddedNow(run, noSink, plan, &withoutCorner);
         EXPECT_GT(kitchen.right - sink.right, LONG(0.5 * ppm))
             << "no corner cabinet beside the sink";
         Keep(run.Window(), "design-kitchen");
@@ -1077,11 +1100,9 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
         fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "std" / "samples" /
                           "kitchen.zr",
                       sample);
-        ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
-        Sleep(1000);
+        ASSERT_TRUE(mainwin::NewDrawing(run.Process(), run.Window(), kLong));
         const harness::Capture blank = repainted();
         ASSERT_TRUE(run.Open(sample)) << "the sample kitchen did not open";
-        Sleep(1000);
         repainted();
         // The room's outline, 4.2 m wide, from x 6 and y 0.6; the door cabinet ends the run at 8.6.
         const RECT room = Added(run.Canvas(), blank, plan);
@@ -1128,7 +1149,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
                         n++;
             return n;
         };
-        EXPECT_TRUE(WaitUntil([&] { return differs() > 0; }, 5000))
+        EXPECT_TRUE(WaitUntil([&] { return differs() > 0; }, kLong))
             << "the knob handles do not show in the plan";
         Keep(run.Window(), "sample-kitchen-knobs");
         dialog = material();
@@ -1138,8 +1159,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
         Close(dialog);
         run.Focus();
         planner::Keys({VK_CONTROL, 'Z'});
-        Sleep(300);
-        EXPECT_TRUE(WaitUntil([&] { return differs() == 0; }, 5000))
+        EXPECT_TRUE(WaitUntil([&] { return differs() == 0; }, kLong))
             << "one undo does not give the bar handles back";
         Keep(run.Window(), "sample-kitchen-undone");
         // The hob with four zones for the door cabinet alone: its plan changes (its doors give way
@@ -1168,7 +1188,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
                             n++;
                 return n;
             };
-            EXPECT_TRUE(WaitUntil([&] { return changedIn(cabinet) > 20; }, 5000))
+            EXPECT_TRUE(WaitUntil([&] { return changedIn(cabinet) > 20; }, kLong))
                 << "the hob does not show on the door cabinet";
             Keep(run.Window(), "sample-kitchen-hob");
             dialog = material();
@@ -1181,13 +1201,12 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
             const POINT outline {room.left, room.top + LONG(2.5 * samplePpm)};
             planner::PointTo(outline.x, outline.y);
             harness::MouseClickAt(outline.x, outline.y);
-            EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(ok); }, 5000))
+            EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(ok); }, kLong))
                 << "the dialog stays enabled for the room's outline";
             HWND cancel = harness::VisibleWithText(dialog, "Button", "Cancel");
             EXPECT_TRUE(cancel && IsWindowEnabled(cancel)) << "Cancel is greyed too";
             Close(dialog);
             planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-            Sleep(300);
         }
         // The two appliances from the Kitchen page, let go in the room's free floor: each 0.6 m
         // wide in the plan.
@@ -1200,8 +1219,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
             Drop(run, entry,
                  POINT {room.left + LONG(dx * samplePpm), room.top + LONG(dy * samplePpm)});
             planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-            Sleep(300);
-            const RECT added = Added(run.Canvas(), before, plan);
+            const RECT added = AddedNow(run, before, plan);
             EXPECT_NEAR(double(added.right - added.left), 0.6 * samplePpm, 4)
                 << "no appliance of 0.6 m in the plan";
         }
@@ -1361,8 +1379,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     const RECT fullPlan = full.Plan();
     const harness::Capture fullEmpty = harness::CaptureWindow(full.Canvas());
     ASSERT_TRUE(full.Open(reopened)) << "the full edition did not open the lamps' plan";
-    Sleep(1000);
-    const RECT shown = Added(full.Canvas(), fullEmpty, fullPlan);
+    const RECT shown = AddedNow(full, fullEmpty, fullPlan);
     ASSERT_GT(shown.right - shown.left, 100) << "the lamps' plan does not show";
     const double k = double(shown.right - shown.left) / double(drawn.right - drawn.left);
     auto there = [&](POINT p) {
@@ -1455,25 +1472,23 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     GetWindowRect(toolbox, &box);
     plan.left = std::max(plan.left, box.right + 1);
     const POINT corner {plan.right - 10, plan.bottom - 10};
+    auto settled = [&] { return Settled(run.Window(), run.Canvas()); };
     auto drop = [&](POINT from, POINT at) {
-        const harness::Capture before = harness::CaptureWindow(run.Canvas());
+        const harness::Capture before = settled();
         run.Focus();
         planner::ClickAt(from);
         planner::PointTo(at.x - 20, at.y - 20);
-        planner::PointTo(at.x, at.y);
         planner::ClickAt(at);
-        harness::PostKey(run.Canvas(), VK_ESCAPE);
-        Sleep(300);
+        planner::Keys({VK_ESCAPE});
         planner::ClickAt(corner);
-        Sleep(300);
-        return Added(run.Canvas(), before, plan);
+        return AddedNow(run.Window(), run.Canvas(), before, plan);
     };
     const POINT sinkEntry = entry("Sp\xfcle"), hobEntry = entry("Kochfeld"),
                 wallEntry = entry("Eine T\xfcr");
     ASSERT_GE(sinkEntry.x, 0) << "the Kitchen page shows no sink cabinet";
     ASSERT_GE(hobEntry.x, 0) << "the Kitchen page shows no hob cabinet";
     ASSERT_GE(wallEntry.x, 0) << "the Kitchen page shows no wall cabinet";
-    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    const harness::Capture empty = settled();
     const POINT sinkAt {(plan.left + plan.right) / 2 - 100, (plan.top + plan.bottom) / 2};
     const RECT sink = drop(sinkEntry, sinkAt);
     ASSERT_GT(sink.right - sink.left, 10) << "no sink cabinet in the plan";
@@ -1536,15 +1551,13 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
         EXPECT_NE(harness::VisibleWithText(dialog, "Static", "Anwenden auf"), nullptr)
             << "the Material dialog is not in German";
         EXPECT_NE(ComboWith(dialog, "Sp\xfcle"), nullptr) << "no sink in the worktop list";
-        Sleep(500);  // its rows painted
-        harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/lamps/material-german.bmp");
+        harness::SaveBmp(planner::Still(dialog, kLong), "artifacts/lamps/material-german.bmp");
         Close(dialog);
         planner::ClickAt(corner);
-        Sleep(300);
     }
 
     // The wall cabinet deleted takes its lights along; one undo brings all three back.
-    const harness::Capture lit = harness::CaptureWindow(run.Canvas());
+    const harness::Capture lit = settled();
     RECT window {};
     GetWindowRect(run.Canvas(), &window);
     auto changed = [&](const RECT& r) {
@@ -1565,17 +1578,14 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     ASSERT_GE(onWall.x, 0) << "the lights cover the wall cabinet's corners";
     run.Focus();
     planner::ClickAt(onWall);
-    Sleep(300);
     planner::Keys({VK_DELETE});
-    Sleep(300);
     planner::ClickAt(corner);
-    EXPECT_TRUE(WaitUntil([&] { return changed(spot) > 0 && changed(bar) > 0; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return changed(spot) > 0 && changed(bar) > 0; }, kLong))
         << "the lights stay when their wall cabinet is deleted";
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-deleted.bmp");
     planner::Keys({VK_CONTROL, 'Z'});
-    Sleep(300);
     planner::ClickAt(corner);
-    EXPECT_TRUE(WaitUntil([&] { return changed(spot) == 0 && changed(bar) == 0; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return changed(spot) == 0 && changed(bar) == 0; }, kLong))
         << "undo does not bring the lights back as they were";
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-undone.bmp");
 
@@ -1602,8 +1612,7 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     const RECT beside {hob.right - 2, hob.top - LONG(0.3 * ppm), hob.right + LONG(0.9 * ppm),
                        hob.bottom + LONG(0.3 * ppm)};
     auto picture = [&] {
-        Sleep(400);
-        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        const harness::Capture now = settled();
         std::vector<uint32_t> out;
         for (LONG y = beside.top; y < beside.bottom; y++)
             for (LONG x = beside.left; x < beside.right; x++)
@@ -1613,25 +1622,25 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     const LONG cornerX = hob.right + LONG(0.3 * ppm);
     const POINT front {cornerX, hob.bottom + LONG(0.2 * ppm)},
         behind {cornerX, hob.top - LONG(0.2 * ppm)};
-    const harness::Capture before = harness::CaptureWindow(run.Canvas());
+    const harness::Capture before = settled();
+    const std::vector<uint32_t> bareBeside = picture();
     run.Focus();
     planner::ClickAt(cornerEntry);
     planner::PointTo(front.x - 20, front.y);
     planner::PointTo(front.x, front.y);
-    const std::vector<uint32_t> inFront = picture();
+    // Each place looked at once the cabinet following the pointer shows anew there.
+    std::vector<uint32_t> inFront, outer, inFrontAgain;
+    WaitUntil([&] { return (inFront = picture()) != bareBeside; }, kLong);
     planner::PointTo(behind.x, behind.y);
-    const std::vector<uint32_t> outer = picture();
+    WaitUntil([&] { return (outer = picture()) != inFront; }, kLong);
     planner::PointTo(front.x, front.y);
-    const std::vector<uint32_t> inFrontAgain = picture();
+    WaitUntil([&] { return (inFrontAgain = picture()) != outer; }, kLong);
     EXPECT_NE(inFront, outer) << "the corner cabinet shows the same behind the run as in front";
     EXPECT_EQ(inFront, inFrontAgain) << "in front of the run again it is not the inner corner";
-    planner::PointTo(behind.x, behind.y);
-    Sleep(300);
     planner::ClickAt(behind);
-    harness::PostKey(run.Canvas(), VK_ESCAPE);
-    Sleep(300);
+    planner::Keys({VK_ESCAPE});
     planner::ClickAt(corner);
-    const RECT placed = Added(run.Canvas(), before, plan);
+    const RECT placed = AddedNow(run.Window(), run.Canvas(), before, plan);
     EXPECT_NEAR(double(placed.left), double(hob.right), 3) << "the corner is not beside the hob";
     EXPECT_NEAR(double(placed.top), double(hob.top), 3);
     EXPECT_GT(placed.right - placed.left, LONG(0.5 * ppm));
@@ -1641,36 +1650,29 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     const std::vector<uint32_t> withCorner = picture();
     run.Focus();
     planner::Keys({VK_CONTROL, 'Z'});
-    Sleep(300);
     planner::ClickAt(corner);
     std::vector<uint32_t> without;
     for (LONG y = beside.top; y < beside.bottom; y++)
         for (LONG x = beside.left; x < beside.right; x++)
             without.push_back(before.At(x - window.left, y - window.top));
-    EXPECT_TRUE(WaitUntil([&] { return picture() == without; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return picture() == without; }, kLong))
         << "undo does not take the corner cabinet away";
     planner::ClickAt(cornerEntry);
     planner::PointTo(behind.x - 20, behind.y);
-    planner::PointTo(behind.x, behind.y);
-    Sleep(300);
     planner::ClickAt(behind);
-    harness::PostKey(run.Canvas(), VK_ESCAPE);
-    Sleep(300);
+    planner::Keys({VK_ESCAPE});
     planner::ClickAt(corner);
-    EXPECT_TRUE(WaitUntil([&] { return picture() == withCorner; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return picture() == withCorner; }, kLong))
         << "the corner cabinet let go again is not the outer twin beside the hob";
 
     // The hob stretched by its right handle 0.2 m wider: the corner cabinet beside it moves
     // along, the run's left end stays.
-    const RECT runBefore = Added(run.Canvas(), empty, plan);
+    const RECT runBefore = AddedNow(run.Window(), run.Canvas(), empty, plan);
     planner::ClickAt(POINT {(hob.left + hob.right) / 2, (hob.top + hob.bottom) / 2});
-    Sleep(300);
     const POINT grip {hob.right - 2, (hob.top + hob.bottom) / 2};
     planner::DragFromTo(grip, POINT {grip.x + LONG(0.2 * ppm), grip.y});
-    Sleep(300);
     planner::ClickAt(corner);
-    Sleep(300);
-    const RECT runAfter = Added(run.Canvas(), empty, plan);
+    const RECT runAfter = AddedNow(run.Window(), run.Canvas(), empty, plan, &runBefore);
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-stretched.bmp");
     EXPECT_NEAR(double(runAfter.right - runBefore.right), 0.2 * ppm, 0.04 * ppm)
         << "the corner cabinet did not follow the stretched hob";
@@ -1695,27 +1697,23 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     };
     const POINT wallCornerEntry = entryLeftmost("H\xe4ngeecke");
     ASSERT_GE(wallCornerEntry.x, 0) << "the Kitchen page shows no wall corner cabinet";
-    const harness::Capture noFloorCorner = harness::CaptureWindow(run.Canvas());
+    const harness::Capture noFloorCorner = settled();
     const POINT ahead {sink.left - LONG(0.3 * ppm), sink.top + LONG(0.45 * ppm)},
         back {sink.left - LONG(0.3 * ppm), sink.top - LONG(0.3 * ppm)};
     run.Focus();
     planner::ClickAt(cornerEntry);
     planner::PointTo(ahead.x - 20, ahead.y);
-    planner::PointTo(ahead.x, ahead.y);
-    Sleep(300);
     planner::ClickAt(ahead);
-    harness::PostKey(run.Canvas(), VK_ESCAPE);
-    Sleep(300);
+    planner::Keys({VK_ESCAPE});
     planner::ClickAt(corner);
-    const RECT floorCorner = Added(run.Canvas(), noFloorCorner, plan);
+    const RECT floorCorner = AddedNow(run.Window(), run.Canvas(), noFloorCorner, plan);
     ASSERT_GT(floorCorner.right - floorCorner.left, LONG(0.5 * ppm)) << "no floor corner cabinet";
     EXPECT_NEAR(double(floorCorner.right), double(sink.left), 3)
         << "the floor corner cabinet is not at the sink's end";
     const RECT over {floorCorner.left - 4, floorCorner.top - LONG(0.3 * ppm), sink.left + 2,
                      floorCorner.bottom + LONG(0.3 * ppm)};
     auto overPicture = [&] {
-        Sleep(400);
-        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        const harness::Capture now = settled();
         std::vector<uint32_t> out;
         for (LONG y = over.top; y < over.bottom; y++)
             for (LONG x = over.left; x < over.right; x++)
@@ -1726,15 +1724,16 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     planner::ClickAt(wallCornerEntry);
     planner::PointTo(ahead.x - 20, ahead.y);
     planner::PointTo(ahead.x, ahead.y);
-    const std::vector<uint32_t> wallAhead = overPicture();
+    std::vector<uint32_t> wallAhead, wallBack;
+    WaitUntil([&] { return (wallAhead = overPicture()) != bare; }, kLong);
     planner::PointTo(back.x, back.y);
-    const std::vector<uint32_t> wallBack = overPicture();
+    wallBack = overPicture();
     EXPECT_NE(wallAhead, bare) << "no wall corner cabinet over the floor corner";
     EXPECT_EQ(wallAhead, wallBack) << "over the inner floor corner the wall corner turned outer";
     planner::ClickAt(back);
-    harness::PostKey(run.Canvas(), VK_ESCAPE);
-    Sleep(300);
+    planner::Keys({VK_ESCAPE});
     planner::ClickAt(corner);
+    settled();
     harness::SaveBmp(harness::CaptureWindow(run.Window()),
                      "artifacts/lamps/kitchen-wallcorner.bmp");
     // A tall cabinet from the page, let go on its own: 0.6 m wide and deep.

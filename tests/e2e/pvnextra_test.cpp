@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ namespace fs = std::filesystem;
 const fs::path kArtifacts = fs::absolute("artifacts/pvnextra");
 constexpr const char kTitle[] = "Lamp, barrel and tree";
 
+// A loaded machine only takes longer: the scenario's waits are this long.
+constexpr DWORD kLong = 60000;
+
 void Keep(HWND window, const std::string& name)
 {
     shipped::Run::Keep(window, kArtifacts / (name + ".bmp"));
@@ -48,7 +52,7 @@ HWND OpenFor(shipped::Run& run, POINT at)
             continue;
         }
         planner::Keys({VK_RETURN});
-        if (HWND dialog = WaitForShownPopup(run.Process().pid, kTitle)) return dialog;
+        if (HWND dialog = WaitForShownPopup(run.Process().pid, kTitle, kLong)) return dialog;
     }
     return nullptr;
 }
@@ -75,20 +79,23 @@ void Type(HWND dialog, HWND field, const std::string& text)
     harness::MouseClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     SendMessageA(field, EM_SETSEL, 0, -1);
     harness::PostText(field, text);
-    Sleep(300);
+    WaitUntil([&] { return harness::FieldText(field) == text; }, kLong);
 }
 
-bool Press(HWND dialog, const char* button)
+bool Shown(HWND dialog) { return IsWindow(dialog) && IsWindowVisible(dialog); }
+
+// The button clicked, then waited for what it does: the dialog gone, unless the condition given
+// tells it has been taken.
+bool Press(HWND dialog, const char* button, const std::function<bool()>& taken = nullptr)
 {
     HWND b = harness::VisibleWithText(dialog, "Button", button);
     if (!b) return false;
     SetForegroundWindow(dialog);
     harness::MouseClickCentre(b);
-    Sleep(500);
+    const std::function<bool()> gone = [&] { return !Shown(dialog); };
+    WaitUntil(taken ? taken : gone, kLong);
     return true;
 }
-
-bool Shown(HWND dialog) { return IsWindow(dialog) && IsWindowVisible(dialog); }
 
 TEST(PavonexExtraE2E, TheLampTreeAndBarrelTakeTheirSizesFromTheirDialogInDravikDesign)
 {
@@ -135,7 +142,8 @@ TEST(PavonexExtraE2E, TheLampTreeAndBarrelTakeTheirSizesFromTheirDialogInDravikD
     ASSERT_EQ(fields.size(), 2u);
     EXPECT_FALSE(IsWindowEnabled(fields[0])) << "a tree has no radius to set";
     Type(dialog, fields[1], "300");
-    ASSERT_TRUE(Press(dialog, "Use"));
+    // Use taken: the field shows the height the tree took.
+    ASSERT_TRUE(Press(dialog, "Use", [&] { return harness::FieldText(fields[1]) != "300"; }));
     EXPECT_TRUE(Shown(dialog)) << "Use closed the dialog";
     Keep(dialog, "tree-used");
     ASSERT_TRUE(Press(dialog, "Cancel"));
@@ -160,7 +168,7 @@ TEST(PavonexExtraE2E, TheLampTreeAndBarrelTakeTheirSizesFromTheirDialogInDravikD
     run.Focus();
     planner::ClickAt(POINT {plan.left + 400, plan.top + 500});
     planner::Keys({VK_ESCAPE});
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(fields[1]); }))
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(fields[1]); }, kLong))
         << "the height stays open with nothing chosen";
     HWND ok = harness::VisibleWithText(dialog, "Button", "OK");
     HWND cancel = harness::VisibleWithText(dialog, "Button", "Cancel");
@@ -169,7 +177,6 @@ TEST(PavonexExtraE2E, TheLampTreeAndBarrelTakeTheirSizesFromTheirDialogInDravikD
     EXPECT_FALSE(IsWindowEnabled(ok));
     EXPECT_TRUE(IsWindowEnabled(cancel));
     SetForegroundWindow(dialog);
-    Sleep(300);
     Keep(dialog, "nothing-chosen");
     ASSERT_TRUE(Press(dialog, "Cancel"));
     EXPECT_TRUE(WaitUntil([&] { return !Shown(dialog); }));

@@ -21,20 +21,24 @@ using namespace spdpage;
 
 namespace {
 
-void Escape()
-{
-    planner::Keys({VK_ESCAPE});
-    Sleep(300);
-}
+// The keys and clicks reach the program in the order given: what follows them waits only for
+// what it looks at.
+void Escape() { planner::Keys({VK_ESCAPE}); }
 
 void Clicks(std::initializer_list<POINT> points)
 {
     for (POINT p : points) {
-        planner::PointTo(p.x, p.y);
-        Sleep(250);
         planner::ClickAt(p);
-        Sleep(350);
     }
+}
+
+// The window kept as a picture once the program has taken what came before and its paint has
+// settled.
+void Shot(PageRun& page, const std::string& name)
+{
+    planner::Answers(page.Run().Window());
+    planner::Still(page.Run().Window(), 60000);
+    Keep(page.Run().Window(), name);
 }
 
 bool InkNear(PageRun& page, POINT p, int reach)
@@ -66,7 +70,6 @@ TEST(SpdAnglesE2E, ABayMeasuredWithBothAngleToolsAndAChainAlongAWall)
             const POINT w0 = page.At(100, 460), w1 = page.At(500, 460);
             for (const auto& wall : {std::pair {a, b}, std::pair {b, c}, std::pair {w0, w1}}) {
                 page.Pick("Line");
-                Sleep(400);
                 Clicks({wall.first, wall.second});
                 planner::PointTo(nowhere.x, nowhere.y);
                 Escape();
@@ -75,100 +78,98 @@ TEST(SpdAnglesE2E, ABayMeasuredWithBothAngleToolsAndAChainAlongAWall)
             // A round wall: its centre, then a point of its outline.
             const POINT centre = page.At(560, 330), west = page.At(510, 330);
             page.Pick("CircleR");
-            Sleep(400);
             Clicks({centre, west});
             planner::PointTo(nowhere.x, nowhere.y);
             Escape();
 
             ASSERT_TRUE(page.OpenHouse());
-            Keep(page.Run().Window(), "angles-house-page-" + name);
+            Shot(page, "angles-house-page-" + name);
 
             // The angle tool: the vertex on the bay's corner, a point on each wall, the arc inside.
             page.Pick("AngleMeasure");
-            Sleep(400);
             Clicks({b, page.At(230, 250), page.At(400, 185), page.At(290, 215)});
             planner::PointTo(nowhere.x, nowhere.y);
             Escape();
-            EXPECT_TRUE(InkNear(page, page.At(290, 215), 8)) << "the angle's arc";
-            Keep(page.Run().Window(), "angles-angle-" + name);
+            EXPECT_TRUE(WaitUntil([&] { return InkNear(page, page.At(290, 215), 8); }, 60000))
+                << "the angle's arc";
+            Shot(page, "angles-angle-" + name);
 
             // The two-step tool: the first wall, the second, the arc on the same side further out.
             page.Pick("TwoStepAngleMeasure");
-            Sleep(400);
             Clicks({page.At(180, 250), page.At(435, 152), page.At(250, 180)});
             planner::PointTo(nowhere.x, nowhere.y);
             Escape();
-            Keep(page.Run().Window(), "angles-twostep-" + name);
+            Shot(page, "angles-twostep-" + name);
 
             // The radius measure: onto the round wall's outline, then the leader out to the left.
             page.Pick("RadiusMeasure");
-            Sleep(400);
             Clicks({west, page.At(455, 300)});
             planner::PointTo(nowhere.x, nowhere.y);
             Escape();
-            Keep(page.Run().Window(), "angles-radius-" + name);
+            Shot(page, "angles-radius-" + name);
 
             // A chain along the third wall: start, first end, the line's offset, the total's side,
             // then one click for each further member.
             page.Pick("ContinuousMeasure");
-            Sleep(400);
             Clicks({w0, page.At(220, 460), page.At(160, 510), page.At(220, 520), page.At(360, 460),
                     w1});
             planner::PointTo(nowhere.x, nowhere.y);
             Escape();
-            Keep(page.Run().Window(), "angles-chain-" + name);
-            EXPECT_TRUE(InkNear(page, page.At(290, 510), 12)) << "the chain's line";
+            Shot(page, "angles-chain-" + name);
+            EXPECT_TRUE(WaitUntil([&] { return InkNear(page, page.At(290, 510), 12); }, 60000))
+                << "the chain's line";
 
             ASSERT_TRUE(page.SaveAs(kArtifacts / ("angles-chain-" + name + ".zr")));
 
             // The middle member chosen on its line, its end dragged 40 pixels on along the line:
             // the successor keeps its far end, the totals follow.
             planner::ClickAt(page.At(290, 510));
-            Sleep(400);
             planner::DragFromTo(page.At(360, 510), page.At(400, 510));
             planner::PointTo(nowhere.x, nowhere.y);
-            Sleep(400);
-            Keep(page.Run().Window(), "angles-stretched-" + name);
+            Shot(page, "angles-stretched-" + name);
 
             // Ctrl+Z puts the chain back as it was drawn (saved so), Ctrl+Y stretches it again.
             planner::ClickAt(nowhere);
             planner::Keys({VK_CONTROL, 'Z'});
-            Sleep(500);
             ASSERT_TRUE(page.SaveAs(kArtifacts / ("angles-undone-" + name + ".zr")));
             planner::ClickAt(nowhere);
             planner::Keys({VK_CONTROL, 'Y'});
-            Sleep(500);
             ASSERT_TRUE(page.SaveAs(saved));
             EXPECT_TRUE(fs::exists(saved));
-            Keep(page.Run().Window(), "angles-saved-" + name);
+            Shot(page, "angles-saved-" + name);
 
             // The last member's total, written across the line below its end: chosen on its line,
             // the total's handle (the marker beside the total's far end) dragged well off the
             // line frees it there, led to from the line's end.
             planner::ClickAt(page.At(430, 510));
-            Sleep(400);
-            Keep(page.Run().Window(), "angles-total-chosen-" + name);
-            const harness::Capture shot = harness::CaptureWindow(page.Run().Canvas());
-            // The total's marker: the yellow square below the line beside the last end.
+            // The total's marker: the yellow square below the line beside the last end, once the
+            // choice shows its handles.
             long sx = 0, sy = 0, n = 0;
-            for (int y = w1.y + 60; y < w1.y + 220; y++)
-                for (int x = w1.x - 12; x <= w1.x + 40; x++) {
-                    const int cx = x - page.Canvas().left, cy = y - page.Canvas().top;
-                    if (cx < 0 || cy < 0 || cx >= shot.width || cy >= shot.height) continue;
-                    const unsigned px = shot.pixels[size_t(cy) * shot.width + cx];
-                    if (((px >> 16) & 0xFF) >= 0xC0 && ((px >> 8) & 0xFF) >= 0x90 &&
-                        (px & 0xFF) < 0x60) {
-                        sx += x;
-                        sy += y;
-                        n++;
-                    }
-                }
+            WaitUntil(
+                [&] {
+                    const harness::Capture shot = harness::CaptureWindow(page.Run().Canvas());
+                    sx = sy = n = 0;
+                    for (int y = w1.y + 60; y < w1.y + 220; y++)
+                        for (int x = w1.x - 12; x <= w1.x + 40; x++) {
+                            const int cx = x - page.Canvas().left, cy = y - page.Canvas().top;
+                            if (cx < 0 || cy < 0 || cx >= shot.width || cy >= shot.height) continue;
+                            const unsigned px = shot.pixels[size_t(cy) * shot.width + cx];
+                            if (((px >> 16) & 0xFF) >= 0xC0 && ((px >> 8) & 0xFF) >= 0x90 &&
+                                (px & 0xFF) < 0x60) {
+                                sx += x;
+                                sy += y;
+                                n++;
+                            }
+                        }
+                    return n > 0;
+                },
+                60000);
+            Shot(page, "angles-total-chosen-" + name);
             ASSERT_GT(n, 0) << "no handle of the total below the chain's end";
             const POINT handle {LONG(sx / n), LONG(sy / n)};
             planner::DragFromTo(handle, page.At(430, 620));
             planner::PointTo(nowhere.x, nowhere.y);
-            Sleep(400);
-            Keep(page.Run().Window(), "angles-total-freed-" + name);
+            Shot(page, "angles-total-freed-" + name);
             ASSERT_TRUE(page.SaveAs(kArtifacts / ("angles-total-" + name + ".zr")));
             EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
         }
@@ -177,7 +178,8 @@ TEST(SpdAnglesE2E, ABayMeasuredWithBothAngleToolsAndAChainAlongAWall)
         PageRun again(*language, harness::Edition::Design,
                       {harness::ToWinPath(fs::absolute(saved).string())});
         ASSERT_TRUE(again.Open());
-        Sleep(500);
+        planner::Answers(again.Run().Window());
+        planner::Still(again.Run().Window(), 60000);
         Keep(again.Run().Window(), "angles-reopened-" + name);
         ASSERT_TRUE(again.SaveAs(kArtifacts / ("angles-reopened-" + name + ".zr")));
         EXPECT_EQ(harness::CloseAndWait(again.Run().Process(), again.Run().Window()), 0u);

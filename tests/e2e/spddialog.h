@@ -95,7 +95,7 @@ inline bool ChooseTab(HWND tabs, const std::string& label)
                 if (found.empty()) found = harness::FindText(shot, label, false, face);
             return !found.empty();
         },
-        5000);
+        30000);
     if (found.empty()) return false;
     const RECT text = *std::min_element(found.begin(), found.end(),
                                         [](const RECT& a, const RECT& b) { return a.top < b.top; });
