@@ -20,6 +20,9 @@
 
 namespace {
 
+// What a loaded machine may take to show the outcome of a step.
+constexpr DWORD kSlow = 60000;
+
 constexpr double kPi = 3.141592653589793;
 constexpr double kLengthStep = 0.05;     // the page's length step, 5 cm
 constexpr double kAngleStep = kPi / 12;  // its angle step, 15 degrees
@@ -98,9 +101,8 @@ protected:
     void Draw(const char* entry, POINT from, POINT to)
     {
         planner::ClickAt(entries_.at(entry));
-        planner::DragFromTo(from, to);
+        planner::DragTaken(from, to);
         harness::PostKey(canvas_, VK_ESCAPE);
-        Sleep(300);
     }
 
     // A point of the screen in the canvas's pixels, where the report and the pictures are.
@@ -154,17 +156,20 @@ TEST_F(DrawHandlesE2E, ALineIsStretchedByItsEndAndTurnedAboutItsMiddle)
     const double drawn = Nearest(150 / ppm_, kLengthStep);
     const POINT start = Local(a);
 
-    planner::ClickAt(POINT {a.x + 60, a.y});
+    planner::ClickTaken(POINT {a.x + 60, a.y});
     const POINT grip {a.x + LONG(drawn * ppm_) - 4, a.y};
-    planner::DragFromTo(grip, POINT {grip.x + 80, grip.y});
+    planner::DragTaken(grip, POINT {grip.x + 80, grip.y});
     // The end goes where the pointer went, to the nearest length step.
     const double length = Nearest((grip.x + 80 - a.x) / ppm_, kLengthStep);
     ASSERT_GT(length, drawn + 0.9);
     // Drawn on to its new end, the part it grew by; nothing beyond.
     const double reach = start.x + length * ppm_;
-    harness::Capture stretched = harness::CaptureWhen(canvas_, [&](const harness::Capture& c) {
-        return planner::InkIn(c, Around(reach - 12, start.y, 2)) > 0;
-    });
+    harness::Capture stretched = harness::CaptureWhen(
+        canvas_,
+        [&](const harness::Capture& c) {
+            return planner::InkIn(c, Around(reach - 12, start.y, 2)) > 0;
+        },
+        kSlow);
     Keep("line-stretched");
     EXPECT_GT(planner::InkIn(stretched, Around(start.x + drawn * ppm_ + 30, start.y, 2)), 0u)
         << "the line did not grow";
@@ -173,28 +178,31 @@ TEST_F(DrawHandlesE2E, ALineIsStretchedByItsEndAndTurnedAboutItsMiddle)
     const RECT grown = Around(reach - 12, start.y, 2);
     planner::Keys({VK_CONTROL, 'Z'});
     harness::Capture undone = harness::CaptureWhen(
-        canvas_, [&](const harness::Capture& c) { return planner::InkIn(c, grown) == 0; });
+        canvas_, [&](const harness::Capture& c) { return planner::InkIn(c, grown) == 0; }, kSlow);
     Keep("line-stretch-undone");
     EXPECT_EQ(planner::InkIn(undone, grown), 0u) << "Ctrl+Z left the line stretched";
     EXPECT_GT(planner::InkIn(undone, Around(start.x + drawn * ppm_ - 12, start.y, 2)), 0u)
         << "Ctrl+Z did not give the drawn line back";
     planner::Keys({VK_CONTROL, 'Y'});
     harness::Capture redone = harness::CaptureWhen(
-        canvas_, [&](const harness::Capture& c) { return planner::InkIn(c, grown) > 0; });
+        canvas_, [&](const harness::Capture& c) { return planner::InkIn(c, grown) > 0; }, kSlow);
     EXPECT_GT(planner::InkIn(redone, grown), 0u) << "Ctrl+Y did not stretch the line again";
 
     // Its right end, pulled 70 pixels up, turns it about its middle (the redo left it unmarked).
-    planner::ClickAt(POINT {a.x + 60, a.y});
+    planner::ClickTaken(POINT {a.x + 60, a.y});
     const POINT newGrip {a.x + LONG(length * ppm_) - 4, a.y};
-    planner::DragFromTo(newGrip, POINT {newGrip.x, newGrip.y - 70});
+    planner::DragTaken(newGrip, POINT {newGrip.x, newGrip.y - 70});
     const double half = length * ppm_ / 2;
     const double mx = start.x + half, my = start.y;
     const double turned = Nearest(std::atan2(70.0, newGrip.x - a.x - half), kAngleStep);
     ASSERT_NEAR(turned, kPi / 6, 1e-9);  // 33 degrees to the pointer: the 30-degree step
-    harness::Capture shot = harness::CaptureWhen(canvas_, [&](const harness::Capture& c) {
-        return planner::InkIn(c, Around(mx + half / 2 * std::cos(turned),
-                                        my - half / 2 * std::sin(turned))) > 0;
-    });
+    harness::Capture shot = harness::CaptureWhen(
+        canvas_,
+        [&](const harness::Capture& c) {
+            return planner::InkIn(c, Around(mx + half / 2 * std::cos(turned),
+                                            my - half / 2 * std::sin(turned))) > 0;
+        },
+        kSlow);
     Keep("line-turned");
     EXPECT_GT(planner::InkIn(
                   shot, Around(mx + half / 2 * std::cos(turned), my - half / 2 * std::sin(turned))),
@@ -222,7 +230,7 @@ TEST_F(DrawHandlesE2E, AShakeAcrossTheLineLetsItsEndFollowThePointer)
     Draw("Line", a, POINT {a.x + 150, a.y});
     const double drawn = Nearest(150 / ppm_, kLengthStep);
     const POINT start = Local(a);
-    planner::ClickAt(POINT {a.x + 60, a.y});
+    planner::ClickTaken(POINT {a.x + 60, a.y});
 
     const POINT end {a.x + LONG(drawn * ppm_) - 4, a.y};
     const POINT target {a.x + 173, a.y - 100};  // 200 pixels away, 30 degrees up
@@ -256,7 +264,7 @@ TEST_F(DrawHandlesE2E, AShakeAcrossTheLineLetsItsEndFollowThePointer)
     }
     Keep("line-shaken-held");
     harness::SendMouseAt(target.x, target.y, MOUSEEVENTF_LEFTUP);
-    Sleep(300);
+    planner::WaitForRelease(target, 60000);
     ASSERT_TRUE(follows) << "the shake did not let the line turn";
     harness::PostKey(canvas_, VK_ESCAPE);
     Keep("line-shaken");
@@ -290,19 +298,18 @@ TEST_F(DrawHandlesE2E, LinesHungOnACirclesAttachesFollowItsStretch)
         planner::ClickAt(entries_.at("Line"));
         planner::PointTo(at.x, at.y + side * 30);
         planner::PointTo(at.x, at.y + side * 6);
-        planner::DragFromTo(POINT {at.x, at.y + side * 6}, POINT {at.x, at.y + side * 100});
+        planner::DragTaken(POINT {at.x, at.y + side * 6}, POINT {at.x, at.y + side * 100});
         harness::PostKey(canvas_, VK_ESCAPE);
-        Sleep(300);
     }
     Keep("circle-lines");
 
     // The circle clicked on its outline, away from its attaches, then its right handle pulled
     // 61 pixels right.
     const double r0 = d / 2;
-    planner::ClickAt(POINT {p.x + LONG(std::lround(r0 + r0 * std::cos(0.35))),
-                            p.y - LONG(std::lround(r0 * std::sin(0.35)))});
+    planner::ClickTaken(POINT {p.x + LONG(std::lround(r0 + r0 * std::cos(0.35))),
+                               p.y - LONG(std::lround(r0 * std::sin(0.35)))});
     const POINT grip {p.x + LONG(d) - 4, p.y};
-    planner::DragFromTo(grip, POINT {grip.x + 61, grip.y});
+    planner::DragTaken(grip, POINT {grip.x + 61, grip.y});
     harness::PostKey(canvas_, VK_ESCAPE);
     // Its diameter goes to where the pointer went, to the nearest length step.
     const double r = Nearest((grip.x + 61 - p.x) / ppm_, kLengthStep) * ppm_ / 2;
@@ -310,11 +317,14 @@ TEST_F(DrawHandlesE2E, LinesHungOnACirclesAttachesFollowItsStretch)
     const POINT left = Local(p);
     const double cx = left.x + r, cy = left.y;
     // Both lines' starts are on the grown circle's lower and upper points.
-    harness::Capture shot = harness::CaptureWhen(canvas_, [&](const harness::Capture& c) {
-        return planner::InkIn(c, Around(cx, cy + r + 40, 2)) > 0 &&
-               planner::InkIn(c, Around(cx, cy - r - 40, 2)) > 0 &&
-               planner::InkIn(c, Around(left.x + r0, cy + r0 + 40, 2)) == 0;
-    });
+    harness::Capture shot = harness::CaptureWhen(
+        canvas_,
+        [&](const harness::Capture& c) {
+            return planner::InkIn(c, Around(cx, cy + r + 40, 2)) > 0 &&
+                   planner::InkIn(c, Around(cx, cy - r - 40, 2)) > 0 &&
+                   planner::InkIn(c, Around(left.x + r0, cy + r0 + 40, 2)) == 0;
+        },
+        kSlow);
     Keep("circle-stretched");
     EXPECT_GT(planner::InkIn(shot, Around(cx, cy + r + 40, 2)), 0u) << "no line below";
     EXPECT_GT(planner::InkIn(shot, Around(cx, cy - r - 40, 2)), 0u) << "no line above";
@@ -331,17 +341,23 @@ TEST_F(DrawHandlesE2E, LinesHungOnACirclesAttachesFollowItsStretch)
     // The circle's right point, where it was drawn and where the stretch took it.
     const RECT before = Around(left.x + 2 * r0, cy, 2), after = Around(left.x + 2 * r, cy, 2);
     planner::Keys({VK_CONTROL, 'Z'});
-    harness::Capture undone = harness::CaptureWhen(canvas_, [&](const harness::Capture& c) {
-        return linesAt(left.x + r0, r0)(c) && planner::InkIn(c, after) == 0;
-    });
+    harness::Capture undone = harness::CaptureWhen(
+        canvas_,
+        [&](const harness::Capture& c) {
+            return linesAt(left.x + r0, r0)(c) && planner::InkIn(c, after) == 0;
+        },
+        kSlow);
     Keep("circle-undone");
     EXPECT_TRUE(linesAt(left.x + r0, r0)(undone)) << "Ctrl+Z left the lines where they went";
     EXPECT_EQ(planner::InkIn(undone, after), 0u) << "Ctrl+Z left the circle stretched";
     EXPECT_GT(planner::InkIn(undone, before), 0u) << "Ctrl+Z did not give the circle back";
     planner::Keys({VK_CONTROL, 'Y'});
-    harness::Capture redone = harness::CaptureWhen(canvas_, [&](const harness::Capture& c) {
-        return linesAt(cx, r)(c) && planner::InkIn(c, after) > 0;
-    });
+    harness::Capture redone = harness::CaptureWhen(
+        canvas_,
+        [&](const harness::Capture& c) {
+            return linesAt(cx, r)(c) && planner::InkIn(c, after) > 0;
+        },
+        kSlow);
     EXPECT_TRUE(linesAt(cx, r)(redone)) << "Ctrl+Y did not carry the lines again";
     EXPECT_GT(planner::InkIn(redone, after), 0u) << "Ctrl+Y did not stretch the circle again";
 

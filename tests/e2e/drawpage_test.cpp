@@ -20,6 +20,9 @@ using namespace mainwin;
 
 namespace {
 
+// What a loaded machine may take to show the outcome of a step.
+constexpr DWORD kSlow = 60000;
+
 struct Language {
     const char* name;
     std::string prefs;
@@ -109,17 +112,10 @@ size_t StrayPixels(HWND canvas, RECT r, const std::string& name)
 {
     // What the program still draws late (a loaded machine) settles first: a trace left for good
     // stays in every picture and is still found by the repaint below.
-    harness::Capture before = harness::CaptureWindow(canvas);
-    for (int i = 0; i < 20; i++) {
-        Sleep(150);
-        harness::Capture again = harness::CaptureWindow(canvas);
-        if (again.pixels == before.pixels) break;
-        before = std::move(again);
-    }
+    planner::Answers(canvas);
+    const harness::Capture before = planner::Painted(canvas);
     RedrawWindow(canvas, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    SendMessageTimeoutA(canvas, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 3000, nullptr);
-    Sleep(500);
-    const harness::Capture after = harness::CaptureWindow(canvas);
+    const harness::Capture after = planner::Painted(canvas);
     std::filesystem::create_directories("artifacts");
     harness::SaveBmp(before, "artifacts/" + name + "-drawn.bmp");
     harness::SaveBmp(after, "artifacts/" + name + "-repainted.bmp");
@@ -166,14 +162,14 @@ TEST(DrawPageE2E, TheSystemMenuShowsThePageAfterItsNotice)
         toolbox = OpenPage(run, language);
         ASSERT_NE(toolbox, nullptr) << "the page or its notice did not come";
         harness::Capture page = harness::CaptureWhen(
-            toolbox, [&](const harness::Capture& c) { return NewInk(standard, c) > 300; });
+            toolbox, [&](const harness::Capture& c) { return NewInk(standard, c) > 300; }, kSlow);
         EXPECT_GT(NewInk(standard, page), 300u) << "the page shows nothing of its own";
         // Its captions and choices are painted between the rows of entries: the five captions
         // with their choices, the rows of entries and the measures' and connectors' captions.
-        const harness::Capture settled =
-            planner::PageOf(harness::CaptureWhen(toolbox, [](const harness::Capture& c) {
-                return InkRows(planner::PageOf(c)).size() >= 10;
-            }));
+        const harness::Capture settled = planner::PageOf(harness::CaptureWhen(
+            toolbox,
+            [](const harness::Capture& c) { return InkRows(planner::PageOf(c)).size() >= 10; },
+            kSlow));
         EXPECT_GE(InkRows(settled).size(), 10u)
             << "captions or choices missing: " << ::testing::PrintToString(InkRows(settled));
         std::filesystem::create_directories("artifacts");
@@ -192,7 +188,7 @@ TEST(DrawPageE2E, ARectangleIsDrawnWithTheMouseUndoneAndRedone)
     HWND toolbox = OpenPage(run, kLanguages[0]);
     ASSERT_NE(toolbox, nullptr);
     harness::Capture page = harness::CaptureWhen(
-        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
+        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; }, kSlow);
     const POINT icon = RectangleIcon(page);
     ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
     RECT tb {};
@@ -203,15 +199,15 @@ TEST(DrawPageE2E, ARectangleIsDrawnWithTheMouseUndoneAndRedone)
     GetWindowRect(run.Canvas(), &canvas);
     const POINT from {tb.right + 150, canvas.top + 150};
     const POINT to {from.x + 160, from.y + 100};
-    planner::DragFromTo(from, to);
+    planner::DragTaken(from, to);
     harness::PostKey(run.Canvas(), VK_ESCAPE);
     // The outline's pixels, seen in the canvas's picture.
     const RECT box {from.x - canvas.left - 8, from.y - canvas.top - 8, to.x - canvas.left + 8,
                     to.y - canvas.top + 8};
     auto inkNow = [&](bool wanted) {
-        harness::Capture c = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& p) {
-            return (InkIn(p, box) > 200) == wanted;
-        });
+        harness::Capture c = harness::CaptureWhen(
+            run.Canvas(),
+            [&](const harness::Capture& p) { return (InkIn(p, box) > 200) == wanted; }, kSlow);
         return InkIn(c, box);
     };
     EXPECT_GT(inkNow(true), 200u) << "no rectangle where the mouse drew it";
@@ -219,9 +215,9 @@ TEST(DrawPageE2E, ARectangleIsDrawnWithTheMouseUndoneAndRedone)
     // while dragging are gone with the release.
     const RECT right {tb.right - canvas.left + 2, 2, canvas.right - canvas.left - 3,
                       canvas.bottom - canvas.top - 3};
-    harness::Capture drawn = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
-        return InkIn(c, right) - InkIn(c, box) < 20;
-    });
+    harness::Capture drawn = harness::CaptureWhen(
+        run.Canvas(),
+        [&](const harness::Capture& c) { return InkIn(c, right) - InkIn(c, box) < 20; }, kSlow);
     EXPECT_LT(InkIn(drawn, right) - InkIn(drawn, box), 20u)
         << "something is left beside the rectangle";
     // Nothing on the screen that a repaint of the drawing would not show: the stretch marker
@@ -284,7 +280,7 @@ TEST(DrawPageE2E, EachShapeIsDrawnFromThePage)
     HWND toolbox = OpenPage(run, kLanguages[0]);
     ASSERT_NE(toolbox, nullptr);
     harness::Capture page = harness::CaptureWhen(
-        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
+        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; }, kSlow);
     const POINT icon = RectangleIcon(page);
     ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
     RECT tb {}, canvas {};
@@ -298,10 +294,10 @@ TEST(DrawPageE2E, EachShapeIsDrawnFromThePage)
         const RECT cell {
             std::min(from.x, to.x) - canvas.left - 30, std::min(from.y, to.y) - canvas.top - 30,
             std::max(from.x, to.x) - canvas.left + 30, std::max(from.y, to.y) - canvas.top + 30};
-        planner::DragFromTo(from, to);
+        planner::DragTaken(from, to);
         harness::PostKey(run.Canvas(), VK_ESCAPE);
         harness::Capture drawn = harness::CaptureWhen(
-            run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, cell) > 60; });
+            run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, cell) > 60; }, kSlow);
         EXPECT_GT(InkIn(drawn, cell), 60u) << "nothing drawn where the mouse went";
         if (shape.radial) {
             // Pulled 80 pixels out along the handle from its centre: a quarter of a circle about
@@ -337,7 +333,7 @@ TEST(DrawPageE2E, EachShapeIsDrawnFromThePage)
             std::min(from.x, to.x) - canvas.left - 30, std::min(from.y, to.y) - canvas.top - 30,
             std::max(from.x, to.x) - canvas.left + 30, std::max(from.y, to.y) - canvas.top + 30};
         harness::Capture c = harness::CaptureWhen(
-            reopened, [&](const harness::Capture& p) { return InkIn(p, cell) > 60; });
+            reopened, [&](const harness::Capture& p) { return InkIn(p, cell) > 60; }, kSlow);
         EXPECT_GT(InkIn(c, cell), 60u) << "the shape is not where it was saved";
     }
     harness::SaveBmp(harness::CaptureWindow(window), "artifacts/drawpage-shapes-reopened.bmp");
@@ -362,7 +358,7 @@ struct TwoRectangles {
             return false;
         }
         harness::Capture page = harness::CaptureWhen(
-            toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
+            toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; }, kSlow);
         icon = RectangleIcon(page);
         if (icon.x < 0) {
             ADD_FAILURE() << "no rectangle entry on the page";
@@ -374,9 +370,8 @@ struct TwoRectangles {
         b = POINT {a.x + 250, a.y};
         for (POINT at : {a, b}) {
             Entry(0, 0);
-            planner::DragFromTo(at, POINT {at.x + 120, at.y + 80});
+            planner::DragTaken(at, POINT {at.x + 120, at.y + 80});
             harness::PostKey(run.Canvas(), VK_ESCAPE);
-            Sleep(300);
         }
         return true;
     }
@@ -391,8 +386,8 @@ struct TwoRectangles {
     void MoveSecondDown(int pixels) const
     {
         const POINT grip {b.x + 30, b.y};
-        planner::ClickAt(grip);
-        planner::DragFromTo(grip, POINT {grip.x, grip.y + pixels});
+        planner::ClickTaken(grip);
+        planner::DragTaken(grip, POINT {grip.x, grip.y + pixels});
     }
 };
 
@@ -412,8 +407,8 @@ TEST(DrawPageE2E, AConnectorJoinsTwoRectanglesAndFollowsOne)
     // The connector: its entry, then the two sides' middles.
     const POINT aRight {a.x + 120, a.y + 40}, bLeft {b.x, b.y + 40};
     page.Entry(22, 101);
-    planner::ClickAt(aRight);
-    planner::ClickAt(bLeft);
+    planner::ClickTaken(aRight);
+    planner::ClickTaken(bLeft);
     harness::PostKey(run.Canvas(), VK_ESCAPE);
     auto band = [&](POINT from, POINT to) {
         POINT f = local(from), t = local(to);
@@ -422,7 +417,7 @@ TEST(DrawPageE2E, AConnectorJoinsTwoRectanglesAndFollowsOne)
     };
     const RECT between = band(aRight, bLeft);
     harness::Capture joined = harness::CaptureWhen(
-        run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, between) > 40; });
+        run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, between) > 40; }, kSlow);
     // Shown dashed while it is selected: about half of its pixels.
     EXPECT_GT(InkIn(joined, between), 40u) << "no connector between the rectangles";
     std::filesystem::create_directories("artifacts");
@@ -435,9 +430,10 @@ TEST(DrawPageE2E, AConnectorJoinsTwoRectanglesAndFollowsOne)
     // own and is shown, dashed, only until the selection goes.
     const RECT lower = band(POINT {aRight.x, aRight.y + 60}, POINT {bLeft.x, bLeft.y + 60});
     const RECT before {between.left, between.top - 45, between.right, between.bottom + 20};
-    harness::Capture moved = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
-        return InkIn(c, lower) > 40 && InkIn(c, before) < 5;
-    });
+    harness::Capture moved = harness::CaptureWhen(
+        run.Canvas(),
+        [&](const harness::Capture& c) { return InkIn(c, lower) > 40 && InkIn(c, before) < 5; },
+        kSlow);
     EXPECT_GT(InkIn(moved, lower), 40u) << "the connector did not go with the rectangles";
     EXPECT_LT(InkIn(moved, before), 5u) << "something is left where they were";
     harness::SaveBmp(harness::CaptureWindow(run.Window()),
@@ -448,7 +444,7 @@ TEST(DrawPageE2E, AConnectorJoinsTwoRectanglesAndFollowsOne)
     const POINT aLeft = local(POINT {a.x, a.y + 100});
     const RECT aSide {aLeft.x - 3, aLeft.y - 20, aLeft.x + 3, aLeft.y + 20};
     harness::Capture released = harness::CaptureWhen(
-        run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, lower) < 5; });
+        run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, lower) < 5; }, kSlow);
     EXPECT_LT(InkIn(released, lower), 5u) << "the connector still shows when nothing is selected";
     EXPECT_GT(InkIn(released, aSide), 30u) << "the first rectangle is not where it was moved";
     EXPECT_LT(InkIn(released, before), 5u) << "something is left where they were";
@@ -475,7 +471,7 @@ TEST(DrawPageE2E, AMeasureBetweenTwoRectanglesGoesWithThemWhenOneIsMoved)
     page.Entry(18, 48);
     planner::PointTo(aCorner.x + 10, aCorner.y + 10);
     planner::PointTo(aCorner.x, aCorner.y);
-    planner::DragFromTo(aCorner, bCorner);
+    planner::DragTaken(aCorner, bCorner);
     harness::PostKey(run.Canvas(), VK_ESCAPE);
     // The dimension line and its number between the corners, inside a band around it.
     auto band = [&](POINT from, POINT to) {
@@ -484,7 +480,7 @@ TEST(DrawPageE2E, AMeasureBetweenTwoRectanglesGoesWithThemWhenOneIsMoved)
     };
     const RECT between = band(aCorner, bCorner);
     harness::Capture measured = harness::CaptureWhen(
-        run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, between) > 60; });
+        run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, between) > 60; }, kSlow);
     std::filesystem::create_directories("artifacts");
     harness::SaveBmp(harness::CaptureWindow(run.Window()),
                      "artifacts/drawpage-measure-between.bmp");
@@ -495,9 +491,12 @@ TEST(DrawPageE2E, AMeasureBetweenTwoRectanglesGoesWithThemWhenOneIsMoved)
     page.MoveSecondDown(60);
     harness::PostKey(run.Canvas(), VK_ESCAPE);
     const RECT lower = band(POINT {aCorner.x, aCorner.y + 60}, POINT {bCorner.x, bCorner.y + 60});
-    harness::Capture moved = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
-        return InkIn(c, lower) > ink / 2 && InkIn(c, between) < 5;
-    });
+    harness::Capture moved = harness::CaptureWhen(
+        run.Canvas(),
+        [&](const harness::Capture& c) {
+            return InkIn(c, lower) > ink / 2 && InkIn(c, between) < 5;
+        },
+        kSlow);
     harness::SaveBmp(harness::CaptureWindow(run.Window()),
                      "artifacts/drawpage-measure-between-moved.bmp");
     EXPECT_GT(InkIn(moved, lower), ink / 2) << "the measure did not go with the rectangles";
@@ -515,7 +514,7 @@ TEST(DrawPageE2E, AMeasureFromARectanglesLowerMiddleLeavesTheRectangleAsItIs)
     HWND toolbox = OpenPage(run, kLanguages[0]);
     ASSERT_NE(toolbox, nullptr);
     harness::Capture page = harness::CaptureWhen(
-        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
+        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; }, kSlow);
     const POINT icon = RectangleIcon(page);
     ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
     RECT tb {}, canvas {};
@@ -524,9 +523,8 @@ TEST(DrawPageE2E, AMeasureFromARectanglesLowerMiddleLeavesTheRectangleAsItIs)
     auto local = [&](POINT p) { return POINT {p.x - canvas.left, p.y - canvas.top}; };
     const POINT a {tb.right + 80, canvas.top + 120};
     planner::ClickAt(POINT {tb.left + icon.x, tb.top + icon.y});
-    planner::DragFromTo(a, POINT {a.x + 120, a.y + 80});
+    planner::DragTaken(a, POINT {a.x + 120, a.y + 80});
     harness::PostKey(run.Canvas(), VK_ESCAPE);
-    Sleep(300);
 
     // The measure follows the pointer to the lower middle, where its start snaps on; pressed
     // there and pulled 150 pixels right.
@@ -534,7 +532,7 @@ TEST(DrawPageE2E, AMeasureFromARectanglesLowerMiddleLeavesTheRectangleAsItIs)
     const POINT lower {a.x + 60, a.y + 80};
     planner::PointTo(lower.x + 10, lower.y + 10);
     planner::PointTo(lower.x, lower.y);
-    planner::DragFromTo(lower, POINT {lower.x + 150, lower.y + 60});
+    planner::DragTaken(lower, POINT {lower.x + 150, lower.y + 60});
     harness::PostKey(run.Canvas(), VK_ESCAPE);
 
     // The rectangle's four sides where they were drawn, and nothing below it but the measure,
@@ -546,9 +544,10 @@ TEST(DrawPageE2E, AMeasureFromARectanglesLowerMiddleLeavesTheRectangleAsItIs)
     const RECT below {topLeft.x - 60, topLeft.y + 86, topLeft.x + 180, topLeft.y + 200};
     const POINT start = local(lower);
     const RECT level {start.x + 100, start.y - 2, start.x + 140, start.y + 2};
-    harness::Capture drawn = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
-        return InkIn(c, level) > 20 && InkIn(c, below) == 0;
-    });
+    harness::Capture drawn = harness::CaptureWhen(
+        run.Canvas(),
+        [&](const harness::Capture& c) { return InkIn(c, level) > 20 && InkIn(c, below) == 0; },
+        kSlow);
     std::filesystem::create_directories("artifacts");
     harness::SaveBmp(harness::CaptureWindow(run.Window()),
                      "artifacts/drawpage-measure-on-rect.bmp");
@@ -568,7 +567,7 @@ TEST(DrawPageE2E, APlacedLineIsStretchedAndTurnedByItsEnd)
     HWND toolbox = OpenPage(run, kLanguages[0]);
     ASSERT_NE(toolbox, nullptr);
     harness::Capture page = harness::CaptureWhen(
-        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
+        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; }, kSlow);
     const POINT icon = RectangleIcon(page);
     ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
     RECT tb {}, canvas {};
@@ -578,23 +577,23 @@ TEST(DrawPageE2E, APlacedLineIsStretchedAndTurnedByItsEnd)
     auto around = [](POINT p, int r) { return RECT {p.x - r, p.y - r, p.x + r, p.y + r}; };
     const POINT a {tb.right + 100, canvas.top + 300};
     planner::ClickAt(POINT {tb.left + icon.x + kShapes[0].dx, tb.top + icon.y + kShapes[0].dy});
-    planner::DragFromTo(a, POINT {a.x + 150, a.y});
+    planner::DragTaken(a, POINT {a.x + 150, a.y});
     harness::PostKey(run.Canvas(), VK_ESCAPE);
     const POINT start = local(a);
     const RECT drawn = around(POINT {start.x + 100, start.y}, 2);
     const RECT grown = around(POINT {start.x + 200, start.y}, 2);
     const RECT beyond = around(POINT {start.x + 270, start.y}, 4);
     harness::Capture level = harness::CaptureWhen(
-        run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, drawn) > 0; });
+        run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, drawn) > 0; }, kSlow);
     ASSERT_GT(InkIn(level, drawn), 0u) << "no line drawn";
     ASSERT_EQ(InkIn(level, grown), 0u) << "the line is drawn too long";
 
     // Its handle lies a few pixels inside its end.
-    planner::ClickAt(POINT {a.x + 60, a.y});
-    planner::DragFromTo(POINT {a.x + 146, a.y}, POINT {a.x + 230, a.y});
+    planner::ClickTaken(POINT {a.x + 60, a.y});
+    planner::DragTaken(POINT {a.x + 146, a.y}, POINT {a.x + 230, a.y});
     planner::PointTo(a.x + 300, a.y + 150);
     harness::Capture stretched = harness::CaptureWhen(
-        run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, grown) > 0; });
+        run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, grown) > 0; }, kSlow);
     std::filesystem::create_directories("artifacts");
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-line-stretched.bmp");
     EXPECT_GT(InkIn(stretched, grown), 0u) << "the line did not grow by its end";
@@ -613,16 +612,19 @@ TEST(DrawPageE2E, APlacedLineIsStretchedAndTurnedByItsEnd)
 
     // About 230 pixels long now; its end pulled 100 pixels up turns it about its middle, to the
     // pointer's direction in the page's angle steps: 45 degrees.
-    planner::ClickAt(POINT {a.x + 60, a.y});
-    planner::DragFromTo(POINT {a.x + 226, a.y}, POINT {a.x + 226, a.y - 100});
+    planner::ClickTaken(POINT {a.x + 60, a.y});
+    planner::DragTaken(POINT {a.x + 226, a.y}, POINT {a.x + 226, a.y - 100});
     planner::PointTo(a.x + 300, a.y + 150);
     const POINT middle {start.x + 115, start.y};
     const RECT up = around(POINT {middle.x + 45, middle.y - 45}, 6);
     const RECT down = around(POINT {middle.x - 45, middle.y + 45}, 6);
     const RECT flat = around(POINT {middle.x + 80, middle.y}, 3);
-    harness::Capture turned = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
-        return InkIn(c, up) > 0 && InkIn(c, down) > 0 && InkIn(c, flat) == 0;
-    });
+    harness::Capture turned = harness::CaptureWhen(
+        run.Canvas(),
+        [&](const harness::Capture& c) {
+            return InkIn(c, up) > 0 && InkIn(c, down) > 0 && InkIn(c, flat) == 0;
+        },
+        kSlow);
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-line-turned.bmp");
     EXPECT_GT(InkIn(turned, up), 0u) << "the right half is not turned up";
     EXPECT_GT(InkIn(turned, down), 0u) << "the left half is not turned down";
@@ -639,7 +641,7 @@ TEST(DrawPageE2E, LineEndsHangOnACirclesAttachesAndGoWithIt)
     HWND toolbox = OpenPage(run, kLanguages[0]);
     ASSERT_NE(toolbox, nullptr);
     harness::Capture page = harness::CaptureWhen(
-        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
+        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; }, kSlow);
     const POINT icon = RectangleIcon(page);
     ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
     RECT tb {}, canvas {};
@@ -653,9 +655,8 @@ TEST(DrawPageE2E, LineEndsHangOnACirclesAttachesAndGoWithIt)
     // A circle some 120 pixels across, from its left point P to the right.
     const POINT p {tb.right + 120, canvas.top + 260};
     entry(kShapes[3]);
-    planner::DragFromTo(p, POINT {p.x + 120, p.y});
+    planner::DragTaken(p, POINT {p.x + 120, p.y});
     harness::PostKey(run.Canvas(), VK_ESCAPE);
-    Sleep(300);
     // Two lines, each brought to the circle from outside, where its start snaps onto the attach
     // pointing at the pointer, and pulled out 100 pixels.
     const POINT bottom {p.x + 60, p.y + 60}, top {p.x + 60, p.y - 60};
@@ -664,18 +665,20 @@ TEST(DrawPageE2E, LineEndsHangOnACirclesAttachesAndGoWithIt)
         entry(kShapes[0]);
         planner::PointTo(at.x, at.y + side * 30);
         planner::PointTo(at.x, at.y + side * 6);
-        planner::DragFromTo(POINT {at.x, at.y + side * 6}, POINT {at.x, at.y + side * 100});
+        planner::DragTaken(POINT {at.x, at.y + side * 6}, POINT {at.x, at.y + side * 100});
         harness::PostKey(run.Canvas(), VK_ESCAPE);
-        Sleep(300);
     }
     auto column = [&](int x, int y0, int y1) {
         return RECT {x - 4, std::min(y0, y1), x + 4, std::max(y0, y1)};
     };
     const POINT b = local(bottom), t = local(top);
-    harness::Capture hung = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
-        return InkIn(c, column(b.x, b.y + 10, b.y + 90)) > 60 &&
-               InkIn(c, column(t.x, t.y - 10, t.y - 90)) > 60;
-    });
+    harness::Capture hung = harness::CaptureWhen(
+        run.Canvas(),
+        [&](const harness::Capture& c) {
+            return InkIn(c, column(b.x, b.y + 10, b.y + 90)) > 60 &&
+                   InkIn(c, column(t.x, t.y - 10, t.y - 90)) > 60;
+        },
+        kSlow);
     std::filesystem::create_directories("artifacts");
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-circle-lines.bmp");
     ASSERT_GT(InkIn(hung, column(b.x, b.y + 10, b.y + 90)), 60u) << "no line below the circle";
@@ -683,16 +686,19 @@ TEST(DrawPageE2E, LineEndsHangOnACirclesAttachesAndGoWithIt)
 
     // The circle taken by its outline, away from its attaches, and moved 60 right.
     const POINT grip {p.x + 117, p.y - 21};
-    planner::ClickAt(grip);
-    planner::DragFromTo(grip, POINT {grip.x + 60, grip.y});
+    planner::ClickTaken(grip);
+    planner::DragTaken(grip, POINT {grip.x + 60, grip.y});
     harness::PostKey(run.Canvas(), VK_ESCAPE);
     // Both lines start 60 further right; none is left where they were.
-    harness::Capture moved = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
-        return InkIn(c, column(b.x + 60, b.y + 10, b.y + 90)) > 60 &&
-               InkIn(c, column(t.x + 60, t.y - 10, t.y - 90)) > 60 &&
-               InkIn(c, column(b.x, b.y + 10, b.y + 90)) == 0 &&
-               InkIn(c, column(t.x, t.y - 10, t.y - 90)) == 0;
-    });
+    harness::Capture moved = harness::CaptureWhen(
+        run.Canvas(),
+        [&](const harness::Capture& c) {
+            return InkIn(c, column(b.x + 60, b.y + 10, b.y + 90)) > 60 &&
+                   InkIn(c, column(t.x + 60, t.y - 10, t.y - 90)) > 60 &&
+                   InkIn(c, column(b.x, b.y + 10, b.y + 90)) == 0 &&
+                   InkIn(c, column(t.x, t.y - 10, t.y - 90)) == 0;
+        },
+        kSlow);
     harness::SaveBmp(harness::CaptureWindow(run.Window()),
                      "artifacts/drawpage-circle-lines-moved.bmp");
     EXPECT_GT(InkIn(moved, column(b.x + 60, b.y + 10, b.y + 90)), 60u) << "the lower line stayed";
@@ -719,7 +725,7 @@ HWND WaitForPopup(const harness::Process& process, const std::string& title)
             }
             return popup != nullptr;
         },
-        10000);
+        kSlow);
     return popup;
 }
 
@@ -766,10 +772,9 @@ TEST(DrawPageE2E, TheConnectorDialogSetsTheEndByLengthAndAngle)
     const POINT a = page.a, b = page.b;
     const POINT aRight {a.x + 120, a.y + 40}, bLeft {b.x, b.y + 40};
     page.Entry(22, 101);
-    planner::ClickAt(aRight);
-    planner::ClickAt(bLeft);
+    planner::ClickTaken(aRight);
+    planner::ClickTaken(bLeft);
     harness::PostKey(run.Canvas(), VK_ESCAPE);
-    Sleep(300);
 
     // Its dialog, from a double click on its middle.
     SetForegroundWindow(run.Window());
@@ -797,9 +802,12 @@ TEST(DrawPageE2E, TheConnectorDialogSetsTheEndByLengthAndAngle)
     ASSERT_EQ(swap.size(), 1u);
     ClickMiddleOf(swap.front());
     const RECT swappedTop {start.x + 20, start.y + 87, start.x + 100, start.y + 93};
-    harness::Capture swapped = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
-        return InkIn(c, swappedTop) > 60 && InkIn(c, oldTop) == 0;
-    });
+    harness::Capture swapped = harness::CaptureWhen(
+        run.Canvas(),
+        [&](const harness::Capture& c) {
+            return InkIn(c, swappedTop) > 60 && InkIn(c, oldTop) == 0;
+        },
+        kSlow);
     std::filesystem::create_directories("artifacts");
     harness::SaveBmp(harness::CaptureWindow(run.Window()),
                      "artifacts/drawpage-connector-swapped.bmp");
@@ -822,7 +830,7 @@ TEST(DrawPageE2E, TheConnectorDialogSetsTheEndByLengthAndAngle)
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }));
     EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog closed on an angle that is no number";
     harness::Capture kept = harness::CaptureWhen(
-        run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, swappedTop) > 60; });
+        run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, swappedTop) > 60; }, kSlow);
     EXPECT_GT(InkIn(kept, swappedTop), 60u) << "the refused angle moved the connector";
 
     // The presets, rows of items side by side, top to bottom X, Y, length and angle: the length
@@ -854,9 +862,12 @@ TEST(DrawPageE2E, TheConnectorDialogSetsTheEndByLengthAndAngle)
     ReleaseDC(nullptr, screen);
     const RECT raisedTop {start.x + 10, start.y - metreUp - 41, start.x + 110,
                           start.y - metreUp - 39};
-    harness::Capture moved = harness::CaptureWhen(run.Canvas(), [&](const harness::Capture& c) {
-        return InkIn(c, raisedTop) > 60 && InkIn(c, oldTop) == 0 && InkIn(c, swappedTop) == 0;
-    });
+    harness::Capture moved = harness::CaptureWhen(
+        run.Canvas(),
+        [&](const harness::Capture& c) {
+            return InkIn(c, raisedTop) > 60 && InkIn(c, oldTop) == 0 && InkIn(c, swappedTop) == 0;
+        },
+        kSlow);
     harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-connector-set.bmp");
     EXPECT_GT(InkIn(moved, raisedTop), 60u) << "the second rectangle did not rise with the end";
     EXPECT_EQ(InkIn(moved, oldTop), 0u) << "the second rectangle is still where it was";
@@ -874,7 +885,7 @@ TEST(DrawPageE2E, ShapesAreDrawnFromTheGermanPage)
     HWND toolbox = OpenPage(run, german);
     ASSERT_NE(toolbox, nullptr);
     harness::Capture page = harness::CaptureWhen(
-        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; });
+        toolbox, [](const harness::Capture& c) { return RectangleIcon(c).x >= 0; }, kSlow);
     const POINT icon = RectangleIcon(page);
     ASSERT_GE(icon.x, 0) << "no rectangle entry on the page";
     RECT tb {}, canvas {};
@@ -893,10 +904,10 @@ TEST(DrawPageE2E, ShapesAreDrawnFromTheGermanPage)
         const RECT cell {
             std::min(from.x, to.x) - canvas.left - 30, std::min(from.y, to.y) - canvas.top - 30,
             std::max(from.x, to.x) - canvas.left + 30, std::max(from.y, to.y) - canvas.top + 30};
-        planner::DragFromTo(from, to);
+        planner::DragTaken(from, to);
         harness::PostKey(run.Canvas(), VK_ESCAPE);
         harness::Capture drawn = harness::CaptureWhen(
-            run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, cell) > 60; });
+            run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, cell) > 60; }, kSlow);
         EXPECT_GT(InkIn(drawn, cell), 60u) << "nothing drawn where the mouse went";
     }
     std::filesystem::create_directories("artifacts");

@@ -67,14 +67,9 @@ struct Sample {
     {
         RedrawWindow(run.Canvas(), nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        Sleep(500);
-        return harness::CaptureWindow(run.Canvas());
+        return planner::Painted(run.Canvas());
     }
-    void Away() const
-    {
-        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-        Sleep(300);
-    }
+    void Away() const { planner::ClickTaken(POINT {plan.right - 10, plan.bottom - 10}); }
     // The pixels inside the rectangle (screen) that differ between two pictures.
     long Changed(const harness::Capture& a, const harness::Capture& b, const RECT& in) const
     {
@@ -93,7 +88,7 @@ struct Sample {
     }
     HWND Material(double x, double y) const
     {
-        return shipped::DoubleClickFor(run, At(x, y), "Material", 8000);
+        return shipped::DoubleClickFor(run, At(x, y), "Material", 30000);
     }
 };
 
@@ -107,10 +102,10 @@ void OpenSample(Sample* s, const std::string& name)
     fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "std" / "samples" / "kitchen.zr",
                   copy);
     ASSERT_TRUE(ChooseMenuEntry(s->run.Process(), s->run.Window(), "&File", "&New"));
-    Sleep(1000);
+    // The command comes once the menu has gone.
+    ASSERT_TRUE(WaitUntil([&] { return !WaitForPopupMenu(s->run.Process().pid, 0); }, 30000));
     const harness::Capture blank = s->Repainted();
     ASSERT_TRUE(s->run.Open(copy)) << "the sample kitchen did not open";
-    Sleep(1000);
     s->Repainted();
     s->outline = Added(s->run.Canvas(), blank, s->plan);
     ASSERT_GT(s->outline.right - s->outline.left, 200) << "the sample kitchen does not show";
@@ -146,14 +141,13 @@ TEST(KitchenRunE2E, DravikDesignSetsTheMaterialOfTheCabinetsOfARoomOnly)
     planner::ClickAt(rectangle);
     const POINT from = s.At(5.8, 0.4), to = s.At(10.0, 1.6);
     planner::PointTo(from.x, from.y);
-    planner::DragFromTo(from, to);
-    HWND roomDialog = shipped::VisiblePopup(run, "Room", 10000);
+    planner::DragTaken(from, to);
+    HWND roomDialog = shipped::VisiblePopup(run, "Room", 30000);
     ASSERT_NE(roomDialog, nullptr) << "drawing the room opened no Room dialog";
     ASSERT_TRUE(harness::ClickButton(roomDialog, "Cancel"));
     WaitUntil([&] { return !IsWindowVisible(roomDialog); });
     run.Focus();
     planner::Keys({VK_ESCAPE});
-    Sleep(400);
     s.Away();
     const harness::Capture before = s.Repainted();
     Keep(run.Window(), "room-drawn");
@@ -181,7 +175,7 @@ TEST(KitchenRunE2E, DravikDesignSetsTheMaterialOfTheCabinetsOfARoomOnly)
 
     // The run changed beyond the sink; the lone cabinet did not.
     const RECT first = s.Box(6.0, 0.95, 6.6, 1.2);
-    EXPECT_TRUE(WaitUntil([&] { return s.Changed(s.Repainted(), before, first) > 0; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return s.Changed(s.Repainted(), before, first) > 0; }, 30000))
         << "the first cabinet of the run does not show the new handles";
     EXPECT_EQ(s.Changed(s.Repainted(), before, lone), 0) << "the cabinet outside the room changed";
     Keep(run.Window(), "room-framed");
@@ -199,10 +193,9 @@ TEST(KitchenRunE2E, DravikDesignSetsTheMaterialOfTheCabinetsOfARoomOnly)
     // One undo: the run as it was.
     run.Focus();
     planner::Keys({VK_CONTROL, 'Z'});
-    Sleep(300);
     s.Away();
     const RECT runBox = s.Box(6.0, 0.6, 9.2, 1.2);
-    EXPECT_TRUE(WaitUntil([&] { return s.Changed(s.Repainted(), before, runBox) == 0; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return s.Changed(s.Repainted(), before, runBox) == 0; }, 30000))
         << "one Ctrl+Z does not give the run's fronts back";
     Keep(run.Window(), "room-undone");
     HWND shown = s.Material(8.9, 1.1);
@@ -265,9 +258,8 @@ TEST(KitchenRunE2E, TheFullEditionsPhotoShowsTheSpotsPoolAndTheWallCabinetsHangA
     s.Away();
     run.Focus();
     planner::Keys({VK_CONTROL, 'Z'});
-    Sleep(300);
     s.Away();
-    EXPECT_TRUE(WaitUntil([&] { return s.Changed(s.Repainted(), noSpot, spot) == 0; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return s.Changed(s.Repainted(), noSpot, spot) == 0; }, 30000))
         << "the undo does not take the spot back";
     Keep(run.Window(), "spot-undone");
     const fs::path dark = photo("render-spot-off");
@@ -312,7 +304,22 @@ void Retype(shipped::Run& run, HWND field, const std::string& text)
     EXPECT_TRUE(WaitUntil([&] { return harness::FieldText(field) == text; }))
         << harness::FieldText(field) << " typed for " << text;
     harness::PostKey(field, VK_RETURN);
-    Sleep(500);
+    planner::Answers(field);
+    planner::Painted(run.Toolbox());
+}
+
+// Whether the plan's free part (screen) shows nothing beyond the picture once its paint has
+// settled. The clicks of a refused entry have been taken by then (the click away waits for
+// that), so a cabinet placed would show.
+bool NothingAdded(HWND canvas, const harness::Capture& before, const RECT& plan)
+{
+    const harness::Capture now = planner::Painted(canvas);
+    RECT window {};
+    GetWindowRect(canvas, &window);
+    for (LONG y = plan.top - window.top; y < plan.bottom - window.top; y++)
+        for (LONG x = plan.left - window.left; x < plan.right - window.left; x++)
+            if (now.At(x, y) != before.At(x, y)) return false;
+    return true;
 }
 
 // The screen's pixels of an entry's picture, below its caption's centre.
@@ -351,19 +358,14 @@ TEST(KitchenRunE2E, DravikDesignsKitchenPageRefusesWhatItCannotPlaceAndIsKept)
         ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, w, h, SWP_NOZORDER));
         ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Top of wall cabinets"))
             << "System > Kitchen shows no field for the wall cabinets' top at " << w << "x" << h;
-        Sleep(500);
         Keep(run.Window(), "page-english-" + std::to_string(w) + "x" + std::to_string(h));
     }
     const RECT plan = run.Plan();
-    auto away = [&] {
-        planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});
-        Sleep(300);
-    };
+    auto away = [&] { planner::ClickTaken(POINT {plan.right - 10, plan.bottom - 10}); };
     auto repainted = [&] {
         RedrawWindow(run.Canvas(), nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        Sleep(500);
-        return harness::CaptureWindow(run.Canvas());
+        return planner::Painted(run.Canvas());
     };
 
     // "abc" as the height: the drawer cabinet let go shows one notice and is not placed.
@@ -377,7 +379,7 @@ TEST(KitchenRunE2E, DravikDesignsKitchenPageRefusesWhatItCannotPlaceAndIsKept)
     planner::ClickAt(drawers);
     planner::PointTo(plan.left + 280, plan.top + 280);
     planner::ClickAt(POINT {plan.left + 300, plan.top + 300});
-    HWND notice = harness::WaitForDialog(run.Process(), 8000);
+    HWND notice = harness::WaitForDialog(run.Process(), 30000);
     ASSERT_NE(notice, nullptr) << "no notice for the height abc";
     EXPECT_NE(harness::DialogStaticText(notice).find("not a length"), std::string::npos)
         << harness::DialogStaticText(notice);
@@ -387,7 +389,7 @@ TEST(KitchenRunE2E, DravikDesignsKitchenPageRefusesWhatItCannotPlaceAndIsKept)
     EXPECT_EQ(harness::WaitForDialog(run.Process(), 2000), nullptr) << "a second notice";
     harness::PostKey(run.Canvas(), VK_ESCAPE);
     away();
-    EXPECT_EQ(Added(run.Canvas(), empty, plan).right, 0) << "a cabinet was placed";
+    EXPECT_TRUE(NothingAdded(run.Canvas(), empty, plan)) << "a cabinet was placed";
 
     // 350 mm deep: the sink entry places nothing, the hob comes 0.35 m deep.
     Retype(run, height, "870 mm");
@@ -402,14 +404,15 @@ TEST(KitchenRunE2E, DravikDesignsKitchenPageRefusesWhatItCannotPlaceAndIsKept)
     const std::vector<unsigned> hobActive = EntryPicture(run, hob);
     Retype(run, depth, "350 mm");
     // At once, with the focus still in the field: the sink's picture greyed, the hob's as it was.
-    Keep(run.Window(), "page-350");
-    EXPECT_GT(Differing(EntryPicture(run, sink), sinkActive), 100u)
+    EXPECT_TRUE(
+        WaitUntil([&] { return Differing(EntryPicture(run, sink), sinkActive) > 100; }, 60000))
         << "the sink entry looks the same at 350 mm";
+    Keep(run.Window(), "page-350");
     EXPECT_LT(Differing(EntryPicture(run, hob), hobActive), 10u)
         << "the hob entry changed at 350 mm";
     Drop(run, sink, POINT {plan.left + 300, plan.top + 300});
     away();
-    EXPECT_EQ(Added(run.Canvas(), empty, plan).right, 0) << "the sink was placed at 350 mm";
+    EXPECT_TRUE(NothingAdded(run.Canvas(), empty, plan)) << "the sink was placed at 350 mm";
     Drop(run, hob, POINT {plan.left + 300, plan.top + 300});
     away();
     const RECT placed = Added(run.Canvas(), empty, plan);

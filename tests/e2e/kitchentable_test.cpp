@@ -94,14 +94,9 @@ struct KitchenPlan {
     {
         RedrawWindow(run.Canvas(), nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        Sleep(500);
-        return harness::CaptureWindow(run.Canvas());
+        return planner::Painted(run.Canvas());
     }
-    void Away() const
-    {
-        planner::ClickAt(POINT {area.right - 10, area.bottom - 10});
-        Sleep(300);
-    }
+    void Away() const { planner::ClickTaken(POINT {area.right - 10, area.bottom - 10}); }
     void Put(const std::string& caption, POINT at) const
     {
         Drop(run, run.Entry(caption), at);
@@ -130,11 +125,10 @@ struct KitchenPlan {
     void PullRight(const RECT& table, LONG length) const
     {
         run.Focus();
-        planner::ClickAt(planner::Centre(table));
+        planner::ClickTaken(planner::Centre(table));
         const POINT grip {table.right - 3, (table.top + table.bottom) / 2};
-        planner::DragFromTo(grip, POINT {grip.x + length, grip.y});
+        planner::DragTaken(grip, POINT {grip.x + length, grip.y});
         harness::PostKey(run.Canvas(), VK_ESCAPE);
-        Sleep(500);
         Away();
     }
 };
@@ -220,9 +214,10 @@ TEST(KitchenTableE2E, DravikDesignLaysTheTableListsItAndOpensItAgain)
     Keep(run.Window(), "kitchen-page");
     // Nothing taken from the page yet: the pointer went over the plan.
     harness::PostKey(run.Canvas(), VK_ESCAPE);
-    Sleep(300);
     const KitchenPlan plan {run};
     const RECT& area = plan.area;
+    // A click on the empty plan, taken after the posted Escape.
+    plan.Away();
     const harness::Capture empty = plan.Repainted();
 
     Laid laid;
@@ -248,7 +243,7 @@ TEST(KitchenTableE2E, DravikDesignLaysTheTableListsItAndOpensItAgain)
     // The dialog of a double click on the free table, 1.8 m for "All tables": only the free one
     // grows; one Ctrl+Z takes it back to 1.5 m.
     HWND dialog = DoubleClickFor(run, POINT {pulled.left + 8, (pulled.top + pulled.bottom) / 2},
-                                 "Kitchen table");
+                                 "Kitchen table", 30000);
     ASSERT_NE(dialog, nullptr) << "a double click on the table opened no Kitchen table dialog";
     HWND width = EditBeside(dialog, "Width");
     ASSERT_NE(width, nullptr) << "the dialog has no width field";
@@ -262,15 +257,26 @@ TEST(KitchenTableE2E, DravikDesignLaysTheTableListsItAndOpensItAgain)
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); })) << "OK left the dialog open";
     plan.Away();
-    const RECT grown = Added(run.Canvas(), oneTable, area);
+    RECT grown {};
+    WaitUntil(
+        [&] {
+            grown = Added(run.Canvas(), oneTable, area);
+            return std::abs(double(grown.right - grown.left) - 1.8 * ppm) <= 5;
+        },
+        60000);
     EXPECT_NEAR(double(grown.right - grown.left), 1.8 * ppm, 5) << "the free table is not 1.8 m";
     EXPECT_GE(grown.top, free.top - 3) << "the seated table changed too";
     Keep(run.Window(), "sized-table");
     run.Focus();
     planner::Keys({VK_CONTROL, 'Z'});
-    Sleep(500);
     plan.Away();
-    const RECT undone = Added(run.Canvas(), oneTable, area);
+    RECT undone {};
+    WaitUntil(
+        [&] {
+            undone = Added(run.Canvas(), oneTable, area);
+            return std::abs(double(undone.right - undone.left) - 1.5 * ppm) <= 5;
+        },
+        60000);
     EXPECT_NEAR(double(undone.right - undone.left), 1.5 * ppm, 5)
         << "one Ctrl+Z did not take the size back";
 
@@ -425,14 +431,13 @@ TEST(KitchenTableE2E, TheFullEditionExportsAndRendersTheLaidTable)
         run.Focus();
         planner::ClickAt(run.Entry("Camera"));
         planner::PointTo(camera.x - 20, camera.y - 20);
-        planner::DragFromTo(camera, aim);
+        planner::DragTaken(camera, aim);
         harness::PostKey(run.Canvas(), VK_ESCAPE);
-        Sleep(300);
-        if (HWND preview = shipped::VisiblePopup(run, "Camera preview", 5000)) {
+        if (HWND preview = shipped::VisiblePopup(run, "Camera preview", 30000)) {
             PostMessageA(preview, WM_CLOSE, 0, 0);
             WaitUntil([&] { return !IsWindowVisible(preview); });
         }
-        HWND setup = DoubleClickFor(run, body, "Render setup", 10000);
+        HWND setup = DoubleClickFor(run, body, "Render setup", 30000);
         EXPECT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
         if (!setup) return fs::path();
         const fs::path file = shipped::SavePhoto(run, setup, kArtifacts / (name + ".bmp"));
@@ -448,8 +453,9 @@ TEST(KitchenTableE2E, TheFullEditionExportsAndRendersTheLaidTable)
     fs::remove(withCamera, ignored);
     run.Focus();
     ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(withCamera.string())));
-    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
-    Sleep(1000);
+    // File > New waits for the title to change from the one it finds: first the saved name.
+    ASSERT_TRUE(harness::WaitForText(run.Window(), withCamera.stem().string(), 30000));
+    ASSERT_TRUE(NewDrawing(run.Process(), run.Window()));
     const fs::path emptyPhoto = photo("render-empty-room");
     ASSERT_FALSE(emptyPhoto.empty());
     // ImageMagick counts the pixels that differ by more than a tenth: the table's share of the

@@ -55,7 +55,8 @@ inline void Drop(shipped::Run& run, POINT entry, POINT at)
     planner::ClickAt(entry);
     planner::PointTo(at.x - 20, at.y - 20);
     planner::PointTo(at.x, at.y);
-    planner::ClickAt(at);
+    // Escape ends the insertion: posted, it would be taken before a click still waiting.
+    planner::ClickTaken(at);
     harness::PostKey(run.Canvas(), VK_ESCAPE);
     Sleep(300);
 }
@@ -150,13 +151,14 @@ inline std::vector<std::string> OutOfReach(HWND toolbox, const std::vector<std::
 }
 
 // The rectangle (screen) of what a drop added to the plan's free part (screen), or an empty one.
+// Each picture is taken once the paint has settled: one taken while it paints holds part of it.
 inline RECT Added(HWND canvas, const harness::Capture& before, const RECT& plan)
 {
     RECT window {};
     GetWindowRect(canvas, &window);
     RECT added {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
     WaitUntil([&] {
-        const harness::Capture after = harness::CaptureWindow(canvas);
+        const harness::Capture after = planner::Painted(canvas);
         added = RECT {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
         for (LONG y = plan.top - window.top; y < plan.bottom - window.top; y++)
             for (LONG x = plan.left - window.left; x < plan.right - window.left; x++)

@@ -63,7 +63,7 @@ void Keep(HWND window, const std::string& name)
 }
 
 // The program's popup of that title, shown, or null after the time.
-HWND WaitForPopup(DWORD pid, const std::string& title, DWORD timeoutMs = 10000)
+HWND WaitForPopup(DWORD pid, const std::string& title, DWORD timeoutMs = 60000)
 {
     HWND found = nullptr;
     WaitUntil(
@@ -217,7 +217,6 @@ TEST(PrintOutE2E, FramesFromThePageAllToPdfPreviewTheListAsTextAndPrinted)
         EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
         run.Focus();
         planner::Keys({VK_ESCAPE});
-        Sleep(300);
     }
     Keep(run.Window(), "frames");
 
@@ -283,7 +282,7 @@ TEST(PrintOutE2E, FramesFromThePageAllToPdfPreviewTheListAsTextAndPrinted)
     // A blank sheet shows only its outline; the page's border and title block are more.
     EXPECT_GT(inked, 2 * sheetWidth) << "the frame's page is blank in the preview";
     harness::PostKey(canvases.back(), VK_END);
-    Sleep(1000);
+    planner::Answers(canvases.back());
     Keep(preview, "preview-list");
 
     // Print on the tests' queue: the frames' pages and the list, each a job of its own. The names
@@ -348,7 +347,6 @@ TEST(PrintOutE2E, ATextAndALabelTiedToABoxFromFilePrintToPdf)
     for (char c : std::string("Gr\xfc\xdf"
                               "e")) {
         harness::PostChar(run.Canvas(), c);
-        Sleep(150);
     }
     planner::ClickAt(POINT {d.right - 30, d.bottom - 30});
 
@@ -366,11 +364,12 @@ TEST(PrintOutE2E, ATextAndALabelTiedToABoxFromFilePrintToPdf)
     planner::ClickAt(entries.at("RText"));
     planner::PointTo(press.x - 10, press.y + 10);
     planner::PointTo(press.x, press.y);
-    planner::DragFromTo(press, aside);
+    planner::DragTaken(press, aside);
     HWND dialog = WaitForPopup(pid, "Label");
     ASSERT_NE(dialog, nullptr) << "the label's dialog did not open";
-    Sleep(300);
-    HWND edit = planner::MultiLineEdit(dialog);
+    HWND edit = nullptr;
+    WaitUntil([&] { return (edit = planner::MultiLineEdit(dialog)) != nullptr; }, 60000);
+    planner::Answers(dialog);
     ASSERT_NE(edit, nullptr);
     SendMessageA(edit, EM_SETSEL, 0, -1);
     harness::PostText(edit, "L\xe4rm");
@@ -582,9 +581,8 @@ TEST(PrintOutE2E, CalculationSheetQuotationAndListColumnsInTheStandardPlanner)
         run.Focus();
         planner::ClickAt(entries.at(name));
         planner::PointTo(t.right + x - 20, d.top + y - 20);
-        planner::ClickAt(POINT {t.right + x, d.top + y});
+        planner::ClickTaken(POINT {t.right + x, d.top + y});
         harness::PostKey(run.Canvas(), VK_ESCAPE);
-        Sleep(300);
     };
     // Two pictures of one size: one row of two.
     place("NewPicture", 80, 80);

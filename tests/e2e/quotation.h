@@ -175,20 +175,33 @@ public:
         POINT p {x, y};
         ClientToScreen(sheet, &p);
         planner::ClickAt(p);
-        HWND edit = harness::WaitForChild(sheet, "Edit", 5000);
+        HWND edit = harness::WaitForChild(sheet, "Edit", kSlowMs);
         if (!edit) return false;
         SendMessageA(edit, EM_SETSEL, 0, -1);
         harness::PostText(edit, text);
-        Sleep(200);
+        WaitUntil([&] { return harness::FieldText(edit) == text; }, kSlowMs);
         harness::PostKey(edit, VK_RETURN);
-        Sleep(400);
-        if (HWND next = harness::FindChild(sheet, "Edit")) harness::PostChar(next, 27);
+        // Return takes the text (the field goes and the cell below opens) or refuses it (the
+        // field stays with its text selected).
+        WaitUntil(
+            [&] {
+                if (!IsWindow(edit)) return true;
+                const DWORD selected = DWORD(SendMessageA(edit, EM_GETSEL, 0, 0));
+                const int length = GetWindowTextLengthA(edit);
+                return length > 0 && LOWORD(selected) == 0 && HIWORD(selected) == length;
+            },
+            kSlowMs);
+        planner::Answers(sheet);
+        // A field still open is closed with Escape, each one once it is there.
         return WaitUntil(
             [&] {
-                return !harness::FindChild(sheet, "Edit") ||
-                       !IsWindowVisible(harness::FindChild(sheet, "Edit"));
+                HWND open = harness::FindChild(sheet, "Edit");
+                if (!open || !IsWindowVisible(open)) return true;
+                harness::PostChar(open, 27);
+                WaitUntil([&] { return !IsWindow(open); }, 5000);
+                return false;
             },
-            5000);
+            kSlowMs);
     }
     // The first row of the copied sheet whose article is the number.
     static int RowOf(const std::string& copied, const std::string& article)

@@ -66,26 +66,31 @@ TEST(QuotationE2E, ExtrasCalculationPricesAndTheSavedDrawing)
     harness::MouseClickAt(at["ExtraComponents"].x, at["ExtraComponents"].y);
     Sleep(100);
     harness::MouseClickAt(at["ExtraComponents"].x, at["ExtraComponents"].y);
-    HWND extras = WaitForShownPopup(q.Run().Process().pid, "Extra articles");
+    HWND extras = WaitForShownPopup(q.Run().Process().pid, "Extra articles", kSlowMs);
     ASSERT_NE(extras, nullptr) << "a double click opened no extra articles";
     HWND catalogue = Quotation::Sheet(extras, 0), chosen = Quotation::Sheet(extras, 1);
     ASSERT_NE(chosen, nullptr);
     HWND add = harness::VisibleWithText(extras, "Button", "Add");
     ASSERT_NE(add, nullptr);
+    // Each row shows in the chosen sheet before the next step, and what its button left to do.
+    auto addedBy = [&](HWND button) {
+        const harness::Capture was = planner::Painted(chosen);
+        harness::MouseClickCentre(button);
+        EXPECT_TRUE(
+            WaitUntil([&] { return planner::Painted(chosen).pixels != was.pixels; }, kSlowMs))
+            << "no new row";
+    };
     for (int row : {2, 3}) {
         POINT p {kExtraColumnX[1] + 20, RowY(row)};
         ClientToScreen(catalogue, &p);
         planner::ClickAt(p);
-        harness::MouseClickCentre(add);
-        Sleep(300);
+        addedBy(add);
     }
-    harness::MouseClickCentre(harness::VisibleWithText(extras, "Button", "New row"));
-    Sleep(300);
+    addedBy(harness::VisibleWithText(extras, "Button", "New row"));
     // The free row sorts first: its number, text and amount typed in.
     ASSERT_TRUE(q.Type(chosen, kExtraColumnX[1] + 20, RowY(1), "K-100"));
     ASSERT_TRUE(q.Type(chosen, kExtraColumnX[2] + 20, RowY(1), "Assembly"));
     ASSERT_TRUE(q.Type(chosen, kExtraColumnX[3] + 20, RowY(1), "2"));
-    Sleep(500);
     Keep(extras, "extra-articles");
     harness::MouseClickCentre(harness::VisibleWithText(extras, "Button", "Close"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(extras); }));
@@ -147,7 +152,7 @@ TEST(QuotationE2E, ExtrasCalculationPricesAndTheSavedDrawing)
     const double reopened = kProducts + kExtras + 105;
     EXPECT_TRUE(again.WaitForPrice(Rounded(reopened))) << again.PriceText();
     // The rounding rule of the third range clicked to "Nearest": 2453 rounds down to 2450.
-    HWND rounding = WaitForShownPopup(again.Run().Process().pid, "Price rounding");
+    HWND rounding = WaitForShownPopup(again.Run().Process().pid, "Price rounding", kSlowMs);
     ASSERT_NE(rounding, nullptr);
     Keep(rounding, "rounding");
     HWND rules = Quotation::Sheet(rounding, 0);
@@ -164,7 +169,7 @@ TEST(QuotationE2E, ExtrasCalculationPricesAndTheSavedDrawing)
 
     // The price lists from the calculation: a wrong password is refused, DE27 prices in euros.
     harness::MouseClickCentre(harness::VisibleWithText(calc2, "Button", "Price list..."));
-    HWND lists = WaitForShownPopup(again.Run().Process().pid, "Price list");
+    HWND lists = WaitForShownPopup(again.Run().Process().pid, "Price list", kSlowMs);
     ASSERT_NE(lists, nullptr) << "the price-list button opened nothing";
     Keep(lists, "price-list");
     HWND box = harness::FindChild(lists, "ComboBox");
@@ -178,19 +183,23 @@ TEST(QuotationE2E, ExtrasCalculationPricesAndTheSavedDrawing)
             harness::PostKey(box, before < at ? VK_DOWN : VK_UP);
             WaitUntil([&] { return SendMessageA(box, CB_GETCURSEL, 0, 0) != before; }, 1000);
         }
-        Sleep(300);
         return SendMessageA(box, CB_GETCURSEL, 0, 0) == at;
     };
     ASSERT_TRUE(choose("Dealers 2027 (SEK, no VAT)"));
+    // The chosen list's password field opens once the dialog has taken the choice.
     HWND password = nullptr;
-    for (HWND edit : harness::Descendants(lists, "Edit"))
-        if (IsWindowEnabled(edit) && (GetWindowLongA(edit, GWL_STYLE) & ES_PASSWORD))
-            password = edit;
+    WaitUntil(
+        [&] {
+            for (HWND edit : harness::Descendants(lists, "Edit"))
+                if (IsWindowEnabled(edit) && (GetWindowLongA(edit, GWL_STYLE) & ES_PASSWORD))
+                    password = edit;
+            return password != nullptr;
+        },
+        kSlowMs);
     ASSERT_NE(password, nullptr);
     harness::PostText(password, "guess");
-    Sleep(200);
     harness::MouseClickCentre(harness::VisibleWithText(lists, "Button", "OK"));
-    HWND notice = harness::WaitForDialog(again.Run().Process(), 10000);
+    HWND notice = harness::WaitForDialog(again.Run().Process(), kSlowMs);
     ASSERT_NE(notice, nullptr) << "a wrong password was taken";
     EXPECT_NE(harness::DescendantWithText(notice, nullptr,
                                           "The password of this price list is not correct."),
@@ -213,7 +222,7 @@ TEST(QuotationE2E, ExtrasCalculationPricesAndTheSavedDrawing)
 
     // The import of this level: the shipped workbook becomes the list named after its file.
     harness::MouseClickCentre(harness::VisibleWithText(calc2, "Button", "Price list..."));
-    lists = WaitForShownPopup(again.Run().Process().pid, "Price list");
+    lists = WaitForShownPopup(again.Run().Process().pid, "Price list", kSlowMs);
     ASSERT_NE(lists, nullptr);
     box = harness::FindChild(lists, "ComboBox");
     HWND sheetPath = nullptr;
@@ -347,7 +356,7 @@ TEST(QuotationE2E, TheCustomerDialogShowsTheChosenCustomersPicture)
     ASSERT_TRUE(q.Run().OpenMenu('C'));
     ASSERT_TRUE(harness::HighlightMenuEntry(q.Run().Window(), "Quotation information..."));
     Press(VK_RETURN);
-    HWND info = WaitForShownPopup(pid, "Quotation information");
+    HWND info = WaitForShownPopup(pid, "Quotation information", kSlowMs);
     ASSERT_NE(info, nullptr) << "the quotation information did not open";
     HWND button = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
@@ -355,7 +364,7 @@ TEST(QuotationE2E, TheCustomerDialogShowsTheChosenCustomersPicture)
         return button && IsWindowEnabled(button);
     }));
     harness::MouseClickCentre(button);
-    HWND customers = WaitForShownPopup(pid, "Customers");
+    HWND customers = WaitForShownPopup(pid, "Customers", kSlowMs);
     ASSERT_NE(customers, nullptr) << "the customer dialog did not open";
     // The list is the lower sheet at the left, the customer's data the one at the right.
     std::vector<HWND> sheets = harness::VisibleDescendants(customers, "zr-sheet");

@@ -200,9 +200,9 @@ protected:
         SetForegroundWindow(window_);
         planner::ClickAt(entries.at(name));
         planner::PointTo(at.x - 20, at.y - 20);
-        planner::ClickAt(at);
+        // The click taken before the posted Escape, which would overtake it.
+        planner::ClickTaken(at);
         harness::PostKey(drawing_, VK_ESCAPE);
-        Sleep(300);
         planner::PointTo(area_.right - 5, area_.bottom - 5);
     }
 
@@ -213,7 +213,7 @@ protected:
         harness::Capture c = harness::CaptureWhen(
             drawing_,
             [&](const harness::Capture& p) { return Areas(p, colour, hidden_).size() == count; },
-            10000);
+            60000);
         if (!keep.empty()) Keep(c, keep);
         std::vector<RECT> found;
         for (const RECT& r : Areas(c, colour, hidden_))
@@ -222,7 +222,7 @@ protected:
     }
 
     // A popup of the program by its title, once shown; null after the time.
-    HWND WaitForPopup(const std::string& title, DWORD timeoutMs = 10000)
+    HWND WaitForPopup(const std::string& title, DWORD timeoutMs = 30000)
     {
         HWND popup = nullptr;
         WaitUntil(
@@ -246,7 +246,6 @@ protected:
         planner::PointTo(p.x, p.y);
         harness::MouseClickAt(p.x, p.y);
         harness::MouseClickAt(p.x, p.y);
-        Sleep(300);
     }
 
     // A field's text replaced as a user does: to its end, rubbed out, typed.
@@ -255,7 +254,7 @@ protected:
         harness::PostKey(edit, VK_END);
         for (int i = 0; i < 12; ++i) harness::PostChar(edit, '\b');
         harness::PostText(edit, text);
-        Sleep(200);
+        planner::Answers(edit);
     }
 
     static void ClickMiddle(HWND w) { planner::ClickAt(planner::Centre(ScreenRect(w))); }
@@ -305,7 +304,7 @@ protected:
     void Deselect()
     {
         SetForegroundWindow(window_);
-        planner::ClickAt(POINT {area_.right - 30, area_.bottom - 30});
+        planner::ClickTaken(POINT {area_.right - 30, area_.bottom - 30});
         planner::PointTo(area_.right - 5, area_.bottom - 5);
     }
 
@@ -313,14 +312,12 @@ protected:
     {
         SetForegroundWindow(window_);
         planner::Keys({VK_CONTROL, 'Z'});
-        Sleep(300);
     }
 
     void Redo()
     {
         SetForegroundWindow(window_);
         planner::Keys({VK_CONTROL, 'Y'});
-        Sleep(300);
     }
 
     // The drawing saved under the path with Ctrl+S and the save dialog.
@@ -404,8 +401,7 @@ TEST_F(StdObjectsE2E, PlacedFromThePageAndSizedInTheirDialogsOneUndoStepEach)
     const RECT labelArea {at(400, 40).x, at(400, 40).y, at(560, 100).x, at(560, 100).y};
     auto labelInk = [&](const std::string& keep) {
         Deselect();
-        Sleep(300);
-        harness::Capture c = harness::CaptureWindow(drawing_);
+        harness::Capture c = planner::Painted(drawing_);
         Keep(c, keep);
         RECT w = ScreenRect(drawing_);
         int ink = 0;
@@ -446,12 +442,12 @@ TEST_F(StdObjectsE2E, PlacedFromThePageAndSizedInTheirDialogsOneUndoStepEach)
         top = std::min(top, c.y), bottom = std::max(bottom, c.y);
     }
     SetForegroundWindow(window_);
-    planner::ClickAt(POINT {left, top});
+    planner::ClickTaken(POINT {left, top});
     planner::PointTo(area_.right - 5, area_.bottom - 5);
-    Keep(harness::CaptureWindow(drawing_), "grid-selected");
+    Keep(planner::Painted(drawing_), "grid-selected");
     // The handle's mark lies inside the side, half its 0.105 m from it; a metre is right - left.
     const POINT handle {right - LONG((right - left) * 0.105 / 2), (top + bottom) / 2};
-    planner::DragFromTo(handle, POINT {handle.x + 2 * (right - left), handle.y});
+    planner::DragTaken(handle, POINT {handle.x + 2 * (right - left), handle.y});
     planner::PointTo(area_.right - 5, area_.bottom - 5);
     EXPECT_EQ(AreasWhen(kGridBlue, 8, "grid-stretched").size(), 8u) << "the grid did not grow";
     Undo();
@@ -609,7 +605,7 @@ TEST_F(StdObjectsE2E, ABuildingSizedByDragGetsTwoStoreysInItsDialogAsOneUndoStep
     SetForegroundWindow(window_);
     planner::ClickAt(entries.at("StandardLevel"));
     planner::PointTo(from.x - 20, from.y + 20);
-    planner::DragFromTo(from, to);
+    planner::DragTaken(from, to);
     HWND dialog = WaitForPopup("Levels of the building", 20000);
     ASSERT_NE(dialog, nullptr) << "the first drop did not open the building's dialog";
     Keep(harness::CaptureWindow(window_), "level-placed");
@@ -620,8 +616,7 @@ TEST_F(StdObjectsE2E, ABuildingSizedByDragGetsTwoStoreysInItsDialogAsOneUndoStep
     HWND add = ButtonWithText(dialog, "Add");
     ASSERT_NE(add, nullptr);
     ClickMiddle(add);
-    Sleep(300);
-    Keep(harness::CaptureWindow(dialog), "level-dialog");
+    Keep(planner::Painted(dialog), "level-dialog");
     HWND ok = ButtonWithText(dialog, "OK");
     ASSERT_NE(ok, nullptr);
     ClickMiddle(ok);
@@ -730,7 +725,7 @@ TEST_F(StdObjectsE2E, AStoreyHeightTypedInTheSheetAndTheGroundStoreyCarryingItsF
     const std::string boxesFile = sandbox_.UserDataDir() + "\\level-boxes.txt";
     std::vector<LevelLine> levels;
     auto levelsWhen = [&](const std::function<bool(const std::vector<LevelLine>&)>& is) {
-        return WaitUntil([&] { return is(levels = ReadLevels(levelsFile)); }, 15000);
+        return WaitUntil([&] { return is(levels = ReadLevels(levelsFile)); }, 60000);
     };
     // The narrow box (0.6 m) gives the scale; the level round it stops short of the wide one.
     const double perMetre = (boxes[0].right - boxes[0].left + 1) / 0.6;
@@ -741,7 +736,7 @@ TEST_F(StdObjectsE2E, AStoreyHeightTypedInTheSheetAndTheGroundStoreyCarryingItsF
     SetForegroundWindow(window_);
     planner::ClickAt(entries.at("StandardLevel"));
     planner::PointTo(from.x - 20, from.y + 20);
-    planner::DragFromTo(from, to);
+    planner::DragTaken(from, to);
     HWND dialog = WaitForPopup("Levels of the building", 20000);
     ASSERT_NE(dialog, nullptr) << "the first drop did not open the building's dialog";
     std::vector<HWND> edits = harness::VisibleDescendants(dialog, "Edit");
@@ -814,8 +809,8 @@ TEST_F(StdObjectsE2E, AStoreyHeightTypedInTheSheetAndTheGroundStoreyCarryingItsF
     grip.x -= 2;
     // Selected first: a press beside what is not selected moves the view.
     SetForegroundWindow(window_);
-    planner::ClickAt(grip);
-    planner::DragFromTo(grip, POINT {grip.x + LONG(metre / 4), grip.y - LONG(metre / 4)});
+    planner::ClickTaken(grip);
+    planner::DragTaken(grip, POINT {grip.x + LONG(metre / 4), grip.y - LONG(metre / 4)});
     planner::PointTo(area_.right - 5, area_.bottom - 5);
     EXPECT_TRUE(levelsWhen([&](const std::vector<LevelLine>& l) {
         return l.size() == 2 && std::fabs(l[0].x - placed[0].x) > 0.1;
@@ -848,7 +843,7 @@ TEST_F(StdObjectsE2E, AStoreyHeightTypedInTheSheetAndTheGroundStoreyCarryingItsF
     const LevelLine moved = dragged[0];
     Keep(harness::CaptureWindow(drawing_), "level-selected");
     const POINT left = screenOf(boxesAfter, moved.x, moved.y + moved.width / 2);
-    planner::DragFromTo(POINT {left.x + 2, left.y}, POINT {left.x + 2 - LONG(metre / 2), left.y});
+    planner::DragTaken(POINT {left.x + 2, left.y}, POINT {left.x + 2 - LONG(metre / 2), left.y});
     planner::PointTo(area_.right - 5, area_.bottom - 5);
     EXPECT_TRUE(levelsWhen([&](const std::vector<LevelLine>& l) {
         return l.size() == 2 && l[0].length > dragged[0].length + 0.3 &&
