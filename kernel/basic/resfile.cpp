@@ -620,7 +620,8 @@ public:
         BinPutByte(2);
         open_ = false;
         bool written = BinClose() == 0;
-        if (!written || !ZrReplaceFile(temp_.c_str(), target_.c_str())) RemoveFile(temp_.c_str());
+        if (!written || !ZrReplaceCopyFile(temp_.c_str(), target_.c_str()))
+            RemoveFile(temp_.c_str());
     }
 
     static CopyWriter* current;

@@ -230,6 +230,15 @@ struct CaptureBuffer {
     }
 };
 thread_local CaptureBuffer tCaptureBuffer;
+
+// The screen's size, asked once: each question is a round trip to the Wine server (it checks the
+// display settings), asked twice per capture and per pointer step, and a test's desktop keeps
+// its size while the test program runs.
+SIZE ScreenSize()
+{
+    static const SIZE size {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return size;
+}
 }  // namespace
 
 Capture CaptureWindow(HWND window)
@@ -249,7 +258,8 @@ Capture CaptureWindow(HWND window)
     const size_t count = static_cast<size_t>(c.width) * static_cast<size_t>(c.height);
     // Only the part on the screen: a blit reaching past its edge (a maximised window's frame)
     // copies nothing at all. The rest is black, as in a new bitmap.
-    RECT on {}, desk {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const SIZE screenSize = ScreenSize();
+    RECT on {}, desk {0, 0, screenSize.cx, screenSize.cy};
     const bool inside = IntersectRect(&on, &r, &desk);
     if (!inside || !EqualRect(&on, &r)) std::fill_n(static_cast<unsigned*>(buffer.bits), count, 0u);
     if (inside)
@@ -599,8 +609,9 @@ void SendMouseAt(int x, int y, DWORD buttons)
 {
     INPUT input = {};
     input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    const SIZE screen = ScreenSize();
+    input.mi.dx = MulDiv(x, 65535, screen.cx - 1);
+    input.mi.dy = MulDiv(y, 65535, screen.cy - 1);
     input.mi.dwFlags = buttons | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SendInput(1, &input, sizeof input);
 }

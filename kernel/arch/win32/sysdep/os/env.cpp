@@ -423,8 +423,18 @@ void ZrFreeEnv()
 char* ZrGetShellFolderPath(char* out, ZrWidget owner, int kind)
 {
     if (out == nullptr) return nullptr;
-    int csidl = kind == 2 ? CSIDL_DESKTOPDIRECTORY : CSIDL_PERSONAL;
+    const bool desktop = kind == 2;
+    // Each answer is several registry reads through the Wine server, asked at every expansion of
+    // a path that names the folder: the user's folders are asked once a process.
+    static std::string known[2];
+    std::string& cached = known[desktop ? 1 : 0];
+    if (!cached.empty()) {
+        std::memcpy(out, cached.c_str(), cached.size() + 1);
+        return out;
+    }
+    const int csidl = desktop ? CSIDL_DESKTOPDIRECTORY : CSIDL_PERSONAL;
     if (FAILED(SHGetFolderPathA(ToHwnd(owner), csidl, nullptr, SHGFP_TYPE_CURRENT, out)))
         out[0] = '\0';
+    cached = out;
     return out;
 }

@@ -72,15 +72,23 @@ int ZrFileExistsQuiet(const char* path)
     return exists;
 }
 
-int ZrReplaceFile(const char* from, const char* to)
+namespace {
+// Windows refuses to replace a write-protected file and Wine does not: both refuse here.
+bool ReplaceAllowed(const char* to)
 {
-    if (from == nullptr || to == nullptr) return 0;
-    // Windows refuses to replace a write-protected file and Wine does not: both refuse here.
     const DWORD attributes = GetFileAttributesA(to);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
         SetLastError(ERROR_ACCESS_DENIED);
-        return 0;
+        return false;
     }
+    return true;
+}
+}  // namespace
+
+int ZrReplaceFile(const char* from, const char* to)
+{
+    if (from == nullptr || to == nullptr) return 0;
+    if (!ReplaceAllowed(to)) return 0;
     // The new file's bytes reach the disk before it takes the old one's name: a power cut after
     // the move finds the whole file, not an empty one under the old name.
     HANDLE file = CreateFileA(from, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -90,6 +98,12 @@ int ZrReplaceFile(const char* from, const char* to)
         CloseHandle(file);
     }
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+int ZrReplaceCopyFile(const char* from, const char* to)
+{
+    if (from == nullptr || to == nullptr || !ReplaceAllowed(to)) return 0;
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 int ZrIsFileInUse(const char* path)

@@ -15,6 +15,9 @@ int ZrFileExistsQuiet(const char* path);
 // Moves from over to in one step, replacing an existing to: the old file stays when it fails.
 // The new file is flushed to the disk first.
 int ZrReplaceFile(const char* from, const char* to);
+// The same for a copy that can be made again from its source (a compiled resource copy): not
+// flushed first, as a copy lost to a power cut is only made again.
+int ZrReplaceCopyFile(const char* from, const char* to);
 // 1 while a process (this one or another) holds the file open, so that it cannot be opened
 // alone: a writer is still at work on it.
 int ZrIsFileInUse(const char* path);

@@ -19,8 +19,9 @@ void MDSetITimer(ZrWidget window, double milliseconds)
         ZR_NIL_PTR("MDSetITimer");
         return;
     }
+    // Setting the timer again replaces the one armed: no need to stop it first (the queue arms it
+    // again after every run, each call a round trip to the window server).
     HWND hwnd = ToHwnd(window);
-    KillTimer(hwnd, kTimerId);
     double whole = std::trunc(milliseconds);
     UINT interval = whole > 0 ? static_cast<UINT>(whole) : 0;
     if (!SetTimer(hwnd, kTimerId, interval, nullptr)) ZR_ERROR("ERROR", "%s", "MDSetITimer failed");

@@ -76,6 +76,23 @@ HICON LoadIconFile(const char* path)
     return static_cast<HICON>(LoadImageA(nullptr, path, IMAGE_ICON, 16, 16, LR_LOADFROMFILE));
 }
 
+// A shared image of the program's resources, found once: shared images live as long as the
+// process, and finding one again at every paint of a button was a round trip each time.
+HANDLE SharedImage(int id, UINT type, int width, int height)
+{
+    static std::unordered_map<uint64_t, HANDLE> found;
+    const uint64_t key = (static_cast<uint64_t>(type) << 56) ^
+                         (static_cast<uint64_t>(static_cast<uint16_t>(width)) << 40) ^
+                         (static_cast<uint64_t>(static_cast<uint16_t>(height)) << 24) ^
+                         static_cast<uint16_t>(id);
+    auto at = found.find(key);
+    if (at != found.end()) return at->second;
+    HANDLE image =
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), type, width, height, LR_SHARED);
+    if (image) found.emplace(key, image);
+    return image;
+}
+
 void DrawButtonImage(HDC dc, const ButtonInfo* info, bool enabled)
 {
     const UINT disabled = enabled ? 0 : DSS_DISABLED;
@@ -89,14 +106,12 @@ void DrawButtonImage(HDC dc, const ButtonInfo* info, bool enabled)
         int id = !enabled ? info->imageId : info->imageId + (info->hot ? 1 : 2);
         int w = 16, h = 16;
         ZrImageSizeForKind(info->imageSizeKind, &w, &h);
-        HANDLE icon = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, w, h,
-                                 LR_SHARED);
+        HANDLE icon = SharedImage(id, IMAGE_ICON, w, h);
         if (icon)
             DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, 4, 4, 0, 0,
                        DST_ICON | disabled);
     } else if (info->imageKind == 2) {
-        HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(info->imageId),
-                                   IMAGE_BITMAP, 0, 0, LR_SHARED);
+        HANDLE bitmap = SharedImage(info->imageId, IMAGE_BITMAP, 0, 0);
         if (bitmap)
             DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(bitmap), 0, 4, 4, 0, 0,
                        DST_BITMAP | disabled);

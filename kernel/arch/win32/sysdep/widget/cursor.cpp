@@ -83,7 +83,13 @@ HCURSOR LoadOwnCursor(CursorKind kind)
 
 HCURSOR CursorOfKind(CursorKind kind)
 {
-    if (LPCSTR name = SystemCursorName(kind)) return LoadCursorA(nullptr, name);
+    if (LPCSTR name = SystemCursorName(kind)) {
+        // A shared system cursor stays valid for the whole process: loading it again at every
+        // pointer move was a round trip to the window server each time.
+        static HCURSOR system[kLastKind + 1] = {};
+        if (!system[kind]) system[kind] = LoadCursorA(nullptr, name);
+        return system[kind];
+    }
     if (!gCursors) return nullptr;
     // One try per kind: a cursor that cannot be read is not read again at every move.
     if (!gCursors->tried[kind]) {

@@ -91,14 +91,24 @@ template <class Action> void ForEachDescendant(ZrWidget w, Action action)
     DeleteHash(set);
 }
 
+// A child window already shown or hidden as asked is left alone, as a place already taken is:
+// a page change shows and hides every button of the strip again, each a round trip.
+int ShowOrHideChild(HWND h, int command)
+{
+    const LONG_PTR style = GetWindowLongPtrA(h, GWL_STYLE);
+    if ((style & WS_CHILD) && ((style & WS_VISIBLE) != 0) == (command != SW_HIDE))
+        return (style & WS_VISIBLE) != 0;
+    return ShowWindow(h, command);
+}
+
 int ShowOrHide(ZrWidget w, int command)
 {
     if (!w) return 0;
     int32_t kind = ZrGetWidgetKind(w);
-    int previous = ShowWindow(ToHwnd(w), command);
+    int previous = ShowOrHideChild(ToHwnd(w), command);
     if (kind == ZR_WK_WINDOW || kind == ZR_WK_POPUP) return previous;
     ForEachDescendant(w, [&](HWND child) {
-        if (!HasCondition(child)) ShowWindow(child, command);
+        if (!HasCondition(child)) ShowOrHideChild(child, command);
     });
     return 0;
 }
