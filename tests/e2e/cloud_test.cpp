@@ -112,7 +112,8 @@ TEST(CloudE2E, AFourArcCloudIsRecolouredAndOneUndoTakesItAway)
     planner::ClickAt(corners[0]);  // closing
     run.Focus();
     planner::Keys({VK_ESCAPE});  // the next arc in hand
-    Sleep(500);
+    planner::Answers(window);
+    planner::Still(run.Canvas());
     EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/cloud-drawn.bmp"));
     const Ink drawn = InkOf(run.Canvas(), toolbox, kRed);
     ASSERT_GT(drawn.count, 200) << "no cloud shown";

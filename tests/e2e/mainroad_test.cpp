@@ -105,6 +105,88 @@ protected:
         fs::path path;
     };
 
+    // The program done with the input it has taken, its drawing's picture settled.
+    static void Settled(shipped::Run& run)
+    {
+        planner::Answers(run.Window());
+        planner::Still(run.Canvas());
+    }
+
+    // Whether the menu the program shows lists the entry.
+    static bool MenuShows(shipped::Run& run, const std::string& entry)
+    {
+        harness::Spied shown;
+        if (!harness::Spy(run.Window(), &shown)) return false;
+        const std::vector<std::string> texts = harness::MenuTexts(shown.popup);
+        return std::find(texts.begin(), texts.end(), entry) != texts.end();
+    }
+
+    // An arrow key in an open menu, once the menu it opens (the next of the bar, or a sub-menu)
+    // shows.
+    static void ArrowInMenu(shipped::Run& run, WORD key)
+    {
+        auto texts = [&] {
+            harness::Spied shown;
+            return harness::Spy(run.Window(), &shown) ? harness::MenuTexts(shown.popup)
+                                                      : std::vector<std::string> {};
+        };
+        const std::vector<std::string> before = texts();
+        Press(key);
+        WaitUntil([&] {
+            const std::vector<std::string> now = texts();
+            return !now.empty() && now != before;
+        });
+    }
+
+    // A scale chosen from the menu: the menu gone, the status bar showing the scale, the
+    // drawing settled at it.
+    static void ScaleShown(shipped::Run& run, const std::string& scale)
+    {
+        WaitUntil([&] { return !WaitForPopupMenu(run.Process().pid, 0); });
+        WaitUntil(
+            [&] {
+                harness::Spied shown;
+                if (!harness::Spy(run.Window(), &shown)) return false;
+                for (const std::string& part : shown.status)
+                    if (part.size() > scale.size() &&
+                        part.compare(part.size() - scale.size(), scale.size(), scale) == 0 &&
+                        part[part.size() - scale.size() - 1] == ' ')
+                        return true;
+                return false;
+            },
+            20000);
+        Settled(run);
+    }
+
+    // An entry of a pop-up menu chosen: the menu gone and the command done.
+    static void MenuCommandDone(shipped::Run& run)
+    {
+        WaitUntil([&] { return !WaitForPopupMenu(run.Process().pid, 0); });
+        Settled(run);
+    }
+
+    // A click on a dialog's setting (a row of choices), taken once the setting shows the change.
+    static void ClickSetting(POINT at)
+    {
+        const HWND setting = WindowFromPoint(at);
+        const harness::Capture before = harness::CaptureWindow(setting);
+        planner::ClickAt(at);
+        WaitUntil([&] { return harness::CaptureWindow(setting).pixels != before.pixels; }, 3000);
+        planner::Answers(setting);
+    }
+
+    // A dialog's button pressed as its click does, back once the dialog has done the command
+    // (for commands that open no dialog of their own).
+    static bool PressNow(HWND dialog, const std::string& text)
+    {
+        for (HWND b : harness::Descendants(dialog, "Button"))
+            if (harness::WindowText(b) == text)
+                return SendMessageTimeoutA(
+                           dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(b), BN_CLICKED),
+                           reinterpret_cast<LPARAM>(b), SMTO_NORMAL, 60000, nullptr) != 0;
+        return false;
+    }
+
     static HWND VisiblePopup(shipped::Run& run, const std::string& title, DWORD timeoutMs = 20000)
     {
         return shipped::VisiblePopup(run, title, timeoutMs);
@@ -129,7 +211,7 @@ protected:
             planner::DragFromTo(POINT {area.left + 60, area.bottom - 80},
                                 POINT {area.left + 210, area.bottom - 80});
             harness::PostKey(run.Canvas(), VK_ESCAPE);
-            Sleep(300);
+            Settled(run);
             Shot(run.Window(), shot + "-superdraw-line");
         }
         ASSERT_TRUE(run.ShowPage({"Standard"}, "Text label")) << "no standard page";
@@ -150,11 +232,11 @@ protected:
             planner::PointTo(at.x - 10, at.y - 10);
             planner::PointTo(at.x, at.y);
             planner::ClickAt(at);
-            Sleep(800);
+            Settled(run);
             harness::PostKey(run.Canvas(), VK_ESCAPE);
-            Sleep(300);
+            Settled(run);
             planner::ClickAt(POINT {area.right - 12, area.bottom - 12});
-            Sleep(300);
+            Settled(run);
             Shot(run.Window(), shot + "-text");
         }
     }
@@ -185,9 +267,9 @@ protected:
         const POINT from {area.left + 260, area.bottom - 115};
         planner::DragFromTo(from, POINT {from.x + kMeasureLength, from.y});
         harness::PostKey(run.Canvas(), VK_ESCAPE);
-        Sleep(300);
+        Settled(run);
         planner::ClickAt(POINT {area.right - 12, area.bottom - 12});
-        Sleep(300);
+        Settled(run);
         Shot(run.Window(), shot + "-measure");
     }
 
@@ -201,12 +283,12 @@ protected:
         if (!run.Menu('F', {"&New"})) return *why = "no File > New", false;
         if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
             harness::ClickDialogButton(question, "Don't save");
-        Sleep(1000);
+        Settled(run);
         if (!harness::DragFileOnto(run.Canvas(), harness::ToWinPath(file.string()), why))
             return false;
         HWND importer = VisiblePopup(run, "DWG/DXF import");
         if (!importer) return *why = "no import dialog for " + file.string(), false;
-        Sleep(500);
+        planner::Answers(importer);
         // Millimetres, as written (the unit row, mm cm dm m ft in, is the wider of the two).
         HWND unit = nullptr;
         RECT r {};
@@ -217,8 +299,7 @@ protected:
         }
         if (!unit) return *why = "the import dialog shows no unit row", false;
         SetForegroundWindow(importer);
-        planner::ClickAt(POINT {r.left + (r.right - r.left) / 12, (r.top + r.bottom) / 2});
-        Sleep(300);
+        ClickSetting(POINT {r.left + (r.right - r.left) / 12, (r.top + r.bottom) / 2});
         harness::ClickButton(importer, "OK");
         if (!WaitUntil([&] { return !IsWindowVisible(importer); }, 30000)) {
             Shot(GetDesktopWindow(), name + "-stuck");
@@ -235,8 +316,7 @@ protected:
                 scaled = true;
                 break;
             }
-            Press(VK_RIGHT);
-            Sleep(300);
+            ArrowInMenu(run, VK_RIGHT);
         }
         if (!scaled) {
             for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
@@ -246,7 +326,7 @@ protected:
         RECT c {};
         GetWindowRect(run.Canvas(), &c);
         planner::ClickAt(POINT {c.right - 12, c.bottom - 12});
-        Sleep(1500);
+        Settled(run);
         // The plan beside the toolbox.
         const harness::Capture whole = harness::CaptureWindow(run.Canvas());
         const RECT plan = run.Plan();
@@ -367,13 +447,12 @@ protected:
         ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
         ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&Recent files", VK_UP))
             << "File > Recent files is not there";
-        Press(VK_RIGHT);
-        Sleep(300);
+        ArrowInMenu(run, VK_RIGHT);
         Press(VK_RETURN);
         EXPECT_TRUE(WaitUntil([&] {
             return FindElevation(run.Canvas(), below).gables.size() == 2;
         })) << "the reopened drawing shows no section";
-        Sleep(1000);
+        Settled(run);
     }
 
     // German chosen in File > Control Panel...; the main window made anew is found again.
@@ -449,14 +528,13 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
     for (int y = a.y + 220; y >= a.y + 170; y -= 10) planner::PointTo(b.x - 4, y);
     planner::ClickAt(POINT {b.x - 4, a.y + 170});
     planner::Keys({VK_ESCAPE});
-    Sleep(300);
     planner::ClickAt(door);
     planner::PointTo(a.x + 8, a.y + 250);
     planner::ClickAt(POINT {a.x + 4, a.y + 250});
     planner::PointTo(a.x + 40, a.y + 230);
     planner::ClickAt(POINT {a.x + 40, a.y + 230});
     planner::Keys({VK_ESCAPE});
-    Sleep(300);
+    Settled(run);
     Shot(run.Window(), "road-room");
     const harness::Capture room = harness::CaptureWindow(run.Canvas());
     // The inner face of the upper wall: the lower of its two lines, a third along it.
@@ -752,7 +830,7 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
         planner::PointTo(at.x - 20, at.y - 20);
         planner::DragFromTo(at, target);
         harness::PostKey(run.Canvas(), VK_ESCAPE);
-        Sleep(300);
+        planner::Answers(run.Window());
     };
     const POINT cameraEntry = run.Entry("Camera"), lampEntry = run.Entry("Spotlight"),
                 sunEntry = run.Entry("Sun");
@@ -773,7 +851,7 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
     planner::PointTo(sun.x, sun.y);
     planner::ClickAt(sun);
     harness::PostKey(run.Canvas(), VK_ESCAPE);
-    Sleep(300);
+    Settled(run);
     Shot(run.Window(), "road3d-lights");
 
     // The render setup of a double click on the camera's body.
@@ -870,7 +948,7 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
         << why;
     HWND importDialog = VisiblePopup(run, "DWG/DXF import");
     ASSERT_NE(importDialog, nullptr) << "the dropped plan's import dialog did not open";
-    Sleep(500);
+    planner::Answers(importDialog);
     ASSERT_TRUE(harness::ClickButton(importDialog, "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(importDialog); }, 30000))
         << "the import dialog stayed open";
@@ -899,9 +977,7 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
     RECT content {};
     GetWindowRect(dwgSettings.back(), &content);
     const LONG cell = (content.right - content.left) / 3;
-    planner::ClickAt(
-        POINT {content.left + 2 * cell + cell / 2, (content.top + content.bottom) / 2});
-    Sleep(300);
+    ClickSetting(POINT {content.left + 2 * cell + cell / 2, (content.top + content.bottom) / 2});
     Shot(dwg, "road3d-dwg-export");
     // The plan has no zero point yet: the user is told, and the export places one at the plan's
     // top left corner and counts from it.
@@ -1004,7 +1080,8 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
         EXPECT_NE(harness::DialogStaticText(told).find("could not be written"), std::string::npos)
             << harness::DialogStaticText(told);
         EXPECT_TRUE(harness::ClickDialogButton(told, button));
-        Sleep(500);
+        WaitUntil([&] { return !IsWindow(told) || !IsWindowVisible(told); });
+        planner::Answers(dialog);
         EXPECT_TRUE(IsWindowVisible(dialog)) << "the export dialog closed after the failure";
         EXPECT_TRUE(CloseWith(dialog, "Cancel"));
         EXPECT_TRUE(bytes(exportedDwg) == before) << "the read-only DWG was changed";
@@ -1032,8 +1109,7 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
         GetWindowRect(row, &r);
         SetForegroundWindow(dialog);
         const LONG cell = (r.right - r.left) / count;
-        planner::ClickAt(POINT {r.left + index * cell + cell / 2, (r.top + r.bottom) / 2});
-        Sleep(300);
+        ClickSetting(POINT {r.left + index * cell + cell / 2, (r.top + r.bottom) / 2});
     };
     const fs::path r12 = kArtifacts / "main-road-export-r12.dxf";
     const fs::path binary = kArtifacts / "main-road-export-binary.dxf";
@@ -1551,7 +1627,8 @@ TEST_F(MainRoadE2E, DravikDesignPlacesTheOtherShelvesAndThePartsOnAWireShelfAtTh
     const POINT depth25 = run.Entry("25 cm", 1);
     ASSERT_GE(depth25.x, 0) << "the Shelves page offers no wire shelf depth of 25 cm";
     planner::ClickAt(depth25);
-    Sleep(500);
+    planner::Answers(run.Window());
+    planner::Still(run.Toolbox());
     Shot(run.Toolbox(), "shelves-depth25");
     {
         const POINT there = elevation.In(0, 0.3);
@@ -1663,7 +1740,7 @@ TEST_F(MainRoadE2E, DravikDesignHangsFlexPullOutAndTvShelvesInSixtyFiveAndEighty
         const POINT grip {narrow.right - 3, mid};
         planner::DragFromTo(grip, POINT {grip.x + LONG(std::lround((width - 0.46) / m)), mid});
         harness::PostKey(run.Canvas(), VK_ESCAPE);
-        Sleep(300);
+        planner::Answers(run.Window());
         EXPECT_TRUE(WaitUntil([&] {
             return section() &&
                    std::fabs((blocks[0].right - narrow.right) * m - (width - 0.46)) < 0.03;
@@ -1686,7 +1763,7 @@ TEST_F(MainRoadE2E, DravikDesignHangsFlexPullOutAndTvShelvesInSixtyFiveAndEighty
     const POINT rail = run.Entry("Wall rail");
     ASSERT_GE(rail.x, 0) << "the Shelves page offers no Wall rail";
     planner::ClickAt(rail);
-    Sleep(500);
+    planner::Answers(run.Window());
     ASSERT_NO_FATAL_FAILURE(place(plan.left + 420, 0.85, &railBelow, &railElevation));
     Shot(run.Window(), "wide-sections");
 
@@ -1758,10 +1835,10 @@ TEST_F(MainRoadE2E, DravikDesignHangsFlexPullOutAndTvShelvesInSixtyFiveAndEighty
         std::pair<LONG, LONG> placed;
         ASSERT_TRUE(WaitUntil([&] { return (placed = gained(bare, inkRows())).first >= 0; }))
             << "no pull-out shelf in the section";
-        Sleep(500);
+        planner::Still(run.Canvas());
         placed = gained(bare, inkRows());
         harness::PostKey(run.Canvas(), VK_ESCAPE);
-        Sleep(300);
+        planner::Answers(run.Window());
         const POINT from {centre, (placed.first + placed.second) / 2};
         constexpr LONG kUp = 4;
         planner::PointTo(from.x, from.y);
@@ -1770,7 +1847,8 @@ TEST_F(MainRoadE2E, DravikDesignHangsFlexPullOutAndTvShelvesInSixtyFiveAndEighty
         // Past the pointer's dead zone first, then back to where it is let go.
         for (LONG dy : {3L, 6L, 10L, 7L, kUp}) planner::PointTo(from.x, from.y - dy);
         harness::SendMouseAt(from.x, from.y - kUp, MOUSEEVENTF_LEFTUP);
-        Sleep(500);
+        planner::WaitForRelease(POINT {from.x, from.y - kUp});
+        Settled(run);
         harness::PostKey(run.Canvas(), VK_ESCAPE);
         std::pair<LONG, LONG> moved;
         EXPECT_TRUE(WaitUntil([&] {
@@ -1816,7 +1894,7 @@ TEST_F(MainRoadE2E, DravikDesignHangsFlexPullOutAndTvShelvesInSixtyFiveAndEighty
             EXPECT_TRUE(WaitUntil([&] { return around(row) != before; }))
                 << "no TV board on the wire shelf in its height window";
         } else {
-            Sleep(2500);
+            Settled(run);
             EXPECT_EQ(around(row), before)
                 << "a TV board hangs on a wire shelf below its height window";
         }
@@ -1826,7 +1904,7 @@ TEST_F(MainRoadE2E, DravikDesignHangsFlexPullOutAndTvShelvesInSixtyFiveAndEighty
     // The highest wire shelf taken by its middle and dragged a step up hangs there.
     {
         harness::PostKey(run.Canvas(), VK_ESCAPE);
-        Sleep(300);
+        planner::Answers(run.Window());
         const LONG from = y(step(5)), to = y(step(6));
         const size_t there = ink(to);
         planner::PointTo(centre, from);
@@ -1834,7 +1912,8 @@ TEST_F(MainRoadE2E, DravikDesignHangsFlexPullOutAndTvShelvesInSixtyFiveAndEighty
         Sleep(150);
         for (LONG r : {from - 4, from - 8, (from + to) / 2, to}) planner::PointTo(centre, r);
         harness::SendMouseAt(centre, to, MOUSEEVENTF_LEFTUP);
-        Sleep(500);
+        planner::WaitForRelease(POINT {centre, to});
+        Settled(run);
         harness::PostKey(run.Canvas(), VK_ESCAPE);
         EXPECT_TRUE(WaitUntil([&] { return ink(to) > there; }))
             << "the wire shelf did not hang a step up";
@@ -1870,7 +1949,7 @@ TEST_F(MainRoadE2E, DravikDesignHangsFlexPullOutAndTvShelvesInSixtyFiveAndEighty
               q5e2e::Listed(rows));
 
     ASSERT_NO_FATAL_FAILURE(ChooseGerman(run));
-    Sleep(2000);
+    ASSERT_TRUE(planner::TakesInput(run.Window())) << "the German window takes no input";
     Shot(run.Window(), "wide-german");
     const std::string german = GermanCalculation(run, "wide-calculation-german");
     EXPECT_EQ(q5e2e::Listed(q5e2e::Rows(german)), q5e2e::Listed(rows));
@@ -1919,10 +1998,10 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
     AltLetter('F');
     ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
     for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
-    Sleep(300);
+    WaitUntil([&] { return MenuShows(run, "1:100"); });
     ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:100")) << "Scale > 1:100 is not there";
     Press(VK_RETURN);
-    Sleep(500);
+    ScaleShown(run, "1:100");
     const harness::Capture before = harness::CaptureWindow(run.Canvas());
     std::string why;
     ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(plan.string()), &why))
@@ -1938,12 +2017,11 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
         return false;
     };
     EXPECT_TRUE(WaitUntil(shownPath)) << "the dialog does not show the dropped file";
-    Sleep(500);
     Shot(dialog, "dxf-import-dialog");
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
         << "the import dialog stayed open";
-    Sleep(1000);
+    Settled(run);
     Shot(run.Window(), "dxf-imported");
 
     // The black ink that came: the walls (the doors, windows, dimensions and furniture are in
@@ -2020,8 +2098,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
     ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
     ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&Recent files", VK_UP))
         << "File > Recent files is not there";
-    Press(VK_RIGHT);
-    Sleep(300);
+    ArrowInMenu(run, VK_RIGHT);
     Press(VK_RETURN);
     EXPECT_TRUE(WaitUntil([&] { return shows(&what); }, 20000)) << "reopened: " << what;
     Shot(run.Window(), "dxf-reopened");
@@ -2077,24 +2154,24 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
         << "the default route's import dialog stayed open";
-    Sleep(1000);
+    Settled(run);
     Shot(run.Window(), "dwg-imported");
     auto atHundred = [&] {
         run.Focus();
         AltLetter('F');
         if (!WaitForPopupMenu(run.Process().pid, 5000)) return false;
         for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
-        Sleep(300);
+        WaitUntil([&] { return MenuShows(run, "1:100"); });
         if (!harness::HighlightMenuEntry(run.Window(), "1:100")) return false;
         Press(VK_RETURN);
-        Sleep(500);
+        ScaleShown(run, "1:100");
         return true;
     };
     ASSERT_TRUE(atHundred()) << "Scale > 1:100 is not there";
     EXPECT_TRUE(WaitUntil([&] { return drawn(&what); }, 10000)) << "default route: " << what;
     // What the canvas shows of the plan against the small golden picture, now and reopened.
     auto likeGolden = [&](const char* name) {
-        Sleep(500);
+        planner::Still(run.Canvas());
         const fs::path shot = kArtifacts / (std::string(name) + ".bmp");
         if (!harness::SaveBmp(harness::CaptureWindow(run.Canvas()), shot.string()))
             return std::string("no shot");
@@ -2120,8 +2197,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
     ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
     ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&Recent files", VK_UP))
         << "File > Recent files is not there";
-    Press(VK_RIGHT);
-    Sleep(300);
+    ArrowInMenu(run, VK_RIGHT);
     Press(VK_RETURN);
     EXPECT_TRUE(WaitUntil([&] { return drawn(&what); }, 20000))
         << "default route reopened: " << what;
@@ -2148,7 +2224,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
         if (!onPlan(&at)) return false;
         run.Focus();
         planner::ClickAt(at);
-        Sleep(300);
+        Settled(run);
         return true;
     };
     const UINT groupFormat = RegisterClipboardFormatA("Ostravend Group");
@@ -2174,7 +2250,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
         POINT corner {client.right - 8, client.bottom - 8};
         ClientToScreen(run.Canvas(), &corner);
         planner::ClickAt(corner);
-        Sleep(300);
+        Settled(run);
     };
     // Clicks a second apart (two quick ones would be a double click on the canvas).
     auto shownAfterLetGo = [&](const std::function<bool()>& shown) {
@@ -2241,13 +2317,12 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
     ASSERT_TRUE(onPlan(&onLine)) << "nothing of the plan to pick";
     run.Focus();
     planner::ClickAt(onLine);
-    Sleep(300);
     planner::ClickAt(onLine, true);
     ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no menu on the plan";
     ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "Explode into lines"))
         << "the plan's menu has no Explode into lines";
     Press(VK_RETURN);
-    Sleep(1000);
+    MenuCommandDone(run);
     EXPECT_TRUE(shownAfterLetGo([&] { return linesWhereTheBlockDrew(&what); }))
         << "exploded: " << what;
     Shot(run.Window(), "dwg-exploded");
@@ -2256,14 +2331,14 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
     reference = harness::CaptureWindow(run.Canvas());
     run.Focus();
     planner::ClickAt(onLine);
-    Sleep(300);
+    planner::Answers(run.Window());
     Press(VK_DELETE);
     POINT rest {};
     EXPECT_TRUE(shownAfterLetGo([&] { return changed() && onPlan(&rest); }))
         << "a line deleted took the others with it, or none";
     Shot(run.Window(), "dwg-exploded-line-deleted");
     planner::Keys({VK_CONTROL, 'Z'});
-    Sleep(500);
+    planner::Answers(run.Window());
     planner::Keys({VK_CONTROL, 'Z'});
     reference = whole;
     EXPECT_TRUE(shownAfterLetGo([&] { return !changed(); }))
@@ -2307,7 +2382,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
                     harness::ClickDialogButton(question, "Don't save");
                 SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
                 SetForegroundWindow(dialog);
-                Sleep(200);
+                planner::Still(dialog);
                 for (const char* face : {"Tahoma", "MS Sans Serif", "Verdana"})
                     if (metre.empty())
                         metre = harness::FindText(harness::CaptureWindow(dialog), "m", false, face);
@@ -2318,9 +2393,8 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
                          (kArtifacts / (std::string(name) + "-import-dialog.bmp")).string());
         ASSERT_EQ(metre.size(), 1u) << "no unit m in the dialog";
         const RECT onScreen = planner::ToScreen(dialog, metre.front());
-        planner::ClickAt(
+        ClickSetting(
             POINT {(onScreen.left + onScreen.right) / 2, (onScreen.top + onScreen.bottom) / 2});
-        Sleep(300);
         ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
         ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
             << "the DWG's import dialog stayed open";
@@ -2361,7 +2435,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
     harness::SaveBmp(harness::CaptureWindow(notice), (kArtifacts / "dwg-message.bmp").string());
     ASSERT_TRUE(harness::ClickButton(notice, "OK"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(notice); })) << "OK left the message open";
-    Sleep(500);
+    planner::Answers(dialog);
     EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog closed on a file it could not read";
     ASSERT_TRUE(harness::ClickButton(dialog, "Cancel"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
@@ -2405,7 +2479,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignTellsWhySomeSharedSamplesShowNothing)
             << why;
         HWND dialog = VisiblePopup(run, "DWG/DXF import");
         ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
-        Sleep(500);
+        planner::Answers(dialog);
         ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
         HWND notice = VisiblePopup(run, c.title);
         if (!notice) Shot(run.Window(), (std::string(c.file) + "-no-message").c_str());
@@ -2423,7 +2497,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignTellsWhySomeSharedSamplesShowNothing)
                          (kArtifacts / (std::string(c.file) + "-message.bmp")).string());
         ASSERT_TRUE(harness::ClickButton(notice, "OK"));
         EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(notice); }));
-        Sleep(500);
+        planner::Answers(dialog);
         EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog closed on a drawing it did not place";
         ASSERT_TRUE(harness::ClickButton(dialog, "Cancel"));
         EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
@@ -2487,7 +2561,7 @@ TEST_F(MainRoadDwgE2E, TheToolkitRouteTellsWhySomeSharedSamplesShowNothing)
             << why;
         HWND dialog = VisiblePopup(run, "DWG/DXF import");
         ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
-        Sleep(500);
+        planner::Answers(dialog);
         ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
         HWND told = nullptr;
         const char* button = nullptr;
@@ -2507,7 +2581,8 @@ TEST_F(MainRoadDwgE2E, TheToolkitRouteTellsWhySomeSharedSamplesShowNothing)
             harness::CaptureWindow(told),
             (kArtifacts / (std::string("toolkit-") + c.file + "-notice.bmp")).string());
         EXPECT_TRUE(harness::ClickDialogButton(told, button));
-        Sleep(500);
+        WaitUntil([&] { return !IsWindow(told) || !IsWindowVisible(told); });
+        planner::Answers(run.Window());
         if (c.placed) {
             EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
                 << "the dialog stayed open on a drawing it read";
@@ -2563,7 +2638,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignWithoutItsDwgLibrarySaysSoWhenAPlanIsDropped)
         << why;
     HWND dialog = VisiblePopup(run, "DWG/DXF import");
     ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
-    Sleep(500);
+    planner::Answers(dialog);
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
     HWND notice = VisiblePopup(run, "DWG/DXF import not available");
     if (!notice) Shot(run.Window(), "dwg-nodll");
@@ -2578,7 +2653,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignWithoutItsDwgLibrarySaysSoWhenAPlanIsDropped)
     harness::SaveBmp(harness::CaptureWindow(notice), (kArtifacts / "dwg-nodll.bmp").string());
     ASSERT_TRUE(harness::ClickButton(notice, "OK"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(notice); })) << "OK left the message open";
-    Sleep(500);
+    planner::Answers(dialog);
     EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog closed without the library";
     ASSERT_TRUE(harness::ClickButton(dialog, "Cancel"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
@@ -2616,11 +2691,10 @@ TEST_F(MainRoadDwgE2E, DravikDesignSnapsASectionOntoAnImportedWallLine)
         for (int i = 0; i < 10; ++i) {
             if (harness::HighlightMenuEntry(run.Window(), "1:50")) {
                 Press(VK_RETURN);
-                Sleep(800);
+                ScaleShown(run, "1:50");
                 return true;
             }
-            Press(VK_RIGHT);
-            Sleep(300);
+            ArrowInMenu(run, VK_RIGHT);
         }
         for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
         return false;
@@ -2632,16 +2706,16 @@ TEST_F(MainRoadDwgE2E, DravikDesignSnapsASectionOntoAnImportedWallLine)
         << why;
     HWND dialog = VisiblePopup(run, "DWG/DXF import");
     ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
-    Sleep(500);
+    planner::Answers(dialog);
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
         << "the import dialog stayed open";
-    Sleep(1000);
+    Settled(run);
     ASSERT_TRUE(scale50()) << "no Scale > 1:50";
     RECT c {};
     GetWindowRect(run.Canvas(), &c);
     planner::ClickAt(POINT {c.right - 8, c.bottom - 8});
-    Sleep(500);
+    Settled(run);
 
     // The walls' outline: the rows and columns where the plan's new black ink runs long.
     const double ppm = 1 / MetresPerPixel();
@@ -2692,19 +2766,18 @@ TEST_F(MainRoadDwgE2E, DravikDesignSnapsASectionOntoAnImportedWallLine)
     // The wall layer switched to snapping from the menu on the outer face.
     run.Focus();
     planner::ClickAt(outer);
-    Sleep(300);
     planner::ClickAt(outer, true);
     ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no menu on the wall";
     ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "Snap to this layer"))
         << "the plan's menu has no Snap to this layer";
     Press(VK_RETURN);
-    Sleep(500);
+    MenuCommandDone(run);
     planner::ClickAt(POINT {c.right - 8, c.bottom - 8});
-    Sleep(500);
+    Settled(run);
     // A section let go 30 cm below the inner face, and one 30 cm above the outer face.
     Drop(run, section, POINT {inner.x, inner.y + off});
     Drop(run, section, POINT {outer.x + LONG(std::lround(1.5 * ppm)), outer.y - off});
-    Sleep(500);
+    Settled(run);
     Shot(run.Window(), "dwg-snap-sections");
     // On the canvas: the inner section's fill starts right under the inner face.
     const std::vector<RECT> below =
@@ -2736,14 +2809,13 @@ TEST_F(MainRoadDwgE2E, DravikDesignSnapsASectionOntoAnImportedWallLine)
     ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
     ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&Recent files", VK_UP))
         << "File > Recent files is not there";
-    Press(VK_RIGHT);
-    Sleep(300);
+    ArrowInMenu(run, VK_RIGHT);
     Press(VK_RETURN);
     EXPECT_TRUE(WaitUntil(
         [&] { return harness::WindowText(run.Window()).find("dwg-snap.zr") != std::string::npos; },
         20000))
         << "the recent file did not open: " << harness::WindowText(run.Window());
-    Sleep(1000);
+    Settled(run);
     ASSERT_TRUE(WaitUntil(scale50, 20000)) << "no Scale > 1:50";
     // The view may keep the plan's left side under the page: its right side and its top place
     // it.
@@ -2760,7 +2832,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignSnapsASectionOntoAnImportedWallLine)
                  LONG(std::lround(box.top + 0.24 * ppm))};
     ClientToScreen(run.Canvas(), &again);
     Drop(run, run.Entry("Section"), POINT {again.x, again.y + off});
-    Sleep(500);
+    Settled(run);
     Shot(run.Window(), "dwg-snap-reopened");
     const fs::path resaved = kArtifacts / "dwg-snap-reopened.zr";
     fs::remove(resaved);
@@ -2810,11 +2882,10 @@ TEST_F(MainRoadDwgE2E, DravikDesignSnapsAWallOntoAnImportedArcAndCircle)
         for (int i = 0; i < 10; ++i) {
             if (harness::HighlightMenuEntry(run.Window(), "1:50")) {
                 Press(VK_RETURN);
-                Sleep(800);
+                ScaleShown(run, "1:50");
                 return true;
             }
-            Press(VK_RIGHT);
-            Sleep(300);
+            ArrowInMenu(run, VK_RIGHT);
         }
         for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
         return false;
@@ -2826,16 +2897,16 @@ TEST_F(MainRoadDwgE2E, DravikDesignSnapsAWallOntoAnImportedArcAndCircle)
         << why;
     HWND dialog = VisiblePopup(run, "DWG/DXF import");
     ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
-    Sleep(500);
+    planner::Answers(dialog);
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
         << "the import dialog stayed open";
-    Sleep(1000);
+    Settled(run);
     ASSERT_TRUE(scale50()) << "no Scale > 1:50";
     RECT c {};
     GetWindowRect(run.Canvas(), &c);
     planner::ClickAt(POINT {c.right - 8, c.bottom - 8});
-    Sleep(500);
+    Settled(run);
 
     // The walls' outline: the rows and columns where the plan's new black ink runs long.
     const double ppm = 1 / MetresPerPixel();
@@ -2878,15 +2949,14 @@ TEST_F(MainRoadDwgE2E, DravikDesignSnapsAWallOntoAnImportedArcAndCircle)
     const POINT outer = screen(2500, 7000);
     run.Focus();
     planner::ClickAt(outer);
-    Sleep(300);
     planner::ClickAt(outer, true);
     ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no menu on the wall";
     ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "Snap to this layer"))
         << "the plan's menu has no Snap to this layer";
     Press(VK_RETURN);
-    Sleep(500);
+    MenuCommandDone(run);
     planner::ClickAt(POINT {c.right - 8, c.bottom - 8});
-    Sleep(500);
+    Settled(run);
 
     // The fixture's arc ends at (2000, 4813.7) mm, its circle's centre is (4237.3, 3561.9) mm:
     // one wall starts 3 pixels off the one and goes a metre right, one starts 3 pixels off the
@@ -2899,7 +2969,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignSnapsAWallOntoAnImportedArcAndCircle)
              POINT {arcEnd.x + metre, arcEnd.y - 2});
     DrawWall(run.Entry("Wall"), POINT {centre.x - 2, centre.y + 3},
              POINT {centre.x - 2, centre.y + metre});
-    Sleep(500);
+    Settled(run);
     Shot(run.Window(), "dwg-wallsnap");
 
     const fs::path saved = kArtifacts / "dwg-wallsnap.zr";
@@ -3000,7 +3070,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignRescalesAnImportedPlanAndSwitchesItsWallLayer
                     return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
                 },
                 60000));
-            Sleep(1000);
+            ASSERT_TRUE(planner::TakesInput(run.Window())) << "no input after the flag dialog";
         }
         const fs::path plan = kArtifacts / ("flat-plan-" + std::string(language.name) + ".dxf");
         fs::remove(plan);
@@ -3012,11 +3082,10 @@ TEST_F(MainRoadDwgE2E, DravikDesignRescalesAnImportedPlanAndSwitchesItsWallLayer
             for (int i = 0; i < 10; ++i) {
                 if (harness::HighlightMenuEntry(run.Window(), label)) {
                     Press(VK_RETURN);
-                    Sleep(800);
+                    ScaleShown(run, label);
                     return true;
                 }
-                Press(VK_RIGHT);
-                Sleep(300);
+                ArrowInMenu(run, VK_RIGHT);
             }
             for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
             return false;
@@ -3061,7 +3130,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignRescalesAnImportedPlanAndSwitchesItsWallLayer
             RECT c {};
             GetWindowRect(run.Canvas(), &c);
             planner::ClickAt(POINT {c.right - 8, c.bottom - 8});
-            Sleep(500);
+            Settled(run);
         };
 
         std::string why;
@@ -3069,7 +3138,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignRescalesAnImportedPlanAndSwitchesItsWallLayer
             << why;
         HWND dialog = VisiblePopup(run, language.importTitle);
         ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
-        Sleep(500);
+        planner::Answers(dialog);
         ASSERT_TRUE(harness::ClickButton(dialog, language.preview)) << "no " << language.preview;
         EXPECT_TRUE(WaitUntil(
             [&] { return harness::VisibleWithText(dialog, "Button", language.update) != nullptr; },
@@ -3153,7 +3222,6 @@ TEST_F(MainRoadDwgE2E, DravikDesignRescalesAnImportedPlanAndSwitchesItsWallLayer
             ClientToScreen(run.Canvas(), &at);
             run.Focus();
             planner::ClickAt(at);
-            Sleep(300);
             planner::ClickAt(at, true);
             if (!WaitForPopupMenu(run.Process().pid, 5000)) return false;
             if (!harness::HighlightMenuEntry(run.Window(), entry)) {
@@ -3161,7 +3229,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignRescalesAnImportedPlanAndSwitchesItsWallLayer
                 return false;
             }
             Press(VK_RETURN);
-            Sleep(500);
+            MenuCommandDone(run);
             return true;
         };
         ASSERT_TRUE(menuOnPlan(language.settings, false)) << "the plan's menu has no settings";
@@ -3183,13 +3251,12 @@ TEST_F(MainRoadDwgE2E, DravikDesignRescalesAnImportedPlanAndSwitchesItsWallLayer
             if (!row) return false;
             SetForegroundWindow(dialog);
             const int w = (r.right - r.left) / 4;
-            planner::ClickAt(POINT {r.left + w * cell + w / 2, (r.top + r.bottom) / 2});
-            Sleep(300);
+            ClickSetting(POINT {r.left + w * cell + w / 2, (r.top + r.bottom) / 2});
             return true;
         };
         ASSERT_TRUE(scaleCell(1)) << "the dialog shows no scale row";
-        ASSERT_TRUE(harness::ClickButton(dialog, language.update));
-        Sleep(1000);
+        // Pressed as a click does, back once the dialog has done its update.
+        ASSERT_TRUE(PressNow(dialog, language.update)) << "no " << language.update;
         EXPECT_TRUE(IsWindowVisible(dialog)) << "Update closed the dialog";
         Shot(dialog, stem + "-dialog");
         // "..." and 5000: 45 km, refused.
@@ -3324,11 +3391,11 @@ TEST_F(MainRoadDwgE2E, TheFullEditionWritesAnImportedPlanBackWithItsOwnEntities)
         }
         return false;
     })) << "the dialog does not show the dropped file";
-    Sleep(500);
+    planner::Answers(dialog);
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
         << "the import dialog stayed open";
-    Sleep(1000);
+    Settled(run);
     Shot(run.Window(), "flat-plan-export-imported");
 
     const fs::path written = kArtifacts / "flat-plan-exported.dxf";
@@ -3382,11 +3449,11 @@ TEST_F(MainRoadDwgE2E, TheFullEditionShowsAnImportedPlanInThreeDimensionsLayerBy
         << why;
     HWND dialog = VisiblePopup(run, "DWG/DXF import");
     ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
-    Sleep(500);
+    planner::Answers(dialog);
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
         << "the import dialog stayed open";
-    Sleep(1000);
+    Settled(run);
     Shot(run.Window(), "dwg3d-imported");
 
     const fs::path flat = kArtifacts / "cube-and-wall-default-route-flat.wrl";
@@ -3409,18 +3476,16 @@ TEST_F(MainRoadDwgE2E, TheFullEditionShowsAnImportedPlanInThreeDimensionsLayerBy
         ClientToScreen(run.Canvas(), &at);
         run.Focus();
         planner::ClickAt(at);
-        Sleep(300);
         planner::ClickAt(at, true);
         if (!WaitForPopupMenu(run.Process().pid, 5000))
             return ::testing::AssertionFailure() << "no menu on " << layer;
-        Sleep(300);
         Shot(GetDesktopWindow(), std::string("dwg3d-menu-") + layer);
         if (!harness::HighlightMenuEntry(run.Window(), "Show this layer in 3D")) {
             for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
             return ::testing::AssertionFailure() << "the menu on " << layer << " has no entry";
         }
         Press(VK_RETURN);
-        Sleep(500);
+        MenuCommandDone(run);
         return ::testing::AssertionSuccess();
     };
     ASSERT_TRUE(show3D(0xFF0000u, "CUBE"));
@@ -3441,14 +3506,13 @@ TEST_F(MainRoadDwgE2E, TheFullEditionShowsAnImportedPlanInThreeDimensionsLayerBy
     bool scaled = false;
     for (int i = 0; i < 10 && !scaled; ++i) {
         if ((scaled = harness::HighlightMenuEntry(run.Window(), "1:100"))) break;
-        Press(VK_RIGHT);
-        Sleep(300);
+        ArrowInMenu(run, VK_RIGHT);
     }
     if (!scaled)
         for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
     ASSERT_TRUE(scaled) << "no Scale > 1:100";
     Press(VK_RETURN);
-    Sleep(1000);
+    ScaleShown(run, "1:100");
     const harness::Capture plan = harness::CaptureWindow(run.Canvas());
     RECT cube {LONG_MAX, LONG_MAX, -1, -1};
     for (int y = 0; y < plan.height; ++y)
@@ -3477,7 +3541,7 @@ TEST_F(MainRoadDwgE2E, TheFullEditionShowsAnImportedPlanInThreeDimensionsLayerBy
     planner::PointTo(camera.x - 20, camera.y - 20);
     planner::DragFromTo(camera, aim);
     harness::PostKey(run.Canvas(), VK_ESCAPE);
-    Sleep(300);
+    planner::Answers(run.Window());
     if (HWND preview = VisiblePopup(run, "Camera preview", 5000)) {
         PostMessageA(preview, WM_CLOSE, 0, 0);
         WaitUntil([&] { return !IsWindowVisible(preview); });

@@ -214,7 +214,8 @@ protected:
         RECT r {};
         if (status && GetWindowRect(status, &r))
             harness::MouseClickAt(r.left + 40, (r.top + r.bottom) / 2);
-        Sleep(300);
+        WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
+        planner::Answers(window_);
     }
 
     // A click with Shift held, the key pressed again just before the press (see DragWith).
@@ -280,8 +281,7 @@ protected:
         if (!Choose("&Arrange", "Re&plicate...")) return nullptr;
         HWND dialog = harness::WaitForWindow(process_, "zr-popup", 10000);
         if (!dialog || !WaitUntil([&] { return IsWindowVisible(dialog) != FALSE; })) return nullptr;
-        Sleep(300);
-        Save(shot, harness::CaptureWindow(dialog));
+        Save(shot, planner::Still(dialog));
         return dialog;
     }
 
@@ -357,7 +357,8 @@ TEST_F(MultiSelectE2E, ShiftClicksGroupSavedOpenedAgainAndUnGroupedByTheHandle)
     Keys({VK_CONTROL, 'S'});
     ASSERT_TRUE(WaitUntil([&] { return fs::last_write_time(drawing_) != before; }, 15000))
         << "Ctrl+S did not save the drawing";
-    Sleep(500);
+    // Written whole once the program has ended the command.
+    planner::Answers(window_);
     std::vector<Held> saved = OfClass(CloseAndRead(true), "MultiSelect");
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_GT(saved[0].group, 0) << "no group number";
@@ -484,11 +485,17 @@ TEST_F(MultiSelectE2E, AlignLeftThenDistributeByEdgesAndOneUndo)
     ASSERT_NE(ok, nullptr);
     PostMessageA(ok, BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); })) << "OK left the dialog open";
-    harness::Capture distributed = harness::CaptureWindow(canvas_);
+    planner::Answers(window_);
+    harness::Capture distributed = planner::Still(canvas_);
     Save("multiselect-distributed", distributed);
     Focus();
     Keys({VK_CONTROL, 'Z'});
-    Sleep(800);
+    // The close is posted and comes before input still queued: the undo seen first.
+    EXPECT_TRUE(WaitUntil(
+        [&] { return harness::CaptureWindow(canvas_).pixels != distributed.pixels; }, 15000))
+        << "Ctrl+Z changed nothing";
+    planner::Answers(window_);
+    planner::Still(canvas_);
     std::vector<Held> all = CloseAndRead();
     std::vector<Held> boxes = OfClass(all, "TestBox");
     ASSERT_EQ(boxes.size(), 4u);
@@ -547,8 +554,8 @@ TEST_F(MultiSelectE2E, ReplicateAlongALineCancelALongRunAndKeepTheClipboard)
     dialog = replicateBelow("2", "multiselect-replicate-below");
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); })) << "OK left the dialog open";
-    Sleep(500);
-    Save("multiselect-replicated-below", harness::CaptureWindow(canvas_));
+    planner::Answers(window_);
+    Save("multiselect-replicated-below", planner::Still(canvas_));
 
     // A long run of those six, 10,000 times. Three boxes 10,000 times can end a fifth of a second
     // after the progress window first shows, before a Cancel is taken. Its progress window comes,
@@ -577,7 +584,8 @@ TEST_F(MultiSelectE2E, ReplicateAlongALineCancelALongRunAndKeepTheClipboard)
     if (running.width > 0) Save("multiselect-replicate-progress", running);
     ASSERT_TRUE(
         WaitUntil([&] { return !IsWindow(progress) || !IsWindowVisible(progress); }, 30000));
-    Sleep(500);
+    planner::Answers(window_);
+    planner::Still(canvas_);
     EXPECT_EQ(ClipboardText(), "the user's own words");
     std::vector<Held> boxes = OfClass(CloseAndRead(), "TestBox");
     // The first box's row: it and its four copies, 2 m apart to the right. The other rows: their
@@ -605,8 +613,8 @@ TEST_F(MultiSelectE2E, ReplicateInTheatreRows)
     HWND dialog = OpenReplicate(3, "multiselect-theatre-dialog");
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(PressOk(dialog)) << "OK left the dialog open";
-    Sleep(500);
-    Save("multiselect-theatre", harness::CaptureWindow(canvas_));
+    planner::Answers(window_);
+    Save("multiselect-theatre", planner::Still(canvas_));
     std::vector<Held> boxes = OfClass(CloseAndRead(), "TestBox");
     // The other three boxes and the seats; the source went into the seats.
     EXPECT_EQ(int(boxes.size()), 3 + TheatreSeats(0.6, 0.4));

@@ -79,8 +79,8 @@ inline void ChooseEntry(HWND dialog, int id, const std::string& text)
 // The system's print set-up: the tests' queue and the paper chosen by their names and confirmed.
 inline void ChoosePaper(DWORD pid, const std::string& paper)
 {
-    HWND setup =
-        WaitForSystemDialog(pid, [](HWND w) { return GetDlgItem(w, kPaperCombo) != nullptr; });
+    HWND setup = WaitForSystemDialog(
+        pid, [](HWND w) { return GetDlgItem(w, kPaperCombo) != nullptr; }, 60000);
     ASSERT_NE(setup, nullptr) << "the print set-up did not open";
     ChooseEntry(setup, kPrinterCombo, kTestQueue);
     ChooseEntry(setup, kPaperCombo, paper);
@@ -179,8 +179,19 @@ inline void WritePdf(const harness::Process& process, HWND print, const std::fil
     PressButton(print, "PDF...");
     SaveInDialog(process.pid, harness::ToWinPath(pdf.string()));
     EXPECT_TRUE(WaitForWrittenFile(pdf)) << pdf;
-    if (HWND notice = harness::WaitForDialogWithButton(process, "Continue", 2000))
-        harness::ClickDialogButton(notice, "Continue");
+    // The shell's answer may take long on a busy machine: the notice is looked for until the
+    // dialog's thread, done with the file, answers without one.
+    const DWORD start = GetTickCount();
+    HWND notice = nullptr;
+    while (!(notice = harness::WaitForDialogWithButton(process, "Continue", 500)) &&
+           GetTickCount() - start < 30000) {
+        DWORD_PTR answer = 0;
+        if (GetTickCount() - start >= 2000 &&
+            SendMessageTimeoutA(print, WM_NULL, 0, 0, SMTO_NORMAL, 200, &answer) &&
+            IsWindowEnabled(print))
+            break;
+    }
+    if (notice) harness::ClickDialogButton(notice, "Continue");
 }
 
 }  // namespace mainwin

@@ -172,7 +172,7 @@ protected:
         planner::PointTo(side.x - 30, side.y - 10);
         planner::PointTo(side.x - 2, side.y);
         planner::ClickAt(side);
-        Sleep(300);
+        planner::Answers(window_);
     }
 
     // A field's text replaced as a user does: to its end, rubbed out, typed.
@@ -207,7 +207,7 @@ protected:
         harness::MouseClickCentre(ok);
         if (!WaitUntil([&] { return !IsWindowVisible(dialog); })) return false;
         harness::PostKey(drawing_, VK_ESCAPE);
-        Sleep(300);
+        planner::Answers(window_);
         return true;
     }
 
@@ -295,7 +295,7 @@ protected:
         if (ok) harness::MouseClickCentre(ok);
         EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
         harness::PostKey(drawing_, VK_ESCAPE);
-        Sleep(300);
+        planner::Answers(window_);
 
         // A double click inside the marker's box, left of its handle, hangs the first tag on
         // the pointer.
@@ -303,19 +303,26 @@ protected:
         planner::PointTo(inside.x, inside.y);
         harness::MouseClickAt(inside.x, inside.y);
         harness::MouseClickAt(inside.x, inside.y);
-        Sleep(300);
+        planner::WaitForRelease(inside);
+        planner::Answers(window_);
         planner::PointTo(inside.x + 30, inside.y + 10);
         Keep(name + "-tag");
         DropTagOn(boxes[0]);
         DropTagOn(boxes[1]);
         Keep(name + "-dropped");
         harness::PostKey(drawing_, VK_ESCAPE);
-        Sleep(300);
+        planner::Answers(window_);
         if (undoLast) {
             SetForegroundWindow(window_);
             planner::PointTo(area_.right - 5, area_.bottom - 5);
+            const harness::Capture dropped = planner::Still(drawing_);
             planner::Keys({VK_CONTROL, 'Z'});
-            Sleep(500);
+            // The close is posted and comes before input still queued: the undo seen first.
+            EXPECT_TRUE(WaitUntil(
+                [&] { return harness::CaptureWindow(drawing_).pixels != dropped.pixels; }, 15000))
+                << "Ctrl+Z changed nothing";
+            planner::Answers(window_);
+            planner::Still(drawing_);
             Keep(name + "-undone");
         }
         for (const RoomOf& r : CloseUnsavedAndReport())
@@ -573,7 +580,7 @@ TEST_F(RoomDistributionE2E, ABoxDraggedIntoADrawnRoomBelongsToItUntilDraggedOut)
     harness::MouseClickCentre(ok);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
     harness::PostKey(drawing_, VK_ESCAPE);
-    Sleep(300);
+    planner::Answers(window_);
     double length = 0, width = 0;
     ASSERT_TRUE(LastRoomSize(harness::ReadTextFile(sandbox_.UserDataDir() + "\\status-texts.txt"),
                              &length, &width))
@@ -608,7 +615,6 @@ TEST_F(RoomDistributionE2E, ABoxDraggedIntoADrawnRoomBelongsToItUntilDraggedOut)
     planner::DragFromTo(wideInside, wide);
     planner::ClickAt(away);
     planner::ClickAt(wide);
-    Sleep(300);
     EXPECT_TRUE(WaitUntil([&] { return labels(kUnlit) == 1; }))
         << "the box dragged out still lights the room";
     Keep("member-dragged-out");
@@ -636,7 +642,7 @@ TEST_F(RoomDistributionE2E, EnterOnAChosenMarkerOpensItsDialog)
     ASSERT_TRUE(harness::ClickButton(dialog, "Cancel"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
     harness::PostKey(drawing_, VK_ESCAPE);
-    Sleep(300);
+    planner::Answers(window_);
     planner::ClickAt({at.x + 12, at.y + 6});
     harness::PostKey(drawing_, VK_RETURN);
     dialog = WaitForPopup("Room");

@@ -17,6 +17,7 @@
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 #include "tests/e2e/spddialog.h"
+#include "tests/e2e/spdsettle.h"
 #include "tests/e2e/superdraw_page.h"
 #include "tests/e2e/unixrun.h"
 #include "tests/harness/dialogs.h"
@@ -154,7 +155,7 @@ void Scenario(const Words& w)
     }
     planner::PointTo(nowhere.x, nowhere.y);
     planner::Keys({VK_ESCAPE});
-    Sleep(300);
+    spdsettle::Settled(page);
     page.Run().Focus();
     ASSERT_TRUE(page.Run().OpenMenu('S') && Choose(page.Run(), w.page));
     HWND toolbox = planner::Toolbox(page.Run().Window());
@@ -190,9 +191,9 @@ void Scenario(const Words& w)
     const POINT empty = at(480, 120);
     planner::PointTo(empty.x, empty.y);
     planner::Keys({VK_ESCAPE});
-    Sleep(300);
+    spdsettle::Settled(page);
     planner::ClickAt(empty);
-    Sleep(300);
+    spdsettle::Settled(page);
     // The door's rightmost jamb: the last column between the wall's faces inked from face to
     // face, in one picture of the canvas.
     auto farJamb = [&] {
@@ -236,11 +237,11 @@ void Scenario(const Words& w)
     RECT tb {};
     GetWindowRect(toolbox, &tb);
     SetWindowPos(window, nullptr, tb.left + 10, at(0, 340).y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    Sleep(300);
+    spdsettle::Settled(page);
     HWND tabs = harness::FindChild(window, "SysTabControl32");
     ASSERT_NE(tabs, nullptr);
     ASSERT_TRUE(spddialog::ChooseTab(tabs, w.doorTab)) << w.doorTab;
-    Sleep(300);
+    planner::Answers(window);
     KeepShot(window, std::string("door-page-") + w.language->name);
     // The width, the page's first field, half as long again.
     std::vector<HWND> fields = spddialog::Shown(window, "Edit");
@@ -250,12 +251,12 @@ void Scenario(const Words& w)
     spddialog::TypeInto(fields[0], std::to_string(width * 3 / 2));
     ASSERT_TRUE(spddialog::Click(window, w.apply));
     const int far1 = hinge + (far0 - hinge) * 3 / 2;
-    EXPECT_TRUE(WaitUntil([&] { return std::abs(farJamb() - far1) <= 3; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(farJamb() - far1) <= 3; }, 15000))
         << "the plan shows no longer door: " << farJamb() << " for " << far1;
     KeepShot(page.Run().Window(), std::string("door-longer-") + w.language->name);
     // The hinges to the other end at once: the leaf now rises by the right jamb.
     ASSERT_TRUE(spddialog::Click(window, w.hinge)) << w.hinge;
-    EXPECT_TRUE(WaitUntil([&] { return leafRight(far1) > 20 && leafLeft(hinge) < 8; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return leafRight(far1) > 20 && leafLeft(hinge) < 8; }, 15000))
         << "the leaf did not move to the other end: " << leafRight(far1) << " " << leafLeft(hinge);
     EXPECT_LE(std::abs(farJamb() - far1), 3) << "the opening stays";
     KeepShot(window, std::string("door-hinged-page-") + w.language->name);
@@ -265,17 +266,17 @@ void Scenario(const Words& w)
     page.Run().Focus();
     planner::PointTo(empty.x, empty.y);
     planner::ClickAt(empty);
-    Sleep(300);
+    spdsettle::Settled(page);
     planner::Keys({VK_CONTROL, 'Z'});
-    EXPECT_TRUE(WaitUntil([&] { return leafLeft(hinge) > 20 && leafRight(far1) < 8; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return leafLeft(hinge) > 20 && leafRight(far1) < 8; }, 15000))
         << "Ctrl+Z left the hinges";
     EXPECT_LE(std::abs(farJamb() - far1), 3) << "the width stays for one Ctrl+Z";
     KeepShot(page.Run().Window(), std::string("door-hinge-undone-") + w.language->name);
     planner::Keys({VK_CONTROL, 'Z'});
-    EXPECT_TRUE(WaitUntil([&] { return std::abs(farJamb() - far0) <= 1; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(farJamb() - far0) <= 1; }, 15000))
         << "Ctrl+Z left the width: " << farJamb() << " for " << far0;
     // The open window shows the width the door has again.
-    EXPECT_TRUE(WaitUntil([&] { return Digits(fields[0]) == width; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return Digits(fields[0]) == width; }, 15000))
         << "the window shows " << Digits(fields[0]) << " for " << width;
     KeepShot(page.Run().Window(), std::string("door-undone-") + w.language->name);
     // Opened again, the door made an open doorway: its frame tab comes with the choice, and
@@ -284,7 +285,7 @@ void Scenario(const Words& w)
     harness::MouseClickAt(inside.x, inside.y);
     harness::MouseClickAt(inside.x, inside.y);
     planner::WaitForRelease(inside);
-    Sleep(500);
+    spdsettle::Settled(page);
     ASSERT_TRUE(spddialog::ChooseTab(tabs, w.doorTab)) << w.doorTab;
     EXPECT_FALSE(TabsShow(tabs, w.openTab)) << "a standard door shows no doorway tab";
     std::vector<HWND> lists = spddialog::Shown(window, "ComboBox");
@@ -292,25 +293,23 @@ void Scenario(const Words& w)
     spddialog::Front(lists[0]);
     // Opened and closed by two clicks, the list keeps the focus; the arrow key chooses the item
     // under the standard door (Enter would press the window's default button).
-    harness::MouseClickCentre(lists[0]);
-    Sleep(300);
-    harness::MouseClickCentre(lists[0]);
-    Sleep(300);
+    spdsettle::OpenAndClose(lists[0]);
     planner::Keys({VK_DOWN});
-    EXPECT_TRUE(WaitUntil([&] { return TabsShow(tabs, w.openTab); }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return TabsShow(tabs, w.openTab); }, 15000))
         << "the doorway's frame tab did not come";
     KeepShot(window, std::string("door-doorway-chosen-") + w.language->name);
     ASSERT_TRUE(spddialog::Click(window, w.apply));
-    EXPECT_TRUE(WaitUntil([&] { return leafLeft(hinge) < 8; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return leafLeft(hinge) < 8; }, 15000))
         << "the doorway has a leaf: " << leafLeft(hinge);
     EXPECT_LE(std::abs(farJamb() - far0), 1) << "in the door's place";
     KeepShot(page.Run().Window(), std::string("door-doorway-") + w.language->name);
     page.Run().Focus();
     planner::PointTo(empty.x, empty.y);
     planner::ClickAt(empty);
-    Sleep(300);
+    spdsettle::Settled(page);
     planner::Keys({VK_CONTROL, 'Z'});
-    EXPECT_TRUE(WaitUntil([&] { return leafLeft(hinge) > 20; }, 5000)) << "Ctrl+Z left the doorway";
+    EXPECT_TRUE(WaitUntil([&] { return leafLeft(hinge) > 20; }, 15000))
+        << "Ctrl+Z left the doorway";
     KeepShot(page.Run().Window(), std::string("door-doorway-undone-") + w.language->name);
     // "Other side": the leaf swings from the wall's near face to its far face at once, by the
     // same hinge.
@@ -322,10 +321,10 @@ void Scenario(const Words& w)
     harness::MouseClickAt(inside.x, inside.y);
     harness::MouseClickAt(inside.x, inside.y);
     planner::WaitForRelease(inside);
-    Sleep(500);
+    spdsettle::Settled(page);
     ASSERT_TRUE(spddialog::ChooseTab(tabs, w.doorTab)) << w.doorTab;
     ASSERT_TRUE(spddialog::Click(window, w.side)) << w.side;
-    EXPECT_TRUE(WaitUntil([&] { return leafBelow(hinge) > 20 && leafLeft(hinge) < 8; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return leafBelow(hinge) > 20 && leafLeft(hinge) < 8; }, 15000))
         << "the leaf did not swing to the other side: " << leafBelow(hinge) << " "
         << leafLeft(hinge);
     EXPECT_LE(std::abs(farJamb() - far0), 1) << "the opening stays";
@@ -333,9 +332,9 @@ void Scenario(const Words& w)
     page.Run().Focus();
     planner::PointTo(empty.x, empty.y);
     planner::ClickAt(empty);
-    Sleep(300);
+    spdsettle::Settled(page);
     planner::Keys({VK_CONTROL, 'Z'});
-    EXPECT_TRUE(WaitUntil([&] { return leafLeft(hinge) > 20 && leafBelow(hinge) < 8; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return leafLeft(hinge) > 20 && leafBelow(hinge) < 8; }, 15000))
         << "Ctrl+Z left the side: " << leafLeft(hinge) << " " << leafBelow(hinge);
     KeepShot(page.Run().Window(), std::string("door-side-undone-") + w.language->name);
     // A roll gate beside the door, from the house page in three clicks, opened 50 % on its page.
@@ -349,25 +348,24 @@ void Scenario(const Words& w)
     }
     planner::PointTo(empty.x, empty.y);
     planner::Keys({VK_ESCAPE});
-    Sleep(300);
+    spdsettle::Settled(page);
     planner::ClickAt(empty);
-    Sleep(300);
+    spdsettle::Settled(page);
     const POINT gate = at(400, 316);
     planner::PointTo(gate.x, gate.y);
     harness::MouseClickAt(gate.x, gate.y);
     harness::MouseClickAt(gate.x, gate.y);
     planner::WaitForRelease(gate);
-    Sleep(500);
+    spdsettle::Settled(page);
     ASSERT_TRUE(spddialog::ChooseTab(tabs, w.gateTab)) << w.gateTab;
-    Sleep(300);
+    planner::Answers(window);
     // Width, depth, opening, the sliding leaf's thickness: the third field.
     fields = spddialog::Shown(window, "Edit");
     ASSERT_GE(fields.size(), 3u) << "the gate page's fields";
     EXPECT_EQ(Digits(fields[2]), 0) << "a new gate stands closed";
     spddialog::TypeInto(fields[2], "50");
     KeepShot(window, std::string("gate-page-") + w.language->name);
-    ASSERT_TRUE(spddialog::Click(window, w.apply));
-    Sleep(500);
+    EXPECT_TRUE(spdsettle::AppliedTo(page, window, w.apply)) << "Apply changed nothing";
     const fs::path saved =
         fs::absolute(kOut / (std::string("gate-half-open-") + w.language->name + ".zr"));
     ASSERT_TRUE(page.SaveAs(saved));

@@ -18,6 +18,7 @@
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 #include "tests/e2e/spddialog.h"
+#include "tests/e2e/spdsettle.h"
 #include "tests/e2e/superdraw_page.h"
 #include "tests/harness/dialogs.h"
 
@@ -25,6 +26,8 @@ namespace spdprops {
 
 using namespace mainwin;
 using namespace spdpage;
+using spdsettle::AppliedTo;
+using spdsettle::Settled;
 
 struct Words {
     const Language* language;
@@ -62,9 +65,8 @@ const std::filesystem::path kPropsArtifacts = "artifacts/spdprops";
 void Picture(HWND w, const std::string& name)
 {
     spddialog::Front(w);
-    Sleep(300);
     fs::create_directories(kPropsArtifacts);
-    harness::SaveBmp(harness::CaptureWindow(w), (kPropsArtifacts / (name + ".bmp")).string());
+    harness::SaveBmp(planner::Still(w), (kPropsArtifacts / (name + ".bmp")).string());
 }
 
 // The visible top-level window of the process with the title.
@@ -168,12 +170,9 @@ void ChooseLast(HWND list)
     spddialog::Front(list);
     // Opened and closed again, it holds the focus; End on the closed list chooses (Enter would
     // be the window's OK).
-    harness::MouseClickCentre(list);
-    Sleep(300);
-    harness::MouseClickCentre(list);
-    Sleep(300);
+    spdsettle::OpenAndClose(list);
     planner::Keys({VK_END});
-    Sleep(300);
+    spdsettle::Chosen(list, SendMessageA(list, CB_GETCOUNT, 0, 0) - 1);
 }
 
 // The visible edit fields of the window, top to bottom.
@@ -193,7 +192,7 @@ void Scenario(const Words& w)
     const POINT nowhere = page.At(700, 600);
     planner::PointTo(nowhere.x, nowhere.y);
     planner::Keys({VK_ESCAPE});
-    Sleep(300);
+    Settled(page);
     const std::pair<int, int> before = InkSpan(page, a.y, a.x - 150, a.x + 300);
     ASSERT_GT(before.second - before.first, 50) << "the line is drawn";
     const int length = before.second - before.first;
@@ -233,7 +232,7 @@ void Scenario(const Words& w)
     // Beside the line and the arc to come, below the line's row.
     SetWindowPos(window, nullptr, page.Canvas().left + 10, a.y + 30, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER);
-    Sleep(300);
+    Settled(page);
     HWND tabs = harness::FindChild(window, "SysTabControl32");
     ASSERT_NE(tabs, nullptr);
     Picture(window, std::string("general-") + w.language->name);
@@ -259,12 +258,11 @@ void Scenario(const Words& w)
     Picture(notice, std::string("notice-") + w.language->name);
     harness::ClickDialogButton(notice, w.ok);
     WaitUntil([&] { return !IsWindowVisible(notice); }, 5000);
-    Sleep(300);
+    Settled(page);
     EXPECT_TRUE(SameSpan(InkSpan(page, a.y, a.x - 150, a.x + 300), before)) << "nothing changed";
     // One and a half times as long: the far end stays, the start moves back by half the length.
     spddialog::TypeInto(fields[0], std::to_string(shown * 3 / 2));
-    ASSERT_TRUE(spddialog::Click(window, w.apply));
-    Sleep(800);
+    EXPECT_TRUE(AppliedTo(page, window, w.apply)) << "Apply changed nothing";
     const std::pair<int, int> after = InkSpan(page, a.y, a.x - 150, a.x + 300);
     EXPECT_NEAR(after.second, before.second, 3) << "the far end stays";
     EXPECT_NEAR(after.first, before.first - length / 2, 4) << "the start moves";
@@ -272,9 +270,8 @@ void Scenario(const Words& w)
     // Ctrl+Z in the drawing takes the apply back.
     page.Run().Focus();
     planner::Keys({VK_CONTROL, 'Z'});
-    Sleep(800);
-    EXPECT_TRUE(
-        WaitUntil([&] { return SameSpan(InkSpan(page, a.y, a.x - 150, a.x + 300), before); }, 5000))
+    EXPECT_TRUE(WaitUntil(
+        [&] { return SameSpan(InkSpan(page, a.y, a.x - 150, a.x + 300), before); }, 15000))
         << InkSpan(page, a.y, a.x - 150, a.x + 300).first << " "
         << InkSpan(page, a.y, a.x - 150, a.x + 300).second;
     // An arc selected while the window is open: its page is offered, the line's is not.
@@ -289,16 +286,14 @@ void Scenario(const Words& w)
     planner::Keys({VK_TAB});
     PageRun::Type("90");
     planner::Keys({VK_RETURN});
-    Sleep(300);
     planner::PointTo(nowhere.x, nowhere.y);
     planner::Keys({VK_ESCAPE});
-    Sleep(300);
+    Settled(page);
     // The arc's start, on its right, its radius in pixels as the line's length shows them.
     const int radius = int(length * 1000.0 / shown + 0.5);
     const POINT onArc {e.x + radius, e.y - 1};
     planner::ClickAt(onArc);
-    Sleep(800);
-    EXPECT_TRUE(WaitUntil([&] { return TabsShow(tabs, w.arcTab); }, 5000)) << "no arc page";
+    EXPECT_TRUE(WaitUntil([&] { return TabsShow(tabs, w.arcTab); }, 15000)) << "no arc page";
     EXPECT_FALSE(TabsShow(tabs, w.lineTab)) << "the line's page still offered";
     ASSERT_TRUE(spddialog::ChooseTab(tabs, w.arcTab));
     Picture(window, std::string("arc-") + w.language->name);
@@ -307,8 +302,7 @@ void Scenario(const Words& w)
     ASSERT_GE(arcFields.size(), 4u);
     spddialog::TypeInto(arcFields[3], std::to_string(Millimetres(Text(arcFields[0]))));
     EXPECT_EQ(Text(arcFields[1]), "60.00");
-    ASSERT_TRUE(spddialog::Click(window, w.apply));
-    Sleep(800);
+    EXPECT_TRUE(AppliedTo(page, window, w.apply)) << "Apply changed nothing";
     Picture(page.Run().Window(), std::string("arc-by-chord-") + w.language->name);
     auto onArcAt = [&](double degrees) {
         const double t = degrees * 3.141592653589793 / 180;
@@ -327,7 +321,7 @@ void Scenario(const Words& w)
     const int thinLine = Thickness(page, lineMiddle), thinArc = Thickness(page, arcMiddle);
     EXPECT_GT(thinArc, 0) << "the arc's middle";
     planner::ClickAt(lineMiddle);
-    Sleep(500);
+    EXPECT_TRUE(WaitUntil([&] { return TabsShow(tabs, w.lineTab); }, 15000)) << "no line page";
     ASSERT_TRUE(spddialog::ChooseTab(tabs, w.generalTab));
     std::vector<HWND> lists = spddialog::Shown(window, "ComboBox");
     ASSERT_GE(lists.size(), 3u);
@@ -336,14 +330,24 @@ void Scenario(const Words& w)
     ChooseLast(lists.back());
     EXPECT_EQ(Text(lists.back()), w.all);
     Picture(window, std::string("general-all-") + w.language->name);
-    ASSERT_TRUE(spddialog::Click(window, w.apply));
-    Sleep(1000);
+    EXPECT_TRUE(AppliedTo(page, window, w.apply)) << "Apply changed nothing";
+    WaitUntil(
+        [&] {
+            return Thickness(page, lineMiddle) > thinLine + 1 &&
+                   Thickness(page, arcMiddle) > thinArc + 1;
+        },
+        15000);
     Picture(page.Run().Window(), std::string("applied-all-") + w.language->name);
     EXPECT_GT(Thickness(page, lineMiddle), thinLine + 1) << "the line";
     EXPECT_GT(Thickness(page, arcMiddle), thinArc + 1) << "the arc";
     page.Run().Focus();
     planner::Keys({VK_CONTROL, 'Z'});
-    Sleep(1000);
+    WaitUntil(
+        [&] {
+            return Thickness(page, lineMiddle) <= thinLine && Thickness(page, arcMiddle) <= thinArc;
+        },
+        15000);
+    Settled(page);
     EXPECT_LE(Thickness(page, lineMiddle), thinLine) << "the line, after one Ctrl+Z";
     EXPECT_LE(Thickness(page, arcMiddle), thinArc) << "the arc, after the same Ctrl+Z";
 }
@@ -364,7 +368,7 @@ void MeasureScenario(const Words& w)
     }
     planner::PointTo(nowhere.x, nowhere.y);
     planner::Keys({VK_ESCAPE});
-    Sleep(300);
+    Settled(page);
     const POINT on {p1.x + 60, p1.y};
     ASSERT_TRUE(InkNear(page, on)) << "the measure's line";
     auto open = [&] {
@@ -381,7 +385,7 @@ void MeasureScenario(const Words& w)
     ASSERT_NE(window, nullptr) << "no window " << w.title;
     SetWindowPos(window, nullptr, page.Canvas().left + 10, p1.y + 40, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER);
-    Sleep(300);
+    Settled(page);
     Picture(window, std::string("measure-") + w.language->name);
     std::vector<HWND> fields = Fields(window);
     std::vector<HWND> lists = spddialog::Shown(window, "ComboBox");
@@ -390,12 +394,11 @@ void MeasureScenario(const Words& w)
     spddialog::TypeInto(fields[1], "bay");
     ChooseLast(lists[0]);
     EXPECT_EQ(Text(lists[0]), w.lastArrow);
-    ASSERT_TRUE(spddialog::Click(window, w.apply));
-    Sleep(800);
+    EXPECT_TRUE(AppliedTo(page, window, w.apply)) << "Apply changed nothing";
     Picture(page.Run().Window(), std::string("measure-bay-") + w.language->name);
     // Picked anew after a click elsewhere: the window shows what the measure holds.
     planner::ClickAt(nowhere);
-    Sleep(300);
+    Settled(page);
     ASSERT_EQ(open(), window);
     EXPECT_EQ(Text(fields[1]), "bay");
     EXPECT_EQ(Text(lists[0]), w.lastArrow);
@@ -420,7 +423,7 @@ void GroupScenario(const Words& w)
         }
         planner::PointTo(nowhere.x, nowhere.y);
         planner::Keys({VK_ESCAPE});
-        Sleep(300);
+        Settled(page);
     };
     // Start, end, the line's offset, the step that closes the first member, then one click for
     // the next member.
@@ -448,7 +451,7 @@ void GroupScenario(const Words& w)
         << "no window " << w.title;
     SetWindowPos(window, nullptr, page.Canvas().left + 520, page.At(0, 100).y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER);
-    Sleep(300);
+    Settled(page);
     std::vector<HWND> lists = spddialog::Shown(window, "ComboBox");
     ASSERT_GE(lists.size(), 3u);
     // The line width list: the one showing a width.
@@ -464,20 +467,25 @@ void GroupScenario(const Words& w)
     // The group: the apply-to list's second item.
     ChooseLast(lists.back());
     planner::Keys({VK_HOME});
-    Sleep(200);
     planner::Keys({VK_DOWN});
-    Sleep(300);
+    WaitUntil([&] { return Text(lists.back()) == w.group; });
     EXPECT_EQ(Text(lists.back()), w.group);
     Picture(window, std::string("measure-group-") + w.language->name);
-    ASSERT_TRUE(spddialog::Click(window, w.apply));
-    Sleep(1000);
+    EXPECT_TRUE(AppliedTo(page, window, w.apply)) << "Apply changed nothing";
+    WaitUntil(
+        [&] {
+            for (size_t i = 0; i < members.size(); ++i)
+                if (Thickness(page, members[i]) <= thin[i] + 1) return false;
+            return true;
+        },
+        15000);
     Picture(page.Run().Window(), std::string("applied-group-") + w.language->name);
     for (size_t i = 0; i < members.size(); ++i)
         EXPECT_GT(Thickness(page, members[i]), thin[i] + 1) << "member " << i;
     EXPECT_LE(Thickness(page, apart), thinApart) << "the measure apart";
     page.Run().Focus();
     planner::ClickAt(nowhere);
-    Sleep(300);
+    Settled(page);
     planner::Keys({VK_CONTROL, 'Z'});
     EXPECT_TRUE(WaitUntil(
         [&] {
@@ -485,7 +493,7 @@ void GroupScenario(const Words& w)
                 if (Thickness(page, members[i]) > thin[i]) return false;
             return true;
         },
-        5000))
+        15000))
         << "one Ctrl+Z";
 }
 

@@ -18,6 +18,7 @@
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 #include "tests/e2e/spddialog.h"
+#include "tests/e2e/spdsettle.h"
 #include "tests/e2e/superdraw_page.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
@@ -26,6 +27,7 @@ namespace spdwindowpages {
 
 using namespace mainwin;
 using namespace spdpage;
+using spdsettle::Settled;
 namespace fs = std::filesystem;
 
 const fs::path kOut = "artifacts/spdwindowpages";
@@ -157,7 +159,7 @@ void Scenario(const Words& w)
     }
     planner::PointTo(nowhere.x, nowhere.y);
     planner::Keys({VK_ESCAPE});
-    Sleep(300);
+    Settled(page);
     page.Run().Focus();
     ASSERT_TRUE(page.Run().OpenMenu('S') && Choose(page.Run(), w.page));
     HWND toolbox = planner::Toolbox(page.Run().Window());
@@ -174,7 +176,7 @@ void Scenario(const Words& w)
     }
     planner::PointTo(nowhere.x, nowhere.y);
     planner::Keys({VK_ESCAPE});
-    Sleep(300);
+    Settled(page);
     const auto face = [&] { return Span(page, side.y, page.At(110, 0).x, page.At(490, 0).x); };
     const std::pair<int, int> before = face();
     ASSERT_GT(before.second - before.first, 100) << "the window's far face";
@@ -191,7 +193,7 @@ void Scenario(const Words& w)
         << "no window " << w.title;
     SetWindowPos(window, nullptr, page.Canvas().left + 10, side.y + 60, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER);
-    Sleep(300);
+    Settled(page);
     HWND tabs = harness::FindChild(window, "SysTabControl32");
     ASSERT_NE(tabs, nullptr);
     ASSERT_TRUE(spddialog::ChooseTab(tabs, w.windowTab)) << w.windowTab;
@@ -210,15 +212,18 @@ void Scenario(const Words& w)
     spddialog::Front(lists[0]);
     // Opened and closed by two clicks, the list keeps the focus; an arrow key then chooses
     // (Enter would press the window's default button).
-    harness::MouseClickCentre(lists[0]);
-    Sleep(300);
-    harness::MouseClickCentre(lists[0]);
-    Sleep(300);
+    spdsettle::OpenAndClose(lists[0]);
+    const LRESULT was = SendMessageA(lists[0], CB_GETCURSEL, 0, 0);
     planner::Keys({framed ? static_cast<WORD>(VK_HOME) : static_cast<WORD>(VK_DOWN)});
-    Sleep(300);
+    spdsettle::Chosen(lists[0], framed ? 0 : was + 1);
     Keep(window, std::string("window-chosen-") + w.language->name);
-    ASSERT_TRUE(spddialog::Click(window, w.apply));
-    Sleep(1000);
+    EXPECT_TRUE(spdsettle::AppliedTo(page, window, w.apply)) << "Apply changed nothing";
+    WaitUntil(
+        [&] {
+            const std::pair<int, int> now = face();
+            return std::abs((now.second - now.first) - (before.second - before.first) * 3 / 2) <= 6;
+        },
+        15000);
     const std::pair<int, int> after = face();
     EXPECT_NEAR(after.second - after.first, (before.second - before.first) * 3 / 2, 6)
         << "the plan shows the longer window";
@@ -233,7 +238,7 @@ void Scenario(const Words& w)
     page.Run().Focus();
     planner::PointTo(nowhere.x, nowhere.y);
     planner::ClickAt(nowhere);
-    Sleep(300);
+    Settled(page);
     planner::Keys({VK_CONTROL, 'Z'});
     EXPECT_TRUE(WaitUntil(
         [&] {
@@ -241,7 +246,7 @@ void Scenario(const Words& w)
             return std::abs(now.first - before.first) <= 2 &&
                    std::abs(now.second - before.second) <= 2;
         },
-        5000))
+        15000))
         << face().first << " " << face().second;
     Keep(page.Run().Window(), std::string("window-undone-") + w.language->name);
 }
@@ -261,12 +266,12 @@ void NetScenario(const Words& w, const char* netItem, const char* netTab)
     planner::ClickAt(b);
     planner::PointTo(nowhere.x, nowhere.y);
     planner::Keys({VK_ESCAPE});
-    Sleep(300);
+    Settled(page);
     planner::ClickAt(POINT {(a.x + b.x) / 2, a.y});
-    Sleep(400);
+    Settled(page);
     ASSERT_TRUE(page.Run().OpenMenu(w.language == &kGerman ? 'B' : 'E'));
     ASSERT_TRUE(Choose(page.Run(), netItem)) << netItem;
-    Sleep(400);
+    Settled(page);
     const POINT near {a.x + (b.x - a.x) / 5, a.y};
     planner::PointTo(near.x, near.y);
     harness::MouseClickAt(near.x, near.y);
@@ -278,7 +283,7 @@ void NetScenario(const Words& w, const char* netItem, const char* netTab)
         10000));
     SetWindowPos(window, nullptr, page.Canvas().left + 10, a.y + 40, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER);
-    Sleep(300);
+    Settled(page);
     HWND tabs = harness::FindChild(window, "SysTabControl32");
     ASSERT_NE(tabs, nullptr);
     ASSERT_TRUE(spddialog::ChooseTab(tabs, netTab)) << "no net page";
@@ -289,8 +294,7 @@ void NetScenario(const Words& w, const char* netItem, const char* netTab)
     for (HWND f : fields) shown.push_back(Digits(f));
     EXPECT_EQ(shown, (std::vector<long> {20, 10, 100, 100}));
     spddialog::TypeInto(fields[3], "250");
-    ASSERT_TRUE(spddialog::Click(window, w.apply));
-    Sleep(800);
+    EXPECT_TRUE(spdsettle::AppliedTo(page, window, w.apply)) << "Apply changed nothing";
     EXPECT_EQ(Digits(fields[3]), 250);
     fs::create_directories(kOut);
     const fs::path saved = kOut / (std::string("net-spacing-") + w.language->name + ".zr");
@@ -354,12 +358,12 @@ void SampleScenario(const Words& w)
     } gone {copy};
     PageRun page(*w.language, harness::Edition::Design, {copy.string()});
     ASSERT_TRUE(page.Open());
-    Sleep(500);
+    ASSERT_TRUE(planner::TakesInput(page.Run().Window())) << "the opened sample takes no input";
     // No tool in hand; the room lies under the toolbox at first: dragged on the empty drawing
     // into view.
     planner::PointTo(page.At(100, 600).x, page.At(100, 600).y);
     planner::Keys({VK_ESCAPE});
-    Sleep(300);
+    Settled(page);
     // Dragged right until the room's left wall stands 130 pixels right of the toolbox (the drag
     // starts some 30 pixels after the press), in steps that stay on the screen, and 50 down.
     const int needed = page.At(130, 0).x - page.Canvas().left - 6;
@@ -369,7 +373,7 @@ void SampleScenario(const Words& w)
         Sleep(300);
         planner::DragFromTo(page.At(100, 600),
                             page.At(100 + needed / steps + 30, 600 + (i == 0 ? 50 : 0)));
-        Sleep(500);
+        Settled(page);
     }
     Keep(page.Run().Window(), std::string("sample-opened-") + w.language->name);
     // The left wall: the first column right of the toolbox with a run of ink 3.5 m long; the
@@ -413,7 +417,7 @@ void SampleScenario(const Words& w)
     auto open = [&]() -> HWND {
         const POINT empty = at(3, 2);
         planner::ClickAt(empty);
-        Sleep(300);
+        Settled(page);
         const POINT inside = at(1.1, 0.1);
         planner::PointTo(inside.x, inside.y);
         harness::MouseClickAt(inside.x, inside.y);
@@ -426,7 +430,7 @@ void SampleScenario(const Words& w)
         if (window)
             SetWindowPos(window, nullptr, at(0, 0).x, at(0, 4.4).y, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER);
-        Sleep(300);
+        Settled(page);
         return window;
     };
     HWND window = open();
@@ -439,24 +443,21 @@ void SampleScenario(const Words& w)
     std::vector<HWND> lists = spddialog::Shown(window, "ComboBox");
     ASSERT_GE(lists.size(), 2u);
     spddialog::Front(lists[0]);
-    harness::MouseClickCentre(lists[0]);
-    Sleep(300);
-    harness::MouseClickCentre(lists[0]);
-    Sleep(300);
+    spdsettle::OpenAndClose(lists[0]);
     // The elliptical kind, the list's first.
     planner::Keys({VK_HOME});
-    Sleep(300);
-    ASSERT_TRUE(spddialog::Click(window, w.apply));
-    Sleep(1000);
+    spdsettle::Chosen(lists[0], 0);
+    EXPECT_TRUE(spdsettle::AppliedTo(page, window, w.apply)) << "Apply changed nothing";
+    WaitUntil([&] { return TabsShow(tabs, w.kindTabs[0]); }, 15000);
     EXPECT_TRUE(TabsShow(tabs, w.kindTabs[0])) << "the elliptical window's page";
     Keep(page.Run().Window(), std::string("sample-kind-") + w.language->name);
     const int changed = InkIn(page, symbol);
     EXPECT_NE(changed, drawn) << "the plan shows the other kind";
     page.Run().Focus();
     planner::ClickAt(at(3, 2));
-    Sleep(300);
+    Settled(page);
     planner::Keys({VK_CONTROL, 'Z'});
-    EXPECT_TRUE(WaitUntil([&] { return std::abs(InkIn(page, symbol) - drawn) <= 3; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(InkIn(page, symbol) - drawn) <= 3; }, 15000))
         << "Ctrl+Z: " << InkIn(page, symbol) << " dark pixels, before " << drawn;
     Keep(page.Run().Window(), std::string("sample-kind-undone-") + w.language->name);
     // Four vertical divisions on the inner frame page.
@@ -478,12 +479,12 @@ void SampleScenario(const Words& w)
     ASSERT_EQ(counts, 2) << "the division counts";
     Keep(window, std::string("sample-inner-frame-") + w.language->name);
     spddialog::TypeInto(vertical, "4");
-    ASSERT_TRUE(spddialog::Click(window, w.apply));
-    Sleep(1000);
+    EXPECT_TRUE(spdsettle::AppliedTo(page, window, w.apply)) << "Apply changed nothing";
     // Deselected, without its handles.
     page.Run().Focus();
     planner::ClickAt(at(3, 2));
-    Sleep(500);
+    Settled(page);
+    WaitUntil([&] { return bars() / 2 == 3; }, 15000);
     Keep(page.Run().Window(), std::string("sample-divisions-") + w.language->name);
     EXPECT_EQ(bars() / 2, 3) << "four divisions: three bars";
 }

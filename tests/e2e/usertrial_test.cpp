@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -47,7 +48,7 @@ protected:
         GetWindowRect(toolbox_, &t);
         GetWindowRect(drawing_, &d);
         hidden_ = t.right - d.left + 1;
-        Sleep(500);
+        if (!planner::TakesInput(window_)) return false;
         Focus();
         return true;
     }
@@ -59,7 +60,7 @@ protected:
         GetWindowRect(status_, &r);
         harness::MouseClickAt(r.left + 40, (r.top + r.bottom) / 2);
         WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
-        Sleep(200);
+        planner::Answers(window_);
     }
 
     // The boxes of the drawing right of the toolbox once the picture holds that many; a box
@@ -144,7 +145,13 @@ protected:
     {
         for (int i = 0; i < 3 && WaitForPopupMenu(process_.pid, 0); ++i) Press(VK_ESCAPE);
         Press(VK_ESCAPE);
-        Sleep(200);
+        // Closed once no menu shows and the bar has let go of its highlight.
+        WaitUntil([&] {
+            harness::Spied shown;
+            return !WaitForPopupMenu(process_.pid, 0) && harness::Spy(window_, &shown) &&
+                   std::none_of(shown.bar.begin(), shown.bar.end(),
+                                [](const harness::SpiedMenuItem& m) { return m.highlighted; });
+        });
     }
 
     bool Choose(const std::string& text)
@@ -185,7 +192,10 @@ TEST_F(TrialE2E, ScaleEntriesZoomAboutTheVisibleMiddle)
     RECT canvas {};
     GetWindowRect(drawing_, &canvas);
     planner::ClickAt(POINT {canvas.right - 40, canvas.bottom - 40});
-    Sleep(300);
+    EXPECT_TRUE(WaitUntil([&] {
+        return planner::ColourBlocks(harness::CaptureWindow(drawing_), kHandleColour, hidden_)
+            .empty();
+    })) << "the box placed last kept its handles";
     std::vector<RECT> before = Boxes(2);
     ASSERT_EQ(before.size(), 2u);
     ASSERT_TRUE(WaitUntil([&] { return StatusPart(1) == "Scale: 1:50"; })) << StatusPart(1);
@@ -241,7 +251,15 @@ TEST_F(TrialE2E, AnglePopupShowsTheAngleAndAnUnchangedApplyLeavesNoUndoStep)
     RECT r {};
     GetWindowRect(apply, &r);
     harness::MouseClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    Sleep(500);
+    // The click taken: the button pressed holds the pointer until its release, and takes the
+    // keyboard; its command runs before the thread answers again.
+    const DWORD thread = GetWindowThreadProcessId(apply, nullptr);
+    EXPECT_TRUE(WaitUntil([&] {
+        GUITHREADINFO info {};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(thread, &info) && info.hwndFocus == apply && !info.hwndCapture;
+    })) << "the click on Apply was not taken";
+    planner::Answers(popup);
     std::vector<RECT> applied = Boxes(2);
     ASSERT_EQ(applied.size(), 2u);
     EXPECT_TRUE(EqualRect(&applied[0], &boxes[0])) << "the box moved";
@@ -535,7 +553,8 @@ TEST_F(TrialE2E, AngleMenuTurnsInOneUndoStep)
     EXPECT_TRUE(upright(turned[0])) << "Angle > 90 did not turn the box";
     // The box stays where it was turned: no drag goes on with the pointer.
     planner::PointTo(empty.x - 200, empty.y - 100);
-    Sleep(300);
+    planner::Answers(window_);
+    planner::Still(drawing_);
     std::vector<RECT> still = Boxes(2);
     ASSERT_EQ(still.size(), 2u);
     EXPECT_TRUE(EqualRect(&still[0], &turned[0])) << "the box follows the pointer";

@@ -178,7 +178,7 @@ protected:
         planner::PointTo(from.x, from.y);
         planner::DragFromTo(from, to);
         planner::Keys({VK_ESCAPE});
-        Sleep(300);
+        Settle();
     }
 
     // The canvas right of the toolbox, in the canvas picture's coordinates.
@@ -190,6 +190,13 @@ protected:
 
     // A point of the screen in the canvas picture's coordinates.
     POINT Local(POINT p) const { return POINT {p.x - canvas_.left, p.y - canvas_.top}; }
+
+    // The program done with the input taken, its drawing's picture settled.
+    void Settle()
+    {
+        planner::Answers(run_.Window());
+        planner::Still(run_.Canvas());
+    }
 
     void Keep(const char* name)
     {
@@ -211,7 +218,8 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
     ASSERT_TRUE(run_.Ready());
     // Room to draw beside the room: the whole screen.
     ASSERT_TRUE(SetWindowPos(run_.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
-    Sleep(500);
+    planner::Answers(run_.Window());
+    planner::Still(run_.Window());
     run_.Focus();
     ASSERT_TRUE(OpenWallsPage());
     const POINT a {tb_.right + 100, canvas_.top + 100};
@@ -230,7 +238,7 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
     planner::PointTo(tx, a.y + 20);
     planner::DragFromTo(POINT {tx, a.y + 20}, POINT {tx, c.y - 20});
     planner::Keys({VK_ESCAPE});
-    Sleep(300);
+    Settle();
     Keep("t-wall");
 
     // A window in the first wall, slid along it from near the T-wall toward the room's corner
@@ -240,7 +248,7 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
     for (int x = a.x + 170; x >= a.x + 70; x -= 20) planner::PointTo(x, a.y + 8);
     planner::ClickAt(POINT {a.x + 70, a.y + 4});
     planner::Keys({VK_ESCAPE});
-    Sleep(300);
+    Settle();
     // The placed window pressed and dragged on along its wall slides there, 60 pixels toward the
     // T-wall; the walls stay where they are.
     const RECT rightWall = Around(Local(POINT {b.x, (a.y + c.y) / 2}), 10);
@@ -248,7 +256,7 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
     ASSERT_GT(InkIn(placed, rightWall), 0u) << "no wall where the room's right wall was drawn";
     planner::PointTo(a.x + 70, a.y + 4);
     planner::DragFromTo(POINT {a.x + 70, a.y + 4}, POINT {a.x + 130, a.y + 4});
-    Sleep(300);
+    Settle();
     planner::PointTo(a.x + 150, a.y + 100);
     const harness::Capture slid = harness::CaptureWhen(
         run_.Canvas(),
@@ -262,7 +270,7 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
     planner::PointTo(a.x + 140, c.y - 40);
     planner::ClickAt(POINT {a.x + 140, c.y - 40});
     planner::Keys({VK_ESCAPE});
-    Sleep(300);
+    Settle();
     Keep("openings");
 
     // A free wall well right of the room, stretched along by the drag that places it: pulled on
@@ -301,9 +309,10 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
     }
     Keep("turning");
     harness::SendMouseAt(target.x, target.y, MOUSEEVENTF_LEFTUP);
-    Sleep(300);
+    planner::WaitForRelease(target);
+    Settle();
     planner::Keys({VK_ESCAPE});
-    Sleep(300);
+    Settle();
     EXPECT_TRUE(follows) << "the shake did not let the wall turn";
 
     // A round wall below it all, grown by the drag that places it: out along the middle of its
@@ -315,7 +324,7 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
     planner::PointTo(r.x, r.y);
     planner::DragFromTo(r, POINT {r.x + 60, r.y - 60});
     planner::Keys({VK_ESCAPE});
-    Sleep(300);
+    Settle();
     Keep("room");
     const RECT plan = Plan();
     const harness::Capture drawn = harness::CaptureWindow(run_.Canvas());
@@ -351,7 +360,9 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
         << "Ctrl+Y did not bring the room back as it was";
     // Painted afresh, it is the same.
     InvalidateRect(run_.Canvas(), nullptr, TRUE);
-    Sleep(500);
+    // Painted once nothing of it is left to paint.
+    WaitUntil([&] { return !GetUpdateRect(run_.Canvas(), nullptr, FALSE); });
+    planner::Still(run_.Canvas());
     const harness::Capture painted = harness::CaptureWindow(run_.Canvas());
     Keep("redone-painted");
     EXPECT_LT(Differences(redone, painted, plan), 10u)
@@ -388,7 +399,8 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
     EXPECT_TRUE(SaveDrawingAs(opened, again)) << "the opened plan was not saved again";
     for (auto [w, h] : {std::pair {800, 600}, std::pair {1280, 1024}}) {
         SetWindowPos(window, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-        Sleep(1500);
+        planner::Answers(window);
+        planner::Still(window);
         harness::SaveBmp(harness::CaptureWindow(window), "artifacts/walldraw-opened-" +
                                                              std::to_string(w) + "x" +
                                                              std::to_string(h) + ".bmp");
