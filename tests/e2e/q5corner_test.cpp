@@ -641,7 +641,9 @@ TEST_F(Q5CornerE2E, TheArrangementPageChoosesAnArrangementAndShowsItsName)
     ASSERT_TRUE(WaitUntil([&] { return RowShown(lists[1], 0); }))
         << "the catalogue lists no drawing";
     harness::PostClick(lists[1], 30, 3 + 8);
-    Sleep(300);
+    // Taken once the dialog has answered twice: a sent message comes before those posted.
+    planner::Answers(dialog);
+    planner::Answers(dialog);
     KeepStill(dialog, (kArtifacts / "arrangement-dialog.bmp").string());
     PressButton(dialog, "OK");
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
