@@ -133,13 +133,24 @@ void PostClickSeen(HWND sheet, int x, int y)
     WaitUntil([&] { return harness::CaptureWindow(sheet).pixels != before.pixels; });
 }
 
-// A scale chosen in the fifth menu of the bar, whose popup is shown, and drawn.
+// The parts of the status bar, which tell the scale among others.
+std::vector<std::string> StatusOf(HWND window)
+{
+    harness::Spied shown;
+    harness::Spy(window, &shown);
+    return shown.status;
+}
+
+// A scale chosen in the fifth menu of the bar, whose popup is shown, and drawn: the status bar
+// tells the new scale (unless the drawing had it already) before the canvas settles.
 void ChooseScale(shipped::Run& run, const char* scale)
 {
+    const std::vector<std::string> before = StatusOf(run.Window());
     ASSERT_TRUE(MenuLists(run.Window(), scale)) << "no scale menu listing " << scale;
     ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), scale))
         << "Scale > " << scale << " is not there";
     Press(VK_RETURN);
+    WaitUntil([&] { return StatusOf(run.Window()) != before; });
     CommandDone(run);
 }
 

@@ -432,13 +432,16 @@ void SampleRoom(const Language& language)
                      {harness::ToWinPath(fs::absolute(room).string())});
         ASSERT_TRUE(page.Open());
         planner::Answers(page.Run().Window());
-        const harness::Capture opened = planner::Still(page.Run().Canvas());
-        // The whole room in view, once the canvas shows it.
+        harness::Spied opened;
+        harness::Spy(page.Run().Window(), &opened);
+        // The whole room in view, once the status bar tells the new scale.
         ASSERT_TRUE(mainwin::ChooseMenuEntry(page.Run().Process(), page.Run().Window(),
                                              german ? "&Ma\337stab" : "S&cale",
                                              german ? "&Ganze Zeichnung" : "&Whole drawing"));
-        WaitUntil(
-            [&] { return harness::CaptureWindow(page.Run().Canvas()).pixels != opened.pixels; });
+        WaitUntil([&] {
+            harness::Spied now;
+            return harness::Spy(page.Run().Window(), &now) && now.status != opened.status;
+        });
         Shot(page.Run().Window(), "aids-room-opened-" + name);
         // The room's wall opposite its chain, where the whole drawing stands beside each
         // language's toolbox (the window's pixels): 2.5 m along it, and 40 pixels inside.

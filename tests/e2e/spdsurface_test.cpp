@@ -252,11 +252,15 @@ TEST(SpdSurfaceE2E, TheSampleRendersWithItsSlabs)
     ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
     // The whole drawing in view.
     run.Focus();
+    harness::Spied before;
+    harness::Spy(run.Window(), &before);
     ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "S&cale", "&Whole drawing"))
         << "no Scale > Whole drawing";
-    // The command comes posted once the menu has closed, behind a first answer; then drawn.
-    WaitUntil([&] { return !WaitForPopupMenu(run.Process().pid, 0); });
-    planner::Answers(run.Window());
+    // Drawn at the new scale once the status bar tells it and the canvas has settled.
+    WaitUntil([&] {
+        harness::Spied now;
+        return harness::Spy(run.Window(), &now) && now.status != before.status;
+    });
     planner::Answers(run.Window());
     planner::Still(run.Canvas());
     RECT rooms {};
