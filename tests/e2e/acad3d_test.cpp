@@ -1588,8 +1588,13 @@ TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
         },
         30000);
     Settle(run);
+    // Drawn zoomed once the inner wall's two lines cross the canvas's middle.
+    harness::Capture zoomed;
+    WaitUntil([&] {
+        zoomed = harness::CaptureWindow(run.Canvas());
+        return BlackRuns(zoomed, zoomed.height / 2).size() == 2;
+    });
     shipped::Run::Keep(run.Window(), kArtifacts / "measure-zoomed.bmp");
-    const harness::Capture zoomed = harness::CaptureWindow(run.Canvas());
     const int row = zoomed.height / 2;
     const std::vector<int> runs = BlackRuns(zoomed, row);
     ASSERT_EQ(runs.size(), 2u) << "the inner wall's two lines across the canvas's middle";
@@ -1599,7 +1604,9 @@ TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
         second {origin.x + runs[1], origin.y + row};
     // The cursor over the canvas before measuring.
     planner::PointTo(first.x, first.y - 40);
-    planner::Answers(run.Window());
+    // The move taken (the cursor is set as the program takes it): a sent message comes before
+    // the input in the queue, so only the second answer follows the move.
+    Handled(run.Window());
     const HCURSOR before = CursorNow();
     const std::vector<HWND> strip = Strip(run.Window());
     ASSERT_EQ(strip.size(), 12u);
