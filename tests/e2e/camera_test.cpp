@@ -98,7 +98,9 @@ protected:
         planner::PointTo(at.x - 20, at.y - 20);
         planner::DragFromTo(at, target);
         harness::PostKey(drawing_, VK_ESCAPE);
-        Sleep(300);
+        // Taken once the program has answered twice: a sent message comes before those posted.
+        planner::Answers(window_);
+        planner::Answers(window_);
     }
 
     // The cameras' bodies in the plan, left to right, on the screen.
@@ -501,13 +503,17 @@ TEST_F(CameraE2E, PlacedAimedAndDoubleClickedTheCameraShowsItsPreview)
     const POINT box = at(300, 200), camera = at(300, 420);
     Drop(entries, "Box3D", box);
     harness::PostKey(drawing_, VK_ESCAPE);
-    Sleep(300);
+    // Taken once the program has answered twice: a sent message comes before those posted.
+    planner::Answers(window_);
+    planner::Answers(window_);
     SetForegroundWindow(window_);
     planner::ClickAt(entries.at("Olympus_OM1"));
     planner::PointTo(camera.x - 20, camera.y - 20);
     planner::DragFromTo(camera, box);
     harness::PostKey(drawing_, VK_ESCAPE);
-    Sleep(300);
+    // Taken once the program has answered twice: a sent message comes before those posted.
+    planner::Answers(window_);
+    planner::Answers(window_);
     Keep(harness::CaptureWindow(drawing_), "placed");
 
     // The first drop opened the preview; the camera's status text gives twice its half angle.
@@ -561,7 +567,9 @@ TEST_F(CameraE2E, TheOtherOfTwoCamerasBecomesActiveAndAReopenedDrawingHasNoActiv
     const POINT box = at(300, 200), first = at(180, 420), second = at(440, 420);
     Drop(entries, "Box3D", box);
     harness::PostKey(drawing_, VK_ESCAPE);
-    Sleep(300);
+    // Taken once the program has answered twice: a sent message comes before those posted.
+    planner::Answers(window_);
+    planner::Answers(window_);
     PlaceCamera(entries, first, box);
     const std::string firstAt = ActiveCamera("cameras 1 active ");
     ASSERT_NE(firstAt, "");
@@ -616,7 +624,9 @@ TEST_F(CameraE2E, HandlesKeepTheirLimitsUndoTakesBothDragsBackAndTheNearPlaneGoe
     const POINT box = at(300, 200), camera = at(300, 420);
     Drop(entries, "Box3D", box);
     harness::PostKey(drawing_, VK_ESCAPE);
-    Sleep(300);
+    // Taken once the program has answered twice: a sent message comes before those posted.
+    planner::Answers(window_);
+    planner::Answers(window_);
     PlaceCamera(entries, camera, box);
     // Selected by a click on its body, so that its handles show.
     SetForegroundWindow(window_);
@@ -782,7 +792,9 @@ TEST_F(CameraE2E, APastedLinePictureAtHighDetailPrintsAllItsSegmentsAndReopensAs
     const POINT box = at(260, 200), camera = at(300, 420);
     Drop(entries, "Box3D", box);
     harness::PostKey(drawing_, VK_ESCAPE);
-    Sleep(300);
+    // Taken once the program has answered twice: a sent message comes before those posted.
+    planner::Answers(window_);
+    planner::Answers(window_);
     PlaceCamera(entries, camera, at(300, 200));
     if (HWND preview = VisiblePopup("Camera preview")) {
         PostMessageA(preview, WM_CLOSE, 0, 0);
@@ -791,7 +803,9 @@ TEST_F(CameraE2E, APastedLinePictureAtHighDetailPrintsAllItsSegmentsAndReopensAs
     // A cylinder beside the box: its round outline gives the picture many segments.
     Drop(entries, "Cylinder3D", at(360, 200));
     harness::PostKey(drawing_, VK_ESCAPE);
-    Sleep(300);
+    // Taken once the program has answered twice: a sent message comes before those posted.
+    planner::Answers(window_);
+    planner::Answers(window_);
     EXPECT_TRUE(StateHolds("objects 3 cameras 1 "));
     const int plain = PrintedSegments("printed-plain");
     ASSERT_GE(plain, 0);

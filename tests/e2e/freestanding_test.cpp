@@ -55,6 +55,20 @@ void Keep(HWND window, const std::string& name)
 }
 
 // The calculation's rows, copied from its sheet once they list a 1 m wing.
+// File > New after the drawing was saved there: back once its name has gone from the title and
+// the empty canvas has settled.
+bool NewAfterSaving(shipped::Run& run, const fs::path& saved)
+{
+    const std::string name = saved.stem().string();
+    auto titled = [&] { return harness::WindowText(run.Window()).find(name) != std::string::npos; };
+    if (!WaitUntil(titled, 30000)) return false;
+    if (!ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New")) return false;
+    if (!WaitUntil([&] { return !titled(); }, 30000)) return false;
+    planner::Answers(run.Window());
+    planner::Still(run.Canvas());
+    return true;
+}
+
 std::string CalculationRows(shipped::Run& run, const std::string& shot)
 {
     HWND calc = shipped::OpenCalculation(run);
@@ -244,8 +258,7 @@ TEST(FreeStandingE2E, TheFullEditionAtTheDealersLevelListsQuotesAndRendersTheSer
     fs::remove(cylinder, ignored);
     run.Focus();
     ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(cylinder.string())));
-    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
-    Sleep(1000);
+    ASSERT_TRUE(NewAfterSaving(run, cylinder)) << "File > New did not end the saved drawing";
     HDC screen = GetDC(nullptr);
     const double ppm = GetDeviceCaps(screen, LOGPIXELSX) / 0.0254 / 50;  // 1:50 on the screen
     ReleaseDC(nullptr, screen);
@@ -347,7 +360,9 @@ TEST(FreeStandingE2E, TheFullEditionAtTheDealersLevelListsQuotesAndRendersTheSer
         Sleep(300);
         planner::DragFromTo(grip, to);
         harness::PostKey(run.Canvas(), VK_ESCAPE);
-        Sleep(300);
+        // Taken once the program has answered twice: a sent message comes before those posted.
+        planner::Answers(run.Window());
+        planner::Answers(run.Window());
     }
     Keep(run.Window(), "full-wing");
 
@@ -391,8 +406,7 @@ TEST(FreeStandingE2E, TheFullEditionAtTheDealersLevelListsQuotesAndRendersTheSer
     fs::remove(withCamera, ignored);
     run.Focus();
     ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(withCamera.string())));
-    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
-    Sleep(1000);
+    ASSERT_TRUE(NewAfterSaving(run, withCamera)) << "File > New did not end the saved drawing";
     const fs::path emptyPhoto = photo("render-empty-room");
     ASSERT_FALSE(emptyPhoto.empty());
     // ImageMagick counts the pixels that differ by more than a tenth: the wing's share of the
@@ -418,10 +432,9 @@ TEST(FreeStandingE2E, TheFullEditionAtTheDealersLevelListsQuotesAndRendersTheSer
         fs::remove(withIt, ignored);
         run.Focus();
         EXPECT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(withIt.string())));
-        EXPECT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&New"));
-        Sleep(1000);
+        EXPECT_TRUE(NewAfterSaving(run, withIt)) << "File > New did not end the saved drawing";
         EXPECT_TRUE(run.Open(drawing)) << drawing.string() << " did not open";
-        Sleep(1000);
+        planner::Still(run.Canvas());
         return photo(name);
     };
     const fs::path barePhoto = photoOf(bareWing, "render-bare-wing");

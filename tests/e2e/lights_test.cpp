@@ -152,7 +152,9 @@ protected:
         planner::PointTo(at.x, at.y);
         planner::ClickAt(at);
         harness::PostKey(drawing_, VK_ESCAPE);
-        Sleep(300);
+        // Taken once the program has answered twice: a sent message comes before those posted.
+        planner::Answers(window_);
+        planner::Answers(window_);
     }
 
     // The entry taken from the page, pressed at one point and dragged to the other (a camera's or
@@ -164,7 +166,9 @@ protected:
         planner::PointTo(at.x - 20, at.y - 20);
         planner::DragFromTo(at, target);
         harness::PostKey(drawing_, VK_ESCAPE);
-        Sleep(300);
+        // Taken once the program has answered twice: a sent message comes before those posted.
+        planner::Answers(window_);
+        planner::Answers(window_);
     }
 
     // The probe's drawing-state.txt: "unsaved U steps S objects N cameras C active A". The probe
@@ -310,14 +314,18 @@ TEST_F(LightsE2E, PlacedLightsAreEditedInTheirDialogAndTheEditIsUndone)
     planner::PointTo(lamp.x - 20, lamp.y - 20);
     planner::DragFromTo(lamp, target);
     harness::PostKey(drawing_, VK_ESCAPE);
-    Sleep(300);
+    // Taken once the program has answered twice: a sent message comes before those posted.
+    planner::Answers(window_);
+    planner::Answers(window_);
     SetForegroundWindow(window_);
     planner::ClickAt(entries.at("Sun"));
     planner::PointTo(sun.x - 20, sun.y - 20);
     planner::PointTo(sun.x, sun.y);
     planner::ClickAt(sun);
     harness::PostKey(drawing_, VK_ESCAPE);
-    Sleep(300);
+    // Taken once the program has answered twice: a sent message comes before those posted.
+    planner::Answers(window_);
+    planner::Answers(window_);
     Keep(harness::CaptureWindow(drawing_), "placed");
 
     // The lamp's body lies behind the lamp, away from the target.
@@ -350,9 +358,9 @@ TEST_F(LightsE2E, PlacedLightsAreEditedInTheirDialogAndTheEditIsUndone)
     SetForegroundWindow(window_);
     planner::ClickAt(POINT {area_.right - 10, area_.bottom - 10});
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window_; }, 5000));
-    Sleep(200);
+    planner::Answers(window_);
     planner::Keys({VK_CONTROL, 'Z'});
-    Sleep(300);
+    planner::Answers(window_);
     dialog = OpenDialog(body);
     ASSERT_NE(dialog, nullptr) << Log();
     EXPECT_EQ(ComboText(ComboWith(dialog, "Green")), "White");
@@ -487,7 +495,7 @@ TEST_F(LightsE2E, RenderWithHelpLightsAndPhotographsLeaveTheDrawingAsItWas)
     SetForegroundWindow(window_);
     planner::ClickAt(POINT {area_.right - 10, area_.bottom - 10});
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window_; }, 5000));
-    Sleep(200);
+    planner::Answers(window_);
     planner::Keys({VK_CONTROL, 'Z'});
     EXPECT_TRUE(WaitUntil([&] { return State().find("objects 3 ") != std::string::npos; }))
         << State();

@@ -241,7 +241,7 @@ TEST_F(Q5E2E, ARunOfThreeFromTheShelvesPageIsPricedAndKeptThroughSaveAndOpen)
     planner::PointTo(onMiddle.x - 30, onMiddle.y + 30);
     planner::PointTo(onMiddle.x - 3, onMiddle.y + 2);
     planner::PointTo(onMiddle.x, onMiddle.y);
-    Sleep(300);
+    planner::Answers(again.Run().Window());
     planner::ClickAt(onMiddle);
     harness::PostKey(again.Run().Canvas(), VK_ESCAPE);
     // The token goes; the fresh one the cursor keeps goes with Escape.

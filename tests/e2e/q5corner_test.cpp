@@ -207,8 +207,11 @@ TEST_F(Q5CornerE2E, ARunTurnsACornerIntoAWallRunGetsCastorsAndADeskAndIsKeptThro
     // The window starts out beyond the handles' notch, where the drawing is empty, and ends as
     // far inside; the zoom window's tool stays on the pointer until Escape.
     planner::ClickAt(OnScreen(q, Free(q, 0.9, 0.9)));
-    ZoomTo(OnScreen(q, BeyondNotch(all[size_t(loose(all))], 26)),
-           OnScreen(q, BeyondNotch(all[size_t(loose(all))], -26)));
+    const POINT zoomEnd = OnScreen(q, BeyondNotch(all[size_t(loose(all))], -26));
+    ZoomTo(OnScreen(q, BeyondNotch(all[size_t(loose(all))], 26)), zoomEnd);
+    // A key posted to the program is taken before input still in its queue: an Escape taken
+    // before the release would leave the zoom's tool on the pointer for the next click.
+    planner::WaitForRelease(zoomEnd);
     harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
     all = WaitFor(
         q, [&](const std::vector<Object>& a) { return handlesApart(a, 20); }, &report);
@@ -641,7 +644,9 @@ TEST_F(Q5CornerE2E, TheArrangementPageChoosesAnArrangementAndShowsItsName)
     ASSERT_TRUE(WaitUntil([&] { return RowShown(lists[1], 0); }))
         << "the catalogue lists no drawing";
     harness::PostClick(lists[1], 30, 3 + 8);
-    Sleep(300);
+    // Taken once the dialog has answered twice: a sent message comes before those posted.
+    planner::Answers(dialog);
+    planner::Answers(dialog);
     KeepStill(dialog, (kArtifacts / "arrangement-dialog.bmp").string());
     PressButton(dialog, "OK");
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));

@@ -75,7 +75,10 @@ protected:
     {
         const std::string heights = std::string("ShelfHeightChrome") + depth + "Choice";
         SetWindowPos(q.Run().Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
-        Sleep(800);
+        // Laid out anew once the program has answered and the toolbox's picture has settled.
+        planner::Answers(q.Run().Window());
+        planner::Answers(q.Run().Window());
+        planner::Still(toolbox);
         Page shelves = WaitForPage(q, toolbox, "DravikQ5Shelves");
         q.Run().Focus();
         ASSERT_EQ(shelves.choices["ShelfDepthChoice"].count(depth), 1u) << "no depth " << depth;
@@ -489,7 +492,10 @@ TEST_F(Q5HungE2E, AWardrobeInADeepSectionBringsItsInsertsAndCarriesHangersKeptIn
     ASSERT_NE(toolbox, nullptr);
     // The window as large as the screen, as a user works: the wide cabinet page leaves room.
     SetWindowPos(q.Run().Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
-    Sleep(800);
+    // Laid out anew once the program has answered and the toolbox's picture has settled.
+    planner::Answers(q.Run().Window());
+    planner::Answers(q.Run().Window());
+    planner::Still(toolbox);
     Page shelves = WaitForPage(q, toolbox, "DravikQ5Shelves");
     const Catalogue catalogue(q.Run().Sandbox().Dir());
     q.Run().Focus();

@@ -110,7 +110,9 @@ protected:
         planner::PointTo(at.x, at.y);
         planner::ClickAt(at);
         harness::PostKey(drawing_, VK_ESCAPE);
-        Sleep(300);
+        // Taken once the program has answered twice: a sent message comes before those posted.
+        planner::Answers(window_);
+        planner::Answers(window_);
     }
 
     // The program's visible popup whose title starts with the text, or null after the time.

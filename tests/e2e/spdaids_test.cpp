@@ -81,10 +81,19 @@ bool InkNear(PageRun& page, POINT p, int reach = 2, bool blue = false)
     return false;
 }
 
-void Escape()
+// Escape taken by the program.
+void Escape(PageRun& page)
 {
     planner::Keys({VK_ESCAPE});
-    Sleep(300);
+    planner::Answers(page.Run().Window());
+}
+
+// The picture of the window kept once the program has answered and the picture has settled.
+void Shot(HWND window, const std::string& name)
+{
+    planner::Answers(window);
+    planner::Still(window);
+    Keep(window, name);
 }
 
 void Line(PageRun& page, POINT a, POINT b)
@@ -94,7 +103,7 @@ void Line(PageRun& page, POINT a, POINT b)
     planner::ClickAt(a);
     planner::PointTo(b.x, b.y);
     planner::ClickAt(b);
-    Escape();
+    Escape(page);
 }
 
 void Aids(const Language& language)
@@ -145,19 +154,18 @@ void Aids(const Language& language)
         planner::PointTo(below.x, below.y);
         PageRun::Type("300");
         planner::PointTo(below.x + 2, below.y);
-        Sleep(300);
-        Keep(page.Run().Window(), "aids-doubler-below-" + name);
+        Shot(page.Run().Window(), "aids-doubler-below-" + name);
         planner::Keys({VK_UP});
-        Sleep(300);
+        planner::Answers(page.Run().Window());
         planner::PointTo(below.x, below.y);
-        Sleep(300);
-        Keep(page.Run().Window(), "aids-doubler-flipped-" + name);
+        Shot(page.Run().Window(), "aids-doubler-flipped-" + name);
         planner::ClickAt(below);
         planner::PointTo(nowhere.x, nowhere.y);
-        Escape();
-        Sleep(500);
-        Keep(page.Run().Window(), "aids-doubled-" + name);
-        EXPECT_TRUE(InkNear(page, POINT {a.x + 60, a.y - px(300)})) << "the copy above the wall";
+        Escape(page);
+        EXPECT_TRUE(WaitUntil([&] {
+            return InkNear(page, POINT {a.x + 60, a.y - px(300)});
+        })) << "the copy above the wall";
+        Shot(page.Run().Window(), "aids-doubled-" + name);
         EXPECT_FALSE(InkNear(page, POINT {a.x + 60, a.y + px(300)})) << "a copy below the wall";
         const std::string copy = TipAfterClick(POINT {a.x + 60, a.y - px(300)}, language.length);
         EXPECT_NEAR(Millimetres(copy, language.length, german), length, 0.5) << copy;
@@ -167,7 +175,7 @@ void Aids(const Language& language)
         // a point grid of 2 x 1 m in three clicks inside the corner, clear of the walls.
         const RECT before = CanvasRect(page);
         ASSERT_TRUE(page.OpenHouse());
-        Sleep(500);
+        planner::Answers(page.Run().Window());
         // The house page is wider: the drawing moves with the canvas's left edge.
         const int shift = CanvasRect(page).left - before.left;
         a.x += shift;
@@ -176,12 +184,12 @@ void Aids(const Language& language)
         planner::PointTo(a.x + 200, a.y - 1);
         planner::ClickAt(POINT {a.x + 200, a.y - 1});
         planner::PointTo(nowhere.x, nowhere.y);
-        Escape();
+        Escape(page);
         page.Pick("Border");
         planner::PointTo(corner.x - 1, corner.y - 100);
         planner::ClickAt(POINT {corner.x - 1, corner.y - 100});
         planner::PointTo(nowhere.x, nowhere.y);
-        Escape();
+        Escape(page);
         Keep(page.Run().Window(), "aids-borders-" + name);
         page.Pick("ReferencePointGrid");
         POINT g = POINT {a.x + 30, a.y - 200};
@@ -190,24 +198,23 @@ void Aids(const Language& language)
             planner::ClickAt(q);
         }
         planner::PointTo(nowhere.x, nowhere.y);
-        Escape();
-        Sleep(500);
-        Keep(page.Run().Window(), "aids-grid-" + name);
-        EXPECT_TRUE(InkNear(page, POINT {g.x + px(1000), g.y + px(1000)}, 3, true))
-            << "a dot of the grid";
+        Escape(page);
+        EXPECT_TRUE(WaitUntil([&] {
+            return InkNear(page, POINT {g.x + px(1000), g.y + px(1000)}, 3, true);
+        })) << "a dot of the grid";
+        Shot(page.Run().Window(), "aids-grid-" + name);
 
         // 4. Back on the superdraw page, a line from beside one dot to beside another: its ends
         // catch onto the dots (the reader finds them there).
         const RECT house = CanvasRect(page);
         ASSERT_TRUE(page.Open());
-        Sleep(500);
+        planner::Answers(page.Run().Window());
         g.x += CanvasRect(page).left - house.left;
         const double dot = 1000 / mmPerPx;
         const POINT d1 = POINT {g.x + int(std::lround(dot)), g.y};
         const POINT d2 = POINT {g.x + int(std::lround(2 * dot)), g.y + int(std::lround(dot))};
         Line(page, POINT {d1.x + 2, d1.y + 2}, POINT {d2.x - 2, d2.y + 2});
-        Sleep(300);
-        Keep(page.Run().Window(), "aids-grid-snapped-" + name);
+        Shot(page.Run().Window(), "aids-grid-snapped-" + name);
 
         // The reader's counts: the two walls, the copy and the line on the dots, a border on each
         // wall, the grid, and none of the tools left behind.
@@ -227,8 +234,7 @@ void Aids(const Language& language)
         language, harness::Edition::Design,
         {harness::ToWinPath(fs::absolute(kArtifacts / ("spdaids-" + name + ".zr")).string())});
     ASSERT_TRUE(again.Open());
-    Sleep(500);
-    Keep(again.Run().Window(), "aids-reopened-" + name);
+    Shot(again.Run().Window(), "aids-reopened-" + name);
     ASSERT_TRUE(again.SaveAs(kArtifacts / ("spdaids-resaved-" + name + ".zr")));
     EXPECT_EQ(harness::CloseAndWait(again.Run().Process(), again.Run().Window()), 0u);
 }
@@ -248,7 +254,7 @@ void BorderPage(const Language& language)
     planner::ClickAt(nowhere);
     const RECT before = CanvasRect(page);
     ASSERT_TRUE(page.OpenHouse());
-    Sleep(500);
+    planner::Answers(page.Run().Window());
     const int shift = CanvasRect(page).left - before.left;
     a.x += shift;
     b.x += shift;
@@ -257,9 +263,8 @@ void BorderPage(const Language& language)
     planner::PointTo(lay.x, lay.y);
     planner::ClickAt(lay);
     planner::PointTo(nowhere.x, nowhere.y);
-    Escape();
-    Sleep(300);
-    Keep(page.Run().Window(), "aids-border-laid-" + name);
+    Escape(page);
+    Shot(page.Run().Window(), "aids-border-laid-" + name);
     // The window opened by a double click on the wall and its border (the second click of it
     // goes on to the shape under the first); then, the window open, a fresh click takes the
     // border on top and the window follows it with the border page.
@@ -274,7 +279,7 @@ void BorderPage(const Language& language)
     HWND tabs = harness::FindChild(settings, "SysTabControl32");
     ASSERT_NE(tabs, nullptr);
     planner::ClickAt(nowhere);
-    Sleep(300);
+    planner::Answers(page.Run().Window());
     planner::ClickAt(on);
     EXPECT_TRUE(WaitUntil([&] { return SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0) == 3; }, 3000))
         << "the window does not show the border's three pages";
@@ -307,7 +312,7 @@ void GridFollowsTheDrawingHelp(const Language& language)
     PageRun page(language, harness::Edition::Full);
     ASSERT_TRUE(page.Open());
     ASSERT_TRUE(page.OpenHouse());
-    Sleep(500);
+    planner::Answers(page.Run().Window());
     const POINT nowhere = page.At(700, 420);
     page.Pick("ReferencePointGrid");
     const POINT g = page.At(150, 150);
@@ -316,8 +321,7 @@ void GridFollowsTheDrawingHelp(const Language& language)
         planner::ClickAt(q);
     }
     planner::PointTo(nowhere.x, nowhere.y);
-    Escape();
-    Sleep(500);
+    Escape(page);
     // The grid's origin is a dot.
     ASSERT_TRUE(WaitUntil([&] { return InkNear(page, g, 3, true); }, 3000)) << "no grid drawn";
     // German has two menus of the letter A ("Anordnen", "Ansicht"): right on to the one that
@@ -332,7 +336,14 @@ void GridFollowsTheDrawingHelp(const Language& language)
             const std::vector<std::string> texts = harness::MenuTexts(shown.popup);
             if (std::find(texts.begin(), texts.end(), item) != texts.end()) break;
             Press(VK_RIGHT);
-            Sleep(200);
+            // On once the next menu shows.
+            WaitUntil(
+                [&] {
+                    harness::Spied next;
+                    return harness::Spy(page.Run().Window(), &next) &&
+                           harness::MenuTexts(next.popup) != texts;
+                },
+                3000);
         }
         return Choose(page.Run(), item);
     };
@@ -363,9 +374,8 @@ void Sloping(const Language& language)
         planner::ClickAt(q);
     }
     planner::PointTo(nowhere.x, nowhere.y);
-    Escape();
-    Sleep(300);
-    Keep(page.Run().Window(), "aids-sloping-" + name);
+    Escape(page);
+    Shot(page.Run().Window(), "aids-sloping-" + name);
     const POINT inside = POINT {c.x + 100, c.y + 60};
     planner::ClickAt(inside);
     harness::MouseClickAt(inside.x, inside.y);
@@ -381,11 +391,15 @@ void Sloping(const Language& language)
     planner::Keys({VK_TAB});
     spddialog::TypeInto(fields[1], "60000");
     planner::Keys({VK_TAB});
-    Sleep(300);
-    Keep(dialog, "aids-sloping-dialog-" + name);
-    char text[64] = "";
-    SendMessageA(fields[1], WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-    const std::string shown = text;
+    // The field shows the limit once it has taken the value.
+    std::string shown;
+    WaitUntil([&] {
+        char text[64] = "";
+        SendMessageA(fields[1], WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+        shown = text;
+        return shown.find(german ? "50.000" : "50000") != std::string::npos;
+    });
+    Shot(dialog, "aids-sloping-dialog-" + name);
     EXPECT_NE(shown.find(german ? "50.000" : "50000"), std::string::npos) << shown;
     ASSERT_TRUE(spddialog::Click(dialog, german ? "\xdc"
                                                   "bernehmen"
@@ -417,13 +431,18 @@ void SampleRoom(const Language& language)
         PageRun page(language, harness::Edition::Design,
                      {harness::ToWinPath(fs::absolute(room).string())});
         ASSERT_TRUE(page.Open());
-        Sleep(800);
-        // The whole room in view.
+        planner::Answers(page.Run().Window());
+        harness::Spied opened;
+        harness::Spy(page.Run().Window(), &opened);
+        // The whole room in view, once the status bar tells the new scale.
         ASSERT_TRUE(mainwin::ChooseMenuEntry(page.Run().Process(), page.Run().Window(),
                                              german ? "&Ma\337stab" : "S&cale",
                                              german ? "&Ganze Zeichnung" : "&Whole drawing"));
-        Sleep(800);
-        Keep(page.Run().Window(), "aids-room-opened-" + name);
+        WaitUntil([&] {
+            harness::Spied now;
+            return harness::Spy(page.Run().Window(), &now) && now.status != opened.status;
+        });
+        Shot(page.Run().Window(), "aids-room-opened-" + name);
         // The room's wall opposite its chain, where the whole drawing stands beside each
         // language's toolbox (the window's pixels): 2.5 m along it, and 40 pixels inside.
         RECT w {};
@@ -433,31 +452,25 @@ void SampleRoom(const Language& language)
         const POINT inside = POINT {wall.x + 10, wall.y - 40};
         const POINT nowhere = POINT {w.left + 1100, w.top + 800};
         page.Pick("Doubler");
-        for (int dx : {-20, -10, 0}) {
-            planner::PointTo(wall.x + dx, wall.y + 1);
-            Sleep(200);
-        }
-        Keep(page.Run().Window(), "aids-room-doubler-picking-" + name);
+        for (int dx : {-20, -10, 0}) planner::PointTo(wall.x + dx, wall.y + 1);
+        Shot(page.Run().Window(), "aids-room-doubler-picking-" + name);
         planner::ClickAt(POINT {wall.x, wall.y + 1});
-        Sleep(300);
+        planner::Answers(page.Run().Window());
         planner::PointTo(inside.x, inside.y);
         PageRun::Type("300");
         planner::PointTo(inside.x + 2, inside.y);
-        Sleep(300);
-        Keep(page.Run().Window(), "aids-room-doubler-" + name);
+        Shot(page.Run().Window(), "aids-room-doubler-" + name);
         planner::ClickAt(inside);
         planner::PointTo(nowhere.x, nowhere.y);
-        Escape();
-        Sleep(500);
-        Keep(page.Run().Window(), "aids-room-doubled-" + name);
+        Escape(page);
+        Shot(page.Run().Window(), "aids-room-doubled-" + name);
         ASSERT_TRUE(page.SaveAs(saved));
         EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
     }
     PageRun again(language, harness::Edition::Design,
                   {harness::ToWinPath(fs::absolute(saved).string())});
     ASSERT_TRUE(again.Open());
-    Sleep(500);
-    Keep(again.Run().Window(), "aids-room-reopened-" + name);
+    Shot(again.Run().Window(), "aids-room-reopened-" + name);
     ASSERT_TRUE(again.SaveAs(kArtifacts / ("aids-room-resaved-" + name + ".zr")));
     EXPECT_EQ(harness::CloseAndWait(again.Run().Process(), again.Run().Window()), 0u);
 }

@@ -167,7 +167,7 @@ bool RoomWithSurface(shipped::Run& run, POINT inside, unsigned colour)
     planner::ClickAt(run.Entry("Polyline"));
     for (POINT p : {at(150, 150), at(550, 150), at(550, 450), at(150, 450), at(150, 150)}) Click(p);
     planner::Keys({VK_ESCAPE});
-    Sleep(300);
+    planner::Answers(run.Window());
     const POINT entry = LowestEntry(run, "Surface");
     if (entry.x < 0) return false;
     planner::ClickAt(entry);
@@ -227,7 +227,7 @@ TEST(SpdSurfaceE2E, AFlightDroppedOnARaisedSurfaceStandsOnIt)
         planner::ClickAt(flight);
         Click(c.at);
         harness::PostKey(run.Canvas(), VK_ESCAPE);
-        Sleep(300);
+        planner::Answers(run.Window());
         // Selected by a click on its steps (it hangs below the point it was dropped at), it
         // tells its level.
         Click(POINT {c.at.x - 20, c.at.y + 60});
@@ -252,9 +252,17 @@ TEST(SpdSurfaceE2E, TheSampleRendersWithItsSlabs)
     ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
     // The whole drawing in view.
     run.Focus();
+    harness::Spied before;
+    harness::Spy(run.Window(), &before);
     ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "S&cale", "&Whole drawing"))
         << "no Scale > Whole drawing";
-    Sleep(500);
+    // Drawn at the new scale once the status bar tells it and the canvas has settled.
+    WaitUntil([&] {
+        harness::Spied now;
+        return harness::Spy(run.Window(), &now) && now.status != before.status;
+    });
+    planner::Answers(run.Window());
+    planner::Still(run.Canvas());
     RECT rooms {};
     WaitUntil(
         [&] {

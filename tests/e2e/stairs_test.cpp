@@ -180,7 +180,9 @@ protected:
         planner::PointTo(at.x, at.y);
         planner::ClickAt(at);
         harness::PostKey(drawing_, VK_ESCAPE);
-        Sleep(300);
+        // Taken once the program has answered twice: a sent message comes before those posted.
+        planner::Answers(window_);
+        planner::Answers(window_);
         planner::PointTo(area_.right - 5, area_.bottom - 5);
     }
 
@@ -456,8 +458,8 @@ TEST_F(StairsE2E, FlightLandingFlightAndBanisterPlacedByMouse)
     Keep(harness::CaptureWindow(drawing_), "group");
     SetForegroundWindow(window_);
     planner::Keys({VK_CONTROL, 'Z'});
-    Sleep(500);
-    Keep(harness::CaptureWindow(drawing_), "ramp-undone");
+    planner::Answers(window_);
+    Keep(planner::Still(drawing_), "ramp-undone");
 
     const std::string drawing = sandbox_.Dir() + "\\stairs.zr";
     ASSERT_TRUE(SaveAs(drawing));
@@ -516,8 +518,8 @@ TEST_F(StairsE2E, DialogsRaiseTheGroupAndUndoPutsItBack)
     DoubleClick(firstFlight);
     HWND stairs = WaitForPopup("Flight of stairs");
     ASSERT_NE(stairs, nullptr) << "the new-stairs dialog did not open";
-    Sleep(500);  // painted
-    Keep(harness::CaptureWindow(stairs), "new-stairs-dialog");
+    planner::Answers(stairs);
+    Keep(planner::Still(stairs), "new-stairs-dialog");
     std::vector<HWND> fields = Fields(stairs);
     // Height, length, step height, width and elevation, in millimetres.
     ASSERT_EQ(fields.size(), 5u);
@@ -540,8 +542,8 @@ TEST_F(StairsE2E, DialogsRaiseTheGroupAndUndoPutsItBack)
     })) << harness::FieldText(fields[2]);
     EXPECT_FALSE(IsWindowEnabled(fields[0]));
     EXPECT_FALSE(IsWindowEnabled(fields[1]));
-    Sleep(500);  // painted
-    Keep(harness::CaptureWindow(landingDialog), "landing-dialog");
+    planner::Answers(landingDialog);
+    Keep(planner::Still(landingDialog), "landing-dialog");
     // Letters typed key by key reach the field and leave the landing selected; Tab turns them
     // into the field's maximum, 1000 m.
     Type(fields[2], "high");
@@ -568,7 +570,7 @@ TEST_F(StairsE2E, DialogsRaiseTheGroupAndUndoPutsItBack)
         << "the refused text changed the landing";
     Type(fields[2], "3520");
     ASSERT_TRUE(Press(landingDialog, "Apply"));
-    Sleep(300);
+    planner::Answers(landingDialog);
     ASSERT_TRUE(Press(landingDialog, "Cancel"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(landingDialog); }));
 
@@ -648,8 +650,8 @@ TEST_F(StairsE2E, StairsDialogRefusesAndWrites)
     DoubleClick(centre);
     HWND dialog = WaitForPopup("Stairs");
     ASSERT_NE(dialog, nullptr) << "the stairs dialog did not open";
-    Sleep(500);  // painted
-    Keep(harness::CaptureWindow(dialog), "stairs-dialog");
+    planner::Answers(dialog);
+    Keep(planner::Still(dialog), "stairs-dialog");
     std::vector<HWND> fields = Fields(dialog);
     // Height, step height, length and width.
     ASSERT_EQ(fields.size(), 4u);
@@ -696,8 +698,8 @@ TEST_F(StairsE2E, RoundStairDialogWaitsForAChangeAndRefuses)
     HWND dialog = WaitForPopup("Winding stairs");
     Keep(harness::CaptureWindow(drawing_), "round-stair-clicked");
     ASSERT_NE(dialog, nullptr) << "the winding stairs dialog did not open\n" << Log();
-    Sleep(500);  // painted
-    Keep(harness::CaptureWindow(dialog), "round-stair-dialog");
+    planner::Answers(dialog);
+    Keep(planner::Still(dialog), "round-stair-dialog");
     std::vector<HWND> fields = Fields(dialog);
     // Height, turns, step height and radius.
     ASSERT_EQ(fields.size(), 4u);
@@ -767,8 +769,8 @@ TEST_F(StairsE2E, InGermanALandingWidensToItsFlightAndEveryKindListsOneLine)
     DoubleClick(POINT {(flight_.left + flight_.right) / 2, (flight_.top + flight_.bottom) / 2});
     HWND dialog = WaitForPopup("Treppenlauf");
     ASSERT_NE(dialog, nullptr) << "the new-stairs dialog did not open in German\n" << Log();
-    Sleep(500);  // painted
-    Keep(harness::CaptureWindow(dialog), "new-stairs-dialog-german");
+    planner::Answers(dialog);
+    Keep(planner::Still(dialog), "new-stairs-dialog-german");
     EXPECT_NE(harness::VisibleWithText(dialog, "Button", "Abbrechen"), nullptr);
     std::vector<HWND> fields = Fields(dialog);
     ASSERT_EQ(fields.size(), 5u);
@@ -876,8 +878,8 @@ TEST_F(StairsE2E, InGermanALandingWidensToItsFlightAndEveryKindListsOneLine)
         steps.push_back({typed[i], WORD(i + 1 < typed.size() ? VK_RETURN : VK_TAB)});
     steps.push_back({"", VK_ESCAPE});
     ASSERT_NO_FATAL_FAILURE(mainwin::TypeIntoCells(sheets[0], POINT {40, 29}, steps));
-    Sleep(500);  // painted
-    Keep(harness::CaptureWindow(calc), "calc-sheet-german");
+    planner::Answers(calc);
+    Keep(planner::Still(calc), "calc-sheet-german");
     HWND close = harness::VisibleWithText(calc, "Button",
                                           "Schlie\xdf"
                                           "en");

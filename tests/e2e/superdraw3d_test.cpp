@@ -156,7 +156,7 @@ TEST(SuperDraw3DE2E, TheFullEditionRendersTheSampleHousesCurvedWall)
         planner::PointTo(camera.x - 20, camera.y - 20);
         planner::DragFromTo(camera, target);
         harness::PostKey(run.Canvas(), VK_ESCAPE);
-        Sleep(300);
+        planner::Answers(run.Window());
         if (HWND preview = shipped::VisiblePopup(run, "Camera preview", 20000)) {
             PostMessageA(preview, WM_CLOSE, 0, 0);
             WaitUntil([&] { return !IsWindowVisible(preview); });
@@ -198,9 +198,12 @@ TEST(SuperDraw3DE2E, TheFullEditionRendersTheSampleHousesCurvedWall)
     const POINT curve = screen(8 + 2 * std::cos(0.8), 4 + 2 * std::sin(0.8));
     planner::PointTo(curve.x, curve.y);
     planner::ClickAt(curve);
-    Sleep(300);
+    planner::Answers(run.Window());
     ASSERT_TRUE(run.Menu('E', {"Wall type: Net"})) << "the Edit menu offers no net wall";
-    Sleep(500);
+    // The command comes posted once the menu has closed, behind a first answer.
+    WaitUntil([&] { return !WaitForPopupMenu(run.Process().pid, 0); });
+    planner::Answers(run.Window());
+    planner::Answers(run.Window());
     setup = openSetup(camera, target);
     ASSERT_NE(setup, nullptr) << "the render setup did not open for the net wall";
     const harness::Capture net = Rendered(run, setup, "render-curved-net-wall");
@@ -214,7 +217,7 @@ TEST(SuperDraw3DE2E, TheFullEditionRendersTheSampleHousesCurvedWall)
     run.Focus();
     planner::PointTo(curve.x, curve.y);
     planner::ClickAt(curve);
-    Sleep(300);
+    planner::Answers(run.Window());
     planner::Keys({VK_DELETE});
     EXPECT_TRUE(
         WaitUntil([&] { return DrawnBox(run.Canvas(), plan).bottom < screen(8, 5).y; }, 10000))

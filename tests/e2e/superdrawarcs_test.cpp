@@ -81,15 +81,15 @@ TEST(SuperDrawArcsE2E, EveryArcToolLeavesAPlacedArc)
             for (int k = 1; k <= 4; k++)
                 planner::PointTo(from.x + (at.x - from.x) * k / 4,
                                  from.y + (at.y - from.y) * k / 4);
-            Sleep(400);
+            planner::Answers(run.Window());
             planner::ClickAt(at);
-            Sleep(400);
+            planner::Answers(run.Window());
             from = at;
         }
         // The tool that starts again at the last release is left.
         planner::PointTo(origin.x + 240, origin.y + 200);
         planner::Keys({VK_ESCAPE});
-        Sleep(300);
+        planner::Answers(run.Window());
         shipped::Run::Keep(run.Window(), kArtifacts / (std::string(tool.picture) + ".bmp"));
     }
     const fs::path saved = kArtifacts / "arcs.zr";
@@ -136,14 +136,14 @@ TEST(SuperDrawArcsE2E, AnEndHandleDraggedNearAHalfTurnSnapsToIt)
         const POINT at {c.x + d.x, c.y + d.y};
         for (int k = 1; k <= 4; k++)
             planner::PointTo(from.x + (at.x - from.x) * k / 4, from.y + (at.y - from.y) * k / 4);
-        Sleep(300);
+        planner::Answers(page.Run().Window());
         planner::ClickAt(at);
-        Sleep(300);
+        planner::Answers(page.Run().Window());
         from = at;
     }
     planner::PointTo(nowhere.x, nowhere.y);
     planner::Keys({VK_ESCAPE});
-    Sleep(300);
+    planner::Answers(page.Run().Window());
     // Selected by a click on its middle, it shows its handles and its tip.
     const POINT middle {c.x + 57, c.y - 57};
     planner::ClickAt(middle);
@@ -161,7 +161,7 @@ TEST(SuperDrawArcsE2E, AnEndHandleDraggedNearAHalfTurnSnapsToIt)
     const POINT to {c.x + LONG(std::lround(110 * std::cos(a))),
                     c.y - LONG(std::lround(110 * std::sin(a)))};
     planner::PointTo(end.x, end.y);
-    Sleep(300);
+    planner::Answers(page.Run().Window());
     planner::DragFromTo(end, to);
     planner::PointTo(nowhere.x, nowhere.y);
     planner::ClickAt(nowhere);
@@ -197,7 +197,7 @@ TEST(SuperDrawArcsE2E, TheEditMenuTurnsWallsIntoNetsInEnglishAndGerman)
         planner::PointTo(b.x, b.y);
         planner::ClickAt(b);
         planner::Keys({VK_ESCAPE});
-        Sleep(300);
+        planner::Answers(page.Run().Window());
         const POINT c = page.At(300, 420);
         page.Pick("ArcR");
         POINT from = nowhere;
@@ -206,17 +206,17 @@ TEST(SuperDrawArcsE2E, TheEditMenuTurnsWallsIntoNetsInEnglishAndGerman)
             for (int k = 1; k <= 4; k++)
                 planner::PointTo(from.x + (at.x - from.x) * k / 4,
                                  from.y + (at.y - from.y) * k / 4);
-            Sleep(300);
+            planner::Answers(page.Run().Window());
             planner::ClickAt(at);
-            Sleep(300);
+            planner::Answers(page.Run().Window());
             from = at;
         }
         planner::PointTo(nowhere.x, nowhere.y);
         planner::Keys({VK_ESCAPE});
-        Sleep(300);
+        planner::Answers(page.Run().Window());
         for (const POINT on : {POINT {(a.x + b.x) / 2, a.y}, POINT {c.x + 57, c.y - 57}}) {
             planner::ClickAt(on);
-            Sleep(400);
+            planner::Answers(page.Run().Window());
             ASSERT_TRUE(page.Run().OpenMenu(w.language == &spdpage::kGerman ? 'B' : 'E'));
             harness::Spied shown;
             ASSERT_TRUE(harness::Spy(page.Run().Window(), &shown));
@@ -224,17 +224,19 @@ TEST(SuperDrawArcsE2E, TheEditMenuTurnsWallsIntoNetsInEnglishAndGerman)
             EXPECT_NE(std::find(texts.begin(), texts.end(), w.solid), texts.end())
                 << ::testing::PrintToString(texts);
             ASSERT_TRUE(spdpage::Choose(page.Run(), w.net)) << ::testing::PrintToString(texts);
-            Sleep(400);
+            // The command comes posted once the menu has closed, behind a first answer.
+            planner::Answers(page.Run().Window());
+            planner::Answers(page.Run().Window());
         }
         shipped::Run::Keep(page.Run().Window(),
                            kArtifacts / (std::string("net-walls-") + w.language->name + ".bmp"));
         planner::ClickAt(nowhere);
-        Sleep(500);
+        planner::Answers(page.Run().Window());
         // Saved with both nets, then again once Ctrl+Z took the arc's back.
         for (const bool undone : {false, true}) {
             if (undone) {
                 planner::Keys({VK_CONTROL, 'Z'});
-                Sleep(800);
+                planner::Answers(page.Run().Window());
             }
             const std::string name =
                 std::string("net-walls-") + w.language->name + (undone ? "-undone" : "");
@@ -246,7 +248,7 @@ TEST(SuperDrawArcsE2E, TheEditMenuTurnsWallsIntoNetsInEnglishAndGerman)
             std::ofstream(kArtifacts / (name + ".walltypes"))
                 << "StdCommonSuperDraw:Line Net\nStdCommonSuperDraw:ArcR "
                 << (undone ? "Solid" : "Net") << "\n";
-            Sleep(500);
+            planner::Answers(page.Run().Window());
         }
     }
 }
