@@ -13,26 +13,7 @@
 class DesignRun {
 public:
     explicit DesignRun(const harness::Installed& installed,
-                       const std::vector<std::string>& args = {})
-        : home_(installed.Home())
-    {
-        process_ = installed.Launch(args);
-        window_ = process_.handle ? harness::WaitForWindow(process_, "zr-window", 60000) : nullptr;
-        if (!window_) return;
-        mainwin::WaitUntil([&] { return (canvas_ = DrawingCanvas(window_)) != nullptr; }, 15000);
-        status_ = harness::FindChild(window_, "msctls_statusbar32");
-        if (!status_) return;
-        // The packages load before the main loop takes input: the new drawing's parts of the
-        // status bar, answered by that loop, say they are there (a loaded machine takes longer).
-        mainwin::WaitUntil(
-            [&] {
-                harness::Spied shown;
-                return harness::Spy(window_, &shown) && shown.status.size() > 1 &&
-                       !shown.status[1].empty();
-            },
-            60000);
-        Focus();
-    }
+                       const std::vector<std::string>& args = {});
     ~DesignRun() { harness::Kill(process_); }
     DesignRun(const DesignRun&) = delete;
     DesignRun& operator=(const DesignRun&) = delete;
@@ -45,24 +26,9 @@ public:
     const std::string& Home() const { return home_; }
 
     // The window in front with the keyboard: a click on the status bar, which does nothing else.
-    void Focus()
-    {
-        SetForegroundWindow(window_);
-        RECT r {};
-        GetWindowRect(status_, &r);
-        harness::MouseClickAt(r.left + 40, (r.top + r.bottom) / 2);
-        mainwin::WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
-        Sleep(200);
-    }
-    HWND OpenMenu(char letter)
-    {
-        mainwin::AltLetter(letter);
-        return WaitForPopupMenu(process_.pid, 3000);
-    }
-    bool SaveAs(const std::string& path, char fileMenu = 'F')
-    {
-        return mainwin::SaveDrawingAs(process_, path, fileMenu);
-    }
+    void Focus();
+    HWND OpenMenu(char letter);
+    bool SaveAs(const std::string& path, char fileMenu = 'F');
 
 private:
     std::string home_;

@@ -28,23 +28,7 @@ inline constexpr char kTestQueue[] = "PDF";
 
 // A visible system dialog (#32770) of the process that passes the test, or null after the time:
 // a notice of the program is such a dialog too.
-inline HWND WaitForSystemDialog(DWORD pid, const std::function<bool(HWND)>& is,
-                                DWORD timeoutMs = 10000)
-{
-    HWND found = nullptr;
-    WaitUntil(
-        [&] {
-            for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w;
-                 w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
-                DWORD owner = 0;
-                GetWindowThreadProcessId(w, &owner);
-                if (owner == pid && IsWindowVisible(w) && is(w)) found = w;
-            }
-            return found != nullptr;
-        },
-        timeoutMs);
-    return found;
-}
+HWND WaitForSystemDialog(DWORD pid, harness::FunctionRef<bool(HWND)> is, DWORD timeoutMs = 10000);
 
 // The button once it shows enabled: a dialog may show before the program has caught up with it
 // (the frame dialog opens on a new frame's drop and takes its controls off grey when the frame
@@ -103,39 +87,12 @@ inline void SaveInDialog(DWORD pid, const std::string& path)
 
 // An entry of a menu of the bar chosen with the keyboard (the menus of another process are
 // walked by the arrows): File opened, the arrows right to the menu, down to the entry.
-inline bool ChooseMenuEntry(const harness::Process& process, HWND window, const std::string& menu,
-                            const std::string& entry)
-{
-    AltLetter('F');
-    if (!WaitForPopupMenu(process.pid, 3000)) return false;
-    auto highlighted = [window]() -> std::string {
-        harness::Spied shown;
-        if (!harness::Spy(window, &shown)) return "";
-        for (const harness::SpiedMenuItem& item : shown.bar)
-            if (item.highlighted) return item.text;
-        return "";
-    };
-    for (int step = 0; highlighted() != menu; ++step) {
-        if (step == 12) return false;
-        const std::string before = highlighted();
-        Press(VK_RIGHT);
-        WaitUntil([&] { return highlighted() != before; }, 3000);
-    }
-    if (!WaitForPopupMenu(process.pid, 3000)) return false;
-    if (!harness::HighlightMenuEntry(window, entry)) return false;
-    Press(VK_RETURN);
-    return true;
-}
+bool ChooseMenuEntry(const harness::Process& process, HWND window, const std::string& menu,
+                     const std::string& entry);
 
 // File > New while a drawing with a file is open: chosen, and done once the window's title no
 // longer names the file and the window answers a message again (the command has ended).
-inline bool NewDrawing(const harness::Process& process, HWND window, DWORD timeoutMs = 30000)
-{
-    const std::string named = harness::WindowText(window);
-    if (!ChooseMenuEntry(process, window, "&File", "&New")) return false;
-    return WaitUntil([&] { return harness::WindowText(window) != named; }, timeoutMs) &&
-           planner::Answers(window, timeoutMs);
-}
+bool NewDrawing(const harness::Process& process, HWND window, DWORD timeoutMs = 30000);
 
 // A check box set to the state with a click, as the user sets it.
 inline void SetBox(HWND dialog, const std::string& label, bool on)
@@ -149,27 +106,10 @@ inline void SetBox(HWND dialog, const std::string& label, bool on)
 }
 
 // The enabled button of that label (the dialog has two "Printer..." buttons, one greyed).
-inline HWND EnabledButton(HWND dialog, const std::string& label)
-{
-    for (HWND b : harness::VisibleDescendants(dialog, "Button"))
-        if (harness::WindowText(b) == label && IsWindowEnabled(b)) return b;
-    return nullptr;
-}
+HWND EnabledButton(HWND dialog, const std::string& label);
 
 // The file once it holds something and has stopped growing.
-inline bool WaitForWrittenFile(const std::filesystem::path& file)
-{
-    std::uintmax_t last = 0;
-    return WaitUntil(
-        [&] {
-            std::error_code e;
-            const std::uintmax_t size = std::filesystem::file_size(file, e);
-            const bool settled = !e && size > 0 && size == last;
-            last = e ? 0 : size;
-            return settled;
-        },
-        20000);
-}
+bool WaitForWrittenFile(const std::filesystem::path& file);
 
 // The PDF button of the PrintOut dialog: the file chosen in the system's save dialog, written.
 // Without a viewer the program says so and keeps the file.

@@ -273,7 +273,7 @@ Capture CaptureWindow(HWND window)
     return c;
 }
 
-Capture CaptureWhen(HWND window, const std::function<bool(const Capture&)>& ready, DWORD timeoutMs)
+Capture CaptureWhen(HWND window, FunctionRef<bool(const Capture&)> ready, DWORD timeoutMs)
 {
     DWORD start = GetTickCount();
     Capture c = CaptureWindow(window);

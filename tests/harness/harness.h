@@ -5,9 +5,40 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace harness {
+
+template <class Signature> class FunctionRef;
+template <class T> inline constexpr bool kIsStdFunction = false;
+template <class S> inline constexpr bool kIsStdFunction<std::function<S>> = true;
+
+// A callable borrowed for the length of a call (a wait's condition): one small thunk per lambda,
+// where a std::function compiles its manager, invoker and constructors for each.
+template <class R, class... Args> class FunctionRef<R(Args...)> {
+public:
+    FunctionRef(std::nullptr_t) { }
+    template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> &&
+             std::is_invocable_r_v<R, F&, Args...>) FunctionRef(F&& f)
+        : object_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
+          call_([](void* o, Args... args) -> R {
+              return (*static_cast<std::remove_reference_t<F>*>(o))(std::forward<Args>(args)...);
+          })
+    {
+        // An empty std::function stays empty, as it would in a std::function parameter.
+        if constexpr (kIsStdFunction<std::remove_cvref_t<F>>)
+            if (!f) call_ = nullptr;
+    }
+    R operator()(Args... args) const { return call_(object_, std::forward<Args>(args)...); }
+    explicit operator bool() const { return call_ != nullptr; }
+
+private:
+    void* object_ = nullptr;
+    R (*call_)(void*, Args...) = nullptr;
+};
 
 // "/work/x/zr.exe" -> "Z:\work\x\zr.exe"; Windows paths pass unchanged.
 std::string ToWinPath(const std::string& path);
@@ -77,8 +108,7 @@ bool NearColour(unsigned got, unsigned want, int tolerance = 8);
 Capture CaptureWindow(HWND window);
 // Captures the window until the picture is what ready() waits for (its paint has arrived) or the
 // time is up; answers the last capture.
-Capture CaptureWhen(HWND window, const std::function<bool(const Capture&)>& ready,
-                    DWORD timeoutMs = 5000);
+Capture CaptureWhen(HWND window, FunctionRef<bool(const Capture&)> ready, DWORD timeoutMs = 5000);
 
 // Writes a 24-bit BMP file.
 bool SaveBmp(const Capture& c, const std::string& path);

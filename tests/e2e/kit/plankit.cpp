@@ -1,0 +1,202 @@
+// The steps declared in tests/e2e/plankit.h, compiled once for all scenarios.
+#include "tests/e2e/plankit.h"
+
+namespace plankit {
+
+std::string ComboText(HWND combo)
+{
+    const LRESULT item = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    if (item == CB_ERR) return "";
+    wchar_t text[200] = {};
+    SendMessageW(combo, CB_GETLBTEXT, WPARAM(item), reinterpret_cast<LPARAM>(text));
+    std::string narrow;
+    for (const wchar_t* c = text; *c; c++) narrow += static_cast<char>(*c);
+    return narrow;
+}
+
+HWND ComboWith(HWND dialog, const std::string& entry)
+{
+    for (HWND combo : harness::Descendants(dialog, "ComboBox"))
+        if (SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1),
+                         reinterpret_cast<LPARAM>(entry.c_str())) != CB_ERR)
+            return combo;
+    return nullptr;
+}
+
+void Choose(HWND combo, const std::string& entry)
+{
+    const LRESULT item = SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1),
+                                      reinterpret_cast<LPARAM>(entry.c_str()));
+    SendMessageA(combo, CB_SETCURSEL, WPARAM(item), 0);
+    SendMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo));
+}
+
+void Drop(shipped::Run& run, POINT entry, POINT at)
+{
+    run.Focus();
+    planner::ClickAt(entry);
+    planner::PointTo(at.x - 20, at.y - 20);
+    planner::PointTo(at.x, at.y);
+    // Escape ends the insertion: posted, it would be taken before a click still waiting.
+    planner::ClickTaken(at);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    Sleep(300);
+}
+
+std::string TipOver(HWND window, const RECT& area)
+{
+    struct Look {
+        DWORD pid;
+        RECT area;
+        std::string text;
+    } look {0, area, ""};
+    GetWindowThreadProcessId(window, &look.pid);
+    EnumWindows(
+        [](HWND w, LPARAM to) -> BOOL {
+            auto* l = reinterpret_cast<Look*>(to);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            char name[32] = {};
+            RECT r {}, both {};
+            if (pid != l->pid || !IsWindowVisible(w) || !GetClassNameA(w, name, sizeof name) ||
+                std::string(name) != "zr-tooltip" || !GetWindowRect(w, &r) ||
+                !IntersectRect(&both, &r, &l->area))
+                return TRUE;
+            char text[300] = {};
+            GetWindowTextA(w, text, sizeof text);
+            l->text = text[0] ? text : "?";
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&look));
+    return look.text;
+}
+
+std::vector<std::string> OutOfReach(HWND toolbox, const std::vector<std::string>& captions,
+                                    harness::Capture* last)
+{
+    // Where the toolbox is seen as the picture is taken: a loaded machine lays the maximised
+    // window out after it says it is maximised.
+    auto visible = [toolbox] {
+        RECT seen {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, box {};
+        GetWindowRect(toolbox, &box);
+        IntersectRect(&seen, &seen, &box);
+        for (HWND up = GetParent(toolbox); up; up = GetParent(up)) {
+            RECT client {};
+            GetClientRect(up, &client);
+            MapWindowPoints(up, nullptr, reinterpret_cast<POINT*>(&client), 2);
+            IntersectRect(&seen, &seen, &client);
+        }
+        return seen;
+    };
+    RECT seen = visible();
+    // Away from the page: an entry's tooltip would hide the row under it. A tip the program
+    // opened for where the pointer was (a loaded machine hands it the moves late) goes with the
+    // next move it sees, as it would for a user moving the mouse on.
+    const POINT away {seen.right + 200, seen.bottom - 100};
+    planner::PointTo(away.x, away.y);
+    std::vector<std::string> missing;
+    int nudge = 0;
+    WaitUntil(
+        [&] {
+            missing.clear();
+            seen = visible();
+            if (const std::string tip = TipOver(toolbox, seen); !tip.empty()) {
+                missing.push_back("(a tip over the page: " + tip + ")");
+                planner::PointTo(away.x + (++nudge % 2) * 8, away.y);
+                return false;
+            }
+            harness::Capture shot = harness::CaptureWindow(toolbox);
+            const RECT now = visible();
+            if (!EqualRect(&seen, &now)) {
+                missing.push_back("(the toolbox moved as it was taken)");
+                return false;
+            }
+            for (const std::string& caption : captions) {
+                bool inside = false;
+                for (RECT r : harness::FindText(shot, caption)) {
+                    const RECT at = planner::ToScreen(toolbox, r);
+                    inside = inside || (at.left >= seen.left && at.top >= seen.top &&
+                                        at.right <= seen.right && at.bottom <= seen.bottom);
+                }
+                if (!inside) missing.push_back(caption);
+            }
+            if (last) *last = std::move(shot);
+            return missing.empty();
+        },
+        15000);
+    return missing;
+}
+
+// Each picture is taken once the paint has settled: one taken while it paints holds part of it.
+RECT Added(HWND canvas, const harness::Capture& before, const RECT& plan)
+{
+    RECT window {};
+    GetWindowRect(canvas, &window);
+    RECT added {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    WaitUntil([&] {
+        const harness::Capture after = planner::Painted(canvas);
+        added = RECT {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+        for (LONG y = plan.top - window.top; y < plan.bottom - window.top; y++)
+            for (LONG x = plan.left - window.left; x < plan.right - window.left; x++)
+                if (after.At(x, y) != before.At(x, y)) {
+                    added.left = std::min(added.left, x);
+                    added.top = std::min(added.top, y);
+                    added.right = std::max(added.right, x + 1);
+                    added.bottom = std::max(added.bottom, y + 1);
+                }
+        return added.right > added.left;
+    });
+    if (added.right <= added.left) return RECT {};
+    OffsetRect(&added, window.left, window.top);
+    return added;
+}
+
+HWND EditBeside(HWND dialog, const std::string& label)
+{
+    HWND text = harness::VisibleWithText(dialog, "Static", label);
+    if (!text) return nullptr;
+    RECT l {};
+    GetWindowRect(text, &l);
+    for (HWND edit : harness::VisibleDescendants(dialog, "Edit")) {
+        RECT e {};
+        GetWindowRect(edit, &e);
+        const LONG middle = (e.top + e.bottom) / 2;
+        if (middle >= l.top - 4 && middle <= l.bottom + 4 && e.left >= l.left) return edit;
+    }
+    return nullptr;
+}
+
+HWND UseBox(HWND dialog, HWND combo)
+{
+    RECT list {};
+    GetWindowRect(combo, &list);
+    HWND use = nullptr;
+    for (HWND b : harness::Descendants(dialog, "Button")) {
+        RECT r {};
+        GetWindowRect(b, &r);
+        const LONG middle = (r.top + r.bottom) / 2;
+        if ((GetWindowLongA(b, GWL_STYLE) & 0xF) == BS_AUTOCHECKBOX && r.right <= list.left &&
+            middle >= list.top - 4 && middle <= list.bottom + 4 && list.left - r.right < 200)
+            use = b;
+    }
+    return use;
+}
+
+std::string SaveAndReopen(shipped::Run& run, const std::filesystem::path& drawing)
+{
+    std::error_code ignored;
+    std::filesystem::remove(drawing, ignored);
+    run.Focus();
+    if (!mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(drawing.string())))
+        return "the plan was not saved";
+    // File > New waits for the title to change from the one it finds: first the saved name.
+    if (!harness::WaitForText(run.Window(), drawing.stem().string(), 30000))
+        return "the saved plan's name is not in the title";
+    if (!mainwin::NewDrawing(run.Process(), run.Window())) return "no File > New";
+    if (!run.Open(drawing)) return "the saved plan did not open again";
+    planner::Still(run.Canvas());
+    return "";
+}
+
+}  // namespace plankit

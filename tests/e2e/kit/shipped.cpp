@@ -1,0 +1,171 @@
+// The steps declared in tests/e2e/shipped.h, compiled once for all scenarios.
+#include "tests/e2e/shipped.h"
+
+namespace shipped {
+
+bool Walk(HWND window, const std::string& entry, bool open)
+{
+    if (!harness::HighlightMenuEntry(window, entry)) return false;
+    Press(open ? VK_RIGHT : VK_RETURN);
+    Sleep(200);
+    return true;
+}
+
+}  // namespace shipped
+
+namespace shipped {
+
+std::string Run::Why() const
+{
+    if (!installed_.Ok()) return installed_.Why();
+    if (!process_.handle) return "the installed " + installed_.ExeName() + " did not start";
+    return "no main window with its drawing canvas and status bar";
+}
+
+bool Run::ContinueInEnglish()
+{
+    HWND flags = nullptr;
+    WaitUntil([&] { return (flags = harness::StartFlagDialog(process_.pid)) != nullptr; }, 60000);
+    if (!flags) return false;
+    HWND english = harness::VisibleWithText(flags, "Button", "English");
+    HWND go = harness::VisibleWithText(flags, "Button", "Continue");
+    if (!english || !go) return false;
+    // Pressed again while the dialog stays: it shows before the program takes its input.
+    const bool went = WaitUntil(
+        [&] {
+            SetForegroundWindow(flags);
+            harness::MouseClickCentre(english);
+            Sleep(300);
+            harness::MouseClickCentre(go);
+            return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
+        },
+        60000);
+    if (!went) return false;
+    // The packages load before the main loop takes input.
+    if (!planner::TakesInput(window_)) return false;
+    Focus();
+    return true;
+}
+
+bool Run::Restart(const std::vector<std::string>& args)
+{
+    harness::Kill(process_);
+    window_ = canvas_ = status_ = nullptr;
+    harness::StartDialogsKept kept;
+    process_ = installed_.Launch(args);
+    window_ = process_.handle ? harness::WaitForWindow(process_, "zr-window", 60000) : nullptr;
+    if (!window_) return false;
+    WaitUntil([&] { return (canvas_ = DrawingCanvas(window_)) != nullptr; }, 15000);
+    status_ = harness::FindChild(window_, "msctls_statusbar32");
+    return Ready();
+}
+
+bool Run::FindWindowAgain()
+{
+    const HWND old = window_;
+    WaitUntil([&] { return !IsWindow(old); }, 30000);
+    window_ = harness::WaitForWindow(process_, "zr-window", 30000);
+    canvas_ = status_ = nullptr;
+    if (!window_) return false;
+    WaitUntil([&] { return (canvas_ = DrawingCanvas(window_)) != nullptr; }, 15000);
+    status_ = harness::FindChild(window_, "msctls_statusbar32");
+    if (Ready()) Focus();
+    return Ready();
+}
+
+void Run::Focus()
+{
+    SetForegroundWindow(window_);
+    RECT r {};
+    GetWindowRect(status_, &r);
+    harness::MouseClickAt(r.left + 40, (r.top + r.bottom) / 2);
+    WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
+    Sleep(200);
+}
+
+bool Run::Menu(char letter, const std::vector<std::string>& path)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) {
+            for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
+            Sleep(500);
+        }
+        Focus();
+        AltLetter(letter);
+        if (!WaitForPopupMenu(process_.pid, 5000)) continue;
+        bool walked = true;
+        for (size_t i = 0; i < path.size() && walked; ++i)
+            walked = Walk(window_, path[i], i + 1 < path.size());
+        if (walked) return true;
+    }
+    for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
+    return false;
+}
+
+bool Run::Open(const std::filesystem::path& file)
+{
+    Focus();
+    AltLetter('F');
+    if (!WaitForPopupMenu(process_.pid, 3000)) return false;
+    Press(VK_DOWN);  // New, Open
+    Press(VK_RETURN);
+    HWND dialog = harness::WaitForDialog(process_);
+    HWND edit = dialog ? harness::FindChild(dialog, "Edit") : nullptr;
+    if (!edit) return false;
+    const std::string path = harness::ToWinPath(file.string());
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    if (!harness::ClickButton(dialog, "&Open")) return false;
+    return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }) &&
+           harness::WaitForText(window_, file.stem().string()) && planner::Answers(window_);
+}
+
+bool Run::ShowPage(const std::vector<std::string>& path, const std::string& caption)
+{
+    if (!Menu('S', path)) return false;
+    return WaitUntil([&] { return !Captions(caption).empty(); }, 20000);
+}
+
+std::vector<RECT> Run::Captions(const std::string& caption, bool bold) const
+{
+    HWND toolbox = Toolbox();
+    if (!toolbox) return {};
+    std::vector<RECT> found;
+    for (RECT r : harness::FindText(harness::CaptureWindow(toolbox), caption, bold))
+        found.push_back(planner::ToScreen(toolbox, r));
+    return found;
+}
+
+POINT Run::Entry(const std::string& caption, size_t nth) const
+{
+    std::vector<RECT> found;
+    WaitUntil([&] { return (found = Captions(caption)).size() > nth; }, 10000);
+    if (found.size() <= nth) return POINT {-1, -1};
+    std::sort(found.begin(), found.end(), [](const RECT& a, const RECT& b) {
+        return a.top != b.top ? a.top < b.top : a.left < b.left;
+    });
+    return planner::Centre(found[nth]);
+}
+
+RECT Run::Plan() const
+{
+    RECT canvas {}, box {};
+    GetWindowRect(canvas_, &canvas);
+    GetWindowRect(Toolbox(), &box);
+    canvas.left = std::max(canvas.left, box.right + 1);
+    return canvas;
+}
+
+void Run::Keep(HWND window, const std::filesystem::path& file)
+{
+    std::filesystem::create_directories(file.parent_path());
+    std::vector<unsigned> last;
+    const harness::Capture shot = harness::CaptureWhen(window, [&](const harness::Capture& c) {
+        const bool same = c.pixels == last;
+        last = c.pixels;
+        Sleep(100);
+        return same;
+    });
+    harness::SaveBmp(shot, file.string());
+}
+
+}  // namespace shipped
