@@ -226,6 +226,7 @@ HWND OpenLayers(shipped::Run& run, const RECT& frame, const char* title, const c
         planner::ClickAt(band, true);
         if (!WaitForPopupMenu(run.Process().pid, 5000)) continue;
         MenuLists(run.Window(), entry, 5000);
+        Sleep(300);
         shipped::Run::Keep(GetDesktopWindow(), kArtifacts / "context-menu.bmp");
         if (!harness::HighlightMenuEntry(run.Window(), entry)) {
             Press(VK_ESCAPE);
@@ -240,6 +241,7 @@ HWND OpenLayers(shipped::Run& run, const RECT& frame, const char* title, const c
             SetForegroundWindow(dialog);
             planner::Answers(dialog);
         }
+        Sleep(300);
         return dialog;
     }
     return nullptr;
@@ -453,6 +455,7 @@ TEST(ACad3BodyE2E, TheLayerDialogsSpeakGerman)
         },
         60000));
     ASSERT_TRUE(planner::TakesInput(run.Window())) << "the program took no input after its start";
+    Sleep(1000);
     ToolkitRoute route("zr");
     ASSERT_NE(route.key, nullptr);
     const harness::Capture empty = harness::CaptureWindow(run.Canvas());
@@ -1041,6 +1044,7 @@ TEST(ACad3BodyE2E, ThePartsOfASplitPlanExplodeInGerman)
         },
         60000));
     ASSERT_TRUE(planner::TakesInput(run.Window())) << "the program took no input after its start";
+    Sleep(1000);
     // The fifth menu of the bar is the scale's.
     run.Focus();
     Press(VK_F10);
