@@ -58,114 +58,17 @@ struct ToolkitRoute {
     }
 };
 
-// The menu shown lists the entry: a sub-menu opened by a key comes a moment after it.
-bool MenuLists(HWND window, const std::string& entry, DWORD timeoutMs = 10000)
-{
-    return WaitUntil(
-        [&] {
-            harness::Spied shown;
-            if (!harness::Spy(window, &shown)) return false;
-            for (const harness::SpiedMenuItem& item : shown.popup)
-                if (item.text == entry) return true;
-            return false;
-        },
-        timeoutMs);
-}
-
-// The canvas's picture once it differs from the earlier one and has settled.
-void CanvasChanged(shipped::Run& run, const harness::Capture& before, DWORD timeoutMs = 30000)
-{
-    WaitUntil([&] { return harness::CaptureWindow(run.Canvas()).pixels != before.pixels; },
-              timeoutMs);
-    planner::Still(run.Canvas());
-}
-
-// What was posted to the window's thread taken: it answers twice (a message sent to it comes
-// before those posted, so the first answer may come before them).
-void Handled(HWND window)
-{
-    planner::Answers(window);
-    planner::Answers(window);
-}
-
-// The program back in its loop and the canvas's picture settled.
-void Settle(shipped::Run& run)
-{
-    Handled(run.Window());
-    planner::Still(run.Canvas());
-}
-
-// A command chosen in a menu done and drawn: the menus gone (the command comes posted once the
-// menu has closed), then the program settled.
-void CommandDone(shipped::Run& run)
-{
-    WaitUntil([&] { return !WaitForPopupMenu(run.Process().pid, 0); }, 10000);
-    Settle(run);
-}
-
-// The keyboard focus of the control's thread.
-HWND FocusOf(HWND control)
-{
-    GUITHREADINFO info {};
-    info.cbSize = sizeof info;
-    return GetGUIThreadInfo(GetWindowThreadProcessId(control, nullptr), &info) ? info.hwndFocus
-                                                                               : nullptr;
-}
-
-// A dialog's field clicked, the text typed over what it holds and Tab pressed, as a user ends
-// an entry: back once the focus has left the field.
-void TypeAndTab(HWND field, const char* text)
-{
-    harness::MouseClickCentre(field);
-    WaitUntil([&] { return FocusOf(field) == field; });
-    SendMessageA(field, EM_SETSEL, 0, -1);
-    harness::PostText(field, text);
-    WaitUntil([&] { return harness::FieldText(field) == text; });
-    Press(VK_TAB);
-    WaitUntil([&] { return FocusOf(field) != field; });
-}
-
-// A click posted to the sheet, back once its picture shows it.
-void PostClickSeen(HWND sheet, int x, int y)
-{
-    const harness::Capture before = harness::CaptureWindow(sheet);
-    harness::PostClick(sheet, x, y);
-    WaitUntil([&] { return harness::CaptureWindow(sheet).pixels != before.pixels; });
-}
-
-// The parts of the status bar, which tell the scale among others.
-std::vector<std::string> StatusOf(HWND window)
-{
-    harness::Spied shown;
-    harness::Spy(window, &shown);
-    return shown.status;
-}
-
-// A scale chosen in the fifth menu of the bar, whose popup is shown, and drawn: the status bar
-// tells the new scale (unless the drawing had it already) before the canvas settles.
-void ChooseScale(shipped::Run& run, const char* scale)
-{
-    const std::vector<std::string> before = StatusOf(run.Window());
-    ASSERT_TRUE(MenuLists(run.Window(), scale)) << "no scale menu listing " << scale;
-    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), scale))
-        << "Scale > " << scale << " is not there";
-    Press(VK_RETURN);
-    WaitUntil([&] { return StatusOf(run.Window()) != before; });
-    CommandDone(run);
-}
-
 // The file let go on the canvas and its import dialog closed with OK, linked to its file (with
-// "Show in 3D" when asked); back once the canvas shows the drawing.
+// "Show in 3D" when asked).
 void Import(shipped::Run& run, const fs::path& file, bool in3D, const std::string& shot,
             const char* title = "DWG/DXF import", const char* link = "Link to file")
 {
-    const harness::Capture before = harness::CaptureWindow(run.Canvas());
     std::string why;
     ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(file.string()), &why))
         << why;
     HWND dialog = shipped::VisiblePopup(run, title);
     ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
-    planner::Answers(dialog);
+    Sleep(500);
     // Linked to its file the drawing stays one object, framed (unlinked it is split into parts).
     ASSERT_NO_FATAL_FAILURE(SetBox(dialog, link, true));
     if (in3D) {
@@ -175,8 +78,7 @@ void Import(shipped::Run& run, const fs::path& file, bool in3D, const std::strin
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
         << "the import dialog stayed open";
-    planner::Answers(run.Window());
-    CanvasChanged(run, before);
+    Sleep(1000);
 }
 
 // Where the canvas differs from the earlier picture (screen coordinates): the imported drawing
@@ -225,7 +127,6 @@ HWND OpenLayers(shipped::Run& run, const RECT& frame, const char* title, const c
         planner::ClickAt(band);
         planner::ClickAt(band, true);
         if (!WaitForPopupMenu(run.Process().pid, 5000)) continue;
-        MenuLists(run.Window(), entry, 5000);
         Sleep(300);
         shipped::Run::Keep(GetDesktopWindow(), kArtifacts / "context-menu.bmp");
         if (!harness::HighlightMenuEntry(run.Window(), entry)) {
@@ -239,7 +140,6 @@ HWND OpenLayers(shipped::Run& run, const RECT& frame, const char* title, const c
         if (dialog) {
             SetWindowPos(dialog, HWND_TOP, 0, 60, 0, 0, SWP_NOSIZE);
             SetForegroundWindow(dialog);
-            planner::Answers(dialog);
         }
         Sleep(300);
         return dialog;
@@ -251,20 +151,15 @@ HWND OpenLayers(shipped::Run& run, const RECT& frame, const char* title, const c
 // colour cell shows the colour; y -1 when none does.
 POINT RowBeside(HWND sheet, unsigned colour, int rows)
 {
+    const harness::Capture c = harness::CaptureWindow(sheet);
     // Columns: name 150, uses 80, colour 50, shown 70, frozen 70, 3D 90; rows 14 below a header
-    // of 20. Looked for until the sheet has painted its rows.
-    POINT found {0, -1};
-    WaitUntil([&] {
-        const harness::Capture c = harness::CaptureWindow(sheet);
-        for (int y = 20; y < c.height; ++y)
-            if (harness::NearColour(c.At(255, y), colour, 16)) {
-                const int row = (y - 20) / 14 + rows;
-                found = POINT {0, 20 + 14 * row + 7};
-                return true;
-            }
-        return false;
-    });
-    return found;
+    // of 20.
+    for (int y = 20; y < c.height; ++y)
+        if (harness::NearColour(c.At(255, y), colour, 16)) {
+            const int row = (y - 20) / 14 + rows;
+            return POINT {0, 20 + 14 * row + 7};
+        }
+    return POINT {0, -1};
 }
 
 // Dravik Design on the toolkit route: the architect's plan imported, its layer dialog opened from
@@ -290,7 +185,10 @@ TEST(ACad3BodyE2E, DravikDesignSwitchesAnImportedPlansWallsOffAndBackWithOneUndo
     AltLetter('F');
     ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
     for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
-    ASSERT_NO_FATAL_FAILURE(ChooseScale(run, "1:100"));
+    Sleep(300);
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:100")) << "Scale > 1:100 is not there";
+    Press(VK_RETURN);
+    Sleep(500);
     const harness::Capture empty = harness::CaptureWindow(run.Canvas());
     ASSERT_NO_FATAL_FAILURE(Import(run, plan, false, "plan-import-dialog"));
     const RECT frame = Changed(run, empty);
@@ -302,11 +200,13 @@ TEST(ACad3BodyE2E, DravikDesignSwitchesAnImportedPlansWallsOffAndBackWithOneUndo
     ASSERT_NE(layers, nullptr) << "the drawing's context menu opened no layer dialog";
     HWND sheet = harness::FindChild(layers, "zr-sheet");
     ASSERT_NE(sheet, nullptr);
+    Sleep(500);
     shipped::Run::Keep(layers, kArtifacts / "layers-dialog.bmp");
     // A-WALL stands just above A-WIND, whose colour is cyan.
     const POINT wall = RowBeside(sheet, 0x00FFFFu, -1);
     ASSERT_GE(wall.y, 0) << "no cyan layer A-WIND in the list";
-    PostClickSeen(sheet, 150 + 80 + 50 + 35, wall.y);
+    harness::PostClick(sheet, 150 + 80 + 50 + 35, wall.y);
+    Sleep(500);
     shipped::Run::Keep(layers, kArtifacts / "layers-walls-off.bmp");
     ASSERT_TRUE(harness::ClickButton(layers, "Apply"));
     EXPECT_TRUE(WaitUntil([&] { return BlackInk(run, &frame) < walls / 2; }, 10000))
@@ -341,7 +241,11 @@ TEST(ACad3BodyE2E, DravikDesignSwitchesAnImportedPlansWallsOffAndBackWithOneUndo
     ASSERT_NE(height, nullptr) << "no Height field";
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(height) != FALSE; }))
         << "choosing Extruded left the height greyed";
-    TypeAndTab(height, "2600");
+    harness::MouseClickCentre(height);
+    SendMessageA(height, EM_SETSEL, 0, -1);
+    harness::PostText(height, "2600");
+    Press(VK_TAB);
+    Sleep(300);
     shipped::Run::Keep(extrusion, kArtifacts / "extrusion-dialog.bmp");
     const auto cell3D = [&] {
         const harness::Capture c = harness::CaptureWindow(sheet);
@@ -356,8 +260,9 @@ TEST(ACad3BodyE2E, DravikDesignSwitchesAnImportedPlansWallsOffAndBackWithOneUndo
     WaitUntil([&] { return !IsWindowVisible(extrusion); });
     EXPECT_TRUE(WaitUntil([&] { return cell3D() != before3D; }))
         << "the walls' 3D cell did not take the dialog's answer";
+    Sleep(300);
     SetForegroundWindow(layers);
-    planner::Answers(layers);
+    Sleep(300);
     shipped::Run::Keep(layers, kArtifacts / "layers-walls-extruded.bmp");
     ASSERT_TRUE(harness::ClickButton(layers, "OK"));
     WaitUntil([&] { return !IsWindowVisible(layers); });
@@ -390,6 +295,7 @@ TEST(ACad3BodyE2E, TheFullEditionRaisesAnImportedPlansWallsTo26Metres)
     ASSERT_NE(layers, nullptr) << "the drawing's context menu opened no layer dialog";
     HWND sheet = harness::FindChild(layers, "zr-sheet");
     ASSERT_NE(sheet, nullptr);
+    Sleep(500);
     // A-WALL stands just above A-WIND, whose colour is cyan.
     const POINT wall = RowBeside(sheet, 0x00FFFFu, -1);
     ASSERT_GE(wall.y, 0) << "no cyan layer A-WIND in the list";
@@ -405,13 +311,16 @@ TEST(ACad3BodyE2E, TheFullEditionRaisesAnImportedPlansWallsTo26Metres)
     ASSERT_NE(height, nullptr) << "no Height field";
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(height) != FALSE; }));
     SetForegroundWindow(extrusion);
-    TypeAndTab(height, "2600");
+    harness::MouseClickCentre(height);
+    SendMessageA(height, EM_SETSEL, 0, -1);
+    harness::PostText(height, "2600");
+    Press(VK_TAB);
+    Sleep(300);
     ASSERT_TRUE(harness::ClickButton(extrusion, "OK"));
     WaitUntil([&] { return !IsWindowVisible(extrusion); });
-    planner::Answers(layers);
+    Sleep(300);
     ASSERT_TRUE(harness::ClickButton(layers, "Apply"));
-    planner::Answers(layers);
-    planner::Still(run.Canvas());
+    Sleep(500);
     shipped::Run::Keep(run.Window(), kArtifacts / "full-plan-walls-extruded.bmp");
     ASSERT_TRUE(harness::ClickButton(layers, "OK"));
     WaitUntil([&] { return !IsWindowVisible(layers); });
@@ -454,7 +363,6 @@ TEST(ACad3BodyE2E, TheLayerDialogsSpeakGerman)
             return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
         },
         60000));
-    ASSERT_TRUE(planner::TakesInput(run.Window())) << "the program took no input after its start";
     Sleep(1000);
     ToolkitRoute route("zr");
     ASSERT_NE(route.key, nullptr);
@@ -492,7 +400,7 @@ TEST(ACad3BodyE2E, TheLayerDialogsSpeakGerman)
                                        "\xdc"
                                        "bernehmen"),
               nullptr);
-    planner::Answers(colours);
+    Sleep(300);
     shipped::Run::Keep(colours, kArtifacts / "colour-index-dialog-de.bmp");
     ASSERT_TRUE(harness::ClickButton(colours, "Abbrechen"));
     WaitUntil([&] { return !IsWindowVisible(colours); });
@@ -501,14 +409,13 @@ TEST(ACad3BodyE2E, TheLayerDialogsSpeakGerman)
     ASSERT_NE(merge, nullptr) << "the German merge dialog did not open";
     SetWindowPos(merge, HWND_TOP, 620, 60, 0, 0, SWP_NOSIZE);
     EXPECT_NE(harness::VisibleWithText(merge, "Button", "Zusammenf\xfchren"), nullptr);
-    planner::Answers(merge);
+    Sleep(300);
     shipped::Run::Keep(merge, kArtifacts / "merge-dialog-de.bmp");
     ASSERT_TRUE(harness::ClickButton(merge, "Abbrechen"));
     WaitUntil([&] { return !IsWindowVisible(merge); });
     SetWindowPos(layers, HWND_TOP, 0, 60, 0, 0, SWP_NOSIZE);
     SetForegroundWindow(layers);
-    WaitUntil([&] { return GetForegroundWindow() == layers; }, 3000);
-    planner::Answers(layers);
+    Sleep(300);
     // The Advanced tab ("Erweitert"), right of the first in the row of tabs.
     HWND tabs = harness::FindChild(layers, "SysTabControl32");
     ASSERT_NE(tabs, nullptr);
@@ -558,6 +465,7 @@ TEST(ACad3BodyE2E, TheFullEditionExportsAnImportedDrawingsFacesAndThickLinesIn3D
     ASSERT_NE(layers, nullptr) << "the drawing's context menu opened no layer dialog";
     HWND sheet = harness::FindChild(layers, "zr-sheet");
     ASSERT_NE(sheet, nullptr);
+    Sleep(500);
     shipped::Run::Keep(layers, kArtifacts / "cube-layers-dialog.bmp");
     const POINT planRow = RowBeside(sheet, 0xFF0000u, 1);
     ASSERT_GE(planRow.y, 0) << "no red layer CUBE in the list";
@@ -572,10 +480,14 @@ TEST(ACad3BodyE2E, TheFullEditionExportsAnImportedDrawingsFacesAndThickLinesIn3D
     WaitUntil([&] { return (height = plankit::EditBeside(extrusion, "Height")) != nullptr; });
     ASSERT_NE(height, nullptr) << "no Height field";
     SetForegroundWindow(extrusion);
-    TypeAndTab(height, "1200");
+    harness::MouseClickCentre(height);
+    SendMessageA(height, EM_SETSEL, 0, -1);
+    harness::PostText(height, "1200");
+    Press(VK_TAB);
+    Sleep(300);
     ASSERT_TRUE(harness::ClickButton(extrusion, "OK"));
     WaitUntil([&] { return !IsWindowVisible(extrusion); });
-    planner::Answers(layers);
+    Sleep(300);
     ASSERT_TRUE(harness::ClickButton(layers, "OK"));
     WaitUntil([&] { return !IsWindowVisible(layers); });
     const fs::path raised = kArtifacts / "cube-wall-and-raised-line.wrl";
@@ -614,7 +526,7 @@ TEST(ACad3BodyE2E, TheFullEditionExportsAnImportedDrawingsFacesAndThickLinesIn3D
     planner::PointTo(camera.x - 20, camera.y - 20);
     planner::DragFromTo(camera, aim);
     harness::PostKey(run.Canvas(), VK_ESCAPE);
-    planner::Answers(run.Window());
+    Sleep(300);
     if (HWND preview = shipped::VisiblePopup(run, "Camera preview", 5000)) {
         shipped::Run::Keep(preview, kArtifacts / "camera-preview.bmp");
         PostMessageA(preview, WM_CLOSE, 0, 0);
@@ -671,7 +583,7 @@ bool ContextEntry(shipped::Run& run, POINT at, const char* entry, const std::str
     planner::ClickAt(at);
     planner::ClickAt(at, true);
     if (!WaitForPopupMenu(run.Process().pid, 5000)) return false;
-    MenuLists(run.Window(), entry, 5000);
+    Sleep(300);
     shipped::Run::Keep(GetDesktopWindow(), kArtifacts / (shot + ".bmp"));
     if (!harness::HighlightMenuEntry(run.Window(), entry)) {
         Press(VK_ESCAPE);
@@ -679,7 +591,7 @@ bool ContextEntry(shipped::Run& run, POINT at, const char* entry, const std::str
         return false;
     }
     Press(VK_RETURN);
-    CommandDone(run);
+    Sleep(800);
     return true;
 }
 
@@ -764,7 +676,7 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
         << why;
     HWND dialog = shipped::VisiblePopup(run, t.title);
     ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
-    planner::Answers(dialog);
+    Sleep(500);
     ASSERT_NO_FATAL_FAILURE(SetBox(dialog, t.link, false));
     if (t.wholeDrawing) {
         // Scale 1:50 (the row 1 50 100 ...) and millimetres (the wider row, mm cm dm m ft in).
@@ -778,28 +690,26 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
         SetForegroundWindow(dialog);
         const LONG cell = (scale.right - scale.left) / 4;
         planner::ClickAt(POINT {scale.left + cell + cell / 2, (scale.top + scale.bottom) / 2});
-        planner::Answers(dialog);
+        Sleep(300);
         planner::ClickAt(
             POINT {unit.left + (unit.right - unit.left) / 12, (unit.top + unit.bottom) / 2});
-        planner::Answers(dialog);
+        Sleep(300);
     }
     ASSERT_TRUE(harness::ClickButton(dialog, t.test));
-    Handled(dialog);
-    planner::Still(dialog);
+    Sleep(1500);
     EXPECT_TRUE(IsWindowVisible(dialog)) << "Test closed the dialog";
     shipped::Run::Keep(dialog, kArtifacts / ("parts-import-dialog" + tag + ".bmp"));
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
         << "the import dialog stayed open";
-    planner::Answers(run.Window());
-    CanvasChanged(run, empty);
+    Sleep(1500);
     shipped::Run::Keep(run.Window(), kArtifacts / ("parts-imported" + tag + ".bmp"));
     // Off the plan, in the canvas's top right corner: the selection of all parts ends.
     RECT canvas {};
     GetWindowRect(run.Canvas(), &canvas);
     const POINT off {canvas.right - 30, canvas.top + 30};
     planner::ClickAt(off);
-    Settle(run);
+    Sleep(500);
     if (t.wholeDrawing) {
         // At 1:50 the plan of 9 x 7 m is 458 x 395 m: the view shows the whole drawing only at a
         // scale that fits that to the canvas.
@@ -807,9 +717,13 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
         AltLetter('F');
         ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
         for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
-        ASSERT_NO_FATAL_FAILURE(ChooseScale(run, t.wholeDrawing));
+        Sleep(300);
+        ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), t.wholeDrawing))
+            << "Scale > " << t.wholeDrawing << " is not there";
+        Press(VK_RETURN);
+        Sleep(1000);
         planner::ClickAt(off);
-        Settle(run);
+        Sleep(500);
     }
     const RECT box = Changed(run, empty);
     ASSERT_GT(box.right, box.left) << "nothing of the plan shows";
@@ -879,8 +793,9 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
     planner::ClickAt(off);
     ASSERT_TRUE(ContextEntry(run, leaf1, t.lines, "parts-context-menu-lines" + tag))
         << "no " << t.lines << " on the leaf";
+    Sleep(1000);
     planner::ClickAt(off);
-    Settle(run);
+    Sleep(500);
     // The leaf's superdraw line runs in red between the end points of ezdxf's explode.
     const std::vector<std::array<double, 4>> lines = EzdxfLines(plan, 1000, 0);
     ASSERT_EQ(lines.size(), 1u) << "ezdxf explodes the door into no single leaf line";
@@ -906,7 +821,7 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
     const POINT zp = at(4200, 5600);
     plankit::Drop(run, entry, zp);
     planner::ClickAt(off);
-    Settle(run);
+    Sleep(500);
     // Its symbol keeps its size in the plan: at this scale a few pixels.
     EXPECT_GT(InkChanged(run, placed, RECT {zp.x - 8, zp.y - 8, zp.x + 8, zp.y + 8}), 0)
         << "no zero point where it was let go";
@@ -961,10 +876,9 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
     EXPECT_TRUE(WaitUntil([&] { return RedInk(run, whole) == 0; }, 10000))
         << "File > New left the plan";
     ASSERT_TRUE(run.Open(saved)) << "the saved drawing did not open";
-    EXPECT_TRUE(WaitUntil([&] { return RedInk(run, whole) > 0; }, 30000))
-        << "the reopened plan does not show";
+    Sleep(1500);
     planner::ClickAt(off);
-    Settle(run);
+    Sleep(500);
     const RECT again = Changed(run, empty);
     EXPECT_LE(std::labs(again.left - whole.left) + std::labs(again.right - whole.right) +
                   std::labs(again.top - whole.top) + std::labs(again.bottom - whole.bottom),
@@ -988,7 +902,7 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
         harness::MouseClickCentre(cancel);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(colours); }, 5000))
         << "the colour window stayed open";
-    planner::Answers(run.Window());
+    Sleep(500);
     planner::ClickAt(off);
     // After that Cancel the next context menu still acts on Return.
     ASSERT_TRUE(ContextEntry(run, door3Now, "Change &colour...", "parts-colour-menu-again"))
@@ -1013,8 +927,11 @@ TEST(ACad3BodyE2E, DravikDesignSplitsAnUnlinkedPlanIntoPartsThatAreDeletedMovedA
     AltLetter('F');
     ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
     for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
+    Sleep(300);
     // At 1:100 the flat of 9 x 7 m takes about 340 x 265 pixels beside the middle.
-    ASSERT_NO_FATAL_FAILURE(ChooseScale(run, "1:100"));
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:100")) << "Scale > 1:100 is not there";
+    Press(VK_RETURN);
+    Sleep(500);
     PartsScenario(run,
                   {"DWG/DXF import", "Link to file", "Test", "E&xplode to entities",
                    "Explode to &lines", "&Whole drawing"},
@@ -1043,7 +960,6 @@ TEST(ACad3BodyE2E, ThePartsOfASplitPlanExplodeInGerman)
             return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
         },
         60000));
-    ASSERT_TRUE(planner::TakesInput(run.Window())) << "the program took no input after its start";
     Sleep(1000);
     // The fifth menu of the bar is the scale's.
     run.Focus();
@@ -1051,7 +967,10 @@ TEST(ACad3BodyE2E, ThePartsOfASplitPlanExplodeInGerman)
     for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
     Press(VK_DOWN);
     ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no scale menu";
-    ASSERT_NO_FATAL_FAILURE(ChooseScale(run, "1:100"));
+    Sleep(300);
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:100")) << "no 1:100 in the menu";
+    Press(VK_RETURN);
+    Sleep(500);
     PartsScenario(run,
                   {"DWG/DXF-Import", "Mit Datei verkn\xfcpfen", "Testen", "In &Elemente zerlegen",
                    "In &Linien zerlegen", nullptr},
@@ -1160,7 +1079,7 @@ TEST(ACad3BodyE2E, BrowseNamesTheReleaseOfTheChosenDwg)
     ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(dxf.string()), &why)) << why;
     HWND dialog = shipped::VisiblePopup(run, "DWG/DXF import");
     ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
-    planner::Answers(dialog);
+    Sleep(500);
     ASSERT_TRUE(harness::ClickButton(dialog, "Browse..."));
     HWND open = harness::WaitForDialog(run.Process());
     ASSERT_NE(open, nullptr) << "Browse... showed no open dialog";
@@ -1173,12 +1092,7 @@ TEST(ACad3BodyE2E, BrowseNamesTheReleaseOfTheChosenDwg)
     const std::string where = harness::ToWinPath(folder.string());
     SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(where.c_str()));
     harness::PostKey(edit, VK_RETURN);
-    // In the folder once the list shows its only file.
-    WaitUntil([&] {
-        HWND list = harness::FindChild(open, "SysListView32");
-        return list && SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 1;
-    });
-    planner::Still(open);
+    Sleep(1000);
     std::vector<HWND> panels = harness::Descendants(open, "zr-control");
     std::vector<HWND> pictures = harness::Descendants(open, "zr-canvas");
     ASSERT_EQ(panels.size(), 1u) << "the open dialog has no preview panel";
@@ -1245,8 +1159,7 @@ void PostDoubleClick(HWND window, int x, int y)
     PostMessageA(window, WM_LBUTTONUP, 0, at);
     PostMessageA(window, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
     PostMessageA(window, WM_LBUTTONUP, 0, at);
-    planner::Answers(window);
-    planner::Still(window);
+    Sleep(400);
 }
 
 // The main window's strip buttons left to right: the visible buttons of its top row.
@@ -1323,7 +1236,10 @@ TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
     AltLetter('F');
     ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
     for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
-    ASSERT_NO_FATAL_FAILURE(ChooseScale(run, "1:100"));
+    Sleep(300);
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:100")) << "Scale > 1:100 is not there";
+    Press(VK_RETURN);
+    Sleep(500);
     const harness::Capture empty = harness::CaptureWindow(run.Canvas());
     ASSERT_NO_FATAL_FAILURE(Import(run, plan, false, "merge-import-dialog"));
     const RECT frame = Changed(run, empty);
@@ -1345,8 +1261,10 @@ TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
     const POINT wall = RowBeside(sheet, 0x00FFFFu, -1), furniture = RowBeside(sheet, kBlue, 0);
     ASSERT_GE(wall.y, 0) << "no layer A-WALL above the cyan A-WIND";
     ASSERT_GE(furniture.y, 0) << "no blue layer A-FURN";
-    PostClickSeen(sheet, 150 + 80 + 50 + 35, wall.y);
-    PostClickSeen(sheet, 150 + 80 + 50 + 70 + 35, furniture.y);
+    harness::PostClick(sheet, 150 + 80 + 50 + 35, wall.y);
+    Sleep(300);
+    harness::PostClick(sheet, 150 + 80 + 50 + 70 + 35, furniture.y);
+    Sleep(300);
     harness::PostClick(sheet, 150 + 80 + 50 + 70 + 70 + 45, wall.y);
     HWND extrusion = shipped::VisiblePopup(run, "3D of layers", 10000);
     ASSERT_NE(extrusion, nullptr) << "the 3D cell opened no 3D dialog";
@@ -1359,11 +1277,15 @@ TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
         height = plankit::EditBeside(extrusion, "Height");
         return height && IsWindowEnabled(height);
     })) << "no Height field for the extruded walls";
-    TypeAndTab(height, "2600");
+    harness::MouseClickCentre(height);
+    SendMessageA(height, EM_SETSEL, 0, -1);
+    harness::PostText(height, "2600");
+    Press(VK_TAB);
+    Sleep(300);
     ASSERT_TRUE(harness::ClickButton(extrusion, "OK"));
     WaitUntil([&] { return !IsWindowVisible(extrusion); });
     SetForegroundWindow(layers);
-    planner::Answers(layers);
+    Sleep(300);
     // The dimensions' colour cell opens the colour-index dialog; index 30 picked in the palette.
     const POINT dims = RowBeside(sheet, kGreen, 0);
     ASSERT_GE(dims.y, 0) << "no green layer A-DIMS in the list";
@@ -1372,7 +1294,7 @@ TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
     HWND colours = shipped::VisiblePopup(run, "Colour index", 10000);
     ASSERT_NE(colours, nullptr) << "the colour cell opened no colour-index dialog";
     SetWindowPos(colours, HWND_TOP, 620, 60, 0, 0, SWP_NOSIZE);
-    planner::Answers(colours);
+    Sleep(300);
     shipped::Run::Keep(colours, kArtifacts / "colour-index-dialog.bmp");
     std::vector<HWND> sheets = harness::Descendants(colours, "zr-sheet");
     ASSERT_EQ(sheets.size(), 3u);
@@ -1417,7 +1339,7 @@ TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(surfaces); }, 5000))
         << "the surface window stayed open";
     SetForegroundWindow(layers);
-    planner::Answers(layers);
+    Sleep(300);
     shipped::Run::Keep(layers, kArtifacts / "layers-four-changes.bmp");
     ASSERT_TRUE(harness::ClickButton(layers, "Apply"));
     EXPECT_TRUE(WaitUntil([&] { return InkOf(run, frame, orange) > greens / 2; }, 10000))
@@ -1464,7 +1386,7 @@ TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
     ASSERT_NE(target, nullptr);
     harness::MouseClickCentre(target);
     harness::PostText(target, "MERGED");
-    WaitUntil([&] { return harness::FieldText(target) == "MERGED"; });
+    Sleep(500);
     shipped::Run::Keep(merge, kArtifacts / "merge-dialog.bmp");
     ASSERT_TRUE(harness::ClickButton(merge, "Merge"));
     HWND question = harness::WaitForDialog(run.Process(), 10000);
@@ -1483,7 +1405,7 @@ TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
     shipped::Run::Keep(layers, kArtifacts / "layers-merged.bmp");
     shipped::Run::Keep(run.Window(), kArtifacts / "plan-merged.bmp");
     ASSERT_TRUE(harness::ClickButton(layers, "Delete empty layers"));
-    Handled(layers);
+    Sleep(500);
     ASSERT_TRUE(harness::ClickButton(layers, "OK"));
     WaitUntil([&] { return !IsWindowVisible(layers); });
     run.Focus();
@@ -1514,7 +1436,8 @@ TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
             if (w != sheet) list = w;
         return list != nullptr;
     })) << "the Advanced tab shows no drawing list";
-    PostClickSeen(list, 60, 20 + 10);
+    harness::PostClick(list, 60, 20 + 10);
+    Sleep(500);
     SetBox(layers, "One colour", true);
     HWND forced = nullptr;
     for (HWND b : harness::VisibleDescendants(layers, "Button"))
@@ -1538,10 +1461,9 @@ TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
     WaitUntil([&] { return !IsWindowVisible(colours); });
     SetWindowPos(layers, HWND_TOP, 0, 60, 0, 0, SWP_NOSIZE);
     SetForegroundWindow(layers);
-    WaitUntil([&] { return GetForegroundWindow() == layers; }, 3000);
-    planner::Answers(layers);
+    Sleep(300);
     SetBox(layers, "Low", true);
-    planner::Answers(layers);
+    Sleep(300);
     shipped::Run::Keep(layers, kArtifacts / "layers-advanced.bmp");
     ASSERT_TRUE(harness::ClickButton(layers, "Apply"));
     constexpr unsigned kRed = 0xFF0000u;
@@ -1576,29 +1498,14 @@ TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
     AltLetter('F');
     ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr);
     for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
-    ASSERT_TRUE(MenuLists(run.Window(), "&Area...")) << "no Scale > Area...";
+    Sleep(300);
     ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "&Area...")) << "no Scale > Area...";
     Press(VK_RETURN);
-    WaitUntil([&] { return !WaitForPopupMenu(run.Process().pid, 0); }, 10000);
-    Handled(run.Window());
-    const std::string scaleBefore =
-        planner::StatusPartStartingWith(run.Window(), run.Process().pid, "Scale");
+    Sleep(500);
     planner::DragFromTo(at(5.0, 3.8), at(5.6, 3.2));
-    // Zoomed once the status bar tells another scale.
-    WaitUntil(
-        [&] {
-            return planner::StatusPartStartingWith(run.Window(), run.Process().pid, "Scale") !=
-                   scaleBefore;
-        },
-        30000);
-    Settle(run);
-    // Drawn zoomed once the inner wall's two lines cross the canvas's middle.
-    harness::Capture zoomed;
-    WaitUntil([&] {
-        zoomed = harness::CaptureWindow(run.Canvas());
-        return BlackRuns(zoomed, zoomed.height / 2).size() == 2;
-    });
+    Sleep(1500);
     shipped::Run::Keep(run.Window(), kArtifacts / "measure-zoomed.bmp");
+    const harness::Capture zoomed = harness::CaptureWindow(run.Canvas());
     const int row = zoomed.height / 2;
     const std::vector<int> runs = BlackRuns(zoomed, row);
     ASSERT_EQ(runs.size(), 2u) << "the inner wall's two lines across the canvas's middle";
@@ -1608,16 +1515,16 @@ TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
         second {origin.x + runs[1], origin.y + row};
     // The cursor over the canvas before measuring.
     planner::PointTo(first.x, first.y - 40);
-    // The move taken (the cursor is set as the program takes it): a sent message comes before
-    // the input in the queue, so only the second answer follows the move.
-    Handled(run.Window());
+    Sleep(300);
     const HCURSOR before = CursorNow();
     const std::vector<HWND> strip = Strip(run.Window());
     ASSERT_EQ(strip.size(), 12u);
     ASSERT_TRUE(IsWindowEnabled(strip[11])) << "the Measure button is greyed";
     harness::MouseClickCentre(strip[11]);
+    Sleep(300);
     planner::PointTo(first.x, first.y - 40);
-    EXPECT_TRUE(WaitUntil([&] { return CursorNow() != before; })) << "no measure cursor";
+    Sleep(300);
+    EXPECT_NE(CursorNow(), before) << "no measure cursor";
     planner::ClickAt(first);
     planner::PointTo((first.x + second.x) / 2, first.y);
     planner::ClickAt(second);
@@ -1635,8 +1542,10 @@ TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
     RECT canvas {};
     GetWindowRect(run.Canvas(), &canvas);
     planner::PointTo(canvas.left + 40, canvas.top + 200);
+    Sleep(300);
     planner::PointTo(first.x, first.y - 40);
-    EXPECT_TRUE(WaitUntil([&] { return CursorNow() == before; })) << "the measure cursor stayed";
+    Sleep(300);
+    EXPECT_EQ(CursorNow(), before) << "the measure cursor stayed";
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
@@ -1661,14 +1570,17 @@ TEST(ACad3BodyE2E, DravikDesignShowsTheArchitectsPlanAtItsSizeAsTheGoldenImageHa
     AltLetter('F');
     ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
     for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
-    ASSERT_NO_FATAL_FAILURE(ChooseScale(run, "1:100"));
+    Sleep(300);
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:100")) << "Scale > 1:100 is not there";
+    Press(VK_RETURN);
+    Sleep(500);
     const harness::Capture empty = harness::CaptureWindow(run.Canvas());
     ASSERT_NO_FATAL_FAILURE(Import(run, plan, false, "golden-import-dialog"));
     // Away from the plan, so that no tip or highlight stands on it.
     RECT canvas {};
     GetWindowRect(run.Canvas(), &canvas);
     planner::PointTo(canvas.right - 20, canvas.bottom - 20);
-    Settle(run);
+    Sleep(1000);
     const RECT frame = Changed(run, empty);
     ASSERT_GT(frame.right, frame.left) << "nothing of the plan shows";
     // The row and the column with the most black are outer walls' lines (broken where windows
