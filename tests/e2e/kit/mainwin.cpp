@@ -108,8 +108,9 @@ bool SaveDrawingAs(const harness::Process& process, const std::string& path, cha
     if (!edit) return false;
     SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
     if (!harness::ClickButton(dialog, "&Save")) return false;
-    return WaitUntil([&] { return std::filesystem::exists(path); }) &&
-           WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+    // A loaded machine writes a large drawing in more than the usual ten seconds.
+    return WaitUntil([&] { return std::filesystem::exists(path); }, 60000) &&
+           WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 60000);
 }
 
 }  // namespace mainwin
