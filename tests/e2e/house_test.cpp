@@ -284,6 +284,8 @@ TEST(HouseE2E, EachKindOfWindowChosenInTheHouseDefaults)
         harness::MouseClickCentre(button);
         HWND dialog = WaitForShownPopup(page.Run().Process().pid, "Defaults", kLong);
         ASSERT_NE(dialog, nullptr) << "the house defaults did not open";
+        // The pointer off the button: a tip that a loaded machine shows late lies over the tabs.
+        planner::PointTo(nowhere.x, nowhere.y);
         std::vector<HWND> tabs = spddialog::Shown(dialog, "SysTabControl32");
         ASSERT_FALSE(tabs.empty());
         ASSERT_TRUE(spddialog::ChooseTab(tabs[0], "Window")) << "no window tab";

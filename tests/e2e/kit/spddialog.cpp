@@ -67,6 +67,8 @@ bool ChooseTab(HWND tabs, const std::string& label)
     // In the system's face, whichever the display has.
     WaitUntil(
         [&] {
+            // In front again each time: the tab's picture is read from the screen.
+            SetForegroundWindow(GetAncestor(tabs, GA_ROOT));
             const harness::Capture shot = harness::CaptureWindow(tabs);
             for (const char* face : {"Tahoma", "MS Sans Serif", "Verdana"})
                 if (found.empty()) found = harness::FindText(shot, label, false, face);
