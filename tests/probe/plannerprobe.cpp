@@ -214,21 +214,6 @@
 
 namespace {
 
-// A window still growing to its size on a loaded machine: its messages are handled until it
-// has grown (the usual size is 840 pixels wide), for half a minute at most: a drop outside it
-// places nothing, and places taken from a narrow window put the pieces onto each other.
-void LetWindowGrow(CanvasWindow* w)
-{
-    for (int waited = 0; GetWindowWidth(w) < 600 && waited < 30000; waited += 20) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(20);
-    }
-}
-
 void PlaceBoxes()
 {
     if (!ZrHasArgument("boxes")) return;
@@ -237,7 +222,17 @@ void PlaceBoxes()
     TestUpdateStep();
     CanvasWindow* w = GetCurWindow();
     if (!w) return;
-    LetWindowGrow(w);
+    // A window still growing to its size on a loaded machine: its messages are handled until it
+    // has grown (the usual size is 840 pixels wide), for a few seconds at most: a click outside
+    // it places nothing.
+    for (int waited = 0; GetWindowWidth(w) < 600 && waited < 5000; waited += 20) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(20);
+    }
     // Side by side with a gap, clear of the toolbox that lies over the drawing's left part. The
     // places are fixed in the model first: a window still settling its size between two drops
     // moves the view, and pixels taken before it would put the second box onto the first. The
@@ -326,7 +321,6 @@ void PlaceProducts()
     CanvasWindow* w = GetCurWindow();
     View* view = GetCurView();
     if (!w || !view) return;
-    LetWindowGrow(w);
     const char* const names[] = {"TestQ5Unit", "TestTiskelUnit", "ExtraComponents"};
     const double width = GetWindowWidth(w);
     for (int i = 0; i < 3; i++) {
