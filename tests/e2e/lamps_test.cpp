@@ -66,6 +66,7 @@ using plankit::Added;
 using plankit::Choose;
 using plankit::ComboText;
 using plankit::ComboWith;
+using plankit::Drop;
 using plankit::EditBeside;
 
 const fs::path kArtifacts = fs::absolute("artifacts/lamps");
@@ -102,18 +103,6 @@ RECT AddedNow(shipped::Run& run, const harness::Capture& before, const RECT& pla
               const RECT* was = nullptr)
 {
     return AddedNow(run.Window(), run.Canvas(), before, plan, was);
-}
-
-// An entry of the page let go at the point (screen). The Escape that ends the tool goes through
-// the system's input behind the click: a key posted to the canvas would overtake a click still
-// queued on a loaded machine.
-void Drop(shipped::Run& run, POINT entry, POINT at)
-{
-    run.Focus();
-    planner::ClickAt(entry);
-    planner::PointTo(at.x - 20, at.y - 20);
-    planner::ClickAt(at);
-    planner::Keys({VK_ESCAPE});
 }
 
 void Keep(HWND window, const std::string& name)
