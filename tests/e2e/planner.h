@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -45,22 +44,7 @@ harness::Capture Still(HWND window, DWORD timeoutMs = 15000);
 
 // The window's picture once nothing is left to paint in it and two pictures a moment apart are
 // alike: a program kept from the processor leaves a paint waiting longer than the moment.
-inline harness::Capture Painted(HWND window, DWORD timeoutMs = 60000)
-{
-    const DWORD start = GetTickCount();
-    while (GetUpdateRect(window, nullptr, FALSE) && GetTickCount() - start < timeoutMs) Sleep(20);
-    std::vector<unsigned> last;
-    return harness::CaptureWhen(
-        window,
-        [&](const harness::Capture& c) {
-            const bool same =
-                !c.pixels.empty() && c.pixels == last && !GetUpdateRect(window, nullptr, FALSE);
-            last = c.pixels;
-            if (!same) Sleep(100);
-            return same;
-        },
-        timeoutMs);
-}
+harness::Capture Painted(HWND window, DWORD timeoutMs = 60000);
 
 // The drawing canvas; the toolbox lies over its left part.
 HWND Drawing(HWND window);
@@ -92,48 +76,11 @@ void WaitForRelease(POINT at, DWORD timeoutMs = 10000);
 
 // Waits until the program has taken a press of the left button on a canvas: the canvas holds the
 // pointer then, or the press opened a window of its own (a dialog takes the pointer away).
-inline void WaitForPress(POINT at, DWORD timeoutMs = 60000)
-{
-    HWND under = WindowFromPoint(at);
-    if (!under || harness::ClassName(under) != "zr-canvas") return;
-    const HWND root = GetAncestor(under, GA_ROOT);
-    const DWORD thread = GetWindowThreadProcessId(under, nullptr);
-    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(20)) {
-        GUITHREADINFO info {};
-        info.cbSize = sizeof info;
-        if (!GetGUIThreadInfo(thread, &info)) return;
-        if (info.hwndCapture && harness::ClassName(info.hwndCapture) == "zr-canvas") return;
-        if (info.hwndActive && GetAncestor(info.hwndActive, GA_ROOT) != root) return;
-    }
-}
-
-// Where and when the last press of PressLeft went: the next one at the same place comes after
-// the double-click time, else the program would take the two as a double click.
-struct SentPress {
-    POINT at {-1000, -1000};
-    DWORD when = 0;
-};
-inline SentPress gLastPress;
-
-inline void PressLeft(POINT p)
-{
-    if (std::abs(p.x - gLastPress.at.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
-        std::abs(p.y - gLastPress.at.y) <= GetSystemMetrics(SM_CYDOUBLECLK))
-        while (GetTickCount() - gLastPress.when <= GetDoubleClickTime() + 50) Sleep(20);
-    harness::SendMouseAt(p.x, p.y, MOUSEEVENTF_LEFTDOWN);
-    gLastPress = SentPress {p, GetTickCount()};
-}
+void WaitForPress(POINT at, DWORD timeoutMs = 60000);
 
 // A left click on a canvas taken by the program before this returns: the release is sent once
 // the press was taken, and waited for. A key posted afterwards cannot overtake the click.
-inline void ClickTaken(POINT p)
-{
-    PointTo(p.x, p.y);
-    PressLeft(p);
-    WaitForPress(p);
-    harness::SendMouseAt(p.x, p.y, MOUSEEVENTF_LEFTUP);
-    WaitForRelease(p, 60000);
-}
+void ClickTaken(POINT p);
 
 // The window's thread back in its message loop: it has answered a message. Input and commands
 // taken before are done then, unless they wait in a loop of their own.
@@ -153,17 +100,7 @@ void DragFromTo(POINT from, POINT to);
 
 // The same drag, the moves sent once the program has taken the press and the drag over once it
 // has taken the release.
-inline void DragTaken(POINT from, POINT to)
-{
-    PointTo(from.x, from.y);
-    PressLeft(from);
-    WaitForPress(from);
-    const int steps = 12;
-    for (int i = 1; i <= steps; i++)
-        PointTo(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
-    harness::SendMouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
-    WaitForRelease(to, 60000);
-}
+void DragTaken(POINT from, POINT to);
 
 // The pixels darker than mid grey in every channel inside the rectangle (picture coordinates):
 // lines, text and handles on the white drawing.

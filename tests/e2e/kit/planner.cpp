@@ -1,7 +1,30 @@
 // The steps declared in tests/e2e/planner.h, compiled once for all scenarios.
 #include "tests/e2e/planner.h"
 
+#include <cstdlib>
+
 namespace planner {
+
+namespace {
+
+// Where and when the last press of PressLeft went: the next one at the same place comes after
+// the double-click time, else the program would take the two as a double click.
+struct SentPress {
+    POINT at {-1000, -1000};
+    DWORD when = 0;
+};
+SentPress gLastPress;
+
+void PressLeft(POINT p)
+{
+    if (std::abs(p.x - gLastPress.at.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
+        std::abs(p.y - gLastPress.at.y) <= GetSystemMetrics(SM_CYDOUBLECLK))
+        while (GetTickCount() - gLastPress.when <= GetDoubleClickTime() + 50) Sleep(20);
+    harness::SendMouseAt(p.x, p.y, MOUSEEVENTF_LEFTDOWN);
+    gLastPress = SentPress {p, GetTickCount()};
+}
+
+}  // namespace
 
 HWND Toolbox(HWND window)
 {
@@ -326,6 +349,59 @@ HWND ComboRightOf(HWND dialog, const std::string& caption)
         if (r.left > c.left && r.top <= middle && middle <= r.bottom) found = l;
     }
     return found;
+}
+
+harness::Capture Painted(HWND window, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    while (GetUpdateRect(window, nullptr, FALSE) && GetTickCount() - start < timeoutMs) Sleep(20);
+    std::vector<unsigned> last;
+    return harness::CaptureWhen(
+        window,
+        [&](const harness::Capture& c) {
+            const bool same =
+                !c.pixels.empty() && c.pixels == last && !GetUpdateRect(window, nullptr, FALSE);
+            last = c.pixels;
+            if (!same) Sleep(100);
+            return same;
+        },
+        timeoutMs);
+}
+
+void WaitForPress(POINT at, DWORD timeoutMs)
+{
+    HWND under = WindowFromPoint(at);
+    if (!under || harness::ClassName(under) != "zr-canvas") return;
+    const HWND root = GetAncestor(under, GA_ROOT);
+    const DWORD thread = GetWindowThreadProcessId(under, nullptr);
+    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(20)) {
+        GUITHREADINFO info {};
+        info.cbSize = sizeof info;
+        if (!GetGUIThreadInfo(thread, &info)) return;
+        if (info.hwndCapture && harness::ClassName(info.hwndCapture) == "zr-canvas") return;
+        if (info.hwndActive && GetAncestor(info.hwndActive, GA_ROOT) != root) return;
+    }
+}
+
+void ClickTaken(POINT p)
+{
+    PointTo(p.x, p.y);
+    PressLeft(p);
+    WaitForPress(p);
+    harness::SendMouseAt(p.x, p.y, MOUSEEVENTF_LEFTUP);
+    WaitForRelease(p, 60000);
+}
+
+void DragTaken(POINT from, POINT to)
+{
+    PointTo(from.x, from.y);
+    PressLeft(from);
+    WaitForPress(from);
+    const int steps = 12;
+    for (int i = 1; i <= steps; i++)
+        PointTo(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+    harness::SendMouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
+    WaitForRelease(to, 60000);
 }
 
 }  // namespace planner
