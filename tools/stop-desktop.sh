@@ -9,9 +9,12 @@ set -u
 prefix=${1:?prefix}
 owner=${2:-}
 case "$prefix" in */dravik-desktop.*) ;; *) echo "stop-desktop: $prefix is no desktop prefix" >&2; exit 1 ;; esac
-# tail waits in one process: a loop of sleeps started a process every second of every group.
+# tail waits in one process (a loop of sleeps started a process every second of every group),
+# following a regular file that never changes, this script: on /dev/null it sees the file
+# "truncated" on every read and spins, a whole core for each desktop.
 if [ -n "$owner" ]; then
-  tail --pid="$owner" -f /dev/null 2>/dev/null || while kill -0 "$owner" 2>/dev/null; do sleep 1; done
+  tail -n 0 --pid="$owner" -f "$0" >/dev/null 2>&1 \
+    || while kill -0 "$owner" 2>/dev/null; do sleep 1; done
 fi
 # This script is no process of the desktop, nor is what it starts.
 unset WINEPREFIX

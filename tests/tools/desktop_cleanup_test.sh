@@ -79,6 +79,28 @@ for _ in $(seq 120); do
   sleep 1
 done
 [ -n "$up" ] || bad "the desktop did not come up: $(cat "$scratch/notepad.log")"
+# Its watcher (stop-desktop.sh and what it runs) sleeps while the desktop runs: every test with a
+# desktop has one, and one that polls takes the tests' processor time.
+watcher_ticks() {
+  local pid total=0 stat
+  for pid in $(pgrep -f "stop-desktop.sh $scratch/dravik-desktop\."); do
+    for p in $(tree "$pid"); do
+      stat=$(cat "/proc/$p/stat" 2>/dev/null) || continue
+      stat=${stat##*) }
+      # shellcheck disable=SC2086
+      set -- $stat
+      total=$((total + ${12} + ${13}))
+    done
+  done
+  echo "$total"
+}
+before=$(watcher_ticks)
+sleep 3
+spent=$(($(watcher_ticks) - before))
+# A tenth of a second in three is generous.
+hz=$(getconf CLK_TCK)
+[ "$spent" -le $((hz / 10)) ] \
+  || bad "the desktop's watcher used $((spent * 1000 / hz)) ms of processor time in 3 s"
 say "the desktop runs $(desktop_processes | wc -l) processes; killing its wine-run"
 # shellcheck disable=SC2046
 kill -STOP $(tree "$run") 2>/dev/null
