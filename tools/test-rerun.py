@@ -77,15 +77,15 @@ def main():
         tests[name] = {"command": command, "props": p, "cases": cases}
 
     # As ctest does, the tests that set up a fixture a test of the run again needs run again too
-    # (whole, when they passed): a check reads what they wrote.
-    pending = list(tests)
-    while pending:
-        needed = props(known[pending.pop()]).get("FIXTURES_REQUIRED", [])
+    # (whole, when they passed): a check reads what they wrote. Not the set-ups before a set-up that
+    # passed: what they wrote is still there (the road render's check would wait for the road's
+    # design, three minutes, to run again first).
+    for failed in list(tests):
+        needed = props(known[failed]).get("FIXTURES_REQUIRED", [])
         for name, test in known.items():
             if name in tests or not set(props(test).get("FIXTURES_SETUP", [])) & set(needed):
                 continue
             tests[name] = {"command": list(test["command"]), "props": props(test), "cases": None}
-            pending.append(name)
 
     # A test waits for those of the run again that set up a fixture it needs, or that it depends on.
     setups = {}
