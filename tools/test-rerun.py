@@ -57,10 +57,17 @@ def main():
     temporary = os.path.join(build, "Testing", "Temporary")
     with open(os.path.join(temporary, "LastTestsFailed.log"), encoding="utf-8") as f:
         names = [l.strip().split(":", 1)[1] for l in f if ":" in l]
-    with open(os.path.join(temporary, "LastTest.log"), encoding="utf-8", errors="replace") as f:
-        outputs = {n: (s, o) for n, s, o in failures.entries(f)}
-    shown = subprocess.run(["ctest", "--show-only=json-v1"], cwd=build, capture_output=True, text=True,
-                           check=True)
+    first_log = os.path.join(temporary, "LastTest.log")
+    with open(first_log, "rb") as f:
+        kept = f.read()
+    outputs = {n: (s, o) for n, s, o in failures.entries(kept.decode("utf-8", "replace").splitlines(True))}
+    # ctest writes a log of its own even when it only lists the tests: the first run's is put back.
+    try:
+        shown = subprocess.run(["ctest", "--show-only=json-v1"], cwd=build, capture_output=True,
+                               text=True, check=True)
+    finally:
+        with open(first_log, "wb") as f:
+            f.write(kept)
     known = {t["name"]: t for t in json.loads(shown.stdout)["tests"]}
 
     tests = {}

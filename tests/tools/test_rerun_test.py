@@ -2,7 +2,7 @@
 """The run again of failed tests (tools/test-rerun.py) on a small ctest project of three steps in
 a chain of fixtures, design -> render -> check: a failed test runs again after the set-ups it
 needs, but a set-up that passed does not bring the set-ups before it, whose files are still
-there; a set-up that failed runs again with its own."""
+there; a set-up that failed runs again with its own. The first run's log stays as it was."""
 import os
 import subprocess
 import sys
@@ -59,9 +59,15 @@ class Rerun(unittest.TestCase):
             self.assertNotEqual(first.returncode, 0, first.stdout)
             log = os.path.join(build, "runs.log")
             os.remove(log)
+            first_log = os.path.join(build, "Testing", "Temporary", "LastTest.log")
+            with open(first_log) as f:
+                account = f.read()
             again = subprocess.run([sys.executable, RERUN, build, "2"], capture_output=True,
                                    text=True)
             self.assertEqual(again.returncode, 0, again.stdout + again.stderr)
+            # The first run's log stays for its account of what failed.
+            with open(first_log) as f:
+                self.assertEqual(f.read(), account)
             with open(log) as f:
                 return f.read().split()
 
