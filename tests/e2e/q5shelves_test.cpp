@@ -800,10 +800,12 @@ TEST_F(Q5ShelvesE2E, SixtyFiveSectionsTakeTvAndFlexShelvesAndAPullOutShelfHangsB
         harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
         planner::PointTo(start.x, start.y);
         harness::SendMouseAt(start.x, start.y, MOUSEEVENTF_LEFTDOWN);
-        Sleep(150);
+        planner::WaitForPress(start);
         for (LONG x : {start.x + 6, start.x + 12, (start.x + end.x) / 2, end.x})
             planner::PointTo(x, start.y);
         harness::SendMouseAt(end.x, end.y, MOUSEEVENTF_LEFTUP);
+        // The posted Escape would be taken before a release still queued, and end the drag there.
+        planner::WaitForRelease(end, 60000);
         Sleep(1500);
         harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
         report = WaitForReport(q, [](const std::string&) { return true; });
@@ -818,7 +820,7 @@ TEST_F(Q5ShelvesE2E, SixtyFiveSectionsTakeTvAndFlexShelvesAndAPullOutShelfHangsB
         // A drag ended by Escape before the button is let go leaves it hung at a step.
         planner::PointTo(start.x, start.y);
         harness::SendMouseAt(start.x, start.y, MOUSEEVENTF_LEFTDOWN);
-        Sleep(150);
+        planner::WaitForPress(start);
         for (LONG y : {start.y - 6, start.y - 12, (start.y + to) / 2, to})
             planner::PointTo(start.x, y);
         harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
