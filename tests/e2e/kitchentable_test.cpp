@@ -146,6 +146,8 @@ void LayTable(const KitchenPlan& plan, POINT at, Laid* laid)
     ASSERT_GT(table.right - table.left, 20) << "no table in the plan";
     const double ppm = (table.right - table.left) / 1.2;
     EXPECT_NEAR(double(table.bottom - table.top), 0.8 * ppm, 4) << "the table is not 1.2 x 0.8";
+    if (std::fabs(double(table.bottom - table.top) - 0.8 * ppm) > 4)
+        Keep(plan.run.Window(), "table-not-laid");
     *laid = Laid {table, ppm};
     // The leaf let go a third of a metre left of the table's left edge: raised there, a half disc
     // of half the edge's length.
@@ -397,6 +399,9 @@ TEST(KitchenTableE2E, TheFullEditionExportsAndRendersTheLaidTable)
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
     ASSERT_NO_FATAL_FAILURE(Maximise(run));
     ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Top of wall cabinets"));
+    // The window laid out and painted for the page before the plan's part is taken: the page's
+    // first caption shows while the window is still settling.
+    Keep(run.Window(), "full-kitchen-page");
     const KitchenPlan plan {run};
     const RECT& area = plan.area;
     const POINT at {area.left + 300, area.top + 300};
