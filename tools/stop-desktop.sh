@@ -11,7 +11,7 @@ owner=${2:-}
 case "$prefix" in */dravik-desktop.*) ;; *) echo "stop-desktop: $prefix is no desktop prefix" >&2; exit 1 ;; esac
 # tail waits in one process (a loop of sleeps started a process every second of every group),
 # following a regular file that never changes, this script: on /dev/null it sees the file
-# "truncated" on every read and spins, a whole core for each desktop.
+# "truncated" on every read and spins, taking a core whenever it gets one.
 if [ -n "$owner" ]; then
   tail -n 0 --pid="$owner" -f "$0" >/dev/null 2>&1 \
     || while kill -0 "$owner" 2>/dev/null; do sleep 1; done

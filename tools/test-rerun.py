@@ -60,7 +60,8 @@ def main():
     first_log = os.path.join(temporary, "LastTest.log")
     with open(first_log, "rb") as f:
         kept = f.read()
-    outputs = {n: (s, o) for n, s, o in failures.entries(kept.decode("utf-8", "replace").splitlines(True))}
+    lines = kept.decode("utf-8", "replace").splitlines(True)
+    outputs = {n: (s, o) for n, s, o in failures.entries(lines)}
     # ctest writes a log of its own even when it only lists the tests: the first run's is put back.
     try:
         shown = subprocess.run(["ctest", "--show-only=json-v1"], cwd=build, capture_output=True,
