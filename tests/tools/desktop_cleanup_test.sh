@@ -94,6 +94,7 @@ watcher_ticks() {
   done
   echo "$total"
 }
+pgrep -f "stop-desktop.sh $scratch/dravik-desktop\." >/dev/null || bad "the desktop has no watcher"
 before=$(watcher_ticks)
 sleep 3
 spent=$(($(watcher_ticks) - before))
