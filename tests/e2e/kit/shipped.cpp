@@ -122,7 +122,10 @@ bool Run::Open(const std::filesystem::path& file)
 bool Run::ShowPage(const std::vector<std::string>& path, const std::string& caption)
 {
     if (!Menu('S', path)) return false;
-    return WaitUntil([&] { return !Captions(caption).empty(); }, 20000);
+    if (!WaitUntil([&] { return !Captions(caption).empty(); }, 20000)) return false;
+    // The menu gone from the screen too: a picture of the plan taken while it closes holds it.
+    WaitUntil([&] { return !WaitForPopupMenu(process_.pid, 0); }, 5000);
+    return true;
 }
 
 std::vector<RECT> Run::Captions(const std::string& caption, bool bold) const
