@@ -122,10 +122,7 @@ bool Run::Open(const std::filesystem::path& file)
 bool Run::ShowPage(const std::vector<std::string>& path, const std::string& caption)
 {
     if (!Menu('S', path)) return false;
-    if (!WaitUntil([&] { return !Captions(caption).empty(); }, 20000)) return false;
-    // The menu gone from the screen too: a picture of the plan taken while it closes holds it.
-    WaitUntil([&] { return !WaitForPopupMenu(process_.pid, 0); }, 5000);
-    return true;
+    return WaitUntil([&] { return !Captions(caption).empty(); }, 20000);
 }
 
 std::vector<RECT> Run::Captions(const std::string& caption, bool bold) const
