@@ -399,8 +399,7 @@ TEST(KitchenTableE2E, TheFullEditionExportsAndRendersTheLaidTable)
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
     ASSERT_NO_FATAL_FAILURE(Maximise(run));
     ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Top of wall cabinets"));
-    // The window laid out and painted for the page before the plan's part is taken: the page's
-    // first caption shows while the window is still settling.
+    // The page as the full edition shows it, kept once the window's picture stays the same.
     Keep(run.Window(), "full-kitchen-page");
     const KitchenPlan plan {run};
     const RECT& area = plan.area;

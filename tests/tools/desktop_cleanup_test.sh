@@ -81,9 +81,10 @@ done
 [ -n "$up" ] || bad "the desktop did not come up: $(cat "$scratch/notepad.log")"
 # Its watcher (stop-desktop.sh and what it runs) sleeps while the desktop runs: every test with a
 # desktop has one, and one that polls takes the tests' processor time.
+watcher="stop-desktop.sh $scratch/dravik-desktop\."
 watcher_ticks() {
-  local pid total=0 stat
-  for pid in $(pgrep -f "stop-desktop.sh $scratch/dravik-desktop\."); do
+  local pid p total=0 stat
+  for pid in $(pgrep -f "$watcher"); do
     for p in $(tree "$pid"); do
       stat=$(cat "/proc/$p/stat" 2>/dev/null) || continue
       stat=${stat##*) }
@@ -94,7 +95,7 @@ watcher_ticks() {
   done
   echo "$total"
 }
-pgrep -f "stop-desktop.sh $scratch/dravik-desktop\." >/dev/null || bad "the desktop has no watcher"
+pgrep -f "$watcher" >/dev/null || bad "the desktop has no watcher"
 before=$(watcher_ticks)
 sleep 3
 spent=$(($(watcher_ticks) - before))
