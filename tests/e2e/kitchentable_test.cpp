@@ -142,6 +142,12 @@ struct Laid {
 
 void LayTable(const KitchenPlan& plan, POINT at, Laid* laid)
 {
+    // Nothing taken from the page and the pointer off it first: the tip of the entry it rests on
+    // reaches over the plan, and the picture before the table would hold it.
+    harness::PostKey(plan.run.Canvas(), VK_ESCAPE);
+    plan.Away();
+    EXPECT_TRUE(WaitUntil([&] { return plankit::TipOver(plan.run.Window(), plan.area).empty(); }))
+        << "a tip stays over the plan: " << plankit::TipOver(plan.run.Window(), plan.area);
     const RECT table = plan.Placed("Table", at);
     ASSERT_GT(table.right - table.left, 20) << "no table in the plan";
     const double ppm = (table.right - table.left) / 1.2;
