@@ -1,6 +1,10 @@
 // The steps declared in tests/e2e/q5e2e.h, compiled once for all scenarios.
 #include "tests/e2e/q5e2e.h"
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 namespace q5e2e {
 
 std::string Listed(const std::map<std::string, Row>& rows)
@@ -138,7 +142,17 @@ std::string Scenario::WaitForReport(Quotation& q, harness::FunctionRef<bool(cons
 {
     const std::string path = q.Run().Sandbox().UserDataDir() + "\\q5.txt";
     std::string text;
-    WaitUntil([&] { return ok(text = harness::ReadTextFile(path)); }, kSlowMs);
+    WaitUntil(
+        [&] {
+            // No file is no report: the probe removes the old one before it renames the new one
+            // into place, while an empty view's report is an empty file.
+            std::ifstream in(path, std::ios::binary);
+            if (!in) return false;
+            std::ostringstream read;
+            read << in.rdbuf();
+            return ok(text = read.str());
+        },
+        kSlowMs);
     return text;
 }
 
