@@ -30,13 +30,19 @@ bool Run::ContinueInEnglish()
     HWND english = harness::VisibleWithText(flags, "Button", "English");
     HWND go = harness::VisibleWithText(flags, "Button", "Continue");
     if (!english || !go) return false;
+    // A button clicked only while the dialog shows: on a loaded machine it can go just after the
+    // wait below, and a click meant for it would land on the main window.
+    auto press = [&](HWND button) {
+        if (IsWindowVisible(flags)) harness::MouseClickCentre(button);
+    };
     // Pressed again while the dialog stays: it shows before the program takes its input.
     const bool went = WaitUntil(
         [&] {
+            if (!IsWindowVisible(flags)) return true;
             SetForegroundWindow(flags);
-            harness::MouseClickCentre(english);
+            press(english);
             Sleep(300);
-            harness::MouseClickCentre(go);
+            press(go);
             return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
         },
         60000);
