@@ -373,6 +373,14 @@ TEST_F(Pictures, EmptyFrameIsReportedAndTheMetafileMadeAllTheSame)
     EXPECT_EQ(ZrCreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr), nullptr);
 }
 
+// Fills the stack below the caller with a letter, as earlier calls leave it: a description read
+// past its end then carries the letter into the picture.
+[[gnu::noinline]] void FillStackWithLetters()
+{
+    volatile char junk[4096];
+    for (auto& c : junk) c = 'b';
+}
+
 TEST_F(Pictures, DescriptionCarriesTheVersionAndACutCopyOfTheCallersText)
 {
     ZrSetDrawingFileVersionSource([]() -> int32_t { return 560; });
@@ -388,6 +396,7 @@ TEST_F(Pictures, DescriptionCarriesTheVersionAndACutCopyOfTheCallersText)
     };
     MemCanvas reference(8, 8);
     for (const auto& c : cases) {
+        FillStackWithLetters();
         HDC__* dc = ZrCreateEnhMetaFile(reference.px, nullptr, c.description, nullptr);
         ASSERT_NE(dc, nullptr);
         HENHMETAFILE emf = CloseEnhMetaFile(dc);
@@ -398,6 +407,10 @@ TEST_F(Pictures, DescriptionCarriesTheVersionAndACutCopyOfTheCallersText)
         EXPECT_EQ(std::string(text), c.application);
         EXPECT_EQ(std::string(text + c.application.size() + 1), c.name);
         EXPECT_LE(c.application.size() + c.name.size() + 3, 200u);
+        // Nothing but nulls after the title: no byte of memory beyond the text.
+        const size_t end = c.application.size() + 1 + c.name.size();
+        ASSERT_LE(end, length);
+        EXPECT_EQ(std::string(text + end, length - end), std::string(length - end, '\0'));
     }
     EXPECT_EQ(longText, std::string(250, 'd')) << "the caller's text is not changed";
 }

@@ -23,10 +23,12 @@ int32_t (*gVersionSource)();
 constexpr size_t kDescriptionSize = 200;
 
 // "Ostravend 5.60\0<description>\0\0", or "Ostravend" alone without a description; the
-// caller's text is cut so that the whole fits the buffer.
+// caller's text is cut so that the whole fits the buffer. Without one the title is empty, not
+// missing: the window system reads the name, the title and three nulls, and would otherwise take
+// a byte past the text's end into the picture's header.
 std::string DescriptionBuffer(const char* description)
 {
-    if (!description) return std::string("Ostravend") + '\0';
+    if (!description) return std::string("Ostravend") + '\0' + '\0';
     char application[64];
     if (gVersionSource)
         std::snprintf(application, sizeof application, "Ostravend %.2f", gVersionSource() / 100.0);
