@@ -1,5 +1,7 @@
 #include "tests/harness/harness.h"
 
+#include "tests/support/file_tree.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -381,12 +383,9 @@ Sandbox::Sandbox(const std::string& programPath, const std::string& dataFrom)
     // The data tree of the installation, so that whatever the program writes there (the
     // console's c.log) stays in the sandbox too.
     for (const char* folder : {"res", "zrdat", "lw", "std", "dravik"}) {
-        std::filesystem::path from = installed + "\\" + folder;
-        if (std::filesystem::exists(from, ec))
-            std::filesystem::copy(from, dir_ + "\\" + folder,
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing,
-                                  ec);
+        const std::string from = installed + "\\" + folder;
+        if (GetFileAttributesA(from.c_str()) != INVALID_FILE_ATTRIBUTES)
+            filetree::Copy(filetree::Wide(from), filetree::Wide(dir_ + "\\" + folder));
     }
     const std::string& home = dir_;
     HKEY key = nullptr;
@@ -429,11 +428,9 @@ Sandbox::~Sandbox()
 {
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kAppPaths) + name_).c_str());
     RegDeleteTreeA(HKEY_CURRENT_USER, (kOwnKey + BaseName()).c_str());
-    std::error_code ec;
     // The program may still be letting go of its files for a moment after it ended.
     for (int tries = 0; tries < 20; tries++) {
-        std::filesystem::remove_all(dir_, ec);
-        if (!std::filesystem::exists(dir_)) break;
+        if (filetree::Remove(filetree::Wide(dir_))) break;
         Sleep(100);
     }
 }

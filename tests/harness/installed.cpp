@@ -1,5 +1,7 @@
 #include "tests/harness/installed.h"
 
+#include "tests/support/file_tree.h"
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -65,11 +67,7 @@ std::string Bytes(const std::string& path)
 // Removed whole; the program may still hold its files for a moment after it ended.
 void RemoveTree(const std::string& path)
 {
-    std::error_code ec;
-    for (int tries = 0; tries < 20 && fs::exists(path, ec); ++tries) {
-        fs::remove_all(path, ec);
-        if (fs::exists(path, ec)) Sleep(100);
-    }
+    for (int tries = 0; tries < 20 && !filetree::Remove(filetree::Wide(path)); ++tries) Sleep(100);
 }
 
 std::vector<std::string> TopFiles(const std::string& folder)

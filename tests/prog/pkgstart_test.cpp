@@ -39,6 +39,7 @@
 #include "kernel/prog/draw/pkgstart.h"
 #include "std/common/stdcommon.h"
 #include "tests/support/app_paths.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/report_capture.h"
 
 namespace {
@@ -54,7 +55,7 @@ protected:
     void SetUp() override
     {
         ReportCapture::SetUp();
-        fs::copy(ZR_SHIPPED_HOME, Home(), fs::copy_options::recursive);
+        ASSERT_TRUE(filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME), Home()));
         fs::create_directories(dir() / "base");
         ASSERT_TRUE(WriteAppPaths(
             kAppPaths, {{"ZR_HOME", Home().string()}, {"ZR_BASE", (dir() / "base").string()}}));

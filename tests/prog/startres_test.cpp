@@ -15,6 +15,7 @@
 #include "kernel/prog/draw/startres.h"
 #include "kernel/ui/pkg/basicpkg.h"
 #include "tests/support/app_paths.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/report_capture.h"
 
 namespace {
@@ -30,7 +31,7 @@ protected:
     void SetUp() override
     {
         ReportCapture::SetUp();
-        fs::copy(ZR_SHIPPED_HOME, dir() / "home", fs::copy_options::recursive);
+        ASSERT_TRUE(filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME), dir() / "home"));
         fs::create_directories(dir() / "base");
         ASSERT_TRUE(WriteAppPaths(kAppPaths, {{"ZR_HOME", (dir() / "home").string()},
                                               {"ZR_BASE", (dir() / "base").string()}}));

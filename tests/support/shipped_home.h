@@ -13,13 +13,14 @@
 #include "kernel/basic/home.h"
 #include "kernel/common/pref.h"
 #include "tests/support/app_paths.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
 
 inline ::testing::AssertionResult InstallShippedStd(const std::filesystem::path& dir)
 {
     std::filesystem::create_directories(dir / "home");
-    std::filesystem::copy(std::filesystem::absolute(ZR_SHIPPED_HOME "/std"), dir / "home/std",
-                          std::filesystem::copy_options::recursive);
+    if (!filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME "/std"), dir / "home/std"))
+        return ::testing::AssertionFailure() << "the shipped home not copied into " << dir;
     ::testing::AssertionResult paths = WriteAppPaths(
         files_test::kAppPaths, {{"ZR_BASE", dir.string()}, {"ZR_HOME", (dir / "home").string()}});
     if (!paths) return paths;

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/file_tree.h"
+
 class TempDir {
 public:
     explicit TempDir(const std::string& area)
@@ -16,15 +18,11 @@ public:
         static int serial = 0;
         path_ = std::filesystem::temp_directory_path() /
                 ("zr-" + area + "-" + std::to_string(_getpid()) + "-" + std::to_string(++serial));
-        std::filesystem::remove_all(path_);
+        filetree::Remove(path_.wstring());
         std::filesystem::create_directories(path_);
         text_ = path_.string();
     }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
+    ~TempDir() { filetree::Remove(path_.wstring()); }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 

@@ -29,6 +29,7 @@
 #include "kernel/custom/crashinfo.h"
 #include "tests/custom/diag_fixture.h"
 #include "tests/support/box_answerer.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
 
 namespace {
@@ -74,9 +75,8 @@ protected:
     {
         FilesTest::SetUp();
         std::filesystem::create_directories(dir() / "home/dravik/res/main");
-        std::filesystem::copy(ZR_SHIPPED_HOME "/dravik/res/main/popup",
-                              dir() / "home/dravik/res/main/popup",
-                              std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME "/dravik/res/main/popup"),
+                                   dir() / "home/dravik/res/main/popup"));
         ZrInitControls();
         main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
                                 nullptr, GetModuleHandleA(nullptr), nullptr);

@@ -38,6 +38,7 @@
 #include "kernel/rswidget/popup.h"
 #include "std/common/classkit.h"
 #include "tests/support/curdrawing_fixture.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
 #include "tests/support/product_classes.h"
 #include "tests/support/temp_dir.h"
@@ -58,9 +59,8 @@ protected:
                                        "dravik/res/pavonex/popup/extra.res",
                                    popup / "extra.res");
         std::filesystem::create_directories(dir_.path() / "home/dravik/res/main/icons");
-        std::filesystem::copy(std::filesystem::path(ZR_SHIPPED_HOME) / "dravik/res/main/icons",
-                              dir_.path() / "home/dravik/res/main/icons",
-                              std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME) / "dravik/res/main/icons",
+                                   dir_.path() / "home/dravik/res/main/icons"));
         SetUpProductClasses("DravikTestSeries");
         DravikInitPavonexPkg();
         PutLazyPkgParent(kSeriesPkg, "DravikMain");

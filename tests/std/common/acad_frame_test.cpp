@@ -41,6 +41,7 @@
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
 #include "tests/support/curdrawing_fixture.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
 
 namespace fs = std::filesystem;
@@ -79,7 +80,8 @@ protected:
         CurDrawingTest::SetUp();
         // The standard package as installed: its drawing-file sections and its texts.
         ASSERT_TRUE(files_test::UseHomeIn(dir()));
-        fs::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std", fs::copy_options::recursive);
+        ASSERT_TRUE(
+            filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME "/std"), dir() / "home/std"));
         InitClassLayer();
         RegisterCustomSymbols();
         InitStdCommon();

@@ -45,6 +45,7 @@
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
 #include "tests/support/curdrawing_fixture.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
 
 namespace fs = std::filesystem;
@@ -62,7 +63,8 @@ protected:
         if (texts_) {
             // The package's installation: the shipped standard package's layouts and texts.
             ASSERT_TRUE(files_test::UseHomeIn(dir()));
-            fs::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std", fs::copy_options::recursive);
+            ASSERT_TRUE(
+                filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME "/std"), dir() / "home/std"));
         }
         InitClassLayer();
         RegisterCustomSymbols();

@@ -29,6 +29,7 @@
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
 #include "std/common/t3d/mtrlist.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
 
 namespace {
@@ -47,8 +48,8 @@ protected:
     void SetUp() override
     {
         FilesTest::SetUp();
-        std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
-                              std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(
+            filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME "/std"), dir() / "home/std"));
         ZrInitControls();
         main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
                                 nullptr, GetModuleHandleA(nullptr), nullptr);

@@ -36,6 +36,7 @@
 #include "std/common/calc/list.h"
 #include "std/common/parts.h"
 #include "std/common/stdcommon.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
 #include "tests/support/notice_answer.h"
 
@@ -57,7 +58,8 @@ protected:
     void SetUp() override
     {
         FilesTest::SetUp();
-        fs::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std", fs::copy_options::recursive);
+        ASSERT_TRUE(
+            filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME "/std"), dir() / "home/std"));
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         InitKernelSymbols();

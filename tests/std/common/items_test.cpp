@@ -16,6 +16,7 @@
 #include "std/common/parts.h"
 #include "std/common/print/shelfmeter.h"
 #include "std/common/stdcommon.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
 #include "tests/support/report_capture.h"
 
@@ -187,8 +188,8 @@ protected:
     void SetUp() override
     {
         FilesTest::SetUp();
-        std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
-                              std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(
+            filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME "/std"), dir() / "home/std"));
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         // Names and base classes of the kernel: an earlier test may have freed them.

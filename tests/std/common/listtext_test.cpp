@@ -23,6 +23,7 @@
 #include "std/common/stdsyms.h"
 #include "std/common/t3d/mtrlist.h"
 #include "tests/support/box_answerer.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
 
 namespace {
@@ -61,8 +62,8 @@ protected:
     void SetUp() override
     {
         FilesTest::SetUp();
-        std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
-                              std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(
+            filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME "/std"), dir() / "home/std"));
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         InitStdCommon();

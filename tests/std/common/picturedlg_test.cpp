@@ -25,6 +25,7 @@
 #include "std/common/stdsyms.h"
 #include "tests/support/box_answerer.h"
 #include "tests/support/curdrawing_fixture.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
 
 namespace {
@@ -47,8 +48,8 @@ protected:
         CurDrawingTest::SetUp();
         // The package's installation: the shipped standard package's texts.
         ASSERT_TRUE(files_test::UseHomeIn(dir()));
-        std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
-                              std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(
+            filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME "/std"), dir() / "home/std"));
         InitClassLayer();
         RegisterCustomSymbols();
         InitStdCommon();

@@ -45,6 +45,7 @@
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
 #include "std/common/t3d/mtrlist.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
 #include "tests/support/notice_answer.h"
 
@@ -76,7 +77,8 @@ protected:
     void SetUp() override
     {
         FilesTest::SetUp();
-        fs::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std", fs::copy_options::recursive);
+        ASSERT_TRUE(
+            filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME "/std"), dir() / "home/std"));
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         InitKernelSymbols();
@@ -174,7 +176,8 @@ TEST_F(PdfPrintOutTest, DrawingOnA3ThenTheListOnA4)
     // The shop's own logo on both pages, and the maker's beside it (print_pdf_check.sh counts
     // the pictures of each page by their sizes).
     fs::create_directories(dir() / "home/res/logos");
-    fs::copy(ZR_SHIPPED_HOME "/res/logos", dir() / "home/res/logos", fs::copy_options::recursive);
+    ASSERT_TRUE(filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME "/res/logos"),
+                               dir() / "home/res/logos"));
     const fs::path shop = dir() / "home/res/logos/shoplogo.bmp";
     fs::copy_file(fs::path(ZR_SHIPPED_HOME).parent_path() / "tests/std/common/data/shoplogo.bmp",
                   shop);

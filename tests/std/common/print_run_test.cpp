@@ -16,6 +16,7 @@
 #include "kernel/pkg/pkg.h"
 #include "std/common/print/run.h"
 #include "std/common/stdcommon.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
 
 namespace {
@@ -225,8 +226,8 @@ protected:
     void SetUp() override
     {
         FilesTest::SetUp();
-        std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
-                              std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(
+            filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME "/std"), dir() / "home/std"));
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         InitKernelSymbols();

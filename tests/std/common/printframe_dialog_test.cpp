@@ -40,6 +40,7 @@
 #include "std/common/frame/frame.h"
 #include "std/common/popup/printframe.h"
 #include "std/common/stdcommon.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
 #include "tests/support/notice_answer.h"
 
@@ -52,8 +53,8 @@ protected:
     void SetUp() override
     {
         FilesTest::SetUp();
-        std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
-                              std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(
+            filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME "/std"), dir() / "home/std"));
         ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)),
                              SW_SHOWNORMAL);
         ZrInitControls();

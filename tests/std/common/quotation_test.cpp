@@ -27,6 +27,7 @@
 #include "std/common/print/quotation.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
 #include "tests/support/notice_answer.h"
 
@@ -49,7 +50,8 @@ protected:
     void SetUp() override
     {
         FilesTest::SetUp();
-        fs::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std", fs::copy_options::recursive);
+        ASSERT_TRUE(
+            filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME "/std"), dir() / "home/std"));
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         InitKernelSymbols();
@@ -300,7 +302,8 @@ TEST_F(Quotation, TheTabLengthIsThreeTimesTheLongestTermLabel)
 TEST_F(Quotation, TheMakersLogoBesideAnyOtherLogo)
 {
     fs::create_directories(dir() / "home/res/logos");
-    fs::copy(ZR_SHIPPED_HOME "/res/logos", dir() / "home/res/logos", fs::copy_options::recursive);
+    ASSERT_TRUE(filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME "/res/logos"),
+                               dir() / "home/res/logos"));
     struct Case {
         const char* userLogo;
         bool maker;

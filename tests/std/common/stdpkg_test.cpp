@@ -55,6 +55,7 @@
 #include "std/common/stdui.h"
 #include "std/common/toolbox.h"
 #include "tests/support/curdrawing_fixture.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
 
 namespace {
@@ -75,8 +76,8 @@ protected:
     void SetUp() override
     {
         FilesTest::SetUp();
-        std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
-                              std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(
+            filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME "/std"), dir() / "home/std"));
         ZrInitControls();
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");

@@ -21,6 +21,7 @@
 #include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/pkgstart.h"
 #include "tests/support/app_paths.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/report_capture.h"
 
 class DrawPackage : public ReportCapture {
@@ -39,7 +40,7 @@ protected:
     void SetUp() override
     {
         ReportCapture::SetUp();
-        std::filesystem::copy(ZR_SHIPPED_HOME, Home(), std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME), Home()));
         std::filesystem::create_directories(dir() / "base");
         ASSERT_TRUE(WriteAppPaths(AppPathsKey().c_str(), {{"ZR_HOME", Home().string()},
                                                           {"ZR_BASE", (dir() / "base").string()}}));

@@ -37,6 +37,7 @@
 #include "std/kitchen/init.h"
 #include "std/kitchen/symbols.h"
 #include "tests/std/common/t3d/t3dfixture.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
 
 namespace {
@@ -383,7 +384,8 @@ protected:
         namespace fs = std::filesystem;
         const fs::path base = scratch_.path() / "base";
         fs::create_directories(base / "home");
-        fs::copy(ZR_SHIPPED_HOME "/std", base / "home/std", fs::copy_options::recursive);
+        ASSERT_TRUE(
+            filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME "/std"), base / "home/std"));
         ASSERT_TRUE(files_test::UseHomeIn(base, kHomeProgram));
         LoadPkgDbsOnce("StdCommon");
     }

@@ -16,6 +16,7 @@
 #include "std/common/classkit.h"
 #include "std/kitchen/init.h"
 #include "tests/std/common/t3d/t3dfixture.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
 
 namespace kitchentest {
@@ -72,7 +73,7 @@ protected:
         namespace fs = std::filesystem;
         const fs::path base = scratch_.path() / "base";
         fs::create_directories(base / "home");
-        fs::copy(ZR_SHIPPED_HOME "/std", base / "home/std", fs::copy_options::recursive);
+        ASSERT_TRUE(filetree::Copy(fs::path(ZR_SHIPPED_HOME "/std"), base / "home/std"));
         ASSERT_TRUE(files_test::UseHomeIn(base, t3dtest::kHomeProgram));
         LoadPkgDbsOnce("StdCommon");
     }

@@ -46,6 +46,7 @@
 #include "std/superdraw/init.h"
 #include "std/superdraw/line/line.h"
 #include "tests/std/common/t3d/t3dfixture.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/t3d/scenekit.h"
@@ -847,7 +848,8 @@ protected:
         namespace fs = std::filesystem;
         const fs::path base = scratch_.path() / "base";
         fs::create_directories(base / "home");
-        fs::copy(ZR_SHIPPED_HOME "/std", base / "home/std", fs::copy_options::recursive);
+        ASSERT_TRUE(
+            filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME "/std"), base / "home/std"));
         ASSERT_TRUE(files_test::UseHomeIn(base, kHomeProgram));
         LoadTexts(scratch_.path(), "english");
         PutRSPkg("StdCommonLight", "StdCommon");

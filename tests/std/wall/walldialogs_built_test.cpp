@@ -28,6 +28,7 @@
 #include "std/wall/floor/floordlg.h"
 #include "std/wall/init.h"
 #include "std/wall/wallsyms.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
 
 namespace {
@@ -104,8 +105,8 @@ protected:
     void SetUp() override
     {
         FilesTest::SetUp();
-        std::filesystem::copy(ZR_SHIPPED_HOME "/std", dir() / "home/std",
-                              std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(
+            filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME "/std"), dir() / "home/std"));
         ZrInitControls();
         main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
                                 nullptr, GetModuleHandleA(nullptr), nullptr);

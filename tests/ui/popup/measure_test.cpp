@@ -31,6 +31,7 @@
 #include "kernel/rswidget/popup.h"
 #include "kernel/ui/popup/measure.h"
 #include "tests/support/app_paths.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/model_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -72,17 +73,17 @@ protected:
         PutRSPkg("ZR", "");
         SetAutoTestRunning(1);
         // The length units of the shipped installation, in a home of the test's own.
-        std::filesystem::copy(std::filesystem::path(ZR_SHIPPED_HOME) / "zrdat",
-                              home_.path() / "zrdat", std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME) / "zrdat",
+                                   home_.path() / "zrdat"));
         ASSERT_TRUE(WriteAppPaths(
             kAppPaths, {{"ZR_HOME", home_.path().string()}, {"ZR_BASE", home_.path().string()}}));
         ZrFreeEnv();
         FreeHomeDirs();
         // The controls load their cursors from the installation.
         std::filesystem::create_directories(home_.path() / "res/draw/zrdib");
-        std::filesystem::copy(std::filesystem::path(ZR_SHIPPED_HOME) / "res/draw/zrdib/cursors",
-                              home_.path() / "res/draw/zrdib/cursors",
-                              std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(
+            filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME) / "res/draw/zrdib/cursors",
+                           home_.path() / "res/draw/zrdib/cursors"));
         ZrInitControls();
         ASSERT_EQ(LoadLangMetricsSettings("default"), 1);
         SetDistUnit(2);

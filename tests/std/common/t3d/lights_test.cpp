@@ -39,6 +39,7 @@
 #include "std/common/t3d/sun/class.h"
 #include "std/common/t3d/sun/popup.h"
 #include "tests/std/common/t3d/t3dfixture.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
 #include "tests/t3d/scenekit.h"
 
@@ -489,8 +490,8 @@ protected:
         Lights::SetUp();
         const std::filesystem::path base = scratch_.path() / "base";
         std::filesystem::create_directories(base / "home");
-        std::filesystem::copy(ZR_SHIPPED_HOME "/std", base / "home/std",
-                              std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(
+            filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME "/std"), base / "home/std"));
         ASSERT_TRUE(files_test::UseHomeIn(base, kHomeProgram));
         ZrInitControls();
         main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,

@@ -62,6 +62,7 @@
 #include "std/common/t3d/spot/class.h"
 #include "std/common/t3d/sun/class.h"
 #include "tests/std/common/t3d/t3dfixture.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/t3d/scenekit.h"
@@ -93,7 +94,8 @@ protected:
     {
         Std3DTest::SetUp();
         fs::create_directories(scratch_.path() / "home");
-        fs::copy(ZR_SHIPPED_HOME "/std", scratch_.path() / "home/std", fs::copy_options::recursive);
+        ASSERT_TRUE(filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME "/std"),
+                                   scratch_.path() / "home/std"));
         ASSERT_TRUE(files_test::UseHomeIn(scratch_.path(), kHomeProgram));
         fs::create_directories(GetUserDataDir());
         // The widget tree the layout sizes containers by (the program keeps one).

@@ -14,6 +14,7 @@
 #include "kernel/core/ui/uiflags.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/ui/popup/controlpanel/prefs.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
 
 using namespace files_test;
@@ -41,8 +42,7 @@ protected:
     {
         FilesTest::SetUp();
         // The language conventions of the shipped installation.
-        std::filesystem::copy(kShipped / "zrdat", dir() / "home" / "zrdat",
-                              std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(filetree::Copy(kShipped / "zrdat", dir() / "home" / "zrdat"));
         std::filesystem::create_directories(GetUserDataDir());
         ASSERT_EQ(LoadPrefs(1), 1);
         InitRs();

@@ -32,6 +32,7 @@
 #include "kernel/ui/popup/controlpanel/controlpanel.h"
 #include "kernel/ui/popup/controlpanel/tab3d.h"
 #include "kernel/ui/popup/controlpanel/tabs.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
 
 namespace {
@@ -52,12 +53,10 @@ protected:
         FilesTest::SetUp();
         // The controls load their cursors from the installation.
         std::filesystem::create_directories(dir() / "home/res/draw/zrdib");
-        std::filesystem::copy(kShipped / "res/draw/zrdib/cursors",
-                              dir() / "home/res/draw/zrdib/cursors",
-                              std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(filetree::Copy(kShipped / "res/draw/zrdib/cursors",
+                                   dir() / "home/res/draw/zrdib/cursors"));
         // The length units of the shipped installation.
-        std::filesystem::copy(kShipped / "zrdat", dir() / "home" / "zrdat",
-                              std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(filetree::Copy(kShipped / "zrdat", dir() / "home" / "zrdat"));
         ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)),
                              SW_SHOWNORMAL);
         ZrInitControls();

@@ -10,6 +10,7 @@
 #include "kernel/arch/win32/sysdep/widget/treeview.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/ui/popup/editrespopup.h"
+#include "tests/support/file_tree.h"
 #include "tests/ui/popup/editres/editres_fixture.h"
 
 namespace editres_test {
@@ -21,11 +22,11 @@ protected:
     {
         EditResTest::SetUp();
         fs::create_directories(home() / "res/draw/icon/win32");
-        fs::copy(fs::path(ZR_SHIPPED_HOME) / "res/draw/icon/win32/treeview",
-                 home() / "res/draw/icon/win32/treeview", fs::copy_options::recursive);
+        ASSERT_TRUE(filetree::Copy(fs::path(ZR_SHIPPED_HOME) / "res/draw/icon/win32/treeview",
+                                   home() / "res/draw/icon/win32/treeview"));
         fs::create_directories(home() / "res/draw/zrdib");
-        fs::copy(fs::path(ZR_SHIPPED_HOME) / "res/draw/zrdib/cursors",
-                 home() / "res/draw/zrdib/cursors", fs::copy_options::recursive);
+        ASSERT_TRUE(filetree::Copy(fs::path(ZR_SHIPPED_HOME) / "res/draw/zrdib/cursors",
+                                   home() / "res/draw/zrdib/cursors"));
         // The search functions are the window's own now.
         CancelPopup("ZR", "EditResSearch");
     }

@@ -16,6 +16,7 @@
 #include "kernel/rswidget/construct.h"
 #include "kernel/ui/popup/editres/langtree.h"
 #include "kernel/ui/popup/editres/sheetsearch.h"
+#include "tests/support/file_tree.h"
 #include "tests/ui/popup/editres/editres_fixture.h"
 
 namespace editres_test {
@@ -358,8 +359,8 @@ TEST_F(ResSheetTest, TheLanguageTreeAddsDefaultAndMissingParents)
 {
     Spit(home() / "zrdat/language/swiss/inheritlang.res", "# Swiss German\n german\n");
     fs::create_directories(home() / "res/draw/icon/win32");
-    fs::copy(fs::path(ZR_SHIPPED_HOME) / "res/draw/icon/win32/treeview",
-             home() / "res/draw/icon/win32/treeview", fs::copy_options::recursive);
+    ASSERT_TRUE(filetree::Copy(fs::path(ZR_SHIPPED_HOME) / "res/draw/icon/win32/treeview",
+                               home() / "res/draw/icon/win32/treeview"));
     const std::string texts =
         Res("res/texts.res", "/ZRL\nHi :default \"Hi\" :german \"Hallo\" :swiss \"Gr\\374ezi\"\n");
     Open(texts, {});
