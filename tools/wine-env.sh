@@ -51,6 +51,10 @@ zr_start_xvfb() {
   fi
   rm -f "$fifo"
   export DISPLAY=":$display"
+  # The display has no resources and the home folder no ~/.Xdefaults: Xlib then looks for those
+  # files again on every query of a default (the pointer shapes ask several times for each
+  # cursor), thousands of times a test. A resource file, even one that sets nothing, ends that.
+  export XENVIRONMENT=$ZR_TOOLS_DIR/xresources
 }
 
 zr_stop_xvfb() {
