@@ -33,29 +33,37 @@ class Noise:
         rng = random.Random(seed)
         self.cells = cells
         self.grid = [[rng.random() for _ in range(cells)] for _ in range(cells)]
+        # A coordinate's two lattice lines and smoothed fraction, kept: a picture asks for the
+        # same few hundred values of each axis a million times.
+        self.xs, self.ys = {}, {}
+
+    def axis(self, v, known):
+        n = self.cells
+        g = v * n / SIZE
+        i = int(g) % n
+        f = g - int(g)
+        known[v] = found = (i, (i + 1) % n, f * f * (3 - 2 * f))
+        return found
 
     def at(self, x, y):
-        n = self.cells
-        gx, gy = x * n / SIZE, y * n / SIZE
-        x0, y0 = int(gx) % n, int(gy) % n
-        x1, y1 = (x0 + 1) % n, (y0 + 1) % n
-        fx, fy = gx - int(gx), gy - int(gy)
-        fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
-        g = self.grid
-        top = g[y0][x0] + (g[y0][x1] - g[y0][x0]) * fx
-        bottom = g[y1][x0] + (g[y1][x1] - g[y1][x0]) * fx
+        x0, x1, fx = self.xs.get(x) or self.axis(x, self.xs)
+        y0, y1, fy = self.ys.get(y) or self.axis(y, self.ys)
+        g0, g1 = self.grid[y0], self.grid[y1]
+        top = g0[x0] + (g0[x1] - g0[x0]) * fx
+        bottom = g1[x0] + (g1[x1] - g1[x0]) * fx
         return top + (bottom - top) * fy
 
 
 def octaves(seed, cells, count=4):
     layers = [Noise(seed + i, cells * 2 ** i) for i in range(count)]
+    amps = [1.0 / 2**i for i in range(count)]
+    weight = sum(amps)
+    parts = list(zip([layer.at for layer in layers], amps))
 
     def at(x, y):
-        total, weight, amp = 0.0, 0.0, 1.0
-        for layer in layers:
-            total += layer.at(x, y) * amp
-            weight += amp
-            amp /= 2
+        total = 0.0
+        for layer, amp in parts:
+            total += layer(x, y) * amp
         return total / weight
 
     return at
@@ -158,13 +166,18 @@ def check(seed, a, b, count=8):
     return pixel
 
 
+def byte(v):
+    v = int(round(v))
+    return 0 if v < 0 else 255 if v > 255 else v
+
+
 def render(pixel):
     rows = []
     for y in range(SIZE):
         row = bytearray()
         for x in range(SIZE):
-            r, g, b = (max(0, min(255, int(round(v)))) for v in pixel(x, y))
-            row += bytes((b, g, r))
+            r, g, b = pixel(x, y)
+            row += bytes((byte(b), byte(g), byte(r)))
         rows.append(bytes(row))
     return rows
 
