@@ -250,12 +250,20 @@ TEST_F(DrawHandlesE2E, AShakeAcrossTheLineLetsItsEndFollowThePointer)
     EXPECT_EQ(planner::InkIn(level, along), 0u) << "turned before the shake";
     EXPECT_GT(planner::InkIn(level, Around(start.x + 160, start.y, 2)), 0u) << "not stretched";
     planner::PointTo(on.x, on.y);
-    // A user shakes until the line follows: a loaded machine may merge a quick move or two.
+    // A user shakes until the line follows. A loaded machine merges moves that come quicker than
+    // the program takes them, and a shake it never sees is none: every other shake waits after
+    // each move until the program has handled it (the second of two messages sent after the move
+    // comes back only once the program took its input again).
     bool follows = false;
-    for (int tries = 0; tries < 4 && !follows; tries++) {
+    for (int tries = 0; tries < 6 && !follows; tries++) {
         for (int i = 0; i < 8; i++) {
             harness::SendMouseAt(on.x, on.y + (i % 2 ? 24 : -24));
-            Sleep(25);
+            if (tries % 2 == 0) {
+                Sleep(25);
+                continue;
+            }
+            for (int sent = 0; sent < 2; sent++)
+                SendMessageTimeoutA(canvas_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, nullptr);
         }
         planner::PointTo(on.x, on.y - 20);
         planner::PointTo(target.x, target.y);
