@@ -18,16 +18,55 @@ endfunction()
 # ZR_TEST_UNIT_SIZE neighbouring files in their order. On its own a small test file spends most
 # of its time loading the precompiled header. The tests run in the order they have file by file:
 # the files' static constructors, which register them, run from the last file to the first, and
-# within a file from the top, so a unit includes its files last first. A file whose file-local
-# names clash with those of a file before it is listed in tests/unit-starts.txt: it begins a new
-# unit (tools/test-units.py finds them; run it again when a test file is added or renamed).
-# Sixteen: a unit spends about half a second loading the precompiled header and compiles the
+# within a file from the top, so a unit includes its files last first.
+# A file of tests is included inside a namespace of its own (zr_<its path>), so that its
+# file-local names cannot meet those of its neighbours; the headers that the unit's files include
+# come first, outside. A file that opens a namespace which a header declares or another test file
+# opens too, and a file of shared steps (no TEST in it), stays at the top level. A file whose
+# names or macros clash with those of the files before it is listed in tests/unit-starts.txt: it
+# begins a new unit (tools/test-units.py finds them; run it again when a test file is added or
+# renamed).
+# Thirty-two: a unit spends about half a second loading the precompiled header and compiles the
 # templates its files share once.
-set(ZR_TEST_UNIT_SIZE 16 CACHE STRING "Test files compiled as one unit (1: each on its own)")
+set(ZR_TEST_UNIT_SIZE 32 CACHE STRING "Test files compiled as one unit (1: each on its own)")
 file(STRINGS ${CMAKE_SOURCE_DIR}/tests/unit-starts.txt ZR_UNIT_STARTS REGEX "^[^#]")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit-starts.txt)
+# The namespaces a test file cannot open inside one of its own: those that a header declares and
+# those that more than one test file opens (tools/test-units.py keeps the same rule).
+function(zr_shared_test_namespaces out_var)
+  file(GLOB_RECURSE headers LIST_DIRECTORIES false ${CMAKE_SOURCE_DIR}/kernel/*.h
+    ${CMAKE_SOURCE_DIR}/std/*.h ${CMAKE_SOURCE_DIR}/dravik/*.h ${CMAKE_SOURCE_DIR}/libs/*.h
+    ${CMAKE_SOURCE_DIR}/tests/*.h)
+  file(GLOB_RECURSE sources LIST_DIRECTORIES false ${CMAKE_SOURCE_DIR}/tests/*.cpp)
+  set(shared)
+  set(once)
+  foreach(f IN LISTS headers sources)
+    file(STRINGS ${f} opened REGEX "^namespace [A-Za-z_][A-Za-z0-9_]*( {|::)")
+    list(TRANSFORM opened REPLACE "^namespace ([A-Za-z0-9_]*).*" "\\1")
+    list(REMOVE_DUPLICATES opened)
+    if(f MATCHES "\\.h$")
+      list(APPEND shared ${opened})
+    else()
+      foreach(n IN LISTS opened)
+        if(n IN_LIST once)
+          list(APPEND shared ${n})
+        else()
+          list(APPEND once ${n})
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES shared)
+  set(${out_var} ${shared} PARENT_SCOPE)
+endfunction()
 # Sets OUT_VAR to the files of a test executable, SOURCES, gathered into units.
 function(zr_test_units target out_var)
+  get_property(known GLOBAL PROPERTY ZR_SHARED_TEST_NAMESPACES SET)
+  if(NOT known)
+    zr_shared_test_namespaces(spaces)
+    set_property(GLOBAL PROPERTY ZR_SHARED_TEST_NAMESPACES "${spaces}")
+  endif()
+  get_property(shared GLOBAL PROPERTY ZR_SHARED_TEST_NAMESPACES)
   set(out)
   set(unit)
   foreach(src IN LISTS ARGN ITEMS -)
@@ -46,15 +85,40 @@ function(zr_test_units target out_var)
         list(LENGTH out k)
         # Named from the top of the sources (the tests' include folder), so that a unit is the
         # same in every checkout and the compiler cache takes it from another one.
-        set(text "")
+        set(heads)
+        set(body "")
         list(REVERSE unit)
         foreach(f ${unit})
+          file(STRINGS ${f} lines REGEX "^#include |^namespace [A-Za-z_][A-Za-z0-9_]*( {|::)|^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+          set(incs ${lines})
+          list(FILTER incs INCLUDE REGEX "^#include ")
+          list(TRANSFORM incs REPLACE "[ \t]*//.*" "")
+          list(APPEND heads ${incs})
+          set(own ${lines})
+          list(FILTER own INCLUDE REGEX "^namespace ")
+          list(TRANSFORM own REPLACE "^namespace ([A-Za-z0-9_]*).*" "\\1")
+          set(wrap OFF)
+          if(lines MATCHES "(^|;)TEST")
+            set(wrap ON)
+            foreach(o IN LISTS own)
+              if(o IN_LIST shared)
+                set(wrap OFF)
+              endif()
+            endforeach()
+          endif()
           file(RELATIVE_PATH f ${CMAKE_SOURCE_DIR} ${f})
-          string(APPEND text "#include \"${f}\"\n")
+          if(wrap)
+            string(MAKE_C_IDENTIFIER "${f}" ns)
+            string(APPEND body "namespace zr_${ns} {\n#include \"${f}\"\n}\n")
+          else()
+            string(APPEND body "#include \"${f}\"\n")
+          endif()
         endforeach()
+        list(REMOVE_DUPLICATES heads)
+        list(JOIN heads "\n" heads)
         # Written only when it changes, so that an unchanged unit is not compiled again.
-        file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/units/${target}_${k}.cpp CONTENT "${text}"
-          @ONLY)
+        file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/units/${target}_${k}.cpp
+          CONTENT "${heads}\n${body}" @ONLY)
         list(APPEND out ${CMAKE_CURRENT_BINARY_DIR}/units/${target}_${k}.cpp)
       endif()
       set(unit)

@@ -6,13 +6,16 @@
 
 
 BUILD is a configured x86_64 build folder. A test executable's files are grouped into units of up
-to N neighbouring files (cmake/ZrTargets.cmake); a file begins a new unit when the unit it would
-join no longer compiles with it (a file-local name defined twice), or when a function name that
-it defines at file level is defined by a file of that unit too: two such functions with different
-parameters would compile as overloads, and a call could reach the other file's function. Each
-check compiles a trial unit for syntax only, with the tests' precompiled header. With --check
-nothing is compiled: it fails when a unit as cmake makes it from the list has two files defining
-a function of one name (a new test file that needs to begin a unit).
+to N neighbouring files (cmake/ZrTargets.cmake). A file of tests goes into a namespace of its own
+inside the unit, unless it opens a namespace that a header declares or another test file opens, or
+holds no TEST (shared steps): those stay at the top level. A file begins a new unit when the unit
+it would join no longer compiles with it (a file-local name of a top-level file defined twice, a
+macro), or when a function name that a top-level file defines at file level is defined by another
+top-level file of that unit too: two such functions with different parameters would compile as
+overloads, and a call could reach the other file's function. Each check compiles a trial unit for
+syntax only, with the tests' precompiled header. With --check nothing is compiled: it fails when a
+unit as cmake makes it from the list has two top-level files defining a function of one name (a
+new test file that needs to begin a unit).
 """
 import argparse
 import concurrent.futures
@@ -55,6 +58,64 @@ def functions(rel, tests=TESTS, cache={}):
     return cache[path]
 
 
+HEADS = ("kernel", "std", "dravik", "libs", "tests")
+OPENS = re.compile(r"^namespace ([A-Za-z_][A-Za-z0-9_]*)(?: \{|::)", re.M)
+INCLUDE = re.compile(r"^#include .*", re.M)
+TEST = re.compile(r"^(TEST|TEST_F|TEST_P|TYPED_TEST)\(", re.M)
+
+
+def read(path, cache={}):
+    if path not in cache:
+        with open(path, errors="replace") as f:
+            cache[path] = f.read()
+    return cache[path]
+
+
+def shared_namespaces(src=SRC, cache={}):
+    """The namespaces that a header declares or more than one test file opens."""
+    if src not in cache:
+        shared, once = set(), set()
+        for top in HEADS:
+            for path in glob.glob(os.path.join(src, top, "**", "*.h"), recursive=True):
+                shared |= set(OPENS.findall(read(path)))
+        for path in glob.glob(os.path.join(src, "tests", "**", "*.cpp"), recursive=True):
+            for n in set(OPENS.findall(read(path))):
+                (shared if n in once else once).add(n)
+        cache[src] = shared
+    return cache[src]
+
+
+def wrapped(rel, tests=TESTS):
+    """Whether cmake puts the file into a namespace of its own."""
+    text = read(os.path.join(tests, rel))
+    return bool(TEST.search(text)) and not set(OPENS.findall(text)) & shared_namespaces(
+        os.path.dirname(tests))
+
+
+def unit_text(files, tests=TESTS):
+    """The text cmake writes for a unit of FILES (in their order): the headers that they include,
+    then each file, last first, a file of tests inside a namespace of its own."""
+    if len(files) == 1:
+        return f'#include "tests/{files[0]}"\n'
+    heads, body = {}, ""
+    for rel in reversed(files):
+        for line in INCLUDE.findall(read(os.path.join(tests, rel))):
+            heads.setdefault(re.sub(r"[ \t]*//.*", "", line), None)
+        if wrapped(rel, tests):
+            ns = re.sub(r"[^A-Za-z0-9_]", "_", f"tests/{rel}")
+            body += f'namespace zr_{ns} {{\n#include "tests/{rel}"\n}}\n'
+        else:
+            body += f'#include "tests/{rel}"\n'
+    return "\n".join(heads) + "\n" + body
+
+
+def clash(files, f):
+    """The function names that F, at the top level, shares with the top-level files of FILES."""
+    if wrapped(f):
+        return set()
+    return {n for g in files if not wrapped(g) for n in functions(f) & functions(g)}
+
+
 def compile_command(build, target, commands):
     marker = f"tests/CMakeFiles/{target}.dir/"
     for line in commands:
@@ -71,9 +132,7 @@ def compiles(build, cmd, target, files):
     os.makedirs(folder, exist_ok=True)
     unit = os.path.join(folder, f"{target}-{abs(hash(tuple(files)))}.cpp")
     with open(unit, "w") as f:
-        # The same text as the unit cmake writes: last file first.
-        for rel in reversed(files):
-            f.write(f'#include "tests/{rel}"\n')
+        f.write(unit_text(files))
     try:
         r = subprocess.run(cmd.format(unit=unit), shell=True, cwd=build,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -89,8 +148,7 @@ def starts_of(build, cmd, target, files, size):
     i = 0
     while i < len(files):
         n = 1
-        while n < size and i + n < len(files) and not any(
-                functions(files[i + n]) & functions(f) for f in files[i:i + n]):
+        while n < size and i + n < len(files) and not clash(files[i:i + n], files[i + n]):
             n += 1
         good, bad = 1, n + 1
         if not compiles(build, cmd, target, files[i:i + n]):
@@ -131,7 +189,9 @@ def check(size, tests=TESTS):
         for unit in units(files, starts, size):
             for i, f in enumerate(unit):
                 for g in unit[:i]:
-                    both = functions(f, tests) & functions(g, tests)
+                    both = set()
+                    if not wrapped(f, tests) and not wrapped(g, tests):
+                        both = functions(f, tests) & functions(g, tests)
                     if both:
                         print(f"{target}: tests/{f} and tests/{g} in one unit both define "
                               f"{', '.join(sorted(both))}: list tests/{f} in tests/unit-starts.txt "
@@ -143,7 +203,7 @@ def check(size, tests=TESTS):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build", nargs="?")
-    ap.add_argument("--size", type=int, default=16)
+    ap.add_argument("--size", type=int, default=32)
     ap.add_argument("--jobs", type=int, default=3)
     ap.add_argument("--check", action="store_true")
     args = ap.parse_args()

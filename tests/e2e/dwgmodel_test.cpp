@@ -36,6 +36,7 @@ namespace dwgmodel_e2e {
 
 namespace fs = std::filesystem;
 
+using mainwin::WaitForWrittenFile;
 using mainwin::WaitUntil;
 
 const fs::path kDir = fs::absolute("artifacts/dwgmodel-e2e");

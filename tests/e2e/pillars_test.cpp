@@ -84,7 +84,7 @@ void Focus(HWND window)
 }
 
 // A drop from the toolbox: the entry taken, a click where the object goes, Escape to stop.
-void Drop(HWND window, POINT entry, POINT at)
+void DropEntry(HWND window, POINT entry, POINT at)
 {
     planner::ClickAt(entry);
     planner::PointTo(at.x, at.y);
@@ -311,7 +311,7 @@ public:
     // A point of the drawing right of the toolbox and below the canvas's top, on screen.
     POINT At(int right, int down) const { return POINT {tb_.right + right, canvas_.top + down}; }
 
-    void Drop(POINT entry, POINT at) { ::Drop(run_.Window(), entry, at); }
+    void Drop(POINT entry, POINT at) { DropEntry(run_.Window(), entry, at); }
 
     // A wall from the page: the pointer rests at the start (where a new wall takes a corner of
     // the wall there), then drags on to the end.
@@ -601,9 +601,9 @@ TEST(PillarsE2E, PillarsAndAFloorArePlacedWithTheMouse)
     GetWindowRect(canvas, &c);
     const POINT square {t.right + 150, c.top + 150}, disc {t.right + 300, c.top + 150},
         floorAt {t.right + 450, c.top + 300};
-    Drop(window, planner::Centre(planner::ToScreen(toolbox, pillars[0])), square);
-    Drop(window, planner::Centre(planner::ToScreen(toolbox, pillars[1])), disc);
-    Drop(window, planner::Centre(planner::ToScreen(toolbox, floor[0])), floorAt);
+    DropEntry(window, planner::Centre(planner::ToScreen(toolbox, pillars[0])), square);
+    DropEntry(window, planner::Centre(planner::ToScreen(toolbox, pillars[1])), disc);
+    DropEntry(window, planner::Centre(planner::ToScreen(toolbox, floor[0])), floorAt);
 
     harness::Capture drawn = harness::CaptureWindow(window);
     EXPECT_TRUE(harness::SaveBmp(drawn, "artifacts/pillars-placed.bmp"));

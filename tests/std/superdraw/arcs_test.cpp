@@ -646,8 +646,17 @@ TEST_F(SpdArcs, ADoubleArcDrawnOutsideKeepsItsOuterRadiusAndItsThickness)
         Click(p);
     }
     EXPECT_EQ(GetShapeState(Cursor()), 13) << "the thickness step";
-    // The pointer 0.2 outside the arc.
+    // The pointer 0.2 outside the arc sets the side; the thickness stays the one the panel
+    // shows (the test's instant moves back and forth would read as the unlocking shake) ...
     const PointValue outside = GetPolarPoint(c, kPi / 4, 1.2);
+    ResetShake();
+    Move(outside);
+    EXPECT_NEAR(thick(Cursor()), GetSpdDefaultThickness(), 1e-12);
+    // ... unless another is typed.
+    ASSERT_EQ(GetSpdInputFocus(), 4);
+    Key(9);
+    ASSERT_EQ(GetSpdInputFocus(), 5);
+    Type("0.2");
     Move(outside);
     Click(outside);
     std::vector<Snapper*> arcs = Placed("ArcR2");
