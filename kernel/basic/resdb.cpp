@@ -9,6 +9,7 @@
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
+#include "kernel/basic/lang.h"
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/resmacro.h"
 #include "kernel/basic/scan.h"
@@ -24,6 +25,10 @@ strseq* resFileList = nullptr;
 // Ids are the smallest positive integers not yet used.
 template <class Map> int32_t SmallestFreeId(const Map& used)
 {
+    // Ids are handed out from 1 without gaps until one is given back: then the next follows the
+    // last, without a walk over all of them.
+    if (used.empty() || used.rbegin()->first == static_cast<int32_t>(used.size()))
+        return static_cast<int32_t>(used.size()) + 1;
     int32_t id = 1;
     for (const auto& entry : used) {
         if (entry.first > id) break;
@@ -84,11 +89,7 @@ int32_t LoadInto(ResDb* db, const char* path, const char* fileName, const char* 
     int32_t idLineNo = 0, langLineNo = 0;
     bool keyAdded = false;
     ResInfo* keyInfo = nullptr;  // the definition the key's first text made
-    struct Seen {
-        std::string language, arch;
-        int32_t id;
-    };
-    std::vector<Seen> languageIds;  // the languages met, as read
+    std::map<std::pair<std::string, std::string>, int32_t> languageIds;  // the languages met
     ResRawHooks hooks;
     hooks.entry = [&](const ResRawEntry& e) {
         if (e.firstOfKey) {
@@ -104,15 +105,9 @@ int32_t LoadInto(ResDb* db, const char* path, const char* fileName, const char* 
         const char* language = storeLanguage ? storeLanguage : e.language;
         // The key's further texts go straight into the definition its first one made.
         if (keyAdded && keyInfo && !checkExisting) {
-            auto seen = std::find_if(languageIds.begin(), languageIds.end(), [&](const Seen& l) {
-                return l.language == language && l.arch == e.arch;
-            });
-            if (seen == languageIds.end()) {
-                languageIds.push_back(
-                    Seen {language, e.arch, GetOrAddLangArch(db, language, e.arch)->id});
-                seen = languageIds.end() - 1;
-            }
-            AddLanguageText(keyInfo, seen->id, e.text, langLineNo, 0);
+            auto seen = languageIds.try_emplace({language, e.arch}, 0).first;
+            if (!seen->second) seen->second = GetOrAddLangArch(db, language, e.arch)->id;
+            AddLanguageText(keyInfo, seen->second, e.text, langLineNo, 0);
             return;
         }
         // The first text a key gets here opens it, also when the one-language form skipped the
@@ -655,6 +650,11 @@ int32_t AddResLanguage(ResDb* db, const char* language, const char* arch, const 
     if (!db || !language) return 3;
     LangArch* r = GetLangArch(db, language, arch);
     LangArch* s = GetLangArch(db, Str(baseLanguage), baseArch);
+    // Another letter case of a language names the same folder and files: it is that language.
+    if (isNew && !r)
+        for (const auto& [key, known] : db->langArchs)
+            if (known.arch == NormalArch(arch) && SameLanguageName(known.language.c_str(), language))
+                return 2;
     if ((isNew && !r) || (!isNew && r && s)) {
         if (isNew && !s && db->langInherit) return 4;
         if (isNew) r = GetOrAddLangArch(db, language, arch);

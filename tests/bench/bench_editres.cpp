@@ -2,7 +2,8 @@
 // in 8 languages (one text in twenty refers to another key): the database, file list, first fill
 // and first screen of cells; a sort of the 16,000 rows of a file by their own texts; a search that
 // finds nothing in any file; replacing in 1,000 rows; saving 10 modified files; importing a
-// file of 2,000 keys with 500 differing texts; the export of missing translations.
+// file of 2,000 keys with 500 differing texts; the export of missing translations; one key in
+// thousands of languages read into a database.
 #include <windows.h>
 
 #include <cstdio>
@@ -184,6 +185,21 @@ int main()
     const double docrs =
         bench::Median(3, [&](int) { SaveDocRsTo(list.c_str(), {"default"}, {"norweg"}); });
     bench::Report("export of missing translations, 50 files", docrs, 2000, 72);
+
+    // A line of a file of outside origin may name any number of languages: the database takes
+    // each once, without a walk over those before it.
+    const fs::path many = home / "many.res";
+    bench::Ladder("database: one key in 5,000 languages (a line of one file)", 5000, 3, 50,
+                  [&](int n) {
+                      std::string line = "/Many\nKey";
+                      for (int l = 0; l < n; ++l)
+                          line += " :lang" + std::to_string(l) + " \"text " + std::to_string(l) +
+                                  "\"";
+                      std::ofstream(many, std::ios::binary) << line << "\n";
+                      ResDb* db = NewResDb();
+                      LoadResFileIntoDb(db, many.string().c_str(), "many.res", 0);
+                      FreeResDb(db);
+                  });
 
     ResetResSheet();
     FreeResFileList();
