@@ -2,10 +2,12 @@
 // "sort.res" with the comparison and case mappings built on it.
 #include "kernel/basic/lang.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/os/folder.h"
 #include "kernel/basic/decimal.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
@@ -161,6 +163,28 @@ char* MakeLangName(char* buffer, const char* language)
 {
     mSafeStrCpyN(buffer, kLangPathSize, language && language[0] ? language : GetRsLanguage());
     return buffer;
+}
+
+LanguageNameFault CheckLanguageName(const char* name)
+{
+    if (!name || !*name) return kLanguageNameBad;
+    size_t n = 0;
+    for (const char* p = name; *p; ++p, ++n) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c >= 0x80 || (!std::isalnum(c) && c != '_' && c != '-')) return kLanguageNameBad;
+    }
+    if (n > kLanguageNameMax) return kLanguageNameTooLong;
+    return ZrIsDeviceName(name) ? kLanguageNameDevice : kLanguageNameOk;
+}
+
+bool SameLanguageName(const char* a, const char* b)
+{
+    if (!a || !b) return false;
+    for (; *a && *b; ++a, ++b)
+        if (std::tolower(static_cast<unsigned char>(*a)) !=
+            std::tolower(static_cast<unsigned char>(*b)))
+            return false;
+    return *a == *b;
 }
 
 char* GetLangUserFolderPath(char* buffer, const char* language)

@@ -33,6 +33,20 @@ void FreeSortCache();
 const SortSettings* GetSortSettings();  // the current record, null before the first load
 
 char* MakeLangName(char* buffer, const char* language);  // buffer: kLangPathSize bytes
+// A language's name becomes the name of its folder and files: it holds only letters, digits, "_"
+// and "-", at least one and at most kLanguageNameMax of them, and is no device's name.
+// Languages whose names differ only in letter case share their folder: they are one.
+enum {
+    kLanguageNameMax = 32
+};
+enum LanguageNameFault {
+    kLanguageNameOk = 0,
+    kLanguageNameBad,      // empty, or a letter it may not hold
+    kLanguageNameTooLong,  // over kLanguageNameMax letters
+    kLanguageNameDevice,   // a name the system keeps for a device (con, nul, com1 ...)
+};
+LanguageNameFault CheckLanguageName(const char* name);
+bool SameLanguageName(const char* a, const char* b);
 // 1 when the program can be shown in the language: it has a settings folder of its own, the
 // user's or the installation's, with its inheritance list ("default" needs only the folder). A
 // language without one only borrows those of its inheritance list and "default"; one whose

@@ -32,36 +32,8 @@ std::string TablePackage()
     return owner && *owner ? owner : "StdCommon";
 }
 
-bool SameNoCase(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) !=
-            std::tolower(static_cast<unsigned char>(*b)))
-            return false;
-    return *a == *b;
-}
-
-// Names Windows keeps for its devices: a folder or file of such a name opens the device.
-bool IsDeviceName(const char* name)
-{
-    for (const char* device : {"con", "prn", "aux", "nul"})
-        if (SameNoCase(name, device)) return true;
-    const size_t n = std::strlen(name);
-    return n == 4 && std::isdigit(static_cast<unsigned char>(name[3])) && name[3] != '0' &&
-           (SameNoCase(std::string(name, 3).c_str(), "com") ||
-            SameNoCase(std::string(name, 3).c_str(), "lpt"));
-}
-
-// A language's name becomes a folder and file name: letters, digits, "_" and "-" only, and no
-// device's name.
-bool IsLanguageName(const char* language)
-{
-    const size_t n = language ? std::strlen(language) : 0;
-    if (n == 0 || n >= kNameSize) return false;
-    for (const char* p = language; *p; ++p)
-        if (!std::isalnum(static_cast<unsigned char>(*p)) && *p != '_' && *p != '-') return false;
-    return !IsDeviceName(language);
-}
+// A language's name becomes a folder and file name.
+bool IsLanguageName(const char* language) { return CheckLanguageName(language) == kLanguageNameOk; }
 
 // The listed language of the name in any letter case: the folders of "Svenska" and "svenska"
 // are one.
@@ -70,7 +42,7 @@ bool IsListed(const DBMSTable* table, const char* language)
     for (const DBMSTuple* tuple : table->tuples) {
         const char* key = nullptr;
         if (!tuple->deleted && DBMSGetStr(table, tuple, "key", &key) && key &&
-            SameNoCase(key, language))
+            SameLanguageName(key, language))
             return true;
     }
     return false;

@@ -718,6 +718,26 @@ TEST_F(ResEditE2E, EditedReplacedAndANewLanguageSeenAfterTheReloadAndRestarts)
     ASSERT_NE(dialog, nullptr);
     HWND name = harness::FindChild(dialog, "Edit");
     ASSERT_NE(name, nullptr);
+    // Names typed as a user types them that no language may bear: each refused with its
+    // reason, nothing cut short or made.
+    const struct {
+        std::string typed, notice;
+    } refused[] = {
+        {std::string(40, 'q'), "\"" + std::string(40, 'q') +
+                                   "\" is too long for a language name: a name holds at most 32 "
+                                   "letters."},
+        {"con", "\"con\" cannot name a language: Windows keeps the name for a device."},
+        {"GERMAN", "The language GERMAN exists already."},
+    };
+    for (const auto& r : refused) {
+        SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+        harness::PostText(name, r.typed);
+        ASSERT_TRUE(WaitUntil([&] { return harness::FieldText(name) == r.typed; }, 5000))
+            << harness::FieldText(name);
+        ASSERT_TRUE(PressButton(dialog, "Apply"));
+        EXPECT_EQ(AnswerNotice(run.Process()), r.notice);
+    }
+    EXPECT_FALSE(fs::exists(run.Home() / "zrdat" / "language" / std::string(32, 'q')));
     SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("swiss"));
     Keep(dialog, "resedit-new-language");
     ASSERT_TRUE(PressButton(dialog, "Ok"));

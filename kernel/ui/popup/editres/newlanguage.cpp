@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/os/tempfile.h"
@@ -21,6 +22,7 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/home.h"
+#include "kernel/basic/lang.h"
 #include "kernel/basic/notice.h"
 #include "kernel/basic/resdb.h"
 #include "kernel/basic/resfile.h"
@@ -40,7 +42,6 @@ namespace {
 
 constexpr const char* kPkg = "ZR";
 constexpr const char* kPopup = "AddNewLanguage";
-constexpr size_t kNameMax = 32;
 
 ZrWidget Find(const char* name) { return EditResDialogWidget(kPopup, name); }
 void Put(const char* name, ZrWidget widget) { PutEditResDialogWidget(kPopup, name, widget); }
@@ -263,7 +264,8 @@ void Build()
     Put("NewLangLabelMSG", CreateMessage(box, 10, 80, EditResText("NewLangLabel"), nullptr));
     ZrWidget field =
         CreateTxtField(box, nullptr, &NameChanged, nullptr, 10, 100, 0, 25, "", 0, 0, nullptr, 1);
-    ZrSetTextFieldMaxChars(field, int(kNameMax));
+    // Room for more than a name may hold: a longer one is refused with the limit named, not cut.
+    ZrSetTextFieldMaxChars(field, int(4 * kLanguageNameMax));
     Put("NewLangTF", field);
     Put("ExistingMSG", CreateMessage(box, 150, 80, EditResText("ChooseExisting"), nullptr));
     Put("ExistingDD", CreateDropDownListBox(box, nullptr, 150, 100, 200, 300));
@@ -275,20 +277,22 @@ void Build()
 
 int32_t IsNewLanguageName(const char* name)
 {
-    const size_t n = name ? std::strlen(name) : 0;
-    if (n == 0 || n > kNameMax || !std::isalpha(static_cast<unsigned char>(name[0]))) return 0;
-    for (const char* p = name; *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c >= 0x80 || (!std::isalnum(c) && c != '_' && c != '-')) return 0;
-    }
-    return 1;
+    return CheckLanguageName(name) == kLanguageNameOk;
 }
 
 int32_t AddNewLanguage(const char* name, int32_t create, const char* parent, int32_t copyFrom)
 {
     ResDb* db = GetResSheetData();
-    if (!IsNewLanguageName(name) || !IsNewLanguageName(parent)) {
-        Notice(FormatEditResText("LanguageNameInvalid", {name ? name : ""}));
+    const LanguageNameFault fault = CheckLanguageName(name);
+    if (fault != kLanguageNameOk || !IsNewLanguageName(parent)) {
+        const std::string shown = name ? name : "";
+        if (fault == kLanguageNameTooLong)
+            Notice(FormatEditResText("LanguageNameTooLong",
+                                     {shown, std::to_string(int(kLanguageNameMax))}));
+        else
+            Notice(FormatEditResText(
+                fault == kLanguageNameDevice ? "LanguageNameDevice" : "LanguageNameInvalid",
+                {shown}));
         return -1;
     }
     const int32_t result = AddResLanguage(db, name, "", parent, "", create);

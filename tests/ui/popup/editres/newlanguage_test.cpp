@@ -156,20 +156,41 @@ TEST_F(NewLanguageTest, ANameThatCannotBeAFolderWritesNothing)
     OpenInstallation();
     const std::map<std::string, std::string> before = Tree(home());
     const std::string forty(40, 'a');
-    for (const char* name :
-         {"..\\x", "../x", "a/b", "x y", "", "se:cret", "it\"s", forty.c_str()}) {
+    const struct {
+        const char* name;
+        std::string notice;
+    } cases[] = {
+        {"..\\x", FormatEditResText("LanguageNameInvalid", {"..\\x"})},
+        {"../x", FormatEditResText("LanguageNameInvalid", {"../x"})},
+        {"a/b", FormatEditResText("LanguageNameInvalid", {"a/b"})},
+        {"x y", FormatEditResText("LanguageNameInvalid", {"x y"})},
+        {"", FormatEditResText("LanguageNameInvalid", {""})},
+        {"se:cret", FormatEditResText("LanguageNameInvalid", {"se:cret"})},
+        {"it\"s", FormatEditResText("LanguageNameInvalid", {"it\"s"})},
+        // Not cut to the limit: refused with the limit named.
+        {forty.c_str(), FormatEditResText("LanguageNameTooLong", {forty, "32"})},
+        // The folder of a device's name cannot be made.
+        {"con", FormatEditResText("LanguageNameDevice", {"con"})},
+        {"Nul", FormatEditResText("LanguageNameDevice", {"Nul"})},
+        {"com1", FormatEditResText("LanguageNameDevice", {"com1"})},
+        // Another letter case of a language there is names its folder.
+        {"German", FormatEditResText("LanguageAlreadyExists", {"German"})},
+    };
+    for (const auto& c : cases) {
         Notices().clear();
-        EXPECT_EQ(AddNewLanguage(name, 1, "german", -1), -1) << name;
-        ASSERT_EQ(Notices().size(), 1u) << name;
-        EXPECT_EQ(Notices()[0].text, FormatEditResText("LanguageNameInvalid", {name}));
-        EXPECT_EQ(WriteLanguageInheritance(name, "german"), 0) << name;
-        EXPECT_EQ(MarkLanguageInCommonRes(name), 0) << name;
+        EXPECT_NE(AddNewLanguage(c.name, 1, "german", -1), 0) << c.name;
+        ASSERT_EQ(Notices().size(), 1u) << c.name;
+        EXPECT_EQ(Notices()[0].text, c.notice);
+        if (std::string(c.name) != "German") {
+            EXPECT_EQ(WriteLanguageInheritance(c.name, "german"), 0) << c.name;
+            EXPECT_EQ(MarkLanguageInCommonRes(c.name), 0) << c.name;
+        }
     }
     EXPECT_EQ(Tree(home()), before);
     EXPECT_EQ(LangArchId(GetResSheetData(), "x y", ""), -1);
     EXPECT_EQ(IsNewLanguageName("swiss_2-b"), 1);
     EXPECT_EQ(IsNewLanguageName(std::string(32, 'z').c_str()), 1);
-    EXPECT_EQ(IsNewLanguageName("2swiss"), 0);
+    EXPECT_EQ(IsNewLanguageName("s\xe4nger"), 0);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "kernel/arch/win32/sysdep/os/win32.h"
 
 #include <cstdio>
+#include <cctype>
 #include <cstring>
+#include <string>
 #include <direct.h>
 
 #include "kernel/arch/win32/sysdep/os/report.h"
@@ -28,6 +30,19 @@ void SetDirEntry(ZrDirRecord* record, const WIN32_FIND_DATAA& data)
 ZrPathFunctions gPath {};
 
 }  // namespace
+
+int ZrIsDeviceName(const char* name)
+{
+    if (!name) return 0;
+    std::string stem(name, strcspn(name, "."));
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    for (char& c : stem) c = char(toupper(static_cast<unsigned char>(c)));
+    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (const char* d : kDevices)
+        if (stem == d) return 1;
+    return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
+           stem[3] >= '0' && stem[3] <= '9';
+}
 
 ZrDirRecord* ZrOpenDir(const char* folder)
 {

@@ -19,6 +19,9 @@ void ZrCloseDir(ZrDirRecord* record);
 int ZrIsDirectory(const char* path);  // 1 folder, 0 other file, -1 nothing
 int ZrMakeDir(const char* path);
 int ZrCurrentDrive();  // letter of the current drive
+// 1 when the system takes the name as a device in every folder, whatever its extension ("con",
+// "NUL.txt", "com1 "): a file or folder of that name opens the device.
+int ZrIsDeviceName(const char* name);
 
 // What tells one version of a file from the next: its last write (100 ns units), its size and
 // the file's identity on its volume (a file renamed over it is another file).

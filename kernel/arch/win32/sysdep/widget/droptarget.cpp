@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/os/folder.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/basic/timer.h"
@@ -81,19 +82,6 @@ bool FirstDroppedPath(HDROP drop, char* path, UINT size)
     UINT length = DragQueryFileA(drop, 0, nullptr, 0);
     if (length == 0 || length >= size) return false;
     return DragQueryFileA(drop, 0, path, size) == length;
-}
-
-bool IsDeviceName(const std::string& name)
-{
-    // The system takes these as devices in every folder, with any extension.
-    std::string stem = name.substr(0, name.find('.'));
-    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
-    for (char& c : stem) c = char(toupper(static_cast<unsigned char>(c)));
-    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-    for (const char* d : kDevices)
-        if (stem == d) return true;
-    return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
-           stem[3] >= '0' && stem[3] <= '9';
 }
 
 // Copies the stream into a new file; the file is removed again when it is not whole.
@@ -303,7 +291,7 @@ int ZrSafeDroppedName(const char* name, char* out, size_t size)
     if (s.empty() || s == "." || s == "..") return 0;
     for (char c : s)
         if (static_cast<unsigned char>(c) < 32 || strchr("<>\"|?*", c)) return 0;
-    if (IsDeviceName(s) || s.size() >= size) return 0;
+    if (ZrIsDeviceName(s.c_str()) || s.size() >= size) return 0;
     memcpy(out, s.c_str(), s.size() + 1);
     return 1;
 }
