@@ -988,6 +988,7 @@ void BinSaveSurfaceTable(const SurfaceTable* table)
 
 SurfaceTable* BinLoadSurfaceTable(const SurfaceTable* templ)
 {
+    const int errorsBefore = BinErrorCount();
     BinGetInt();  // the version: every one reads alike
     const int32_t n = BinGetInt();
     if (n <= 0 || BinEof()) return nullptr;
@@ -1023,6 +1024,12 @@ SurfaceTable* BinLoadSurfaceTable(const SurfaceTable* templ)
             DeleteSurface(BinLoadSurface());
         }
         gLoadingName.clear();
+    }
+    // A table the end of the data or a damaged value cuts short (inside a name, a texture's
+    // name, a colour) is no table: the caller keeps what it had.
+    if (BinEof() || BinErrorCount() != errorsBefore) {
+        DeleteSurfaceTable(result);
+        return nullptr;
     }
     // A part the class declares but the stored table lacks (added to the class after the save)
     // keeps its declared look. Read against a template the table holds declared parts only, each

@@ -173,6 +173,33 @@ TEST_F(SurfaceTest, ATableReadOrCopiedIsSavedAsItWas)
     }
 }
 
+// The stream cut anywhere, inside a name, a texture's name or a colour, reads as no table.
+TEST_F(SurfaceTest, ACutTableReadsAsNone)
+{
+    SurfaceTable* t = NewSurfaceTable();
+    PutStdSurface(t, NewSurface("Top", "SrfTop", kSurfaceRgb, 1,
+                                NewSurfaceColor(MakeRgb(200, 10, 10), "Custom", nullptr, nullptr),
+                                nullptr, nullptr, nullptr));
+    PutStdSurface(t, NewSurface("Front", "SrfFront", kSurfaceTexture, 1, nullptr,
+                                NewSurfaceMaterialName("WrappedBeech"),
+                                NewSurfaceMaterialName("beech_grain.bmp"),
+                                NewTextureSpace("local auto axis", 0)));
+    const std::string whole = SavedBytes(t);
+    ASSERT_NE(whole.rfind("beech_grain.bmp"), std::string::npos);
+    for (const SurfaceTable* templ : {static_cast<const SurfaceTable*>(t),
+                                      static_cast<const SurfaceTable*>(nullptr)})
+        for (size_t cut = 0; cut < whole.size(); ++cut) {
+            SurfaceTable* read = LoadBytes(whole.substr(0, cut), templ);
+            EXPECT_EQ(read, nullptr) << cut << (templ ? " read as declared" : " read alone");
+            DeleteSurfaceTable(read);
+        }
+    SurfaceTable* read = LoadBytes(whole, nullptr);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(SavedBytes(read), whole);
+    DeleteSurfaceTable(read);
+    DeleteSurfaceTable(t);
+}
+
 // Tables read one after the other are cut from shared blocks, yet each lives and dies on its own:
 // half of them deleted in a scattered order, more read meanwhile and parts replaced in the rest
 // leave every other table as it was read.

@@ -139,17 +139,25 @@ TEST_F(SurfaceFilesTest, ACutFileIsNotTakenInPart)
     SurfaceTable* t = NewSurfaceTable();
     PutStdSurface(t, NewSurface("BowlColor", "SrfBowl", kSurfaceState, 1, nullptr,
                                 NewSurfaceMaterialName("Beech"), nullptr, nullptr));
-    PutStdSurface(t, NewSurface("Rim", "SrfRim", kSurfaceState, 1, nullptr,
-                                NewSurfaceMaterialName("WrappedBeech"), nullptr,
+    PutStdSurface(t, NewSurface("Rim", "SrfRim", kSurfaceTexture, 1, nullptr,
+                                NewSurfaceMaterialName("WrappedBeech"),
+                                NewSurfaceMaterialName("beech_grain.bmp"),
                                 NewTextureSpace("local auto axis", 0)));
     const std::string whole = SavedBytes(t);
     DeleteSurfaceTable(t);
-    const size_t texture = whole.rfind("local auto axis");
-    ASSERT_NE(texture, std::string::npos);
-    for (size_t cut : {texture + 5, whole.size() - 1, whole.size() / 2}) {
+    ASSERT_NE(whole.rfind("beech_grain.bmp"), std::string::npos);
+    ASSERT_NE(whole.rfind("local auto axis"), std::string::npos);
+    auto rimTexture = [&] {
+        const SurfaceRecord* rim = GetSurface(ClassTable(), "Rim");
+        return std::string(rim && rim->texture ? rim->texture->name : "");
+    };
+    const std::string ownTexture = rimTexture();
+    // Every length short of the whole: no cut, wherever it falls, reads as a table.
+    for (size_t cut = 0; cut < whole.size(); ++cut) {
         WriteBytes(UserFile("ModelTest_Bowl.srf"), whole.substr(0, cut));
         LoadClassSurfaces(klass_);
         EXPECT_STREQ(GetSurface(ClassTable(), "BowlColor")->state->name, "AntiqueWhite") << cut;
+        EXPECT_EQ(rimTexture(), ownTexture) << cut;
     }
     WriteBytes(UserFile("ModelTest_Bowl.srf"), whole);
     LoadClassSurfaces(klass_);
