@@ -72,9 +72,14 @@ int IsConsoleStream(FILE* file) { return !file || file == stdout || file == stde
 
 }  // namespace
 
+int32_t gGeneration = 0;
+
 void InitEnum()
 {
-    if (!gRegistry) gRegistry = new EnumRegistry;
+    if (!gRegistry) {
+        gRegistry = new EnumRegistry;
+        ++gGeneration;
+    }
 }
 
 void DeleteEnum()
@@ -82,6 +87,8 @@ void DeleteEnum()
     delete gRegistry;
     gRegistry = nullptr;
 }
+
+int32_t EnumGeneration() { return gGeneration; }
 
 void SetEnumPackageHooks(EnumPkgExistsFn pkgExists, EnumParentPkgFn parentPkg)
 {

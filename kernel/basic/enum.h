@@ -31,6 +31,9 @@ struct alignas(16) snaptype {
 
 void InitEnum();
 void DeleteEnum();
+// Counts the registries made: what is kept by symbol (the object writer's identities) belongs to
+// the registry of its generation and is dropped when a new one starts.
+int32_t EnumGeneration();
 
 void Enum(EnumSym id, const char* name);
 

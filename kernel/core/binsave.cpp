@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kernel/basic/enum.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
 #include "kernel/basic/iobuf.h"
@@ -78,9 +79,21 @@ constexpr size_t kKeptGroupSaves = 8;
 
 CustColHooks gCustCol {};
 
+// The symbols kept here are those of one registry: a registry made anew (a program that starts
+// its kernel again, as the tests do) names other symbols at the same places.
+int32_t gSavedGeneration = 0;
+
+void FollowRegistry()
+{
+    if (gSavedGeneration == EnumGeneration()) return;
+    gSavedGeneration = EnumGeneration();
+    FreeSavedSymbols();
+}
+
 int32_t Written(EnumSym symbol)
 {
     if (!symbol) return 0;
+    FollowRegistry();
     if (!gIdentityOf) {
         gIdentityOf = new std::unordered_map<EnumSym, int32_t>;
         gSymbolOf = new std::unordered_map<int32_t, EnumSym>;
@@ -140,6 +153,7 @@ int32_t BinSymbolIdentity(EnumSym symbol) { return Written(symbol); }
 
 void BinSaveSymbol(EnumSym symbol)
 {
+    FollowRegistry();
     if (!gSaved) gSaved = new std::map<int32_t, EnumSym>;
     if (symbol) {
         GetEnumName(symbol);  // reports an identity the registry does not know
@@ -153,17 +167,24 @@ void BinSaveEnumTable()
     BinPutByte(kTagBegin);
     BinPutByte(kTagEnumTable);
     BinPutInt(kEnumTableMagic);
-    BinPutInt(gSaved ? static_cast<int32_t>(gSaved->size()) : 0);
+    FollowRegistry();
+    // A symbol the registry does not name cannot be mapped back by a reader: it is not listed.
+    std::vector<std::pair<int32_t, const char*>> named;
     if (gSaved)
-        for (const auto& [identity, symbol] : *gSaved) {
-            BinPutInt(identity);
-            BinPutStr(FindEnumNameOr(symbol, ""));
-        }
+        for (const auto& [identity, symbol] : *gSaved)
+            if (const char* name = FindEnumNameOr(symbol, ""); *name)
+                named.emplace_back(identity, name);
+    BinPutInt(static_cast<int32_t>(named.size()));
+    for (const auto& [identity, name] : named) {
+        BinPutInt(identity);
+        BinPutStr(name);
+    }
     BinPutByte(kTagEnd);
 }
 
 EnumSym FindSavedSymbol(int32_t identity)
 {
+    FollowRegistry();
     if (!gSaved) return nullptr;
     auto it = gSaved->find(identity);
     return it == gSaved->end() ? nullptr : it->second;

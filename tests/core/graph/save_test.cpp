@@ -501,4 +501,33 @@ TEST_F(SymbolIdentityTest, NamesOfOneIdentityTakeTheNextFreeAndReadBack)
     EXPECT_EQ(BinLoadSymbol(), static_cast<EnumSym>(&gIdentityCells[3]));
 }
 
+// A registry made anew (a kernel started again in one process) forgets the symbols of the one
+// before: the table lists only what the current one names, never a symbol without a name.
+TEST_F(SymbolIdentityTest, TheTableListsOnlySymbolsTheRegistryNames)
+{
+    MemStream s;
+    BinSaveSymbol(&gIdentityCells[0]);
+    s.Bytes();
+    DeleteEnum();
+    InitEnum();
+    Enum(&gIdentityCells[1], "ZR:property(identityTestB)");
+    s.Load({});
+    BinSaveSymbol(&gIdentityCells[1]);
+    BinSaveEnumTable();
+    s.Load(s.Bytes());
+    BinGetInt();
+    EXPECT_EQ(BinGetByte(), 1);
+    EXPECT_EQ(BinGetByte(), 30);
+    BinGetInt();
+    ASSERT_EQ(BinGetInt(), 1);
+    EXPECT_EQ(BinGetInt(), SymbolNameIdentity("ZR:property(identityTestB)"));
+    int size = 8;
+    char* name = new char[size];
+    ASSERT_TRUE(BinGetStr(&name, &size));
+    EXPECT_STREQ(name, "ZR:property(identityTestB)");
+    delete[] name;
+    EXPECT_EQ(FindSavedSymbol(SymbolNameIdentity("ZR:property(identityTestA)")), nullptr);
+    EXPECT_FALSE(s.Failed());
+}
+
 }  // namespace
