@@ -387,6 +387,8 @@ int32_t WriteDwgModelSection()
 {
     if (!gModel) return 0;
     const int32_t at = static_cast<int32_t>(BinTell());
+    // The section's word 1 says a model follows.
+    BinPutInt(1);
     gModel->Save();
     return at;
 }
@@ -396,6 +398,13 @@ int32_t ReadDwgModelSection(int32_t present)
     DeleteDwgModel();
     RefreshDwgShowSwitches();
     if (!present) return 1;
+    // Word 1, then the model; 0 says the section holds none. Drawings of earlier builds begin
+    // with the model's own data, whose first word is never 0 or 1 (its version short and the
+    // high half of its handle).
+    const long start = BinTell();
+    const int32_t word = BinGetInt();
+    if (word == 0) return BinEof() ? 0 : 1;
+    if (word != 1) BinSeekRead(start);
     std::string message;
     gModel = TakeModel(LoadDwgModel(&message));
     if (!gModel) zprintf("%s\n", message.c_str());

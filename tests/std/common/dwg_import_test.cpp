@@ -280,6 +280,20 @@ TEST_F(DwgImport, TheModelSectionKeepsTheModelAndAFileWithoutOneClearsIt)
     BinPutInt(77);
     EXPECT_EQ(WriteDwgModelSection(), 4);
     ASSERT_EQ(BinClose(), 0);
+    // The section begins with its word 1, then the model.
+    EXPECT_EQ(ReadBytes(path).substr(4, 4), std::string("\0\0\0\1", 4));
+    // As earlier builds wrote it: the model's data alone.
+    const std::string old = File("section-old.bin");
+    ASSERT_TRUE(BinOpen(old.c_str(), "wb"));
+    BinPutInt(77);
+    GetDwgModel(false)->Save();
+    ASSERT_EQ(BinClose(), 0);
+    DeleteDwgModel();
+    ASSERT_TRUE(BinOpen(old.c_str(), "rb"));
+    BinGetInt();
+    EXPECT_EQ(ReadDwgModelSection(1), 1);
+    BinClose();
+    ASSERT_NE(GetDwgModel(false), nullptr) << "the earlier form";
     DeleteDwgModel();
     EXPECT_EQ(WriteDwgModelSection(), 0) << "no model, no section";
     ASSERT_TRUE(BinOpen(path.c_str(), "rb"));
