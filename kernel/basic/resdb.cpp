@@ -653,7 +653,8 @@ int32_t AddResLanguage(ResDb* db, const char* language, const char* arch, const 
     // Another letter case of a language names the same folder and files: it is that language.
     if (isNew && !r)
         for (const auto& [key, known] : db->langArchs)
-            if (known.arch == NormalArch(arch) && SameLanguageName(known.language.c_str(), language))
+            if (known.arch == NormalArch(arch) &&
+                SameLanguageName(known.language.c_str(), language))
                 return 2;
     if ((isNew && !r) || (!isNew && r && s)) {
         if (isNew && !s && db->langInherit) return 4;

@@ -189,17 +189,16 @@ int main()
     // A line of a file of outside origin may name any number of languages: the database takes
     // each once, without a walk over those before it.
     const fs::path many = home / "many.res";
-    bench::Ladder("database: one key in 5,000 languages (a line of one file)", 5000, 3, 50,
-                  [&](int n) {
-                      std::string line = "/Many\nKey";
-                      for (int l = 0; l < n; ++l)
-                          line += " :lang" + std::to_string(l) + " \"text " + std::to_string(l) +
-                                  "\"";
-                      std::ofstream(many, std::ios::binary) << line << "\n";
-                      ResDb* db = NewResDb();
-                      LoadResFileIntoDb(db, many.string().c_str(), "many.res", 0);
-                      FreeResDb(db);
-                  });
+    bench::Ladder(
+        "database: one key in 5,000 languages (a line of one file)", 5000, 3, 50, [&](int n) {
+            std::string line = "/Many\nKey";
+            for (int l = 0; l < n; ++l)
+                line += " :lang" + std::to_string(l) + " \"text " + std::to_string(l) + "\"";
+            std::ofstream(many, std::ios::binary) << line << "\n";
+            ResDb* db = NewResDb();
+            LoadResFileIntoDb(db, many.string().c_str(), "many.res", 0);
+            FreeResDb(db);
+        });
 
     ResetResSheet();
     FreeResFileList();

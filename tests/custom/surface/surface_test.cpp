@@ -186,8 +186,8 @@ TEST_F(SurfaceTest, ACutTableReadsAsNone)
                                 NewTextureSpace("local auto axis", 0)));
     const std::string whole = SavedBytes(t);
     ASSERT_NE(whole.rfind("beech_grain.bmp"), std::string::npos);
-    for (const SurfaceTable* templ : {static_cast<const SurfaceTable*>(t),
-                                      static_cast<const SurfaceTable*>(nullptr)})
+    for (const SurfaceTable* templ :
+         {static_cast<const SurfaceTable*>(t), static_cast<const SurfaceTable*>(nullptr)})
         for (size_t cut = 0; cut < whole.size(); ++cut) {
             SurfaceTable* read = LoadBytes(whole.substr(0, cut), templ);
             EXPECT_EQ(read, nullptr) << cut << (templ ? " read as declared" : " read alone");

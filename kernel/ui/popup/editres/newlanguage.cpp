@@ -275,10 +275,7 @@ void Build()
 
 }  // namespace
 
-int32_t IsNewLanguageName(const char* name)
-{
-    return CheckLanguageName(name) == kLanguageNameOk;
-}
+int32_t IsNewLanguageName(const char* name) { return CheckLanguageName(name) == kLanguageNameOk; }
 
 int32_t AddNewLanguage(const char* name, int32_t create, const char* parent, int32_t copyFrom)
 {
@@ -290,9 +287,9 @@ int32_t AddNewLanguage(const char* name, int32_t create, const char* parent, int
             Notice(FormatEditResText("LanguageNameTooLong",
                                      {shown, std::to_string(int(kLanguageNameMax))}));
         else
-            Notice(FormatEditResText(
-                fault == kLanguageNameDevice ? "LanguageNameDevice" : "LanguageNameInvalid",
-                {shown}));
+            Notice(FormatEditResText(fault == kLanguageNameDevice ? "LanguageNameDevice"
+                                                                  : "LanguageNameInvalid",
+                                     {shown}));
         return -1;
     }
     const int32_t result = AddResLanguage(db, name, "", parent, "", create);

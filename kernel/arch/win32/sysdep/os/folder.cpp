@@ -3,11 +3,11 @@
 
 #include "kernel/arch/win32/sysdep/os/win32.h"
 
-#include <cstdio>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
-#include <string>
 #include <direct.h>
+#include <string>
 
 #include "kernel/arch/win32/sysdep/os/report.h"
 
