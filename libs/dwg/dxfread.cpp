@@ -138,6 +138,8 @@ private:
     int32_t target_;
     Vec<PendingRef> pending_;
     HashMap<Str, Handle> layerNames_, lineTypeNames_, styleNames_, dimStyleNames_;
+    // Blocks by upper-cased name: drawings hold tens of thousands of anonymous ones.
+    HashMap<Str, size_t> blockIndex_;
     Vec<std::pair<Str, Handle>> xdataApps_;
     // Per entity: the proxy graphics' and data's places; the current vertex list.
     int proxyPart_ = 0;
@@ -177,6 +179,7 @@ void DxfReader::Read()
 {
     d_.version = Version::AC1009;
     d_.blocks.clear();
+    blockIndex_.clear();
     Block model, paper;
     model.name = "*Model_Space";
     paper.name = "*Paper_Space";
@@ -842,12 +845,12 @@ size_t DxfReader::FindOrAddBlock(const Str& name)
     Str key = Upper(std::string_view(name));
     if (key == "*MODEL_SPACE" || key == "$MODEL_SPACE") return 0;
     if (key == "*PAPER_SPACE" || key == "$PAPER_SPACE") return 1;
-    for (size_t i = 2; i < d_.blocks.size(); i++)
-        if (Upper(std::string_view(d_.blocks[i].name)) == key) return i;
+    auto [it, added] = blockIndex_.try_emplace(std::move(key), d_.blocks.size());
+    if (!added) return it->second;
     Block b;
     b.name = name;
     d_.blocks.push_back(std::move(b));
-    return d_.blocks.size() - 1;
+    return it->second;
 }
 
 void DxfReader::BlockRecord()

@@ -4,7 +4,8 @@
 // A DWG 2000 of 10,000 entities loaded and saved, each within 100 ms; the same as DWG 2004 within
 // 150 ms, and its pages unpacked at 200 MB/s or more; the same as DWG 2007 within 150 ms. The
 // drawing program's largest DWG 2007 sample loaded within 50 ms and its container (coded pages,
-// the 2007 variant) read at 100 MB/s.
+// the 2007 variant) read at 100 MB/s. A DXF of 25,000 to 100,000 blocks, each inserted once, read
+// in time that grows with the number of blocks.
 #include "libs/dwg/crthost.h"
 #include "libs/dwg/dwg2004.h"
 #include "libs/dwg/dwg2007.h"
@@ -213,6 +214,31 @@ int main()
                 unpacked07 / 1e6);
     bench::Report("DWG 2007 container read (100 MB/s)", unpack07, unpacked07 / 100e6 * 1000);
 
+    // Architectural drawings hold tens of thousands of anonymous blocks.
+    const std::string blocks = win + "\\blocks.dxf";
+    bench::Ladder("DXF of 25,000 blocks, each inserted once: read", 25000, 3, 400, [&](int n) {
+        static int written = 0;
+        if (written != n) {
+            std::string text = "0\nSECTION\n2\nBLOCKS\n";
+            for (int i = 0; i < n; i++)
+                text += "0\nBLOCK\n8\n0\n2\n*U" + std::to_string(i) +
+                        "\n70\n1\n10\n0\n20\n0\n30\n0\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n2"
+                        "1\n1\n31\n0"
+                        "\n0\nENDBLK\n8\n0\n";
+            text += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+            for (int i = 0; i < n; i++)
+                text += "0\nINSERT\n8\n0\n2\n*U" + std::to_string(i) + "\n10\n" +
+                        std::to_string(i) + "\n20\n0\n30\n0\n";
+            text += "0\nENDSEC\n0\nEOF\n";
+            std::ofstream(blocks, std::ios::binary) << text;
+            written = n;
+        }
+        Drawing* d = OpenDrawing(blocks.c_str());
+        if (!d || d->blocks.size() < size_t(n) + 2) failed = 1;
+        CloseDrawing(d);
+    });
+
+    DeleteFileA(blocks.c_str());
     DeleteFileA(dxf.c_str());
     DeleteFileA(dwgPath.c_str());
     DeleteFileA(result.c_str());
