@@ -144,6 +144,8 @@ private:
     // Per entity: the proxy graphics' and data's places; the current vertex list.
     int proxyPart_ = 0;
     int16_t dimCode70_ = 0;
+    // A light polyline's own count of its vertices (group 90), held against those it has.
+    int64_t claimedVertices_ = -1;
     Str subclass_;
 };
 
@@ -1187,6 +1189,7 @@ void DxfReader::ReadEntity(std::string_view name, uint32_t block)
     subclass_.clear();
     proxyPart_ = 0;
     dimCode70_ = 0;
+    claimedVertices_ = -1;
     bool inEntity = false, ownerSeen = false;
     {
         Entity& cur = d_.blocks[target].entities[index];
@@ -1198,6 +1201,10 @@ void DxfReader::ReadEntity(std::string_view name, uint32_t block)
             if (CommonGroup(cur, inEntity, ownerSeen, target, index)) continue;
             KindGroup(cur, target, index);
         }
+        // A count that is not the vertices' (cut or made up): the drawing is told as repaired.
+        if (kind == Kind::LwPolyline && claimedVertices_ >= 0 &&
+            uint64_t(claimedVertices_) != cur.As<LwPolylineData>().vertices.size())
+            d_.recovered = true;
     }
     // Entities of the ENTITIES section go to paper space when they say so.
     if (!paperKnown) {
@@ -1519,6 +1526,9 @@ void DxfReader::KindGroup(Entity& e, uint32_t block, uint32_t index)
             break;
         case 38:
             p.elevation = r;
+            break;
+        case 90:
+            claimedVertices_ = g_.Int();
             break;
         case 10:
             p.vertices.emplace_back().x = r;

@@ -349,6 +349,32 @@ TEST(DwgDxf, UnknownGroupsAndClassesArePassedOverOrKeptAsProxies)
     CloseDrawing(d);
 }
 
+// A light polyline whose count of vertices is not the vertices it has (a made-up 2^31 - 1 over
+// two) reads with what it has, and the drawing is told as repaired.
+TEST(DwgDxf, APolylineCountingOtherVerticesThanItHasIsToldAsRepaired)
+{
+    struct Case {
+        const char* count;
+        bool recovered;
+    } cases[] = {{" 90\n2\n", false},
+                 {"", false},
+                 {" 90\n2147483647\n", true},
+                 {" 90\n3\n", true},
+                 {" 90\n0\n", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        const std::string entities = std::string("  0\nLWPOLYLINE\n  8\n0\n100\nAcDbEntity\n100\n"
+                                                 "AcDbPolyline\n") +
+                                     c.count + " 70\n0\n 10\n0\n 20\n0\n 10\n5\n 20\n0\n";
+        Drawing* d = FromText(Dxf("  9\n$ACADVER\n  1\nAC1015\n", entities));
+        ASSERT_NE(d, nullptr) << LastErrorText();
+        ASSERT_EQ(d->blocks[0].entities.size(), 1u);
+        EXPECT_EQ(d->blocks[0].entities[0].As<LwPolylineData>().vertices.size(), 2u);
+        EXPECT_EQ(d->recovered, c.recovered);
+        CloseDrawing(d);
+    }
+}
+
 TEST(DwgDxf, ADamagedFileIsRefusedWithItsReason)
 {
     Drawing* good = OpenDrawing(Fixture("entities-2000").c_str());
