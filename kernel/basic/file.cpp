@@ -371,8 +371,8 @@ int RenameFile(const char* from, const char* to)
     mSafeStrCpy(source, MakeAbsolutePath(from));
     char target[kPathBufSize];
     mSafeStrCpy(target, MakeAbsolutePath(to));
-    if (FileExists(target)) RemoveFile(target);
-    return rename(source, target) == 0;
+    // In one step: a rename that fails leaves the old file, never neither of the two.
+    return ZrReplaceFile(source, target);
 }
 
 int MakeDirs(const char* path)
@@ -738,10 +738,42 @@ int32_t Ask(const char* path)
 
 }  // namespace
 
+namespace {
+
+bool IsSlash(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
+
 int32_t IsNetworkPath(const char* path)
 {
-    return path && (path[0] == '\\' || path[0] == '/') && (path[1] == '\\' || path[1] == '/') ? 1
-                                                                                              : 0;
+    if (!path) return 0;
+    // \\host\share and //host/share, the \\?\UNC\ and \\.\ forms among them; and the native
+    // \??\ form, which Windows takes too (\??\UNC\host\share).
+    if (IsSlash(path[0]) && IsSlash(path[1])) return 1;
+    return IsSlash(path[0]) && path[1] == '?' && path[2] == '?' && IsSlash(path[3]) ? 1 : 0;
+}
+
+int32_t ResolveNamedFile(const char* path, const char* namingFile, char* out)
+{
+    out[0] = 0;
+    if (!path || !*path || !MayReadNamedFile(path)) return 0;
+    const bool absolute = IsSlash(path[0]) || (path[0] && path[1] == ':');
+    std::string resolved = path;
+    if (!absolute) {
+        // Relative to the file that names it: the current folder is wherever the program was
+        // started, nothing the file's maker knew of.
+        if (!namingFile || !*namingFile) return 0;
+        std::string folder = namingFile;
+        const size_t slash = folder.find_last_of("\\/");
+        folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+        resolved = folder + path;
+    }
+    if (resolved.size() >= kPathBufSize) {
+        zprintf("ResolveNamedFile: a path of %d characters refused\n", int(resolved.size()));
+        return 0;
+    }
+    memcpy(out, resolved.c_str(), resolved.size() + 1);
+    return 1;
 }
 
 int32_t MayReadNamedFile(const char* path)

@@ -44,7 +44,7 @@ int64_t GetFileMTime(const char* path);  // calendar seconds, 0 when missing
 int64_t GetFileSize(const char* path);   // bytes, -1 when missing
 int RemoveFile(const char* path);
 int RemoveDir(const char* path);
-int RenameFile(const char* from, const char* to);  // an existing target is deleted first
+int RenameFile(const char* from, const char* to);  // replaces an existing target in one step
 int MakeDirs(const char* path);
 int MakeParentDirs(const char* path);
 int CopyFile(const char* from, const char* to);
@@ -60,6 +60,11 @@ char* MakeTempFileName(char* buffer);  // buffer: 260 bytes
 // (a load: the open asks once it is done) or the drawing's question was answered.
 int32_t IsNetworkPath(const char* path);
 int32_t MayReadNamedFile(const char* path);
+// The one way to a file whose path comes from a file's content (external references, linked
+// drawings): a network path only after MayReadNamedFile, a relative one joined to the folder of
+// the file that names it, never the current folder. 1 and the path in out (kPathBufSize bytes)
+// when it may be opened.
+int32_t ResolveNamedFile(const char* path, const char* namingFile, char* out);
 // A new or opened drawing: nothing agreed or asked yet.
 void ResetNamedFileConsent();
 void HoldNamedFileQuestion(int32_t held);

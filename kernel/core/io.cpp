@@ -19,6 +19,7 @@
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
+#include "kernel/common/pref.h"
 #include "kernel/core/archive.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/binsave.h"
@@ -705,10 +706,68 @@ void RemoveStaleSaveFiles(const char* target)
     if (names) DeleteStrSeq(names);
 }
 
+namespace {
+
+// "<name>.<ext><suffix>" in the folder, stale and held by nobody: what a writer killed at work
+// left (the drawing exchange's "<file>.~tmp", the VRML export's "<file>.part", the resource
+// editor's "<file>.res.new").
+void RemoveStaleStaging(const std::string& folder, const char* suffix, const char* ext)
+{
+    strseq* names = ListDirLower(folder.c_str(), suffix, nullptr);
+    const std::string tail = std::string(ext) + suffix;
+    for (int i = names ? names->first : 0; names && i <= names->last; ++i) {
+        const std::string name = GetStrSeq(names, i);
+        const size_t dot = name.find('.');
+        if (name.size() <= tail.size() ||
+            name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+            continue;
+        // The staged file has a name and a kind of its own: "a.dwg.~tmp", not ".~tmp".
+        if (dot == 0 || dot + tail.size() > name.size()) continue;
+        const std::string stale = folder + name;
+        if (IsStaleSaveFile(stale.c_str())) RemoveFile(stale.c_str());
+    }
+    if (names) DeleteStrSeq(names);
+}
+
+std::string FolderOf(const char* path)
+{
+    if (!path || !*path) return std::string();
+    const std::string absolute = MakeAbsolutePath(path);
+    const size_t slash = absolute.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : absolute.substr(0, slash + 1);
+}
+
+}  // namespace
+
 void RemoveStaleSaveFilesAtStart()
 {
-    for (const char* path = GetFirstRecentFile(); path; path = GetNextRecentFile())
+    std::vector<std::string> exchange;
+    for (const char* path = GetFirstRecentFile(); path; path = GetNextRecentFile()) {
         RemoveStaleSaveFiles(path);
+        exchange.push_back(FolderOf(path));
+    }
+    // The folders the exports last wrote to.
+    for (const auto& [pkg, pref] :
+         {std::pair {"Std", "ACadPath"}, std::pair {"Std", "ACadExportPath"},
+          std::pair {"ZR", "vrmlpath"}}) {
+        std::string folder = GetPrefSTR(pkg, pref);
+        if (folder.empty()) continue;
+        if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
+        exchange.push_back(folder);
+    }
+    for (const std::string& folder : exchange) {
+        if (folder.empty()) continue;
+        for (const char* ext : {".dwg", ".dxf", ".dxb"}) RemoveStaleStaging(folder, ".~tmp", ext);
+        RemoveStaleStaging(folder, ".part", ".wrl");
+    }
+    // The resource files the editor writes, one folder a package.
+    const std::string res = std::string(GetHomeDir()) + "\\res\\";
+    strseq* packages = ListDirLower(res.c_str(), "", nullptr);
+    for (int i = packages ? packages->first : 0; packages && i <= packages->last; ++i) {
+        const std::string folder = res + GetStrSeq(packages, i) + "\\";
+        if (IsDirectory(folder.c_str()) == 1) RemoveStaleStaging(folder, ".new", ".res");
+    }
+    if (packages) DeleteStrSeq(packages);
     const char* user = GetUserDataDir();
     if (!user || !*user) return;
     for (const std::string& folder : {std::string(user) + "/", std::string(user) + "/surfaces/"}) {

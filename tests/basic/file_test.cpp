@@ -405,3 +405,50 @@ TEST_F(FileTest, FilesOnOtherComputersAreReadOnlyOnceTheUserAgreed)
     SetNamedFileQuestion(nullptr);
     ResetNamedFileConsent();
 }
+
+// A path taken from a file's content: every form that can reach another computer waits for the
+// user's consent (refused here: nothing given back, the question asked with the path), a local
+// drive path is taken as it is, and a relative one is joined to the folder of the file that
+// names it, not the current folder.
+TEST_F(FileTest, APathFromAFilesContentIsResolvedThroughOneGate)
+{
+    SetNamedFileQuestion(&Agree);
+    gAgree = 0;
+    struct Case {
+        const char* path;
+        const char* resolved;  // null: refused
+    } cases[] = {
+        {"\\\\h\\s\\x.dwg", nullptr},
+        {"//h/s/x.dwg", nullptr},
+        {"\\??\\UNC\\h\\s\\x.dwg", nullptr},
+        {"\\\\?\\UNC\\h\\s\\x.dwg", nullptr},
+        {"\\\\.\\pipe\\x", nullptr},
+        {"/\\h\\s\\x.dwg", nullptr},
+        {"C:\\plans\\x.dwg", "C:\\plans\\x.dwg"},
+        {"Z:\\etc\\passwd", "Z:\\etc\\passwd"},
+        {"..\\..\\x.dwg", "D:\\work\\house\\..\\..\\x.dwg"},
+        {"parts/x.dwg", "D:\\work\\house\\parts/x.dwg"},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ResetNamedFileConsent();
+        gAsked.clear();
+        char out[kPathBufSize] = "unchanged";
+        const int32_t may = ResolveNamedFile(c.path, "D:\\work\\house\\plan.dxf", out);
+        EXPECT_EQ(may, c.resolved ? 1 : 0);
+        EXPECT_STREQ(out, c.resolved ? c.resolved : "");
+        EXPECT_EQ(gAsked.size(), c.resolved || !*c.path ? 0u : 1u);
+    }
+    // Agreed once, the drawing's network paths are taken; a relative path without the file that
+    // names it is not taken from the current folder; a joined path too long is refused.
+    ResetNamedFileConsent();
+    gAgree = 1;
+    char out[kPathBufSize];
+    EXPECT_EQ(ResolveNamedFile("\\\\h\\s\\x.dwg", "C:\\a.dxf", out), 1);
+    EXPECT_STREQ(out, "\\\\h\\s\\x.dwg");
+    EXPECT_EQ(ResolveNamedFile("x.dwg", nullptr, out), 0);
+    EXPECT_EQ(ResolveNamedFile(std::string(250, 'x').c_str(), "C:\\folder\\a.dxf", out), 0);
+    SetNamedFileQuestion(nullptr);
+    ResetNamedFileConsent();
+}

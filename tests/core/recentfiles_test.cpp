@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "kernel/basic/cstr.h"
+#include "kernel/basic/home.h"
+#include "kernel/common/pref.h"
 #include "kernel/core/io.h"
 #include "tests/support/files_fixture.h"
 
@@ -185,16 +187,22 @@ TEST_F(RecentFilesTest, IterationOutsideItsBoundsIsReported)
 
 // A start takes away what killed saves left beside the recent files and what the program's own
 // writers left in the user's folder, under the rule of the saves: untouched for ten minutes and
-// held by nobody. Anything else stays.
+// held by nobody; so do the exports' half-written files in the folders they last wrote to and
+// beside the recent files, and the resource editor's in the resource folders. Anything else stays.
 TEST_F(RecentFilesTest, AStartRemovesWhatKilledSavesLeft)
 {
     namespace fs = std::filesystem;
-    const fs::path plans = dir() / "plans";
+    const fs::path plans = dir() / "plans", exports = dir() / "exports";
     const fs::path user = GetUserDataDir();
+    const fs::path res = fs::path(GetHomeDir()) / "res" / "stagingtest";
     fs::create_directories(plans);
+    fs::create_directories(exports);
+    fs::create_directories(res);
     fs::create_directories(user / "surfaces");
     std::ofstream(plans / "plan.zr") << "drawing";
     Add((plans / "plan.zr").string());
+    const std::string savedPath = GetPrefSTR("ZR", "vrmlpath");
+    PutPrefSTR("ZR", "vrmlpath", exports.string().c_str());
     const struct {
         fs::path path;
         int64_t age;
@@ -207,6 +215,13 @@ TEST_F(RecentFilesTest, AStartRemovesWhatKilledSavesLeft)
         {user / "surfaces" / "Dravik_Q5Shelf.srf.new", 3600, false},
         {user / "stdsurfacedefault.new", 30, true},
         {user / "notes.txt", 3600, true},
+        {plans / "house.dwg.~tmp", 3600, false},
+        {plans / "house.dxf.~tmp", 30, true},
+        {exports / "scene.wrl.part", 3600, false},
+        {exports / "plan.dwg.~tmp", 3600, false},
+        {exports / "notes.part", 3600, true},
+        {res / "common.res.new", 3600, false},
+        {res / "common.res.new.txt", 3600, true},
     };
     for (const auto& c : cases) {
         std::ofstream(c.path) << "half a file";
@@ -215,6 +230,8 @@ TEST_F(RecentFilesTest, AStartRemovesWhatKilledSavesLeft)
     RemoveStaleSaveFilesAtStart();
     for (const auto& c : cases) EXPECT_EQ(fs::exists(c.path), c.kept) << c.path;
     EXPECT_TRUE(fs::exists(plans / "plan.zr"));
+    PutPrefSTR("ZR", "vrmlpath", savedPath.c_str());
+    fs::remove_all(res);
 }
 
 }  // namespace

@@ -200,8 +200,11 @@ CEntBlockRef* ImportDwgFile(CRoot* root, const char* path, int32_t* flags,
     for (CBlock* block : xrefs) {
         const char* xrefPath = block->GetXRefPath();
         zprintf("XRef! (%s)\n", xrefPath);
-        char beside[kPathBufSize];
-        if (CanReadFile(xrefPath)) {
+        // Where the drawing says it is (on another computer only once the user agreed), else its
+        // name beside the drawing.
+        char named[kPathBufSize], beside[kPathBufSize];
+        if (ResolveNamedFile(xrefPath, path, named) && CanReadFile(named)) {
+            block->SetXRef(named);
             found.push_back(block);
         } else if (FindXRefBesideDrawing(path, xrefPath, beside)) {
             block->SetXRef(beside);

@@ -9,6 +9,7 @@
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/basic/file.h"
 #include "kernel/basic/rs.h"
 #include "libs/dwg/toolkit.h"
 
@@ -680,8 +681,19 @@ ACad3Ents LoadACad3Drawing(dwg::Drawing* d, ACad3DrawingRec* rec)
     std::unordered_set<const dwg::Drawing*> seen {d};
     std::vector<std::string> missing;
     for (size_t i = 0; i < st.xrefs.size(); i++) {
-        dwg::Drawing* x = dwg::OpenExternalReference(d, BesideParent(d, st.xrefs[i]).c_str());
-        if (!x) x = dwg::OpenExternalReference(d, st.xrefs[i].c_str());
+        // Where the drawing says it is (on another computer only once the user agreed), else its
+        // name beside the drawing; never from the current folder.
+        const std::string parent(d->path.data(), d->path.size());
+        char named[kPathBufSize];
+        dwg::Drawing* x = ResolveNamedFile(st.xrefs[i].c_str(), parent.c_str(), named)
+                              ? dwg::OpenExternalReference(d, named)
+                              : nullptr;
+        if (!x) {
+            const size_t slash = st.xrefs[i].find_last_of("\\/");
+            const std::string name =
+                slash == std::string::npos ? st.xrefs[i] : st.xrefs[i].substr(slash + 1);
+            x = dwg::OpenExternalReference(d, BesideParent(d, name).c_str());
+        }
         if (!x) {
             missing.push_back(st.xrefs[i]);
             continue;
@@ -759,7 +771,9 @@ int32_t ReloadLinkedACad3Data(ACad3Data* data, const char* beside)
 {
     auto* rec = data ? GetItemAs<ACad3DrawingRec>(data->drawingptr, kACad3DrawingItem) : nullptr;
     if (!rec) return 0;
-    dwg::Drawing* d = dwg::OpenDrawing(rec->path.c_str());
+    // The path the drawing keeps: on another computer only once the user agreed.
+    dwg::Drawing* d =
+        MayReadNamedFile(rec->path.c_str()) ? dwg::OpenDrawing(rec->path.c_str()) : nullptr;
     if (!d && beside && *beside) {
         const char* name = rec->path.c_str();
         for (const char* p = name; *p; p++)

@@ -116,6 +116,8 @@ Snapper* MakeWithPicture(const char* path, double scale, double dpi, double zoom
 // a few pictures then opens no file per image.
 bool CanShowPictureFile(const char* path)
 {
+    // A picture on another computer is not even looked at before the user agreed.
+    if (!MayReadNamedFile(path)) return false;
     std::string name = path;
     if (!name.empty() && IsPictureCached(name.data(), 1)) return IsRegularFile(path) == 1;
     return CanReadFile(path) != 0;
