@@ -2983,6 +2983,66 @@ TEST_F(MainRoadDwgE2E, DravikDesignSnapsAWallOntoAnImportedArcAndCircle)
     fs::remove(plan);
 }
 
+// A stranger's DXF of thirteen blocks, each inserting the next ten times (10^13 lines once they
+// are expanded), dropped on the full edition's canvas: OK in the import dialog ends in the
+// notice that its blocks hold too much, not in a hang; the dialog cancelled, nothing is placed.
+TEST_F(MainRoadDwgE2E, TheFullEditionRefusesADrawingOfBlocksNestedTooDeep)
+{
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    std::string text = "0\nSECTION\n2\nBLOCKS\n";
+    for (int i = 0; i < 13; i++) {
+        text += "0\nBLOCK\n8\n0\n2\nB" + std::to_string(i) + "\n70\n0\n10\n0\n20\n0\n30\n0\n";
+        for (int k = 0; k < 10; k++)
+            text += i < 12 ? "0\nINSERT\n8\n0\n2\nB" + std::to_string(i + 1) + "\n10\n" +
+                                 std::to_string(k) + "\n20\n0\n30\n0\n"
+                           : "0\nLINE\n8\n0\n10\n" + std::to_string(k) + "\n20\n0\n30\n0\n11\n" +
+                                 std::to_string(k) + "\n21\n1\n31\n0\n";
+        text += "0\nENDBLK\n8\n0\n";
+    }
+    text += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nB0\n10\n0\n20\n0\n30\n0\n"
+            "0\nENDSEC\n0\nEOF\n";
+    const fs::path file = kArtifacts / "nested-thirteen-deep.dxf";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    const harness::Capture before = harness::CaptureWindow(run.Canvas());
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(file.string()), &why))
+        << why;
+    HWND dialog = VisiblePopup(run, "DWG/DXF import");
+    ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
+    planner::Answers(dialog);
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    HWND notice = VisiblePopup(run, "Drawing too large", 120000);
+    ASSERT_NE(notice, nullptr) << "the drawing of nested blocks was not refused";
+    std::string told;
+    for (HWND field : harness::Descendants(notice, "Edit")) {
+        char said[2048] = "";
+        SendMessageA(field, WM_GETTEXT, sizeof said, reinterpret_cast<LPARAM>(said));
+        told += said;
+    }
+    EXPECT_NE(told.find("5,000,000"), std::string::npos) << told;
+    harness::SaveBmp(harness::CaptureWindow(notice),
+                     (kArtifacts / "dwg-nested-too-deep.bmp").string());
+    ASSERT_TRUE(harness::ClickButton(notice, "OK"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(notice); }));
+    // The dialog stays for another file or scale, as after any refusal; the user cancels it.
+    ASSERT_TRUE(IsWindowVisible(dialog)) << "the refusal closed the import dialog";
+    ASSERT_TRUE(harness::ClickButton(dialog, "Cancel"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000));
+    ASSERT_TRUE(planner::TakesInput(run.Window())) << "no input after the refusal";
+    const harness::Capture after = harness::CaptureWindow(run.Canvas());
+    int changed = 0;
+    for (int y = 0; y < after.height && y < before.height; ++y)
+        for (int x = 0; x < after.width && x < before.width; ++x)
+            changed += harness::NearColour(after.At(x, y), 0x000000, 60) &&
+                       !harness::NearColour(before.At(x, y), 0x000000, 60);
+    EXPECT_LT(changed, 50) << "something of the refused drawing was placed";
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+    fs::remove(file);
+}
+
 // The architect's plan on the default route as the user of Dravik Design brings it in and sets
 // it up, in English and in German: let go on the canvas, Preview brings it in while the dialog
 // stays (its Preview button now updates); OK, and at 1:100 it spans what ezdxf finds; printed

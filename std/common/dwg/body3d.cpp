@@ -211,6 +211,8 @@ void Entity(Ctx& c, CBlockInfo& info, const CEntBase* e)
         if (!block || info.ContainsBlock(ref)) return;
         info.PushBlock(const_cast<CEntBlockRef*>(ref));
         ref->ForEachCell([&](const CPoint3D& offset) {
+            // Entities left out of the 3D (hidden layers) count too: the walk ends either way.
+            if (!info.Expand(block->GetEntities().size())) return false;
             info.PushTransform(CMatrix4x3(CPoint3D(1, 1, 1), offset));
             Entities(c, info, block);
             info.PopTransform();

@@ -875,7 +875,13 @@ int32_t InsertDwgBlock(CEntBlockRef* ref, Snapper* placeholder, double scale, in
 {
     *out = nullptr;
     RectValue box {};
-    const bool found = GetDwgEntityExtent(ref, scale, &box);
+    bool cut = false;
+    const bool found = GetDwgEntityExtent(ref, scale, &box, &cut);
+    if (cut) {
+        zprintf("nested inserts beyond the walk's budget\n");
+        *flags |= kDwgInsertTooNested;
+        return 0;
+    }
     int32_t ask = 0;
     const int32_t refused =
         CheckDwgInsertExtent(found ? box.width : 0, found ? box.height : 0, !found, &ask);

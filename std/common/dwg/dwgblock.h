@@ -58,6 +58,8 @@ constexpr int32_t kDwgInsertBigWarned = 0x4;
 constexpr int32_t kDwgInsertSmallWarned = 0x8;
 constexpr int32_t kDwgInsertTooBig = 0x40000;
 constexpr int32_t kDwgInsertEmpty = 0x1000000;
+// Its blocks, expanded into each other, hold more entities than a walk takes.
+constexpr int32_t kDwgInsertTooNested = 0x2000000;
 // The checks of a drawing's extent (plan units) before it is placed: the refusal bits, or 0;
 // *ask is 1 (big) or -1 (small) when the user is asked whether to go on.
 int32_t CheckDwgInsertExtent(double width, double height, bool empty, int32_t* ask);

@@ -209,7 +209,9 @@ Snapper* ImportIntoDrawing()
     Snapper* made = nullptr;
     if (ref && flags < 0x10000) {
         if (!InsertDwgBlock(ref, gTarget, scale, &flags, &made)) {
-            if (flags & kDwgInsertTooBig)
+            if (flags & kDwgInsertTooNested)
+                ShowDwgMessage("OpenDWGInvalidBoundBoxNoticeTitle", "OpenDWGTooManyNestedMsg", "");
+            else if (flags & kDwgInsertTooBig)
                 ShowDwgMessage("OpenDWGInvalidBoundBoxNoticeTitle", "OpenDWGInvalidBoundBoxMsg",
                                "");
             else if (flags & kDwgInsertEmpty)

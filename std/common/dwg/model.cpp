@@ -294,10 +294,13 @@ void TimePick(const DwgDataRefInfo* info)
                                               1000 * info->scale));
     // A big block's first pick makes its grid; the pointer's picks after it use the grid.
     entity->Pick(CPoint2D(-1e12, -1e12), walk);
+    // The timed pick a walk of its own: each walk has its own budget of expanded entities.
+    CBlockInfo timed;
+    timed.PushTransform(MakeDwgInsertTransform(1000 * info->offset.x, 1000 * info->offset.y, 0,
+                                               1000 * info->scale));
     const double start = GetTimeMs();
-    entity->Pick(CPoint2D(-1e12, -1e12), walk);
+    entity->Pick(CPoint2D(-1e12, -1e12), timed);
     const double elapsed = GetTimeMs() - start;
-    walk.PopTransform();
     if (IsDwgPickTimeSlow(elapsed))
         gSlowPicks.insert(info->handle);
     else
@@ -419,13 +422,15 @@ CMatrix4x3 MakeDwgInsertTransform(double x, double y, double angle, double scale
                       CPoint3D(x, y, 0));
 }
 
-bool GetDwgEntityExtent(const CEntBase* entity, double scale, RectValue* out)
+bool GetDwgEntityExtent(const CEntBase* entity, double scale, RectValue* out, bool* cut)
 {
+    if (cut) *cut = false;
     if (!entity) return false;
     CBlockInfo info;
     info.PushTransform(MakeDwgInsertTransform(0, 0, 0, scale));
     CBoundBox3D box;
     entity->AddExtents(&box, info);
+    if (cut) *cut = info.WasCut();
     if (box.min.x > box.max.x + 1e-10 || box.min.y > box.max.y + 1e-10) return false;
     *out = MakeRect(box.min.x, box.min.y, box.max.x - box.min.x, box.max.y - box.min.y);
     return true;

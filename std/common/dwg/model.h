@@ -69,8 +69,9 @@ void FinishDwgModelLoad();
 // rotation, the uniform scale and the move to (x, y).
 CMatrix4x3 MakeDwgInsertTransform(double x, double y, double angle, double scale);
 // The extent of the entity in plan units at the scale (the drawing's y turned round); false when
-// it has none.
-bool GetDwgEntityExtent(const CEntBase* entity, double scale, RectValue* out);
+// it has none. *cut (when given) tells that its inserts, expanded into each other, hold more
+// entities than a walk takes.
+bool GetDwgEntityExtent(const CEntBase* entity, double scale, RectValue* out, bool* cut = nullptr);
 // A graph node that shows the entity of the value (drawn, bounded and picked through the model).
 Graph* NewDwgDataNode(const DwgDataRefInfo* info);
 

@@ -18,6 +18,8 @@
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/basic/rs.h"
 #include "kernel/custom/crashinfo.h"
+#include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/root.h"
 #include "kernel/custom/dwgdirect/velkdwg.h"
@@ -447,6 +449,71 @@ TEST_F(VelkDwg, ARecoveredDrawingIsImportedWithItsFlag)
         }
     }
     EXPECT_TRUE(recovered) << tries << " damaged copies";
+}
+
+// Inserts nested in each other: a block inserting the next ten times, thirteen deep (10^13 lines),
+// or a grid insert of 32767 x 32767 whose block holds another. Every walk over the import (its
+// extent, its shapes, a pick) ends within one budget and says it was cut; a drawing of 1,000
+// lines in three levels is walked whole.
+TEST_F(VelkDwg, NestedInsertsAreWalkedWithinABudget)
+{
+    auto insert = [](const std::string& block, int columns, int rows) {
+        std::string t = "0\nINSERT\n8\n0\n2\n" + block + "\n10\n0\n20\n0\n30\n0\n";
+        if (columns > 1 || rows > 1)
+            t += "70\n" + std::to_string(columns) + "\n71\n" + std::to_string(rows) +
+                 "\n44\n1\n45\n1\n";
+        return t;
+    };
+    auto nested = [&](int depth, int each, int columns, int rows) {
+        std::string t = "0\nSECTION\n2\nBLOCKS\n";
+        for (int i = 0; i < depth; i++) {
+            t += "0\nBLOCK\n8\n0\n2\nB" + std::to_string(i) + "\n70\n0\n10\n0\n20\n0\n30\n0\n";
+            if (i + 1 < depth)
+                for (int k = 0; k < each; k++)
+                    t += insert("B" + std::to_string(i + 1), columns, rows);
+            else
+                t += "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+            t += "0\nENDBLK\n8\n0\n";
+        }
+        t += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + insert("B0", columns, rows) +
+             "0\nENDSEC\n0\nEOF\n";
+        return t;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool cut;
+    };
+    const Case cases[] = {{"three-deep.dxf", nested(4, 10, 1, 1), false},
+                          {"thirteen-deep.dxf", nested(13, 10, 1, 1), true},
+                          {"grid-in-grid.dxf", nested(3, 1, 32767, 32767), true}};
+    struct Lines final : CShapeSink {
+        void Line(const CPoint3D&, const CPoint3D&, uint32_t) override { count++; }
+        int64_t count = 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir() / c.name;
+        std::ofstream(file, std::ios::binary) << c.text;
+        CRoot root;
+        int32_t flags = 0;
+        CEntBlockRef* placed = ImportDwgFile(&root, file.string().c_str(), &flags, nullptr, 1.0);
+        ASSERT_NE(placed, nullptr);
+        CBlockInfo extent, shapes, pick;
+        CBoundBox3D box;
+        placed->AddExtents(&box, extent);
+        EXPECT_EQ(extent.WasCut(), c.cut);
+        EXPECT_FALSE(box.IsEmpty());
+        Lines lines;
+        placed->MakeShapes(shapes, &lines);
+        EXPECT_EQ(shapes.WasCut(), c.cut);
+        EXPECT_LE(lines.count, CBlockInfo::kMaxExpanded);
+        if (!c.cut) {
+            EXPECT_EQ(lines.count, 1000);
+        }
+        placed->Pick(CPoint2D(-1e9, -1e9), pick);
+        EXPECT_EQ(pick.WasCut(), c.cut);
+    }
 }
 
 TEST_F(VelkDwg, ExternalReferencesBesideTheDrawingOrMissing)

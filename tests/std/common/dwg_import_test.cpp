@@ -194,6 +194,43 @@ TEST_F(DwgImport, AMeshShowsOnlyWhileThe3DFacesSwitchIsOn)
     }
 }
 
+// Blocks inserting each other ten times, eight deep: the insert is refused as too nested, before
+// any question of its size, and nothing is placed.
+TEST_F(DwgImport, InsertsNestedBeyondTheBudgetAreRefused)
+{
+    CRoot* model = GetDwgModel(true);
+    model->EnsureDefaults();
+    const DwgHandle layer = model->FindLayer("0")->GetHandle(),
+                    cont = model->FindLineType("Continuous")->GetHandle();
+    DwgHandle inner = 0;
+    for (int level = 0; level < 8; level++) {
+        auto* block = new CBlock(("N" + std::to_string(level)).c_str(), "", CPoint3D(0, 0, 0),
+                                 model, model->NewHandle());
+        model->AddBlock(block);
+        for (int k = 0; k < 10; k++) {
+            CEntBase* e = inner ? static_cast<CEntBase*>(new CEntBlockRef(
+                                      inner, CPoint3D(k, 0, 0), CPoint3D(1, 1, 1),
+                                      CPoint3D(0, 0, 1), 0, layer, cont, block, model->NewHandle()))
+                                : new CEntLine(CPoint3D(k, 0, 0), CPoint3D(k, 1, 0), layer, cont,
+                                               block, model->NewHandle());
+            block->AddEntity(e);
+        }
+        inner = block->GetHandle();
+    }
+    auto* ref = new CEntBlockRef(inner, CPoint3D(0, 0, 0), CPoint3D(1, 1, 1), CPoint3D(0, 0, 1), 0,
+                                 layer, cont, model->GetModelSpace(), model->NewHandle());
+    model->GetModelSpace()->AddEntity(ref);
+    RectValue r {};
+    bool cut = false;
+    GetDwgEntityExtent(ref, 1, &r, &cut);
+    EXPECT_TRUE(cut);
+    int32_t flags = 0;
+    Snapper* made = nullptr;
+    EXPECT_EQ(InsertDwgBlock(ref, nullptr, 1, &flags, &made), 0);
+    EXPECT_EQ(flags, kDwgInsertTooNested);
+    EXPECT_EQ(made, nullptr);
+}
+
 TEST_F(DwgImport, TheValueNamesItsEntityByHandleAndRefusesDamage)
 {
     ModeScope mode;

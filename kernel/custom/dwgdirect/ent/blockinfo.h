@@ -4,6 +4,8 @@
 // nested inserts) and whether it is shown at all.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "kernel/basic/point3d.h"
@@ -31,7 +33,21 @@ public:
     CLineType* GetBlockLineType() const;
     CLayer* GetInsertLayer() const;
 
+    // Every entity met inside inserts, at all depths, counts against one budget per walk: a
+    // block inserting the next ten times, thirteen deep, would otherwise be walked for days.
+    // False, and the walk cut short from then on, once the budget is spent.
+    static constexpr int64_t kMaxExpanded = 5000000;
+    bool Expand(size_t entities)
+    {
+        expanded += int64_t(entities);
+        if (expanded > kMaxExpanded) cut = true;
+        return !cut;
+    }
+    bool WasCut() const { return cut; }
+
 private:
+    int64_t expanded = 0;
+    bool cut = false;
     std::vector<CColor> colours;
     std::vector<CEntBlockRef*> refs;
     std::vector<CMatrix4x3> transforms;

@@ -143,6 +143,7 @@ void CEntBlockRef::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snappe
     if (runs) ZrBeginTextRuns(px);
     info.PushBlock(self);
     ForEachCell([&](const CPoint3D& offset) {
+        if (!info.Expand(b->GetEntities().size())) return false;
         info.PushTransform(CMatrix4x3(CPoint3D(1, 1, 1), offset));
         for (const auto& [h, e] : b->GetEntities()) e->Draw(px, mode, info, snapper);
         info.PopTransform();
@@ -159,6 +160,7 @@ void CEntBlockRef::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
     if (!b || info.ContainsBlock(this) || !IsDrawable(this, info)) return;
     info.PushBlock(const_cast<CEntBlockRef*>(this));
     ForEachCell([&](const CPoint3D& offset) {
+        if (!info.Expand(b->GetEntities().size())) return false;
         info.PushTransform(CMatrix4x3(CPoint3D(1, 1, 1), offset));
         for (const auto& [h, e] : b->GetEntities()) e->MakeShapes(info, sink);
         info.PopTransform();
@@ -177,6 +179,7 @@ int32_t CEntBlockRef::AddExtents(CBoundBox3D* box, CBlockInfo& info) const
     CBoundBox3D inner;
     info.PushBlock(const_cast<CEntBlockRef*>(this));
     ForEachCell([&](const CPoint3D& offset) {
+        if (!info.Expand(b->GetEntities().size())) return false;
         info.PushTransform(CMatrix4x3(CPoint3D(1, 1, 1), offset));
         for (const auto& [h, e] : b->GetEntities()) e->AddExtents(&inner, info);
         info.PopTransform();
@@ -184,9 +187,11 @@ int32_t CEntBlockRef::AddExtents(CBoundBox3D* box, CBlockInfo& info) const
     });
     info.PopBlock();
     for (const auto& v : values) v->AddExtents(&inner, info);
-    isEmpty = inner.IsEmpty();
-    if (!isEmpty) box->Union(inner);
-    return isEmpty ? 1 : 0;
+    // A walk cut short has not seen the whole block: it does not decide that it shows nothing.
+    const bool empty = inner.IsEmpty();
+    if (!info.WasCut()) isEmpty = empty;
+    if (!empty) box->Union(inner);
+    return empty ? 1 : 0;
 }
 
 int32_t CEntBlockRef::Pick(const CPoint2D& point, CBlockInfo& info) const
@@ -199,6 +204,7 @@ int32_t CEntBlockRef::Pick(const CPoint2D& point, CBlockInfo& info) const
     const CPickIndex* index = b->GetEntities().size() >= kIndexedPick ? b->GetPickIndex() : nullptr;
     info.PushBlock(const_cast<CEntBlockRef*>(this));
     ForEachCell([&](const CPoint3D& offset) {
+        if (!info.Expand(b->GetEntities().size())) return false;
         info.PushTransform(CMatrix4x3(CPoint3D(1, 1, 1), offset));
         if (!index || !PickIndexed(*index, point, info, &hit)) {
             for (const auto& [h, e] : b->GetEntities()) {
