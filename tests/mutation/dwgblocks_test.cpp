@@ -16,10 +16,12 @@
 #include "kernel/core/symbols.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
 #include "kernel/custom/dwgdirect/root.h"
 #include "kernel/custom/dwgdirect/tables.h"
+#include "kernel/custom/dwgdirect/velkdwg.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
 #include "std/common/dwg/dwgblock.h"
@@ -128,6 +130,51 @@ TEST_F(Readers, DrawingsWithAnImportedDwgPlan)
     Run(spec);
     DeleteDwgModel();
     FreeDrawingModules();
+}
+
+// A stranger's drawing on the default route's import as the import dialog's OK takes it: read
+// through velkdwg.dll into a model, then its insert walked for the extent the DwgBlock's graph
+// asks for and for its shapes. Among the seeds a drawing of grid inserts nested three deep, where
+// a damaged count asks for far more entities than a walk takes.
+TEST_F(Readers, TheDwgImportRoute)
+{
+    std::filesystem::create_directories(SeedFolder());
+    const std::filesystem::path nested = SeedFolder() / "nested.dxf";
+    std::string text = "0\nSECTION\n2\nBLOCKS\n";
+    for (int i = 0; i < 3; i++) {
+        text += "0\nBLOCK\n8\n0\n2\nB" + std::to_string(i) + "\n70\n0\n10\n0\n20\n0\n30\n0\n";
+        text += i < 2 ? "0\nINSERT\n8\n0\n2\nB" + std::to_string(i + 1) +
+                            "\n10\n0\n20\n0\n30\n0\n70\n4\n71\n3\n44\n2\n45\n2\n"
+                      : "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+        text += "0\nENDBLK\n8\n0\n";
+    }
+    text += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nB0\n10\n0\n20\n0\n30\n0\n"
+            "70\n4\n71\n3\n44\n2\n45\n2\n0\nENDSEC\n0\nEOF\n";
+    WriteFileBytes(nested, text);
+    const std::filesystem::path dxf = kTestData / "libs/dwg/data";
+    ReaderSpec spec {"dwg import route",
+                     {nested, dxf / "entities-r12.dxf", dxf / "entities-2000.dxf",
+                      kShippedHome / "samples/dwg/flat-plan.dxf"},
+                     CaseFile("x.dxf")};
+    spec.cases = 200;
+    spec.read = [](const std::string& path) {
+        struct Count final : CShapeSink {
+            void Line(const CPoint3D&, const CPoint3D&, uint32_t) override { lines++; }
+            int64_t lines = 0;
+        };
+        CRoot root;
+        int32_t flags = 0;
+        CEntBlockRef* ref = ImportDwgFile(&root, path.c_str(), &flags, nullptr, 1.0);
+        if (!ref) return false;
+        RectValue box {};
+        bool cut = false;
+        GetDwgEntityExtent(ref, 0.02, &box, &cut);
+        CBlockInfo walk;
+        Count shapes;
+        ref->MakeShapes(walk, &shapes);
+        return !cut && !(flags & kDwgFlagRecovered);
+    };
+    Run(spec);
 }
 
 }  // namespace mutation
