@@ -264,7 +264,9 @@ int32_t RedrawSnapper(Snapper* obj, int32_t mode)
     }
     RectValue box = GetObjBoundBox(obj);
     if (!IsAlive(obj)) ZR_ERROR("ASSERT", "RedrawSnapper");
-    if (box.width > 40000 + 1e-10 || box.height > 40000 + 1e-10)
+    // The largest an object may be kept is a circle or an arc of radius 40000: anything wider is
+    // damage.
+    if (!(box.width <= 80000 + 1e-10) || !(box.height <= 80000 + 1e-10))
         ZR_ERROR("ASSERT", "RedrawSnapper");
     QueueRedraw(view, box, mode);
     return 1;

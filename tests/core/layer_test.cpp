@@ -260,7 +260,12 @@ TEST_F(LayerTest, VisibilityChangesQueueEraseThenRedraw)
     EraseSnapper(obj);
     EXPECT_EQ(CountQueuedRedraws(), 3);
 
-    SnapperClass* huge = Square("Huge", 40001);
+    // As large as a kept object may be (a circle of radius 40000) is redrawn; larger is damage.
+    Snapper* widest = Show(view, Square("Widest", 80000), 0, 0);
+    EXPECT_FALSE(Reported("RedrawSnapper"));
+    EXPECT_EQ(RedrawSnapper(widest, 0), 1);
+    EXPECT_FALSE(Reported("RedrawSnapper"));
+    SnapperClass* huge = Square("Huge", 80001);
     Snapper* big = Show(view, huge, 0, 0);
     EXPECT_TRUE(Reported("RedrawSnapper"));
     EXPECT_EQ(IsInGrid(big), 1);
