@@ -167,6 +167,10 @@ intptr_t KeyEvent(CanvasWindow* w, int32_t key, int32_t down, int32_t shift, int
                   int32_t alt)
 {
     if (IsDeveloper() || IsDebugUser()) {
+        if (key == 'i') {
+            if (gHooks.printTestBitmap) gHooks.printTestBitmap();
+            return 0;
+        }
         if (key == 'c') {
             TraceToolboxModel();
             return 0;
@@ -286,6 +290,7 @@ void SetToolboxWindowHooks(const ToolboxWindowHooks& hooks)
 {
     if (hooks.stopMeasuring) gHooks.stopMeasuring = hooks.stopMeasuring;
     if (hooks.drawPkgExtras) gHooks.drawPkgExtras = hooks.drawPkgExtras;
+    if (hooks.printTestBitmap) gHooks.printTestBitmap = hooks.printTestBitmap;
 }
 
 void ClearToolboxWindowHooks() { gHooks = ToolboxWindowHooks {}; }

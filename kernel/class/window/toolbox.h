@@ -18,6 +18,9 @@ struct ToolboxWindowHooks {
     void (*stopMeasuring)();
     // The extra drawings a package registered for its toolbox (model rectangle).
     void (*drawPkgExtras)(const char* pkg, RectValue rect);
+    // The developer's test bitmap: 100 by 100 drawn like the toolbox's, its description on the
+    // console.
+    void (*printTestBitmap)();
 };
 void SetToolboxWindowHooks(const ToolboxWindowHooks& hooks);
 void ClearToolboxWindowHooks();

@@ -68,7 +68,7 @@ void RegisterRandomTestCommands()
 void StartRandomTestFromCommandLine()
 {
     const char* first = ZrGetArgument(1);
-    if (!IsDeveloperMode() || !first || std::strcmp(first, "rand") != 0) return;
+    if (!(IsDeveloperMode() || IsDebugUser()) || !first || std::strcmp(first, "rand") != 0) return;
     if (const char* seed = ArgumentValue("seed"))
         SetRandomTestSeed(std::strtoll(seed, nullptr, 10));
     if (const char* seconds = ArgumentValue("seconds"))

@@ -6,6 +6,7 @@
 #include "kernel/basic/error.h"
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/class/toolbox/model.h"
+#include "kernel/class/window/toolbox.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/select/select.h"
 #include "kernel/core/ui/canvas.h"
@@ -154,6 +155,9 @@ void RegisterToolboxJoins()
     refresh.rebuildSelectEntry = RebuildSelectEntry;
     SetSelectRefreshHooks(refresh);
     RegisterSelectEntryFrames();
+    ToolboxWindowHooks window {};
+    window.printTestBitmap = PrintToolboxDIBInfo;
+    SetToolboxWindowHooks(window);
 
     ToolboxModelHooks model {};
     FillToolboxModelHooks(&model);

@@ -222,6 +222,28 @@ TEST_F(ToolboxWindowTest, DeveloperKeySwitchesTheCompactDisplay)
     EXPECT_EQ(group->IsCompact(), !compact);
 }
 
+// "i" draws the test bitmap in developer and in debug-user mode, and in neither it is an
+// ordinary key.
+int gTestBitmaps = 0;
+TEST_F(ToolboxWindowTest, DeveloperKeyDrawsTheTestBitmap)
+{
+    TwoTools();
+    ToolboxWindowHooks hooks {};
+    hooks.printTestBitmap = [] { gTestBitmaps++; };
+    SetToolboxWindowHooks(hooks);
+    auto key = SlotFn<WindowKeyFn>(kWinOnKey);
+    gTestBitmaps = 0;
+    key(Tb(), 'i', 1, 0, 0, 0);
+    EXPECT_EQ(gTestBitmaps, 1);
+    SetDeveloperMode(0, 1);
+    key(Tb(), 'i', 1, 0, 0, 0);
+    EXPECT_EQ(gTestBitmaps, 2);
+    SetDeveloperMode(0, 0);
+    key(Tb(), 'i', 1, 0, 0, 0);
+    EXPECT_EQ(gTestBitmaps, 2);
+    ClearToolboxWindowHooks();
+}
+
 // What a flush of the toolbox view's queued boxes draws over each box: the page's labels and
 // choices, the package's extras (recorded here) and the model's tabs.
 std::vector<RectValue> gOverlaid;

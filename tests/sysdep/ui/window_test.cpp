@@ -6,10 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/arch/win32/sysdep/draw/palette.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
 #include "kernel/arch/win32/sysdep/ui/window.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/reloading.h"
 #include "kernel/arch/win32/sysdep/widget/toplevel.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "tests/sysdep/sysdep_fixture.h"
@@ -160,4 +162,26 @@ TEST_F(MainWindowTest, HelpRequestRunsTheGivenAction)
     ZrSetHelpRequest(nullptr);
     SendMessageA(main_, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(requests, 2);
+}
+
+// The named colours and the palette are given back when the main window ends, and kept when it
+// ends for a rebuild of the user interface.
+TEST_F(MainWindowTest, TheNamedColoursGoWithTheMainWindowButNotWithARebuild)
+{
+    HDC screen = GetDC(nullptr);
+    ZrInitWindowsColor(screen);
+    ReleaseDC(nullptr, screen);
+    ZrPutWindowsColor("TestColour", 0x123456);
+    uint32_t colour = 0;
+    ASSERT_EQ(ZrGetWindowsColor("TestColour", &colour), 1);
+    ZrSetUIReloadingSource([]() -> int32_t { return 1; });
+    DestroyWindow(main_);
+    ZrSetUIReloadingSource(nullptr);
+    EXPECT_EQ(ZrGetWindowsColor("TestColour", &colour), 1);
+    EXPECT_EQ(colour, 0x123456u);
+    ZrInitWidgets();
+    main_ = ToHwnd(ZrCreateWindow(nullptr, 300, 200, "Dravik Design", nullptr));
+    DestroyWindow(main_);
+    main_ = nullptr;
+    EXPECT_EQ(ZrGetWindowsColor("TestColour", &colour), 0);
 }

@@ -165,6 +165,7 @@ void ZrPutIdleWork(int32_t (*callback)(), int32_t priority, const char* name)
 }
 
 void ZrSetStartupCallback(void (*callback)()) { gStartupCallback = callback; }
+ZrStartupCallback ZrGetStartupCallback() { return gStartupCallback; }
 
 void ZrPostQuit()
 {

@@ -19,6 +19,8 @@ void ZrPutIdleWork(int32_t (*callback)(), int32_t priority, const char* name);
 void ZrPumpOneMessage(void (*quitCallback)(int code));
 void ZrPumpMessages(void (*quitCallback)(int code));
 void ZrSetStartupCallback(void (*callback)());
+using ZrStartupCallback = void (*)();
+ZrStartupCallback ZrGetStartupCallback();
 void ZrPostQuit();
 void ZrQuit();
 

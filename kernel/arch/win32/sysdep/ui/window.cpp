@@ -164,6 +164,8 @@ static void ShutDownMainWindow(HWND hwnd)
     if (hwnd == MainHwnd()) {
         ChangeClipboardChain(hwnd, gNextClipboardViewer);
         if (!reloading) ZrFreeClipboardListeners();
+        // The named colours and the palette go with the program's main window, not its rebuild.
+        if (!reloading) ZrFreeColors();
         ZrSetMainWindow(nullptr);
     }
     if (gStatusBar) {
