@@ -36,7 +36,9 @@
 #include "kernel/custom/attach/updown.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/standon.h"
+#include "kernel/custom/surface/surface.h"
 #include "kernel/custom/surface/surfacelook.h"
+#include "kernel/custom/surface/surfaces.h"
 #include "std/common/classkit.h"
 
 ZR_SOURCE_NAME("dravik/pavonex/newspaper");
@@ -187,8 +189,8 @@ Graph* MakeGraph(const Kind& k, int32_t state, rgb cover, bool first)
     return g;
 }
 
-// The cover's colour: the material state's of the kind.
-rgb CoverOf(const Kind& k) { return GetSurfaceStateColor(k.material); }
+// The cover's colour: the object's "Cover" surface (the class's, unless the user gave it its own).
+rgb CoverOf(Snapper* obj) { return GetSurfaceRGB(obj, "Cover"); }
 
 Snap* MakeSnaps(Snap* list, const Kind& k)
 {
@@ -230,7 +232,7 @@ void Reshape(Snapper* obj)
 {
     const Kind& k = kKinds[KindIndex(obj)];
     const int32_t state = StateOf(obj, k);
-    const rgb cover = CoverOf(k);
+    const rgb cover = CoverOf(obj);
     Graph* second = MakeGraph(k, state, cover, false);
     PutObjGraphs(obj, MakeGraph(k, state, cover, true), second);
     MakeSnaps(GetObjSnaps(obj), k);
@@ -405,6 +407,8 @@ void InitKind(int index)
     PutRealProp(klass, &zcs::DownThick, k.thick);
     PutProp(klass, &zcs::LineStepFloor, 1);
     PutProp(klass, &zcs::LineStepRoof, 1);
+    PvnPutClassSurface(klass, "Cover", "SrfCover", kSurfaceState, 0, k.material);
+    LoadClassSurfaces(klass);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/graph/kind.h"
 #include "kernel/core/io.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/mindist.h"
@@ -1607,6 +1608,48 @@ TEST_F(Pavonex, NewspapersTowelsAndShoesLieOrStandOnBoards)
 // A newspaper on a newspaper shelf's sloping line lies as a sheet, 0.0995 above and below its
 // place, and back to 0.145 when it leaves; through its sheet's snap on a board's line it is a box
 // held by that snap.
+// Each kind's "Cover" surface: the class's in its material, and the colour of the object's own
+// cover is the fill of its plan drawing once it is drawn again (the shoes keep their grey
+// outlines whatever their cover).
+TEST_F(Pavonex, NewspapersTowelsAndShoesFillWithTheirCoverSurface)
+{
+    const struct Case {
+        const char* name;
+        const char* material;
+        size_t filled;
+    } cases[] = {{"Newspaper", "WhitePlastic", 1},
+                 {"Towel", "WhitePlastic", 1},
+                 {"Shoes", "BlackPlastic", 0}};
+    auto fills = [](Graph* g) {
+        std::set<rgb> out;
+        std::vector<Graph*> todo {g};
+        while (!todo.empty()) {
+            Graph* n = todo.back();
+            todo.pop_back();
+            for (; n; n = n->next) {
+                if (const rgb* f = GetGraphFillColorOf(n)) out.insert(*f);
+                if (n->kind == kGCollection) todo.push_back(static_cast<GCollection*>(n)->first);
+            }
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SurfaceRecord* own = GetSurface(GetHolderSurfaces(Class(c.name)), "Cover");
+        ASSERT_NE(own, nullptr);
+        ASSERT_NE(own->state, nullptr);
+        EXPECT_STREQ(own->state->name, c.material);
+        Snapper* obj = New(c.name);
+        ASSERT_NE(obj, nullptr);
+        EXPECT_EQ(fills(GetObjGraph(obj)).count(GetSurfaceStateColor(c.material)), c.filled);
+        SurfaceRecord* cover = GetSurface(GetOwnSurfaces(obj), "Cover");
+        ASSERT_NE(cover, nullptr);
+        SetSurfaceState(cover, NewSurfaceMaterialName("MatteBlue"));
+        ReshapeObj(obj);
+        EXPECT_EQ(fills(GetObjGraph(obj)).count(GetSurfaceStateColor("MatteBlue")), c.filled);
+    }
+}
+
 TEST_F(Pavonex, ANewspaperOnASlopingLineAndOnABoardsLine)
 {
     SnapperClass* shelfClass = MakeClass("Slope");
