@@ -2983,15 +2983,9 @@ TEST_F(MainRoadDwgE2E, DravikDesignSnapsAWallOntoAnImportedArcAndCircle)
     fs::remove(plan);
 }
 
-// A stranger's DXF of thirteen blocks, each inserting the next ten times (10^13 lines once they
-// are expanded), dropped on the full edition's canvas: OK in the import dialog ends in the
-// notice that its blocks hold too much, not in a hang; the dialog cancelled, nothing is placed.
-TEST_F(MainRoadDwgE2E, TheFullEditionRefusesADrawingOfBlocksNestedTooDeep)
+// Thirteen blocks, each inserting the next ten times: 10^13 lines once expanded.
+fs::path WriteNestedThirteenDeep(const char* name)
 {
-    shipped::Run run(harness::Edition::Full);
-    ASSERT_TRUE(run.Ready()) << run.Why();
-    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
-    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
     std::string text = "0\nSECTION\n2\nBLOCKS\n";
     for (int i = 0; i < 13; i++) {
         text += "0\nBLOCK\n8\n0\n2\nB" + std::to_string(i) + "\n70\n0\n10\n0\n20\n0\n30\n0\n";
@@ -3004,8 +2998,21 @@ TEST_F(MainRoadDwgE2E, TheFullEditionRefusesADrawingOfBlocksNestedTooDeep)
     }
     text += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nB0\n10\n0\n20\n0\n30\n0\n"
             "0\nENDSEC\n0\nEOF\n";
-    const fs::path file = kArtifacts / "nested-thirteen-deep.dxf";
+    const fs::path file = kArtifacts / name;
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    return file;
+}
+
+// A stranger's DXF of thirteen blocks, each inserting the next ten times (10^13 lines once they
+// are expanded), dropped on the full edition's canvas: OK in the import dialog ends in the
+// notice that its blocks hold too much, not in a hang; the dialog cancelled, nothing is placed.
+TEST_F(MainRoadDwgE2E, TheFullEditionRefusesADrawingOfBlocksNestedTooDeep)
+{
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    const fs::path file = WriteNestedThirteenDeep("nested-thirteen-deep.dxf");
     const harness::Capture before = harness::CaptureWindow(run.Canvas());
     std::string why;
     ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(file.string()), &why))
@@ -3032,13 +3039,76 @@ TEST_F(MainRoadDwgE2E, TheFullEditionRefusesADrawingOfBlocksNestedTooDeep)
     ASSERT_TRUE(harness::ClickButton(dialog, "Cancel"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000));
     ASSERT_TRUE(planner::TakesInput(run.Window())) << "no input after the refusal";
-    const harness::Capture after = harness::CaptureWindow(run.Canvas());
+    // Black where the canvas had none: the refused drawing, or the dialog while it still shows.
     int changed = 0;
-    for (int y = 0; y < after.height && y < before.height; ++y)
-        for (int x = 0; x < after.width && x < before.width; ++x)
-            changed += harness::NearColour(after.At(x, y), 0x000000, 60) &&
-                       !harness::NearColour(before.At(x, y), 0x000000, 60);
-    EXPECT_LT(changed, 50) << "something of the refused drawing was placed";
+    auto inked = [&] {
+        const harness::Capture after = harness::CaptureWindow(run.Canvas());
+        changed = 0;
+        for (int y = 0; y < after.height && y < before.height; ++y)
+            for (int x = 0; x < after.width && x < before.width; ++x)
+                changed += harness::NearColour(after.At(x, y), 0x000000, 60) &&
+                           !harness::NearColour(before.At(x, y), 0x000000, 60);
+        return changed;
+    };
+    const bool clean = WaitUntil([&] { return inked() < 50; }, 10000);
+    harness::SaveBmp(harness::CaptureWindow(run.Canvas()),
+                     (kArtifacts / "dwg-nested-refused-canvas.bmp").string());
+    EXPECT_TRUE(clean) << changed << " pixels inked: something of the refused drawing was placed";
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+    fs::remove(file);
+}
+
+// The same drawing on the toolkit route (the registry value not "NEW"): the plan shows it up to
+// its limits, and the import says it shows only a part of it.
+TEST_F(MainRoadDwgE2E, TheToolkitRouteShowsADrawingOfBlocksNestedTooDeepInPartAndSaysSo)
+{
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const char old[] = "OLD";
+    RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(old), sizeof old);
+    struct Undo {
+        HKEY key;
+        ~Undo()
+        {
+            RegDeleteValueA(key, "ACAD_VERSION");
+            RegCloseKey(key);
+        }
+    } undo {key};
+    const fs::path file = WriteNestedThirteenDeep("toolkit-nested-thirteen-deep.dxf");
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(file.string()), &why))
+        << why;
+    HWND dialog = VisiblePopup(run, "DWG/DXF import");
+    ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
+    planner::Answers(dialog);
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    HWND told = nullptr;
+    const char* button = nullptr;
+    WaitUntil(
+        [&] {
+            for (const char* label : {"Ok", "OK"})
+                if (HWND box = harness::WaitForDialogWithButton(run.Process(), label, 200))
+                    if (box != dialog) told = box, button = label;
+            return told != nullptr;
+        },
+        120000);
+    ASSERT_NE(told, nullptr) << "no notice that the drawing shows in part";
+    const std::string text = harness::DialogStaticText(told);
+    EXPECT_NE(text.find("200,000"), std::string::npos) << text;
+    harness::SaveBmp(harness::CaptureWindow(told),
+                     (kArtifacts / "toolkit-nested-in-part.bmp").string());
+    EXPECT_TRUE(harness::ClickDialogButton(told, button));
+    WaitUntil([&] { return !IsWindow(told) || !IsWindowVisible(told); });
+    planner::Answers(run.Window());
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 60000))
+        << "the dialog stayed open on a drawing it read";
+    ASSERT_TRUE(planner::TakesInput(run.Window())) << "no input after the import";
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
     fs::remove(file);
 }

@@ -290,6 +290,11 @@ int32_t ApplySettings(int32_t test)
         drawing->show3D = Checked("Show3DCB", "Show3D") ? 1 : 0;
     }
     RebuildACad3Object(obj);
+    // A drawing newly read that the plan shows only in part (blocks nested into millions of
+    // copies) says so once.
+    if (reload && !test && WasLastACad3GraphCut())
+        ShowACad3Notice("OpenDWGInvalidBoundBoxNoticeTitle",
+                        GetRs("StdCommon", "ACad3DrawingShownInPart"), 2);
     SetDrawingModified(1);
     if (View* view = GetCurView()) FlushRedraw(view);
     return 1;

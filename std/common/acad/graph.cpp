@@ -516,8 +516,13 @@ void AddACad3EntGraph(Graph* graph, const ACad3Ent* ent, const ACad3DrawingRec* 
     Entity(c, ent);
 }
 
+namespace {
+int32_t gLastGraphCut = 0;
+}  // namespace
+
 Graph* MakeACad3DataGraph(ACad3Data* data)
 {
+    gLastGraphCut = 0;
     Graph* graph = NewGraph();
     ACad3DrawingRec* drawing = data && data->loaded ? GetACad3DataDrawing(data) : nullptr;
     if (!drawing || !drawing->show) return graph;
@@ -525,8 +530,11 @@ Graph* MakeACad3DataGraph(ACad3Data* data)
     Ctx c {graph, drawing, GetACad3GraphScale(drawing)};
     Entities(c, data->ents);
     ClearInsertTransforms();
+    gLastGraphCut = c.Full() ? 1 : 0;
     return graph;
 }
+
+int32_t WasLastACad3GraphCut() { return gLastGraphCut; }
 
 std::vector<std::string> SplitACad3MtextText(const std::string& text)
 {

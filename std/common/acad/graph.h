@@ -21,6 +21,9 @@ ACad3DrawingRec* GetACad3DataDrawing(ACad3Data* data);
 // A new graph of the value's entities; empty when it holds no loaded drawing or its drawing is
 // not shown. The drawing's coordinates are kept (no offset).
 Graph* MakeACad3DataGraph(ACad3Data* data);
+// Whether the last graph made of a drawing was cut short at the plan's limits (200,000 block
+// copies, 800,000 shapes): its blocks, expanded into each other, hold more.
+int32_t WasLastACad3GraphCut();
 // The nodes of one entity at the current insert transform, appended to the graph.
 void AddACad3EntGraph(Graph* graph, const ACad3Ent* ent, const ACad3DrawingRec* drawing, double s);
 // Whether an entity is drawn: visible (see IsACad3EntVisible) and not on a layer of the
