@@ -13,14 +13,19 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/plankit.h"
 #include "tests/e2e/planner.h"
+#include "tests/e2e/q5e2e.h"
+#include "tests/e2e/quotation.h"
 #include "tests/e2e/renderdialog.h"
 #include "tests/e2e/shipped.h"
+#include "tests/e2e/shippedlists.h"
 #include "tests/e2e/unixrun.h"
 #include "tests/harness/dialogs.h"
 
@@ -120,6 +125,37 @@ TEST(KitchenRunE2E, DravikDesignSetsTheMaterialOfTheCabinetsOfARoomOnly)
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
     Sample s {run};
     ASSERT_NO_FATAL_FAILURE(OpenSample(&s, "room-sample"));
+
+    // The sample's calculation at the Swedish list: the door, drawer, drawer-and-door, wall and
+    // tall cabinets and the floor and wall corners each under an article of its own at the list's
+    // price, the drawer cabinet named as one.
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "pricelists-dump.txt");
+    ASSERT_TRUE(shipped::ChoosePriceList(run, lists, "SE27"));
+    HWND calc = shipped::OpenCalculation(run);
+    ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+    std::string copied;
+    WaitUntil(
+        [&] {
+            copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+            return copied.find("\t960.100.01\t") != std::string::npos;
+        },
+        quotation::kSlowMs);
+    std::ofstream(kArtifacts / "sample-calculation.txt", std::ios::binary) << copied;
+    EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
+    const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
+    const std::map<std::string, double>& se27 = lists.price.at("SE27");
+    for (const char* article : {"960.100.01", "960.101.01", "960.102.01", "960.130.01",
+                                "960.140.01", "960.200.01", "960.210.01"}) {
+        SCOPED_TRACE(article);
+        const auto row = rows.find(article);
+        ASSERT_NE(row, rows.end()) << "not listed:\n" << copied;
+        ASSERT_EQ(se27.count(article), 1u) << "SE27 does not price it";
+        EXPECT_NEAR(row->second.unit, se27.at(article), 0.005) << copied;
+    }
+    EXPECT_NE(rows.at("960.100.01").unit, rows.at("960.130.01").unit)
+        << "the floor and the wall cabinet cost the same";
+    EXPECT_NE(copied.find("\t960.101.01\tBase cabinet, five drawers"), std::string::npos) << copied;
 
     // A drawer cabinet alone in the lower arm, away from the run.
     ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Top of wall cabinets"));

@@ -1073,7 +1073,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
             EXPECT_GT(row->second.unit, 0) << article << " has no price\n" << copied;
             EXPECT_NEAR(row->second.unit, de27.at(article), 0.005) << article << "\n" << copied;
         }
-        for (const char* article : {"960.110.01", "960.200.01", "960.100.01"}) {
+        for (const char* article : {"960.110.01", "960.200.01", "960.101.01"}) {
             const auto row = rows.find(article);
             ASSERT_NE(row, rows.end()) << article << " is not listed:\n" << copied;
             EXPECT_EQ(row->second.amount, 1) << copied;

@@ -438,7 +438,7 @@ int32_t DoSnap(Snapper* cabinet, PointValue p, const SnapAngle* placement)
 
 intptr_t Parts(Snapper* cabinet, ItemList* list)
 {
-    return AddCabinetSizeItem(cabinet, list, "CornerCabinet");
+    return AddCabinetSizeItem(cabinet, list, "WallCornerCabinet");
 }
 
 // The doors of the plan on the diagonal or the chamfer, the rounded outer twin's one door on its

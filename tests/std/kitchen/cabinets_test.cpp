@@ -23,6 +23,7 @@
 #include "kernel/custom/attach/join.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/standon.h"
+#include "kernel/dbms/dbms.h"
 #include "kernel/item/item.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/t3d/export3d.h"
@@ -297,8 +298,9 @@ TEST_F(Cabinets, SpotsSlideApartOnTheFrontAndHangUnderTheCabinet)
 
 using CabinetParts = KitchenPartsTest;
 
-// One line per cabinet with its size; equal cabinets merge; the sink and hob cabinets and the
-// two lights have their own components.
+// One line per cabinet with its size; equal cabinets merge; the door cabinet is the common
+// component, every other kind (the drawer cabinets, each wall and tall cabinet, the sink, the
+// hob, the appliances and the two lights) one of its own.
 TEST_F(CabinetParts, ArticleLinesByComponentWithTheSizeNote)
 {
     Snapper* a = Put("Cabinet1");
@@ -313,24 +315,89 @@ TEST_F(CabinetParts, ArticleLinesByComponentWithTheSizeNote)
     FormatDistUnit(wd, 30, 0.33, 0);
     FormatDistUnit(wh, 30, 0.86, 1);
     const std::string base = std::string(w) + "x" + d + "x" + h;
-    const auto got = Parts({a, b, wide, Put("Cabinet11"), Put("Cabinet21"), Put("WallCabinet1"),
-                            Put("TallCabinet1"), Put("CabinetSpot"), Put("CabinetSpot"),
-                            Put("CabinetArmature"), Put("Refrigerator"), Put("Dishwasher")});
+    const auto got =
+        Parts({a, b, wide, Put("Cabinet2"), Put("Cabinet11"), Put("Cabinet21"), Put("WallCabinet1"),
+               Put("WallCabinet3"), Put("TallCabinet1"), Put("CabinetSpot"), Put("CabinetSpot"),
+               Put("CabinetArmature"), Put("Refrigerator"), Put("Dishwasher")});
     char th[30];
     FormatDistUnit(th, 30, 2.7, 1);
     const std::map<std::string, double> want = {
-        {"KitchenCabinet|" + base, 2},
+        {"KitchenCabinet|" + base, 1},
+        {"Cabinet3|" + base, 1},
+        {"Cabinet2|" + base, 1},
         {"KitchenCabinet|" + std::string(w8) + "x" + d + "x" + h, 1},
         {"Cabinet11|" + std::string(w8) + "x" + d + "x" + h, 1},
         {"Cabinet21|" + base, 1},
-        {"KitchenCabinet|" + std::string(w) + "x" + wd + "x" + wh, 1},
-        {"KitchenCabinet|" + std::string(w) + "x" + d + "x" + th, 1},
+        {"WallCabinet1|" + std::string(w) + "x" + wd + "x" + wh, 1},
+        {"WallCabinet3|" + std::string(w) + "x" + wd + "x" + wh, 1},
+        {"TallCabinet1|" + std::string(w) + "x" + d + "x" + th, 1},
         {"CabinetSpot|", 2},
         {"CabinetArmature|", 1},
         {"Refrigerator|" + std::string(w) + "x" + d + "x" + th, 1},
         {"Dishwasher|" + base, 1},
     };
     EXPECT_EQ(got, want);
+}
+
+// Every kind of the page, the appliances and the corners (floor and wall) is listed under a
+// component with its own article, description and price, and each article is in the catalogue
+// the shipped price lists are made from, at the same price.
+TEST_F(CabinetParts, EachKindIsAnArticleOfItsOwnInThePriceLists)
+{
+    const char* const* straight = nullptr;
+    const int32_t count = GetStraightCabinetNames(&straight);
+    std::vector<std::string> names(straight, straight + count);
+    for (const char* n :
+         {"Dishwasher", "Refrigerator", "InnerCornerCabinet1", "OuterCornerCabinet1",
+          "InnerCornerCabinet3", "InnerWallCornerCabinet1", "InnerWallCornerCabinet3"})
+        names.push_back(n);
+    int32_t faults = 0;
+    DBMSDatabase* db = DBMSOpenDb(ZR_SHIPPED_HOME "/std/res/common/db", &faults);
+    DBMSDatabase* catalogue = DBMSOpenDb(ZR_SHIPPED_HOME "/dravik/res/main/price.db", &faults);
+    ASSERT_TRUE(db && catalogue);
+    EXPECT_EQ(faults, 0);
+    const DBMSTable* components = DBMSFindTable(db, "StdComponents");
+    const DBMSTable* prices = DBMSFindTable(db, "pricelist");
+    const DBMSTable* list = DBMSFindTable(catalogue, "PriceList");
+    ASSERT_TRUE(components && prices && list);
+    std::map<std::string, std::string> articleOf, descriptionOf;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const auto lines = Parts({Put(name.c_str())});
+        ASSERT_EQ(lines.size(), 1u);
+        const std::string component =
+            lines.begin()->first.substr(0, lines.begin()->first.find('|'));
+        const DBMSTuple* row = DBMSFindTupleByKey(components, component.c_str());
+        ASSERT_NE(row, nullptr) << component;
+        const char *article = nullptr, *description = nullptr;
+        ASSERT_TRUE(DBMSGetStr(components, row, "article", &article));
+        ASSERT_TRUE(DBMSGetStr(components, row, "description", &description));
+        articleOf[component] = article;
+        descriptionOf[component] = description;
+        double price = 0, listed = 0;
+        const DBMSTuple* own = DBMSFindTupleByKey(prices, component.c_str());
+        ASSERT_NE(own, nullptr) << component;
+        ASSERT_TRUE(DBMSGetFloat(prices, own, "price", &price));
+        EXPECT_GT(price, 0) << component;
+        const DBMSTuple* entry = DBMSFindTupleByKey(list, article);
+        ASSERT_NE(entry, nullptr) << article << " is in no price list";
+        ASSERT_TRUE(DBMSGetFloat(list, entry, "price", &listed));
+        EXPECT_DOUBLE_EQ(listed, price) << article;
+    }
+    // The door, drawer, wall and tall cabinets and both kinds of corner are told apart.
+    for (const char* c : {"KitchenCabinet", "Cabinet2", "WallCabinet1", "TallCabinet1",
+                          "CornerCabinet", "WallCornerCabinet"})
+        EXPECT_EQ(articleOf.count(c), 1u) << c;
+    std::map<std::string, std::string> componentOf;
+    for (const auto& [component, article] : articleOf)
+        EXPECT_TRUE(componentOf.emplace(article, component).second)
+            << component << " and " << componentOf[article] << " share " << article;
+    EXPECT_NE(descriptionOf["Cabinet2"].find("drawers"), std::string::npos)
+        << descriptionOf["Cabinet2"];
+    EXPECT_NE(descriptionOf["KitchenCabinet"].find("door"), std::string::npos);
+    EXPECT_NE(descriptionOf["WallCabinet1"].find("Wall"), std::string::npos);
+    DBMSDeleteDb(db);
+    DBMSDeleteDb(catalogue);
 }
 
 // The lights' arguments: the spot under a cabinet at 1.84 starts 1.81 above the floor with a cone
