@@ -458,7 +458,8 @@ intptr_t Body3D(Snapper* cabinet, int32_t quality)
         else
             front.assign(c.begin(), c.begin() + n);
     }
-    return MakeFrontedBody(cabinet, pieces, front, front.empty() ? 0 : 1, skirt, height, bench);
+    return MakeFrontedBody(cabinet, pieces, front, front.empty() ? 0 : 1, skirt, height, bench,
+                           quality);
 }
 
 struct Default {

@@ -31,6 +31,7 @@
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "std/common/classkit.h"
+#include "std/common/stdsyms.h"
 #include "std/kitchen/cabinets/cabinets.h"
 #include "std/kitchen/cabinets/lights.h"
 #include "std/kitchen/init.h"
@@ -455,9 +456,9 @@ protected:
 };
 
 // Per class: the body over the plan outline from the underside to the top (the worktop 0.03
-// above a floor cabinet, the sink's plate 0.004 on it), closed, and as large as its boxes worked
-// out here: skirting set back by its height, carcass behind 0.019 fronts, worktop, fronts 3 mm
-// apart. Handles stand 0.02 out of the front only at a quality above 0.
+// above a floor cabinet, nothing of the sink standing on it), closed, and as large as its boxes
+// worked out here: skirting set back by its height, carcass behind 0.019 fronts, worktop, fronts 3
+// mm apart. Handles stand 0.02 out of the front only at a quality above 0.
 TEST_F(Bodies, EachBodyFillsItsOutlineClosedWithTheVolumeOfItsBoxes)
 {
     const double f = 0.019, g = 0.003, sk = 0.16;
@@ -497,12 +498,11 @@ TEST_F(Bodies, EachBodyFillsItsOutlineClosedWithTheVolumeOfItsBoxes)
         EXPECT_NEAR(m.hi[2], -c.z, 1e-6);
         WriteFiles(kOut, c.name, m, c.volume);
     }
-    // The sink's plate on the worktop; a turned cabinet's body turns with its outline; handles
-    // only at a quality above 0.
+    // A turned cabinet's body turns with its outline; handles only at a quality above 0.
     Snapper* sink = Put("Cabinet11", 0, 0, kPi / 2);
     const Mesh s = Export(sink, 0);
     EXPECT_TRUE(Watertight(s));
-    EXPECT_NEAR(s.lo[2], -0.904, 1e-6);
+    EXPECT_NEAR(s.lo[2], -0.9, 1e-6);
     EXPECT_NEAR(s.lo[0], -0.6, 1e-6);
     EXPECT_NEAR(s.hi[0], 0, 1e-6);
     EXPECT_NEAR(s.hi[1], 0.8, 1e-6);
@@ -511,6 +511,50 @@ TEST_F(Bodies, EachBodyFillsItsOutlineClosedWithTheVolumeOfItsBoxes)
     EXPECT_TRUE(Watertight(handles));
     EXPECT_NEAR(handles.hi[1], 0.62, 1e-6);
     WriteFiles(kOut, "Cabinet1-handles", handles, 0);
+}
+
+// The sink and the hob lie in cut-outs of the worktop (the plan's: the sink's 0.7 by 0.503
+// centred at x 0.42 of the 0.8 sink cabinet, the hob's 0.54 by 0.5 in the middle of its 0.6):
+// over the cut-out's middle no worktop, the sink's basin floor 0.16 below the worktop's
+// underside, its walls up to the worktop's top; the hob's plate flush with the top. Every part
+// closed, none above the worktop.
+TEST_F(Bodies, TheSinkAndTheHobLieInCutOutsOfTheWorktop)
+{
+    const struct {
+        const char* name;
+        double cx, cy, e, s, highest;  // the top of the highest part over the middle
+    } cases[] = {
+        {"Cabinet11", 0.42, 0.3, 0.7, 0.503, 0.87 - 0.16 + 0.004},
+        {"Cabinet21", 0.3, 0.3, 0.54, 0.5, 0.9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Snapper* obj = Put(c.name);
+        const std::vector<Mesh> parts = ExportParts(obj, 0);
+        ASSERT_FALSE(parts.empty());
+        double highest = -1, rim = -1;
+        int walls = 0;
+        for (const Mesh& m : parts) {
+            EXPECT_TRUE(Watertight(m));
+            EXPECT_GE(m.lo[2], -0.9 - 1e-9) << "a part stands on the worktop";
+            auto covers = [&](double x, double y) {
+                return m.lo[0] < x && x < m.hi[0] && m.lo[1] < y && y < m.hi[1];
+            };
+            if (covers(c.cx, c.cy)) highest = std::max(highest, -m.lo[2]);
+            // The worktop's top round the cut-out, just outside each of its sides.
+            if (covers(c.cx - c.e / 2 - 0.005, c.cy) || covers(c.cx + c.e / 2 + 0.005, c.cy) ||
+                covers(c.cx, c.cy - c.s / 2 - 0.005) || covers(c.cx, c.cy + c.s / 2 + 0.005))
+                rim = std::max(rim, -m.lo[2]);
+            // The basin's walls line the cut-out from its floor to the worktop's top.
+            if (-m.lo[2] > 0.9 - 1e-6 && -m.hi[2] < 0.72 && m.hi[0] - m.lo[0] < 0.71 &&
+                m.hi[1] - m.lo[1] < 0.51)
+                walls++;
+        }
+        EXPECT_NEAR(highest, c.highest, 1e-6) << "over the cut-out's middle";
+        EXPECT_NEAR(rim, 0.9, 1e-6) << "the worktop round the cut-out";
+        EXPECT_EQ(walls, std::string(c.name) == "Cabinet11" ? 4 : 0);
+        WriteFiles(kOut, std::string(c.name) + "-cutout", Export(obj, 0), 0);
+    }
 }
 
 // The floor corner cabinets: the cut family as a straight cabinet's body with its worktop; the
@@ -575,6 +619,49 @@ TEST_F(Bodies, TheWallCornerBodyFillsItsDiagonalOutline)
     EXPECT_NEAR(m.lo[2], -2.7, 1e-6);
     EXPECT_NEAR(m.hi[2], -1.84, 1e-6);
     WriteFiles(kOut, "InnerWallCornerCabinet1", m, volume);
+}
+
+// The corner cabinets' doors carry their handles at a quality above 0, one 0.12 high box on each
+// leaf 0.05 under the top, standing 0.02 out of the front: the wall corner's two leaves with its
+// handle type 3, and the rounded floor corner's door once it is given one, on its free sides
+// (the Outer twin) or on the part of its front the second run leaves (a wide Inner twin), and
+// the curved corners' one door.
+TEST_F(Bodies, TheCornerDoorsCarryTheirHandles)
+{
+    const struct {
+        const char* name;
+        double w, top;
+        int32_t doors, handles;
+    } cases[] = {
+        {"InnerWallCornerCabinet1", 0.6, 2.7, 0, 2}, {"OuterCornerCabinet2", 0.6, 0.87, 1, 1},
+        {"InnerCornerCabinet2", 1.0, 0.87, 2, 2},    {"InnerCornerCabinet2", 0.6, 0.87, 2, 0},
+        {"OuterCornerCabinet3", 0.6, 0.87, 0, 1},    {"OuterCornerCabinet4", 0.6, 0.87, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " " << c.w);
+        Snapper* obj = Put(c.name, 2, 3);
+        if (HasProp(obj, &zcs::width)) PutRealProp(obj, &zcs::width, c.w);
+        if (c.doors) {
+            PutProp(obj, &KitchenProp::NrOfDoors, c.doors);
+            PutProp(obj, &StdCommonProp::DoorType, 1);
+            PutProp(obj, &KitchenProp::HandleType, 1);
+        }
+        ReshapeObj(obj);
+        auto handles = [&](int32_t quality) {
+            int found = 0;
+            for (const Mesh& m : ExportParts(obj, quality)) {
+                EXPECT_TRUE(Watertight(m));
+                EXPECT_GT(Volume(m), 0) << "a part turned inside out";
+                if (std::abs(-m.lo[2] - (c.top - 0.05)) < 1e-6 &&
+                    std::abs(m.hi[2] - m.lo[2] - 0.12) < 1e-6)
+                    found++;
+            }
+            return found;
+        };
+        EXPECT_EQ(handles(0), 0);
+        EXPECT_EQ(handles(1), c.handles);
+        WriteFiles(kOut, std::string(c.name) + "-handles", Export(obj, 1), 0);
+    }
 }
 
 // The rounded corners' bodies, closed, as large as their outlines: the ring sector in six chords
