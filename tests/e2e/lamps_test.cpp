@@ -304,6 +304,15 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     ASSERT_TRUE(run.ShowPage({"Lights"}, "Uplighter")) << "System > Lights shows no Uplighter";
     for (const char* caption : {"Saucer", "Desk lamp", "Swing", "ZigZag", "Candlestick"})
         EXPECT_FALSE(run.Captions(caption).empty()) << "the page shows no " << caption;
+    // The kitchen's candlestick stands in the table lights' row, beside the saucer.
+    {
+        const std::vector<RECT> candle = run.Captions("Candlestick"),
+                                saucer = run.Captions("Saucer");
+        ASSERT_EQ(candle.size(), 1u);
+        ASSERT_EQ(saucer.size(), 1u);
+        EXPECT_NEAR(candle[0].bottom, saucer[0].bottom, 2) << "the candlestick is not in the row";
+        EXPECT_GT(candle[0].left, saucer[0].right) << "the candlestick is not beside the saucer";
+    }
     Keep(run.Window(), "page-english");
     // The Kitchen page from the same menu: the fields' labels, a height and a depth in each of
     // the three sections.
