@@ -31,6 +31,7 @@
 #include "std/common/childpkg.h"
 #include "std/common/stdcommon.h"
 #include "std/common/stdui.h"
+#include "std/kitchen/init.h"
 #include "std/light/ceiling.h"
 #include "std/light/fittings.h"
 #include "std/light/lamps.h"
@@ -89,13 +90,15 @@ struct PageItem {
     const char* caption;  // a divider's caption key, else null
     int32_t kind = 0;     // an entry's select kind
     const char* sameHeightAs = nullptr;
-    bool newRow = false;  // a new row before this entry
+    bool newRow = false;     // a new row before this entry
+    const char* pkg = kPkg;  // the package of an entry's class
 };
 
 // clang-format off
 const PageItem kPage[] = {
     {"TableLight", "TableLightLabel"},
     {"Lamp", nullptr, 8, "Saucer"}, {"Saucer", nullptr, 8}, {"Lamp2", nullptr, 8, "Saucer"},
+    {"CandleStick", nullptr, 2, "Saucer", false, "StdCommonKitchen"},
     {"FloorLight", "FloorLightLabel"},
     {"FloorLamp", nullptr, 1}, {"FloorLamp2", nullptr, 1, "FloorLamp"},
     {"SwingFloor", nullptr, 1, "FloorLamp"}, {"ZigZag", nullptr, 1, "FloorLamp"},
@@ -167,7 +170,15 @@ void RegisterLightSymbols()
     Enum(&gSpotRackRackSnap, "StdCommonLight:snaptype(SpotRackRack)");
 }
 
-bool ClassMade(const char* name) { return GetClass(kPkg, name) != nullptr; }
+bool ClassMade(const PageItem& item)
+{
+    // The kitchen's candlestick stands on the page even before the kitchen was used.
+    if (std::strcmp(item.pkg, kPkg) != 0) {
+        InitStdCommonKitchen();
+        InitPkg(item.pkg);
+    }
+    return GetClass(item.pkg, item.name) != nullptr;
+}
 
 void Divider(const PageItem& item, double width)
 {
@@ -223,7 +234,7 @@ int32_t GetLightPageEntries(const LightPageEntry** entries)
     static LightPageEntry list[std::size(kPage)];
     int32_t n = 0;
     for (const PageItem& item : kPage)
-        if (item.caption || ClassMade(item.name)) list[n++] = {item.name, item.caption ? 1 : 0};
+        if (item.caption || ClassMade(item)) list[n++] = {item.name, item.caption ? 1 : 0};
     *entries = list;
     return n;
 }
@@ -242,19 +253,13 @@ intptr_t BuildLightToolbox(PkgObject*)
             NewToolboxRow();
             continue;
         }
-        if (!ClassMade(item.name)) continue;
+        if (!ClassMade(item)) continue;
         if (item.newRow) NewToolboxRow();
-        DefSelectFromOtherPkg(kPkg, kPkg, item.name, item.kind, 1, 0, GetSingleSelectClass());
+        DefSelectFromOtherPkg(kPkg, item.pkg, item.name, item.kind, 1, 0, GetSingleSelectClass());
     }
     for (const PageItem& item : kPage)
-        if (item.sameHeightAs && ClassMade(item.name) && ClassMade(item.sameHeightAs))
+        if (item.sameHeightAs && ClassMade(item) && GetClass(kPkg, item.sameHeightAs))
             SameHeightSingleSelect(kPkg, item.sameHeightAs, item.name);
-    // The kitchen's candlestick lights the scene too: offered here beside the lamps.
-    if (HasPkg("StdCommonKitchen") && GetClass("StdCommonKitchen", "CandleStick")) {
-        NewToolboxRow();
-        DefSelectFromOtherPkg(kPkg, "StdCommonKitchen", "CandleStick", 2, 1, 0,
-                              GetSingleSelectClass());
-    }
     NewToolboxRow();
     if (ShowsStdDeveloperAids()) DeveloperLabel();
     return 0;

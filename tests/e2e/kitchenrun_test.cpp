@@ -1,8 +1,12 @@
-// The shipped sample kitchen in the shipped programs. Dravik Design: a drawer cabinet let go alone
-// in the room's lower arm, a rectangular room from the Standard page's Rooms section drawn round
-// the run; the Material dialog of a run's cabinet sets framed doors and knob handles for "Its
-// room" with OK: the run's cabinets change, the lone cabinet outside the room keeps its plain
-// bar handles, and one Ctrl+Z gives the plan back. The full edition: the exported VRML world hangs
+// The shipped sample kitchen in the shipped programs. Dravik Design: the calculation at the
+// Swedish list lists each kind of cabinet under an article of its own at the list's price; a
+// drawer cabinet let go alone in the room's lower arm, a rectangular room from the Standard page's
+// Rooms section drawn round the run; the Material dialog, opened from a run's cabinet's context
+// menu and driven by the pointer (each row taken in by a click on its name), sets framed doors and
+// knob handles for "Its room" with OK: the run's cabinets change, the lone cabinet outside the
+// room keeps its plain bar handles, and one Ctrl+Z gives the plan back. The full edition: the
+// Material dialog from the context menu, wholly on the screen, sets knobs for the whole drawing
+// and the fronts change; the exported VRML world hangs
 // the wall cabinets with their tops at 2400 mm; a spot from the Kitchen page on the front of the
 // wall cabinet without lights, a camera aimed at the worktop under it, photographed, and again
 // once the spot is taken back: ImageMagick finds the spot's pool of light on the worktop and
@@ -13,14 +17,19 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/plankit.h"
 #include "tests/e2e/planner.h"
+#include "tests/e2e/q5e2e.h"
+#include "tests/e2e/quotation.h"
 #include "tests/e2e/renderdialog.h"
 #include "tests/e2e/shipped.h"
+#include "tests/e2e/shippedlists.h"
 #include "tests/e2e/unixrun.h"
 #include "tests/harness/dialogs.h"
 
@@ -90,7 +99,67 @@ struct Sample {
     {
         return shipped::DoubleClickFor(run, At(x, y), "Material", 30000);
     }
+    // The Material dialog of the cabinet at the point as a user opens it from the cabinet's
+    // context menu: a right click on it and a click on the entry.
+    HWND MaterialFromMenu(double x, double y) const
+    {
+        const POINT at = At(x, y);
+        for (int attempt = 0; attempt < 3; attempt++) {
+            Away();
+            run.Focus();
+            harness::MouseClickAt(at.x, at.y, true);
+            if (!WaitForPopupMenu(run.Process().pid, 5000)) continue;
+            if (!harness::ClickMenuEntry(run.Window(), "&Material...")) return nullptr;
+            return shipped::VisiblePopup(run, "Material", 30000);
+        }
+        return nullptr;
+    }
 };
+
+// The row of the list taken into the change with a click on the row's name, and the entry
+// picked with the pointer; the failure says what did not work.
+::testing::AssertionResult SetRow(shipped::Run& run, HWND dialog, HWND list, const char* name,
+                                  const char* entry)
+{
+    HWND shown = plankit::NameOnRow(dialog, list, name);
+    if (!shown) return ::testing::AssertionFailure() << "no name " << name << " on the row";
+    RECT r {};
+    GetWindowRect(shown, &r);
+    planner::ClickAt(planner::Centre(r));
+    if (!WaitUntil([&] { return IsWindowEnabled(list) != FALSE; }, 3000))
+        return ::testing::AssertionFailure()
+               << "a click on the row's name " << name << " leaves its list greyed";
+    if (const char* why = plankit::Pick(run.Process(), list, entry))
+        return ::testing::AssertionFailure() << entry << ": " << why;
+    return ::testing::AssertionSuccess();
+}
+
+// The dialog lies wholly on the work area of its screen.
+::testing::AssertionResult OnTheScreen(HWND dialog)
+{
+    RECT r {};
+    GetWindowRect(dialog, &r);
+    MONITORINFO mi {};
+    mi.cbSize = sizeof mi;
+    GetMonitorInfoA(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &mi);
+    const RECT& a = mi.rcWork;
+    if (r.left >= a.left && r.top >= a.top && r.right <= a.right && r.bottom <= a.bottom)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "the dialog [" << r.left << " " << r.top << " " << r.right << " " << r.bottom
+           << "] leaves the work area [" << a.left << " " << a.top << " " << a.right << " "
+           << a.bottom << "]";
+}
+
+void PressOk(HWND dialog)
+{
+    HWND ok = harness::VisibleWithText(dialog, "Button", "OK");
+    ASSERT_NE(ok, nullptr) << "no OK";
+    RECT r {};
+    GetWindowRect(ok, &r);
+    planner::ClickAt(planner::Centre(r));
+    WaitUntil([&] { return !IsWindowVisible(dialog); });
+}
 
 // A copy of the shipped sample kitchen opened in a new drawing: its outline found, or a failure.
 void OpenSample(Sample* s, const std::string& name)
@@ -120,6 +189,37 @@ TEST(KitchenRunE2E, DravikDesignSetsTheMaterialOfTheCabinetsOfARoomOnly)
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
     Sample s {run};
     ASSERT_NO_FATAL_FAILURE(OpenSample(&s, "room-sample"));
+
+    // The sample's calculation at the Swedish list: the door, drawer, drawer-and-door, wall and
+    // tall cabinets and the floor and wall corners each under an article of its own at the list's
+    // price, the drawer cabinet named as one.
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "pricelists-dump.txt");
+    ASSERT_TRUE(shipped::ChoosePriceList(run, lists, "SE27"));
+    HWND calc = shipped::OpenCalculation(run);
+    ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+    std::string copied;
+    WaitUntil(
+        [&] {
+            copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+            return copied.find("\t960.100.01\t") != std::string::npos;
+        },
+        quotation::kSlowMs);
+    std::ofstream(kArtifacts / "sample-calculation.txt", std::ios::binary) << copied;
+    EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
+    const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
+    const std::map<std::string, double>& se27 = lists.price.at("SE27");
+    for (const char* article : {"960.100.01", "960.101.01", "960.102.01", "960.130.01",
+                                "960.140.01", "960.200.01", "960.210.01"}) {
+        SCOPED_TRACE(article);
+        const auto row = rows.find(article);
+        ASSERT_NE(row, rows.end()) << "not listed:\n" << copied;
+        ASSERT_EQ(se27.count(article), 1u) << "SE27 does not price it";
+        EXPECT_NEAR(row->second.unit, se27.at(article), 0.005) << copied;
+    }
+    EXPECT_NE(rows.at("960.100.01").unit, rows.at("960.130.01").unit)
+        << "the floor and the wall cabinet cost the same";
+    EXPECT_NE(copied.find("\t960.101.01\tBase cabinet, five drawers"), std::string::npos) << copied;
 
     // A drawer cabinet alone in the lower arm, away from the run.
     ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Top of wall cabinets"));
@@ -152,25 +252,21 @@ TEST(KitchenRunE2E, DravikDesignSetsTheMaterialOfTheCabinetsOfARoomOnly)
     const harness::Capture before = s.Repainted();
     Keep(run.Window(), "room-drawn");
 
-    // The sink's dialog: framed doors and knob handles for its room.
-    HWND dialog = s.Material(7.0, 1.1);
-    ASSERT_NE(dialog, nullptr) << "a double click on the sink cabinet opens no Material dialog";
+    // The sink's dialog from its context menu: framed doors and knob handles for its room, each
+    // row taken in by a click on its name, the entries picked with the pointer.
+    HWND dialog = s.MaterialFromMenu(7.0, 1.1);
+    ASSERT_NE(dialog, nullptr) << "the sink cabinet's Material... opens no Material dialog";
+    EXPECT_TRUE(OnTheScreen(dialog));
+    Keep(dialog, "room-material-opened");
     HWND doors = ComboWith(dialog, "Framed"), handles = ComboWith(dialog, "Knob");
     HWND area = ComboWith(dialog, "Its room");
     ASSERT_TRUE(doors && handles && area) << "no door, handle or area list";
-    for (HWND list : {doors, handles}) {
-        HWND use = plankit::UseBox(dialog, list);
-        ASSERT_NE(use, nullptr) << "no use box on the row of " << ComboText(list);
-        SendMessageA(use, BM_CLICK, 0, 0);
-        EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(list) != 0; }, 3000))
-            << "checking the row does not enable its list";
-    }
-    Choose(doors, "Framed");
-    Choose(handles, "Knob");
-    Choose(area, "Its room");
+    EXPECT_TRUE(SetRow(run, dialog, doors, "Kind", "Framed"));
+    EXPECT_TRUE(SetRow(run, dialog, handles, "Kind", "Knob"));
+    if (const char* why = plankit::Pick(run.Process(), area, "Its room"))
+        ADD_FAILURE() << "Its room: " << why;
     Keep(dialog, "room-material-dialog");
-    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
-    WaitUntil([&] { return !IsWindowVisible(dialog); });
+    ASSERT_NO_FATAL_FAILURE(PressOk(dialog));
     s.Away();
 
     // The run changed beyond the sink; the lone cabinet did not.
@@ -213,6 +309,30 @@ TEST(KitchenRunE2E, TheFullEditionsPhotoShowsTheSpotsPoolAndTheWallCabinetsHangA
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
     Sample s {run};
     ASSERT_NO_FATAL_FAILURE(OpenSample(&s, "render-sample"));
+
+    // The door cabinet's Material dialog from its context menu, wholly on the screen: knob
+    // handles for the whole drawing change the run's fronts, and the dialog shows them again.
+    const harness::Capture plain = s.Repainted();
+    HWND dialog = s.MaterialFromMenu(8.9, 1.1);
+    ASSERT_NE(dialog, nullptr) << "the door cabinet's Material... opens no Material dialog";
+    EXPECT_TRUE(OnTheScreen(dialog));
+    HWND handles = ComboWith(dialog, "Knob"), area = ComboWith(dialog, "Whole drawing");
+    ASSERT_TRUE(handles && area) << "no handle or area list";
+    EXPECT_TRUE(SetRow(run, dialog, handles, "Kind", "Knob"));
+    if (const char* why = plankit::Pick(run.Process(), area, "Whole drawing"))
+        ADD_FAILURE() << "Whole drawing: " << why;
+    Keep(dialog, "knobs-dialog");
+    ASSERT_NO_FATAL_FAILURE(PressOk(dialog));
+    s.Away();
+    EXPECT_TRUE(WaitUntil(
+        [&] { return s.Changed(s.Repainted(), plain, s.Box(6.0, 0.95, 9.2, 1.2)) > 0; }, 30000))
+        << "the run's fronts do not show the knobs";
+    Keep(run.Window(), "knobs");
+    HWND again = s.Material(8.9, 1.1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(ComboText(ComboWith(again, "Knob")), "Knob");
+    Close(again);
+    s.Away();
 
     // The world as the VRML export writes it: the wall cabinets' tops at 2.4 m.
     const fs::path world = kArtifacts / "sample-kitchen.wrl";

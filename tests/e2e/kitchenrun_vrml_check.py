@@ -2,7 +2,11 @@
 """The VRML world the full edition exported of the shipped sample kitchen (KitchenRunE2E), read by
 tests/libs/lads/check_vrml.py's reader: the four wall cabinets of the run hang with their tops at
 the page's 2400 mm, their 0.86 m high carcasses and fronts from 1.54 m up, measured from the floor
-the floor cabinets stand on, and the tall cabinet beside them rises to its 2.7 m.
+the floor cabinets stand on, and the tall cabinet beside them rises to its 2.7 m. The sink and
+the hob lie in cut-outs of the worktop: over the middle of the sink's 0.7 x 0.503 cut-out nothing
+stands between its basin's floor (0.16 under the worktop's 0.87 m underside) and 1 m, the basin's
+walls line the cut-out up to the worktop's 0.9 m top; the hob's 0.54 x 0.5 plate lies flush with
+the top, nothing over it up to 1 m.
 
 Usage: kitchenrun_vrml_check.py WORLD
 """
@@ -56,6 +60,45 @@ def main(argv):
     up, rise, tallest = found
     if abs(tallest - 2.7) > TOLERANCE:
         fail(f"{world}: the kitchen rises to {tallest:.3f} m, not to the tall cabinet's 2.7 m")
+    flat = [a for a in range(3) if a != up]
+
+    def height(p):
+        return p[up] - lo[up] if rise > 0 else hi[up] - p[up]
+
+    def extent(points):
+        return sorted(max(p[a] for p in points) - min(p[a] for p in points) for a in flat)
+
+    def middle(points):
+        return [(max(p[a] for p in points) + min(p[a] for p in points)) / 2 for a in flat]
+
+    def over(points, at):
+        return all(min(p[a] for p in points) < c < max(p[a] for p in points)
+                   for a, c in zip(flat, at))
+
+    def near(a, b):
+        return abs(a - b) < TOLERANCE
+
+    for name, size, bottom, top in (("sink's basin floor", (0.503, 0.7), 0.71, 0.714),
+                                    ("hob's plate", (0.5, 0.54), 0.896, 0.9)):
+        found = [s for s in sets if near(min(height(p) for p in s), bottom) and
+                 near(max(height(p) for p in s), top) and
+                 all(near(e, w) for e, w in zip(extent(s), size))]
+        if len(found) != 1:
+            fail(f"{world}: {len(found)} shapes are the {name}, {size[0]} x {size[1]} m from "
+                 f"{bottom} to {top} m")
+        at = middle(found[0])
+        above = [s for s in sets if s is not found[0] and over(s, at) and
+                 max(height(p) for p in s) > top + TOLERANCE and
+                 min(height(p) for p in s) < 1.0]
+        if above:
+            fail(f"{world}: over the middle of the {name} stands a shape from "
+                 f"{min(height(p) for p in above[0]):.3f} to "
+                 f"{max(height(p) for p in above[0]):.3f} m: no cut-out in the worktop")
+        if name.startswith("sink"):
+            walls = [s for s in sets if near(min(height(p) for p in s), bottom) and
+                     near(max(height(p) for p in s), 0.9) and min(extent(s)) < 0.01]
+            if len(walls) != 4:
+                fail(f"{world}: {len(walls)} walls line the sink's basin up to the worktop's top")
     print(f"{world.name}: {own['shapes']} shapes, {count} hung from {BOTTOM:.2f} to {TOP:.2f} m "
           f"(axis {up}, {'up' if rise > 0 else 'down'})")
     return 0

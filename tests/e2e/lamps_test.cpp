@@ -304,6 +304,15 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     ASSERT_TRUE(run.ShowPage({"Lights"}, "Uplighter")) << "System > Lights shows no Uplighter";
     for (const char* caption : {"Saucer", "Desk lamp", "Swing", "ZigZag", "Candlestick"})
         EXPECT_FALSE(run.Captions(caption).empty()) << "the page shows no " << caption;
+    // The kitchen's candlestick stands in the table lights' row, beside the saucer.
+    {
+        const std::vector<RECT> candle = run.Captions("Candlestick"),
+                                saucer = run.Captions("Saucer");
+        ASSERT_EQ(candle.size(), 1u);
+        ASSERT_EQ(saucer.size(), 1u);
+        EXPECT_NEAR(candle[0].bottom, saucer[0].bottom, 2) << "the candlestick is not in the row";
+        EXPECT_GT(candle[0].left, saucer[0].right) << "the candlestick is not beside the saucer";
+    }
     Keep(run.Window(), "page-english");
     // The Kitchen page from the same menu: the fields' labels, a height and a depth in each of
     // the three sections.
@@ -1073,7 +1082,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
             EXPECT_GT(row->second.unit, 0) << article << " has no price\n" << copied;
             EXPECT_NEAR(row->second.unit, de27.at(article), 0.005) << article << "\n" << copied;
         }
-        for (const char* article : {"960.110.01", "960.200.01", "960.100.01"}) {
+        for (const char* article : {"960.110.01", "960.200.01", "960.101.01"}) {
             const auto row = rows.find(article);
             ASSERT_NE(row, rows.end()) << article << " is not listed:\n" << copied;
             EXPECT_EQ(row->second.amount, 1) << copied;

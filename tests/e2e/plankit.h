@@ -26,6 +26,14 @@ HWND ComboWith(HWND dialog, const std::string& entry);
 
 void Choose(HWND combo, const std::string& entry);
 
+// The entry picked as a user does: the list dropped with a click, scrolled so that the entry is
+// shown, and its row clicked. Null when it worked, else what went wrong.
+const char* Pick(const harness::Process& process, HWND combo, const char* entry);
+
+// The visible window showing the name on the row of the window (a list, a field), left of it:
+// the nearest such; null when none.
+HWND NameOnRow(HWND dialog, HWND onRow, const std::string& name);
+
 void Drop(shipped::Run& run, POINT entry, POINT at);
 
 // The text of a tip of the window's program lying over the rectangle (screen); empty when none.

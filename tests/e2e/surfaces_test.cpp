@@ -11,6 +11,7 @@
 // archive it; Beech applied to a group's parts of the same name leaves a box apart and
 // a part of another name.
 // Pictures of the dialogs and the plan are kept.
+#include "tests/e2e/plankit.h"
 #include "tests/e2e/planner.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
@@ -32,6 +33,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using plankit::Pick;
 
 // The boxes' body as the package shows it (the material Birch in the package's own colour), the
 // shipped plan colour of Beech, and the colour typed in (0x00RRGGBB).
@@ -93,26 +96,6 @@ HWND ListOffering(HWND popup, const char* entry)
 {
     for (HWND combo : Descendants(popup, "ComboBox"))
         if (SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(entry)) >= 0) return combo;
-    return nullptr;
-}
-
-// The entry picked as a user does: the list dropped with a click, scrolled so that the entry is
-// shown, and its row clicked. Null when it worked, else what went wrong.
-const char* Pick(const harness::Process& process, HWND combo, const char* entry)
-{
-    const LRESULT index = SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(entry));
-    if (index < 0) return "no such entry";
-    if (!IsWindowEnabled(combo)) return "the list is greyed";
-    ClickMiddle(combo);
-    HWND dropped = harness::WaitForWindow(process, "ComboLBox", 5000);
-    if (!dropped) return "the list did not drop";
-    SendMessageA(dropped, LB_SETTOPINDEX, WPARAM(index), 0);
-    const int top = int(SendMessageA(dropped, LB_GETTOPINDEX, 0, 0));
-    const int row = int(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
-    RECT r = ScreenRect(dropped);
-    planner::ClickAt(POINT {r.left + 10, r.top + 1 + (int(index) - top) * row + row / 2});
-    if (!WaitUntil([&] { return SendMessageA(combo, CB_GETCURSEL, 0, 0) == index; }, 3000))
-        return "the click chose another entry";
     return nullptr;
 }
 

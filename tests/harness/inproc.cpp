@@ -41,6 +41,9 @@ SpiedMenuItem Item(const std::string& flags, const std::string& text)
     item.checked = flags.size() > 2 && flags[2] == 'c';
     item.subMenu = flags.size() > 3 && flags[3] == 'm';
     item.highlighted = flags.size() > 4 && flags[4] == 'h';
+    if (flags.size() > 5)
+        std::sscanf(flags.c_str() + 5, "%ld %ld %ld %ld", &item.rect.left, &item.rect.top,
+                    &item.rect.right, &item.rect.bottom);
     return item;
 }
 
@@ -139,6 +142,28 @@ bool HighlightMenuEntry(HWND window, const std::string& text, WORD key)
         // The step is taken once the program shows another entry highlighted.
         for (DWORD start = GetTickCount(); GetTickCount() - start < 3000; Sleep(30))
             if (Spy(window, &shown) && HighlightedIndex(shown) != at) break;
+    }
+    return false;
+}
+
+bool ClickMenuEntry(HWND window, const std::string& text)
+{
+    Spied shown;
+    if (!Spy(window, &shown)) return false;
+    for (const SpiedMenuItem& item : shown.popup) {
+        if (item.text != text || item.grayed || item.rect.right <= item.rect.left) continue;
+        SendMouseAt((item.rect.left + item.rect.right) / 2, (item.rect.top + item.rect.bottom) / 2);
+        // The menu takes the pointer's arrival before the press.
+        for (DWORD start = GetTickCount(); GetTickCount() - start < 3000; Sleep(30)) {
+            Spied now;
+            if (!Spy(window, &now)) break;
+            bool lit = false;
+            for (const SpiedMenuItem& i : now.popup) lit = lit || (i.highlighted && i.text == text);
+            if (lit) break;
+        }
+        MouseClickAt((item.rect.left + item.rect.right) / 2,
+                     (item.rect.top + item.rect.bottom) / 2);
+        return true;
     }
     return false;
 }

@@ -17,6 +17,7 @@ struct SpiedMenuItem {
     bool checked = false;
     bool subMenu = false;
     bool highlighted = false;  // the entry the keyboard stands on
+    RECT rect {};              // where it shows on the screen (a pop-up menu's shown items)
 };
 
 // An item of a tree view, in the tree's order (depth first).
@@ -45,6 +46,10 @@ std::vector<std::string> MenuTexts(const std::vector<SpiedMenuItem>& items);
 // until the entry with the text is highlighted; false when the menu lists no such entry or the
 // walk does not reach it.
 bool HighlightMenuEntry(HWND window, const std::string& text, WORD key = VK_DOWN);
+
+// Clicks the shown pop-up menu's entry with the text with the pointer, once the menu has lit it
+// under the pointer; false when the menu shows no such entry, or it is greyed.
+bool ClickMenuEntry(HWND window, const std::string& text);
 
 // Drags the file onto the window with the system's drag and drop (the shell's file list, as a
 // file manager offers it) and lets go over the window's middle. False when the drop did not

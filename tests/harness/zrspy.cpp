@@ -1,5 +1,6 @@
 // zrspy.dll: a hook library that the system loads into a program under test, so that a test reads
-// what only the program's own process can read: its menu bar, the pop-up menu it shows, the
+// what only the program's own process can read: its menu bar, the pop-up menu it shows (with
+// each item's place on the screen), the
 // parts of its status bar and the items of a tree view. The test's query (a registered message sent
 // to the window) is answered into a shared block named after the program's process.
 #include <windows.h>
@@ -23,7 +24,8 @@ void Put(std::string& out, const std::string& kind, const std::string& a, const 
     out += '\x1e';
 }
 
-void ReadMenu(std::string& out, const char* kind, HMENU menu)
+// Each item's flags, then its place on the screen where the window shows it.
+void ReadMenu(std::string& out, const char* kind, HMENU menu, HWND shownIn)
 {
     const int count = GetMenuItemCount(menu);
     for (int i = 0; i < count; ++i) {
@@ -40,6 +42,13 @@ void ReadMenu(std::string& out, const char* kind, HMENU menu)
         flags += (info.fState & MFS_CHECKED) ? 'c' : '-';
         flags += info.hSubMenu ? 'm' : '-';
         flags += (info.fState & MFS_HILITE) ? 'h' : '-';
+        RECT r {};
+        if (GetMenuItemRect(shownIn, menu, UINT(i), &r)) {
+            char place[64];
+            std::snprintf(place, sizeof place, " %ld %ld %ld %ld", r.left, r.top, r.right,
+                          r.bottom);
+            flags += place;
+        }
         Put(out, kind, flags, text);
     }
 }
@@ -93,12 +102,12 @@ void Answer(HWND window)
     char name[64] = "";
     GetClassNameA(window, name, sizeof name);
     if (std::string(name) == WC_TREEVIEWA) ReadTree(out, window, TreeView_GetRoot(window), 0);
-    if (HMENU bar = GetMenu(window)) ReadMenu(out, "B", bar);
+    if (HMENU bar = GetMenu(window)) ReadMenu(out, "B", bar, window);
     HWND popup = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), FindPopup, reinterpret_cast<LPARAM>(&popup));
     if (popup)
         if (auto menu = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0)))
-            ReadMenu(out, "P", menu);
+            ReadMenu(out, "P", menu, popup);
     HWND status = nullptr;
     EnumChildWindows(window, FindStatus, reinterpret_cast<LPARAM>(&status));
     if (status) {

@@ -1,6 +1,7 @@
 // The straight cabinets' 3D bodies, from the sizes and finishes their plan symbol and picture are
-// drawn from: skirting, carcass, worktop with the sink and hob plates on it, and the door and
-// drawer fronts in the rows of the toolbox picture. Every part is a closed box in its surface.
+// drawn from: skirting, carcass, worktop with the sink's basin and the hob's plate let into
+// cut-outs, and the door and drawer fronts in the rows of the toolbox picture. Every part is a
+// closed box in its surface.
 #include <algorithm>
 #include <vector>
 
@@ -27,6 +28,8 @@ constexpr double kFront = 0.019;
 constexpr double kGap = 0.003;
 constexpr double kPlate = 0.004;
 constexpr double kPanelStrip = 0.1;
+constexpr double kBasinDepth = 0.16;
+constexpr double kBasinWall = 0.008;
 
 struct Body {
     Snapper* cabinet;
@@ -38,6 +41,21 @@ struct Body {
     {
         if (Obj3D prim = KitchenBoxMesh(frame, x, y, z0, w, d, h))
             AppendPSeq(parts, reinterpret_cast<void*>(DressSolid3D(cabinet, prim, surface)));
+    }
+    // The box less the hole through it: up to four boxes round the hole.
+    void Ring(double x, double y, double z0, double w, double d, double h, const KitchenCutOut& c,
+              const char* surface)
+    {
+        const double hx0 = std::max(x, c.cx - c.e / 2), hx1 = std::min(x + w, c.cx + c.e / 2);
+        const double hy0 = std::max(y, c.cy - c.s / 2), hy1 = std::min(y + d, c.cy + c.s / 2);
+        if (hx1 <= hx0 || hy1 <= hy0) {
+            Box(x, y, z0, w, d, h, surface);
+            return;
+        }
+        Box(x, y, z0, w, hy0 - y, h, surface);
+        Box(x, hy1, z0, w, y + d - hy1, h, surface);
+        Box(x, hy0, z0, hx0 - x, hy1 - hy0, h, surface);
+        Box(hx1, hy0, z0, x + w - hx1, hy1 - hy0, h, surface);
     }
 };
 
@@ -87,8 +105,19 @@ intptr_t GetCabinet3D(Snapper* cabinet, int32_t quality)
     b.Box(0, 0, 0, k.width, k.depth - skirt, skirt, "Skirting");
     // A dishwasher has no fronts of its own: one panel closes it, the control strip at its top.
     const bool panel = n == 0 && k.workBenchType == kWorkBenchDishwasher;
-    b.Box(0, 0, skirt, k.width, n > 0 || panel ? k.depth - kFront : k.depth, k.height - skirt,
-          "CabinetBody");
+    const double carcassDepth = n > 0 || panel ? k.depth - kFront : k.depth;
+    const bool worktop = (IsCabinetBase(cabinet) || IsFloorCornerCabinet(cabinet)) &&
+                         k.workBenchType != kWorkBenchNone;
+    const bool sink = worktop && k.workBenchType == kWorkBenchZink1;
+    const bool hob = worktop && k.workBenchType >= kWorkBenchFirePlace1 &&
+                     k.workBenchType <= kWorkBenchFirePlace3;
+    // The sink's basin goes down into the carcass: its top part is a frame round the basin.
+    const double basin = sink ? std::min(kBasinDepth, (k.height - skirt) / 2) : 0;
+    const KitchenCutOut cut = sink  ? GetZinkCutOut(k.width, k.depth, k.workBenchPosition)
+                              : hob ? GetFirePlaceCutOut(k.width, k.depth, k.workBenchPosition)
+                                    : KitchenCutOut {0, 0, 0, 0};
+    b.Box(0, 0, skirt, k.width, carcassDepth, k.height - skirt - basin, "CabinetBody");
+    if (basin > 0) b.Ring(0, 0, k.height - basin, k.width, carcassDepth, basin, cut, "CabinetBody");
     if (panel) {
         const double strip = std::min(kPanelStrip, (k.height - skirt) / 2);
         b.Box(kGap / 2, k.depth - kFront, skirt + kGap / 2, k.width - kGap, kFront,
@@ -96,18 +125,23 @@ intptr_t GetCabinet3D(Snapper* cabinet, int32_t quality)
         b.Box(kGap / 2, k.depth - kFront, k.height - strip, k.width - kGap, kFront,
               strip - kGap / 2, "Buttons");
     }
-    if ((IsCabinetBase(cabinet) || IsFloorCornerCabinet(cabinet)) &&
-        k.workBenchType != kWorkBenchNone) {
-        b.Box(0, 0, k.height, k.width, k.depth, kWorktop, "WorkBench");
-        const double top = k.height + kWorktop;
-        if (k.workBenchType == kWorkBenchZink1) {
-            const KitchenCutOut c = GetZinkCutOut(k.width, k.depth, k.workBenchPosition);
-            b.Box(c.cx - c.e / 2, c.cy - c.s / 2, top, c.e, c.s, kPlate, "WorkBenchZink");
+    if (worktop) {
+        // Sink and hob sit in cut-outs of the worktop, the hob's plate flush with its top.
+        if (sink || hob)
+            b.Ring(0, 0, k.height, k.width, k.depth, kWorktop, cut, "WorkBench");
+        else
+            b.Box(0, 0, k.height, k.width, k.depth, kWorktop, "WorkBench");
+        const double x0 = cut.cx - cut.e / 2, y0 = cut.cy - cut.s / 2, top = k.height + kWorktop;
+        if (sink) {
+            const double bottom = top - kWorktop - basin, wall = kBasinWall;
+            b.Box(x0, y0, bottom, cut.e, cut.s, kPlate, "WorkBenchZink");
+            b.Box(x0, y0, bottom, cut.e, wall, top - bottom, "WorkBenchZink");
+            b.Box(x0, y0 + cut.s - wall, bottom, cut.e, wall, top - bottom, "WorkBenchZink");
+            b.Box(x0, y0 + wall, bottom, wall, cut.s - 2 * wall, top - bottom, "WorkBenchZink");
+            b.Box(x0 + cut.e - wall, y0 + wall, bottom, wall, cut.s - 2 * wall, top - bottom,
+                  "WorkBenchZink");
         }
-        if (k.workBenchType >= kWorkBenchFirePlace1 && k.workBenchType <= kWorkBenchFirePlace3) {
-            const KitchenCutOut c = GetFirePlaceCutOut(k.width, k.depth, k.workBenchPosition);
-            b.Box(c.cx - c.e / 2, c.cy - c.s / 2, top, c.e, c.s, kPlate, "WorkBenchFirePlace");
-        }
+        if (hob) b.Box(x0, y0, top - kPlate, cut.e, cut.s, kPlate, "WorkBenchFirePlace");
     }
     Fronts(b, k, fronts, n, quality);
     Obj3D body = b.parts->last >= b.parts->first ? NewPrimListFromPSeq3D(b.parts) : 0;

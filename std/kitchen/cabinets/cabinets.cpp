@@ -604,15 +604,21 @@ void CabinetUpdateStateChange(Snapper* cabinet)
 
 intptr_t CabinetBaseGetParts(Snapper* cabinet, ItemList* list)
 {
-    const char* component = "KitchenCabinet";
+    return AddCabinetSizeItem(cabinet, list, GetCabinetComponent(cabinet));
+}
+
+const char* GetCabinetComponent(const Snapper* cabinet)
+{
     for (const char* own : {"Cabinet11", "Cabinet21", "Dishwasher", "Refrigerator"}) {
         auto* klass = GetClass(kPkg, own);
-        if (klass && IsInstanceOf(klass, cabinet)) {
-            component = own;
-            break;
-        }
+        if (klass && IsInstanceOf(klass, cabinet)) return own;
     }
-    return AddCabinetSizeItem(cabinet, list, component);
+    // Each kind of the page is an article of its own; the plain door cabinet keeps the common
+    // component.
+    const char* name = cabinet && cabinet->klass ? ObjClass(cabinet)->name : nullptr;
+    for (const char* kind : kNames)
+        if (name && !std::strcmp(kind, name) && std::strcmp(kind, "Cabinet1") != 0) return kind;
+    return "KitchenCabinet";
 }
 
 intptr_t AddCabinetSizeItem(Snapper* cabinet, ItemList* list, const char* component)

@@ -45,6 +45,9 @@ void WallCabinetDrop(Snapper* cabinet, PointValue p);
 void WallCabinetLoaded(Snapper* cabinet);
 void CabinetUpdateStateChange(Snapper* cabinet);
 intptr_t CabinetBaseGetParts(Snapper* cabinet, ItemList* list);
+// The component a straight cabinet or appliance is listed under: the sink, hob and appliances
+// their own, every other kind of the page its class name, the door cabinet "KitchenCabinet".
+const char* GetCabinetComponent(const Snapper* cabinet);
 // One article line of the component with the note "<width>x<depth>x<height>"; 0 when the
 // standard component table has no row for it.
 intptr_t AddCabinetSizeItem(Snapper* cabinet, ItemList* list, const char* component);

@@ -348,6 +348,8 @@ std::vector<PointValue> Outline(const PropertyHolder* h, Kind k, int32_t quality
         arc(w - r, d - r, 0);
     else
         add(w, d);
+    // Where the second run ends on the Inner twin's front: its doors' edge.
+    if (k.family == 2 && k.inner && w - std::min(w, d) > 1e-9) add(w - std::min(w, d), d);
     add(0, d);
     return pts;
 }
@@ -388,7 +390,24 @@ intptr_t Corner3D(Snapper* cabinet, int32_t quality)
     if (skirt < 0 || skirt >= height) skirt = 0;
     const bool bench =
         HasProp(cabinet, &kp::WorkBenchType) && GetProp(cabinet, &kp::WorkBenchType) != 0;
-    return MakeOutlineBody(cabinet, Outline(cabinet, k, quality), skirt, height, bench);
+    const std::vector<PointValue> outline = Outline(cabinet, k, quality);
+    // Doors once the cabinet is given some: the Outer twin's on its free right side, rounded
+    // corner and front; the Inner twin's on the part of its front that the second run leaves.
+    const int32_t doors = HasProp(cabinet, &kp::NrOfDoors)
+                              ? static_cast<int32_t>(GetProp(cabinet, &kp::NrOfDoors))
+                              : 0;
+    const bool doorKind =
+        HasProp(cabinet, &StdCommonProp::DoorType) && GetProp(cabinet, &StdCommonProp::DoorType);
+    std::vector<PointValue> front;
+    if (doors > 0 && doorKind) {
+        const double w = W(cabinet), d = D(cabinet), m = std::min(w, d);
+        if (!k.inner)
+            front.assign(outline.begin() + 1, outline.end());
+        else if (w - m > 0.1)
+            front = {{w - m, d}, {0, d}};
+    }
+    const int32_t leaves = front.empty() ? 0 : doors == 1 ? 1 : 2;
+    return MakeFrontedBody(cabinet, {outline}, front, leaves, skirt, height, bench, quality);
 }
 
 // ---- the base ----
@@ -610,7 +629,7 @@ std::vector<FrontEdge> EdgesOn(const std::vector<PointValue>& piece,
 
 intptr_t MakeFrontedBody(Snapper* cabinet, const std::vector<std::vector<PointValue>>& pieces,
                          const std::vector<PointValue>& front, int32_t leaves, double skirt,
-                         double height, bool worktop)
+                         double height, bool worktop, int32_t quality)
 {
     SolidFrame frame = GetSolidFrame(cabinet, 0, 0, 0, {0, 0, 0});
     frame.origin.z = KitchenStandOnLevel(GetRealPropOrZero(cabinet, &zp::z));
@@ -650,6 +669,39 @@ intptr_t MakeFrontedBody(Snapper* cabinet, const std::vector<std::vector<PointVa
             }
         }
         if (worktop) prism(piece, height, 0.03, "WorkBench");
+    }
+    // Handles stand out of the front: a pair meets in the middle, a single leaf opens away from
+    // its hinge (the front runs from the viewer's left to the right). A cabinet without a handle
+    // type of its own (the curved corners) has the plain one.
+    const bool handles =
+        quality > 0 && leaves > 0 &&
+        (!HasProp(cabinet, &kp::HandleType) || GetProp(cabinet, &kp::HandleType) != 0) &&
+        h > kCornerHandle + 0.05;
+    const bool leftHung =
+        HasProp(cabinet, &kp::LeftHangedDoor) && GetProp(cabinet, &kp::LeftHangedDoor) != 0;
+    for (int32_t l = 0; handles && l < leaves; l++) {
+        const double from = total * l / leaves, to = total * (l + 1) / leaves;
+        const bool nearEnd = leaves == 2 ? l == 0 : leftHung;
+        const double at = nearEnd ? to - kCornerHandleInset : from + kCornerHandleInset;
+        double along = 0;
+        for (size_t j = 0; j + 1 < front.size(); j++) {
+            const PointValue a = front[j], b = front[j + 1];
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            if (length < 1e-9 || (at > along + length && j + 2 < front.size())) {
+                along += length;
+                continue;
+            }
+            const PointValue u {(b.x - a.x) / length, (b.y - a.y) / length}, n {-u.y, u.x};
+            const double t = std::clamp(at - along, 0.0, length);
+            const PointValue p {a.x + t * u.x, a.y + t * u.y};
+            const double half = 0.01, out = 0.02;
+            auto pt = [&](double s, double o) {
+                return PointValue {p.x + s * u.x - o * n.x, p.y + s * u.y - o * n.y};
+            };
+            prism({pt(-half, out), pt(half, out), pt(half, 0), pt(-half, 0)},
+                  height - 0.05 - kCornerHandle, kCornerHandle, "Handle");
+            break;
+        }
     }
     Obj3D body = parts->last >= parts->first ? NewPrimListFromPSeq3D(parts) : 0;
     DeleteSeq(parts);

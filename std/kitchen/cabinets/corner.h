@@ -26,13 +26,17 @@ intptr_t MakeOutlineBody(Snapper* cabinet, const std::vector<PointValue>& outlin
 // The same over convex pieces of the outline (each counter-clockwise), with door leaves on the
 // front: a polyline along edges of the pieces, the body on its left. Behind it the carcass is set
 // back by the doors' thickness; from the skirting up to the height the front is split into
-// `leaves` leaves of equal length with a gap between them (none for 0 leaves).
+// `leaves` leaves of equal length with a gap between them (none for 0 leaves). At a quality above
+// 0 each leaf of a cabinet with a handle type gets its handle near its opening edge.
 intptr_t MakeFrontedBody(Snapper* cabinet, const std::vector<std::vector<PointValue>>& pieces,
                          const std::vector<PointValue>& front, int32_t leaves, double skirt,
-                         double height, bool worktop);
+                         double height, bool worktop, int32_t quality = 0);
 // The doors' thickness and the gap between two leaves.
 constexpr double kCornerDoorThickness = 0.019;
 constexpr double kCornerDoorGap = 0.004;
+// A corner door's handle: its height and its distance from the leaf's opening edge.
+constexpr double kCornerHandle = 0.12;
+constexpr double kCornerHandleInset = 0.04;
 // The class initialiser of one of the four names, null for any other name.
 void (*GetCornerCabinetInit(const char* name))();
 

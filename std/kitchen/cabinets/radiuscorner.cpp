@@ -401,15 +401,24 @@ void StateChanged(Snapper* cabinet)
     if (auto join = ObjSlot<void (*)(Snapper*)>(cabinet, kSlotJoinAttachLines)) join(cabinet);
 }
 
-intptr_t Parts(Snapper* cabinet, ItemList* list)
+// The floor and the wall corners are articles of their own.
+intptr_t Parts(Snapper* cabinet, ItemList* list, const char* component)
 {
-    if (!FindTuplePkg("StdCommon", "StdComponents", "CornerCabinet")) return 0;
+    if (!FindTuplePkg("StdCommon", "StdComponents", component)) return 0;
     char h[30], r[30], note[300];
     FormatDistUnit(h, sizeof h, Real(cabinet, &zcs::height), 1);
     FormatDistUnit(r, sizeof r, Real(cabinet, &zcp::radius), 1);
     mSafeSPrintf(note, "%s = %s, %s = %s", GetRs(kPkg, "Height"), h, GetRs(kPkg, "Radius"), r);
-    AddStdComponentItem(list, "CornerCabinet", note);
+    AddStdComponentItem(list, component, note);
     return 1;
+}
+intptr_t FloorParts(Snapper* cabinet, ItemList* list)
+{
+    return Parts(cabinet, list, "CornerCabinet");
+}
+intptr_t WallParts(Snapper* cabinet, ItemList* list)
+{
+    return Parts(cabinet, list, "WallCornerCabinet");
 }
 
 // Skirting, carcass and worktop as prisms over convex pieces of the outline: the ring sector in
@@ -449,7 +458,8 @@ intptr_t Body3D(Snapper* cabinet, int32_t quality)
         else
             front.assign(c.begin(), c.begin() + n);
     }
-    return MakeFrontedBody(cabinet, pieces, front, front.empty() ? 0 : 1, skirt, height, bench);
+    return MakeFrontedBody(cabinet, pieces, front, front.empty() ? 0 : 1, skirt, height, bench,
+                           quality);
 }
 
 struct Default {
@@ -591,7 +601,7 @@ void InitRadiusCornerCabinetBaseClass()
     SetClassOwnGraphs(klass);
     SetStdSlot(klass, kStdEnter, &Enter);
     SetStdSlot(klass, kStdDrop, &Drop);
-    SetStdSlot(klass, kStdGetParts, &Parts);
+    SetStdSlot(klass, kStdGetParts, &FloorParts);
     SetStdSlot(klass, kStdStretchable, &Stretchable);
     SetStdSlot(klass, kStdStretchBreakObj, &StretchBreak);
     SetStdSlot(klass, kStdStretchMendObj, &StretchMend);
@@ -623,7 +633,7 @@ void InitRadiusWallCornerCabinetBaseClass()
         NewSnapperClass(kPkg, "RadiusWallCornerCabinetBase", parent, nullptr, nullptr);
     SetClassOwnGraphs(klass);
     SetStdSlot(klass, kStdEnter, &WallEnter);
-    SetStdSlot(klass, kStdGetParts, &Parts);
+    SetStdSlot(klass, kStdGetParts, &WallParts);
     SetStdSlot(klass, kStdStretchable, &WallStretchable);
     SetStdSlot(klass, kStdStretchBreakObj, &StretchBreak);
     SetStdSlot(klass, kStdStretchMendObj, &StretchMend);

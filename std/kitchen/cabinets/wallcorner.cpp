@@ -438,12 +438,12 @@ int32_t DoSnap(Snapper* cabinet, PointValue p, const SnapAngle* placement)
 
 intptr_t Parts(Snapper* cabinet, ItemList* list)
 {
-    return AddCabinetSizeItem(cabinet, list, "CornerCabinet");
+    return AddCabinetSizeItem(cabinet, list, "WallCornerCabinet");
 }
 
 // The doors of the plan on the diagonal or the chamfer, the rounded outer twin's one door on its
 // corner arc.
-intptr_t Body3D(Snapper* cabinet, int32_t)
+intptr_t Body3D(Snapper* cabinet, int32_t quality)
 {
     const Kind kind = KindOf(cabinet);
     const double height = GetRealPropOrZero(cabinet, &zcs::height);
@@ -470,7 +470,7 @@ intptr_t Body3D(Snapper* cabinet, int32_t)
         leaves = 1;
     }
     return MakeFrontedBody(cabinet, {OutlinePoints(cabinet, kind)}, front,
-                           front.empty() ? 0 : leaves, 0, height, false);
+                           front.empty() ? 0 : leaves, 0, height, false, quality);
 }
 
 struct Default {

@@ -418,11 +418,16 @@ void Dropped(Snapper* obj, PointValue)
 
 // ---- building ----
 
-ZrWidget UseBox(ZrWidget frame, const char* name)
+// A row's use box carries the row's name, so that a click on the name takes the row in; the
+// name's own label stays registered, out of sight.
+ZrWidget UseBox(ZrWidget frame, const char* name, const char* label, const char* key)
 {
     ZrWidget box = ZrCreateCheckBoxWidget(frame, 15, 10, nullptr, 0, 0, 0, nullptr, &UseBoxChanged);
-    ZrAppendCheckBox(box, "", "1");
+    ZrAppendCheckBox(box, Rs(key), "1");
     Put(name, box);
+    ZrWidget shown = ZrCreateFittedMessage(frame, 43, 10, Rs(key), nullptr);
+    ZrHideWidget(shown);
+    Put(label, shown);
     return box;
 }
 void Label(ZrWidget frame, const char* name, const char* key)
@@ -444,8 +449,7 @@ void Count(ZrWidget frame, const char* name, int32_t maximum, int chars)
 }
 void Radio(ZrWidget frame, const RadioRow& r)
 {
-    UseBox(frame, r.use);
-    Label(frame, r.message, r.messageKey);
+    UseBox(frame, r.use, r.message, r.messageKey);
     ZrWidget g = ZrCreateCheckBoxWidget(frame, 100, 10, nullptr, 1, 0, 0, nullptr, &RadioChanged);
     static const char* const kNames[] = {"0", "1", "2"};
     for (int i = 0; i < 3 && r.items[i]; i++) ZrAppendCheckBox(g, Rs(r.items[i]), kNames[i]);
@@ -461,20 +465,21 @@ const RadioRow& RadioOf(KitchenMaterialRow row)
 
 // ---- layout ----
 
+// Use boxes stand at the groups' left edge; the drawer row's further names under its box's.
+constexpr int32_t kBoxX = 15;
+constexpr int32_t kNameX = 38;
+
 int32_t Bottom(ZrWidget w) { return ZrGetWidgetY(w) + ZrGetWidgetHeight(w); }
 int32_t Right(ZrWidget w) { return ZrGetWidgetX(w) + ZrGetWidgetWidth(w); }
 void At(const char* name, int32_t x, int32_t y) { ZrSetWidgetPos(W(name), x, y); }
 
-// One row at y: its use box, label and value widgets in the value column; the row's bottom.
-int32_t PlaceRow(int32_t y, const char* use, const char* label, int32_t column,
+// One row at y: its use box (with the row's name) and its value widgets from the value column;
+// the row's bottom.
+int32_t PlaceRow(int32_t y, const char* use, int32_t column,
                  std::initializer_list<const char*> values)
 {
-    At(use, 15, y);
+    At(use, kBoxX, y);
     int32_t bottom = Bottom(W(use));
-    if (label) {
-        At(label, 43, y + 2);
-        bottom = std::max(bottom, Bottom(W(label)));
-    }
     int32_t x = column;
     for (const char* v : values) {
         At(v, x, y);
@@ -484,12 +489,15 @@ int32_t PlaceRow(int32_t y, const char* use, const char* label, int32_t column,
     return bottom;
 }
 
-int32_t Widest(std::initializer_list<const char*> labels)
+int32_t Widest(std::initializer_list<const char*> names)
 {
     int32_t w = 0;
-    for (const char* l : labels) w = std::max(w, Right(W(l)) - ZrGetWidgetX(W(l)));
+    for (const char* n : names) w = std::max(w, ZrGetWidgetWidth(W(n)));
     return w;
 }
+
+// The value column 10 pixels right of the widest use box of the group.
+int32_t ColumnAfter(std::initializer_list<const char*> uses) { return kBoxX + Widest(uses) + 10; }
 
 void Arrange()
 {
@@ -497,28 +505,25 @@ void Arrange()
          {"AreaListDropDown", "HandleTypeDropDown", "DoorTypeDropDown", "WorkBenchTypeDropDown"})
         ZrAutoSizeDropDownListBox(W(list), 60);
     // The Height and Drawers groups share one value column.
-    const int32_t column =
-        43 + 10 +
-        Widest({"TotalHeightLabel", "CabinetHeightLabel", "WallCabinetHeightLabel",
-                "TallCabinetHeightLabel", "CabinetWallHeightLabel", "SkirtingHeightLabel",
-                "TopDoorHeightLabel", kDrawerLabels[0]});
+    const int32_t column = std::max(
+        ColumnAfter({"TotalHeight", "CabinetHeight", "WallCabinetHeight", "TallCabinetHeight",
+                     "CabinetWallHeight", "SkirtingHeight", "TopDoorHeight", "NrOfSize1Drawers"}),
+        kNameX + Widest({kDrawerLabels[1], kDrawerLabels[2], kDrawerLabels[3]}) + 10);
     int32_t y = 18;
-    for (const LengthRow& r : kLengths) y = PlaceRow(y, r.use, r.label, column, {r.field}) + 6;
+    for (const LengthRow& r : kLengths) y = PlaceRow(y, r.use, column, {r.field}) + 6;
     ZrWidget heights = W("StdContainer");
     ZrSetWidgetPos(heights, 10, 10);
-    ZrSetWidgetSize(heights, column + 50 + 24, y + 6);
+    ZrSetWidgetSize(heights, column + Widest({kLengths[0].field}) + 12, y + 6);
 
     const int32_t doorColumn =
-        43 + 10 +
-        Widest({"DoorTypeMSG", "NrOfDoorsNumericFieldLabel", "LeftHangedDoorMSG", "HasTopDoorMSG"});
+        ColumnAfter({"DoorType", "NrOfDoors", "LeftHangedDoor", "HasTopDoor"});
     y = 20;
-    y = PlaceRow(y, "DoorType", "DoorTypeMSG", doorColumn, {"DoorTypeDropDown"}) + 6;
-    y = PlaceRow(y, "NrOfDoors", "NrOfDoorsNumericFieldLabel", doorColumn,
+    y = PlaceRow(y, "DoorType", doorColumn, {"DoorTypeDropDown"}) + 6;
+    y = PlaceRow(y, "NrOfDoors", doorColumn,
                  {"NrOfDoorsNumericField", "NrOfDoorsOnEachRowLabel", "NrOfDoorsOnEachRow"}) +
         6;
-    y = PlaceRow(y, "LeftHangedDoor", "LeftHangedDoorMSG", doorColumn, {"LeftHangedDoorCheckBox"}) +
-        6;
-    y = PlaceRow(y, "HasTopDoor", "HasTopDoorMSG", doorColumn, {"HasTopDoorCheckBox"}) + 6;
+    y = PlaceRow(y, "LeftHangedDoor", doorColumn, {"LeftHangedDoorCheckBox"}) + 6;
+    y = PlaceRow(y, "HasTopDoor", doorColumn, {"HasTopDoorCheckBox"}) + 6;
     ZrWidget doors = W("DoorsContainer");
     ZrSetWidgetPos(doors, Right(heights) + 6, 10);
     int32_t doorsRight = 0;
@@ -528,9 +533,9 @@ void Arrange()
     ZrSetWidgetSize(doors, doorsRight + 12, ZrGetWidgetHeight(heights));
 
     y = 18;
-    y = PlaceRow(y, "NrOfSize1Drawers", kDrawerLabels[0], column, {kDrawerFields[0]}) + 6;
+    y = PlaceRow(y, "NrOfSize1Drawers", column, {kDrawerFields[0]}) + 6;
     for (int i = 1; i < 4; i++) {
-        At(kDrawerLabels[i], 43, y + 2);
+        At(kDrawerLabels[i], kNameX, y + 2);
         At(kDrawerFields[i], column, y);
         y = Bottom(W(kDrawerFields[i])) + 6;
     }
@@ -538,12 +543,10 @@ void Arrange()
     ZrSetWidgetPos(drawers, 10, Bottom(heights) + 12);
     ZrSetWidgetSize(drawers, ZrGetWidgetWidth(heights), y + 6);
 
-    const int32_t handleColumn = 43 + 10 + Widest({"HandleTypeMSG", "IsTopDoorHandleDownMSG"});
+    const int32_t handleColumn = ColumnAfter({"HandleType", "IsTopDoorHandleDown"});
     y = 20;
-    y = PlaceRow(y, "HandleType", "HandleTypeMSG", handleColumn, {"HandleTypeDropDown"}) + 6;
-    y = PlaceRow(y, "IsTopDoorHandleDown", "IsTopDoorHandleDownMSG", handleColumn,
-                 {"IsTopDoorHandleDownCheckBox"}) +
-        6;
+    y = PlaceRow(y, "HandleType", handleColumn, {"HandleTypeDropDown"}) + 6;
+    y = PlaceRow(y, "IsTopDoorHandleDown", handleColumn, {"IsTopDoorHandleDownCheckBox"}) + 6;
     ZrWidget handles = W("HandleContainer");
     ZrSetWidgetPos(handles, Right(drawers) + 6, ZrGetWidgetY(drawers));
     ZrSetWidgetSize(
@@ -552,16 +555,11 @@ void Arrange()
         ZrGetWidgetHeight(drawers));
 
     const int32_t benchColumn =
-        43 + 10 + Widest({"WorkBenchTypeMSG", "WorkBenchPositionMSG", "HasCuttingBoardMSG"});
+        ColumnAfter({"WorkBenchType", "WorkBenchPosition", "HasCuttingBoard"});
     y = 20;
-    y = PlaceRow(y, "WorkBenchType", "WorkBenchTypeMSG", benchColumn, {"WorkBenchTypeDropDown"}) +
-        6;
-    y = PlaceRow(y, "WorkBenchPosition", "WorkBenchPositionMSG", benchColumn,
-                 {"WorkBenchPositionCheckBox"}) +
-        6;
-    y = PlaceRow(y, "HasCuttingBoard", "HasCuttingBoardMSG", benchColumn,
-                 {"HasCuttingBoardCheckBox"}) +
-        5;
+    y = PlaceRow(y, "WorkBenchType", benchColumn, {"WorkBenchTypeDropDown"}) + 6;
+    y = PlaceRow(y, "WorkBenchPosition", benchColumn, {"WorkBenchPositionCheckBox"}) + 6;
+    y = PlaceRow(y, "HasCuttingBoard", benchColumn, {"HasCuttingBoardCheckBox"}) + 5;
     ZrWidget bench = W("WorkBenchContainer");
     ZrSetWidgetPos(bench, 10, Bottom(drawers) + 12);
 
@@ -575,7 +573,7 @@ void Arrange()
     ZrSetWidgetSize(doors, right - ZrGetWidgetX(doors), ZrGetWidgetHeight(doors));
     ZrSetWidgetSize(bench, right - 10, y);
 
-    ZrWidget area = W("AreaListMessage"), list = W("AreaListDropDown");
+    ZrWidget area = W("AreaListMessage");
     const int32_t fy = Bottom(bench) + 12;
     At("AreaListMessage", 10, fy + 3);
     At("AreaListDropDown", Right(area) + 5, fy);
@@ -585,7 +583,6 @@ void Arrange()
         At(n, x, fy);
         x -= 6;
     }
-    (void)list;
     ZrAutoSizeWidget(W("Control"), 6);
     ZrFitPopupToChildren(W("Window"));
 }
@@ -608,36 +605,31 @@ void Build()
     };
     ZrWidget heights = frame("StdContainer", "Height");
     for (const LengthRow& r : kLengths) {
-        UseBox(heights, r.use);
-        Label(heights, r.label, r.label);
+        UseBox(heights, r.use, r.label, r.label);
         Put(r.field, ZrCreateDistField(heights, 100, 10, 6, nullptr, 0, 0, 0, r.maxMm, nullptr,
                                        nullptr, &FieldAccepted, nullptr));
     }
     ZrWidget doors = frame("DoorsContainer", "DoorsContainerLabel");
-    UseBox(doors, "DoorType");
-    Label(doors, "DoorTypeMSG", "DoorTypeMSGLabel");
+    UseBox(doors, "DoorType", "DoorTypeMSG", "DoorTypeMSGLabel");
     List(doors, "DoorTypeDropDown", kDoorTypes, &DoorListChanged);
-    UseBox(doors, "NrOfDoors");
-    Label(doors, "NrOfDoorsNumericFieldLabel", "NrOfDoorsNumericFieldLabel");
+    UseBox(doors, "NrOfDoors", "NrOfDoorsNumericFieldLabel", "NrOfDoorsNumericFieldLabel");
     Count(doors, "NrOfDoorsNumericField", 10000, 3);
     Label(doors, "NrOfDoorsOnEachRowLabel", "NrOfDoorsOnEachRowLabel");
     Count(doors, "NrOfDoorsOnEachRow", 2000, 3);
     Radio(doors, RadioOf(kMatLeftHangedDoor));
     Radio(doors, RadioOf(kMatHasTopDoor));
     ZrWidget drawers = frame("DrawersContainer", "DrawersContainerLabel");
-    UseBox(drawers, "NrOfSize1Drawers");
+    UseBox(drawers, "NrOfSize1Drawers", kDrawerLabels[0], kDrawerLabels[0]);
     for (int i = 0; i < 4; i++) {
-        Label(drawers, kDrawerLabels[i], kDrawerLabels[i]);
+        if (i > 0) Label(drawers, kDrawerLabels[i], kDrawerLabels[i]);
         Count(drawers, kDrawerFields[i], 10000, 4);
     }
     ZrWidget handles = frame("HandleContainer", "HandleContainerLabel");
-    UseBox(handles, "HandleType");
-    Label(handles, "HandleTypeMSG", "DoorTypeMSGLabel");
+    UseBox(handles, "HandleType", "HandleTypeMSG", "DoorTypeMSGLabel");
     List(handles, "HandleTypeDropDown", kHandleTypes, &HandleListChanged);
     Radio(handles, RadioOf(kMatIsTopDoorHandleDown));
     ZrWidget bench = frame("WorkBenchContainer", "WorkBenchContainerLabel");
-    UseBox(bench, "WorkBenchType");
-    Label(bench, "WorkBenchTypeMSG", "WorkBenchTypeMSGLabel");
+    UseBox(bench, "WorkBenchType", "WorkBenchTypeMSG", "WorkBenchTypeMSGLabel");
     List(bench, "WorkBenchTypeDropDown", kWorkBenchTypes, &WorkBenchListChanged);
     Radio(bench, RadioOf(kMatWorkBenchPosition));
     Radio(bench, RadioOf(kMatHasCuttingBoard));

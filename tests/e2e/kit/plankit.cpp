@@ -32,6 +32,46 @@ void Choose(HWND combo, const std::string& entry)
                  reinterpret_cast<LPARAM>(combo));
 }
 
+const char* Pick(const harness::Process& process, HWND combo, const char* entry)
+{
+    const LRESULT index = SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(entry));
+    if (index < 0) return "no such entry";
+    if (!IsWindowEnabled(combo)) return "the list is greyed";
+    RECT list {};
+    GetWindowRect(combo, &list);
+    planner::ClickAt(planner::Centre(list));
+    HWND dropped = harness::WaitForWindow(process, "ComboLBox", 5000);
+    if (!dropped) return "the list did not drop";
+    SendMessageA(dropped, LB_SETTOPINDEX, WPARAM(index), 0);
+    const int top = int(SendMessageA(dropped, LB_GETTOPINDEX, 0, 0));
+    const int row = int(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+    RECT r {};
+    GetWindowRect(dropped, &r);
+    planner::ClickAt(POINT {r.left + 10, r.top + 1 + (int(index) - top) * row + row / 2});
+    if (!WaitUntil([&] { return SendMessageA(combo, CB_GETCURSEL, 0, 0) == index; }, 3000))
+        return "the click chose another entry";
+    return nullptr;
+}
+
+HWND NameOnRow(HWND dialog, HWND onRow, const std::string& name)
+{
+    RECT row {};
+    GetWindowRect(onRow, &row);
+    const LONG middle = (row.top + row.bottom) / 2;
+    HWND best = nullptr;
+    LONG bestRight = LONG_MIN;
+    for (HWND w : harness::Descendants(dialog, nullptr)) {
+        RECT r {};
+        GetWindowRect(w, &r);
+        if (!IsWindowVisible(w) || harness::WindowText(w) != name || r.right > row.left ||
+            std::abs((r.top + r.bottom) / 2 - middle) > 6 || r.right <= bestRight)
+            continue;
+        best = w;
+        bestRight = r.right;
+    }
+    return best;
+}
+
 void Drop(shipped::Run& run, POINT entry, POINT at)
 {
     run.Focus();

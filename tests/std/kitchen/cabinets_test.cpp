@@ -23,6 +23,7 @@
 #include "kernel/custom/attach/join.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/standon.h"
+#include "kernel/dbms/dbms.h"
 #include "kernel/item/item.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/t3d/export3d.h"
@@ -30,6 +31,7 @@
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "std/common/classkit.h"
+#include "std/common/stdsyms.h"
 #include "std/kitchen/cabinets/cabinets.h"
 #include "std/kitchen/cabinets/lights.h"
 #include "std/kitchen/init.h"
@@ -297,8 +299,9 @@ TEST_F(Cabinets, SpotsSlideApartOnTheFrontAndHangUnderTheCabinet)
 
 using CabinetParts = KitchenPartsTest;
 
-// One line per cabinet with its size; equal cabinets merge; the sink and hob cabinets and the
-// two lights have their own components.
+// One line per cabinet with its size; equal cabinets merge; the door cabinet is the common
+// component, every other kind (the drawer cabinets, each wall and tall cabinet, the sink, the
+// hob, the appliances and the two lights) one of its own.
 TEST_F(CabinetParts, ArticleLinesByComponentWithTheSizeNote)
 {
     Snapper* a = Put("Cabinet1");
@@ -313,24 +316,89 @@ TEST_F(CabinetParts, ArticleLinesByComponentWithTheSizeNote)
     FormatDistUnit(wd, 30, 0.33, 0);
     FormatDistUnit(wh, 30, 0.86, 1);
     const std::string base = std::string(w) + "x" + d + "x" + h;
-    const auto got = Parts({a, b, wide, Put("Cabinet11"), Put("Cabinet21"), Put("WallCabinet1"),
-                            Put("TallCabinet1"), Put("CabinetSpot"), Put("CabinetSpot"),
-                            Put("CabinetArmature"), Put("Refrigerator"), Put("Dishwasher")});
+    const auto got =
+        Parts({a, b, wide, Put("Cabinet2"), Put("Cabinet11"), Put("Cabinet21"), Put("WallCabinet1"),
+               Put("WallCabinet3"), Put("TallCabinet1"), Put("CabinetSpot"), Put("CabinetSpot"),
+               Put("CabinetArmature"), Put("Refrigerator"), Put("Dishwasher")});
     char th[30];
     FormatDistUnit(th, 30, 2.7, 1);
     const std::map<std::string, double> want = {
-        {"KitchenCabinet|" + base, 2},
+        {"KitchenCabinet|" + base, 1},
+        {"Cabinet3|" + base, 1},
+        {"Cabinet2|" + base, 1},
         {"KitchenCabinet|" + std::string(w8) + "x" + d + "x" + h, 1},
         {"Cabinet11|" + std::string(w8) + "x" + d + "x" + h, 1},
         {"Cabinet21|" + base, 1},
-        {"KitchenCabinet|" + std::string(w) + "x" + wd + "x" + wh, 1},
-        {"KitchenCabinet|" + std::string(w) + "x" + d + "x" + th, 1},
+        {"WallCabinet1|" + std::string(w) + "x" + wd + "x" + wh, 1},
+        {"WallCabinet3|" + std::string(w) + "x" + wd + "x" + wh, 1},
+        {"TallCabinet1|" + std::string(w) + "x" + d + "x" + th, 1},
         {"CabinetSpot|", 2},
         {"CabinetArmature|", 1},
         {"Refrigerator|" + std::string(w) + "x" + d + "x" + th, 1},
         {"Dishwasher|" + base, 1},
     };
     EXPECT_EQ(got, want);
+}
+
+// Every kind of the page, the appliances and the corners (floor and wall) is listed under a
+// component with its own article, description and price, and each article is in the catalogue
+// the shipped price lists are made from, at the same price.
+TEST_F(CabinetParts, EachKindIsAnArticleOfItsOwnInThePriceLists)
+{
+    const char* const* straight = nullptr;
+    const int32_t count = GetStraightCabinetNames(&straight);
+    std::vector<std::string> names(straight, straight + count);
+    for (const char* n :
+         {"Dishwasher", "Refrigerator", "InnerCornerCabinet1", "OuterCornerCabinet1",
+          "InnerCornerCabinet3", "InnerWallCornerCabinet1", "InnerWallCornerCabinet3"})
+        names.push_back(n);
+    int32_t faults = 0;
+    DBMSDatabase* db = DBMSOpenDb(ZR_SHIPPED_HOME "/std/res/common/db", &faults);
+    DBMSDatabase* catalogue = DBMSOpenDb(ZR_SHIPPED_HOME "/dravik/res/main/price.db", &faults);
+    ASSERT_TRUE(db && catalogue);
+    EXPECT_EQ(faults, 0);
+    const DBMSTable* components = DBMSFindTable(db, "StdComponents");
+    const DBMSTable* prices = DBMSFindTable(db, "pricelist");
+    const DBMSTable* list = DBMSFindTable(catalogue, "PriceList");
+    ASSERT_TRUE(components && prices && list);
+    std::map<std::string, std::string> articleOf, descriptionOf;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const auto lines = Parts({Put(name.c_str())});
+        ASSERT_EQ(lines.size(), 1u);
+        const std::string component =
+            lines.begin()->first.substr(0, lines.begin()->first.find('|'));
+        const DBMSTuple* row = DBMSFindTupleByKey(components, component.c_str());
+        ASSERT_NE(row, nullptr) << component;
+        const char *article = nullptr, *description = nullptr;
+        ASSERT_TRUE(DBMSGetStr(components, row, "article", &article));
+        ASSERT_TRUE(DBMSGetStr(components, row, "description", &description));
+        articleOf[component] = article;
+        descriptionOf[component] = description;
+        double price = 0, listed = 0;
+        const DBMSTuple* own = DBMSFindTupleByKey(prices, component.c_str());
+        ASSERT_NE(own, nullptr) << component;
+        ASSERT_TRUE(DBMSGetFloat(prices, own, "price", &price));
+        EXPECT_GT(price, 0) << component;
+        const DBMSTuple* entry = DBMSFindTupleByKey(list, article);
+        ASSERT_NE(entry, nullptr) << article << " is in no price list";
+        ASSERT_TRUE(DBMSGetFloat(list, entry, "price", &listed));
+        EXPECT_DOUBLE_EQ(listed, price) << article;
+    }
+    // The door, drawer, wall and tall cabinets and both kinds of corner are told apart.
+    for (const char* c : {"KitchenCabinet", "Cabinet2", "WallCabinet1", "TallCabinet1",
+                          "CornerCabinet", "WallCornerCabinet"})
+        EXPECT_EQ(articleOf.count(c), 1u) << c;
+    std::map<std::string, std::string> componentOf;
+    for (const auto& [component, article] : articleOf)
+        EXPECT_TRUE(componentOf.emplace(article, component).second)
+            << component << " and " << componentOf[article] << " share " << article;
+    EXPECT_NE(descriptionOf["Cabinet2"].find("drawers"), std::string::npos)
+        << descriptionOf["Cabinet2"];
+    EXPECT_NE(descriptionOf["KitchenCabinet"].find("door"), std::string::npos);
+    EXPECT_NE(descriptionOf["WallCabinet1"].find("Wall"), std::string::npos);
+    DBMSDeleteDb(db);
+    DBMSDeleteDb(catalogue);
 }
 
 // The lights' arguments: the spot under a cabinet at 1.84 starts 1.81 above the floor with a cone
@@ -388,9 +456,9 @@ protected:
 };
 
 // Per class: the body over the plan outline from the underside to the top (the worktop 0.03
-// above a floor cabinet, the sink's plate 0.004 on it), closed, and as large as its boxes worked
-// out here: skirting set back by its height, carcass behind 0.019 fronts, worktop, fronts 3 mm
-// apart. Handles stand 0.02 out of the front only at a quality above 0.
+// above a floor cabinet, nothing of the sink standing on it), closed, and as large as its boxes
+// worked out here: skirting set back by its height, carcass behind 0.019 fronts, worktop, fronts 3
+// mm apart. Handles stand 0.02 out of the front only at a quality above 0.
 TEST_F(Bodies, EachBodyFillsItsOutlineClosedWithTheVolumeOfItsBoxes)
 {
     const double f = 0.019, g = 0.003, sk = 0.16;
@@ -430,12 +498,11 @@ TEST_F(Bodies, EachBodyFillsItsOutlineClosedWithTheVolumeOfItsBoxes)
         EXPECT_NEAR(m.hi[2], -c.z, 1e-6);
         WriteFiles(kOut, c.name, m, c.volume);
     }
-    // The sink's plate on the worktop; a turned cabinet's body turns with its outline; handles
-    // only at a quality above 0.
+    // A turned cabinet's body turns with its outline; handles only at a quality above 0.
     Snapper* sink = Put("Cabinet11", 0, 0, kPi / 2);
     const Mesh s = Export(sink, 0);
     EXPECT_TRUE(Watertight(s));
-    EXPECT_NEAR(s.lo[2], -0.904, 1e-6);
+    EXPECT_NEAR(s.lo[2], -0.9, 1e-6);
     EXPECT_NEAR(s.lo[0], -0.6, 1e-6);
     EXPECT_NEAR(s.hi[0], 0, 1e-6);
     EXPECT_NEAR(s.hi[1], 0.8, 1e-6);
@@ -444,6 +511,50 @@ TEST_F(Bodies, EachBodyFillsItsOutlineClosedWithTheVolumeOfItsBoxes)
     EXPECT_TRUE(Watertight(handles));
     EXPECT_NEAR(handles.hi[1], 0.62, 1e-6);
     WriteFiles(kOut, "Cabinet1-handles", handles, 0);
+}
+
+// The sink and the hob lie in cut-outs of the worktop (the plan's: the sink's 0.7 by 0.503
+// centred at x 0.42 of the 0.8 sink cabinet, the hob's 0.54 by 0.5 in the middle of its 0.6):
+// over the cut-out's middle no worktop, the sink's basin floor 0.16 below the worktop's
+// underside, its walls up to the worktop's top; the hob's plate flush with the top. Every part
+// closed, none above the worktop.
+TEST_F(Bodies, TheSinkAndTheHobLieInCutOutsOfTheWorktop)
+{
+    const struct {
+        const char* name;
+        double cx, cy, e, s, highest;  // the top of the highest part over the middle
+    } cases[] = {
+        {"Cabinet11", 0.42, 0.3, 0.7, 0.503, 0.87 - 0.16 + 0.004},
+        {"Cabinet21", 0.3, 0.3, 0.54, 0.5, 0.9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Snapper* obj = Put(c.name);
+        const std::vector<Mesh> parts = ExportParts(obj, 0);
+        ASSERT_FALSE(parts.empty());
+        double highest = -1, rim = -1;
+        int walls = 0;
+        for (const Mesh& m : parts) {
+            EXPECT_TRUE(Watertight(m));
+            EXPECT_GE(m.lo[2], -0.9 - 1e-9) << "a part stands on the worktop";
+            auto covers = [&](double x, double y) {
+                return m.lo[0] < x && x < m.hi[0] && m.lo[1] < y && y < m.hi[1];
+            };
+            if (covers(c.cx, c.cy)) highest = std::max(highest, -m.lo[2]);
+            // The worktop's top round the cut-out, just outside each of its sides.
+            if (covers(c.cx - c.e / 2 - 0.005, c.cy) || covers(c.cx + c.e / 2 + 0.005, c.cy) ||
+                covers(c.cx, c.cy - c.s / 2 - 0.005) || covers(c.cx, c.cy + c.s / 2 + 0.005))
+                rim = std::max(rim, -m.lo[2]);
+            // The basin's walls line the cut-out from its floor to the worktop's top.
+            if (-m.lo[2] > 0.9 - 1e-6 && -m.hi[2] < 0.72 && m.hi[0] - m.lo[0] < 0.71 &&
+                m.hi[1] - m.lo[1] < 0.51)
+                walls++;
+        }
+        EXPECT_NEAR(highest, c.highest, 1e-6) << "over the cut-out's middle";
+        EXPECT_NEAR(rim, 0.9, 1e-6) << "the worktop round the cut-out";
+        EXPECT_EQ(walls, std::string(c.name) == "Cabinet11" ? 4 : 0);
+        WriteFiles(kOut, std::string(c.name) + "-cutout", Export(obj, 0), 0);
+    }
 }
 
 // The floor corner cabinets: the cut family as a straight cabinet's body with its worktop; the
@@ -508,6 +619,49 @@ TEST_F(Bodies, TheWallCornerBodyFillsItsDiagonalOutline)
     EXPECT_NEAR(m.lo[2], -2.7, 1e-6);
     EXPECT_NEAR(m.hi[2], -1.84, 1e-6);
     WriteFiles(kOut, "InnerWallCornerCabinet1", m, volume);
+}
+
+// The corner cabinets' doors carry their handles at a quality above 0, one 0.12 high box on each
+// leaf 0.05 under the top, standing 0.02 out of the front: the wall corner's two leaves with its
+// handle type 3, and the rounded floor corner's door once it is given one, on its free sides
+// (the Outer twin) or on the part of its front the second run leaves (a wide Inner twin), and
+// the curved corners' one door.
+TEST_F(Bodies, TheCornerDoorsCarryTheirHandles)
+{
+    const struct {
+        const char* name;
+        double w, top;
+        int32_t doors, handles;
+    } cases[] = {
+        {"InnerWallCornerCabinet1", 0.6, 2.7, 0, 2}, {"OuterCornerCabinet2", 0.6, 0.87, 1, 1},
+        {"InnerCornerCabinet2", 1.0, 0.87, 2, 2},    {"InnerCornerCabinet2", 0.6, 0.87, 2, 0},
+        {"OuterCornerCabinet3", 0.6, 0.87, 0, 1},    {"OuterCornerCabinet4", 0.6, 0.87, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " " << c.w);
+        Snapper* obj = Put(c.name, 2, 3);
+        if (HasProp(obj, &zcs::width)) PutRealProp(obj, &zcs::width, c.w);
+        if (c.doors) {
+            PutProp(obj, &KitchenProp::NrOfDoors, c.doors);
+            PutProp(obj, &StdCommonProp::DoorType, 1);
+            PutProp(obj, &KitchenProp::HandleType, 1);
+        }
+        ReshapeObj(obj);
+        auto handles = [&](int32_t quality) {
+            int found = 0;
+            for (const Mesh& m : ExportParts(obj, quality)) {
+                EXPECT_TRUE(Watertight(m));
+                EXPECT_GT(Volume(m), 0) << "a part turned inside out";
+                if (std::abs(-m.lo[2] - (c.top - 0.05)) < 1e-6 &&
+                    std::abs(m.hi[2] - m.lo[2] - 0.12) < 1e-6)
+                    found++;
+            }
+            return found;
+        };
+        EXPECT_EQ(handles(0), 0);
+        EXPECT_EQ(handles(1), c.handles);
+        WriteFiles(kOut, std::string(c.name) + "-handles", Export(obj, 1), 0);
+    }
 }
 
 // The rounded corners' bodies, closed, as large as their outlines: the ring sector in six chords

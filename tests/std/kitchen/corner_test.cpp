@@ -391,17 +391,17 @@ protected:
     }
 };
 
-// One "CornerCabinet" line per corner cabinet with its size (a rounded one's height and radius),
-// whichever twin; equal ones merge.
+// One "CornerCabinet" line per floor corner cabinet with its size (a rounded one's height and
+// radius), whichever twin, a "WallCornerCabinet" line per wall corner; equal ones merge.
 TEST_F(CornerParts, OneCornerCabinetLineWithTheSizeNote)
 {
     if (!GetItemClass("BasicItemClass")) InitBasicItemClass();
     ItemList* list = NewItemList(8);
     Snapper* wide = Put("OuterCornerCabinet2");
     PutRealProp(wide, &zcs::width, 0.9);
-    for (Snapper* obj :
-         {Put("InnerCornerCabinet1"), Put("OuterCornerCabinet1"), wide,
-          Put("InnerWallCornerCabinet1"), Put("InnerCornerCabinet3"), Put("OuterCornerCabinet4")})
+    for (Snapper* obj : {Put("InnerCornerCabinet1"), Put("OuterCornerCabinet1"), wide,
+                         Put("InnerWallCornerCabinet1"), Put("InnerCornerCabinet3"),
+                         Put("OuterCornerCabinet4"), Put("InnerWallCornerCabinet3")})
         ObjSlot<void (*)(Snapper*, ItemList*)>(obj, kStdGetParts)(obj, list);
     std::map<std::string, double> got;
     for (int bucket = 0; bucket <= list->items->mask; ++bucket)
@@ -421,11 +421,17 @@ TEST_F(CornerParts, OneCornerCabinetLineWithTheSizeNote)
     FormatDistUnit(wh, 30, 0.86, 1);
     FormatDistUnit(hr, 30, 0.87, 1);
     FormatDistUnit(rr, 30, 0.3, 1);
+    char wr[30], wrr[30];
+    FormatDistUnit(
+        wr, 30, GetRealPropOrZero(GetClass(kKitchen, "InnerWallCornerCabinet3"), &zcs::height), 1);
+    FormatDistUnit(
+        wrr, 30, GetRealPropOrZero(GetClass(kKitchen, "InnerWallCornerCabinet3"), &zcp::radius), 1);
     const std::map<std::string, double> want = {
         {"CornerCabinet|" + std::string(w) + "x" + w + "x" + h, 2},
         {"CornerCabinet|" + std::string(w9) + "x" + w + "x" + h, 1},
-        {"CornerCabinet|" + std::string(w) + "x" + w + "x" + wh, 1},
-        {"CornerCabinet|Height = " + std::string(hr) + ", Radius = " + rr, 2}};
+        {"WallCornerCabinet|" + std::string(w) + "x" + w + "x" + wh, 1},
+        {"CornerCabinet|Height = " + std::string(hr) + ", Radius = " + rr, 2},
+        {"WallCornerCabinet|Height = " + std::string(wr) + ", Radius = " + wrr, 1}};
     EXPECT_EQ(got, want);
 }
 }  // namespace
