@@ -713,6 +713,15 @@ void Encode(Drawing* d, FileKind kind, Version v, const SaveOptions& o, Vec<uint
         throw f;
     }
     CompleteDrawing(*d);
+    // Extents left empty (a new drawing's zeros) are those of what the model space holds.
+    const Vec3 lo = d->HeaderPoint("$EXTMIN", {1, 1, 1}), hi = d->HeaderPoint("$EXTMAX", {});
+    if (!(lo.x < hi.x || lo.y < hi.y || lo.z < hi.z)) {
+        Vec3 a, b;
+        if (ModelSpaceExtents(d, &a, &b, kind == FileKind::Dxb ? Version::AC1015 : v)) {
+            d->SetHeaderPoint("$EXTMIN", 10, a);
+            d->SetHeaderPoint("$EXTMAX", 10, b);
+        }
+    }
     switch (kind) {
     case FileKind::Dwg:
         detail::WriteDwg(*d, v, o, out, report);
