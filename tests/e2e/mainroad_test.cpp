@@ -35,6 +35,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -2641,6 +2642,53 @@ TEST_F(MainRoadDwgE2E, TheToolkitRouteTellsWhySomeSharedSamplesShowNothing)
         }
     }
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
+// File > Import > DWG/DXF... of the full edition cancelled in its dialog, on the default route and
+// then on the toolkit route: the object it placed goes again and the drawing, unchanged before,
+// has nothing to save, so File > New and closing the program ask nothing.
+TEST_F(MainRoadDwgE2E, AnImportCancelledOnEitherRouteLeavesNothingToSave)
+{
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    struct Undo {
+        HKEY key;
+        ~Undo()
+        {
+            RegDeleteValueA(key, "ACAD_VERSION");
+            RegCloseKey(key);
+        }
+    } undo {key};
+    for (const char* route : {"NEW", "OLD"}) {
+        SCOPED_TRACE(route);
+        RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(route),
+                       DWORD(std::strlen(route) + 1));
+        run.Focus();
+        ASSERT_TRUE(run.Menu('F', {"&Import", "&DWG/DXF..."})) << "no File > Import > DWG/DXF...";
+        HWND importer = VisiblePopup(run, "DWG/DXF import");
+        ASSERT_NE(importer, nullptr) << "File > Import > DWG/DXF... opened no import dialog";
+        Shot(run.Window(), (std::string("import-cancel-") + route).c_str());
+        ASSERT_TRUE(harness::ClickButton(importer, "Cancel"));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(importer); }));
+        if (std::strcmp(route, "NEW") == 0) {
+            run.Focus();
+            ASSERT_TRUE(run.Menu('F', {"&New"})) << "no File > New";
+            HWND asked = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000);
+            EXPECT_EQ(asked, nullptr) << "File > New asked to save a cancelled import";
+            if (asked) harness::ClickDialogButton(asked, "Don't save");
+        }
+    }
+    PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+    HWND asked = harness::WaitForDialogWithButton(run.Process(), "Don't save", 5000);
+    EXPECT_EQ(asked, nullptr) << "closing asked to save a cancelled import";
+    if (asked) harness::ClickDialogButton(asked, "Don't save");
+    EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
 }
 
 // Dravik Design whose installation has lost its DWG/DXF library (velkdwg.dll taken out of the
