@@ -143,4 +143,117 @@ Vec<Str> MTextLines(const Str& text)
     return lines;
 }
 
+namespace {
+
+void PolylineThrough(const Entity& e, const Vec<Vec3>& points, bool closed, Vec<Entity>& out,
+                     const std::function<Handle()>& newHandle)
+{
+    Entity head = MakeEntity(Kind::Polyline);
+    head.header = e.header;
+    head.header.xdata.clear();
+    head.header.extrusion = {0, 0, 1};
+    head.As<PolylineData>().flags = int16_t(8 | (closed ? 1 : 0));
+    out.push_back(head);
+    for (const Vec3& p : points) {
+        Entity ve = MakeEntity(Kind::Vertex);
+        ve.header = head.header;
+        ve.header.handle = newHandle();
+        ve.As<VertexData>().position = p;
+        ve.As<VertexData>().flags = 32;
+        out.push_back(std::move(ve));
+    }
+    Entity end = MakeEntity(Kind::SeqEnd);
+    end.header = head.header;
+    end.header.handle = newHandle();
+    out.push_back(std::move(end));
+}
+
+void PolylineOfLw(const Entity& e, Vec<Entity>& out, const std::function<Handle()>& newHandle)
+{
+    const LwPolylineData& p = e.As<LwPolylineData>();
+    Entity head = MakeEntity(Kind::Polyline);
+    head.header = e.header;
+    head.header.xdata.clear();
+    PolylineData& pl = head.As<PolylineData>();
+    pl.flags = int16_t(p.flags & 129);
+    pl.elevation = p.elevation;
+    pl.startWidth = pl.endWidth = p.constantWidth;
+    out.push_back(head);
+    for (const LwVertex& v : p.vertices) {
+        Entity ve = MakeEntity(Kind::Vertex);
+        ve.header = head.header;
+        ve.header.handle = newHandle();
+        VertexData& vd = ve.As<VertexData>();
+        vd.position = {v.x, v.y, p.elevation};
+        vd.startWidth = v.startWidth ? v.startWidth : p.constantWidth;
+        vd.endWidth = v.endWidth ? v.endWidth : p.constantWidth;
+        vd.bulge = v.bulge;
+        out.push_back(std::move(ve));
+    }
+    Entity end = MakeEntity(Kind::SeqEnd);
+    end.header = head.header;
+    end.header.handle = newHandle();
+    out.push_back(std::move(end));
+}
+
+void TextsOfMText(const Entity& e, Vec<Entity>& out, const std::function<Handle()>& newHandle)
+{
+    const MTextData& m = e.As<MTextData>();
+    Vec<Str> lines = MTextLines(m.text);
+    double spacing = m.height * 5.0 / 3.0 * (m.lineSpacingFactor > 0 ? m.lineSpacingFactor : 1.0);
+    double len = std::sqrt(m.xAxis.x * m.xAxis.x + m.xAxis.y * m.xAxis.y);
+    double ux = len > 0 ? m.xAxis.x / len : 1, uy = len > 0 ? m.xAxis.y / len : 0;
+    double angle = std::atan2(uy, ux);
+    int attach = m.attachment >= 1 && m.attachment <= 9 ? m.attachment : 1;
+    int column = (attach - 1) % 3, row = (attach - 1) / 3;
+    double total = double(lines.size() - 1) * spacing + m.height;
+    double firstBase = row == 0 ? -m.height : row == 1 ? total / 2 - m.height : total - m.height;
+    for (size_t i = 0; i < lines.size(); i++) {
+        double down = firstBase - double(i) * spacing;
+        // The baseline point: from the insertion along the text's up direction (-uy, ux).
+        Vec3 at {m.insertion.x - uy * down, m.insertion.y + ux * down, m.insertion.z};
+        Entity t = MakeEntity(Kind::Text);
+        t.header = e.header;
+        t.header.xdata.clear();
+        t.header.handle = i == 0 ? e.header.handle : newHandle();
+        TextData& td = t.As<TextData>();
+        td.text = lines[i];
+        td.height = m.height;
+        td.rotation = angle;
+        td.style = m.style;
+        td.insertion = at;
+        td.hAlign = int16_t(column);
+        td.alignment = at;
+        out.push_back(std::move(t));
+    }
+}
+
+}  // namespace
+
+bool SimplerForm(const Entity& e, bool r12, Vec<Entity>& out,
+                 const std::function<Handle()>& newHandle)
+{
+    switch (e.kind) {
+    case Kind::LwPolyline:
+        PolylineOfLw(e, out, newHandle);
+        return true;
+    case Kind::Ellipse:
+        if (!r12) return false;
+        PolylineThrough(e, EllipsePoints(e.As<EllipseData>(), e.header.extrusion), false, out,
+                        newHandle);
+        return true;
+    case Kind::Spline:
+        if (!r12) return false;
+        PolylineThrough(e, SplinePoints(e.As<SplineData>()), (e.As<SplineData>().flags & 1) != 0,
+                        out, newHandle);
+        return true;
+    case Kind::MText:
+        if (!r12) return false;
+        TextsOfMText(e, out, newHandle);
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace dwg::detail

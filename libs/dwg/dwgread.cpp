@@ -8,6 +8,7 @@
 #include "libs/dwg/dwg2007.h"
 #include "libs/dwg/dwgformat.h"
 #include "libs/dwg/dwgheader.h"
+#include "libs/dwg/dwgr12.h"
 #include "libs/dwg/dwgtables.h"
 
 #include <algorithm>
@@ -141,11 +142,11 @@ void DwgReader::FileHeader()
         f.version = v_;
         char name[7] = {};
         memcpy(name, p_, 6);
-        for (char& c : name)
-            if (uint8_t(c) < 32 || uint8_t(c) > 126) c = '?';
+        for (int i = 0; i < 6; i++)
+            if (uint8_t(name[i]) < 32 || uint8_t(name[i]) > 126) name[i] = '?';
         if (v_ == Version::Unknown)
             snprintf(f.text, sizeof f.text,
-                     "DWG of a release older than Release 2.5 or unknown (%s) is not read", name);
+                     "DWG of a release older than Release 2.10 or unknown (%s) is not read", name);
         else
             snprintf(f.text, sizeof f.text, "DWG of %s (%s) is not read", ReleaseName(v_), name);
         throw f;
@@ -1896,6 +1897,10 @@ void DwgReader::Assemble()
 
 void ReadDwg(const uint8_t* bytes, size_t length, Drawing& d, int32_t codePage)
 {
+    if (IsOldDwg(DwgVersionOf(bytes, length))) {
+        ReadOldDwg(bytes, length, d, codePage);
+        return;
+    }
     DwgReader r(bytes, length, d, codePage);
     r.Read();
     d.codePage = codePage;

@@ -10,6 +10,7 @@
 #include "libs/dwg/dwg2007.h"
 #include "libs/dwg/dwgformat.h"
 #include "libs/dwg/dwgheader.h"
+#include "libs/dwg/dwgr12.h"
 #include "libs/dwg/dwgtables.h"
 
 #include <algorithm>
@@ -1995,6 +1996,10 @@ void DwgWriter::Write()
 void WriteDwg(const Drawing& d, Version v, const SaveOptions& o, Vec<uint8_t>& out,
               SaveReport& report)
 {
+    if (v == Version::AC1009) {
+        WriteDwgR12(d, o, out, report);
+        return;
+    }
     DwgWriter w(d, v, o, out, report);
     w.Write();
 }

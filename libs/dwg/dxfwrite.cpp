@@ -75,9 +75,6 @@ private:
     void Dimension(const DimensionData& p);
 
     // R12 and R13: what becomes something the version holds.
-    void PolylineFromLw(const Entity& e, Handle owner);
-    void PolylineFromPoints(const Entity& e, Handle owner, const Vec<Vec3>& points, bool closed);
-    void TextFromMText(const Entity& e, Handle owner);
     bool Holds(Kind k) const;
 
     const char* LayerName(Handle h);
@@ -644,22 +641,13 @@ void DxfWriter::TextBody(const Entity& e, const TextData& t, bool att)
 void DxfWriter::EntityOut(const Entity& e, Handle owner)
 {
     if (!Holds(e.kind)) {
-        if (r12_ && e.kind == Kind::Ellipse) {
-            PolylineFromPoints(e, owner, EllipsePoints(e.As<EllipseData>(), e.header.extrusion),
-                               false);
-            return;
-        }
-        if (r12_ && e.kind == Kind::Spline) {
-            const SplineData& s = e.As<SplineData>();
-            PolylineFromPoints(e, owner, SplinePoints(s), (s.flags & 1) != 0);
-            return;
-        }
-        if (r12_ && e.kind == Kind::MText) {
-            TextFromMText(e, owner);
-            return;
-        }
-        if (e.kind == Kind::LwPolyline) {
-            PolylineFromLw(e, owner);
+        // What the release lacks in a form it holds, counted as converted.
+        Vec<Entity> parts;
+        if (SimplerForm(e, r12_, parts, [&] { return New(); })) {
+            rep_.converted++;
+            Count(rep_.convertedKinds, KindName(e.kind));
+            for (const Entity& part : parts) EntityOut(part, owner);
+            rep_.written -= int32_t(parts.size());
             return;
         }
         rep_.dropped++;
@@ -1225,100 +1213,6 @@ void DxfWriter::Dimension(const DimensionData& p)
         break;
     default:
         break;
-    }
-}
-
-// ---- conversions for R12 and R13 ----
-
-void DxfWriter::PolylineFromLw(const Entity& e, Handle owner)
-{
-    const LwPolylineData& p = e.As<LwPolylineData>();
-    rep_.converted++;
-    Count(rep_.convertedKinds, "LWPOLYLINE");
-    Entity head = MakeEntity(Kind::Polyline);
-    head.header = e.header;
-    head.header.xdata.clear();
-    PolylineData& pl = head.As<PolylineData>();
-    pl.flags = int16_t(p.flags & 129);
-    pl.elevation = p.elevation;
-    pl.startWidth = pl.endWidth = p.constantWidth;
-    EntityOut(head, owner);
-    for (const LwVertex& v : p.vertices) {
-        Entity ve = MakeEntity(Kind::Vertex);
-        ve.header = head.header;
-        ve.header.handle = New();
-        VertexData& vd = ve.As<VertexData>();
-        vd.position = {v.x, v.y, p.elevation};
-        vd.startWidth = v.startWidth ? v.startWidth : p.constantWidth;
-        vd.endWidth = v.endWidth ? v.endWidth : p.constantWidth;
-        vd.bulge = v.bulge;
-        EntityOut(ve, owner);
-    }
-    Entity end = MakeEntity(Kind::SeqEnd);
-    end.header = head.header;
-    end.header.handle = New();
-    EntityOut(end, owner);
-    rep_.written -= 2 + int32_t(p.vertices.size());
-}
-
-void DxfWriter::PolylineFromPoints(const Entity& e, Handle owner, const Vec<Vec3>& points,
-                                   bool closed)
-{
-    rep_.converted++;
-    Count(rep_.convertedKinds, KindName(e.kind));
-    Entity head = MakeEntity(Kind::Polyline);
-    head.header = e.header;
-    head.header.xdata.clear();
-    head.header.extrusion = {0, 0, 1};
-    head.As<PolylineData>().flags = int16_t(8 | (closed ? 1 : 0));
-    EntityOut(head, owner);
-    for (const Vec3& p : points) {
-        Entity ve = MakeEntity(Kind::Vertex);
-        ve.header = head.header;
-        ve.header.handle = New();
-        ve.As<VertexData>().position = p;
-        ve.As<VertexData>().flags = 32;
-        EntityOut(ve, owner);
-    }
-    Entity end = MakeEntity(Kind::SeqEnd);
-    end.header = head.header;
-    end.header.handle = New();
-    EntityOut(end, owner);
-    rep_.written -= 2 + int32_t(points.size());
-}
-
-void DxfWriter::TextFromMText(const Entity& e, Handle owner)
-{
-    const MTextData& m = e.As<MTextData>();
-    rep_.converted++;
-    Count(rep_.convertedKinds, "MTEXT");
-    Vec<Str> lines = MTextLines(m.text);
-    double spacing = m.height * 5.0 / 3.0 * (m.lineSpacingFactor > 0 ? m.lineSpacingFactor : 1.0);
-    double len = std::sqrt(m.xAxis.x * m.xAxis.x + m.xAxis.y * m.xAxis.y);
-    double ux = len > 0 ? m.xAxis.x / len : 1, uy = len > 0 ? m.xAxis.y / len : 0;
-    double angle = std::atan2(uy, ux);
-    int attach = m.attachment >= 1 && m.attachment <= 9 ? m.attachment : 1;
-    int column = (attach - 1) % 3, row = (attach - 1) / 3;
-    double total = double(lines.size() - 1) * spacing + m.height;
-    double firstBase = row == 0 ? -m.height : row == 1 ? total / 2 - m.height : total - m.height;
-    for (size_t i = 0; i < lines.size(); i++) {
-        double down = firstBase - double(i) * spacing;
-        // The baseline point: from the insertion along the text's up direction (-uy, ux).
-        Vec3 at {m.insertion.x - uy * down, m.insertion.y + ux * down, m.insertion.z};
-        Entity t = MakeEntity(Kind::Text);
-        t.header = e.header;
-        t.header.xdata.clear();
-        t.header.handle = i == 0 ? e.header.handle : New();
-        TextData& td = t.As<TextData>();
-        td.text = lines[i];
-        td.height = m.height;
-        td.rotation = angle;
-        td.style = m.style;
-        td.insertion = at;
-        td.hAlign = int16_t(column);
-        td.alignment = at;
-        EntityOut(t, owner);
-        rep_.written--;
     }
 }
 

@@ -13,13 +13,15 @@ struct VersionName {
     const char* release;
 };
 const VersionName kVersions[] = {
-    {Version::AC2_10, "AC2.10", "Release 2.10"}, {Version::AC1002, "AC1002", "Release 2.5"},
-    {Version::AC1003, "AC1003", "Release 2.6"},  {Version::AC1004, "AC1004", "Release 9"},
-    {Version::AC1006, "AC1006", "Release 10"},   {Version::AC1009, "AC1009", "Release 12"},
-    {Version::AC1012, "AC1012", "Release 13"},   {Version::AC1014, "AC1014", "Release 14"},
-    {Version::AC1015, "AC1015", "AutoCAD 2000"}, {Version::AC1018, "AC1018", "AutoCAD 2004"},
-    {Version::AC1021, "AC1021", "AutoCAD 2007"}, {Version::AC1024, "AC1024", "AutoCAD 2010"},
-    {Version::AC1027, "AC1027", "AutoCAD 2013"}, {Version::AC1032, "AC1032", "AutoCAD 2018"},
+    {Version::AC1_40, "AC1.40", "Release 1.4"},  {Version::AC1_50, "AC1.50", "Release 2.0"},
+    {Version::AC2_10, "AC2.10", "Release 2.10"}, {Version::AC1001, "AC1001", "Release 2.2"},
+    {Version::AC1002, "AC1002", "Release 2.5"},  {Version::AC1003, "AC1003", "Release 2.6"},
+    {Version::AC1004, "AC1004", "Release 9"},    {Version::AC1006, "AC1006", "Release 10"},
+    {Version::AC1009, "AC1009", "Release 12"},   {Version::AC1012, "AC1012", "Release 13"},
+    {Version::AC1014, "AC1014", "Release 14"},   {Version::AC1015, "AC1015", "AutoCAD 2000"},
+    {Version::AC1018, "AC1018", "AutoCAD 2004"}, {Version::AC1021, "AC1021", "AutoCAD 2007"},
+    {Version::AC1024, "AC1024", "AutoCAD 2010"}, {Version::AC1027, "AC1027", "AutoCAD 2013"},
+    {Version::AC1032, "AC1032", "AutoCAD 2018"},
 };
 
 struct KindName {

@@ -15,7 +15,10 @@
 namespace dwg {
 
 enum class Version : int16_t {
-    AC2_10 = -1,  // Release 2.10, older than the numbered releases (refused)
+    AC1_40 = -4,  // Release 1.4 (refused: no description of its layout)
+    AC1_50 = -3,  // Release 2.0 (refused)
+    AC2_10 = -2,  // Release 2.10, older than the numbered releases
+    AC1001 = -1,  // Release 2.2
     Unknown = 0,
     AC1002,  // Release 2.5
     AC1003,  // Release 2.6

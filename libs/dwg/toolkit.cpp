@@ -127,7 +127,7 @@ void Refuse(Version v)
     f.code = kVersionRefused;
     f.version = v;
     if (v == Version::Unknown)
-        snprintf(f.text, sizeof f.text, "The drawing is of a DWG release older than Release 2.5");
+        snprintf(f.text, sizeof f.text, "The drawing is of a DWG release older than Release 2.10");
     else
         snprintf(f.text, sizeof f.text, "DWG of %s (%s) is not read", ReleaseName(v),
                  VersionString(v));
@@ -182,42 +182,42 @@ Str ErrorMessage(int32_t error, Version v, int language)
     case kVersionRefused:
         if (v == Version::Unknown)
             snprintf(buf, sizeof buf, "%s",
-                     de ? "Die Zeichnung ist eine DWG-Datei eines Release vor Release 2.5 oder "
-                          "eines unbekannten Release; DWG wird nur von Release 13, Release 14, "
-                          "AutoCAD 2000, AutoCAD 2004 und AutoCAD 2007 gelesen. Speichern Sie die "
+                     de ? "Die Zeichnung ist eine DWG-Datei eines Release vor Release 2.10 oder "
+                          "eines unbekannten Release; DWG wird von Release 2.10 bis Release 12 "
+                          "und von Release 13 bis AutoCAD 2007 gelesen. Speichern Sie die "
                           "Zeichnung in Ihrem CAD-Programm als DXF und importieren Sie die "
                           "DXF-Datei."
-                        : "The drawing is a DWG file of a release older than Release 2.5 or of an "
-                          "unknown release; DWG is read only of Release 13, Release 14, AutoCAD "
-                          "2000, AutoCAD 2004 and AutoCAD 2007. Save the drawing as DXF in your "
-                          "CAD program and import the DXF file.");
+                        : "The drawing is a DWG file of a release older than Release 2.10 or of "
+                          "an unknown release; DWG is read of Release 2.10 to Release 12 and of "
+                          "Release 13 to AutoCAD 2007. Save the drawing as DXF in your CAD "
+                          "program and import the DXF file.");
         else if (de)
             snprintf(buf, sizeof buf,
-                     "Die Zeichnung ist eine DWG-Datei von %s (%s); DWG wird nur von Release 13, "
-                     "Release 14, AutoCAD 2000, AutoCAD 2004 und AutoCAD 2007 gelesen. Speichern "
-                     "Sie die Zeichnung in Ihrem CAD-Programm als DXF und importieren Sie die "
+                     "Die Zeichnung ist eine DWG-Datei von %s (%s); DWG wird von Release 2.10 "
+                     "bis Release 12 und von Release 13 bis AutoCAD 2007 gelesen. Speichern Sie "
+                     "die Zeichnung in Ihrem CAD-Programm als DXF und importieren Sie die "
                      "DXF-Datei.",
                      ReleaseName(v), VersionString(v));
         else
             snprintf(buf, sizeof buf,
-                     "The drawing is a DWG file of %s (%s); DWG is read only of Release 13, "
-                     "Release 14, AutoCAD 2000, AutoCAD 2004 and AutoCAD 2007. Save the drawing "
-                     "as DXF in your CAD program and import the DXF file.",
+                     "The drawing is a DWG file of %s (%s); DWG is read of Release 2.10 to "
+                     "Release 12 and of Release 13 to AutoCAD 2007. Save the drawing as DXF in "
+                     "your CAD program and import the DXF file.",
                      ReleaseName(v), VersionString(v));
         return Str(buf);
     case kVersionNotWritten:
         if (de)
             snprintf(buf, sizeof buf,
                      "Eine Zeichnung von %s (%s) kann nicht geschrieben werden; nichts wurde "
-                     "geschrieben. Geschrieben werden DWG als Release 13, Release 14, AutoCAD "
-                     "2000, AutoCAD 2004 und AutoCAD 2007 und DXF als R12, R13, R14, 2000, 2004 "
-                     "und 2007.",
+                     "geschrieben. Geschrieben werden DWG als Release 12, Release 13, Release "
+                     "14, AutoCAD 2000, AutoCAD 2004 und AutoCAD 2007 und DXF als R12, R13, R14, "
+                     "2000, 2004 und 2007.",
                      ReleaseName(v), VersionString(v));
         else
             snprintf(buf, sizeof buf,
                      "A drawing of %s (%s) cannot be written; nothing was written. DWG is "
-                     "written as Release 13, Release 14, AutoCAD 2000, AutoCAD 2004 and AutoCAD "
-                     "2007, DXF as R12, R13, R14, 2000, 2004 and 2007.",
+                     "written as Release 12, Release 13, Release 14, AutoCAD 2000, AutoCAD 2004 "
+                     "and AutoCAD 2007, DXF as R12, R13, R14, 2000, 2004 and 2007.",
                      ReleaseName(v), VersionString(v));
         return Str(buf);
     case kDamaged:
@@ -678,8 +678,8 @@ bool CanWrite(FileKind kind, Version v)
 {
     switch (kind) {
     case FileKind::Dwg:
-        return v == Version::AC1012 || v == Version::AC1014 || v == Version::AC1015 ||
-               v == Version::AC1018 || v == Version::AC1021;
+        return v == Version::AC1009 || v == Version::AC1012 || v == Version::AC1014 ||
+               v == Version::AC1015 || v == Version::AC1018 || v == Version::AC1021;
     case FileKind::Dxf:
         return v == Version::AC1009 || v == Version::AC1012 || v == Version::AC1014 ||
                v == Version::AC1015 || v == Version::AC1018 || v == Version::AC1021;
@@ -701,9 +701,9 @@ void Encode(Drawing* d, FileKind kind, Version v, const SaveOptions& o, Vec<uint
         f.version = v;
         if (kind == FileKind::Dwg)
             snprintf(f.text, sizeof f.text,
-                     "DWG of %s cannot be written; DWG can be written as Release 13, Release 14, "
-                     "AutoCAD 2000, AutoCAD 2004 and AutoCAD 2007, DXF as R12, R13, R14, 2000, "
-                     "2004 and 2007",
+                     "DWG of %s cannot be written; DWG can be written as Release 12, Release 13, "
+                     "Release 14, AutoCAD 2000, AutoCAD 2004 and AutoCAD 2007, DXF as R12, R13, "
+                     "R14, 2000, 2004 and 2007",
                      ReleaseName(v));
         else
             snprintf(f.text, sizeof f.text,
@@ -713,6 +713,15 @@ void Encode(Drawing* d, FileKind kind, Version v, const SaveOptions& o, Vec<uint
         throw f;
     }
     CompleteDrawing(*d);
+    // Extents left empty (a new drawing's zeros) are those of what the model space holds.
+    const Vec3 lo = d->HeaderPoint("$EXTMIN", {1, 1, 1}), hi = d->HeaderPoint("$EXTMAX", {});
+    if (!(lo.x < hi.x || lo.y < hi.y || lo.z < hi.z)) {
+        Vec3 a, b;
+        if (ModelSpaceExtents(d, &a, &b, kind == FileKind::Dxb ? Version::AC1015 : v)) {
+            d->SetHeaderPoint("$EXTMIN", 10, a);
+            d->SetHeaderPoint("$EXTMAX", 10, b);
+        }
+    }
     switch (kind) {
     case FileKind::Dwg:
         detail::WriteDwg(*d, v, o, out, report);

@@ -252,6 +252,11 @@ bool SaveDrawingBytes(Drawing* drawing, Vec<uint8_t>* out, FileKind kind, Versio
                       const SaveOptions* options = nullptr, SaveReport* report = nullptr);
 // Whether a kind and version can be written.
 bool CanWrite(FileKind kind, Version version);
+// The box of what the model space draws as a version holds it (Unknown: the drawing's own), in
+// world coordinates (block references placed, curves along their points, texts by their
+// insertion points and first line); false when it draws nothing. A save fills $EXTMIN and
+// $EXTMAX with it when they hold no box.
+bool ModelSpaceExtents(const Drawing* drawing, Vec3* lo, Vec3* hi, Version as = Version::Unknown);
 
 // ---- previews and versions ----
 

@@ -2,7 +2,8 @@
 // texts on 20 layers) read by the codec and, in the same run, by ezdxf's readfile (Debian's
 // python3, started as a Unix program from Wine): the codec's target is a fifth of ezdxf's time.
 // A DWG 2000 of 10,000 entities loaded and saved, each within 100 ms; the same as DWG 2004 within
-// 150 ms, and its pages unpacked at 200 MB/s or more; the same as DWG 2007 within 150 ms. The
+// 150 ms, and its pages unpacked at 200 MB/s or more; the same as DWG 2007 within 150 ms, and as
+// DWG of Release 12 within 100 ms. The
 // drawing program's largest DWG 2007 sample loaded within 50 ms and its container (coded pages,
 // the 2007 variant) read at 100 MB/s. A DXF of 25,000 to 100,000 blocks, each inserted once, read
 // in time that grows with the number of blocks.
@@ -190,6 +191,23 @@ int main()
     std::printf("the DWG 2007 of 10,000 entities: %.2f MB\n", bytes07w.size() / 1e6);
     bench::Report("DWG 2007 of 10,000 entities: load", loadWritten07, 150);
     bench::Report("DWG 2007 of 10,000 entities: save", save07, 150);
+
+    // Release 12 of the same 10,000 entities: each light polyline goes out as a POLYLINE with
+    // its three VERTEX entities and a SEQEND, so the file holds 20,000 records.
+    Drawing* ten12 = Make(10000);
+    if (!SaveDrawing(ten12, dwgPath.c_str(), FileKind::Dwg, Version::AC1009)) failed = 1;
+    double save12 = bench::Median(5, [&](int) {
+        if (!SaveDrawing(ten12, dwgPath.c_str(), FileKind::Dwg, Version::AC1009)) failed = 1;
+    });
+    CloseDrawing(ten12);
+    double load12 = bench::Median(5, [&](int) {
+        Drawing* d = OpenDrawing(dwgPath.c_str());
+        if (!d || d->version != Version::AC1009 || d->blocks[0].entities.size() != 20000)
+            failed = 1;
+        CloseDrawing(d);
+    });
+    bench::Report("DWG of Release 12 of 10,000 entities: load", load12, 100);
+    bench::Report("DWG of Release 12 of 10,000 entities: save", save12, 100);
 
     // 2007: a sample of the drawing program.
     std::string sample07 = std::string(ZR_DWG_SAMPLES) + "/2007-Leader.dwg";

@@ -1,6 +1,7 @@
 // velkdwg.dll's speed through the program's binding: a DWG 2000 of 10,000 entities loaded into
 // an exchange model (DwgLoad and InsertRecordTree) and its tree saved as DWG 2000, each within
-// 150 ms; a 10 MB DXF of 60,000 entities loaded into a model within a second.
+// 150 ms; the same tree saved as DWG of Release 12 and that file loaded, each within 150 ms; a
+// 10 MB DXF of 60,000 entities loaded into a model within a second.
 #include <windows.h>
 
 #include <cstdio>
@@ -68,7 +69,7 @@ int main()
     const std::string win(folder);
     CreateDirectoryA(win.c_str(), nullptr);
     const std::string dwgPath = win + "\\ten.dwg", dxfPath = win + "\\big.dxf",
-                      outPath = win + "\\out.dwg";
+                      outPath = win + "\\out.dwg", r12Path = win + "\\r12.dwg";
     int failed = 0;
     if (!Write(10000, dwgPath, FileKind::Dwg) || !Write(60000, dxfPath, FileKind::Dxf)) {
         std::printf("cannot write the drawings: %s\n", LastErrorText());
@@ -105,12 +106,20 @@ int main()
         int32_t f = 0;
         if (!binding.DwgSave_(outPath.c_str(), &f, tree, 8, 0) || f) failed = 1;
     });
+    // The same tree as DWG of Release 12, and that file into the exchange model.
+    const double save12 = bench::Median(5, [&](int) {
+        int32_t f = 0;
+        if (!binding.DwgSave_(r12Path.c_str(), &f, tree, 4, 0) || f) failed = 1;
+    });
     binding.DwgFreeData_(tree);
+    const double load12 = bench::Median(5, [&](int) { loadIntoModel(r12Path, 10000); });
     const double big = bench::Median(3, [&](int) { loadIntoModel(dxfPath, 60000); });
     bench::Report("DWG 2000 of 10,000 entities into the exchange model", load, 150);
     bench::Report("a tree of 10,000 entities saved as DWG 2000", save, 150);
+    bench::Report("the tree saved as DWG of Release 12", save12, 150);
+    bench::Report("DWG of Release 12 of 10,000 entities into the exchange model", load12, 150);
     bench::Report("the 10 MB DXF into the exchange model", big, 1000);
-    for (const std::string& p : {dwgPath, dxfPath, outPath}) DeleteFileA(p.c_str());
+    for (const std::string& p : {dwgPath, dxfPath, outPath, r12Path}) DeleteFileA(p.c_str());
     SetErrorLogDir(nullptr);
     ZrSetConsoleLogDir(nullptr);
     for (const char* f : {"\\log.cfg", "\\c.log"}) DeleteFileA((win + f).c_str());

@@ -1,12 +1,12 @@
 // The full edition on the default DWG route tells the user, in English and in German, why File >
-// Export > DWG/DXF... wrote nothing: without a file it asks for one and the dialog stays; DWG of
-// Release 12 is refused by its notice; a file in a folder that does not exist is not written, and
-// the message names it (its picture kept). The drawing holds a fire extinguisher; no file is
-// written.
+// Export > DWG/DXF... wrote nothing: without a file it asks for one and the dialog stays; a file in
+// a folder that does not exist is not written, and the message names it (its picture kept). DWG of
+// Release 12, refused once, is written without a word. The drawing holds a fire extinguisher.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/e2e/e2e.h"
@@ -32,7 +32,6 @@ struct Language {
     const char* flag;
     const char* go;
     const char* askForFile;
-    const char* release12;
     const char* notWrittenTitle;
     const char* notWritten;
     const char* extinguisher;
@@ -42,11 +41,10 @@ struct Language {
 
 const Language kLanguages[] = {
     {"english", 'F', "&Export", "DWG/DXF export", "English", "Continue", "file to write",
-     "Release 12 is not written", "File not written", "could not be written", "Fire extinguisher",
-     "Cancel", "Don't save"},
+     "File not written", "could not be written", "Fire extinguisher", "Cancel", "Don't save"},
     {"german", 'D', "&Exportieren", "DWG/DXF-Export", "Deutsch", "Weiter", "zu schreibende Datei",
-     "Release 12 wird nicht geschrieben", "Datei nicht geschrieben",
-     "konnte nicht geschrieben werden", "Feuerl\xf6scher", "Abbrechen", "Nicht speichern"},
+     "Datei nicht geschrieben", "konnte nicht geschrieben werden", "Feuerl\xf6scher", "Abbrechen",
+     "Nicht speichern"},
 };
 
 // A notice with an OK button other than the dialog, and its text (static or edit fields).
@@ -160,19 +158,24 @@ TEST(DwgExportMessagesE2E, TheFullEditionSaysWhyNothingWasWrittenInBothLanguages
             EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog closed without a file";
             ASSERT_TRUE(shipped::CloseWith(dialog, l.cancel));
         }
-        // DWG of Release 12: refused before anything runs, no file.
+        // DWG of Release 12: written, the dialog closed, no notice.
         const fs::path r12 = kDir / (std::string("plan-") + l.name + ".dwg");
         fs::remove(r12);
         {
             HWND dialog = press(r12, "Release 12 (AC1009)");
             ASSERT_NE(dialog, nullptr) << why;
-            std::string button;
-            HWND told = Notice(run, dialog, &button);
-            ASSERT_NE(told, nullptr) << "DWG of Release 12 was not refused";
-            EXPECT_NE(NoticeText(told).find(l.release12), std::string::npos) << NoticeText(told);
-            EXPECT_TRUE(harness::ClickDialogButton(told, button));
-            ASSERT_TRUE(shipped::CloseWith(dialog, l.cancel));
-            EXPECT_FALSE(fs::exists(r12));
+            EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 60000))
+                << "the dialog stayed open on DWG of Release 12";
+            std::string head(6, '\0');
+            EXPECT_TRUE(WaitUntil(
+                [&] {
+                    std::ifstream(r12, std::ios::binary).read(head.data(), 6);
+                    return head == "AC1009";
+                },
+                30000))
+                << "no DWG of Release 12 written: " << head;
+            EXPECT_EQ(harness::WaitForDialogWithButton(run.Process(), "Ok", 500), nullptr)
+                << "a notice came with DWG of Release 12";
         }
         // A folder that is not there: the message names the file, nothing is written.
         const fs::path nowhere = kDir / (std::string("no-folder-") + l.name) / "plan.dxf";

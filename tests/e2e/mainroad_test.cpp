@@ -35,12 +35,14 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/e2e/pricelists.h"
@@ -1087,10 +1089,11 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
         EXPECT_TRUE(bytes(exportedDwg) == before) << "the read-only DWG was changed";
     }
 
-    // Release 12 and binary DXF, chosen in the dialog's version and format rows (the content
-    // stays the 2D plan with its 3D faces). Release 12 has no hatch: the export says it left the
-    // one hatch out, in one summary; ezdxf audits both files clean and finds the plan in them,
-    // the binary file all of it, the Release 12 one all but the hatch.
+    // Release 12 as DXF and as DWG, and binary DXF, chosen in the dialog's version and format
+    // rows (the content stays the 2D plan with its 3D faces). Release 12 has no hatch: the export
+    // says it left the one hatch out, in one summary; ezdxf audits both DXF files clean and finds
+    // the plan in them, the binary file all of it, the Release 12 one all but the hatch;
+    // libredwg-web finds in the DWG of Release 12 what ezdxf finds in its DXF.
     auto rows = [](HWND dialog) {
         std::vector<std::pair<LONG, HWND>> byTop;
         for (HWND setting : harness::Descendants(dialog, "zr-setting")) {
@@ -1112,9 +1115,11 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
         ClickSetting(POINT {r.left + index * cell + cell / 2, (r.top + r.bottom) / 2});
     };
     const fs::path r12 = kArtifacts / "main-road-export-r12.dxf";
+    const fs::path r12dwg = kArtifacts / "main-road-export-r12.dwg";
     const fs::path binary = kArtifacts / "main-road-export-binary.dxf";
-    for (const fs::path& f : {r12, binary}) fs::remove(f);
-    {
+    for (const fs::path& f : {r12, r12dwg, binary}) fs::remove(f);
+    // Release 12 as DXF and as DWG (format item 1 or 0): each says it left the hatch out.
+    for (const auto& [file, format] : {std::pair<fs::path, int> {r12, 1}, {r12dwg, 0}}) {
         ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."}));
         HWND dialog = VisiblePopup(run, "DWG/DXF export");
         ASSERT_NE(dialog, nullptr);
@@ -1123,10 +1128,10 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
         const std::vector<HWND> fields = harness::VisibleDescendants(dialog, "Edit");
         ASSERT_FALSE(fields.empty());
         SendMessageA(fields[0], WM_SETTEXT, 0,
-                     reinterpret_cast<LPARAM>(harness::ToWinPath(r12.string()).c_str()));
+                     reinterpret_cast<LPARAM>(harness::ToWinPath(file.string()).c_str()));
         choose(dialog, row[0], 0, 6);  // Release 12
-        choose(dialog, row[1], 1, 3);  // DXF
-        Shot(dialog, "road3d-dwg-export-r12");
+        choose(dialog, row[1], format, 3);
+        Shot(dialog, "road3d-dwg-export-r12-" + std::to_string(format));
         SetForegroundWindow(dialog);
         if (HWND ok = harness::VisibleWithText(dialog, "Button", "OK"))
             harness::MouseClickCentre(ok);
@@ -1140,14 +1145,26 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
                 return told != nullptr;
             },
             60000);
-        ASSERT_NE(told, nullptr) << "no summary of what Release 12 left out";
+        ASSERT_NE(told, nullptr) << "no summary of what Release 12 left out in " << file;
         const std::string said = harness::DialogStaticText(told);
         EXPECT_NE(said.find("Left out"), std::string::npos) << said;
         EXPECT_NE(said.find("HATCH: 1"), std::string::npos) << said;
         EXPECT_TRUE(harness::ClickDialogButton(told, button));
         EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
             << "the export dialog stayed open";
-        ASSERT_TRUE(WaitForWrittenFile(r12)) << "no DXF of Release 12 written";
+        ASSERT_TRUE(WaitForWrittenFile(file)) << "not written: " << file;
+    }
+    {
+        std::ifstream in(r12dwg, std::ios::binary);
+        char head[7] = {};
+        in.read(head, 6);
+        EXPECT_EQ(std::string(head), "AC1009") << "not a DWG of Release 12";
+        const std::string counts =
+            unixrun::Run("/usr/bin/python3 " +
+                             unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/acad_dwg_counts.py") +
+                             " " + unixrun::UnixPath(r12dwg) + " " + unixrun::UnixPath(r12),
+                         kArtifacts / "main-road-export-r12-dwg.txt", 120000);
+        EXPECT_NE(counts.find("status 0"), std::string::npos) << "Release 12: " << counts;
     }
     {
         ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."}));
@@ -1324,9 +1341,9 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
 // bodies as polyface meshes; the same as DWG 2000, whose entities libredwg-web counts as ezdxf
 // does in the DXF; as DXB, read back against the DXF; as DXF of Release 12 with the same objects
 // and classes; both DXF rendered by LibreCAD at the plan's aspect; in metres, whose meshes assimp
-// reads within ezdxf's bounds; as DWG 2004 and DWG 2007, each counted by libredwg-web as the DXF;
-// the DWG of each release and the DXF imported again, each in a new drawing, with the same
-// picture.
+// reads within ezdxf's bounds; as DWG 2004 and DWG 2007, each counted by libredwg-web as the DXF,
+// and as DWG of Release 12, counted as the Release 12 DXF; the DWG of each release and the DXF
+// imported again, each in a new drawing, with the same picture.
 TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
 {
     ASSERT_TRUE(fs::exists(kPlan)) << "no plan saved by the Dravik Design scenario: " << kPlan;
@@ -1404,13 +1421,15 @@ TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
     const fs::path r12 = kArtifacts / "main-road-default-r12.dxf";
     const fs::path dwg2004 = kArtifacts / "main-road-default-2004.dwg";
     const fs::path dwg2007 = kArtifacts / "main-road-default-2007.dwg";
-    for (const fs::path& f : {dxf, dwgFile, dxb, r12, dwg2004, dwg2007}) fs::remove(f);
+    const fs::path dwgR12 = kArtifacts / "main-road-default-r12.dwg";
+    for (const fs::path& f : {dxf, dwgFile, dxb, r12, dwg2004, dwg2007, dwgR12}) fs::remove(f);
     for (const auto& [file, version] : {std::pair<fs::path, const char*> {dxf, "DWG 2000 (AC1015)"},
                                         {dwgFile, "DWG 2000 (AC1015)"},
                                         {dxb, "DWG 2000 (AC1015)"},
                                         {r12, "Release 12 (AC1009)"},
                                         {dwg2004, "DWG 2004 (AC1018)"},
-                                        {dwg2007, "DWG 2007 (AC1021)"}}) {
+                                        {dwg2007, "DWG 2007 (AC1021)"},
+                                        {dwgR12, "Release 12 (AC1009)"}}) {
         HWND dialog = write(file, version);
         ASSERT_NE(dialog, nullptr) << "the export dialog for " << file;
         ASSERT_TRUE(CloseWith(dialog, "OK")) << "the export dialog stayed open for " << file;
@@ -1449,8 +1468,11 @@ TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
                          " " + unixrun::UnixPath(dwgFile) + " " + unixrun::UnixPath(dxf),
                      kArtifacts / "main-road-default-dwg.txt", 120000);
     EXPECT_NE(counted.find("status 0"), std::string::npos) << counted;
-    for (const auto& [file, mark] :
-         {std::pair<fs::path, const char*> {dwg2004, "AC1018"}, {dwg2007, "AC1021"}}) {
+    // DWG 2004 and 2007 as the DXF 2000, DWG of Release 12 as the DXF of Release 12.
+    for (const auto& [file, mark, twin] :
+         {std::tuple<fs::path, const char*, fs::path> {dwg2004, "AC1018", dxf},
+          {dwg2007, "AC1021", dxf},
+          {dwgR12, "AC1009", r12}}) {
         {
             std::ifstream in(file, std::ios::binary);
             char head[7] = {};
@@ -1460,7 +1482,7 @@ TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
         const std::string counted = unixrun::Run(
             "/usr/bin/python3 " +
                 unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/acad_dwg_counts.py") + " " +
-                unixrun::UnixPath(file) + " " + unixrun::UnixPath(dxf),
+                unixrun::UnixPath(file) + " " + unixrun::UnixPath(twin),
             kArtifacts / ("main-road-default-dwg" + std::string(mark) + ".txt"), 120000);
         EXPECT_NE(counted.find("status 0"), std::string::npos) << mark << ": " << counted;
     }
@@ -1509,31 +1531,15 @@ TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
         kArtifacts / "main-road-default-3d.txt", 300000);
     EXPECT_NE(read3d.find("status 0"), std::string::npos) << read3d;
 
-    // DWG of Release 12 is not written: told before anything runs, naming the release, no file.
-    const fs::path refused = kArtifacts / "main-road-default-r12.dwg";
-    fs::remove(refused);
-    HWND dialog = write(refused, "Release 12 (AC1009)");
-    ASSERT_NE(dialog, nullptr);
-    SetForegroundWindow(dialog);
-    if (HWND ok = harness::VisibleWithText(dialog, "Button", "OK")) harness::MouseClickCentre(ok);
-    std::string button;
-    HWND told = Notice(run, dialog, &button);
-    ASSERT_NE(told, nullptr) << "DWG of Release 12 was not refused";
-    EXPECT_NE(harness::DialogStaticText(told).find("Release 12 is not written"), std::string::npos)
-        << harness::DialogStaticText(told);
-    EXPECT_TRUE(harness::ClickDialogButton(told, button));
-    EXPECT_TRUE(CloseWith(dialog, "Cancel"));
-    EXPECT_FALSE(fs::exists(refused));
-
     // The DWG and the DXF brought in again on this route, each into a new drawing, let go at the
     // same place and seen at 1:100: ImageMagick finds the DWG's picture the DXF's.
     std::string why;
     ASSERT_TRUE(Reimported(run, dwgFile, "reimported-dwg.bmp", &why)) << why;
     ASSERT_TRUE(Reimported(run, dxf, "reimported-dxf.bmp", &why)) << why;
     ExpectSamePicture(run, "reimported-dwg.bmp", "reimported-dxf.bmp", "reimported");
-    // The DWG 2004 and 2007 read back alike.
+    // The DWG 2004, 2007 and Release 12 read back alike.
     for (const auto& [file, mark] :
-         {std::pair<fs::path, std::string> {dwg2004, "2004"}, {dwg2007, "2007"}}) {
+         {std::pair<fs::path, std::string> {dwg2004, "2004"}, {dwg2007, "2007"}, {dwgR12, "r12"}}) {
         ASSERT_TRUE(Reimported(run, file, "reimported-dwg" + mark + ".bmp", &why)) << why;
         ExpectSamePicture(run, "reimported-dwg" + mark + ".bmp", "reimported-dxf.bmp",
                           "reimported-" + mark);
@@ -2441,9 +2447,10 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
 }
 
-// The shared samples Dravik Design cannot show, dropped on its canvas: OK names the release it
-// does not read (Release 12 and 2.10 among them), or says that a drawing whose model space is
-// empty holds nothing to show; each time the dialog stays open and Cancel takes it away.
+// The shared samples dropped on Dravik Design's canvas: OK names the release it does not read
+// (AutoCAD 2010), or says that a drawing whose model space is empty holds nothing to show (one of
+// 2000, one of Release 2.10), and the dialog stays open for Cancel to take it away; the drawings
+// of Release 12, 10, 9 and 2.10, a few units large, are placed once the user keeps the unit.
 TEST_F(MainRoadDwgE2E, DravikDesignTellsWhySomeSharedSamplesShowNothing)
 {
     HKEY key = nullptr;
@@ -2462,9 +2469,12 @@ TEST_F(MainRoadDwgE2E, DravikDesignTellsWhySomeSharedSamplesShowNothing)
         const char* said;  // lowered, as the drop hands the path on
     } cases[] = {
         {"2000-PolyLine2D.dwg", "Nothing to show", "holds nothing that can be shown"},
-        {"r11-entities-2d.dwg", "Drawing not read", "release 12 (ac1009)"},
-        {"r10-entities.dwg", "Drawing not read", "release 10 (ac1006)"},
-        {"r2.10-entities.dwg", "Drawing not read", "release 2.10 (ac2.10)"},
+        {"r2.10-block.dwg", "Nothing to show", "holds nothing that can be shown"},
+        {"2010-Line.dwg", "Drawing not read", "autocad 2010 (ac1024)"},
+        {"r11-entities-2d.dwg", nullptr, nullptr},
+        {"r10-entities.dwg", nullptr, nullptr},
+        {"r9-entities.dwg", nullptr, nullptr},
+        {"r2.10-entities.dwg", nullptr, nullptr},
     };
     std::error_code ignored;
     for (const auto& c : cases) {
@@ -2481,6 +2491,32 @@ TEST_F(MainRoadDwgE2E, DravikDesignTellsWhySomeSharedSamplesShowNothing)
         ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
         planner::Answers(dialog);
         ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+        if (!c.title) {
+            // A few units in millimetres: the import asks whether to choose another unit, and
+            // No keeps it.
+            HWND small = nullptr;
+            const char* no = nullptr;
+            WaitUntil(
+                [&] {
+                    for (const char* label : {"No", "&No"})
+                        if ((small = harness::WaitForDialogWithButton(run.Process(), label, 200)))
+                            return (no = label) != nullptr;
+                    return false;
+                },
+                20000);
+            ASSERT_NE(small, nullptr) << "no question about the drawing's small size";
+            EXPECT_NE(harness::DialogStaticText(small).find("mm large"), std::string::npos)
+                << harness::DialogStaticText(small);
+            EXPECT_TRUE(harness::ClickDialogButton(small, no));
+            EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+                << "the dialog stayed open on a drawing it reads";
+            EXPECT_EQ(harness::WaitForDialogWithButton(run.Process(), "OK", 500), nullptr)
+                << "a message came with a drawing it reads";
+            Shot(run.Window(), (std::string(c.file) + "-placed").c_str());
+            fs::permissions(sample, fs::perms::owner_write, fs::perm_options::add, ignored);
+            fs::remove(sample, ignored);
+            continue;
+        }
         HWND notice = VisiblePopup(run, c.title);
         if (!notice) Shot(run.Window(), (std::string(c.file) + "-no-message").c_str());
         ASSERT_NE(notice, nullptr) << "no message \"" << c.title << "\"";
@@ -2508,8 +2544,10 @@ TEST_F(MainRoadDwgE2E, DravikDesignTellsWhySomeSharedSamplesShowNothing)
 }
 
 // The same samples on the toolkit route of the full edition: its "ACad3" import dialog names the
-// release it does not read and stays open; a drawing whose model space is empty is placed, and
-// the user is told that it holds nothing to show.
+// release it does not read (AutoCAD 2010) and stays open; a drawing whose model space is empty is
+// placed, and the user is told that it holds nothing to show; the drawings of Release 12 and
+// 2.10 are placed, their shape entities told of as objects of other programs, and the one of
+// multilines alone without a word.
 TEST_F(MainRoadDwgE2E, TheToolkitRouteTellsWhySomeSharedSamplesShowNothing)
 {
     shipped::Run run(harness::Edition::Full);
@@ -2536,9 +2574,11 @@ TEST_F(MainRoadDwgE2E, TheToolkitRouteTellsWhySomeSharedSamplesShowNothing)
         const char* said;
         bool placed;
     } cases[] = {
-        {"r11-entities-2d.dwg", "Release 12 (AC1009)", false},
-        {"r2.10-entities.dwg", "Release 2.10 (AC2.10)", false},
+        {"2010-Line.dwg", "AutoCAD 2010 (AC1024)", false},
         {"2000-PolyLine2D.dwg", "holds nothing that can be shown", true},
+        {"r11-entities-2d.dwg", "objects of other programs", true},
+        {"r2.10-entities.dwg", "objects of other programs", true},
+        {"2000-Multiline.dwg", nullptr, true},
     };
     std::error_code ignored;
     for (const auto& c : cases) {
@@ -2563,6 +2603,15 @@ TEST_F(MainRoadDwgE2E, TheToolkitRouteTellsWhySomeSharedSamplesShowNothing)
         ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
         planner::Answers(dialog);
         ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+        if (!c.said) {
+            EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+                << "the dialog stayed open on a drawing it reads";
+            for (const char* label : {"Ok", "OK"})
+                EXPECT_EQ(harness::WaitForDialogWithButton(run.Process(), label, 500), nullptr)
+                    << "a notice came with a drawing it reads";
+            Shot(run.Window(), (std::string("toolkit-") + c.file + "-placed").c_str());
+            continue;
+        }
         HWND told = nullptr;
         const char* button = nullptr;
         WaitUntil(
@@ -2593,6 +2642,53 @@ TEST_F(MainRoadDwgE2E, TheToolkitRouteTellsWhySomeSharedSamplesShowNothing)
         }
     }
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
+// File > Import > DWG/DXF... of the full edition cancelled in its dialog, on the default route and
+// then on the toolkit route: the object it placed goes again and the drawing, unchanged before,
+// has nothing to save, so File > New and closing the program ask nothing.
+TEST_F(MainRoadDwgE2E, AnImportCancelledOnEitherRouteLeavesNothingToSave)
+{
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    struct Undo {
+        HKEY key;
+        ~Undo()
+        {
+            RegDeleteValueA(key, "ACAD_VERSION");
+            RegCloseKey(key);
+        }
+    } undo {key};
+    for (const char* route : {"NEW", "OLD"}) {
+        SCOPED_TRACE(route);
+        RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(route),
+                       DWORD(std::strlen(route) + 1));
+        run.Focus();
+        ASSERT_TRUE(run.Menu('F', {"&Import", "&DWG/DXF..."})) << "no File > Import > DWG/DXF...";
+        HWND importer = VisiblePopup(run, "DWG/DXF import");
+        ASSERT_NE(importer, nullptr) << "File > Import > DWG/DXF... opened no import dialog";
+        Shot(run.Window(), (std::string("import-cancel-") + route).c_str());
+        ASSERT_TRUE(harness::ClickButton(importer, "Cancel"));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(importer); }));
+        if (std::strcmp(route, "NEW") == 0) {
+            run.Focus();
+            ASSERT_TRUE(run.Menu('F', {"&New"})) << "no File > New";
+            HWND asked = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000);
+            EXPECT_EQ(asked, nullptr) << "File > New asked to save a cancelled import";
+            if (asked) harness::ClickDialogButton(asked, "Don't save");
+        }
+    }
+    PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+    HWND asked = harness::WaitForDialogWithButton(run.Process(), "Don't save", 5000);
+    EXPECT_EQ(asked, nullptr) << "closing asked to save a cancelled import";
+    if (asked) harness::ClickDialogButton(asked, "Don't save");
+    EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
 }
 
 // Dravik Design whose installation has lost its DWG/DXF library (velkdwg.dll taken out of the

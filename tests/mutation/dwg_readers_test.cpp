@@ -1,7 +1,8 @@
 // The DWG/DXF codec's readers in the mutation test of every reader: damaged copies of the DXF
-// fixtures (tools/make-dxf-fixtures.py), of binary copies of them, and of DWG files (four of the
-// drawing program's, the fixtures as the codec writes them in R13, 2000, 2004 and 2007: 2004's
-// page and section maps, compressed pages and encrypted header among the damaged places, 2007's
+// fixtures (tools/make-dxf-fixtures.py), of binary copies of them, and of DWG files (eight of the
+// drawing program's, R2.10 to 2007, the fixtures as the codec writes them in R12, R13, 2000, 2004
+// and 2007: Release 12's records, tables and CRCs, 2004's page and section maps, compressed
+// pages and encrypted header among the damaged places, 2007's
 // coded header, maps and pages, whose parity mends what it can, and its texts' streams).
 #include <string>
 
@@ -53,8 +54,8 @@ protected:
             dwg::Drawing* d = dwg::OpenDrawing(fixture.string().c_str());
             EXPECT_NE(d, nullptr) << fixture;
             if (!d) continue;
-            for (dwg::Version v : {dwg::Version::AC1012, dwg::Version::AC1015, dwg::Version::AC1018,
-                                   dwg::Version::AC1021}) {
+            for (dwg::Version v : {dwg::Version::AC1009, dwg::Version::AC1012, dwg::Version::AC1015,
+                                   dwg::Version::AC1018, dwg::Version::AC1021}) {
                 std::filesystem::path seed = SeedFolder() / ("seed" + std::to_string(n++) + suffix);
                 dwg::SaveOptions o;
                 o.binaryDxf = kind == dwg::FileKind::Dxf;
@@ -81,7 +82,8 @@ TEST_F(DwgReaders, Dwg)
 {
     std::vector<std::filesystem::path> seeds = Written(dwg::FileKind::Dwg, ".dwg");
     for (const char* sample :
-         {"2000-entities-2d.dwg", "example-r14.dwg", "2004-Polyline.dwg", "2007-Text.dwg"})
+         {"2000-entities-2d.dwg", "example-r14.dwg", "2004-Polyline.dwg", "2007-Text.dwg",
+          "r11-entities-3d.dwg", "r10-entities.dwg", "r9-entities.dwg", "r2.10-entities.dwg"})
         seeds.push_back(SourceFolder(ZR_DWG_SAMPLES) / sample);
     ReaderSpec spec {"dwg", seeds, CaseFile("x.dwg")};
     spec.text = false;

@@ -11,8 +11,10 @@
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/autosave.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
+#include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
@@ -20,6 +22,7 @@
 #include "kernel/core/ui/editcmd.h"
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/popup.h"
@@ -137,9 +140,41 @@ void ImportFromDwgCmd()
         if (!klass || !ViewCentre(&centre)) return;
         Snapper* obj = NewSnapper(klass, 10);
         if (!obj) return;
+        const int32_t before = GetChangeCount();
         AutoInsertObj(obj, centre);
-        if (IsFullyAlive(obj)) RefreshViewWindow(GetObjView(obj));
+        if (!IsFullyAlive(obj)) return;
+        NoteImportPlaceholder(obj, before);
+        RefreshViewWindow(GetObjView(obj));
     }
+}
+
+namespace {
+
+struct ImportPlaceholder {
+    Snapper* obj = nullptr;
+    int32_t changesBefore = 0;
+    size_t undoSteps = 0;  // the steps of the undo list once it was placed
+} gPlaceholder;
+
+}  // namespace
+
+void NoteImportPlaceholder(Snapper* obj, int32_t changesBefore)
+{
+    gPlaceholder = {obj, changesBefore, GetUndoList().size()};
+}
+
+void TakeBackImportPlaceholder(Snapper* obj)
+{
+    if (!obj || !IsFullyAlive(obj)) return;
+    const bool untouched = obj == gPlaceholder.obj && gPlaceholder.changesBefore == 0 &&
+                           GetUndoList().size() == gPlaceholder.undoSteps;
+    gPlaceholder = {};
+    BeginUndoStep();
+    UndoDeleteObj(obj);
+    PutInDeadpool(obj, 1);
+    EndUndoStep();
+    if (untouched) SetDrawingModified(0);
+    if (View* view = GetCurView()) FlushRedraw(view);
 }
 
 int32_t HasDwgExportRoute()

@@ -16,6 +16,13 @@ void ExportToEmfCmd();
 void ExportToDwgCmd();
 void ExportToVrmlCmd();
 void ImportFromDwgCmd();
+// The placeholder an import command placed (File > Import > DWG/DXF on either route), noted with
+// the drawing's change count before it was placed.
+void NoteImportPlaceholder(Snapper* obj, int32_t changesBefore);
+// A placeholder no drawing came into (its import cancelled or refused) taken out of the drawing
+// as one undo step; when it is the one the command placed, the drawing had no changes before and
+// nothing was done since, the drawing has no changes again.
+void TakeBackImportPlaceholder(Snapper* obj);
 // Whether File > Import > DWG/DXF has a route: the exchange library's import, or on the toolkit
 // route the class of imported drawings.
 int32_t HasDwgImportRoute();

@@ -24,13 +24,16 @@ std::string UpperKey(const char* name)
     return key;
 }
 
-// The block name of an imported file: path separators and '&' become '_', the extension goes.
+// The block name of an imported file: its own name without its folders (the importing
+// machine's folders would go into every later export) and its extension, '&' as '_'.
 std::string BlockNameOfFile(const char* fileName)
 {
     std::string n = fileName ? fileName : "";
+    if (size_t cut = n.find_last_of("/\\:"); cut != std::string::npos) n.erase(0, cut + 1);
+    if (size_t dot = n.rfind('.'); dot != std::string::npos && dot > 0) n.erase(dot);
+    if (n.empty()) n = "drawing";
     for (char& c : n)
-        if (c == '&' || c == '/' || c == ':' || c == '\\') c = '_';
-    if (size_t dot = n.rfind('.'); dot != std::string::npos) n.erase(dot);
+        if (c == '&') c = '_';
     return n;
 }
 

@@ -36,6 +36,7 @@
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/exportcmd.h"
 #include "kernel/core/ui/reload.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
@@ -349,6 +350,9 @@ int PressTest(ZrWidget)
 
 int PressCancel(ZrWidget)
 {
+    // An object no drawing came into is taken out again.
+    if (Snapper* obj = Edited(); obj && !GetACad3DataDrawing(GetACad3Data(obj)))
+        TakeBackImportPlaceholder(obj);
     gEdited = nullptr;
     return 1;
 }

@@ -85,7 +85,7 @@ bool IntoModelSpace(const Snapper* obj)
 
 // The extents and the "*ACTIVE" viewport on what was written, a margin around it.
 void FitActiveViewport(dwg::Drawing* drawing, const std::vector<Snapper*>& objs, PointValue zero,
-                       double f)
+                       double f, dwg::Version version)
 {
     bool any = false;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -101,9 +101,16 @@ void FitActiveViewport(dwg::Drawing* drawing, const std::vector<Snapper*>& objs,
         }
         any = true;
     }
-    if (!any) return;
-    drawing->SetHeaderPoint("$EXTMIN", 10, {x0, y0, 0});
-    drawing->SetHeaderPoint("$EXTMAX", 10, {x1, y1, 0});
+    // What the entities written draw, 3D faces and imported drawings' blocks placed, where the
+    // codec finds it; else the objects' plan boxes.
+    dwg::Vec3 lo {x0, y0, 0}, hi {x1, y1, 0};
+    if (dwg::ModelSpaceExtents(drawing, &lo, &hi, version)) {
+        x0 = lo.x, y0 = lo.y, x1 = hi.x, y1 = hi.y;
+    } else if (!any) {
+        return;
+    }
+    drawing->SetHeaderPoint("$EXTMIN", 10, lo);
+    drawing->SetHeaderPoint("$EXTMAX", 10, hi);
     for (const dwg::ViewportRecord& v : drawing->viewports) {
         if (v.name != "*ACTIVE") continue;
         dwg::ViewportRecord fitted = v;
@@ -511,7 +518,7 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
     for (const auto& [kind, n] : imported.Skipped()) report->skipped[kind] += n;
     report->entities += model.Written();
 
-    FitActiveViewport(drawing, done, PointValue {zero.x, zero.y}, f);
+    FitActiveViewport(drawing, done, PointValue {zero.x, zero.y}, f, o.version);
     dwg::SaveOptions save;
     save.binaryDxf = o.binary;
     const bool ok =

@@ -54,6 +54,7 @@ private:
 
 struct ACad3Ent;
 struct ACad3Handle;
+struct ACad3Payload;
 using ACad3Ents = std::vector<std::unique_ptr<ACad3Ent>>;
 
 // Writes an imported drawing's entities into a block of a drawing, each as it came in (its own
@@ -82,6 +83,7 @@ private:
     void Ent(const ACad3Ent& from, dwg::Handle block);
     bool Add(const ACad3Ent& from, dwg::Entity& e, dwg::Handle block);
     bool Leaders();
+    dwg::Handle MLineStyle(const ACad3Payload& p);
 
     dwg::Drawing* drawing_;
     State* state_;

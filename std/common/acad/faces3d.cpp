@@ -39,6 +39,8 @@ struct Faces : FacetWalker {
     // The bounds of the block's faces, in its own coordinates.
     dwg::Vec3 lo, hi;
     ACad3Export3DReport* report = nullptr;
+    // The faces of the object being walked, written when it is done.
+    std::vector<WalkedFace> pending;
 };
 
 Faces* Of(PrimExporter3D* e) { return static_cast<Faces*>(e); }
@@ -93,6 +95,8 @@ void Insert(Faces* x, dwg::Handle block, dwg::Handle layer, Snapper* owner,
     dwg::AddEntity(x->drawing, 0, end);
     ++x->report->inserts;
 }
+
+void WritePending(Faces* x);
 
 void Primitive(PrimExporter3D* e, Obj3D primitive)
 {
@@ -158,6 +162,7 @@ void Primitive(PrimExporter3D* e, Obj3D primitive)
     x->layers.push_back(layer);
     if (!own || x->block) WalkPrimAt(x, primitive, world);
     x->layers.pop_back();
+    if (own || x->matrices.empty()) WritePending(x);
     if (own) {
         // A body without a face is not inserted.
         if (x->block && x->report->faces > before) Insert(x, x->block, layer, owner, at, placed);
@@ -171,17 +176,29 @@ void Polygon(PrimExporter3D* e, const LiContentsPolygon* polygon)
     WalkPolygonCorners(x, polygon);
     if (x->corners.size() < 3) return;
     if (x->corners.size() > 4) ++x->report->cut;
-    std::vector<dwg::Vec3> corners;
-    for (const auto& c : x->corners) corners.push_back({c[0], c[1], c[2]});
-    dwg::Entity f = dwg::MakeEntity(dwg::Kind::Face3D);
-    auto& d = f.As<dwg::FaceData>();
-    for (int i = 0; i < 4; ++i) d.corner[i] = corners[i < int(corners.size()) ? i : 0];
-    for (const dwg::Vec3& q : corners) {
-        x->lo = {std::min(x->lo.x, q.x), std::min(x->lo.y, q.y), std::min(x->lo.z, q.z)};
-        x->hi = {std::max(x->hi.x, q.x), std::max(x->hi.y, q.y), std::max(x->hi.z, q.z)};
+    for (const auto& q : x->corners) {
+        x->lo = {std::min(x->lo.x, q[0]), std::min(x->lo.y, q[1]), std::min(x->lo.z, q[2])};
+        x->hi = {std::max(x->hi.x, q[0]), std::max(x->hi.y, q[1]), std::max(x->hi.z, q[2])};
     }
-    f.header.layer = x->layers.back();
-    if (dwg::AddEntity(x->drawing, x->block, f)) ++x->report->faces;
+    x->pending.push_back({x->primitives.back(), x->corners, int64_t(x->layers.back())});
+}
+
+// The object's faces, each body wound outward, into the block being filled.
+void WritePending(Faces* x)
+{
+    WindOutward(&x->pending);
+    for (const WalkedFace& w : x->pending) {
+        dwg::Entity f = dwg::MakeEntity(dwg::Kind::Face3D);
+        auto& d = f.As<dwg::FaceData>();
+        const auto& c = w.corners;
+        for (size_t i = 0; i < 4; ++i) {
+            const auto& q = c[i < c.size() ? i : 0];
+            d.corner[i] = {q[0], q[1], q[2]};
+        }
+        f.header.layer = dwg::Handle(w.tag);
+        if (dwg::AddEntity(x->drawing, x->block, f)) ++x->report->faces;
+    }
+    x->pending.clear();
 }
 
 }  // namespace

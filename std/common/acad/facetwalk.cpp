@@ -1,6 +1,10 @@
 // The CAD exports' walk of the plan's bodies (see facetwalk.h).
 #include "std/common/acad/facetwalk.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 #include "kernel/t3d/matrix3D.h"
 #include "kernel/t3d/transform3d.h"
 
@@ -77,6 +81,12 @@ void WalkPolygonCorners(FacetWalker* walker, const LiContentsPolygon* polygon)
 {
     walker->corners.clear();
     walker->ops->walkPolygonVertices(walker, walker->primitives.back(), polygon);
+    // A transform that mirrors turns the corners' order round: put it back, so that every face
+    // keeps its outward side (the renderer reverses reflected polygons the same way).
+    const RowMatrix4& m = walker->matrices.back();
+    const double det = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[1] * (m[4] * m[10] - m[6] * m[8]) +
+                       m[2] * (m[4] * m[9] - m[5] * m[8]);
+    if (det < 0) std::reverse(walker->corners.begin(), walker->corners.end());
 }
 
 PrimVisitorOps3D FacetWalkOps(void (*primitive)(PrimExporter3D*, Obj3D),
@@ -101,4 +111,58 @@ void RunFacetWalk(FacetWalker* walker, const HashTable* objects)
     writer.ops = &writerOps;
     writer.walker = walker;
     ExportPrims3D(&writer, objects);
+}
+
+void WindOutward(std::vector<WalkedFace>* faces)
+{
+    // The parts of the object's body: its faces joined by the corners they share. A part is
+    // closed when it encloses the same volume seen from the origin and from a point away from
+    // it; an open or flat one is left as it is, a closed one enclosing a negative volume turned.
+    std::map<std::array<long long, 3>, size_t> ids;
+    std::vector<size_t> parent;
+    auto id = [&](const std::array<double, 3>& p) {
+        const std::array<long long, 3> key {std::llround(p[0] * 1e6), std::llround(p[1] * 1e6),
+                                            std::llround(p[2] * 1e6)};
+        auto [it, fresh] = ids.emplace(key, parent.size());
+        if (fresh) parent.push_back(parent.size());
+        return it->second;
+    };
+    auto root = [&](size_t i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    std::vector<size_t> first(faces->size());
+    for (size_t f = 0; f < faces->size(); f++) {
+        const auto& c = (*faces)[f].corners;
+        first[f] = id(c[0]);
+        for (size_t i = 1; i < c.size(); i++) parent[root(id(c[i]))] = root(first[f]);
+    }
+    auto det = [](std::array<double, 3> a, std::array<double, 3> b, std::array<double, 3> c,
+                  double away) {
+        for (auto* p : {&a, &b, &c})
+            for (double& v : *p) v -= away;
+        return a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+               a[2] * (b[0] * c[1] - b[1] * c[0]);
+    };
+    struct Sum {
+        double fromOrigin = 0, fromAway = 0, size = 0;
+    };
+    std::map<size_t, Sum> sums;
+    for (size_t f = 0; f < faces->size(); f++) {
+        Sum& sum = sums[root(first[f])];
+        const auto& c = (*faces)[f].corners;
+        for (size_t i = 2; i < c.size(); i++) {
+            const double part = det(c[0], c[i - 1], c[i], 0);
+            sum.fromOrigin += part;
+            sum.fromAway += det(c[0], c[i - 1], c[i], 1000.5);
+            sum.size += std::fabs(part);
+        }
+    }
+    for (size_t f = 0; f < faces->size(); f++) {
+        const Sum& sum = sums[root(first[f])];
+        const double slack = 1e-6 * std::max(sum.size, std::fabs(sum.fromAway));
+        const bool closed = std::fabs(sum.fromOrigin - sum.fromAway) <= slack;
+        if (closed && sum.fromOrigin < -slack)
+            std::reverse((*faces)[f].corners.begin(), (*faces)[f].corners.end());
+    }
 }

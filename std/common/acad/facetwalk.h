@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "kernel/t3d/export3d.h"
@@ -35,3 +36,15 @@ PrimVisitorOps3D FacetWalkOps(void (*primitive)(PrimExporter3D*, Obj3D),
                               void (*polygon)(PrimExporter3D*, const LiContentsPolygon*));
 // The run over the objects (a hash set of snappers).
 void RunFacetWalk(FacetWalker* walker, const HashTable* objects);
+
+// A polygon as walked, kept until its object is done: its primitive, its corners placed, and what
+// the exporter keeps with it (a layer).
+struct WalkedFace {
+    Obj3D primitive;
+    std::vector<std::array<double, 3>> corners;
+    int64_t tag;
+};
+// An object's faces: each closed part of its body (faces joined by shared corners) that encloses
+// a negative volume (built inside out) turned round, so that every exported body shows its
+// outside; open and flat parts are left as they are.
+void WindOutward(std::vector<WalkedFace>* faces);

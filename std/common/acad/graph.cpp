@@ -365,6 +365,25 @@ void Hatch(Ctx& c, const ACad3Ent* e, rgb colour)
     }
 }
 
+// A multiline: each element line through its segments, at its offset (the first segment
+// parameter) along each segment's miter from the segment's position; closed with flag 2.
+void Mline(Ctx& c, const ACad3Ent* e, rgb colour)
+{
+    const ACad3Payload& p = *e->payload;
+    const int32_t lines = std::max<int32_t>(p.i[2], 1);
+    for (int32_t i = 0; i < lines; i++) {
+        std::vector<ACad3Point> pts;
+        for (const ACad3MlineSegment& s : p.segments) {
+            const double at = size_t(i) < s.params.size() && !s.params[size_t(i)].empty()
+                                  ? s.params[size_t(i)][0]
+                                  : 0;
+            pts.push_back({s.position.x + s.miter.x * at, s.position.y + s.miter.y * at,
+                           s.position.z + s.miter.z * at});
+        }
+        Chain(c, pts, (p.i[1] & 2) != 0, colour);
+    }
+}
+
 void Entities(Ctx& c, const ACad3Ents& ents);
 
 void Entity(Ctx& c, const ACad3Ent* e)
@@ -445,6 +464,9 @@ void Entity(Ctx& c, const ACad3Ent* e)
         break;
     case kACad3Leader:
         Chain(c, p.points, false, colour);
+        break;
+    case kACad3Mline:
+        Mline(c, e, colour);
         break;
     case kACad3Polyline:
         Polyline(c, e, colour);

@@ -512,6 +512,27 @@ void ConvertEntity(const dwg::Drawing* d, const dwg::Entity& e, ACad3Ents* targe
         p.text = Cut(x.text, 1024);
         break;
     }
+    case Kind::MLine: {
+        // Scale, justification, flags (2 closed), the style's element count, the start point,
+        // and each segment with its element lines' parameters.
+        const auto& x = e.As<dwg::MLineData>();
+        p.d[0] = x.scale;
+        p.i[0] = x.justification;
+        p.i[1] = x.flags;
+        p.i[2] = x.lineCount;
+        p.p[0] = P(x.start);
+        p.text = Cut(x.styleName, 512);
+        for (const auto& v : x.vertices) {
+            ACad3MlineSegment s;
+            s.position = P(v.position);
+            s.direction = P(v.direction);
+            s.miter = P(v.miter);
+            for (const auto& l : v.parameters) s.params.emplace_back(l.begin(), l.end());
+            for (const auto& l : v.fillParameters) s.fills.emplace_back(l.begin(), l.end());
+            p.segments.push_back(std::move(s));
+        }
+        break;
+    }
     case Kind::Leader: {
         const auto& x = e.As<dwg::LeaderData>();
         p.i[0] = x.arrowhead ? 1 : 0;

@@ -163,6 +163,7 @@ ACad3Payload::ACad3Payload(const ACad3Payload& o)
       fitPoints(o.fitPoints),
       weights(o.weights),
       knots(o.knots),
+      segments(o.segments),
       block(o.block),
       handle2(o.handle2)
 {
@@ -201,6 +202,7 @@ bool HasACad3Payload(int16_t kind)
     case 28:
     case 29:
     case 30:
+    case 31:
     case 35:
     case 10000:
     case 10002:

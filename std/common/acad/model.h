@@ -151,6 +151,14 @@ struct ACad3Hatch {
     std::vector<ACad3Point2> seeds;
 };
 
+// A multiline's segment: its position, the direction to the next one and its miter (the
+// direction its element lines are offset along), and per element line its segment parameters
+// (the first is the line's offset along the miter) and its area-fill parameters.
+struct ACad3MlineSegment {
+    ACad3Point position, direction, miter;
+    std::vector<std::vector<double>> params, fills;
+};
+
 struct ACad3Ent;
 using ACad3EntPtr = std::unique_ptr<ACad3Ent>;
 using ACad3Ents = std::vector<ACad3EntPtr>;  // null cells are skipped everywhere
@@ -168,6 +176,7 @@ struct ACad3Payload {
     std::vector<ACad3LwVertex> lwVertices;      // LW polyline
     std::vector<ACad3Point> points, fitPoints;  // spline control and fit points
     std::vector<double> weights, knots;         // spline
+    std::vector<ACad3MlineSegment> segments;    // multiline
     ACad3Handle* block = nullptr;               // insert and dimension block
     ACad3Handle* handle2 = nullptr;             // dimension style, MTEXT style
     ACad3Ents attribs;                          // an insert's attributes (kind 16)
@@ -210,6 +219,7 @@ enum ACad3EntKind : int16_t {
     kACad3Mtext = 28,
     kACad3Tolerance = 30,
     kACad3Body = 35,
+    kACad3Mline = 31,
     kACad3Leader = 29,
     kACad3LwPoly = 10000,
     kACad3Hatch = 10002,

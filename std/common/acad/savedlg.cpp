@@ -118,8 +118,10 @@ void UpdateStates()
 
 void Fill()
 {
-    ZrSetTextFieldInput(W("PathTF"), PrefOr("ACadExportFile", ""));
-    SelectIfMember("VersionSetting", PrefOr("ACadExportVersion", "AC1015"), "AC1015");
+    // The file and the version are this dialog's own: the default route's export dialog keeps
+    // its own under other names and items.
+    ZrSetTextFieldInput(W("PathTF"), PrefOr("ACadSaveFile", ""));
+    SelectIfMember("VersionSetting", PrefOr("ACadVersion", "AC1015"), "AC1015");
     SelectIfMember("FormatSetting", PrefOr("ACadExportFormat", "DXF"), "DXF");
     SelectIfMember("ScaleSetting", PrefOr("ACadExportScale", "1"), "1");
     ZrSetTextFieldInput(W("ScaleTF"), PrefOr("ACadExportScaleText", ""));
@@ -182,8 +184,8 @@ int PressBrowse(ZrWidget)
 
 void StorePrefs()
 {
-    PutPrefSTR("Std", "ACadExportFile", PathText().c_str());
-    PutPrefSTR("Std", "ACadExportVersion", Selected("VersionSetting", "AC1015").c_str());
+    PutPrefSTR("Std", "ACadSaveFile", PathText().c_str());
+    PutPrefSTR("Std", "ACadVersion", Selected("VersionSetting", "AC1015").c_str());
     PutPrefSTR("Std", "ACadExportFormat", Selected("FormatSetting", "DXF").c_str());
     PutPrefSTR("Std", "ACadExportScale", Selected("ScaleSetting", "1").c_str());
     PutPrefSTR("Std", "ACadExportScaleText", W("ScaleTF") ? ZrTextFieldInput(W("ScaleTF")) : "");
@@ -223,11 +225,6 @@ int PressOk(ZrWidget)
     o.selectedOnly = IsSelected("ObjectsSetting", "Group");
     o.plan2D = !IsSelected("ContentSetting", "3D");
     o.faces3D = !IsSelected("ContentSetting", "2D");
-    if (!dwg::CanWrite(o.kind, o.version)) {
-        Tell("SaveACad3Title",
-             std::string(Rs("ACad3ExportFailed")) + "\n" + Rs("ACad3DwgR12Refused"));
-        return 0;
-    }
     ZrPushCursor(ZR_CURSOR_WAIT);
     ACad3ExportReport report;
     const int32_t ok = ExportACad3Plan(o, &report);

@@ -1,6 +1,7 @@
 // The ACad3 model section and the ACad3Data values of the drawing file.
 #include "std/common/acad/storage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -579,6 +580,31 @@ void PutEnt(const ACad3Ent& e)
         BinPutInt(static_cast<int32_t>(p.points.size()));
         for (const auto& v : p.points) PutP3(v);
         break;
+    case 31: {
+        BinPutReal(p.d[0]);
+        BinPutShort(static_cast<int16_t>(p.i[0]));
+        BinPutShort(static_cast<int16_t>(p.i[1]));
+        BinPutShort(static_cast<int16_t>(p.i[2]));
+        PutP3(p.p[0]);
+        BinPutStr(p.text.c_str());  // the style's name
+        auto reals = [](const std::vector<double>& v) {
+            BinPutInt(static_cast<int32_t>(v.size()));
+            for (double x : v) BinPutReal(x);
+        };
+        BinPutInt(static_cast<int32_t>(p.segments.size()));
+        for (const ACad3MlineSegment& seg : p.segments) {
+            PutP3(seg.position);
+            PutP3(seg.direction);
+            PutP3(seg.miter);
+            const size_t lines = std::max(seg.params.size(), seg.fills.size());
+            BinPutInt(static_cast<int32_t>(lines));
+            for (size_t l = 0; l < lines; l++) {
+                reals(l < seg.params.size() ? seg.params[l] : std::vector<double> {});
+                reals(l < seg.fills.size() ? seg.fills[l] : std::vector<double> {});
+            }
+        }
+        break;
+    }
     case 10002:
         PutHatch(p.hatch ? *p.hatch : ACad3Hatch {});
         break;
@@ -783,6 +809,34 @@ ACad3EntPtr GetEnt(int depth)
         LoadACad3HandleRef();
         const int32_t count = GetCount(24);
         for (int32_t n = 0; n < count; n++) p.points.push_back(GetP3());
+        break;
+    }
+    case 31: {
+        p.d[0] = BinGetReal();
+        p.i[0] = BinGetShort();
+        p.i[1] = BinGetShort();
+        p.i[2] = BinGetShort();
+        p.p[0] = GetP3();
+        p.text = GetText(512);
+        auto reals = [](std::vector<double>* v) {
+            const int32_t n = GetCount(8);
+            for (int32_t k = 0; k < n; k++) v->push_back(BinGetReal());
+        };
+        const int32_t count = GetCount(3 * 24 + 4);
+        for (int32_t n = 0; n < count; n++) {
+            ACad3MlineSegment seg;
+            seg.position = GetP3();
+            seg.direction = GetP3();
+            seg.miter = GetP3();
+            const int32_t lines = GetCount(8);
+            for (int32_t l = 0; l < lines; l++) {
+                seg.params.emplace_back();
+                reals(&seg.params.back());
+                seg.fills.emplace_back();
+                reals(&seg.fills.back());
+            }
+            p.segments.push_back(std::move(seg));
+        }
         break;
     }
     case 10002:

@@ -3,6 +3,7 @@
 // model's layer record; the blocks of inserts and dimensions written once each, a block
 // met again inside its own expansion left out.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -101,6 +102,35 @@ dwg::Handle ACad3EntWriter::Block(ACad3Handle* h)
     Write(rec->ents, out);
     state_->expanding.erase(h);
     return out;
+}
+
+// A multiline's style: the drawing's of the same name, else one made with the element lines'
+// offsets the first segment gives (the parameters hold the geometry; the style names it).
+dwg::Handle ACad3EntWriter::MLineStyle(const ACad3Payload& p)
+{
+    const std::string name = p.text.empty() ? std::string("Standard") : std::string(p.text.c_str());
+    auto same = [](const char* a, const char* b) {
+        for (; *a && *b; ++a, ++b)
+            if (std::toupper(static_cast<unsigned char>(*a)) !=
+                std::toupper(static_cast<unsigned char>(*b)))
+                return false;
+        return *a == *b;
+    };
+    for (const dwg::MLineStyle& s : drawing_->mlineStyles)
+        if (same(s.name.c_str(), name.c_str())) return s.handle;
+    dwg::MLineStyle s;
+    s.handle = dwg::NewHandle(drawing_);
+    s.name = name.c_str();
+    const double scale = p.d[0] != 0 ? p.d[0] : 1;
+    for (int32_t l = 0; l < p.i[2]; l++) {
+        dwg::MLineElement element;
+        const auto& params = p.segments.front().params;
+        if (size_t(l) < params.size() && !params[size_t(l)].empty())
+            element.offset = params[size_t(l)][0] / scale;
+        s.elements.push_back(element);
+    }
+    drawing_->mlineStyles.push_back(s);
+    return s.handle;
 }
 
 void ACad3EntWriter::Write(const ACad3Ents& ents, dwg::Handle block)
@@ -363,6 +393,36 @@ void ACad3EntWriter::Ent(const ACad3Ent& from, dwg::Handle block)
             x.patternLines.push_back(line);
         }
         for (const auto& q : h.seeds) x.seeds.push_back(v2(q));
+        break;
+    }
+    case Kind::MLine: {
+        // Every segment holds one list per element line of the style; a multiline whose
+        // segments hold another number is left out and named in the summary.
+        bool whole = !p.segments.empty() && p.i[2] > 0;
+        for (const ACad3MlineSegment& s : p.segments)
+            whole = whole && s.params.size() == size_t(p.i[2]) && s.fills.size() == s.params.size();
+        if (!whole) {
+            ++skipped_["MLINE"];
+            return;
+        }
+        auto& x = e.As<dwg::MLineData>();
+        x.scale = p.d[0];
+        x.justification = int16_t(p.i[0]);
+        x.flags = int16_t(p.i[1]);
+        x.lineCount = int16_t(p.i[2]);
+        x.start = V(p.p[0]);
+        x.style = MLineStyle(p);
+        for (const ACad3MlineSegment& s : p.segments) {
+            dwg::MLineVertex v;
+            v.position = V(s.position);
+            v.direction = V(s.direction);
+            v.miter = V(s.miter);
+            for (size_t l = 0; l < s.params.size(); l++) {
+                v.parameters.emplace_back(s.params[l].begin(), s.params[l].end());
+                v.fillParameters.emplace_back(s.fills[l].begin(), s.fills[l].end());
+            }
+            x.vertices.push_back(v);
+        }
         break;
     }
     case Kind::LwPolyline: {

@@ -41,6 +41,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/drawlock.h"
+#include "kernel/core/ui/exportcmd.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/undo/undo.h"
@@ -790,7 +791,9 @@ void ImportDwgCommand()
 {
     View* view = GetCurView();
     if (!view) return;
-    NewDwgPlaceholder(GetRectCenter(GetViewModelRect(view)), "");
+    const int32_t before = GetChangeCount();
+    if (Snapper* obj = NewDwgPlaceholder(GetRectCenter(GetViewModelRect(view)), ""))
+        NoteImportPlaceholder(obj, before);
 }
 
 int32_t CheckDwgInsertExtent(double width, double height, bool empty, int32_t* ask)

@@ -743,15 +743,6 @@ int32_t GetDwgVersionCode(const char* item)
     return 8;
 }
 
-int32_t IsDwgVersionWritten(int32_t versionCode, int32_t fileKind)
-{
-    if (fileKind != 0) return 1;
-    return versionCode == 5 || versionCode == 6 || versionCode == 8 || versionCode == 9 ||
-                   versionCode == 10
-               ? 1
-               : 0;
-}
-
 void ExportDwgFile(const DwgExportRequest& request, int32_t* flags, DwgExportCounts* counts)
 {
     *counts = DwgExportCounts {};

@@ -126,8 +126,6 @@ int32_t GetDwgFileKind(const char* path);
 void GetDwgUnitCodes(const char* unitItem, int32_t* measurement, int32_t* insertionUnits);
 // The version code of a version item ("AC15" ...), 8 for none or an unknown one.
 int32_t GetDwgVersionCode(const char* item);
-// Whether our codec writes the version as DWG (R13 to 2000); DXF and DXB are written for all.
-int32_t IsDwgVersionWritten(int32_t versionCode, int32_t fileKind);
 
 struct DwgExportRequest {
     std::string path;

@@ -32,6 +32,8 @@ struct Bodies : FacetWalker {
     // One builder per layer of the current block.
     std::map<DwgHandle, DwgMeshBuilder> meshes;
     int32_t made = 0;
+    // The faces of the object being walked, put into its meshes when it is done.
+    std::vector<WalkedFace> pending;
 };
 
 Bodies* Of(PrimExporter3D* e) { return static_cast<Bodies*>(e); }
@@ -85,6 +87,22 @@ void Primitive(PrimExporter3D* e, Obj3D primitive)
     WalkPrimAt(x, primitive, world);
     x->layers.pop_back();
     if (x->matrices.empty()) {
+        // Each body wound outward; a polygon of more corners cut into a fan of triangles.
+        WindOutward(&x->pending);
+        for (const WalkedFace& w : x->pending) {
+            const DwgHandle layer = DwgHandle(w.tag);
+            auto it = x->meshes.find(layer);
+            if (it == x->meshes.end())
+                it =
+                    x->meshes.emplace(layer, DwgMeshBuilder {x->root, x->block, layer, nullptr, {}})
+                        .first;
+            auto at = [&](size_t i) {
+                return CPoint3D(w.corners[i][0], w.corners[i][1], w.corners[i][2]);
+            };
+            for (size_t i = 2; i < w.corners.size(); i++)
+                it->second.AddTriangle(at(0), at(i - 1), at(i));
+        }
+        x->pending.clear();
         for (auto& [l, b] : x->meshes) x->made += int32_t(b.made.size());
         x->meshes.clear();
         x->block = outer;
@@ -96,15 +114,7 @@ void Polygon(PrimExporter3D* e, const LiContentsPolygon* polygon)
     Bodies* x = Of(e);
     WalkPolygonCorners(x, polygon);
     if (x->corners.size() < 3 || !x->block) return;
-    const DwgHandle layer = x->layers.back();
-    auto it = x->meshes.find(layer);
-    if (it == x->meshes.end())
-        it = x->meshes.emplace(layer, DwgMeshBuilder {x->root, x->block, layer, nullptr, {}}).first;
-    // A polygon of more corners is cut into a fan of triangles.
-    auto at = [&](size_t i) {
-        return CPoint3D(x->corners[i][0], x->corners[i][1], x->corners[i][2]);
-    };
-    for (size_t i = 2; i < x->corners.size(); i++) it->second.AddTriangle(at(0), at(i - 1), at(i));
+    x->pending.push_back({x->primitives.back(), x->corners, int64_t(x->layers.back())});
 }
 
 }  // namespace

@@ -102,8 +102,11 @@ void Fill(ZrWidget)
         ZrSetTextFieldInput(W("ScaleTF"), Pref("ACadScaleText").c_str());
     if (!Pref("ACadExportFile").empty())
         ZrSetTextFieldInput(W("PathTF"), Pref("ACadExportFile").c_str());
-    if (!Pref("ACadExportVersion").empty())
-        ZrSelectDropDownListBoxStr2(W("VersionDropDown"), Pref("ACadExportVersion").c_str());
+    // A stored version that is none of the list's items (written by an older build) keeps the
+    // one selected: the list never shows empty.
+    const std::string version = Pref("ACadExportVersion");
+    for (const auto& v : kVersions)
+        if (version == v[1]) ZrSelectDropDownListBoxStr2(W("VersionDropDown"), v[1]);
     const std::string range = Pref("DwgExportRange");
     ZrSelectCheckBoxWidget(W("ExportRangeCheckBox"), range == "group" ? "group" : "all");
     auto on = [](const char* key) {
@@ -207,12 +210,6 @@ int PressOk(ZrWidget)
     r.frame.scale = DwgImportScaleOf(scale.c_str(), Text("ScaleTF").c_str(), unit.c_str());
     // Drawing units per plan metre: the unit over the scale.
     r.frame.scale = r.frame.scale > 0 ? 1 / r.frame.scale : 1;
-    // Releases our codec does not write as DWG are refused before anything runs.
-    if (!IsDwgVersionWritten(r.versionCode, r.fileKind)) {
-        DoNoticeCaption(kPkg, Rs("SaveACad3Title"), Rs("DwgVersionNotWritten"), 3, 1, "Ok", nullptr,
-                        nullptr);
-        return 0;
-    }
     r.frame.basePoint = ExportOrigin();
     int32_t flags = 0;
     DwgExportCounts counts;

@@ -316,13 +316,7 @@ int PressOk(ZrWidget) { return Apply(false); }
 
 int PressCancel(ZrWidget)
 {
-    if (gTarget && IsDwgPlaceholder(gTarget)) {
-        BeginUndoStep();
-        UndoDeleteObj(gTarget);
-        PutInDeadpool(gTarget, 1);
-        EndUndoStep();
-        if (View* view = GetCurView()) FlushRedraw(view);
-    }
+    if (gTarget && IsDwgPlaceholder(gTarget)) TakeBackImportPlaceholder(gTarget);
     gTarget = nullptr;
     return 1;
 }

@@ -641,7 +641,7 @@ TEST_F(DwgRecordTree, HandBuiltTreeComesBackFieldByField)
     CBlock* block = nullptr;
     ASSERT_TRUE(root.LoadAsBlock(*tree, &block, 0.5));
     ASSERT_NE(block, nullptr);
-    EXPECT_STREQ(block->GetName(), "C__plans_plan");
+    EXPECT_STREQ(block->GetName(), "plan");
     EXPECT_EQ(block->GetFlags() & CBlock::kLoadedDrawing, CBlock::kLoadedDrawing);
     EXPECT_EQ(block->GetEntities().size(), 3u);
     EXPECT_DOUBLE_EQ(root.GetScale(), 1.0);
@@ -667,7 +667,7 @@ TEST_F(DwgRecordTree, HandBuiltTreeComesBackFieldByField)
     ASSERT_EQ(out->blocks->count, int32_t(root.GetBlocks().size()));
     const velkdwg::BlockRecord* plan = nullptr;
     for (int32_t i = 0; i < out->blocks->count; i++)
-        if (out->blocks->items[i] && strcmp(out->blocks->items[i]->name, "C__plans_plan") == 0)
+        if (out->blocks->items[i] && strcmp(out->blocks->items[i]->name, "plan") == 0)
             plan = out->blocks->items[i];
     ASSERT_NE(plan, nullptr);
     EXPECT_EQ(plan->flags, 4);
@@ -731,10 +731,10 @@ TEST_F(DwgRecordTree, ABlockIsReusedOnlyForTheSameUnchangedFile)
         const DwgFileIdentity* second;
         bool reused;
         const char* name;
-    } cases[] = {{&plan, true, "C__plans_plan"},
-                 {&edited, false, "C__plans_plan_2"},
-                 {&otherFolder, false, "C__plans_plan_2"},
-                 {nullptr, false, "C__plans_plan_2"}};
+    } cases[] = {{&plan, true, "plan"},
+                 {&edited, false, "plan_2"},
+                 {&otherFolder, false, "plan_2"},
+                 {nullptr, false, "plan_2"}};
     for (const Case& c : cases) {
         std::unique_ptr<velkdwg::RootRecord> tree(HandBuiltTree());
         CRoot root;

@@ -394,9 +394,10 @@ TEST_F(VelkDwg, DrawingsOf2004And2007ComeInWhole)
     }
 }
 
-// Every drawing of the shared samples as the default route's import takes it: the releases the
-// library reads are placed with the entities of their model space (one sample draws only in its
-// blocks), the others are refused.
+// Every drawing of the shared samples as the default route's import takes it: every release the
+// codec reads (Release 2.10 to 2007) is placed with as many entities in its block as the codec
+// finds in its model space, a polyline's vertices and an insert's attributes counted with it (two
+// samples draw only in their blocks); 2010 is refused.
 TEST_F(VelkDwg, EverySharedSampleIsPlacedOrRefused)
 {
     int placedCount = 0, refused = 0;
@@ -404,8 +405,7 @@ TEST_F(VelkDwg, EverySharedSampleIsPlacedOrRefused)
         if (entry.path().extension() != ".dwg") continue;
         const std::string name = entry.path().filename().string();
         SCOPED_TRACE(name);
-        const bool readable = name.rfind("2000-", 0) == 0 || name.rfind("2004-", 0) == 0 ||
-                              name.rfind("2007-", 0) == 0 || name.rfind("example-r1", 0) == 0;
+        const bool readable = name.rfind("2010-", 0) != 0;
         CRoot root;
         int32_t flags = 0;
         CEntBlockRef* placed =
@@ -420,12 +420,20 @@ TEST_F(VelkDwg, EverySharedSampleIsPlacedOrRefused)
         EXPECT_EQ(flags, 0);
         CBlock* drawing = placed->GetBlock();
         ASSERT_NE(drawing, nullptr);
-        const bool empty = name == "2000-PolyLine2D.dwg";
+        const bool empty = name == "2000-PolyLine2D.dwg" || name == "r2.10-block.dwg";
         EXPECT_EQ(drawing->GetEntities().empty(), empty);
+        dwg::Drawing* d = dwg::OpenDrawing(entry.path().string().c_str());
+        ASSERT_NE(d, nullptr);
+        size_t top = 0;
+        for (const dwg::Entity& e : d->blocks[0].entities)
+            top += e.kind != dwg::Kind::Vertex && e.kind != dwg::Kind::SeqEnd &&
+                   e.kind != dwg::Kind::Attrib;
+        dwg::CloseDrawing(d);
+        EXPECT_EQ(drawing->GetEntities().size(), top);
         placedCount++;
     }
-    EXPECT_EQ(placedCount, 26);
-    EXPECT_EQ(refused, 7);
+    EXPECT_EQ(placedCount, 32);
+    EXPECT_EQ(refused, 1);
 }
 
 // A DWG with one damaged object opens without it, and the import passes the library's flag on.
@@ -563,7 +571,7 @@ TEST_F(VelkDwg, AWriteThatDidNotHappenIsAFailure)
         fs::path target;
         int32_t version, kind;
     } rows[] = {{"no such folder", dir() / "none" / "a.dwg", 8, 0},
-                {"DWG of R12 is not written", dir() / "r12.dwg", 4, 0},
+                {"an unknown version code of DWG", dir() / "seven.dwg", 7, 0},
                 {"an unknown version code", dir() / "seven.dxf", 7, 1},
                 {"an unknown file kind", dir() / "kind.dwg", 8, 3}};
     for (auto& row : rows) {
@@ -574,8 +582,9 @@ TEST_F(VelkDwg, AWriteThatDidNotHappenIsAFailure)
         EXPECT_EQ(flags, kDwgFlagCannotWrite) << row.why;
         EXPECT_FALSE(fs::exists(row.target)) << row.why;
     }
-    // DXB and DXF of R12 are written.
-    for (auto [name, version, kind] : {std::tuple {"a.dxb", 8, 2}, std::tuple {"r12.dxf", 4, 1}}) {
+    // DXB, and DXF and DWG of R12 are written.
+    for (auto [name, version, kind] :
+         {std::tuple {"a.dxb", 8, 2}, std::tuple {"r12.dxf", 4, 1}, std::tuple {"r12.dwg", 4, 0}}) {
         flags = 0;
         EXPECT_TRUE(
             SaveRecordTree(ours, (dir() / name).string().c_str(), &flags, tree, version, kind))
@@ -594,10 +603,10 @@ TEST_F(VelkDwg, AWriteThatDidNotHappenIsAFailure)
         }
         EXPECT_EQ(Slurp(old), "the user's earlier file");
     }
-    // A refused write (DWG of Release 12) over an existing file leaves it as it was; a good one
-    // replaces it, in 2007 and 2004 as in 2000.
+    // A refused write (a version code of no release) over an existing file leaves it as it was; a
+    // good one replaces it, in 2007 and 2004 as in 2000.
     flags = 0;
-    EXPECT_FALSE(SaveRecordTree(ours, old.string().c_str(), &flags, tree, 4, 0));
+    EXPECT_FALSE(SaveRecordTree(ours, old.string().c_str(), &flags, tree, 7, 0));
     EXPECT_EQ(flags, kDwgFlagCannotWrite);
     EXPECT_EQ(Slurp(old), "the user's earlier file");
     flags = 0;

@@ -7,8 +7,15 @@ libredwg_read.mjs), in one run of dwgtool and one of node:
   1e-9), layers and block names; the codec reads it back with the same entities;
 - every sample of R13, R14, 2000, 2004 and 2007 (../shared/dwg-samples): the codec's reading and
   libredwg-web's agree on the model space's entities per type, their points, and the layers;
-- every sample of another release, and copies of a 2000 sample with a patched version string,
-  are refused with the release's name;
+- every sample of Release 12 and older (R2.10, R9, R10, R11): the codec finds in model space the
+  entities per type that a walk of the file's records of its own finds (following the jumps,
+  leaving out the erased records), libredwg-web the same less what it leaves out (the 3D lines of
+  R9 and R10) and with the erased records it lists, each entity libredwg-web lists at a place the
+  codec has one of its type, and the same blocks with the same kinds;
+- every fixture written as DWG of Release 12: libredwg-web reads it without a critical error and
+  finds per type the entities, the layers and the blocks the codec reads back;
+- copies of a 2000 sample with a patched version string (2010, 2018, Release 2.0) are refused
+  with the release's name, 2010-Line.dwg too;
 - header variables (2004's own among them) as libredwg-web reads them;
 - every 2004 and 2007 file, the samples and the codec's, converted to DXF 2004: ezdxf audits it without
   an error and finds the model space's entities per type as the codec read them from the DWG.
@@ -25,10 +32,15 @@ from collections import Counter
 FIXTURES = ["entities-r12", "entities-2000", "xref-host", "xref-part", "umlauts-2007"]
 VERSIONS = ["AC1012", "AC1014", "AC1015", "AC1018", "AC1021"]
 READ = {b"AC1012", b"AC1014", b"AC1015", b"AC1018", b"AC1021"}
-RELEASES = {"AC2.10": "Release 2.10", "AC1002": "Release 2.5", "AC1003": "Release 2.6", "AC1004": "Release 9",
-            "AC1006": "Release 10", "AC1009": "Release 12", "AC1018": "AutoCAD 2004",
+OLD = {b"AC2.10", b"AC1001", b"AC1002", b"AC1003", b"AC1004", b"AC1006", b"AC1009"}
+RELEASES = {"AC1.50": "Release 2.0", "AC1018": "AutoCAD 2004",
             "AC1021": "AutoCAD 2007", "AC1024": "AutoCAD 2010", "AC1027": "AutoCAD 2013",
             "AC1032": "AutoCAD 2018"}
+# The record types of Release 12 and older (a 3D line, 21, is a LINE; REPEAT and ENDREP, the
+# viewport entities and the block marks are no entities of a list).
+OLD_TYPES = {1: "LINE", 2: "POINT", 3: "CIRCLE", 4: "SHAPE", 7: "TEXT", 8: "ARC", 9: "TRACE",
+             11: "SOLID", 14: "INSERT", 15: "ATTDEF", 16: "ATTRIB", 17: "SEQEND", 19: "POLYLINE",
+             20: "VERTEX", 21: "LINE", 22: "3DFACE", 23: "DIMENSION"}
 # Kinds the codec leaves out of DWG (their data lives in DXF only) and, for R13, HATCH.
 NOT_IN_DWG = {"REGION", "3DSOLID", "BODY"}
 # What libredwg-web's reading does not list in its entities: sub-entities (VERTEX, SEQEND; an
@@ -139,6 +151,78 @@ def compare_header(label, ours, theirs):
         compared["header"] += 1
 
 
+def walk_old(path):
+    """The model space of a DWG of Release 12 or older, from its records: (live entities per type,
+    erased records per type, 3D lines), following the jump records."""
+    import struct
+    with open(path, "rb") as fh:
+        d = fh.read()
+    es, ee, bs, bsz, xs, xsz = struct.unpack_from("<iiiIiI", d, 0x14)
+    sections = {"main": (es, ee), "blocks": (bs, bs + (bsz & 0xFFFFFF)),
+                "extra": (xs, xs + (xsz & 0xFFFFFF))}
+    live, erased, lines3d = Counter(), Counter(), 0
+    at, end, jumps = es, ee, 0
+    while at + 4 <= end and jumps < 1000:
+        t = d[at]
+        size = struct.unpack_from("<h", d, at + 2)[0]
+        if size < 8:
+            break
+        if t == 18:
+            raw = struct.unpack_from("<I", d, at + 4)[0]
+            off = raw & 0xFFFFFF
+            jumps += 1
+            if raw & 0x80000000:
+                at, end = xs + off, sections["extra"][1]
+            elif raw & 0x40000000:
+                at, end = bs + off, sections["blocks"][1]
+            else:
+                at = off
+                end = next(e for b, e in sections.values() if b <= off < e)
+            continue
+        name = OLD_TYPES.get(t & 0x7F)
+        if name:
+            if t & 0x80:
+                erased[name] += 1
+            else:
+                live[name] += 1
+                lines3d += t == 21
+        at += size
+    return live, erased, lines3d
+
+
+def compare_old(label, path, mine, t):
+    """A sample of Release 12 or older: the codec against the walk and against libredwg-web."""
+    live, erased, lines3d = walk_old(path)
+    ours = Counter(e["type"] for e in model_space(mine))
+    if ours != live:
+        fail("%s: the codec finds %s, the file's records %s" % (label, dict(ours), dict(live)))
+    theirs = Counter(k for k in (kind(e) for e in t["entities"]) if k)
+    want = Counter(k for k in (kind({"type": k}) for k in ours.elements()) if k)
+    want.update({k: n for k, n in erased.items() if kind({"type": k})})
+    want["LINE"] -= lines3d
+    want = +want
+    if theirs != want:
+        fail("%s: libredwg-web finds %s, expected %s" % (label, dict(theirs), dict(want)))
+    # Each entity libredwg-web lists with points stands where the codec has one of its type (in
+    # x and y: libredwg-web gives a 2D entity's elevation as 0); erased ones aside.
+    places = Counter((kind(e), tuple(round(c, 6) for p in e["points"][:1] for c in p[:2]))
+                     for e in with_vertices(model_space(mine)) if kind(e))
+    missing = Counter()
+    for e in t["entities"]:
+        k = kind(e)
+        if not k or not e["points"]:
+            continue
+        key = (k, tuple(round(c, 6) for p in e["points"][:1] for c in p[:2]))
+        if places[key] > 0:
+            places[key] -= 1
+            compared["points"] += 1
+        else:
+            missing[k] += 1
+    if missing - erased:
+        fail("%s: libredwg-web lists %s where the codec has none" % (label, dict(missing - erased)))
+    compared["entities"] += sum(ours.values())
+
+
 def model_space(dump, handle=None):
     blocks = dump["blocks"]
     return blocks[0]["entities"] if blocks else []
@@ -155,7 +239,7 @@ def main(wine_run, tool, fixtures, samples, out):
 
     lines, refusals, dumps = [], [], {}
     sample_files = sorted(f for f in os.listdir(samples) if f.endswith(".dwg"))
-    readable = []
+    readable, old = [], []
     for f in sample_files:
         path = os.path.join(samples, f)
         with open(path, "rb") as fh:
@@ -165,11 +249,14 @@ def main(wine_run, tool, fixtures, samples, out):
         if version in READ:
             readable.append(path)
             dumps[path] = dst
+        elif version in OLD:
+            old.append(path)
+            dumps[path] = dst
         else:
             refusals.append((len(lines) - 1, f, version.decode("ascii", "replace")))
     # A 2000 drawing whose version string says another release.
     src = os.path.join(samples, "2000-Line.dwg")
-    for v in ("AC1024", "AC1032", "AC1009"):
+    for v in ("AC1024", "AC1032", "AC1.50"):
         patched = os.path.join(out, "patched-%s.dwg" % v)
         shutil.copyfile(src, patched)
         with open(patched, "r+b") as fh:
@@ -184,10 +271,14 @@ def main(wine_run, tool, fixtures, samples, out):
         lines.append("convert %s %s dwg AC1015" % (path, base + ".copy.dwg"))
         lines.append("preview %s %s" % (base + ".copy.dwg", base + ".copy.bmp"))
         previews.append(base)
-    written = []
+    written, r12 = [], []
     for f in FIXTURES:
         src = os.path.join(fixtures, f + ".dxf")
         lines.append("dump %s %s" % (src, os.path.join(out, f + ".dxf.json")))
+        dst = os.path.join(out, "%s-AC1009.dwg" % f)
+        lines.append("convert %s %s dwg AC1009" % (src, dst))
+        lines.append("dump %s %s" % (dst, dst + ".json"))
+        r12.append(dst)
         for v in VERSIONS:
             dst = os.path.join(out, "%s-%s.dwg" % (f, v))
             lines.append("convert %s %s dwg %s" % (src, dst, v))
@@ -259,7 +350,8 @@ def main(wine_run, tool, fixtures, samples, out):
     theirs_json = os.path.join(out, "libredwg-web.json")
     node = subprocess.run(["node", os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                 "libredwg_read.mjs"), modules, theirs_json]
-                          + readable + [w[2] for w in written] + [c[1] for c in copies04],
+                          + readable + old + r12 + [w[2] for w in written]
+                          + [c[1] for c in copies04],
                           capture_output=True, text=True,
                           timeout=600)
     if node.returncode != 0:
@@ -294,6 +386,65 @@ def main(wine_run, tool, fixtures, samples, out):
         if ours_b != their_b:
             fail("%s: blocks %s, libredwg-web %s" % (label, ours_b, their_b))
         compared["blocks"] += len(ours_b)
+
+    # Release 12 and older.
+    for path in old:
+        label = os.path.basename(path)
+        t = theirs[path]
+        if t["error"] >= 128:
+            fail("%s: libredwg-web cannot read it (%d)" % (label, t["error"]))
+            continue
+        with open(dumps[path]) as fh:
+            mine = json.load(fh)
+        if mine["recovered"]:
+            fail("%s: the codec found it damaged" % label)
+        compare_old(label, path, mine, t)
+        ours_b = {b["name"].upper(): Counter(k for k in (kind(e) for e in b["entities"]) if k)
+                  for b in mine["blocks"][2:]}
+        their_b = {b["name"].upper(): Counter(k for k in (kind({"type": x}) for x in b["types"]) if k)
+                   for b in t["blocks"] if b["name"].upper() != "*MODEL_SPACE"}
+        if ours_b != their_b:
+            fail("%s: blocks %s, libredwg-web %s" % (label, ours_b, their_b))
+        compared["blocks"] += len(ours_b)
+
+    # The codec's Release 12 files (no handles): libredwg-web finds what the codec reads back.
+    for dst in r12:
+        label = os.path.basename(dst)
+        t = theirs[dst]
+        if t["error"] >= 128:
+            fail("%s: libredwg-web finds a critical error (%d)" % (label, t["error"]))
+            continue
+        with open(dst + ".json") as fh:
+            back = json.load(fh)
+        if back["recovered"] or back["version"] != "AC1009":
+            fail("%s: the codec does not read it back whole" % label)
+        # An insert of rows and columns is an INSERT in Release 12 (no MINSERT of its own).
+        flat = [dict(e, grid=False) for e in model_space(back)]
+        mine = Counter(k for k in (kind(e) for e in flat) if k)
+        theirs_c = Counter(k for k in (kind(e) for e in t["entities"]) if k)
+        if mine != theirs_c:
+            fail("%s: libredwg-web finds %s, the codec %s" % (label, dict(theirs_c), dict(mine)))
+        places = Counter((kind(e), tuple(round(c, 6) for p in e["points"] for c in p))
+                         for e in with_vertices(flat) if kind(e))
+        for e in t["entities"]:
+            k = kind(e)
+            if not k or not e["points"] or k in TWO_D or k in ("DIMENSION", "POLYLINE"):
+                continue
+            key = (k, tuple(round(c, 6) for p in e["points"] for c in p))
+            if places[key] > 0:
+                places[key] -= 1
+                compared["points"] += len(e["points"])
+            else:
+                fail("%s: libredwg-web finds %s at %s, the codec has none there" % (label, k, e["points"][:2]))
+        compare_layers(label, [dict(l, name=l["name"].upper()) for l in back["layers"]],
+                       [dict(l, name=l["name"].upper()) for l in t["layers"]])
+        ours_b = {b["name"].upper(): Counter(k for k in (kind(e) for e in b["entities"]) if k)
+                  for b in back["blocks"][2:]}
+        their_b = {b["name"].upper(): Counter(k for k in (kind({"type": x}) for x in b["types"]) if k)
+                   for b in t["blocks"] if b["name"].upper() != "*MODEL_SPACE"}
+        if ours_b != their_b:
+            fail("%s: blocks %s, libredwg-web %s" % (label, ours_b, their_b))
+        compared["entities"] += sum(mine.values())
 
     # The codec's files: libredwg-web reads them, and so does the codec, back equal.
     for f, v, dst in written:

@@ -5,6 +5,7 @@
 #include "tests/libs/dwg/support.h"
 
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -296,14 +297,10 @@ TEST(DwgFile, OtherReleasesAreRefusedWithTheirNamesAndDxfSuggested)
         const char* release;
     } cases[] = {
         {"2010-Line.dwg", nullptr, Version::AC1024, "AutoCAD 2010"},
-        {"r11-entities-2d.dwg", nullptr, Version::AC1009, "Release 12"},
-        {"r11-entities-3d.dwg", nullptr, Version::AC1009, "Release 12"},
-        {"r10-entities.dwg", nullptr, Version::AC1006, "Release 10"},
-        {"r9-entities.dwg", nullptr, Version::AC1004, "Release 9"},
-        {"r2.10-entities.dwg", nullptr, Version::AC2_10, "Release 2.10"},
-        {"r2.10-block.dwg", nullptr, Version::AC2_10, "Release 2.10"},
-        // Of the releases before 2.5 the string is not known: the message says older.
-        {"2000-Line.dwg", "AC1.50", Version::Unknown, "Release 2.5"},
+        // Release 2.0 and 1.4 are named; a string of no release is told as older or unknown.
+        {"2000-Line.dwg", "AC1.50", Version::AC1_50, "Release 2.0"},
+        {"2000-Line.dwg", "AC1.40", Version::AC1_40, "Release 1.4"},
+        {"2000-Line.dwg", "AC0999", Version::Unknown, "Release 2.10"},
         {"2000-Line.dwg", "AC1032", Version::AC1032, "AutoCAD 2018"},
         {"2000-Line.dwg", "AC1027", Version::AC1027, "AutoCAD 2013"},
     };
@@ -314,8 +311,12 @@ TEST(DwgFile, OtherReleasesAreRefusedWithTheirNamesAndDxfSuggested)
         EXPECT_EQ(FromBytes(bytes), nullptr) << c.file;
         EXPECT_EQ(LastError(), kVersionRefused) << c.file;
         EXPECT_EQ(LastVersion(), c.version) << c.file;
-        EXPECT_NE(std::string(LastErrorText()).find(c.release), std::string::npos)
-            << LastErrorText();
+        std::string text = LastErrorText();
+        EXPECT_NE(text.find(c.release), std::string::npos) << text;
+        // The file's own six characters, nothing after them.
+        std::string code = "(" + bytes.substr(0, 6) + ")";
+        EXPECT_NE(text.find(code), std::string::npos) << text;
+        EXPECT_EQ(text.find('?'), std::string::npos) << text;
         Str en = ErrorMessage(kVersionRefused, c.version, 0),
             de = ErrorMessage(kVersionRefused, c.version, 1);
         EXPECT_NE(en.find(c.release), Str::npos) << en.c_str();
@@ -327,32 +328,246 @@ TEST(DwgFile, OtherReleasesAreRefusedWithTheirNamesAndDxfSuggested)
     }
 }
 
+// Release 12 and older, as libredwg-web reads them less the erased records (their type has the
+// high bit; libredwg-web lists them) and with what it leaves out (traces, the 3D lines of R9
+// and R10, the second polyline of R9 and R10, whose vertices follow a jump back from the extra
+// section).
+TEST(DwgFile, Release12AndOlderAreReadWithTheirTablesBlocksAndEntities)
+{
+    using Counts = std::map<std::string, int>;
+    const Counts r2 = {{"POINT", 2},  {"LINE", 1},     {"ARC", 1},    {"CIRCLE", 1}, {"TEXT", 1},
+                       {"TRACE", 1},  {"INSERT", 2},   {"SHAPE", 1},  {"SOLID", 1},  {"ATTDEF", 1},
+                       {"ATTRIB", 1}, {"POLYLINE", 1}, {"VERTEX", 3}, {"SEQEND", 2}};
+    Counts r9 = {{"POINT", 1},  {"LINE", 2},   {"ARC", 1},       {"CIRCLE", 1},
+                 {"TEXT", 1},   {"TRACE", 1},  {"INSERT", 2},    {"SHAPE", 1},
+                 {"SOLID", 1},  {"ATTDEF", 1}, {"ATTRIB", 1},    {"POLYLINE", 2},
+                 {"VERTEX", 6}, {"SEQEND", 3}, {"DIMENSION", 1}, {"3DFACE", 1}};
+    Counts r11 = r9;
+    r11["LINE"] = 1;
+    r11["POLYLINE"] = 1;
+    r11["VERTEX"] = 3;
+    r11["SEQEND"] = 2;
+    Counts r11flat = r11;
+    r11flat.erase("3DFACE");
+    const Counts dim9 = {{"LINE", 4}, {"POINT", 3}, {"SOLID", 2}};
+    const Counts dim11 = {{"LINE", 3}, {"POINT", 3}, {"SOLID", 2}};
+    struct Case {
+        const char* file;
+        Version version;
+        Counts model;
+        std::map<std::string, Counts> blocks;
+        Vec3 point;  // the first POINT
+    } cases[] = {
+        {"r2.10-block.dwg",
+         Version::AC2_10,
+         {},
+         {{"ABCDEFGHIJKLMNOPQRSTUVWXYZ12345", {{"LINE", 1}}}, {"BLOCK", {{"LINE", 1}}}},
+         {}},
+        {"r2.10-entities.dwg",
+         Version::AC2_10,
+         r2,
+         {{"BLOCK1", {{"LINE", 1}}}, {"BLOCK2", {{"ATTDEF", 1}}}},
+         {1, 2, 0}},
+        {"r9-entities.dwg",
+         Version::AC1004,
+         r9,
+         {{"BLOCK1", {{"LINE", 1}}}, {"BLOCK2", {{"ATTDEF", 1}}}, {"*D", dim9}},
+         {1, 2, 0}},
+        {"r10-entities.dwg",
+         Version::AC1006,
+         r9,
+         {{"BLOCK1", {{"LINE", 1}}}, {"BLOCK2", {{"ATTDEF", 1}}}, {"*D", dim9}},
+         {1, 2, 0}},
+        {"r11-entities-2d.dwg",
+         Version::AC1009,
+         r11flat,
+         {{"BLOCK1", {{"LINE", 1}}}, {"BLOCK2", {{"ATTDEF", 1}}}, {"*D", dim11}},
+         {1, 2, 3}},
+        {"r11-entities-3d.dwg",
+         Version::AC1009,
+         r11,
+         {{"BLOCK1", {{"LINE", 1}}}, {"BLOCK2", {{"ATTDEF", 1}}}, {"*D", dim11}},
+         {1, 2, 3}},
+    };
+    auto counts = [](const Vec<Entity>& list) {
+        Counts c;
+        for (const Entity& e : list)
+            c[e.kind == Kind::Proxy ? e.As<ProxyData>().className.c_str() : KindName(e.kind)]++;
+        return c;
+    };
+    dwgtest::HostBalance balance;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(ReadFileVersion(Sample(c.file).c_str()), c.version);
+        Drawing* d = OpenDrawing(Sample(c.file).c_str());
+        ASSERT_NE(d, nullptr) << LastErrorText();
+        EXPECT_FALSE(d->recovered);
+        EXPECT_EQ(d->version, c.version);
+        EXPECT_EQ(counts(d->blocks[0].entities), c.model);
+        std::map<std::string, Counts> blocks;
+        for (size_t i = 2; i < d->blocks.size(); i++)
+            blocks[d->blocks[i].name.c_str()] = counts(d->blocks[i].entities);
+        EXPECT_EQ(blocks, c.blocks);
+        ASSERT_NE(d->FindLayerByName("0"), nullptr);
+        if (c.model.empty()) {
+            CloseDrawing(d);
+            continue;
+        }
+        EXPECT_NE(d->FindLayerByName("DEFPOINTS") != nullptr, c.version == Version::AC2_10);
+        const Entity* point = nullptr;
+        const Entity* text = nullptr;
+        for (const Entity& e : d->blocks[0].entities) {
+            if (e.kind == Kind::Point && !point) point = &e;
+            if (e.kind == Kind::Text) text = &e;
+            // Every insert names a block of the drawing, every entity a layer.
+            if (e.kind == Kind::Insert) {
+                EXPECT_NE(d->FindBlock(e.As<InsertData>().block), nullptr);
+            }
+            if (e.kind == Kind::Dimension) {
+                const Block* b = d->FindBlock(e.As<DimensionData>().block);
+                ASSERT_NE(b, nullptr);
+                EXPECT_EQ(std::string(b->name.c_str()), "*D");
+            }
+            EXPECT_NE(d->FindLayer(e.header.layer), nullptr) << KindName(e.kind);
+        }
+        ASSERT_NE(point, nullptr);
+        EXPECT_EQ(point->As<PointData>().position.x, c.point.x);
+        EXPECT_EQ(point->As<PointData>().position.y, c.point.y);
+        EXPECT_EQ(point->As<PointData>().position.z, c.point.z);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::string(text->As<TextData>().text.c_str()), "FOO");
+        // The insert with attributes: its ATTRIB follows it, then the SEQEND.
+        const Vec<Entity>& m = d->blocks[0].entities;
+        for (size_t i = 0; i + 2 < m.size(); i++)
+            if (m[i].kind == Kind::Insert && m[i].As<InsertData>().attributesFollow) {
+                EXPECT_EQ(m[i + 1].kind, Kind::Attrib);
+                EXPECT_EQ(std::string(m[i + 1].As<TextData>().tag.c_str()), "ATTR2");
+                EXPECT_EQ(m[i + 2].kind, Kind::SeqEnd);
+            }
+        CloseDrawing(d);
+    }
+    // The second polyline of R9 stands in the extra section and its vertices in the main one.
+    Drawing* d = OpenDrawing(Sample("r9-entities.dwg").c_str());
+    ASSERT_NE(d, nullptr);
+    std::vector<double> xs;
+    for (const Entity& e : d->blocks[0].entities)
+        if (e.kind == Kind::Vertex) xs.push_back(e.As<VertexData>().position.x);
+    EXPECT_EQ(xs, (std::vector<double> {5, 6, 7, 5.5, 6.5, 7.5}));
+    CloseDrawing(d);
+    // Release 12 gives the elevation of 2D entities as their z.
+    d = OpenDrawing(Sample("r11-entities-2d.dwg").c_str());
+    ASSERT_NE(d, nullptr);
+    for (const Entity& e : d->blocks[0].entities)
+        if (e.kind == Kind::Arc) {
+            EXPECT_EQ(e.As<ArcData>().centre.z, 5.0);
+        }
+    CloseDrawing(d);
+    balance.Expect();
+}
+
+// DWG of Release 12 holds what DXF of R12 holds, in the same order: each fixture written both
+// ways and read back gives the same entities, blocks and layers (DWG of R12 keeps no handles).
+TEST(DwgFile, Release12DwgReadsBackAsItsDxfTwin)
+{
+    dwgtest::HostBalance balance;
+    for (const char* name : kFixtures) {
+        SCOPED_TRACE(name);
+        Drawing* d = OpenDrawing(Fixture(name).c_str());
+        ASSERT_NE(d, nullptr) << LastErrorText();
+        SaveReport dwgReport, dxfReport;
+        std::string dwgBytes = Dwg(d, Version::AC1009, &dwgReport);
+        ASSERT_EQ(dwgBytes.compare(0, 6, "AC1009"), 0);
+        Vec<uint8_t> dxf;
+        ASSERT_TRUE(SaveDrawingBytes(d, &dxf, FileKind::Dxf, Version::AC1009, nullptr, &dxfReport));
+        Drawing* a = FromBytes(dwgBytes);
+        ASSERT_NE(a, nullptr) << LastErrorText();
+        Drawing* b = ReadDrawingBytes(dxf.data(), dxf.size(), nullptr);
+        ASSERT_NE(b, nullptr) << LastErrorText();
+        EXPECT_FALSE(a->recovered);
+        EXPECT_EQ(a->version, Version::AC1009);
+        EXPECT_EQ(dwgReport.converted, dxfReport.converted);
+        EXPECT_EQ(dwgReport.convertedKinds, dxfReport.convertedKinds);
+        auto upper = [](const Str& s) {
+            std::string u(s.c_str());
+            for (char& ch : u) ch = char(toupper(static_cast<unsigned char>(ch)));
+            return u;
+        };
+        auto layerOf = [&](const Drawing* x, Handle h) {
+            for (const Layer& l : x->layers)
+                if (l.handle == h) return upper(l.name);
+            return std::string("?");
+        };
+        for (const Block& bb : b->blocks) {
+            if (&bb == &b->blocks[1]) continue;  // paper space is not written to DWG
+            const Block* ab = &bb == &b->blocks[0] ? &a->blocks[0] : nullptr;
+            for (size_t i = 2; i < a->blocks.size() && !ab; i++)
+                if (upper(a->blocks[i].name) == upper(bb.name)) ab = &a->blocks[i];
+            ASSERT_NE(ab, nullptr) << bb.name.c_str();
+            ASSERT_EQ(ab->entities.size(), bb.entities.size()) << bb.name.c_str();
+            for (size_t k = 0; k < bb.entities.size(); k++) {
+                const Entity& x = ab->entities[k];
+                const Entity& y = bb.entities[k];
+                ASSERT_EQ(x.kind, y.kind) << bb.name.c_str() << " #" << k;
+                EXPECT_EQ(layerOf(a, x.header.layer), layerOf(b, y.header.layer));
+                EXPECT_EQ(x.header.color, y.header.color) << KindName(x.kind);
+                EXPECT_EQ(x.header.thickness, y.header.thickness) << KindName(x.kind);
+                std::vector<Vec3> p = dwgtest::EntityPoints(x), q = dwgtest::EntityPoints(y);
+                ASSERT_EQ(p.size(), q.size()) << KindName(x.kind);
+                for (size_t i = 0; i < p.size(); i++) {
+                    EXPECT_NEAR(p[i].x, q[i].x, 1e-9) << KindName(x.kind);
+                    EXPECT_NEAR(p[i].y, q[i].y, 1e-9) << KindName(x.kind);
+                    EXPECT_NEAR(p[i].z, q[i].z, 1e-9) << KindName(x.kind);
+                }
+                if (x.kind == Kind::Text || x.kind == Kind::Attrib || x.kind == Kind::AttDef) {
+                    EXPECT_EQ(x.As<TextData>().text, y.As<TextData>().text);
+                }
+            }
+        }
+        for (const Layer& l : b->layers) {
+            const Layer* o = nullptr;
+            for (const Layer& m : a->layers)
+                if (upper(m.name) == upper(l.name)) o = &m;
+            ASSERT_NE(o, nullptr) << l.name.c_str();
+            EXPECT_EQ(o->color, l.color) << l.name.c_str();
+            EXPECT_EQ(o->flags & 7, l.flags & 7) << l.name.c_str();
+        }
+        CloseDrawing(a);
+        CloseDrawing(b);
+        CloseDrawing(d);
+    }
+    balance.Expect();
+}
+
 TEST(DwgFile, AnExportToAReleaseThatCannotBeWrittenIsRefusedBeforeWriting)
 {
     dwgtest::Scratch s;
     std::string target = s.Path("plan.dwg");
     dwgtest::WriteFile(target, "old");
     Drawing* d = CreateDrawing(Version::AC1015);
-    for (Version v : {Version::AC1009, Version::AC1024}) {
+    for (Version v : {Version::AC1006, Version::AC1024}) {
         EXPECT_FALSE(SaveDrawing(d, target.c_str(), FileKind::Dwg, v)) << VersionString(v);
         EXPECT_EQ(LastError(), kVersionNotWritten);
         // The notice of both routes, in English and German, lists what can be written.
         for (int language : {0, 1}) {
             Str notice = ErrorMessage(kVersionNotWritten, v, language);
             EXPECT_NE(notice.find(ReleaseName(v)), Str::npos) << notice.c_str();
-            EXPECT_NE(notice.find("Release 13, Release 14"), Str::npos) << notice.c_str();
+            EXPECT_NE(notice.find("Release 12, Release 13, Release 14"), Str::npos)
+                << notice.c_str();
             EXPECT_NE(notice.find("2004 "), Str::npos) << notice.c_str();
         }
         std::string text = LastErrorText();
         EXPECT_NE(text.find(ReleaseName(v)), std::string::npos) << text;
-        EXPECT_NE(text.find("Release 13, Release 14, AutoCAD 2000, AutoCAD 2004 and AutoCAD 2007"),
+        EXPECT_NE(text.find("Release 12, Release 13, Release 14, AutoCAD 2000, AutoCAD 2004 and "
+                            "AutoCAD 2007"),
                   std::string::npos)
             << text;
         EXPECT_EQ(dwgtest::ReadFile(target), "old");
     }
     EXPECT_FALSE(std::filesystem::exists(target + ".~tmp"));
-    EXPECT_TRUE(SaveDrawing(d, target.c_str(), FileKind::Dwg, Version::AC1015));
-    EXPECT_EQ(ReadFileVersion(target.c_str()), Version::AC1015);
+    for (Version v : {Version::AC1009, Version::AC1015}) {
+        EXPECT_TRUE(SaveDrawing(d, target.c_str(), FileKind::Dwg, v));
+        EXPECT_EQ(ReadFileVersion(target.c_str()), v);
+    }
     CloseDrawing(d);
 }
 

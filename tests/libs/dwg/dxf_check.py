@@ -4,7 +4,8 @@ of each version, ASCII and binary (one run of dwgtool for all of them). ezdxf re
 its audit finds no error (and no more fixes than in its own reading of the fixture), the version
 in $ACADVER is the one asked for, and the entities of every block match the fixture's as ezdxf
 reads it: types, counts and points within 1e-9, with what a version cannot hold converted or
-left out as the codec's report says. The DXB file of each fixture is read by the DXB reader
+left out as the codec's report says; $EXTMIN and $EXTMAX hold what ezdxf finds drawn in the
+model space. The DXB file of each fixture is read by the DXB reader
 below, written from the DXB format's description.
 
 Usage: dxf_check.py WINE_RUN DWGTOOL FIXTURES OUT
@@ -18,6 +19,7 @@ import sys
 from collections import Counter
 
 import ezdxf
+import ezdxf.bbox
 
 VERSIONS = ["AC1009", "AC1012", "AC1014", "AC1015", "AC1018", "AC1021"]
 FIXTURES = ["entities-r12", "entities-2000", "xref-host", "xref-part", "umlauts-2007"]
@@ -226,6 +228,53 @@ def read_dxb(path):
     return items
 
 
+TEXTS = ("TEXT", "MTEXT", "ATTDEF", "ATTRIB")
+
+
+def drawn(entities, depth=0):
+    """The entities as they are drawn: references expanded, texts and infinite lines left out
+    (their boxes are estimates in every reader)."""
+    for e in entities:
+        t = e.dxftype()
+        if t in TEXTS or t in ("RAY", "XLINE", "3DSOLID", "REGION", "BODY"):
+            continue
+        if t in ("INSERT", "DIMENSION") and depth < 8:
+            try:
+                inner = list(e.virtual_entities())
+            except Exception:
+                inner = []
+            yield from drawn(inner, depth + 1)
+            continue
+        yield e
+
+
+def check_extents(label, doc):
+    """$EXTMIN and $EXTMAX hold everything ezdxf finds drawn in the model space, and no more
+    than its box of all of it (texts included) grown by a tenth."""
+    box = ezdxf.bbox.extents(list(drawn(doc.modelspace())))
+    if not box.has_data:
+        return
+    lo, hi = doc.header.get("$EXTMIN"), doc.header.get("$EXTMAX")
+    if lo is None or hi is None:
+        fail("%s: no $EXTMIN/$EXTMAX" % label)
+        return
+    size = max(box.size.x, box.size.y, box.size.z, 1e-9)
+    tol = 1e-3 * size
+    for i in range(3):
+        if lo[i] > box.extmin[i] + tol or hi[i] < box.extmax[i] - tol:
+            fail("%s: the extents %s..%s do not hold ezdxf's %s..%s" % (
+                label, tuple(lo), tuple(hi), tuple(box.extmin), tuple(box.extmax)))
+            return
+    full = ezdxf.bbox.extents(doc.modelspace())
+    grow = 0.1 * max(full.size.x, full.size.y, full.size.z, 1e-9)
+    for i in range(3):
+        if lo[i] < full.extmin[i] - grow or hi[i] > full.extmax[i] + grow:
+            fail("%s: the extents %s..%s reach beyond ezdxf's %s..%s" % (
+                label, tuple(lo), tuple(hi), tuple(full.extmin), tuple(full.extmax)))
+            return
+    compared["extents"] += 1
+
+
 def check_dxb(name, path, source):
     try:
         items = read_dxb(path)
@@ -302,6 +351,7 @@ def main(wine_run, tool, fixtures, out):
         for name, state in want_layers.items():
             if got_layers.get(name) != state:
                 fail("%s: layer %s is %s, expected %s" % (label, name, got_layers.get(name), state))
+        check_extents(label, doc)
         want = blocks_of(sources[f])
         got = blocks_of(doc)
         for name, ents in want.items():
@@ -325,7 +375,7 @@ def main(wine_run, tool, fixtures, out):
 
 if __name__ == "__main__":
     main(*sys.argv[1:5])
-    print("dxf_check: %d entities and %d points compared; %s" % (
-        compared["entities"], compared["points"],
+    print("dxf_check: %d entities, %d points and %d extents compared; %s" % (
+        compared["entities"], compared["points"], compared["extents"],
         "%d faults" % len(failures) if failures else "every file reads back"))
     sys.exit(1 if failures else 0)

@@ -12,14 +12,17 @@
 #include <windows.h>
 
 #include "kernel/arch/win32/sysdep/os/env.h"
+#include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/exportcmd.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/view.h"
@@ -216,6 +219,43 @@ TEST_F(ACad3Object, TheImportCommandDropsAnObjectInTheMiddleAndOpensTheDialog)
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(ZrIsPopupVisible(window));
     ZrPopupHide(window);
+}
+
+// An import cancelled in its dialog takes its placeholder back on either route: the object is
+// gone, and a drawing that had no changes before has none again (File > New asks nothing); one
+// that had changes keeps them.
+TEST_F(ACad3Object, ACancelledImportTakesItsPlaceholderBack)
+{
+    const struct {
+        const char* route;
+        const char* popup;
+        bool changedBefore;
+    } cases[] = {{"NEW", "DwgImport", false},
+                 {"OLD", "ACad3", false},
+                 {"NEW", "DwgImport", true},
+                 {"OLD", "ACad3", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.route) + (c.changedBefore ? " changed" : " unchanged"));
+        RouteValue route(c.route);
+        SetDrawingModified(0);
+        if (c.changedBefore) SetDrawingModified(1);
+        ImportFromDwgCmd();
+        Snapper* placed = GetSelectObj();
+        ASSERT_NE(placed, nullptr);
+        EXPECT_GT(GetChangeCount(), 0);
+        ZrWidget cancel = ZrGetWidgetExact("StdCommon", c.popup, "CancelButton");
+        ASSERT_NE(cancel, nullptr);
+        // What its click runs.
+        ZrButtonCB press = ZrGetButtonCallback(cancel);
+        ASSERT_NE(press, nullptr);
+        press(cancel);
+        EXPECT_TRUE(!IsFullyAlive(placed) || IsInDeadpool(placed)) << "the placeholder stayed";
+        EXPECT_EQ(GetChangeCount() > 0, c.changedBefore);
+        if (ZrWidget window = ZrGetWidgetExact("StdCommon", c.popup, "Window"))
+            if (ZrIsPopupVisible(window)) ZrPopupHide(window);
+        FlushDeadpool();
+    }
+    SetDrawingModified(0);
 }
 
 // The open dialog's preview names the release of the file chosen: files the codec writes, a DWG

@@ -14,12 +14,15 @@
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/setting.h"
 #include "kernel/arch/win32/sysdep/widget/sheet.h"
+#include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/notice.h"
 #include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
+#include "kernel/common/pref.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/reload.h"
@@ -40,9 +43,11 @@
 #include "std/common/acad/surfaces.h"
 #include "std/common/acad/undo.h"
 #include "std/common/classes.h"
+#include "std/common/dwg/exportdlg.h"
 #include "std/common/dwg/import.h"
 #include "std/common/dwg/viewer.h"
 #include "std/common/stdcommon.h"
+#include "std/common/stdui.h"
 #include "tests/support/dialog_fixture.h"
 
 namespace {
@@ -273,6 +278,53 @@ TEST_F(ACad3Drawings, TheSurfacesButtonOpensTheChosenLayersSurfaces)
 // A reload destroys the dialogs with the main window; each dialog of the imported drawings then
 // builds itself again, shown, where it stood (the import dialogs too, which size themselves to
 // their rows as they show).
+// The two routes' export dialogs keep their own file and version: what one stored never empties
+// the other's version list or gives it the other's file, also a version stored by an older build
+// under the default route's name ("AC1015", an item of the toolkit route's list). The default
+// route's export writes in the unit the import chose, and shows it.
+TEST_F(ACad3Drawings, EachExportDialogKeepsItsOwnFileAndVersion)
+{
+    const char* const keys[] = {"ACadExportFile", "ACadExportVersion", "ACadSaveFile",
+                                "ACadVersion", "ACadModelSpaceUnit"};
+    for (const char* key : keys) RemovePref("Std", key);
+    PutPrefSTR("Std", "ACadExportFile", "C:\\plans\\default.dxf");
+    PutPrefSTR("Std", "ACadExportVersion", "AC1015");
+    PutPrefSTR("Std", "ACadSaveFile", "C:\\plans\\toolkit.dwg");
+    PutPrefSTR("Std", "ACadVersion", "AC1009");
+    // The unit the import chose (metres): the default route's export shares it and shows it.
+    PutPrefSTR("Std", "ACadModelSpaceUnit", "1");
+    auto toolkit = [](const char* name) {
+        return ZrGetWidgetExact("StdCommon", "SaveACad3", name);
+    };
+    auto own = [](const char* name) { return ZrGetWidgetExact("StdCommon", "DwgExport", name); };
+    auto version = [&] {
+        const char* v = ZrGetDropDownListBoxSelection2(own("VersionDropDown"));
+        return std::string(v ? v : "(none)");
+    };
+    ASSERT_EQ(OpenStdCommonDialog("SaveACad3"), 1);
+    ASSERT_NE(toolkit("Window"), nullptr);
+    EXPECT_STREQ(ZrTextFieldInput(toolkit("PathTF")), "C:\\plans\\toolkit.dwg");
+    EXPECT_TRUE(ZrIsSelectedSettingStr(toolkit("VersionSetting"), "AC1009"));
+    ZrPopupHide(toolkit("Window"));
+    ShowDwgExportDialog();
+    ASSERT_NE(own("Window"), nullptr);
+    EXPECT_STREQ(ZrTextFieldInput(own("PathTF")), "C:\\plans\\default.dxf");
+    EXPECT_EQ(version(), "AC15");
+    EXPECT_TRUE(ZrIsSelectedSettingStr(own("UnitSetting2"), "1")) << "the unit it writes in";
+    ZrPopupHide(own("Window"));
+    // A version of its own list is shown as stored; one that is not keeps the last.
+    for (const auto& [stored, shown] : {std::pair {"AC12", "AC12"}, {"AC1015", "AC12"}}) {
+        PutPrefSTR("Std", "ACadExportVersion", stored);
+        ShowDwgExportDialog();
+        EXPECT_EQ(version(), shown) << stored;
+        ZrPopupHide(own("Window"));
+    }
+    ASSERT_EQ(OpenStdCommonDialog("SaveACad3"), 1);
+    EXPECT_STREQ(ZrTextFieldInput(toolkit("PathTF")), "C:\\plans\\toolkit.dwg");
+    ZrPopupHide(toolkit("Window"));
+    for (const char* key : keys) RemovePref("Std", key);
+}
+
 TEST_F(ACad3Drawings, EachDialogIsBuiltAgainInPlaceByAReload)
 {
     struct Popup {

@@ -381,7 +381,7 @@ TEST(ACad3ExportFile, AFailedExportLeavesThePreviousFile)
     ACad3ExportOptions o;
     o.path = target.string();
     o.kind = dwg::FileKind::Dwg;
-    o.version = dwg::Version::AC1009;
+    o.version = dwg::Version::AC1024;  // a release the codec does not write
     ACad3ExportReport report;
     EXPECT_EQ(ExportACad3Objects(nullptr, 0, o, &report), 0);
     EXPECT_FALSE(report.error.empty());
@@ -400,7 +400,8 @@ TEST(ACad3ExportFile, AFailedExportLeavesThePreviousFile)
                    {dwg::FileKind::Dwg, false, dwg::Version::AC1015},
                    {dwg::FileKind::Dxf, false, dwg::Version::AC1009},
                    {dwg::FileKind::Dxf, true, dwg::Version::AC1015},
-                   {dwg::FileKind::Dwg, false, dwg::Version::AC1012}};
+                   {dwg::FileKind::Dwg, false, dwg::Version::AC1012},
+                   {dwg::FileKind::Dwg, false, dwg::Version::AC1009}};
     for (const auto& f : formats) {
         o.path = target.string();
         o.kind = f.kind;
@@ -501,10 +502,30 @@ TEST_F(ACad3ExportImported, TheDrawingGoesBackEntityByEntityOnItsLayers)
         return std::string("?");
     };
     auto was = list(source), now = list(out);
-    for (const char* kind :
-         {"LINE", "CIRCLE", "ARC", "ELLIPSE", "SPLINE", "TEXT", "MTEXT", "LWPOLYLINE", "POLYLINE",
-          "POINT", "TRACE", "SOLID", "3DFACE", "RAY", "XLINE", "TOLERANCE", "HATCH", "LEADER"})
+    for (const char* kind : {"LINE", "CIRCLE", "ARC", "ELLIPSE", "SPLINE", "TEXT", "MTEXT",
+                             "LWPOLYLINE", "POLYLINE", "POINT", "TRACE", "SOLID", "3DFACE", "RAY",
+                             "XLINE", "TOLERANCE", "HATCH", "LEADER", "MLINE"})
         EXPECT_EQ(now[kind].size(), was[kind].size()) << kind;
+    // A multiline goes back with its style's element lines at their offsets.
+    ASSERT_FALSE(was["MLINE"].empty());
+    for (size_t i = 0; i < was["MLINE"].size() && i < now["MLINE"].size(); ++i) {
+        const auto& a = was["MLINE"][i]->As<dwg::MLineData>();
+        const auto& b = now["MLINE"][i]->As<dwg::MLineData>();
+        EXPECT_EQ(a.flags, b.flags);
+        EXPECT_EQ(a.lineCount, b.lineCount);
+        EXPECT_DOUBLE_EQ(a.scale, b.scale);
+        ASSERT_EQ(a.vertices.size(), b.vertices.size());
+        for (size_t v = 0; v < a.vertices.size(); ++v) {
+            EXPECT_DOUBLE_EQ(a.vertices[v].position.x, b.vertices[v].position.x);
+            EXPECT_DOUBLE_EQ(a.vertices[v].miter.y, b.vertices[v].miter.y);
+            ASSERT_EQ(a.vertices[v].parameters.size(), b.vertices[v].parameters.size());
+            for (size_t l = 0; l < a.vertices[v].parameters.size(); ++l)
+                EXPECT_TRUE(a.vertices[v].parameters[l] == b.vertices[v].parameters[l]);
+        }
+        const dwg::MLineStyle* style = out->FindMLineStyle(b.style);
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(std::string(style->name.c_str()), "Standard");
+    }
     // Dimensions are the inserts of their blocks, user blocks now ("*U"): readers draw a "*D"
     // block only through a dimension.
     EXPECT_EQ(now["INSERT"].size(), was["INSERT"].size() + was["DIMENSION"].size());

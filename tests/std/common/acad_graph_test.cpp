@@ -389,9 +389,11 @@ TEST_F(ACad3Graph, TheSamplePlansGraphSpansEzdxfsExtentsInMetres)
 
 namespace {
 
-// The drawings of another CAD program (the shared samples) as the import dialog reads them: the
-// releases the codec reads give a graph of the entities the plan draws; the others one notice
-// naming the file and the release.
+// The drawings of another CAD program (the shared samples) as the import dialog reads them: every
+// release the codec reads (Release 2.10 to 2007) gives as many entities as the codec finds in its
+// model space, a polyline's vertices and an insert's attributes counted with it, less the proxies
+// (told of by one notice), and a graph of what the plan draws; 2010 gives one notice naming the
+// file and the release.
 TEST_F(ACad3Graph, TheSharedSamplesLoadIntoAGraphOrAreRefusedWithOneNotice)
 {
     std::vector<std::string> notices;
@@ -405,14 +407,12 @@ TEST_F(ACad3Graph, TheSharedSamplesLoadIntoAGraphOrAreRefusedWithOneNotice)
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".dwg") continue;
-        const bool readable = name.rfind("2000-", 0) == 0 || name.rfind("2004-", 0) == 0 ||
-                              name.rfind("2007-", 0) == 0 || name.rfind("example-r1", 0) == 0;
-        // Of the entities the plan does not draw the samples hold leaders and multilines.
-        const bool drawn = name.find("Multiline") == std::string::npos;
+        SCOPED_TRACE(name);
+        const bool readable = name.rfind("2010-", 0) != 0;
         notices.clear();
         ACad3Data data;
         const int32_t ok = LoadACad3File(entry.path().string().c_str(), 0, &data);
-        EXPECT_EQ(ok, readable ? 1 : 0) << name;
+        EXPECT_EQ(ok, readable ? 1 : 0);
         if (ok) {
             read++;
             // Objects of other programs are told of, and a drawing with nothing to show; nothing
@@ -420,51 +420,51 @@ TEST_F(ACad3Graph, TheSharedSamplesLoadIntoAGraphOrAreRefusedWithOneNotice)
             const std::string nothing = GetRs("StdCommon", "DwgInsertNotVisible");
             for (const std::string& n : notices) {
                 if (n == nothing) continue;
-                EXPECT_EQ(n, GetRs("StdCommon", "ACadLoadedDrawingContainedProxyEntities")) << name;
+                EXPECT_EQ(n, GetRs("StdCommon", "ACadLoadedDrawingContainedProxyEntities"));
             }
             EXPECT_EQ(std::count(notices.begin(), notices.end(), nothing),
-                      data.ents.empty() ? 1 : 0)
-                << name;
+                      data.ents.empty() ? 1 : 0);
+            dwg::Drawing* d = dwg::OpenDrawing(entry.path().string().c_str());
+            ASSERT_NE(d, nullptr);
+            size_t top = 0;
+            for (const dwg::Entity& e : d->blocks[0].entities)
+                top += e.kind != dwg::Kind::Vertex && e.kind != dwg::Kind::SeqEnd &&
+                       e.kind != dwg::Kind::Attrib && e.kind != dwg::Kind::Proxy;
+            dwg::CloseDrawing(d);
+            size_t kept = 0;
+            for (const auto& e : data.ents) kept += e != nullptr;
+            EXPECT_EQ(kept, top);
             Graph* g = MakeACad3DataGraph(&data);
             if (data.ents.empty()) empty.push_back(name);
-            EXPECT_EQ(static_cast<GCollection*>(g)->first != nullptr, drawn && !data.ents.empty())
-                << name;
+            EXPECT_EQ(static_cast<GCollection*>(g)->first != nullptr, !data.ents.empty());
             DeleteGraph(g);
         } else {
             refused++;
-            ASSERT_EQ(notices.size(), 1u) << name;
+            ASSERT_EQ(notices.size(), 1u);
             EXPECT_NE(notices[0].find(name), std::string::npos) << notices[0];
             // The file's release named on a line of its own, in English and German.
             EXPECT_NE(notices[0].find('\n'), std::string::npos) << notices[0];
-            char version[7] = {};
-            std::ifstream(entry.path(), std::ios::binary).read(version, 6);
-            const std::map<std::string, std::string> releases = {{"AC1024", "AutoCAD 2010"},
-                                                                 {"AC1009", "Release 12"},
-                                                                 {"AC1006", "Release 10"},
-                                                                 {"AC1004", "Release 9"},
-                                                                 {"AC2.10", "Release 2.10"}};
-            ASSERT_EQ(releases.count(version), 1u) << name << " " << version;
-            const std::string& release = releases.at(version);
+            const std::string release = "AutoCAD 2010";
             EXPECT_NE(notices[0].find(release), std::string::npos) << notices[0];
             notices.clear();
             SetRsLanguage("german");
             ACad3Data german;
-            EXPECT_EQ(LoadACad3File(entry.path().string().c_str(), 0, &german), 0) << name;
+            EXPECT_EQ(LoadACad3File(entry.path().string().c_str(), 0, &german), 0);
             SetRsLanguage("");
-            ASSERT_EQ(notices.size(), 1u) << name;
+            ASSERT_EQ(notices.size(), 1u);
             EXPECT_NE(notices[0].find(release), std::string::npos) << notices[0];
             EXPECT_NE(notices[0].find("als DXF"), std::string::npos) << notices[0];
         }
         for (auto& e : data.ents) ACad3EntDelete(std::move(e));
     }
-    EXPECT_GE(read, 26);
-    // These two show nothing: the 2D polyline sample's model space is empty as written (its
-    // polylines lie in its dimension arrows' blocks), the other holds only multilines, which the
-    // model does not keep.
+    EXPECT_EQ(read, 32);
+    // These two show nothing: their model space is empty as written (the 2D polyline sample's
+    // polylines lie in its dimension arrows' blocks, the Release 2.10 block sample's lines in its
+    // blocks).
     EXPECT_EQ(empty.size(), 2u);
     for (const std::string& name : empty)
-        EXPECT_TRUE(name == "2000-PolyLine2D.dwg" || name == "2000-Multiline.dwg") << name;
-    EXPECT_GE(refused, 7);
+        EXPECT_TRUE(name == "2000-PolyLine2D.dwg" || name == "r2.10-block.dwg") << name;
+    EXPECT_EQ(refused, 1);
 }
 
 }  // namespace

@@ -434,7 +434,7 @@ TEST_F(ACad3, LoaderCountsEqualEzdxfs)
         {kACad3Polyline, 4}, {kACad3Insert, 4},    {kACad3Dimension, 7}, {kACad3Ellipse, 1},
         {kACad3Spline, 2},   {kACad3Mtext, 1},     {kACad3LwPoly, 1},    {kACad3Ray, 1},
         {kACad3Xline, 1},    {kACad3Tolerance, 1}, {kACad3Solid3D, 1},   {kACad3Region, 1},
-        {kACad3Body, 1},     {kACad3Hatch, 2},     {kACad3Leader, 1}};
+        {kACad3Body, 1},     {kACad3Hatch, 2},     {kACad3Leader, 1},    {kACad3Mline, 1}};
     size_t total = 0;
     for (const auto& k : kinds) {
         EXPECT_EQ(CountKind(data.ents, k.kind), k.count) << k.kind;

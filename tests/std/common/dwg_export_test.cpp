@@ -269,14 +269,10 @@ TEST(DwgExportRules, FileKindsUnitCodesVersionsAndMaterialLayers)
     }
     const struct {
         const char* item;
-        int32_t code, dwg;
-    } versions[] = {{"AC21", 10, 1}, {"AC18", 9, 1}, {"AC15", 8, 1}, {"AC14", 6, 1},
-                    {"AC13", 5, 1},  {"AC12", 4, 0}, {"", 8, 1},     {nullptr, 8, 1}};
-    for (const auto& v : versions) {
-        EXPECT_EQ(GetDwgVersionCode(v.item), v.code);
-        EXPECT_EQ(IsDwgVersionWritten(v.code, 0), v.dwg) << v.code;
-        EXPECT_EQ(IsDwgVersionWritten(v.code, 1), 1) << v.code;
-    }
+        int32_t code;
+    } versions[] = {{"AC21", 10}, {"AC18", 9}, {"AC15", 8}, {"AC14", 6},
+                    {"AC13", 5},  {"AC12", 4}, {"", 8},     {nullptr, 8}};
+    for (const auto& v : versions) EXPECT_EQ(GetDwgVersionCode(v.item), v.code);
     EXPECT_EQ(MaterialLayerName("", "RGB 10, 20, 30"), "Ostravend 3D RGB-10-20-30");
     EXPECT_EQ(MaterialLayerName("Q5", "oak: light/dark"), "Ostravend 3D Q5oak_ light_dark");
     EXPECT_EQ(MaterialLayerName(nullptr, "a*b?c\"d"), "Ostravend 3D a_b_c_d");
