@@ -11,6 +11,11 @@ drawing PDF SCALE WORD...: the drawing page, rasterised at 72 dpi (a pixel a poi
     landscape; its title block's rule spans the drawing area's width (10 mm margins, 35 mm
     below); the plan is drawn in the drawing area (ink there, not a blank page); the page's text
     shows the scale and the words (the plan's measures).
+centred PDF SCALE: as drawing, and the plan's ink is centred in the drawing area (2 mm), whose
+    middle lies above the page's.
+frame PDF SCALE: as drawing, and the plan's ink is not centred in the drawing area (at least 20 mm
+    off): the frame's corner stood inside the plan, so its page shows the plan from there, not
+    the whole plan centred as a page without a frame does.
 """
 import os
 import re
@@ -79,7 +84,7 @@ def raster(pdf):
     return width, height, lambda x, y: pixels[y * width + x] < 160
 
 
-def check_drawing(pdf, scale, wanted):
+def check_drawing(pdf, scale, wanted, framed=False, centred=False):
     width, height, ink = raster(pdf)
     if width <= height:
         fail("the page is %dx%d, not landscape" % (width, height))
@@ -95,6 +100,22 @@ def check_drawing(pdf, scale, wanted):
                 for x in range(int(left) + 2, int(right) - 2))
     if inked < 1000:
         fail("the drawing area is blank (%d inked points)" % inked)
+    if framed or centred:
+        xs, ys = [], []
+        for y in range(int(top) + 2, int(bottom) - 2):
+            for x in range(int(left) + 2, int(right) - 2):
+                if ink(x, y):
+                    xs.append(x)
+                    ys.append(y)
+        cx, cy = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
+        off = max(abs(cx - (left + right) / 2), abs(cy - (top + bottom) / 2))
+        if centred and off > 2 * MM:
+            fail("the plan's middle (%.0f, %.0f) is not the drawing area's (%.0f, %.0f)"
+                 % (cx, cy, (left + right) / 2, (top + bottom) / 2))
+        if framed and off < 20 * MM:
+            fail("the plan's middle (%.0f, %.0f) is the drawing area's: the whole plan, not the"
+                 " frame's part" % (cx, cy))
+        print("the plan's middle (%.0f, %.0f) lies %.0f mm off the area's" % (cx, cy, off / MM))
     text = run("pdftotext", pdf, "-").decode("utf-8", "replace").split()
     if "1:%s" % scale not in text:
         fail("no scale 1:%s in the title block: %s" % (scale, " ".join(text)[:300]))
@@ -126,6 +147,10 @@ def main():
         check_list(pdf, sys.argv[3:])
     elif mode == "drawing":
         check_drawing(pdf, sys.argv[3], sys.argv[4:])
+    elif mode == "frame":
+        check_drawing(pdf, sys.argv[3], [], True)
+    elif mode == "centred":
+        check_drawing(pdf, sys.argv[3], [], False, True)
     else:
         fail("unknown mode " + mode)
 

@@ -165,8 +165,8 @@ std::string NoticeText(shipped::Run& run)
     return notice ? harness::DialogStaticText(notice) : "";
 }
 
-// Preview of the print dialog: the preview's sheet shows ink. Its Close leaves the print dialog
-// behind the main window: File > Print... brings it to the front again, where the user goes on.
+// Preview of the print dialog: the preview's sheet shows ink; after its Close, File > Print...
+// brings the print dialog to the front again, where the user goes on.
 HWND PreviewShowsThePage(shipped::Run& run, HWND print, const std::string& name)
 {
     PressButton(print, "Preview");
@@ -200,7 +200,8 @@ void PressPrint(shipped::Run& run, HWND print)
 // The kitchen's quotation on the list printer, as the salesperson prints it: the long
 // descriptions (the sink's, the corner cabinets') wrap in their column and never run over the
 // unit prices, in the printed job and in the PDF of the PDF... button; the preview, opened
-// first, shows the page and gives the dialog back on Close.
+// first, shows the page. Then the kitchen's plan, printed on A4 landscape at 1:50, stands in the
+// middle of its drawing area.
 TEST(PrintPathE2E, TheQuotationKeepsDescriptionsInTheirColumn)
 {
     ASSERT_FALSE(unixrun::PrintedFolder().empty())
@@ -232,6 +233,21 @@ TEST(PrintPathE2E, TheQuotationKeepsDescriptionsInTheirColumn)
     const std::string check =
         Check("list " + unixrun::UnixPath(printed) + list, "quotation-printed");
     EXPECT_NE(check.find("status 0"), std::string::npos) << check;
+
+    // The kitchen's plan on A4 landscape at 1:50 stands in the middle of the drawing area, above
+    // the title block, not in the middle of the sheet.
+    print = OpenPrintDialog(run);
+    ASSERT_NE(print, nullptr) << "File > Print... opened no dialog";
+    SetBox(print, "Quotation list", false);
+    SetBox(print, "Drawings", true);
+    ASSERT_NO_FATAL_FAILURE(SetUpPrinter(run, print, true));
+    ASSERT_NO_FATAL_FAILURE(TypeScale(print, 50));
+    const std::set<std::string> drawings = Jobs("Ostravend_drawing", "kitchen-plan");
+    PressPrint(run, print);
+    const fs::path plan = Printed("Ostravend_drawing", drawings, "1:50", "kitchen-plan");
+    ASSERT_FALSE(plan.empty()) << "the kitchen's plan did not come out of the queue";
+    const std::string centred = Check("centred " + unixrun::UnixPath(plan) + " 50", "kitchen-plan");
+    EXPECT_NE(centred.find("status 0"), std::string::npos) << centred;
 }
 
 // A drafted plan (the measured room: walls, openings and measures, whose texts are spread over
@@ -257,6 +273,62 @@ TEST(PrintPathE2E, TheDraftedPlanPrints)
     ASSERT_FALSE(printed.empty()) << "the plan did not come out of the queue";
     const std::string check =
         Check("drawing " + unixrun::UnixPath(printed) + " 50 6000 4000 1200 2000 7211", "plan");
+    EXPECT_NE(check.find("status 0"), std::string::npos) << check;
+}
+
+// A print-area frame let go with its corner inside the measured room as it shows on opening, on
+// the queue's A4 landscape at 1:50 from its own dialog, then its dialog's Print... > Drawings >
+// Print: the page shows the plan from the frame's corner, not the whole plan centred as a page
+// without a frame shows it.
+TEST(PrintPathE2E, APrintAreaFrameIsWhatPrints)
+{
+    ASSERT_FALSE(unixrun::PrintedFolder().empty())
+        << "no print queue (ZR_PRINTED): run through ./test";
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_NO_FATAL_FAILURE(OpenSample(run, "measured-room"));
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Print area"))
+        << "System > Standard shows no Print area";
+    run.Focus();
+    // Inside the room near the plan's top left corner, where the opened drawing shows it.
+    const RECT plan = run.Plan();
+    const POINT corner {plan.left + 30, plan.top + 40};
+    planner::ClickAt(run.Entry("Print area"));
+    planner::PointTo(corner.x - 20, corner.y - 20);
+    planner::ClickAt(corner);
+    HWND frame = WaitForShownPopup(run.Process().pid, "Print area", 20000);
+    ASSERT_NE(frame, nullptr) << "the print area's dialog did not open";
+    PressButton(frame, "Printer...");
+    {
+        HWND setup = WaitForSystemDialog(
+            run.Process().pid, [](HWND w) { return GetDlgItem(w, kPaperCombo) != nullptr; }, 60000);
+        ASSERT_NE(setup, nullptr) << "the print set-up did not open";
+        ChooseEntry(setup, kPrinterCombo, kTestQueue);
+        ChooseEntry(setup, kPaperCombo, "A4");
+        HWND landscape = harness::DescendantWithText(setup, "Button", "L&andscape");
+        if (!landscape) landscape = harness::DescendantWithText(setup, "Button", "&Landscape");
+        ASSERT_NE(landscape, nullptr);
+        harness::MouseClickCentre(landscape);
+        ASSERT_TRUE(harness::ClickDialogButton(setup, "OK"));
+        WaitUntil([&] { return !IsWindow(setup) || !IsWindowVisible(setup); });
+    }
+    std::vector<HWND> settings = harness::Descendants(frame, "zr-setting");
+    ASSERT_EQ(settings.size(), 1u);
+    RECT r {};
+    GetWindowRect(settings[0], &r);
+    const int cell = (r.right - r.left) / 4;
+    planner::ClickAt(POINT {r.left + cell + cell / 2, (r.top + r.bottom) / 2});  // "50"
+    Sleep(300);
+    PressButton(frame, "Print...");
+    HWND print = WaitForShownPopup(run.Process().pid, "Print");
+    ASSERT_NE(print, nullptr) << "the frame's Print... opened no print dialog";
+    SetBox(print, "Quotation list", false);
+    SetBox(print, "Drawings", true);
+    shipped::Run::Keep(run.Window(), kArtifacts / "frame-placed.bmp");
+    const std::set<std::string> before = Jobs("Ostravend_drawing", "frame");
+    PressPrint(run, print);
+    const fs::path printed = Printed("Ostravend_drawing", before, "1:50", "frame-printed");
+    ASSERT_FALSE(printed.empty()) << "the frame's page did not come out of the queue";
+    const std::string check = Check("frame " + unixrun::UnixPath(printed) + " 50", "frame");
     EXPECT_NE(check.find("status 0"), std::string::npos) << check;
 }
 
