@@ -210,6 +210,17 @@ void DrawRect(double* w, double* h)
     *h = ZrPssGetFloat("gDrawRectH");
 }
 
+// The drawing is centred on the page's drawing area, not on the page, whose middle lies lower
+// in the area's title block margin: the shift between the two, in the drawing's metres at 1:n.
+PointValue DrawRectShift(double n)
+{
+    const double left = DravikPrintConstant("cDrwLeftMargin");
+    const double right = DravikPrintConstant("cDrwRightMargin");
+    const double up = DravikPrintConstant("cDrwUpMargin");
+    const double down = DravikPrintConstant("cDrwDownMargin");
+    return MakePoint((left - right) / 2 * n, (up - down) / 2 * n);
+}
+
 }  // namespace
 
 void DravikPrintDrawingPage(PkgObject* pkg, PixWindowRec* px, Snapper* area)
@@ -236,7 +247,7 @@ void DravikPrintDrawingPage(PkgObject* pkg, PixWindowRec* px, Snapper* area)
                 const RectValue bounds = GetPrintableViewBounds();
                 n = FitToPageScale(w, h, bounds.width, bounds.height);
             }
-            PrintDrawing(nullptr, px, n, MakePoint(0, 0), &DravikBeginDrawingLanguage,
+            PrintDrawing(nullptr, px, n, DrawRectShift(n), &DravikBeginDrawingLanguage,
                          &DravikEndDrawingLanguage);
         } else if (IsAnyRoom(area)) {
             double w = 0, h = 0;

@@ -79,9 +79,18 @@ bool Shown() { return DravikIsPopupShown(kPopup) != 0; }
 
 // ---- Enabling rules ----
 
+bool FrameSelected()
+{
+    Snapper* selected = GetSelectObj();
+    return IsPrintOutFrame(selected) && IsAlive(selected);
+}
+
 std::string Area()
 {
-    if (!Allowed(kAreaKind) || !W("DrwAreaExlCheckBox")) return "DrawArea";
+    // Without the area choices a selected print-area frame (its dialog's Print... opens this
+    // dialog) is what prints, at its scale on its printer; otherwise the drawing area.
+    if (!Allowed(kAreaKind) || !W("DrwAreaExlCheckBox"))
+        return FrameSelected() ? "Chosen" : "DrawArea";
     const char* area = ZrCheckBoxWidgetSelected2(W("DrwAreaExlCheckBox"));
     return area && *area ? area : "DrawArea";
 }
@@ -103,8 +112,7 @@ void UpdateAreaItems(bool d)
 {
     ZrWidget group = W("DrwAreaExlCheckBox");
     if (!Allowed(kAreaKind) || !group) return;
-    Snapper* selected = GetSelectObj();
-    const bool chosen = d && IsPrintOutFrame(selected) && IsAlive(selected);
+    const bool chosen = d && FrameSelected();
     ZrActivateCheckBoxWidget(group, "Chosen", chosen);
     if (d && !chosen && ZrIsCheckBoxWidgetSelected2(group, "Chosen"))
         ZrSelectCheckBoxWidget2(group, "All", 0);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/draw/enhmetafile.h"
+#include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/print/emfprint.h"
 #include "kernel/arch/win32/sysdep/print/ps.h"
@@ -203,6 +204,54 @@ TEST_F(SpoolDocTest, APageThatCannotBeStoredStopsThePrinting)
     EXPECT_EQ(EmfDocPrint(EmfDocGetJob(doc, 0), doc), 0);
     // While the automatic test runs nothing is printed at all.
     EXPECT_EQ(PrintEmfSpoolDoc(), 0);
+}
+
+// A measure's text is spread over its box with the device's text justification: its page reads
+// back from the spool for the printer and the preview (a page refused there printed as a blank
+// sheet).
+TEST_F(SpoolDocTest, APageWithJustifiedTextReadsBack)
+{
+    ASSERT_TRUE(HasQueue());
+    BeginEmfSpoolDoc();
+    EmfSpoolDoc* doc = GetEmfSpoolDoc();
+    PixWindowRec* px =
+        OpenEmfSpoolPrinter("Justified", new EmfPrinterTarget(DefaultPrinterRecord()));
+    ASSERT_NE(px, nullptr);
+    ZrPssBeginOutput(px, 0.2, 0.28);
+    ZrPssBeginPage(px);
+    ScrnSetTextJustification(px, "6000 mm", 40);
+    ScrnSetTextJustification(px, nullptr, 0);
+    ZrPssEndPage(px);
+    ZrPssEndOutput(px);
+    ZrClosePrinter(px);
+    ASSERT_EQ(EmfDocJobCount(doc), 1);
+    EmfSpoolPage* page = EmfJobGetPage(EmfDocGetJob(doc, 0), doc, doc->spool, 0);
+    EXPECT_NE(page, nullptr) << ZrEnhMetaFileError();
+    DeleteSpoolPage(page);
+}
+
+// A page the spool cannot give back (its first record damaged) is told, and nothing of the job is
+// printed, not a blank sheet in its place.
+TEST_F(SpoolDocTest, AnUnreadablePageIsToldAndNotPrintedBlank)
+{
+    ASSERT_TRUE(HasQueue());
+    SetAutoTestRunning(1);
+    BeginEmfSpoolDoc();
+    EmfSpoolDoc* doc = GetEmfSpoolDoc();
+    ASSERT_NE(Spool("Damaged", Pages("Damaged", 1)), nullptr);
+    ASSERT_EQ(EmfDocJobCount(doc), 1);
+    auto* file = static_cast<FILE*>(doc->spool->file);
+    ASSERT_NE(file, nullptr);
+    // The record after the header takes a kind no metafile has.
+    uint32_t headerSize = 0;
+    ASSERT_EQ(fseek(file, 4, SEEK_SET), 0);
+    ASSERT_EQ(fread(&headerSize, sizeof headerSize, 1, file), 1u);
+    const uint32_t unknown = 0x7FFF;
+    ASSERT_EQ(fseek(file, long(headerSize), SEEK_SET), 0);
+    ASSERT_EQ(fwrite(&unknown, sizeof unknown, 1, file), 1u);
+    fflush(file);
+    EXPECT_EQ(EmfDocPrint(EmfDocGetJob(doc, 0), doc), 0);
+    EXPECT_STREQ(doc->errorKey, "EmfPageUnreadableErrorMessage");
 }
 
 // Spooled printouts printed on the queue: one with the driver making the copies, one sent as

@@ -156,6 +156,16 @@ int EmfDocPrintAll(EmfSpoolDoc* doc)
 int EmfDocPrint(EmfSpoolJob* job, EmfSpoolDoc* doc)
 {
     if (!job || !doc || doc->errorKey) return 0;
+    // Every page is read back before the printer is opened: one the spool cannot give back is
+    // told, and no blank sheet comes out in its place.
+    for (int i = 0; i < job->pageCount; ++i) {
+        EmfSpoolPage* page = EmfJobGetPage(job, doc, doc->spool, i);
+        if (!page) {
+            EmfDocNotice(doc, "Print", "EmfPageUnreadableErrorMessage");
+            return 0;
+        }
+        DeleteSpoolPage(page);
+    }
     int runs = job->copies;
     if (job->target->SetCopies(job->copies)) runs = 1;
     PixWindowRec* px = job->target->Open(job->title, 1);
