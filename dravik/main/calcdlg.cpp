@@ -58,6 +58,10 @@ const Column kSheetColumns[kColumns] = {
     {100, "ListTotalLabel"},
 };
 const int32_t kTotalWidths[2] = {200, 100};
+// The material total, the discount, the rounding of the price rules and the final price: the
+// rows add up to the price the status line and the printout give.
+constexpr int32_t kTotalRows = 4;
+constexpr int32_t kRoundingRow = 2, kFinalRow = 3;
 
 int32_t (*gLevelCheck)(int32_t) = nullptr;
 int gListColumn = -1, gListRow = -1;
@@ -192,7 +196,7 @@ int PressRoundTable(ZrWidget)
 int PressPricelist(ZrWidget)
 {
     if (IsAutoTestRunning()) return 0;
-    DravikOpenPriceListDialog();
+    DravikOpenPriceListDialog(W("Window"));
     RunPopupCallback(kPkg, "Pricelist");
     return 0;
 }
@@ -309,7 +313,7 @@ int DravikCalcCellEdited(ZrWidget, int column, int row, const char* text)
 void DravikTotalSheetSize(ZrWidget, int32_t* columns, int32_t* rows)
 {
     *columns = 2;
-    *rows = 3;
+    *rows = kTotalRows;
 }
 
 void DravikTotalCellFormat(ZrWidget, int column, int row, SheetCell* cell, int)
@@ -323,7 +327,8 @@ void DravikTotalCellFormat(ZrWidget, int column, int row, SheetCell* cell, int)
     if (column == 0) {
         if (row == 0) Text("%s", GetRs(kPkg, "TotalMaterial"));
         if (row == 1) Text("%s", GetRs(kPkg, "Discount"));
-        if (row == 2) {
+        if (row == kRoundingRow) Text("%s", GetRs(kPkg, "Rounding"));
+        if (row == kFinalRow) {
             const char* symbol = DravikGetCurrencySymbol();
             const bool hasSymbol = symbol && *symbol;
             zprintf("hasSymbol = %s, symbol = %s\n", hasSymbol ? "true" : "false",
@@ -344,13 +349,14 @@ void DravikTotalCellFormat(ZrWidget, int column, int row, SheetCell* cell, int)
             SNPrintDecimal(gLook.text, kTextSize, discount, 0, 1, 2);
             editable = EditAllowed();
         }
-        if (row == 2)
+        if (row == kRoundingRow) Money(gLook.text, kTextSize, DravikQuotationRounding());
+        if (row == kFinalRow)
             SNPrintMoney(gLook.text, kTextSize, DravikQuotationPrice(), 0, 1, kMoneyPlain);
     }
     cell->text = gLook.text;
     cell->selectable = cell->editable = editable;
     cell->verticalLineType = 4;
-    cell->horizontalLineType = row == 1 ? 3 : 4;
+    cell->horizontalLineType = row == kFinalRow - 1 ? 3 : 4;
     cell->background = editable ? DravikLightGreenRgb() : MakeRgb(255, 255, 255);
     cell->textColour = MakeRgbKind(RgbKindForeground);
     cell->align = SHEET_ALIGN_CENTRE;
@@ -380,7 +386,7 @@ void DravikCalcShown(ZrWidget)
     ZrWidget sheet = W("Sheet"), totals = W("TotalSheet");
     ZrAutoSizeSheet(sheet, kColumns, DravikCalcVisibleRows(ZrScreenHeight()));
     zprintf(" %f ms\n", GetTimeMs() - start);
-    ZrAutoSizeSheet(totals, 2, 3);
+    ZrAutoSizeSheet(totals, 2, kTotalRows);
     zprintf(" %f ms\n", GetTimeMs() - start);
     PlaceWidgets();
     FitDialog();
@@ -414,7 +420,7 @@ void DravikBuildCalcPopup()
     totals.acceptEdit = &DravikTotalCellEdited;
     DravikPutPopupWidget(
         kPopup, "TotalSheet",
-        CreateRSSheet(kPkg, kPopup, "TotalSheet", control, 2, 3, 0, 0, 0, &totals));
+        CreateRSSheet(kPkg, kPopup, "TotalSheet", control, 2, kTotalRows, 0, 0, 0, &totals));
     const struct {
         const char* container;
         const char* box;
@@ -444,7 +450,10 @@ void DravikBuildCalcPopup()
 void DravikShowCalc()
 {
     if (!W("Window")) DravikBuildCalcPopup();
+    // Shown again while it shows, it comes to the front as up to date as a new opening.
+    const bool shown = DravikIsCalcShown() != 0;
     ZrPopupShow(W("Window"));
+    if (shown) DravikUpdateListRows(1);
 }
 
 void DravikOpenCalc()

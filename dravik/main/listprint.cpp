@@ -10,6 +10,7 @@
 #include "dravik/main/listrow.h"
 #include "dravik/main/price.h"
 #include "dravik/main/pricelist.h"
+#include "dravik/main/quotation.h"
 #include "dravik/main/quotehead.h"
 #include "dravik/main/symbols.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
@@ -97,8 +98,12 @@ std::string Totals()
             Cut(Rs("ListTotalDiscountLabel") + " " + Decimal(discount, 2) + "%", 500);
         out += Arg(label) + Arg(Money(RoundToCents(sum * discount / 100))) + "total-sum-show\n";
     }
-    out += Arg(Rs("ListTotalFinalPriceLabel")) +
-           Arg(Money(mArticlePriceRoundOff(DravikGetDiscountedTotal()))) +
+    // The lines are to the cent and the final price follows the price rules: what the rules add
+    // shows on a line of its own, so that the printout adds up.
+    const double rounding = DravikQuotationRounding();
+    if (std::fabs(rounding) >= 0.005)
+        out += Arg(Rs("ListTotalRoundingLabel")) + Arg(Money(rounding)) + "total-sum-show\n";
+    out += Arg(Rs("ListTotalFinalPriceLabel")) + Arg(Money(DravikQuotationPrice())) +
            "total-final-price-show\n";
     return out;
 }

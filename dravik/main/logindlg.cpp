@@ -5,8 +5,10 @@
 #include <string>
 
 #include "dravik/main/aboutdlg.h"
+#include "dravik/main/drawdata.h"
 #include "dravik/main/popupkit.h"
 #include "dravik/main/pricelist.h"
+#include "dravik/main/quotehead.h"
 #include "dravik/main/series.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
@@ -282,6 +284,10 @@ int32_t DravikChangePriceList(const char* name)
 int DravikCLoginContinue(ZrWidget)
 {
     DravikChangePriceList(kZeroPrice);
+    // A drawing opened while this dialog waited (a copy recovered after a crash, a file named on
+    // the command line) keeps the price list it was saved with, as it does opened from now on.
+    const std::string drawn = DravikCurrentDrawingData().priceList;
+    if (!drawn.empty()) DravikLoadCurrentPricelist(drawn.c_str());
     PutPrefSTR(kPkg, "ShowTolvigCabinet", gEnglishSelected ? "TRUE" : "FALSE");
     SavePrefs();
     ApplyCLoginLanguage();

@@ -42,6 +42,7 @@ constexpr int32_t kImportKind = 257;
 
 std::string gSelected;
 int32_t (*gLevelCheck)(int32_t) = nullptr;
+ZrWidget gOpener = nullptr;
 
 ZrWidget W(const char* name) { return ZrGetWidget(kPkg, kPopup, name); }
 
@@ -56,6 +57,17 @@ const char* FieldText(ZrWidget field)
 void ClearPassword()
 {
     if (ZrWidget field = W("PasswrdTF")) ZrSetTextFieldInput(field, "");
+}
+
+// Closed, the dialog hands the keyboard back to the one it was opened from: the window system
+// would give it to the main window, which then covers that dialog.
+int CloseToOpener()
+{
+    ZrPopupHide(W("Window"));
+    ZrWidget opener = gOpener;
+    gOpener = nullptr;
+    if (opener && ZrIsPopupVisible(opener)) ZrPopupShow(opener);
+    return 1;
 }
 
 ZrWidget Put(const char* name, ZrWidget widget)
@@ -218,9 +230,10 @@ void DravikApplySelectedPriceList()
     ZrPopCursor();
 }
 
-void DravikOpenPriceListDialog()
+void DravikOpenPriceListDialog(ZrWidget opener)
 {
     if (!W("Window")) DravikBuildPriceListDialog();
+    gOpener = opener;
     ZrPopupShow(W("Window"));
 }
 
@@ -250,13 +263,13 @@ int DravikPriceListOk(ZrWidget)
     DravikApplySelectedPriceList();
     ClearPassword();
     DravikUpdateListRows(1);
-    return 1;
+    return CloseToOpener();
 }
 
 int DravikPriceListCancel(ZrWidget)
 {
     ClearPassword();
-    return 1;
+    return CloseToOpener();
 }
 
 int DravikPriceListApply(ZrWidget)

@@ -4,7 +4,7 @@
 // dialog also imports a spreadsheet. The choice is kept for the run and in the preference
 // "Pricelist"; OK and Apply then rebuild the quotation's rows. The download block of the maker's
 // dialog is not offered: nothing defines where price lists would be downloaded from. The
-// calculation dialog's price-list button opens it (the print dialog will, once it exists).
+// calculation dialog's price-list button and the print dialog's question open it.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,9 @@
 
 #include "kernel/arch/win32/sysdep/os/handle.h"
 
-void DravikOpenPriceListDialog();
+// The dialog the list was opened from (none: the main window) comes back to the front when the
+// dialog closes.
+void DravikOpenPriceListDialog(ZrWidget opener = nullptr);
 void DravikBuildPriceListDialog();
 void DravikReopenPriceListDialog(double x, double y, float, float);
 void DravikLayoutPriceListDialog();

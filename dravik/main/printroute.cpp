@@ -5,6 +5,7 @@
 
 #include "dravik/main/drawprint.h"
 #include "dravik/main/listprint.h"
+#include "dravik/main/popupkit.h"
 #include "dravik/main/pricelist.h"
 #include "dravik/main/pricelistdlg.h"
 #include "dravik/main/quotation.h"
@@ -128,7 +129,7 @@ public:
         const char* answer = ZrDoNoticeText(kMain, nullptr, text.c_str(), 3, 1, "Continue",
                                             "ChangePricelistLabel", "_nil");
         if (answer && std::string(answer) == "ChangePricelistLabel") {
-            DravikOpenPriceListDialog();
+            DravikOpenPriceListDialog(DravikPopupWidget("PrintOut", "Window"));
             RunPopupCallback(kMain, "Pricelist");
             return 0;
         }

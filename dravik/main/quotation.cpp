@@ -7,11 +7,13 @@
 #include "dravik/main/calcdlg.h"
 #include "dravik/main/listbuild.h"
 #include "dravik/main/price.h"
+#include "dravik/main/pricelist.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/basic/lang.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/uiflags.h"
 
 namespace {
 
@@ -92,6 +94,11 @@ void DravikShowTotalPrice(double price, int32_t valid)
 
 double DravikQuotationPrice() { return mArticlePriceRoundOff(DravikGetDiscountedTotal()); }
 
+double DravikQuotationRounding()
+{
+    return RoundToCents(DravikQuotationPrice()) - RoundToCents(DravikGetDiscountedTotal());
+}
+
 intptr_t DravikRecalcStart(PkgObject* pkg)
 {
     if (!IsMainPkg(pkg)) return 0;
@@ -111,8 +118,9 @@ intptr_t DravikRecalcEnd(PkgObject* pkg, int32_t flag)
     }
     DravikTakePriceRun();
     // The dialog shows the rows in the print language: a recalculation while it is shown keeps
-    // them in it, so that its headings do not change language under the user's eyes.
-    DravikRefreshListRows(DravikIsCalcShown());
+    // them in it, so that its headings do not change language under the user's eyes. With the
+    // status line's price switched off nothing but the shown dialog waits for them.
+    if (IsPriceCounted() || DravikIsCalcShown()) DravikRefreshListRows(DravikIsCalcShown());
     DravikEndPriceRun();
     DravikShowTotalPrice(GetDrawingPrice() + DravikQuotationPrice(), IsDrawingPriceValid());
     return 0;

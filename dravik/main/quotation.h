@@ -44,6 +44,8 @@ void DravikUpdateListRows(int32_t inPrintLanguage);
 void DravikShowTotalPrice(double price, int32_t valid);
 // The price the quotation gives the drawing: its discounted total rounded by the rounding rules.
 double DravikQuotationPrice();
+// What the price rules add to the discounted total (negative where they round down), to the cent.
+double DravikQuotationRounding();
 
 // Slots of the package registered as "DravikMain"; any other package does nothing.
 intptr_t DravikRecalcStart(PkgObject* pkg);

@@ -187,5 +187,6 @@ void PvnHangMapRef3DPos(Snapper* file, Attach* line, double* x, double* y, doubl
 bool PvnOnWingBoard(Snapper* obj, EnumSym snap, Point3Value* origin, double* rot);
 
 // The toolbox entries (toolbox package, anti-alias and force-frame flags).
+SnapperClass* PvnSelectKelmar(const char* toolboxPkg, int32_t a, int32_t b);
 SnapperClass* PvnSelectKelmarII(const char* toolboxPkg, int32_t a, int32_t b);
 SnapperClass* PvnSelectRound(const char* toolboxPkg, const char* className, int32_t a, int32_t b);

@@ -452,6 +452,11 @@ SnapperClass* PvnSelectRound(const char* toolboxPkg, const char* className, int3
     return DravikSeriesSelect(toolboxPkg, kPkg, className, 4, a, b);
 }
 
+SnapperClass* PvnSelectKelmar(const char* toolboxPkg, int32_t a, int32_t b)
+{
+    return DravikSeriesSelect(toolboxPkg, kPkg, "Kelmar", 0, a, b);
+}
+
 SnapperClass* PvnSelectKelmarII(const char* toolboxPkg, int32_t a, int32_t b)
 {
     return DravikSeriesSelect(toolboxPkg, kPkg, "KelmarII", 0, a, b);

@@ -1,5 +1,5 @@
-// The series' toolbox page: the Kelmar and CD holder columns with the paper holder beside them,
-// the accessory rows, and the round products and the wings in groups of their own at the end.
+// The series' toolbox page: the Kelmar stands' and CD holder columns with the paper holder beside
+// them, the accessory rows, and the round products and the wings in groups of their own at the end.
 #include <algorithm>
 
 #include "dravik/main/seriesclass.h"
@@ -54,6 +54,8 @@ intptr_t PvnBuildToolbox(PkgObject*)
     const double x1 = Whole(GetToolboxCursorX());
     NewToolboxRow();
     const double y1 = Whole(GetToolboxCursorY());
+    // The plain stand and the Kelmar II side by side under their caption.
+    if (Linked("Kelmar")) PvnSelectKelmar(kPkg, 1, 0);
     if (Linked("KelmarII")) PvnSelectKelmarII(kPkg, 1, 0);
     const double x2 = Whole(GetToolboxCursorX());
     const double c1 = std::max(x1, x2) + 5;

@@ -237,12 +237,15 @@ const Plan kPlans[] = {
          "DravikPavonex:Kelmar25D", 0, 0, 0, 2},
         {"DravikPavonex:PaperHolder", "Paper holder, chrome wire, for newspapers", Onto::kPlan,
          "Pvn PaperHolder"}}},
-      // Two newspapers from the series' page laid in the gable page's paper holder.
+      // Two newspapers from the series' page laid in the gable page's paper holder, and the
+      // plain Kelmar stand beside the Kelmar II.
       {"Product range",
        "Pavonex free-standing",
        "pavonex-papers",
        {{"DravikPavonex:Newspaper", kNewspaperTip, Onto::kLast},
-        {"DravikPavonex:Newspaper", kNewspaperTip, Onto::kLast}}}}},
+        {"DravikPavonex:Newspaper", kNewspaperTip, Onto::kLast},
+        {"DravikPavonex:Kelmar", "Kelmar stand, chrome, 68 cm: drop it in the plan", Onto::kPlan,
+         "Pvn Kelmar", 0, nullptr, "DravikPavonex:Kelmar25D"}}}}},
     // The compact series from its own page: a section with its numbered elevation beside it,
     // listing its two ladder gables, a corner on the run's end with a wire shelf that becomes its
     // corner shelf, a wire shelf in each bay, a metal shelf, a wire frame with its plate, a CD

@@ -4,8 +4,8 @@
 // round a corner with a wire shelf in each bay, the list at the list's prices, the quotation
 // printed on the tests' queue and written as PDF, a section deleted and brought back by Undo,
 // the plan saved, changed, the program killed after autosave wrote its copy, and the copy
-// recovered at the next start under the drawing's name with the list as it was. Pictures and
-// rows go to artifacts/trialreplay.
+// recovered at the next start under the drawing's name with the list and its prices as they
+// were. Pictures and rows go to artifacts/trialreplay.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -312,10 +312,8 @@ TEST(TrialReplayE2E, ANewUsersPlanFromTheRoomToTheRecoveredCopy)
     Sleep(1000);
     run.Focus();
     Shot(run.Window(), "recovered");
-    // Each start of Dravik Design begins without prices: the list chosen again, the list is as
-    // before the kill.
-    ASSERT_TRUE(shipped::ChoosePriceList(run, lists, "SE27", kArtifacts / "pricelist-again.bmp"));
-    run.Focus();
+    // The recovered copy brings its price list back with it, as the saved file does: the list
+    // is as before the kill, at its prices, without choosing the list again.
     EXPECT_EQ(q5e2e::Listed(q5e2e::Rows(ListedRows(run, "calculation-recovered"))),
               q5e2e::Listed(q5e2e::Rows(changed)));
     // Ctrl+S writes the drawing's own file, asking nothing.

@@ -15,6 +15,7 @@
 #include "dravik/q5/acc/pattern.h"
 #include "dravik/q5/accshared.h"
 #include "dravik/q5/accshared2.h"
+#include "dravik/q5/b2d.h"
 #include "dravik/q5/cabinets/cabinet3d.h"
 #include "dravik/q5/cabinets/wardrobe.h"
 #include "dravik/q5/class/snapper/support.h"
@@ -242,6 +243,9 @@ void WardrobeConnected(Snapper* obj, Snapper* other)
 
 void GetRefParts(Snapper* obj, Snapper* owner, ItemList* list)
 {
+    // A bar on the Sindor line's wall-mounted section needs that section's wall mounting.
+    if (DravikQ5IsShelf25DWallMount(GetSnapNameConnect(obj, &zn::left)))
+        Q5SindorWallMountingArticle(nullptr, owner, list);
     char code[200];
     DravikQ5GarmentBarCode(Real(obj, &zcs::width), code, sizeof code);
     const char* colour = DravikQ5ColourName(obj, &DravikProp::FrameColor);

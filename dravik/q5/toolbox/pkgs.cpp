@@ -120,7 +120,8 @@ const Q5PageEntry kShelfAcc[] = {
 };
 const Q5PageEntry kGableAcc[] = {
     {"GarmentBar", kSeries}, {"Hanger", kSeries}, {"WallHolder", kSeries}, {"Vospet", kSeries},
-    {"Wheel", kSeries}, {"WheelD", kSeries}, {"WheelB", kSeries}, {"Topdeco", kSeries},
+    {"Wheel", kSeries}, {"WheelD", kSeries}, {"WheelB", kSeries}, {"WheelA", kSeries},
+    {"WheelC", kSeries}, {"Topdeco", kSeries},
     {"TopdecoLight2", kSeries}, {"Wand2Gable", kSeries}, {"Bracket", kSeries},
     {"BracketW25", kSeries}, {"BracketW35", kSeries}, {"TerminalFitting", kSeries},
     {"TopdecoLight", kSeries}, {"WireSupport", kSeries}, {"GablePlast", kSeries},

@@ -262,8 +262,14 @@ void AbortRecalc(double oldTotal)
 int32_t RecalcIdle()
 {
     if (!IsPriceCounted()) {
+        // Nothing is priced and the status line shows no price, but the packages still hear of
+        // the change: a list they show follows the drawing.
         gPriceStale = 0;
         gRunning = 0;
+        SetDrawingPrice(0.0, 0);
+        RecalcPkgs();
+        RecalcPkgsDone(1);
+        FlushUpdates();
         return 0;
     }
     if (IsSelectedDragged() && IsDroppedObj(GetWindowSelectObj(GetCurWindow()))) {

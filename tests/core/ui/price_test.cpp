@@ -211,6 +211,8 @@ TEST_F(PriceRecalcTest, InputStopsTheRunAndTheNextIdleWaitStartsOver)
     EXPECT_EQ(GetShownPriceText(), PriceLine(Money(RoundReal(1.5 * n))));
 }
 
+// Nothing is priced or shown, but the packages hear of the change (a list they show follows the
+// drawing): a calculation's start and its full end, the total none.
 TEST_F(PriceRecalcTest, PriceCountingOffClearsTheStaleMarkWithoutPricing)
 {
     Priced(3);
@@ -219,7 +221,9 @@ TEST_F(PriceRecalcTest, PriceCountingOffClearsTheStaleMarkWithoutPricing)
     EXPECT_EQ(RecalcIdle(), 0);
     EXPECT_EQ(IsPriceStale(), 0);
     EXPECT_TRUE(gLog.priced.empty());
-    EXPECT_EQ(gLog.starts, 0);
+    EXPECT_EQ(gLog.starts, 1);
+    EXPECT_EQ(gLog.ends, (std::vector<int32_t> {1}));
+    EXPECT_DOUBLE_EQ(GetDrawingPrice(), 0);
 }
 
 TEST_F(PriceRecalcTest, RecalcNowComputesOnlyWhatIsStale)

@@ -201,9 +201,10 @@ TEST_F(CalcDialog, TheTotalsAndTheDiscountAtTheLevelsThatAllowIt)
     ZrWidget totals = Widget("Calc", "TotalSheet");
     EXPECT_EQ(Total(0), "708.00");
     EXPECT_EQ(Total(1), "0.00");
-    // Above 100 the test's rules round up to the next 50.
+    // Above 100 the test's rules round up to the next 50: what they add has its own line.
     EXPECT_DOUBLE_EQ(DravikQuotationPrice(), 750);
-    EXPECT_EQ(Total(2), "750.00");
+    EXPECT_EQ(Total(2), "42.00");
+    EXPECT_EQ(Total(3), "750.00");
     SheetCell discount;
     InitSheetCell(&discount);
     DravikTotalCellFormat(totals, 1, 1, &discount, 0);
@@ -215,7 +216,8 @@ TEST_F(CalcDialog, TheTotalsAndTheDiscountAtTheLevelsThatAllowIt)
     EXPECT_EQ(DravikTotalCellEdited(totals, 1, 1, "10"), 1);
     EXPECT_EQ(Total(1), "10.00");
     EXPECT_DOUBLE_EQ(DravikGetDiscountedTotal(), 637.2);
-    EXPECT_EQ(Total(2), "650.00");
+    EXPECT_EQ(Total(2), "12.80");
+    EXPECT_EQ(Total(3), "650.00");
     // Text that does not read changes nothing; an empty one stores 0.
     EXPECT_EQ(DravikTotalCellEdited(totals, 1, 1, "ten"), 1);
     EXPECT_EQ(Total(1), "10.00");
@@ -224,6 +226,9 @@ TEST_F(CalcDialog, TheTotalsAndTheDiscountAtTheLevelsThatAllowIt)
     SheetCell label;
     InitSheetCell(&label);
     DravikTotalCellFormat(totals, 0, 2, &label, 0);
+    EXPECT_STREQ(label.text, "Rounding");
+    EXPECT_EQ(GetFontBold(label.font), 0);
+    DravikTotalCellFormat(totals, 0, 3, &label, 0);
     EXPECT_STREQ(label.text, "Total price");
     EXPECT_EQ(GetFontBold(label.font), 1);
 }

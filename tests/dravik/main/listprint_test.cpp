@@ -74,15 +74,20 @@ struct Lang {
     const char *m129, *m99_99, *m1300, *m1450, *m1290, *m37_50, *m12_50, *m1427_49, *m142_75,
         *discount;
     const char *roomSum, *totalSum, *finalPrice;
+    // The rounding's label and what the rules add: 22.51 and 15.26.
+    const char *rounding, *m22_51, *m15_26;
 };
 const Lang kLanguages[] = {
     {"default", "129.00", "99.99", "1300.00", "1450.00", "1290.00", "37.50", "12.50", "1427.49",
-     "142.75", "Discount 10.00%", "Room total", "Total before discount", "Final price"},
+     "142.75", "Discount 10.00%", "Room total", "Total before discount", "Final price", "Rounding",
+     "22.51", "15.26"},
     {"german", "129,-", "99,99", "1.300,-", "1.450,-", "1.290,-", "37,50", "12,50", "1.427,49",
-     "142,75", "Rabatt 10,00%", "Summe Raum", "Summe vor Rabatt", "Endpreis"},
+     "142,75", "Rabatt 10,00%", "Summe Raum", "Summe vor Rabatt", "Endpreis", "Rundung", "22,51",
+     "15,26"},
     // The product's print language: Swedish numbers and money, groups of three apart.
     {"swedish", "129,00", "99,99", "1 300,00", "1 450,00", "1 290,00", "37,50", "12,50", "1 427,49",
-     "142,75", "Rabatt 10,00%", "Summa rum", "Summa f\xF6re rabatt", "Slutpris"},
+     "142,75", "Rabatt 10,00%", "Summa rum", "Summa f\xF6re rabatt", "Slutpris", "Avrundning",
+     "22,51", "15,26"},
 };
 
 TEST_F(ListData, ArticleRowsTotalsAndDiscountInEveryPrintLanguage)
@@ -116,16 +121,19 @@ TEST_F(ListData, ArticleRowsTotalsAndDiscountInEveryPrintLanguage)
             "(1) (404.060.40) (Wall rail 60 cm ) (---) (Montage) (---) offer-show\n"
             "(1) (421.060.31) (Tiskel frame 60 ) (" +
             l.m99_99 + ") () (" + l.m99_99 + ") offer-show\n";
-        // Without a discount: the final price alone (1427.49 up to 1450).
+        // Without a discount: what the rules add and the final price (1427.49 up to 1450), so
+        // that the printout adds up.
         DravikPutTotalDiscount(0);
         EXPECT_EQ(DravikListData(kDravikPricedList),
-                  rows + "prepare-total\ncheck-total-new-page\n(" + l.finalPrice + ") (" + l.m1450 +
+                  rows + "prepare-total\ncheck-total-new-page\n(" + l.rounding + ") (" + l.m22_51 +
+                      ") total-sum-show\n(" + l.finalPrice + ") (" + l.m1450 +
                       ") total-final-price-show\n");
         // 10 %: the sum, the discount of 142.749 to the cent, and 1284.74 up to 1300.
         DravikPutTotalDiscount(10);
         EXPECT_EQ(DravikListData(kDravikPricedList),
                   rows + "prepare-total\ncheck-total-new-page\n(" + l.totalSum + ") (" +
                       l.m1427_49 + ") total-sum-show\n(" + l.discount + ") (" + l.m142_75 +
+                      ") total-sum-show\n(" + l.rounding + ") (" + l.m15_26 +
                       ") total-sum-show\n(" + l.finalPrice + ") (" + l.m1300 +
                       ") total-final-price-show\n");
         // Without prices: no price columns, no free texts and no totals.

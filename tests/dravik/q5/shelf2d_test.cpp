@@ -149,7 +149,9 @@ protected:
         "\"Q5\")\n"
         "  (\"Q5 WandW124\" \"425.124.00\" \"Wall upright 124\" \"1105\" 1 \"\" \"Q5\")\n"
         "  (\"WheelA\" \"430.000.01\" \"Wheel A\" \"1200\" 1 \"\" \"Q5\")\n"
-        "  (\"ExpandingShelf\" \"440.000.01\" \"Expanding shelf\" \"1300\" 1 \"\" \"Q5\")))\n\n"
+        "  (\"ExpandingShelf\" \"440.000.01\" \"Expanding shelf\" \"1300\" 1 \"\" \"Q5\")\n"
+        "  (\"Sindor Q5SindorWallMounting\" \"437.052.31\" \"Wall mounting\" \"1402\" 1 \"\" "
+        "\"Q5\")))\n\n"
         "/DravikQ5\n\n"
         "((TABLE ShelfLookupTable)\n (SCHEMA ((STR key)\n (STR cchoice)\n (STR heightTable)\n"
         " (STR widthTable)))\n (SIZE 4)\n (TUPLES\n"
@@ -486,7 +488,7 @@ TEST_F(Q5ShelfTest, AnExpandingShelfListsItsFittingAndAMissingRowAddsNothing)
     Snapper* s = Standing(1);
     ItemList* list = NewItemList(8);
     Q5ExpandingShelfArticle(nullptr, s, list);
-    Q5SindorWallMountingArticle(nullptr, s, list);  // no row in this catalogue
+    DravikLookupItemArticle(s, "Sindor NoSuchFitting", 1, list);
     int count = 0;
     std::string number;
     const HashTable* items = list->items;
@@ -500,6 +502,19 @@ TEST_F(Q5ShelfTest, AnExpandingShelfListsItsFittingAndAMissingRowAddsNothing)
     DeleteItemList(list);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(number, "440.000.01");
+}
+
+// The wall section's board replaces one gable: the section lists the other gable and its wall
+// mounting, a plain section of the same size two gables.
+TEST_F(Q5ShelfTest, AWallSectionListsItsMountingForTheGableItsBoardReplaces)
+{
+    auto* mounting = static_cast<SnapperClass*>(GetClass("DravikQ5", "Q5SindorWallMounting"));
+    ASSERT_NE(mounting, nullptr);
+    Snapper* wall = NewSection(mounting);
+    InsertAndShow(GetCurView(), wall, MakePoint(5, 0), 0);
+    PutProp(wall, &zcp::dropped, 1);
+    EXPECT_EQ(Parts(wall), (std::map<std::string, double> {{"421.117.31", 1}, {"437.052.31", 1}}));
+    EXPECT_EQ(Parts(Standing(8)), (std::map<std::string, double> {{"421.117.31", 2}}));
 }
 
 TEST_F(Q5ShelfTest, JoinsTheRunRefuses)

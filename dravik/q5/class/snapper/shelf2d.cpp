@@ -14,6 +14,7 @@
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/b25d.h"
+#include "dravik/q5/b2d.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/class/snapper/shelf25d.h"
 #include "dravik/q5/classref.h"
@@ -502,6 +503,9 @@ void DravikQ5ShelfGetParts(Snapper* obj, ItemList* list)
     DravikGetCommonGables(obj, 0, &l, &r);
     if (l.own && !skipL) EndParts(obj, l, true, colour, list);
     if (r.own && !skipR) EndParts(obj, r, false, colour, list);
+    // The wall section's board and rail stand in for the gable it does not list: without their
+    // line the section would go out unpriced and without its fittings.
+    if (DravikQ5IsSindorWallMounting(obj)) Q5SindorWallMountingArticle(nullptr, obj, list);
     Snapper* ref = RefOf(obj);
     if (!ref) return;
     CallSlot(ref, kSlotBreakRefObj);

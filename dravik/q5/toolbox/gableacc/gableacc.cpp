@@ -131,11 +131,12 @@ intptr_t BuildGableAccToolbox(PkgObject*)
         Q5EntryBy(page, "WireSupport", &SelectWireSupport);
     }
     DeskBlock(page);
-    if (Q5OffersAny(page, {"Wheel", "WheelD", "WheelB"})) {
+    if (Q5OffersAny(page, {"Wheel", "WheelA", "WheelB", "WheelC", "WheelD"})) {
         NewToolboxRow();
         Q5Divider(page, "LabelWheelsTb", "LabelWheelsTbLabel");
         NewToolboxRow();
-        for (const char* name : {"Wheel", "WheelD", "WheelB"}) Q5Entry(page, name, 9);
+        for (const char* name : {"Wheel", "WheelD", "WheelB", "WheelA", "WheelC"})
+            Q5Entry(page, name, 9);
     }
     if (Q5OffersAny(page, {"Topdeco", "TopdecoLight", "TopdecoLight2"})) {
         NewToolboxRow();

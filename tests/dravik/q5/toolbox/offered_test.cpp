@@ -61,7 +61,6 @@ constexpr const char* kKeptOff[] = {
     "StdCommonKitchen:CabinetBase",
     "StdCommonKitchen:WallCabinetBase",
     "StdCommonKitchen:TallCabinetBase",
-    "DravikPavonex:Kelmar",
     // Made by the program or by another tool, never picked: the glass plate that comes with its
     // shelf, the polygon room the polygon entry draws, the drawing image of a dropped picture or
     // a pasted render and the renderer content marker of the File menu's import.
@@ -98,12 +97,10 @@ constexpr const char* kKeptOff[] = {
     "StdCommonSuperDraw:PolyLine2",
     // The hoop that a gable accessory needing one puts in under itself.
     "DravikQ5:GableHoop",
-    // They have no entry of their own: the wheel kinds without a token of their own, the corner
-    // plates and the rail's wall holder (a plate or holder of the kind they stand for takes their
+    // They have no entry of their own: the braked castors C (not offered yet), the corner plates
+    // and the rail's wall holder (a plate or holder of the kind they stand for takes their
     // class), the connector's diode and the flow arrows, which lie only on the flow lines of
     // products not in this range.
-    "DravikQ5:WheelA",
-    "DravikQ5:WheelC",
     "DravikQ5:WheelCBrakes",
     "DravikQ5:WoodPlateCorner1",
     "DravikQ5:WoodPlateCorner2",

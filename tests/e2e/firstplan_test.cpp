@@ -1,0 +1,211 @@
+// The first plan of a new installation of Dravik Design, priced the way the start-up dialog
+// tells: English and Continue (no prices yet; a new user's status line counts no price), a
+// price list chosen from the calculation, whose OK leaves the calculation in front; then, the
+// calculation left open behind the main window, the Sindor page's section with a wood shelf, a
+// flat wire basket and a clothes rail in its elevation, and a wall section beside it. Company >
+// Calculation... brings the list up with every one of them at the chosen list's prices, and so
+// does "Whole drawing" after a click on the empty plan. Pictures and rows go to
+// artifacts/firstplan.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/plankit.h"
+#include "tests/e2e/shippedlists.h"
+
+using namespace mainwin;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kArtifacts = fs::absolute("artifacts/firstplan");
+
+// The window whose picture the screen shows at the point: the top-level window over it.
+HWND InFrontAt(POINT p) { return GetAncestor(WindowFromPoint(p), GA_ROOT); }
+
+POINT Centre(HWND window)
+{
+    RECT r {};
+    GetWindowRect(window, &r);
+    return POINT {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// The tallest part of the canvas that changed between the two pictures, away from the row of
+// the point: where the elevation of what was dropped at the point stands (screen).
+RECT Elevation(HWND canvas, const harness::Capture& before, const harness::Capture& after, POINT at)
+{
+    RECT window {};
+    GetWindowRect(canvas, &window);
+    const int w = after.width, h = after.height, gap = 12;
+    std::vector<char> seen(size_t(w) * size_t(h), 0);
+    auto changed = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && after.At(x, y) != before.At(x, y);
+    };
+    RECT best {};
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (!changed(x0, y0) || seen[size_t(y0) * size_t(w) + size_t(x0)]) continue;
+            RECT box {x0, y0, x0 + 1, y0 + 1};
+            std::vector<POINT> todo {{x0, y0}};
+            seen[size_t(y0) * size_t(w) + size_t(x0)] = 1;
+            while (!todo.empty()) {
+                const POINT p = todo.back();
+                todo.pop_back();
+                box.left = std::min(box.left, p.x), box.right = std::max(box.right, p.x + 1);
+                box.top = std::min(box.top, p.y), box.bottom = std::max(box.bottom, p.y + 1);
+                for (int y = p.y - gap; y <= p.y + gap; ++y)
+                    for (int x = p.x - gap; x <= p.x + gap; ++x)
+                        if (changed(x, y) && !seen[size_t(y) * size_t(w) + size_t(x)]) {
+                            seen[size_t(y) * size_t(w) + size_t(x)] = 1;
+                            todo.push_back(POINT {x, y});
+                        }
+            }
+            OffsetRect(&box, window.left, window.top);
+            if (std::abs(box.top - at.y) > 30 && box.bottom - box.top > best.bottom - best.top)
+                best = box;
+        }
+    return best;
+}
+
+// The calculation's rows once they list the article, as copied from its sheet.
+std::string RowsWith(shipped::Run& run, HWND calc, const std::string& article)
+{
+    std::string text;
+    WaitUntil(
+        [&] {
+            text = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+            if (text.find(article) != std::string::npos) return true;
+            // An empty sheet copies nothing and leaves its menu open.
+            mainwin::Press(VK_ESCAPE);
+            return false;
+        },
+        20000);
+    return text;
+}
+
+}  // namespace
+
+TEST(FirstPlanE2E, TheFirstPlanOfANewInstallationIsPricedOnceAListIsChosen)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish());
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "pricelists-dump.txt");
+    ASSERT_EQ(lists.price.count("SE27"), 1u) << "the installation has no list SE27";
+    const std::map<std::string, double>& se27 = lists.price.at("SE27");
+    const q5e2e::Catalogue catalogue(run.Installation().Home());
+
+    // "The prices stay at zero until you choose a price list": chosen from the calculation.
+    HWND calc = shipped::OpenCalculation(run);
+    ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+    PressButton(calc, "Price list...");
+    HWND dialog = mainwin::WaitForShownPopup(run.Process().pid, "Price list");
+    ASSERT_NE(dialog, nullptr) << "the price-list dialog did not open";
+    std::vector<HWND> combos;
+    std::vector<std::string> offered;
+    WaitUntil([&] {
+        combos = harness::VisibleDescendants(dialog, "ComboBox");
+        offered = combos.empty() ? std::vector<std::string> {} : shipped::ListTexts(combos[0]);
+        return offered.size() > lists.label.size();
+    });
+    const auto at = std::find(offered.begin(), offered.end(), lists.label.at("SE27"));
+    ASSERT_NE(at, offered.end()) << "the dialog does not offer " << lists.label.at("SE27");
+    shipped::ChooseByKeys(combos[0], LRESULT(at - offered.begin()));
+    harness::MouseClickCentre(harness::VisibleWithText(dialog, "Button", "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000))
+        << "the price-list dialog stayed";
+    // OK closes the price-list dialog alone: the calculation it was opened from is in front.
+    EXPECT_TRUE(
+        WaitUntil([&] { return IsWindowVisible(calc) && InFrontAt(Centre(calc)) == calc; }, 5000))
+        << "after OK the calculation is " << (IsWindowVisible(calc) ? "behind" : "closed");
+    harness::SaveBmp(harness::CaptureWindow(GetDesktopWindow()),
+                     (kArtifacts / "after-ok.bmp").string());
+    // Left open: the user goes on in the main window, which comes in front.
+    run.Focus();
+
+    // The Sindor page's products placed in the empty plan.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Sindor"}, "Tie holder"));
+    const RECT plan = run.Plan();
+    const POINT section {plan.left + 60, plan.top + 60};
+    const harness::Capture bare = harness::CaptureWindow(run.Canvas());
+    RECT e {};
+    // A program still busy with the page may miss the first drop's click.
+    for (int attempt = 0; attempt < 3 && e.bottom - e.top <= 60; ++attempt) {
+        plankit::Drop(run, run.Entry("Section"), section);
+        WaitUntil(
+            [&] {
+                e = Elevation(run.Canvas(), bare, harness::CaptureWindow(run.Canvas()), section);
+                return e.bottom - e.top > 60;
+            },
+            5000);
+    }
+    harness::SaveBmp(harness::CaptureWindow(GetDesktopWindow()),
+                     (kArtifacts / "section.bmp").string());
+    ASSERT_GT(e.bottom - e.top, 60) << "the section shows no elevation";
+    const LONG cx = (e.left + e.right) / 2, h = e.bottom - e.top;
+    plankit::Drop(run, run.Entry("Wood shelf"), POINT {cx, e.top + h / 5});
+    plankit::Drop(run, run.Entry("Flat wire basket"), POINT {cx, e.top + h * 2 / 5});
+    plankit::Drop(run, run.Entry("Clothes rail"), POINT {cx, e.top + h * 3 / 5});
+    plankit::Drop(run, run.Entry("Wall section"), POINT {section.x + 250, section.y});
+    harness::SaveBmp(harness::CaptureWindow(GetDesktopWindow()),
+                     (kArtifacts / "placed.bmp").string());
+
+    // Each product is listed at the list's price; the wall section with one gable and its
+    // mounting, the board standing for its other gable.
+    const std::map<std::string, int> expected {
+        {catalogue.GableKey(1.904, 0.52, "Chrome"), 2},
+        {"Q5 WoodShelfC446x52GreyLaminate", 1},
+        {"Sindor WireBasket2W46", 1},
+        {"Sindor GarmentBar2W46Chrome", 1},
+        {catalogue.GableKey(1.904, 0.383, "Chrome"), 1},
+        {"Sindor Q5SindorWallMounting", 1},
+    };
+    std::map<std::string, int> wanted;
+    for (const auto& [key, amount] : expected) {
+        ASSERT_EQ(catalogue.article.count(key), 1u) << key << " has no article";
+        wanted[catalogue.article.at(key)] = amount;
+    }
+    // The rows as the list shows them.
+    auto check = [&](const std::string& step) {
+        SCOPED_TRACE(step);
+        const std::string copied =
+            RowsWith(run, calc, catalogue.article.at("Sindor WireBasket2W46"));
+        shipped::Run::Keep(calc, kArtifacts / (step + ".bmp"));
+        std::ofstream(kArtifacts / (step + ".txt"), std::ios::binary) << copied;
+        const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
+        std::map<std::string, int> listed;
+        for (const auto& [article, r] : rows) {
+            listed[article] = r.amount;
+            ASSERT_EQ(se27.count(article), 1u) << article << " is not in the list SE27";
+            EXPECT_GT(r.unit, 0) << article << " is priced 0";
+            EXPECT_NEAR(r.unit, se27.at(article), 0.005) << article;
+            EXPECT_NEAR(r.total, r.amount * se27.at(article), 0.005) << article;
+        }
+        EXPECT_EQ(listed, wanted) << copied;
+    };
+    // Company > Calculation... brings the open list up, in front.
+    auto bringUp = [&] {
+        HWND again = shipped::OpenCalculation(run);
+        ASSERT_EQ(again, calc) << "Company > Calculation... showed another window or none";
+        EXPECT_TRUE(WaitUntil([&] { return InFrontAt(Centre(calc)) == calc; }, 5000))
+            << "Company > Calculation... left the calculation behind";
+    };
+    ASSERT_NO_FATAL_FAILURE(bringUp());
+    check("calculation");
+    // A click on the plan between the sections selects nothing.
+    planner::ClickAt(POINT {section.x + 130, section.y});
+    Sleep(500);
+    ASSERT_NO_FATAL_FAILURE(bringUp());
+    HWND whole = harness::VisibleWithText(calc, "Button", "Whole drawing");
+    ASSERT_NE(whole, nullptr) << "the calculation offers no \"Whole drawing\"";
+    EXPECT_EQ(SendMessageA(whole, BM_GETCHECK, 0, 0), BST_CHECKED);
+    check("calculation-deselected");
+    EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
+}
