@@ -119,6 +119,7 @@ void ChainSelect(Snapper* m, PointValue p)
         if (line) line(m, p);
         return;
     }
+    FollowMeasurePress(m, p);
     switch (GetShapeState(m)) {
     case kSpdFirstPlaced:
         SetShapeState(m, kSpdSecondDown);
@@ -214,10 +215,14 @@ void ChainMove(Snapper* m, PointValue p)
         SetContinuousAccText(m);
         return;
     case kSpdSecondPlaced:
+        // The line and its length text follow the pointer, as do the total's below: the click
+        // leaves them where they are shown.
         DragStraightMeasureLine(m, p, 0);
+        DragContinuousText(m, p);
         return;
     case kAccState:
         SetContinuousAccText(m);
+        DragContinuousAccText(m, p);
         return;
     default:
         if (straight) straight(m, p);
