@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -52,6 +53,34 @@ inline void Report(const char* name, double ms, double target, int width = 60)
 {
     std::printf("%-*s %9.3f ms  (target %g ms) %s\n", width, name, ms, target,
                 ms < target ? "ok" : "SLOW");
+}
+
+// A size ladder for work that should grow linearly: fn(n) timed (median of runs) at n, 2n and 4n,
+// each time printed, then the growth exponent (the slope of log time over log size from the
+// first rung to the last) beside its limit. The first rung meets the target; the line is SLOW
+// when either fails, so that a cost that grows with the square shows on any machine, busy or not.
+// Answers the first rung's time.
+template <class Fn>
+double Ladder(const char* name, int base, int runs, double target, Fn fn, double maxExponent = 1.3,
+              int width = 60)
+{
+    double times[3] = {};
+    for (int rung = 0; rung < 3; ++rung) {
+        const int n = base << rung;
+        times[rung] = Median(runs, [&](int) { fn(n); });
+    }
+    // Times below a few hundredths of a millisecond are clock noise, not growth.
+    const double floor = 0.02;
+    const double exponent =
+        std::log(std::max(times[2], floor) / std::max(times[0], floor)) / std::log(4.0);
+    for (int rung = 0; rung < 3; ++rung)
+        std::printf("%-*s %9.3f ms  (n = %d)\n", width, rung ? "" : name, times[rung],
+                    base << rung);
+    const bool fast = times[0] < target, linear = exponent <= maxExponent;
+    std::printf("%-*s %9.2f     (target %g ms at n = %d, growth at most %.1f) %s\n", width,
+                "  growth exponent", exponent, target, base, maxExponent,
+                fast && linear ? "ok" : "SLOW");
+    return times[0];
 }
 
 // A top-down 32-bit bitmap of width x height pixels in a memory DC, filled white, and the pixel

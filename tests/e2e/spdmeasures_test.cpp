@@ -182,14 +182,15 @@ TEST(SpdMeasuresE2E, AWallDimensionedAndGivenAnArrowInEnglishAndGerman)
 }  // namespace spdmeasures
 
 // The full edition: a room of four walls typed 6000 by 4000 mm with a surface in it, and beside
-// it two parallel lines half a metre apart crossed by a line typed at 60 degrees. From the house page, clicked straight onto the corners without waiting for the tips:
-// a horizontal and a vertical measure, a chain along the lower wall (its line and length text, then
-// its total, following the pointer until clicked; one click for each further member, the last on
-// the far corner), the angle of the crossing line and a parallel one with the first pick by the
-// crossing, and the information bar's measure button between the lower corners. The measures read
-// the typed lengths; spdmeasures_full_check.py reads the saved drawing (each text its measure's
-// length, the chain's totals its running sums, the angle 120 degrees) and the PDF button's plan
-// (each measure text printed once).
+// it two parallel lines half a metre apart crossed by a line typed at 60 degrees. From the house
+// page, clicked straight onto the corners without waiting for the tips: a horizontal and a vertical
+// measure, a chain along the lower wall (its line and length text, then its total, following the
+// pointer until clicked; one click for each further member, the last on the far corner), the angle
+// of the crossing line and a parallel one with the first pick by the crossing, and the information
+// bar's measure button between the lower corners. The measures read the typed lengths;
+// spdmeasures_full_check.py reads the saved drawing (each text its measure's length, the chain's
+// totals its running sums, the angle 120 degrees) and the PDF button's plan (each measure text
+// printed once).
 namespace spdmeasures {
 
 namespace {

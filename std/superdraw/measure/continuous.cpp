@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -284,15 +285,39 @@ Attach* MakeChainAttaches(Snapper* m, double length)
 
 bool IsChainDashed(Snapper* m) { return !IsDropped(m) || IsMarked(m) || IsAnimating(m); }
 
-// The widest running total of the chain, as its member's own text would be measured.
-double ChainAccTextWidth(Snapper* m, const MeasureLayout* l)
+double WidestAccText(const std::vector<Snapper*>& chain, const MeasureLayout* l)
 {
     double widest = 0;
-    for (Snapper* s : GetContinuousChain(m)) {
+    for (Snapper* s : chain) {
         double w = 0, h = 0;
         GetMeasureTextBox(Str(s, &spd::AccText), l, &w, &h);
         widest = std::fmax(widest, w);
     }
+    return widest;
+}
+
+// While a chain is refreshed its members' reshapes share the widest total, measured once for
+// each text size: measured by every member for itself, a refresh grew with the chain's square.
+struct RefreshedChain {
+    const std::vector<Snapper*>* members = nullptr;
+    std::unordered_set<const Snapper*> in;
+    struct Size {
+        double height;
+        int32_t staticSize;
+        double widest;
+    };
+    std::vector<Size> sizes;
+};
+RefreshedChain* gRefreshed = nullptr;
+
+// The widest running total of the chain, as its member's own text would be measured.
+double ChainAccTextWidth(Snapper* m, const MeasureLayout* l)
+{
+    if (!gRefreshed || !gRefreshed->in.count(m)) return WidestAccText(GetContinuousChain(m), l);
+    for (const RefreshedChain::Size& s : gRefreshed->sizes)
+        if (s.height == l->textHeight && s.staticSize == l->staticSize) return s.widest;
+    const double widest = WidestAccText(*gRefreshed->members, l);
+    gRefreshed->sizes.push_back({l->textHeight, l->staticSize, widest});
     return widest;
 }
 
@@ -676,18 +701,28 @@ void SetContinuousAccText(Snapper* m)
 
 void RefreshContinuousChain(Snapper* m)
 {
+    const std::vector<Snapper*> chain = GetContinuousChain(m);
     double sum = 0;
-    for (Snapper* s : GetContinuousChain(m)) {
+    // Every total first: each member's shape fits the widest of them.
+    for (Snapper* s : chain) {
         sum += Width(s);
         char text[255];
         FormatAcc(text, sizeof text, s, sum);
         PutStrProp(s, &spd::AccText, text);
         SetMeasureDistText(s, Width(s));
+    }
+    RefreshedChain refreshed;
+    refreshed.members = &chain;
+    refreshed.in.insert(chain.begin(), chain.end());
+    RefreshedChain* const outer = gRefreshed;
+    gRefreshed = &refreshed;
+    for (Snapper* s : chain) {
         if (IsDropped(s))
             RebuildMeasure(s);
         else
             SpdReshape(s);
     }
+    gRefreshed = outer;
 }
 
 void StretchChainEnd(Snapper* m, double length)

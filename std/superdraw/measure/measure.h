@@ -79,6 +79,14 @@ Graph* BuildMeasureTextGraph(const char* text, double length, double height, dou
                              rgb colour, int32_t staticSize);
 // Off the screen, out of the grid, reshaped, back, redrawn.
 void RebuildMeasure(Snapper* measure);
+// While one lives, RebuildMeasure leaves the erase and the redraw to the caller, which draws the
+// whole view again after (a change of scale, of unit).
+struct WholeViewRedrawn {
+    WholeViewRedrawn();
+    ~WholeViewRedrawn();
+    WholeViewRedrawn(const WholeViewRedrawn&) = delete;
+    WholeViewRedrawn& operator=(const WholeViewRedrawn&) = delete;
+};
 // Measures are rebuilt for the print's scale.
 void MeasurePrintScaleListener(Snapper* obj, double zoom);
 
