@@ -40,6 +40,22 @@ CellPool<sizeof(GridEntry)> gEntries;
 GridEntry* NewEntry() { return static_cast<GridEntry*>(gEntries.Take()); }
 void FreeEntry(GridEntry* e) { gEntries.Give(e); }
 
+void LinkInCell(GridEntry** head, GridEntry* e)
+{
+    e->nextInCell = *head;
+    if (e->nextInCell) e->nextInCell->inCellLink = &e->nextInCell;
+    e->inCellLink = head;
+    *head = e;
+}
+
+void UnlinkFromCell(GridEntry* e)
+{
+    *e->inCellLink = e->nextInCell;
+    if (e->nextInCell) e->nextInCell->inCellLink = e->inCellLink;
+    e->nextInCell = nullptr;
+    e->inCellLink = nullptr;
+}
+
 HashTable* gExcluded = nullptr;
 Attach* gOverride = nullptr;
 std::vector<Attach*>* gOverrideStack = nullptr;
@@ -315,8 +331,7 @@ void EnterAttachCell(Grid* grid, Attach* attach, int32_t i, int32_t j)
     e->cell = id;
     e->inCell = cell;
     e->owner = attach;
-    e->nextInCell = cell->attaches;
-    cell->attaches = e;
+    LinkInCell(&cell->attaches, e);
     e->nextOfOwner = AttachChain(attach);
     AttachChain(attach) = e;
 }
@@ -648,8 +663,9 @@ void InsertGridObj(int32_t i, int32_t j, Grid* grid, Snapper* obj)
 {
     uint64_t id = CellId(i, j);
     GridCell* cell = CellAt(grid, id, true);
-    for (GridEntry* e = cell->snappers; e; e = e->nextInCell)
-        if (e->owner == obj) {
+    // The object's own entries, not the cell's (which may hold thousands).
+    for (GridEntry* e = ObjChain(obj); e; e = e->nextOfOwner)
+        if (e->inCell == cell) {
             zprintf("WARNING: InsertGridObj INCONSISTENCY %x %s\n",
                     static_cast<unsigned>(reinterpret_cast<uintptr_t>(obj)),
                     obj->klass ? ObjClass(obj)->name : "");
@@ -659,8 +675,7 @@ void InsertGridObj(int32_t i, int32_t j, Grid* grid, Snapper* obj)
     e->cell = id;
     e->inCell = cell;
     e->owner = obj;
-    e->nextInCell = cell->snappers;
-    cell->snappers = e;
+    LinkInCell(&cell->snappers, e);
     e->nextOfOwner = ObjChain(obj);
     ObjChain(obj) = e;
 }
@@ -671,15 +686,10 @@ void FlushGridAttach1(Grid* grid, Snapper*, Attach* attach)
         GridEntry* next = e->nextOfOwner;
         // The entry knows its cell: no look-up per entry.
         GridCell* cell = e->inCell;
-        bool found = false;
-        if (cell) {
-            for (GridEntry** p = &cell->attaches; *p; p = &(*p)->nextInCell)
-                if (*p == e && e->owner == attach) {
-                    *p = e->nextInCell;
-                    found = true;
-                    break;
-                }
-            if (found) DropCellIfEmpty(grid, e->cell, cell);
+        const bool found = cell && e->inCellLink && e->owner == attach;
+        if (found) {
+            UnlinkFromCell(e);
+            DropCellIfEmpty(grid, e->cell, cell);
         }
         if (!found) ZR_ERROR("ASSERT", "FlushGridAttach1 failed");
         FreeEntry(e);
@@ -694,15 +704,10 @@ void FlushGridSnapper(Grid* grid, Snapper* obj)
         GridEntry* next = e->nextOfOwner;
         // The entry knows its cell: no look-up per entry.
         GridCell* cell = e->inCell;
-        bool found = false;
-        if (cell) {
-            for (GridEntry** p = &cell->snappers; *p; p = &(*p)->nextInCell)
-                if ((*p)->owner == obj) {
-                    *p = (*p)->nextInCell;
-                    found = true;
-                    break;
-                }
-            if (found) DropCellIfEmpty(grid, e->cell, cell);
+        const bool found = cell && e->inCellLink && e->owner == obj;
+        if (found) {
+            UnlinkFromCell(e);
+            DropCellIfEmpty(grid, e->cell, cell);
         }
         if (!found) ZR_ERROR("ASSERT", "FlushGridSnapper failed\n");
         FreeEntry(e);

@@ -19,6 +19,9 @@ struct GridCell;
 
 struct GridEntry {
     GridEntry* nextInCell;
+    // The link that points at the entry (the cell's list head or the one before): a cell that
+    // holds thousands of entries gives one up without walking its list.
+    GridEntry** inCellLink;
     GridEntry* nextOfOwner;
     uint64_t cell;     // the cell's (i, j)
     GridCell* inCell;  // that cell: it stays while it holds the entry

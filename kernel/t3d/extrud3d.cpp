@@ -8,6 +8,8 @@
 
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
+#include "kernel/core/graph/gpath.h"
+#include "kernel/core/graph/graph.h"
 #include "kernel/t3d/matrix3D.h"
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/transform3d.h"
@@ -115,4 +117,28 @@ void FreeExtrusion3D()
     ConsumePolygon();
     if (gPolygon) DeleteSeq(gPolygon);
     gPolygon = nullptr;
+}
+
+Obj3D ExtrudeGraphPath3D(Graph* graph, EnumSym id, double step, double height, int32_t reverse,
+                         double creaseAngle, int32_t deleteGraph)
+{
+    Obj3D made = 0;
+    Graph* path = graph ? FindGraphById(graph, id) : nullptr;
+    if (!path) {
+        ZR_ERROR("ERROR", "no such gid in graph (%s)", FindEnumNameOr(id, "?"));
+    } else if (pseq* points = GetGPathOutline(path, PointValue {0, 0}, 0, 1, step)) {
+        const int n = CountSeq(points);
+        for (int i = 0; i < n; i++) {
+            const auto* p =
+                static_cast<const PointValue*>(GetPSeq(points, reverse ? n - 1 - i : i));
+            AddExtrudePoint3D(p->x, p->y, 0);
+        }
+        DeletePointSeq(points);
+        if (n >= 2)
+            made = ExtrudePolygonMesh(0, 0, height, 0, 0, creaseAngle, 0);
+        else
+            FreeExtrusion3D();
+    }
+    if (deleteGraph) DeleteGraph(graph);
+    return made;
 }

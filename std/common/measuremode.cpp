@@ -35,10 +35,25 @@ struct State {
     bool cursorPushed = false;
     Snapper* line = nullptr;
     PointValue first = {0, 0};
+    // Where the line ended when its second click took it: the point it snapped onto.
+    bool ended = false;
+    PointValue end = {0, 0};
     double distance = -1;
     std::string text;
 };
 State gState;
+
+// The measuring line's start and end (its length along its turn) while it lives.
+bool LineEnds(PointValue* start, PointValue* end)
+{
+    Snapper* line = gState.line;
+    if (!line || !IsFullyAlive(line)) return false;
+    const double length = GetRealPropOrZero(line, &zcs::width);
+    *start = line->p;
+    *end = MakePoint(line->p.x + length * std::cos(line->rot),
+                     line->p.y + length * std::sin(line->rot));
+    return true;
+}
 
 void DiscardLine()
 {
@@ -131,6 +146,8 @@ void SetMeasureMode(int32_t on)
 
 void SetMeasureFirstPoint(int32_t flag)
 {
+    PointValue start;
+    gState.ended = !flag && LineEnds(&start, &gState.end);
     if (!flag && gState.line && IsFullyAlive(gState.line)) {
         DiscardLine();
         if (gState.on) gState.line = NewMeasureModeLine();
@@ -142,10 +159,14 @@ void PutMeasurePoint(PointValue p)
 {
     if (!gState.on) return;
     // The click has toggled the flag already: set, this is the first point.
+    // The line's ends, not the clicks: it snaps onto the points under them.
+    PointValue start, end;
     if (gState.firstPoint) {
-        gState.first = p;
+        gState.first = LineEnds(&start, &end) ? start : p;
         return;
     }
+    if (gState.ended) p = gState.end;
+    gState.ended = false;
     gState.distance = std::hypot(p.x - gState.first.x, p.y - gState.first.y);
     char mm[40];
     SPrintDistKind(mm, sizeof mm, kUnitMillimetre, gState.distance, 1);

@@ -229,12 +229,16 @@ void RemoveAll(const std::vector<Snapper*>& objs)
 void MeasureBenchmarks()
 {
     const RectValue r = Shown();
-    for (int n : {25, 50, 100}) {
-        std::vector<Snapper*> chain = MakeChain(n, r.x, r.y + r.height * 0.9);
-        const double t = bench::Median(11, [&](int) { RefreshContinuousChain(chain[n / 2]); });
-        bench::Report(("superdraw: refresh of a chain of " + std::to_string(n)).c_str(), t,
-                      10.0 * n / 100);
-        RemoveAll(chain);
+    {
+        // Chains of 25, 50 and 100, each refreshed from its middle member.
+        std::vector<std::vector<Snapper*>> chains;
+        for (int k = 0; k < 3; k++)
+            chains.push_back(MakeChain(25 << k, r.x, r.y + r.height * (0.8 + 0.05 * k)));
+        bench::Ladder("superdraw: refresh of a chain of 25", 25, 11, 2.5, [&](int n) {
+            for (const std::vector<Snapper*>& chain : chains)
+                if (int(chain.size()) == n) RefreshContinuousChain(chain[n / 2]);
+        });
+        for (const std::vector<Snapper*>& chain : chains) RemoveAll(chain);
     }
     std::vector<Snapper*> all;
     for (int c = 0; c < 20; c++) {

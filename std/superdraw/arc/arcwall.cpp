@@ -63,20 +63,14 @@ Obj3D EArcFace(Snapper*, double cx, double cy, double rx, double ry, double a1, 
 {
     if (std::fabs(h) < 1e-10 || (rx < 1e-10 && ry < 1e-10)) return 0;
     step = LimitArcStep(a1, a2, step);
-    const EArcValue arc {MakePoint(0, 0), rx, ry, rotation, a1, a2};
-    const double sweep = EArcSweep(arc);
-    const int32_t n = static_cast<int32_t>(std::ceil(sweep / step - 1e-9));
     Obj3D sides[2] = {0, 0};
     int32_t count = 0;
-    // Both sides of the face: the same points walked either way (the open path has no edge
-    // from its last point back to its first).
-    for (int side = 0; side < 2; side++) {
-        for (int32_t i = 0; i <= n; i++) {
-            const PointValue p = EArcPointAt(arc, a1 + sweep * (side ? n - i : i) / n);
-            AddExtrudePoint3D(p.x, p.y, 0);
-        }
-        if ((sides[count] = ExtrudePolygonMesh(0, 0, h, 0, 0, kCrease, 0))) count++;
-    }
+    // Both sides of the face: the path walked either way (the open path has no edge from its
+    // last point back to its first).
+    for (int32_t side = 0; side < 2; side++)
+        if ((sides[count] = ExtrudeGraphPath3D(MakeEArcPathGraph(rx, ry, a1, a2, rotation),
+                                               &gd::GPath, step, h, side, kCrease, 1)))
+            count++;
     if (!count) return 0;
     Obj3D list = NewPrimList3D(count, sides);
     if (list) TranslatePrim3D(list, cx, cy, -e - h);
@@ -96,6 +90,23 @@ Obj3D EArcFaceOrHalves(Snapper* shape, double cx, double cy, double rx, double r
 }
 
 }  // namespace
+
+Graph* MakeEArcPathGraph(double rx, double ry, double a1, double a2, double rotation)
+{
+    const EArcValue arc {MakePoint(0, 0), rx, ry, rotation, a1, a2};
+    Graph* graph = NewGraph();
+    Graph* path = AddGPath(graph, 0, 0, 0, &gd::GPath);
+    GPathMoveTo(path, EArcPointAt(arc, a1));
+    ResetGPathAttr();
+    PutGPathAttrStartDir(EArcTangentAt(arc, a1));
+    PutGPathAttrEndDir(EArcTangentAt(arc, a1 + EArcSweep(arc)));
+    PutGPathAttrRotation(rotation);
+    PutGPathAttrRadius(rx);
+    PutGPathAttrRadius2(ry);
+    AddGPathEArc(path);
+    EndGPath(path, 0);
+    return graph;
+}
 
 double LimitArcStep(double a1, double a2, double step)
 {

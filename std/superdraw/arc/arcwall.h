@@ -7,6 +7,7 @@
 
 #include "kernel/t3d/material3d.h"
 
+struct Graph;
 struct Snapper;
 struct pseq;
 
@@ -21,6 +22,9 @@ Obj3D MakeArcWallFacePlain3D(Snapper* shape, double cx, double cy, double r, dou
 // up from the wall's elevation; overlapping ones merged. The caller frees them (DeleteCurveSeq).
 pseq* FindArcWallOpenings(Snapper* shape, double cx, double cy, double r, double a1, double a2);
 
+// A new graph of one open path node (gid GPath) holding the elliptic arc about the origin, its
+// A radius along the rotation, from parameter a1 counter-clockwise to a2.
+Graph* MakeEArcPathGraph(double rx, double ry, double a1, double a2, double rotation);
 // Steps of 3 and 15 degrees of the eccentric angle.
 Obj3D MakeEArcWallFace3D(Snapper* shape, double cx, double cy, double rx, double ry, double a1,
                          double a2, double rotation, double e, double h);

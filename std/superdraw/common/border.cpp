@@ -618,9 +618,11 @@ void InitBorder()
     SpdSetSlot(klass, kSpdExit, &BorderExit);
     SpdSetSlot(klass, kSpdToolboxShape, &BorderToolboxShape);
     SpdSetSlot(klass, kSpdBeginAnimation, &BorderBeginAnimation);
+    SpdSetSlot(klass, kSpdKeyCommand, &DoublerKey);
     SpdSetSlot(klass, kSpdReshape, &BorderReshape);
     SpdSetSlot(klass, kSpdDrawingTypeChanged, &BorderVisibility);
     SpdSetSlot(klass, kSpdToolboxSelectActive, &BorderActive);
+    SpdSetSlot(klass, kSpdRightRelease, &DoublerRightRelease);
     SpdSetSlot(klass, kSpdTypedInput, &BorderTypedInput);
 }
 

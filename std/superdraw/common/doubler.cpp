@@ -270,25 +270,6 @@ intptr_t DoublerBeginAnimation(Snapper* shape)
     return fn ? fn(shape) : 0;
 }
 
-intptr_t DoublerKey(Snapper* shape, int32_t key, int32_t down, int32_t shift, int32_t ctrl,
-                    int32_t alt)
-{
-    if (!IsSpdInputPanelActive()) return SpdShapeKeyPress(shape, key, down, shift, ctrl, alt);
-    if (!down) return IsSpdInputPanelActive();
-    if (GetShapeState(shape) == kSpdFirstPlaced &&
-        (key == 257 || key == 259 || key == 261 || key == 263)) {
-        for (int32_t field : {1, 2}) {
-            UnlockSpdInput(field);
-            SetSpdInputValue(field, IsSpdInputNonZero(field) ? 0 : 1);
-            LockSpdInput(field);
-        }
-        StoreSpdInputLocks();
-        RefreshSpdInputShape();
-        return 1;
-    }
-    return HandleSpdInputKey(key, shift);
-}
-
 intptr_t DoublerReshape(Snapper* shape)
 {
     Graph* g = BuildDoublerGraph(gPicked || GetShapeState(shape) == kSpdWaiting ? &gLocal : nullptr,
@@ -309,6 +290,33 @@ intptr_t DoublerActive(Snapper* shape, char* reason)
 {
     auto fn = Up<intptr_t (*)(Snapper*, char*)>(kSpdToolboxSelectActive);
     return fn && fn(shape, reason) && GetLineDrawingPartsVisible() ? 1 : 0;
+}
+
+intptr_t DoublerTypedInput(Snapper* shape, PointValue p, int32_t)
+{
+    DoublerMove(shape, p);
+    return 1;
+}
+
+}  // namespace
+
+intptr_t DoublerKey(Snapper* shape, int32_t key, int32_t down, int32_t shift, int32_t ctrl,
+                    int32_t alt)
+{
+    if (!IsSpdInputPanelActive()) return SpdShapeKeyPress(shape, key, down, shift, ctrl, alt);
+    if (!down) return IsSpdInputPanelActive();
+    if (GetShapeState(shape) == kSpdFirstPlaced &&
+        (key == 257 || key == 259 || key == 261 || key == 263)) {
+        for (int32_t field : {1, 2}) {
+            UnlockSpdInput(field);
+            SetSpdInputValue(field, IsSpdInputNonZero(field) ? 0 : 1);
+            LockSpdInput(field);
+        }
+        StoreSpdInputLocks();
+        RefreshSpdInputShape();
+        return 1;
+    }
+    return HandleSpdInputKey(key, shift);
 }
 
 intptr_t DoublerRightRelease(Snapper* shape, PointValue p)
@@ -333,14 +341,6 @@ intptr_t DoublerRightRelease(Snapper* shape, PointValue p)
     auto fn = Up<intptr_t (*)(Snapper*, PointValue)>(kSpdRightRelease);
     return fn ? fn(shape, p) : 0;
 }
-
-intptr_t DoublerTypedInput(Snapper* shape, PointValue p, int32_t)
-{
-    DoublerMove(shape, p);
-    return 1;
-}
-
-}  // namespace
 
 LineValue OffsetSegment(PointValue p0, PointValue p1, double distance, int32_t left)
 {

@@ -45,6 +45,14 @@ Snapper* PlaceDoublerCopy(const Feature& f, double distance, int32_t left);
 // direction) or the radius less the distance from the centre (positive inside an arc).
 double FeatureSideOffset(const Feature& f, PointValue p);
 
+// The key slot of the doubler and the border tool: with the rubber band out, an arrow key turns
+// the side (both side fields locked to the other side); other keys go to the input panel.
+intptr_t DoublerKey(Snapper* shape, int32_t key, int32_t down, int32_t shift, int32_t ctrl,
+                    int32_t alt);
+// Their right release: waiting, it places at once where the pointer is (two clicks' worth); with
+// the rubber band out, it places as a click would.
+intptr_t DoublerRightRelease(Snapper* shape, PointValue p);
+
 void InitDoubler();
 // The picked and the shown feature forgotten (the program's end).
 void FreeDoublerFeatures();

@@ -10,6 +10,7 @@
 #include "kernel/basic/lang.h"
 #include "kernel/basic/timer.h"
 #include "kernel/basic/units.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/class/snapper/basicsnap.h"
 #include "kernel/common/prop.h"
 #include "kernel/common/quit.h"
@@ -261,6 +262,18 @@ void MeasureExit(Snapper* shape, PointValue p)
 }
 
 intptr_t MeasureRightRelease(Snapper*, PointValue) { return 0; }
+
+// A quick hand's press may come before the move to its place was taken: the line follows it
+// there first, as that move would have (snapped onto the point under it), and measures from there.
+void MeasureSelect(Snapper* shape, PointValue p)
+{
+    if (GetAnimation() && IsAnimating(shape) && !IsDropped(shape)) {
+        const int32_t state = GetShapeState(shape);
+        if (state == kSpdWaiting || state == kSpdFirstPlaced) SpdCallPoint(shape, kSpdMove, p);
+    }
+    if (auto fn = SpdClassSlot<void (*)(Snapper*, PointValue)>(SpdClass("Line"), kSpdSelect))
+        fn(shape, p);
+}
 
 }  // namespace
 
@@ -880,6 +893,7 @@ void InitMeasureLine()
                   superdraw::MakeLineAttaches(nullptr, length));
     SpdSetSlot(klass, kSpdEnter, &MeasureEnter);
     SpdSetSlot(klass, kSpdExit, &MeasureExit);
+    SpdSetSlot(klass, kSpdSelect, &MeasureSelect);
     SpdSetSlot(klass, kSpdRightRelease, &MeasureRightRelease);
     PutSpdWallLines(klass, nullptr);
 }

@@ -199,6 +199,8 @@ Graph* AnglePickShape(Snapper* shape)
 void AngleSelect(Snapper* shape, PointValue p)
 {
     auto up = AngleUp<void (*)(Snapper*, PointValue)>(kSpdSelect);
+    if (SpdObjSlot<void (*)(Snapper*, PointValue)>(shape, kSpdSelect) == &AngleSelect)
+        FollowMeasurePress(shape, p);
     const int32_t state = GetShapeState(shape);
     if (!IsDropped(shape) && (state == kSpdFirstPlaced || state == kSpdSecondPlaced)) {
         SetShapeState(shape, state + 1);

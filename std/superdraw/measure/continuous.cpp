@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -119,6 +120,7 @@ void ChainSelect(Snapper* m, PointValue p)
         if (line) line(m, p);
         return;
     }
+    FollowMeasurePress(m, p);
     switch (GetShapeState(m)) {
     case kSpdFirstPlaced:
         SetShapeState(m, kSpdSecondDown);
@@ -214,10 +216,14 @@ void ChainMove(Snapper* m, PointValue p)
         SetContinuousAccText(m);
         return;
     case kSpdSecondPlaced:
+        // The line and its length text follow the pointer, as do the total's below: the click
+        // leaves them where they are shown.
         DragStraightMeasureLine(m, p, 0);
+        DragContinuousText(m, p);
         return;
     case kAccState:
         SetContinuousAccText(m);
+        DragContinuousAccText(m, p);
         return;
     default:
         if (straight) straight(m, p);
@@ -279,15 +285,39 @@ Attach* MakeChainAttaches(Snapper* m, double length)
 
 bool IsChainDashed(Snapper* m) { return !IsDropped(m) || IsMarked(m) || IsAnimating(m); }
 
-// The widest running total of the chain, as its member's own text would be measured.
-double ChainAccTextWidth(Snapper* m, const MeasureLayout* l)
+double WidestAccText(const std::vector<Snapper*>& chain, const MeasureLayout* l)
 {
     double widest = 0;
-    for (Snapper* s : GetContinuousChain(m)) {
+    for (Snapper* s : chain) {
         double w = 0, h = 0;
         GetMeasureTextBox(Str(s, &spd::AccText), l, &w, &h);
         widest = std::fmax(widest, w);
     }
+    return widest;
+}
+
+// While a chain is refreshed its members' reshapes share the widest total, measured once for
+// each text size: measured by every member for itself, a refresh grew with the chain's square.
+struct RefreshedChain {
+    const std::vector<Snapper*>* members = nullptr;
+    std::unordered_set<const Snapper*> in;
+    struct Size {
+        double height;
+        int32_t staticSize;
+        double widest;
+    };
+    std::vector<Size> sizes;
+};
+RefreshedChain* gRefreshed = nullptr;
+
+// The widest running total of the chain, as its member's own text would be measured.
+double ChainAccTextWidth(Snapper* m, const MeasureLayout* l)
+{
+    if (!gRefreshed || !gRefreshed->in.count(m)) return WidestAccText(GetContinuousChain(m), l);
+    for (const RefreshedChain::Size& s : gRefreshed->sizes)
+        if (s.height == l->textHeight && s.staticSize == l->staticSize) return s.widest;
+    const double widest = WidestAccText(*gRefreshed->members, l);
+    gRefreshed->sizes.push_back({l->textHeight, l->staticSize, widest});
     return widest;
 }
 
@@ -671,18 +701,28 @@ void SetContinuousAccText(Snapper* m)
 
 void RefreshContinuousChain(Snapper* m)
 {
+    const std::vector<Snapper*> chain = GetContinuousChain(m);
     double sum = 0;
-    for (Snapper* s : GetContinuousChain(m)) {
+    // Every total first: each member's shape fits the widest of them.
+    for (Snapper* s : chain) {
         sum += Width(s);
         char text[255];
         FormatAcc(text, sizeof text, s, sum);
         PutStrProp(s, &spd::AccText, text);
         SetMeasureDistText(s, Width(s));
+    }
+    RefreshedChain refreshed;
+    refreshed.members = &chain;
+    refreshed.in.insert(chain.begin(), chain.end());
+    RefreshedChain* const outer = gRefreshed;
+    gRefreshed = &refreshed;
+    for (Snapper* s : chain) {
         if (IsDropped(s))
             RebuildMeasure(s);
         else
             SpdReshape(s);
     }
+    gRefreshed = outer;
 }
 
 void StretchChainEnd(Snapper* m, double length)

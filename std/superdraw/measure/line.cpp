@@ -99,6 +99,14 @@ void LineMeasureDragRelease(Snapper* shape, PointValue p)
         EnableSpdInputRange(0, 3);
 }
 
+void LineMeasureSelect(Snapper* shape, PointValue p)
+{
+    // The kinds with a select of their own follow the press there.
+    if (SpdObjSlot<void (*)(Snapper*, PointValue)>(shape, kSpdSelect) == &LineMeasureSelect)
+        FollowMeasurePress(shape, p);
+    if (auto fn = Up<void (*)(Snapper*, PointValue)>(kSpdSelect)) fn(shape, p);
+}
+
 intptr_t LineMeasureClick2(Snapper* shape, PointValue p)
 {
     auto fn = Up<intptr_t (*)(Snapper*, PointValue)>(kSpdClick2);
@@ -295,6 +303,14 @@ PointValue FromMeasureFrame(const Snapper* m, PointValue local)
     return MakePoint(m->p.x + r.x, m->p.y + r.y);
 }
 
+void FollowMeasurePress(Snapper* measure, PointValue p)
+{
+    if (!measure || IsDropped(measure) || !GetAnimation() || !IsAnimating(measure)) return;
+    const int32_t state = GetShapeState(measure);
+    if (state == kSpdIdle || state == kSpdJustPasted) return;
+    SpdCallPoint(measure, kSpdMove, p);
+}
+
 int32_t MeasureFeatureSnap(Snapper* measure, PointValue reference, PointValue* p)
 {
     auto snap = SpdObjSlot<intptr_t (*)(Snapper*, int32_t, PointValue, PointValue*)>(
@@ -431,6 +447,7 @@ void InitLineMeasure()
     FreeMeasureLayout(l);
     PutLineMeasureDefaults(klass);
     SpdSetSlot(klass, kSpdDragRelease, &LineMeasureDragRelease);
+    SpdSetSlot(klass, kSpdSelect, &LineMeasureSelect);
     SpdSetSlot(klass, kSpdClick2, &LineMeasureClick2);
     SpdSetSlot(klass, kSpdRelease, &LineMeasureRelease);
     SpdSetSlot(klass, kSpdEnter, &LineMeasureEnter);

@@ -104,6 +104,8 @@ Graph* NoFeatureShape(Snapper*) { return nullptr; }
 void MeasureScaled(Snapper* shape, double scale)
 {
     if (auto fn = MeasureUp<void (*)(Snapper*, double)>(kSpdScaled)) fn(shape, scale);
+    // A change of scale draws the whole view again.
+    WholeViewRedrawn whole;
     RebuildMeasure(shape);
 }
 
@@ -347,6 +349,8 @@ void RefreshMeasureTexts()
     SnapperClass* const radius = linked("RadiusMeasure");
     SnapperClass* const chain = linked("ContinuousMeasure");
     auto is = [](SnapperClass* klass, Snapper* obj) { return klass && IsInstanceOf(klass, obj); };
+    // The window is drawn again whole after the texts.
+    WholeViewRedrawn whole;
     for (Snapper* obj : ViewOrder(view)) {
         if (!IsFullyAlive(obj) || !obj->klass || !IsInstanceOf(measure, obj)) continue;
         if (is(angle, obj)) {
@@ -459,15 +463,25 @@ int32_t GetDraggedTextAdjust(Snapper* measure, PointValue pointer)
     return bits;
 }
 
+namespace {
+int gWholeViewRedrawn = 0;
+}  // namespace
+
+WholeViewRedrawn::WholeViewRedrawn() { gWholeViewRedrawn++; }
+WholeViewRedrawn::~WholeViewRedrawn() { gWholeViewRedrawn--; }
+
 void RebuildMeasure(Snapper* measure)
 {
     if (!measure) return;
-    EraseSnapper(measure);
+    // Where the whole view is drawn after, each measure's own erase and redraw would only queue
+    // two areas more to merge.
+    const bool own = gWholeViewRedrawn == 0;
+    if (own) EraseSnapper(measure);
     FlushGridObj(measure);
     InvalidateBoundBox(measure);
     SpdReshape(measure);
     PutInGrid(measure);
-    RedrawSnapper(measure, 0);
+    if (own) RedrawSnapper(measure, 0);
 }
 
 void MeasurePrintScaleListener(Snapper* obj, double)

@@ -79,6 +79,14 @@ Graph* BuildMeasureTextGraph(const char* text, double length, double height, dou
                              rgb colour, int32_t staticSize);
 // Off the screen, out of the grid, reshaped, back, redrawn.
 void RebuildMeasure(Snapper* measure);
+// While one lives, RebuildMeasure leaves the erase and the redraw to the caller, which draws the
+// whole view again after (a change of scale, of unit).
+struct WholeViewRedrawn {
+    WholeViewRedrawn();
+    ~WholeViewRedrawn();
+    WholeViewRedrawn(const WholeViewRedrawn&) = delete;
+    WholeViewRedrawn& operator=(const WholeViewRedrawn&) = delete;
+};
 // Measures are rebuilt for the print's scale.
 void MeasurePrintScaleListener(Snapper* obj, double zoom);
 
@@ -104,6 +112,9 @@ void DragStraightMeasureLine(Snapper* measure, PointValue pointer, int32_t lockM
 void DragStraightMeasureEndPoint(Snapper* measure, PointValue pointer, int32_t modeFlag);
 void DragStraightMeasureStartPoint(Snapper* measure, PointValue pointer);
 void DragStraightMeasureSecondPoint(Snapper* measure, PointValue pointer);
+// The pointer for a second measured point: onto a feature point with the measure's position as
+// reference, else onto the shapes' points.
+PointValue SnapStraightMeasureSecondPoint(Snapper* measure, PointValue pointer);
 // The extension lines: from the dimension line past it by the overshoot to the gap before each
 // measured point; with dashed, the gap parts dashed.
 Graph* MakeExtensionLines(const MeasureLayout* layout, int32_t dashed, double overshoot,
@@ -160,10 +171,14 @@ void RefreshAngleMeasureText(Snapper* measure);
 int32_t IsNoLine(LineValue line);
 // The edge of the shape under the point: a rectangle's or double line's side, else its line.
 LineValue GetShapeLineAt(Snapper* shape, PointValue point);
-// Where the two edge lines cross, and the directions from there to the picked points; 0 for a
-// missing or parallel edge.
-int32_t TwoStepVertex(LineValue first, PointValue firstPoint, LineValue second,
-                      PointValue secondPoint, PointValue* vertex, double* a1, double* a2);
+// Where the two edge lines cross, and the legs' directions there, each along its edge towards
+// where it was picked (TwoStepLegDirection); 0 for a missing or parallel edge.
+int32_t TwoStepVertex(LineValue first, PointValue firstPoint, PointValue firstPointer,
+                      LineValue second, PointValue secondPoint, PointValue secondPointer,
+                      PointValue* vertex, double* a1, double* a2);
+// The edge's direction from the vertex towards the side of the pick, else of the pointer (a pick
+// snapped onto the crossing tells none), else of the edge's longer part, in [0, 2 pi).
+double TwoStepLegDirection(LineValue edge, PointValue vertex, PointValue pick, PointValue pointer);
 void PickFirstEdge(Snapper* measure, PointValue pointer);
 void PickSecondEdge(Snapper* measure, PointValue pointer);
 void RestartTwoStepAngle(Snapper* measure, PointValue pointer);

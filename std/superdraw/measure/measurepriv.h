@@ -28,6 +28,10 @@ Snap* MakeLineMeasureSnaps(Snap* existing, const MeasureLayout* layout);
 Attach* MakeMeasureAttaches(Snapper* owner, const MeasureLayout* layout);
 // The pointer offered to the measure's feature snapping; 1 when it snapped.
 int32_t MeasureFeatureSnap(Snapper* measure, PointValue reference, PointValue* p);
+// A measure being drawn follows a press to its point first, as a move there would (its own move
+// slot): a quick hand's press, come before the move to its place was taken, measures where it was
+// made, snapped onto the point under it.
+void FollowMeasurePress(Snapper* measure, PointValue p);
 // The point in the measure's own frame.
 PointValue ToMeasureFrame(const Snapper* measure, PointValue p);
 PointValue FromMeasureFrame(const Snapper* measure, PointValue local);

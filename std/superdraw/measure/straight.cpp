@@ -140,7 +140,7 @@ void StraightMove(Snapper* shape, PointValue p)
         if (lineMove) lineMove(shape, p);
     } else if (state == kSpdFirstPlaced) {
         if (IsFixedDirection(shape))
-            DragStraightMeasureEndPoint(shape, p, 1);
+            DragStraightMeasureEndPoint(shape, SnapStraightMeasureSecondPoint(shape, p), 1);
         else
             DragStraightMeasureSecondPoint(shape, p);
     } else if (state == kSpdSecondPlaced) {
@@ -162,6 +162,8 @@ void StraightSelect(Snapper* shape, PointValue p)
         if (lineSelect) lineSelect(shape, p);
         return;
     }
+    if (SpdObjSlot<void (*)(Snapper*, PointValue)>(shape, kSpdSelect) == &StraightSelect)
+        FollowMeasurePress(shape, p);
     const int32_t state = GetShapeState(shape);
     if (state == kSpdFirstPlaced) {
         SetShapeState(shape, kSpdSecondDown);
@@ -458,10 +460,16 @@ void ApplyStraightMeasureGeometry(Snapper* measure, PointValue position, double 
     SpdReshape(measure);
 }
 
-void DragStraightMeasureSecondPoint(Snapper* measure, PointValue pointer)
+PointValue SnapStraightMeasureSecondPoint(Snapper* measure, PointValue pointer)
 {
     PointValue p = pointer;
     if (!MeasureFeatureSnap(measure, measure->p, &p)) SnapToShapeFeatures(measure, &p, nullptr);
+    return p;
+}
+
+void DragStraightMeasureSecondPoint(Snapper* measure, PointValue pointer)
+{
+    const PointValue p = SnapStraightMeasureSecondPoint(measure, pointer);
     const double leftD = LeftD(measure);
     const PointValue p1 = FromMeasureFrame(measure, MakePoint(0, -leftD));
     const double a = GetPointAngle(p1, p), d = GetDistance(p1, p);

@@ -67,6 +67,8 @@ SnapperClass* gTwoStep = nullptr;
 const LineValue kNoLine {{0, 0}, {0, 0}};
 LineValue gFirstLine = kNoLine, gSecondLine = kNoLine;
 PointValue gFirstPoint {0, 0}, gSecondPoint {0, 0};
+// Where the pointer was at each pick, before it snapped.
+PointValue gFirstPointer {0, 0}, gSecondPointer {0, 0};
 
 template <class Fn> Fn Up(int32_t slot) { return SpdParentSlot<Fn>(gTwoStep, slot); }
 
@@ -110,6 +112,7 @@ void TwoStepSelect(Snapper* m, PointValue p)
         if (up) up(m, p);
         return;
     }
+    FollowMeasurePress(m, p);
     switch (GetShapeState(m)) {
     case kSpdWaiting:
         SetShapeState(m, kSpdFirstDown);
@@ -239,8 +242,9 @@ LineValue GetShapeLineAt(Snapper* shape, PointValue p)
     return LineValue {shape->p, GetLineEndPoint(shape)};
 }
 
-int32_t TwoStepVertex(LineValue first, PointValue firstPoint, LineValue second,
-                      PointValue secondPoint, PointValue* vertex, double* a1, double* a2)
+int32_t TwoStepVertex(LineValue first, PointValue firstPoint, PointValue firstPointer,
+                      LineValue second, PointValue secondPoint, PointValue secondPointer,
+                      PointValue* vertex, double* a1, double* a2)
 {
     if (IsNoLine(first) || IsNoLine(second)) return 0;
     const double dx1 = first.p2.x - first.p1.x, dy1 = first.p2.y - first.p1.y;
@@ -252,9 +256,25 @@ int32_t TwoStepVertex(LineValue first, PointValue firstPoint, LineValue second,
     const double t = ((second.p1.x - first.p1.x) * dy2 - (second.p1.y - first.p1.y) * dx2) / det;
     const PointValue x = MakePoint(first.p1.x + t * dx1, first.p1.y + t * dy1);
     if (vertex) *vertex = x;
-    if (a1) *a1 = GetPointAngle(x, firstPoint);
-    if (a2) *a2 = GetPointAngle(x, secondPoint);
+    if (a1) *a1 = TwoStepLegDirection(first, x, firstPoint, firstPointer);
+    if (a2) *a2 = TwoStepLegDirection(second, x, secondPoint, secondPointer);
     return 1;
+}
+
+double TwoStepLegDirection(LineValue edge, PointValue vertex, PointValue pick, PointValue pointer)
+{
+    const double d = GetPointAngle(edge.p1, edge.p2);
+    const double ux = std::cos(d), uy = std::sin(d);
+    auto along = [&](PointValue q) { return (q.x - vertex.x) * ux + (q.y - vertex.y) * uy; };
+    // A pick snapped onto the crossing itself tells no side: the pointer's then, else the
+    // edge's longer part.
+    double s = along(pick);
+    if (std::fabs(s) < 1e-6) s = along(pointer);
+    if (std::fabs(s) < 1e-6) {
+        const double s1 = along(edge.p1), s2 = along(edge.p2);
+        s = std::fabs(s2) >= std::fabs(s1) ? s2 : s1;
+    }
+    return NormMeasureAngle(s < 0 ? d + kSpdPi : d);
 }
 
 void PickFirstEdge(Snapper* m, PointValue pointer)
@@ -270,6 +290,7 @@ void PickFirstEdge(Snapper* m, PointValue pointer)
     PutAnimateOffset(MakePoint(0, 0));
     gFirstLine = GetShapeLineAt(owner, at);
     gFirstPoint = at;
+    gFirstPointer = pointer;
     AnimatePos(m, at);
     SpdReshape(m);
 }
@@ -283,6 +304,7 @@ void PickSecondEdge(Snapper* m, PointValue pointer)
         PutAnimateOffset(MakePoint(0, 0));
         gSecondLine = GetShapeLineAt(owner, at);
         gSecondPoint = at;
+        gSecondPointer = pointer;
     } else {
         gSecondLine = kNoLine;
         gSecondPoint = MakePoint(0, 0);
@@ -325,7 +347,8 @@ void TwoStepAngleRelease(Snapper* m, PointValue pointer)
         PointValue x;
         double d1 = 0, d2 = 0;
         DeleteDisplay(m);
-        if (!TwoStepVertex(gFirstLine, gFirstPoint, gSecondLine, gSecondPoint, &x, &d1, &d2)) {
+        if (!TwoStepVertex(gFirstLine, gFirstPoint, gFirstPointer, gSecondLine, gSecondPoint,
+                           gSecondPointer, &x, &d1, &d2)) {
             RestartTwoStepAngle(m, pointer);
             return;
         }

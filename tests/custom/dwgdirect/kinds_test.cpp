@@ -824,6 +824,56 @@ TEST_F(DwgShapes, CentresToSnapOnto)
     zero->SetSnapTo(false);
 }
 
+// The polylines offer every vertex to snap onto: an open one its ends and its corners, a closed
+// one each vertex, a bulged piece's corner where it stands.
+TEST_F(DwgShapes, PolylinesOfferEachCornerToSnapOnto)
+{
+    struct Sink : CShapeSink {
+        std::vector<CPoint3D> ends;
+        void Line(const CPoint3D&, const CPoint3D&, uint32_t) override { }
+        void End(const CPoint3D& p, uint32_t) override { ends.push_back(p); }
+    };
+    CLayer* zero = root.FindLayer("0");
+    zero->SetSnapTo(true);
+    auto ends = [](const CEntBase& e) {
+        Sink sink;
+        sink.snappingOnly = true;
+        CBlockInfo info;
+        e.MakeShapes(info, &sink);
+        return sink.ends;
+    };
+    auto has = [](const std::vector<CPoint3D>& all, const CPoint3D& p) {
+        for (const CPoint3D& q : all)
+            if ((q - p).Length() < 1e-12) return true;
+        return false;
+    };
+    const CPoint3D a(0, 0, 0), b(4, 0, 0), c(4, 3, 0), d(0, 3, 0);
+    for (bool closed : {false, true}) {
+        SCOPED_TRACE(closed);
+        CEntPolyline light(closed, layer, 0, ms, 0);
+        light.AddVertex(a);
+        light.AddVertex(b, 0.5);
+        light.AddVertex(c);
+        light.AddVertex(d);
+        CEnt2dPolyline heavy(ms);
+        heavy.SetLayer(layer);
+        heavy.closed = closed;
+        for (const CPoint3D& p : {a, b, c, d}) heavy.vertices.push_back({p});
+        CEnt3dPolyline three(ms, 119);
+        three.SetLayer(layer);
+        three.flags = closed ? 0x100 : 0;
+        three.points = {a, b, c, d};
+        for (const CEntBase* e :
+             {static_cast<const CEntBase*>(&light), static_cast<const CEntBase*>(&heavy),
+              static_cast<const CEntBase*>(&three)}) {
+            const std::vector<CPoint3D> got = ends(*e);
+            for (const CPoint3D& p : {a, b, c, d})
+                EXPECT_TRUE(has(got, p)) << e->GetType() << " " << p.x << " " << p.y;
+        }
+    }
+    zero->SetSnapTo(false);
+}
+
 // A pattern hatch's strokes: a family of lines clipped to a square with a square hole, then
 // dashed one on, one off from the base point; the area counts the hole out. Taken apart, it
 // gives its boundary and its strokes.

@@ -34,6 +34,7 @@
 #include "std/superdraw/common/border.h"
 #include "std/superdraw/common/doubler.h"
 #include "std/superdraw/common/refgrid.h"
+#include "std/superdraw/line/input.h"
 #include "std/superdraw/line/line.h"
 #include "std/superdraw/surface/sloping.h"
 #include "tests/std/superdraw/spd_fixture.h"
@@ -333,6 +334,41 @@ TEST_F(SpdAids, OneClickLaysABorderOnThePointersSideAndRefusesEllipsesAndBorders
     EXPECT_EQ(Placed("BorderLine").size(), 2u);
     EXPECT_EQ(Placed("BorderArc").size(), 1u);
     EXPECT_TRUE(Placed("Border").empty());
+}
+
+// A right click lays the border at once on the pointer's side; with the distance typed free,
+// the press puts the band out, the pointer takes the distance and an arrow key turns the side.
+TEST_F(SpdAids, TheBorderTakesARightClickAndTurnsItsSideOnAnArrowKey)
+{
+    ASSERT_NE(InsertLine(MakePoint(0, 0), MakePoint(4, 0), nullptr), nullptr);
+    const PointValue below = MakePoint(2, -Px(2));
+    ASSERT_NE(Choose("Border", below), nullptr);
+    RightRelease(below);
+    std::vector<Snapper*> lines = Placed("BorderLine");
+    ASSERT_EQ(lines.size(), 1u) << "a right click lays the border";
+    Near(GetLineSegment(lines[0]).p1, MakePoint(4, 0), 1, "right click's start");
+    EXPECT_TRUE(Placed("Border").empty());
+    Leave(MakePoint(50, 50));
+    DeleteSpdObject(lines[0]);
+    FlushDeadpool();
+    // The distance unlocked: press and release on the line, the pointer below it, an arrow key.
+    ASSERT_NE(Choose("Border", below), nullptr);
+    UnlockSpdInput(0);
+    Click(below);
+    ASSERT_NE(Cursor(), nullptr);
+    EXPECT_EQ(GetShapeState(Cursor()), kSpdFirstPlaced);
+    const PointValue away = MakePoint(2, -0.2);
+    Move(away);
+    Key(259);
+    Move(away);
+    Click(away);
+    lines = Placed("BorderLine");
+    ASSERT_EQ(lines.size(), 1u);
+    // Turned from below the line to above it: the strip on the left of (0, 0) -> (4, 0).
+    Near(GetLineSegment(lines[0]).p1, MakePoint(0, 0), 1, "turned start");
+    Near(GetLineSegment(lines[0]).p2, MakePoint(4, 0), 1, "turned end");
+    Leave(MakePoint(50, 50));
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
 // ---- The reference point grid ----

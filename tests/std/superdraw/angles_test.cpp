@@ -377,6 +377,43 @@ TEST_F(SpdAngles, TheTwoStepToolPutsTheVertexWhereTheEdgesCrossAndAgreesWithTheA
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// Two parallel lines half a metre apart and a line at 60 degrees crossing both: each first pick
+// on the crossing line, the nearer the crossing the surer it snaps onto it, measures the edge's
+// own direction, whatever side of the crossing it lies on.
+TEST_F(SpdAngles, APickSnappedOntoTheCrossingTakesTheLegAlongItsEdge)
+{
+    const PointValue x = MakePoint(3, 2);
+    const double up = 60 * kDeg;
+    Snapper* low = InsertLine(MakePoint(0, 2), MakePoint(7, 2), nullptr);
+    Snapper* high = InsertLine(MakePoint(0, 2.5), MakePoint(7, 2.5), nullptr);
+    Snapper* slant = InsertLine(MakePoint(x.x - 1.5 * std::cos(up), x.y - 1.5 * std::sin(up)),
+                                MakePoint(x.x + 2 * std::cos(up), x.y + 2 * std::sin(up)), nullptr);
+    ASSERT_TRUE(low && high && slant);
+    for (double along : {0.1, 0.02, 0.001}) {
+        SCOPED_TRACE(along);
+        // Below the crossing on the slant, then the lower line to the right; the arc between.
+        const PointValue pick = MakePoint(x.x - along * std::cos(up), x.y - along * std::sin(up));
+        ASSERT_NE(Choose("TwoStepAngleMeasure", MakePoint(9, 9)), nullptr);
+        Move(pick);
+        Click(pick);
+        Move(MakePoint(5.5, 2));
+        Click(MakePoint(5.5, 2));
+        const PointValue arc = MakePoint(x.x + 0.3, x.y - 0.8);
+        Move(arc);
+        Click(arc);
+        Leave(MakePoint(40, 40));
+        std::vector<Snapper*> two = Placed("TwoStepAngleMeasure");
+        ASSERT_EQ(two.size(), 1u);
+        EXPECT_NEAR(two[0]->p.x, x.x, 1e-9);
+        EXPECT_NEAR(two[0]->p.y, x.y, 1e-9);
+        EXPECT_NEAR(GetMeasuredAngle(two[0]), 120 * kDeg, 1e-9);
+        EXPECT_EQ(Text(two[0]), DegreesText(120));
+        Remove(two[0]);
+    }
+    for (Snapper* s : {low, high, slant}) Remove(s);
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 TEST_F(SpdAngles, ParallelOrMissingEdgesRestartTheTwoStepToolAndRectangleSidesCount)
 {
     Snapper* la = InsertLine(MakePoint(1, 1), MakePoint(7, 1), nullptr);

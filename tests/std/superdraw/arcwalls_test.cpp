@@ -21,16 +21,19 @@
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/graph/gpath.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/io.h"
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/view.h"
 #include "kernel/t3d/export3d.h"
+#include "kernel/t3d/extrud3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "std/superdraw/arc/arc.h"
 #include "std/superdraw/arc/arcwall.h"
 #include "std/superdraw/arc/earc.h"
+#include "std/superdraw/arc/earcgeom.h"
 #include "std/superdraw/closed/closed.h"
 #include "std/superdraw/wall.h"
 #include "std/superdraw/window/curved.h"
@@ -383,6 +386,48 @@ TEST_F(SpdArcWalls, AWholeTurnIsTwoHalvesAndAShortArcHalvesItsStep)
     for (const Step& k : steps)
         EXPECT_NEAR(LimitArcStep(k.a1, k.a2, k.step), k.want, 1e-12) << k.a1 << ".." << k.a2;
     EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+// The elliptic arc's path graph runs on the ellipse from its start to its end, however its sweep
+// wraps; extruded from it, the band over the arc has the arc's length times its height. A graph
+// without the path node extrudes nothing and says so.
+TEST_F(SpdArcWalls, TheEllipticFaceIsExtrudedFromTheArcsPathGraph)
+{
+    struct Arc {
+        double rx, ry, rot, a1, a2;
+    } arcs[] = {{2, 1, 0.3, 0.5, 2.5}, {1.5, 3, 4, 5, 1}, {0.2, 0.1, 0, 0, 3 * kPi / 2}};
+    const double fine = 3 * kPi / 180, h = 2.5;
+    for (const Arc& k : arcs) {
+        SCOPED_TRACE(k.a1);
+        const EArcValue arc {MakePoint(0, 0), k.rx, k.ry, k.rot, k.a1, k.a2};
+        const double sweep = EArcSweep(arc);
+        Graph* graph = MakeEArcPathGraph(k.rx, k.ry, k.a1, k.a2, k.rot);
+        Graph* path = graph ? FindGraphById(graph, &gd::GPath) : nullptr;
+        ASSERT_NE(path, nullptr);
+        pseq* points = GetGPathOutline(path, MakePoint(0, 0), 0, 1, fine);
+        const int n = CountSeq(points);
+        ASSERT_GE(n, 3);
+        auto at = [&](int i) { return *static_cast<const PointValue*>(GetPSeq(points, i)); };
+        const PointValue first = at(0), last = at(n - 1);
+        const PointValue p1 = EArcPointAt(arc, k.a1), p2 = EArcPointAt(arc, k.a1 + sweep);
+        EXPECT_NEAR(first.x, p1.x, 1e-9 * k.rx);
+        EXPECT_NEAR(first.y, p1.y, 1e-9 * k.rx);
+        EXPECT_NEAR(last.x, p2.x, 1e-9 * k.rx);
+        EXPECT_NEAR(last.y, p2.y, 1e-9 * k.rx);
+        for (int i = 0; i < n; i++) {
+            const PointValue l = RotatePoint(at(i), MakePoint(0, 0), -k.rot);
+            EXPECT_NEAR(std::hypot(l.x / k.rx, l.y / k.ry), 1, 1e-9) << i;
+        }
+        DeletePointSeq(points);
+        const Walked band = Walk(ExtrudeGraphPath3D(graph, &gd::GPath, fine, h, 0, 0.35, 1));
+        const double want = EArcLength(k.rx, k.ry, k.a1, sweep) * h;
+        EXPECT_NEAR(band.area, want, 2e-3 * want);
+    }
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+    EXPECT_EQ(ExtrudeGraphPath3D(NewGraph(), &gd::GPath, fine, h, 0, 0.35, 1), 0);
+    ASSERT_FALSE(Reports().empty());
+    EXPECT_NE(FirstReport().find("no such gid in graph"), std::string::npos) << FirstReport();
+    Reports().clear();
 }
 
 // The shipped house with a curved wall and an elliptic bay: the two rooms' double polylines, a

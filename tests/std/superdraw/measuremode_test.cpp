@@ -92,6 +92,25 @@ TEST_F(MeasureMode, TwoClicksMeasureTheDistanceAndPlaceNothing)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// Clicked a few pixels off a wall's ends, the line snaps onto them: the distance measured is the
+// wall's length, not the clicks'.
+TEST_F(MeasureMode, TheClicksMeasureBetweenThePointsTheLineSnapsOnto)
+{
+    const PointValue a = MakePoint(1, 1), b = MakePoint(7, 1);
+    ASSERT_NE(InsertLine(a, b, nullptr), nullptr);
+    const PointValue nearA = MakePoint(a.x + Px(2), a.y - Px(1));
+    const PointValue nearB = MakePoint(b.x - Px(1), b.y + Px(2));
+    Move(nearA);
+    RunMenuCommand("InfoMeasureButton");
+    ASSERT_TRUE(IsMeasureLine(Cursor()));
+    Click(nearA);
+    Move(nearB);
+    Click(nearB);
+    EXPECT_NEAR(GetMeasuredDistance(), 6, 1e-9);
+    EXPECT_EQ(GetMeasuredText(), std::string(GetRs("StdCommon", "MeasuredDistance")) + " 6000 mm");
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 // Each way out ends the mode between the clicks, clears the first point, drops the line and
 // gives back the cursor that was there before.
 TEST_F(MeasureMode, LeavingTheWindowTheToolboxOrAnotherButtonEndsIt)

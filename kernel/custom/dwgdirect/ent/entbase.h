@@ -29,7 +29,8 @@ public:
     virtual void Line(const CPoint3D& start, const CPoint3D& end, uint32_t rgb) = 0;
     // The centre of a circle, an arc or an ellipse, which others snap onto (snapping sinks only).
     virtual void Centre(const CPoint3D&, uint32_t) { }
-    // An end of a line, an arc or an open outline, which others snap onto (snapping sinks only).
+    // An end of a line, an arc or an open outline, or a polyline's corner, which others snap
+    // onto (snapping sinks only).
     virtual void End(const CPoint3D&, uint32_t) { }
     // A circular arc in the output plane (radians, counter-clockwise from start to end); a sink
     // that takes arcs answers true, else the arc comes as lines.

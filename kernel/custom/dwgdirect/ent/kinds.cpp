@@ -441,6 +441,13 @@ void CEnt2dPolyline::Fills(std::vector<std::vector<CPoint3D>>* polygons) const
     CEntPolyline::FillsOf({flat, closed, normal, elevation, thickness, 0}, polygons);
 }
 
+void CEnt2dPolyline::Corners(std::vector<CPoint3D>* corners) const
+{
+    if (vertices.size() < 2) return;
+    const std::vector<CEntPolyline::Vertex> flat = FlatVertices();
+    CEntPolyline::CornersOf({flat, closed, normal, elevation, thickness, 0}, corners);
+}
+
 // ---- 3D polyline and polygon mesh ----
 
 CEnt3dPolyline::CEnt3dPolyline(const velkdwg::Polyline3dRecord& r, CBasic* o)
@@ -642,6 +649,14 @@ void CEnt3dPolyline::Outline(std::vector<std::vector<CPoint3D>>* strokes) const
         if (mClosed && mSize > 2) column.push_back(column.front());
         strokes->push_back(std::move(column));
     }
+}
+
+void CEnt3dPolyline::Corners(std::vector<CPoint3D>* corners) const
+{
+    if (IsMesh() || points.size() < 2) return;
+    const bool closed = (flags & 0x100) && points.size() > 2;
+    for (size_t i = closed ? 0 : 1; i < (closed ? points.size() : points.size() - 1); i++)
+        corners->push_back(points[i]);
 }
 
 void CEnt3dPolyline::Faces(std::vector<std::vector<CPoint3D>>* faces) const

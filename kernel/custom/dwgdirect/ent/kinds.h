@@ -82,6 +82,7 @@ public:
     velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
     void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;
     void Fills(std::vector<std::vector<CPoint3D>>* polygons) const override;
+    void Corners(std::vector<CPoint3D>* corners) const override;
 
     std::vector<Vertex> vertices;
     bool closed = false;
@@ -113,6 +114,8 @@ public:
     CEntBase* Clone(CBasic* owner, DwgHandle handle) const override;
     velkdwg::EntityRecord* MakeExchangeRecord(velkdwg::ExportContext* context) const override;
     void Outline(std::vector<std::vector<CPoint3D>>* strokes) const override;
+    // A polyline's vertices; a mesh has none (its grid points are no corners of a plan).
+    void Corners(std::vector<CPoint3D>* corners) const override;
     // A mesh's quads, the closed rows and columns wrapping round.
     void Faces(std::vector<std::vector<CPoint3D>>* faces) const override;
     bool IsSwitchedOn() const override;

@@ -232,6 +232,9 @@ void CEntOutlined::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
             sink->End(s.front() * m, rgb);
             sink->End(s.back() * m, rgb);
         }
+    std::vector<CPoint3D> corners;
+    Corners(&corners);
+    for (const CPoint3D& c : corners) sink->End(c * m, rgb);
     std::vector<CPoint3D> centres;
     Centres(&centres);
     for (const CPoint3D& c : centres) sink->Centre(c * m, rgb);
@@ -748,6 +751,26 @@ void CEntPolyline::OutlineOf(const Shape& shape, std::vector<std::vector<CPoint3
         AddBulgeSegment(a.x, a.y, b.x, b.y, a.bulge, elevation, &out);
     }
     PlaceAndRaise(strokes, from, shape.normal, shape.thickness, true);
+}
+
+void CEntPolyline::Corners(std::vector<CPoint3D>* corners) const
+{
+    CornersOf({vertices, closed, normal, elevation, thickness, constantWidth}, corners);
+}
+
+void CEntPolyline::CornersOf(const Shape& shape, std::vector<CPoint3D>* corners)
+{
+    const std::vector<Vertex>& vertices = shape.vertices;
+    const size_t n = vertices.size();
+    if (n < 2) return;
+    // The ends come with the outline's strokes; a closed outline has none, so all its vertices
+    // are corners.
+    const bool closed = shape.closed;
+    std::vector<std::vector<CPoint3D>> placed(1);
+    for (size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); i++)
+        placed[0].push_back(CPoint3D(vertices[i].x, vertices[i].y, shape.elevation));
+    PlaceAndRaise(&placed, 0, shape.normal, 0, true);
+    corners->insert(corners->end(), placed[0].begin(), placed[0].end());
 }
 
 void CEntPolyline::FillsOf(const Shape& shape, std::vector<std::vector<CPoint3D>>* polygons)

@@ -26,6 +26,9 @@ public:
     virtual bool IsShownIn(const CBlockInfo&) const { return true; }
     // The centres others snap onto, in entity coordinates.
     virtual void Centres(std::vector<CPoint3D>*) const { }
+    // The corners between the ends others snap onto (a polyline's inner vertices, a closed one's
+    // every vertex), in entity coordinates.
+    virtual void Corners(std::vector<CPoint3D>*) const { }
     // Filled areas in entity coordinates (solids, traces, wide polylines): drawn filled and picked
     // inside.
     virtual void Fills(std::vector<std::vector<CPoint3D>>*) const { }
@@ -221,6 +224,7 @@ public:
     // Segments of some width as filled bands.
     void Fills(std::vector<std::vector<CPoint3D>>* polygons) const override;
     bool GetStrokeBox(CPoint3D* low, CPoint3D* high) const override;
+    void Corners(std::vector<CPoint3D>* corners) const override;
     void AddVertex(const CPoint3D& p, double bulge = 0) { vertices.push_back({p.x, p.y, bulge}); }
     // What a polyline of these vertices and fields draws (the heavy 2D polyline draws the same).
     struct Shape {
@@ -231,6 +235,7 @@ public:
     };
     static void OutlineOf(const Shape& shape, std::vector<std::vector<CPoint3D>>* strokes);
     static void FillsOf(const Shape& shape, std::vector<std::vector<CPoint3D>>* polygons);
+    static void CornersOf(const Shape& shape, std::vector<CPoint3D>* corners);
 
     std::vector<Vertex> vertices;
     bool closed = false;
