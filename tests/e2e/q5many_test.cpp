@@ -4,12 +4,13 @@
 // - two runs and their elevations chosen with the strip's rectangle are copied with Ctrl+C:
 //   Edit > Paste is offered, and Ctrl+V adds both runs, each pasted section with an elevation
 //   of its own, none on top of another;
+// - the same two runs replicated as a whole, each copy with its elevations;
 // - a run of three sections replicated from Arrange > Replicate..., the count typed into the
 //   dialog (its total length follows the count): each copy's elevation stands beside its own
 //   run, as the first run's does;
 // - the arrangements' dialog of the arrangement page worked by the keyboard alone: Down chooses
 //   in the list that has the focus, Tab goes to the next list, Enter takes the arrangement
-//   chosen and Escape closes the dialog;
+//   chosen, whose name the page then shows under its title, and Escape closes the dialog;
 // - Ctrl+S after a click into the toolbox asks where to save the new drawing, as it does from
 //   the drawing.
 // Pictures go to artifacts/q5many.
@@ -93,6 +94,66 @@ protected:
         return all;
     }
 
+    // Two runs put down side by side (two sections and one), then everything, their elevations
+    // too, chosen with the strip's rectangle.
+    static void ChooseTwoRunsByTheRectangle(Quotation& q, HWND toolbox)
+    {
+        const Page shelves = WaitForPage(q, toolbox, "DravikQ5Shelves");
+        q.Run().Focus();
+        DropRun(q, shelves, Free(q, 0.3, 0.15), 2);
+        if (::testing::Test::HasFailure()) return;
+        DropRun(q, shelves, Free(q, 0.75, 0.15), 1);
+        if (::testing::Test::HasFailure()) return;
+        std::vector<Object> all = WaitFor(q, [](const std::vector<Object>& a) {
+            return Named(a, "Q5Shelf").size() == 3 && ElevationOffsets(a).size() == 3;
+        });
+        if (::testing::Test::HasFailure()) return;
+        // Everything drawn inside the rectangle, with room round it; the toolbox is left of it.
+        RECT around {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+        for (const Object& o : all) {
+            around.left = std::min(around.left, o.box.left);
+            around.top = std::min(around.top, o.box.top);
+            around.right = std::max(around.right, o.box.right);
+            around.bottom = std::max(around.bottom, o.box.bottom);
+        }
+        Shot(q.Run().Canvas(), "two-runs");
+        planner::ClickAt(StripButton(q, "InfoMultiSelectRectButton"));
+        const POINT edge = Free(q, 0, 0);
+        ASSERT_GT(around.left - 12, edge.x) << "the runs lie under the toolbox";
+        planner::DragFromTo(OnScreen(q, {around.left - 12, around.top - 12}),
+                            OnScreen(q, {around.right + 12, around.bottom + 12}));
+        WaitFor(q, [](const std::vector<Object>& a) {
+            return std::count_if(a.begin(), a.end(), [](const Object& o) { return o.chosen; }) >= 3;
+        });
+    }
+
+    // Arrange > Replicate... opened from the menu by the keyboard; null when it did not open.
+    static HWND OpenReplicate(Quotation& q)
+    {
+        EXPECT_TRUE(
+            ChooseMenuEntry(q.Run().Process(), q.Run().Window(), "&Arrange", "Re&plicate..."));
+        HWND dialog = WaitForShownPopup(q.Run().Process().pid, "Replicate");
+        EXPECT_NE(dialog, nullptr) << "Arrange > Replicate... opened no dialog";
+        return dialog;
+    }
+
+    // The count, the lowest field of the dialog's Line page, clicked and typed into.
+    static HWND TypeCount(HWND dialog, WORD digit)
+    {
+        std::vector<HWND> edits = harness::VisibleDescendants(dialog, "Edit");
+        if (edits.empty()) return nullptr;
+        HWND count = *std::max_element(edits.begin(), edits.end(), [](HWND a, HWND b) {
+            RECT ra {}, rb {};
+            GetWindowRect(a, &ra);
+            GetWindowRect(b, &rb);
+            return ra.top < rb.top;
+        });
+        harness::MouseClickCentre(count);
+        SendMessageA(count, EM_SETSEL, 0, -1);
+        planner::Keys({digit});
+        return count;
+    }
+
     // The menu of the bar opened by the keyboard (File, then the arrows to it) and the entry's
     // state read; the menus closed again. False when the menu lists no such entry.
     static bool EntryGreyed(Quotation& q, const std::string& menu, const std::string& entry,
@@ -160,33 +221,7 @@ TEST_F(Q5ManyE2E, TwoRunsChosenByTheRectangleAreCopiedAndPastedWithTheirElevatio
     ASSERT_TRUE(q.Run().Ready());
     HWND toolbox = planner::Toolbox(q.Run().Window());
     ASSERT_NE(toolbox, nullptr);
-    const Page shelves = WaitForPage(q, toolbox, "DravikQ5Shelves");
-    q.Run().Focus();
-    DropRun(q, shelves, Free(q, 0.3, 0.15), 2);
-    ASSERT_FALSE(HasFailure());
-    std::vector<Object> all = DropRun(q, shelves, Free(q, 0.75, 0.15), 1);
-    ASSERT_FALSE(HasFailure());
-    all = WaitFor(q, [](const std::vector<Object>& a) {
-        return Named(a, "Q5Shelf").size() == 3 && ElevationOffsets(a).size() == 3;
-    });
-    ASSERT_FALSE(HasFailure());
-    // Everything drawn inside the rectangle, with room round it; the toolbox is left of it.
-    RECT around {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
-    for (const Object& o : all) {
-        around.left = std::min(around.left, o.box.left);
-        around.top = std::min(around.top, o.box.top);
-        around.right = std::max(around.right, o.box.right);
-        around.bottom = std::max(around.bottom, o.box.bottom);
-    }
-    Shot(q.Run().Canvas(), "copy-runs");
-    planner::ClickAt(StripButton(q, "InfoMultiSelectRectButton"));
-    const POINT edge = Free(q, 0, 0);
-    ASSERT_GT(around.left - 12, edge.x) << "the runs lie under the toolbox";
-    planner::DragFromTo(OnScreen(q, {around.left - 12, around.top - 12}),
-                        OnScreen(q, {around.right + 12, around.bottom + 12}));
-    all = WaitFor(q, [](const std::vector<Object>& a) {
-        return std::count_if(a.begin(), a.end(), [](const Object& o) { return o.chosen; }) >= 3;
-    });
+    ChooseTwoRunsByTheRectangle(q, toolbox);
     ASSERT_FALSE(HasFailure());
     Shot(q.Run().Canvas(), "copy-chosen");
     planner::Keys({VK_CONTROL, 'C'});
@@ -196,7 +231,7 @@ TEST_F(Q5ManyE2E, TwoRunsChosenByTheRectangleAreCopiedAndPastedWithTheirElevatio
         << "Edit > Paste is still greyed after Ctrl+C";
     planner::Keys({VK_CONTROL, 'V'});
     std::string report;
-    all = WaitFor(
+    const std::vector<Object> all = WaitFor(
         q,
         [](const std::vector<Object>& a) {
             return Named(a, "Q5Shelf").size() == 6 && ElevationOffsets(a).size() == 6;
@@ -204,6 +239,39 @@ TEST_F(Q5ManyE2E, TwoRunsChosenByTheRectangleAreCopiedAndPastedWithTheirElevatio
         &report);
     ASSERT_FALSE(HasFailure());
     Shot(q.Run().Canvas(), "copy-pasted");
+    EXPECT_EQ(ElevationPlaces(all), 6u) << "elevations on top of each other:\n" << report;
+    EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
+}
+
+// The same two runs replicated once to the right as a whole: before, Replicate refused them
+// ("refers to another object that is not copied") while each run alone replicated.
+TEST_F(Q5ManyE2E, TwoRunsChosenByTheRectangleAreReplicatedWithTheirElevations)
+{
+    Quotation q({"q5", "report", "arrange"}, "", ShippedConfig());
+    ASSERT_TRUE(q.Run().Ready());
+    HWND toolbox = planner::Toolbox(q.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    ChooseTwoRunsByTheRectangle(q, toolbox);
+    ASSERT_FALSE(HasFailure());
+    HWND dialog = OpenReplicate(q);
+    ASSERT_NE(dialog, nullptr);
+    HWND count = TypeCount(dialog, '2');
+    ASSERT_TRUE(WaitUntil([&] { return harness::FieldText(count) == "2"; }));
+    Shot(dialog, "row-replicate-dialog");
+    harness::MouseClickCentre(harness::VisibleWithText(dialog, "Button", "OK"));
+    const bool closed = WaitUntil([&] { return !IsWindowVisible(dialog); });
+    if (!closed) Shot(q.Run().Window(), "row-replicate-open");
+    ASSERT_TRUE(closed) << "OK left the dialog open";
+    std::string report;
+    const std::vector<Object> all = WaitFor(
+        q,
+        [](const std::vector<Object>& a) {
+            return Named(a, "Q5Shelf").size() == 6 && ElevationOffsets(a).size() == 6;
+        },
+        &report);
+    ASSERT_FALSE(HasFailure());
+    planner::Answers(q.Run().Window());
+    Shot(q.Run().Canvas(), "row-replicated");
     EXPECT_EQ(ElevationPlaces(all), 6u) << "elevations on top of each other:\n" << report;
     EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
 }
@@ -231,9 +299,8 @@ TEST_F(Q5ManyE2E, AReplicatedRunsCopiesEachKeepTheirElevationBesideThem)
     }
     const int middle = Named(all, "Q5Shelf")[1];
     planner::ClickAt(OnScreen(q, all[size_t(middle)].Centre()));
-    ASSERT_TRUE(ChooseMenuEntry(q.Run().Process(), q.Run().Window(), "&Arrange", "Re&plicate..."));
-    HWND dialog = WaitForShownPopup(q.Run().Process().pid, "Replicate");
-    ASSERT_NE(dialog, nullptr) << "Arrange > Replicate... opened no dialog";
+    HWND dialog = OpenReplicate(q);
+    ASSERT_NE(dialog, nullptr);
     // The count is the lowest field of the Line page; the total length is the field whose
     // value changes with it.
     std::vector<HWND> edits = harness::VisibleDescendants(dialog, "Edit");
@@ -334,6 +401,38 @@ TEST_F(Q5ManyE2E, TheArrangementsDialogIsWorkedByTheKeyboard)
     KeepStill(dialog, (kArtifacts / "arrangements-keyboard.bmp").string());
     planner::Keys({VK_RETURN});
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); })) << "Enter left it open";
+    // The page names the arrangement on a line of its own, under the page's title: it was drawn
+    // over the title.
+    const std::string pagePath = q.Run().Sandbox().UserDataDir() + "\\q5-page.txt";
+    auto box = [](const std::string& text, const std::string& name) {
+        std::istringstream in(text);
+        RECT r {-1, -1, -1, -1};
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("labelbox " + name + " ", 0) == 0)
+                std::istringstream(line.substr(10 + name.size())) >> r.left >> r.top >> r.right >>
+                    r.bottom;
+        return r;
+    };
+    RECT c {};
+    GetWindowRect(q.Run().Canvas(), &c);
+    int step = 0;
+    std::string page;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            planner::PointTo(c.right - 30 - ++step % 2 * 10, c.bottom - 30);
+            page = harness::ReadTextFile(pagePath);
+            return page.find("label ArrangementLabel attic run") != std::string::npos;
+        },
+        kSlowMs))
+        << page;
+    const RECT title = box(page, "ArrangementTitleLabel"), name = box(page, "ArrangementLabel");
+    ASSERT_GE(title.bottom, 0) << page;
+    ASSERT_GE(name.bottom, 0) << page;
+    RECT both {};
+    EXPECT_FALSE(IntersectRect(&both, &title, &name)) << "the name is drawn over the title\n"
+                                                      << page;
+    EXPECT_GE(name.top, title.bottom) << page;
+    Shot(toolbox, "arrangement-named");
     const std::string prefs = harness::ReadTextFile(q.Run().Sandbox().UserDataDir() + "\\pref.dat");
     EXPECT_NE(prefs.find(Record("DravikMain", "ArrangementsCatalogue", "storage rooms")),
               std::string::npos)

@@ -101,12 +101,10 @@ bool Begin(Run& run)
     auto ok = ObjSlot<int32_t (*)(Snapper*)>(run.source, kBasicGroupDeleteOk);
     // A rectangle over runs takes their elevations too: the selection keeps, as Delete keeps,
     // the members no reference reaches, and each copy brings elevations of its own.
-    if (ok && !ok(run.source) && IsMultiSelect(selection)) {
+    if (ok && !ok(run.source) && GetMultiSelectObj()) {
         MultiSelectDeletable(selection);
         selection = GetSelectObj();
-        if (selection && IsFullyAlive(selection) && !IsMultiSelect(selection))
-            if (Snapper* multi = GetMultiSelectObj()) selection = multi;
-        run.source = selection ? GetReplicateSource(selection) : nullptr;
+        run.source = selection && IsFullyAlive(selection) ? GetReplicateSource(selection) : nullptr;
         if (!run.source) return false;
         ok = ObjSlot<int32_t (*)(Snapper*)>(run.source, kBasicGroupDeleteOk);
     }
