@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/e2e/mainwin.h"
+#include "tests/e2e/planner.h"
 #include "tests/e2e/printing.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/helpviewer.h"
@@ -122,7 +123,34 @@ TEST(MainFlowsE2E, MenuBarAndStatusTexts)
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }
 
-// A German user's program speaks German from the start: the bar and the refilled File menu.
+// The File and Edit menus show the keys of their entries beside them, as Windows menus do.
+TEST(MainFlowsE2E, TheMenusShowTheirEntriesKeys)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    struct Want {
+        BarMenu menu;
+        std::vector<std::pair<std::string, std::string>> keys;
+    };
+    const Want menus[] = {
+        {kFile, {{"&New", "Ctrl+N"}, {"&Open...", "Ctrl+O"}, {"&Save", "Ctrl+S"}}},
+        {kEdit, {{"&Undo", "Ctrl+Z"}, {"&Redo", "Ctrl+Y"}}}};
+    for (const Want& want : menus) {
+        harness::Spied shown;
+        ASSERT_TRUE(OpenBarMenu(run, want.menu, &shown)) << "menu " << int(want.menu);
+        for (const auto& [text, key] : want.keys) {
+            const harness::SpiedMenuItem* item = Entry(shown, text);
+            ASSERT_NE(item, nullptr)
+                << text << " not in " << ::testing::PrintToString(harness::MenuTexts(shown.popup));
+            EXPECT_EQ(item->shortcut, key) << text;
+        }
+        run.CloseMenus();
+    }
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+}
+
+// A German user's program speaks German from the start: the bar and the refilled File menu,
+// its keys named as a German keyboard names them.
 TEST(MainFlowsE2E, GermanPreferenceShowsGermanMenusFromTheStart)
 {
     MainWindowRun run(Record("ZR", "Language", "german") + "\r\n");
@@ -134,7 +162,49 @@ TEST(MainFlowsE2E, GermanPreferenceShowsGermanMenusFromTheStart)
         return harness::Spy(run.Window(), &shown) && Entry(shown, "&Neu") &&
                Entry(shown, "&Systemsteuerung...") && Entry(shown, "&Beenden");
     })) << ::testing::PrintToString(harness::MenuTexts(shown.popup));
+    if (const harness::SpiedMenuItem* item = Entry(shown, "&Neu")) {
+        EXPECT_EQ(item->shortcut, "Strg+N");
+    }
     run.CloseMenus();
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+}
+
+// The flag dialog at the start worked by the keyboard: Tab goes from control to control and back
+// with Shift+Tab, Enter continues. Before, a flag's picture held the focus and swallowed every key.
+TEST(MainFlowsE2E, TheFlagDialogIsWorkedByTheKeyboard)
+{
+    harness::StartDialogsKept kept;
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    HWND flags = nullptr;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)); }, 30000))
+        << "no flag dialog at the start";
+    auto focus = [&] {
+        GUITHREADINFO info {};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(GetWindowThreadProcessId(flags, nullptr), &info) ? info.hwndFocus
+                                                                                 : nullptr;
+    };
+    // The harness's focus click on the main window put the main window over it (under Wine an
+    // owned popup does not stay above its owner then): brought to the front again.
+    SetForegroundWindow(flags);
+    HWND first = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return IsChild(flags, first = focus()) != FALSE; }))
+        << "no control of the dialog has the keyboard";
+    planner::Keys({VK_TAB});
+    HWND second = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        second = focus();
+        return second != first && IsChild(flags, second);
+    })) << "Tab moved no focus from "
+        << harness::ClassName(first) << " " << harness::WindowText(first);
+    planner::Keys({VK_SHIFT, VK_TAB});
+    EXPECT_TRUE(WaitUntil([&] { return focus() == first; })) << "Shift+Tab did not go back";
+    planner::Keys({VK_RETURN});
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(flags) || !IsWindowVisible(flags); }))
+        << "Enter did not continue";
+    EXPECT_TRUE(IsWindow(run.Window()));
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }
 

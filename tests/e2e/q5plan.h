@@ -46,6 +46,7 @@ struct Object {
     bool leftUp = false, rightUp = false, backward = false;
     POINT leftSnap {-1, -1}, rightSnap {-1, -1}, switchLeft {-1, -1}, switchRight {-1, -1};
     bool open = false, onRight = false;  // a tray drawn out or a door opened; a right-handed holder
+    bool chosen = false;                 // chosen or marked
     bool leftWand = false, rightWand = false;  // an end hangs on the wall rail
     int rid = 0;                               // its reference's number (0: none)
     double drawnDepthX = 0, drawnDepthY = 0;   // back to front in the elevation, in pixels

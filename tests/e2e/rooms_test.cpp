@@ -1,7 +1,8 @@
 // Rooms in the real program: rectangular rooms taken from the toolbox's Rooms section and drawn
 // with the mouse, one towards the lower right and one towards the upper left, cover the dragged
-// rectangles and carry their labels; one undo takes the last room away with its label. Pictures
-// of each step are kept.
+// rectangles and carry their labels; one undo takes the last room away with its label; a
+// polygonal room closed by a double click opens its dialog on itself. Pictures of each step are
+// kept.
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 
@@ -12,6 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
+
+#include "tests/harness/inproc.h"
 
 using namespace mainwin;
 
@@ -79,11 +83,11 @@ HWND WaitForPopup(const char* title)
     return found;
 }
 
-// The text of the field on the line of the caption (the field right of it).
-std::string FieldRightOf(HWND dialog, const std::string& caption)
+// The field on the line of the caption (the field right of it), or null.
+HWND EditRightOf(HWND dialog, const std::string& caption)
 {
     HWND label = harness::DescendantWithText(dialog, nullptr, caption);
-    if (!label) return "(no caption " + caption + ")";
+    if (!label) return nullptr;
     RECT l {};
     GetWindowRect(label, &l);
     const int middle = (l.top + l.bottom) / 2;
@@ -92,9 +96,18 @@ std::string FieldRightOf(HWND dialog, const std::string& caption)
         GetWindowRect(w, &r);
         if (r.left > l.right && r.top <= middle && middle <= r.bottom &&
             harness::ClassName(w) == "Edit")
-            return harness::FieldText(w);
+            return w;
     }
-    return "(no field)";
+    return nullptr;
+}
+
+// The text of the field on the line of the caption.
+std::string FieldRightOf(HWND dialog, const std::string& caption)
+{
+    if (!harness::DescendantWithText(dialog, nullptr, caption))
+        return "(no caption " + caption + ")";
+    HWND field = EditRightOf(dialog, caption);
+    return field ? harness::FieldText(field) : "(no field)";
 }
 
 // A room drawn from one corner to the other: the entry taken, the first corner pressed, the
@@ -553,4 +566,96 @@ TEST(RoomsE2E, ARoomBeingDrawnShowsItsSizeInAPanel)
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(harness::ClickButton(dialog, "Cancel"));
     EXPECT_TRUE(WaitUntil([&] { return panels() == 0; })) << "the panel stayed";
+}
+
+// A polygonal room drawn beside a rectangular one that is still selected, closed by a double click
+// on its last corner as the status bar says: its Room dialog opens on the new room, live, with the
+// new room's number; a number typed there is what the room takes with OK. Before, the double
+// click left the loop open, and the dialog showed the other room's values with every field
+// greyed.
+TEST(RoomsE2E, APolygonalRoomClosedBesideAnotherOpensALiveDialogOnItself)
+{
+    MainWindowRun run(Record("StdCommon", "RoomAutoNr3", "1") + "\r\n");
+    ASSERT_TRUE(run.Ready());
+    HWND window = run.Window();
+    HWND toolbox = planner::Toolbox(window);
+    ASSERT_NE(toolbox, nullptr);
+    std::filesystem::create_directories("artifacts");
+    std::vector<RECT> entry;
+    WaitUntil([&] { return (entry = RectangleEntry(toolbox)).size() == 1; });
+    ASSERT_EQ(entry.size(), 1u);
+    RECT t {};
+    GetWindowRect(toolbox, &t);
+    RECT c {};
+    GetWindowRect(run.Canvas(), &c);
+    const POINT a {t.right + 40, c.top + 80}, b {t.right + 160, c.top + 200};
+    DrawRoom(run, planner::Centre(planner::ToScreen(toolbox, entry[0])), a, b, "1");
+    // The rectangle chosen again by its lower edge, then the polygon drawn right of it.
+    planner::ClickAt(POINT {(a.x + b.x) / 2, b.y});
+    const std::vector<POINT> corners = {
+        {b.x + 120, a.y}, {b.x + 300, a.y}, {b.x + 300, a.y + 140}, {b.x + 120, a.y + 140}};
+    std::vector<RECT> rect, marks;
+    WaitUntil([&] {
+        rect = RectangleEntry(toolbox);
+        marks = planner::ColourBlocks(harness::CaptureWindow(toolbox), 0xFFD000);
+        return rect.size() == 1 && !marks.empty();
+    });
+    ASSERT_FALSE(marks.empty());
+    const POINT rectAt = planner::Centre(planner::ToScreen(toolbox, rect[0]));
+    const POINT markerAt = planner::Centre(planner::ToScreen(toolbox, marks.back()));
+    planner::ClickAt(POINT {(rectAt.x + markerAt.x) / 2, rectAt.y});
+    // The status bar tells how the loop is closed; a double click on the last corner does.
+    planner::PointTo(corners[0].x, corners[0].y);
+    harness::Spied shown;
+    EXPECT_TRUE(WaitUntil([&] {
+        if (!harness::Spy(window, &shown)) return false;
+        for (const std::string& part : shown.status)
+            if (part.find("double click closes it") != std::string::npos) return true;
+        return false;
+    })) << "no hint how to close the room: "
+        << (shown.status.empty() ? "" : shown.status[0]);
+    for (const POINT& p : corners) {
+        if (&p == &corners.back()) break;
+        planner::ClickAt(p);
+        if (&p == &corners[0]) continue;
+        planner::PointTo(p.x + 5, p.y + 5);
+        planner::PointTo(p.x, p.y);
+    }
+    const POINT last = corners.back();
+    planner::PointTo(last.x, last.y);
+    harness::MouseClickAt(last.x, last.y);
+    harness::MouseClickAt(last.x, last.y);
+    HWND dialog = WaitForPopup("Room");
+    ASSERT_NE(dialog, nullptr) << "the Room dialog did not open on the closed room";
+    HWND number = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        number = EditRightOf(dialog, "3. Room");
+        return number && harness::FieldText(number) == "2" && IsWindowEnabled(number);
+    })) << "the dialog shows "
+        << FieldRightOf(dialog, "3. Room") << ", its field "
+        << (number && IsWindowEnabled(number) ? "enabled" : "greyed");
+    harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/rooms-poly-dialog.bmp");
+    harness::MouseClickCentre(number);
+    SendMessageA(number, EM_SETSEL, 0, -1);
+    planner::Keys({'7'});
+    HWND ok = harness::VisibleWithText(dialog, "Button", "OK");
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(ok) != FALSE; })) << "OK stays greyed";
+    harness::MouseClickCentre(ok);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    run.Focus();
+    planner::Keys({VK_ESCAPE});
+    // The polygon's label, right of the rectangle's, opens the dialog on its room again.
+    const std::vector<RECT> labels =
+        LabelsWhen(window, toolbox, [](const std::vector<RECT>& l) { return l.size() == 2; });
+    ASSERT_EQ(labels.size(), 2u);
+    const RECT& label = labels[0].left > labels[1].left ? labels[0] : labels[1];
+    RECT w {};
+    GetWindowRect(window, &w);
+    planner::ClickAt(POINT {w.left + label.right - 8, w.top + label.top + 6});
+    dialog = WaitForPopup("Room");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return FieldRightOf(dialog, "3. Room") == "7"; }))
+        << FieldRightOf(dialog, "3. Room");
+    EXPECT_TRUE(harness::ClickButton(dialog, "Cancel"));
 }

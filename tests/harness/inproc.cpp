@@ -35,7 +35,9 @@ std::vector<std::string> Fields(const std::string& record)
 SpiedMenuItem Item(const std::string& flags, const std::string& text)
 {
     SpiedMenuItem item;
-    item.text = text;
+    const size_t tab = text.find('\t');
+    item.text = text.substr(0, tab);
+    if (tab != std::string::npos) item.shortcut = text.substr(tab + 1);
     item.separator = flags.size() > 0 && flags[0] == 's';
     item.grayed = flags.size() > 1 && flags[1] == 'g';
     item.checked = flags.size() > 2 && flags[2] == 'c';

@@ -11,7 +11,8 @@
 namespace harness {
 
 struct SpiedMenuItem {
-    std::string text;
+    std::string text;      // the label, without its shortcut
+    std::string shortcut;  // the key shown after the label's tab, if any
     bool separator = false;
     bool grayed = false;
     bool checked = false;

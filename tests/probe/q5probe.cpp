@@ -5,7 +5,9 @@
 //                  "page NAME" for the page shown, "entry CLASS X Y" for each entry it shows, and
 //                  "choice NAME ITEM X Y ENABLED SELECTED LABEL" for each item of the page's
 //                  horizontal and colour choices that paint, "label NAME TEXT" for its file
-//                  name label; the walls' page lists its Wall entry. With report also q5.txt after
+//                  name label and title label, each followed by "labelbox NAME LEFT TOP RIGHT
+//                  BOTTOM", where it is drawn; the walls' page lists its Wall entry. With
+//                  report also q5.txt after
 //                  each update step that changed it: per object of the series its class,
 //                  position, turn, width, depth, wheel type, left and right heights, and where
 //                  its left and right ends lie in the drawing canvas's pixels, then its bounding
@@ -179,7 +181,7 @@ constexpr const char* kQ5Choices[] = {"ShelfTypeChoice",
                                       "SindorWoodColorChoice"};
 
 // The labels the series' pages show.
-constexpr const char* kQ5Labels[] = {"ArrangementLabel"};
+constexpr const char* kQ5Labels[] = {"ArrangementLabel", "ArrangementTitleLabel"};
 
 const char* PageArgument()
 {
@@ -400,6 +402,10 @@ std::string DescribePage()
         if (!w || !w->typeName || std::strcmp(w->typeName, "Label") != 0) continue;
         std::snprintf(line, sizeof line, "label %s %s\n", name,
                       static_cast<Label*>(w)->text.c_str());
+        text += line;
+        const RectValue box = GetLabelBounds(static_cast<Label*>(w));
+        std::snprintf(line, sizeof line, "labelbox %s %d %d %d %d\n", name, int(box.x), int(box.y),
+                      int(box.x + box.width), int(box.y + box.height));
         text += line;
     }
     return text;

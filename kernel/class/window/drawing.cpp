@@ -499,6 +499,8 @@ intptr_t Nothing() { return 0; }
 
 }  // namespace
 
+ZrMenuEntryCB GetDrawingKeyCommand(int32_t key) { return KeyCommand(key); }
+
 int32_t IsEscapeCancel() { return gState.escapeCancel; }
 PointValue GetLastDrawingPoint() { return gState.lastPoint; }
 void SetStretchStarted(int32_t flag) { gState.stretchStarted = flag ? 1 : 0; }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/geom.h"
 #include "kernel/core/ui/canvas.h"
 
@@ -22,5 +23,7 @@ void NoteNoticeShown();
 void ZoomAtPoint(CanvasWindow* w, double n, double x, double y);
 // The scale ZoomAtPoint sets for n.
 double RoundZoomScale(double n);
+// The main menus' command a control key runs (Ctrl+S 19 saves), or null.
+ZrMenuEntryCB GetDrawingKeyCommand(int32_t key);
 // Forgets the class state (flags, points) for a fresh start.
 void ResetDrawingWindowState();

@@ -17,7 +17,9 @@
 #include "kernel/class/select/select.h"
 #include "kernel/class/toolbox/interface.h"
 #include "kernel/class/toolbox/model.h"
+#include "kernel/class/window/drawing.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/snapper/class.h"
@@ -181,6 +183,12 @@ intptr_t KeyEvent(CanvasWindow* w, int32_t key, int32_t down, int32_t shift, int
             if (group) SetToolboxGroupCompact(group->Name().c_str(), !group->IsCompact());
         }
     }
+    // The main window's control keys work whichever of its canvases has the keyboard.
+    if (down && !GetAnimation())
+        if (ZrMenuEntryCB command = GetDrawingKeyCommand(key)) {
+            command();
+            return 0;
+        }
     if (auto fn = Default<WindowKeyFn>(kWinOnKey)) return fn(w, key, down, shift, ctrl, alt);
     return 0;
 }

@@ -81,6 +81,18 @@ bool Dragging()
 
 bool Vanmor() { return IsConfigGroup("VanmorGrp") || IsConfigGroup("VanmorDev"); }
 
+// The selection that may be copied or cut as a whole group, or null. A multi-selection that took
+// the elevations of its runs along keeps, as Delete keeps, the members no reference reaches:
+// their copies bring elevations of their own.
+Snapper* WholeSelection(Snapper* obj)
+{
+    if (GroupDeleteOk(obj)) return obj;
+    if (!gMultiSelect) return nullptr;
+    gMultiSelect(obj);
+    Snapper* kept = GetSelectObj();
+    return kept && IsFullyAlive(kept) && GroupDeleteOk(kept) ? kept : nullptr;
+}
+
 void Tell(const char* key) { DoNoticeRs("ZR", key, kNoticeIconInfo, 1, "Ok", nullptr, nullptr); }
 
 std::vector<Snapper*> LiveMembers(Snapper* obj)
@@ -338,7 +350,7 @@ void CopyCmd()
     ResetPasteOffset();
     Snapper* obj = GetSelectObj();
     if (!obj) return;
-    if (GroupDeleteOk(obj))
+    if (WholeSelection(obj))
         CopyObj();
     else
         CopySelection(obj, 0, 1);
@@ -357,7 +369,7 @@ void CutCmd()
     ResetPasteOffset();
     UndoTouch();
     if (Snapper* obj = GetSelectObj()) {
-        if (GroupDeleteOk(obj))
+        if (WholeSelection(obj))
             CutObj();
         else
             Tell(Vanmor() ? "QVCantCutRefObj" : "CantCutRefObj");

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/os/program.h"
@@ -100,12 +101,33 @@ bool CommandChecked(const char* item)
 void RunItem(const char*, const char* argument) { RunMenuCommand(argument); }
 
 // An item that runs its command through the menu's item callback.
+// The key that runs the entry from the drawing, shown beside it as Windows menus show theirs.
+std::string Shortcut(const char* name)
+{
+    static constexpr std::pair<const char*, char> kCtrl[] = {
+        {"NewMenuItem", 'N'},   {"OpenMenuItem", 'O'},   {"SaveMenuItem", 'S'},
+        {"PrintMenuItem", 'P'}, {"UndoMenuItem", 'Z'},   {"RedoMenuItem", 'Y'},
+        {"CutMenuItem", 'X'},   {"CopyMenuItem", 'C'},   {"PasteMenuItem", 'V'},
+        {"GroupMenuItem", 'G'}, {"UnGroupMenuItem", 'U'}};
+    for (const auto& [entry, letter] : kCtrl)
+        if (std::strcmp(name, entry) == 0) {
+            const char* ctrl = Label("CtrlKeyName");
+            return std::string(ctrl && *ctrl ? ctrl : "Ctrl") + "+" + letter;
+        }
+    if (std::strcmp(name, "DeleteMenuItem") == 0) {
+        const char* del = Label("DeleteKeyName");
+        return del && *del ? del : "Del";
+    }
+    return "";
+}
+
 ZrMenuItem* Item(pseq* items, const char* name, bool enabled, int defaultItem = 0,
                  const char* label = nullptr)
 {
-    ZrMenuItem* item = ZrNewContextMenuItem(
-        nullptr, name, label ? label : Label(name), "", "", enabled && CommandEnabled(name) ? 1 : 0,
-        CommandChecked(name) ? 1 : 0, defaultItem, name, nullptr);
+    ZrMenuItem* item =
+        ZrNewContextMenuItem(nullptr, name, label ? label : Label(name), "", Shortcut(name).c_str(),
+                             enabled && CommandEnabled(name) ? 1 : 0, CommandChecked(name) ? 1 : 0,
+                             defaultItem, name, nullptr);
     AppendPSeq(items, item);
     return item;
 }

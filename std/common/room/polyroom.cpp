@@ -131,12 +131,28 @@ void LineRelease(Snapper* line, PointValue p)
     }
 }
 
-void LineEnter(Snapper* line, PointValue p) { ChainEnter(gChain, line, p); }
+// How the loop ends, on the status line at every step while a line is in hand.
+void Hint(Snapper* line)
+{
+    if (IsDropped(line)) return;
+    if (const char* hint = GetRs("StdCommon", "PolyRoomLineInfo")) PutStatusText(hint);
+}
+
+void LineEnter(Snapper* line, PointValue p)
+{
+    ChainEnter(gChain, line, p);
+    Hint(line);
+}
 void LineExit(Snapper* line, PointValue p) { ChainExit(gChain, line, p); }
-void LineDontSnap(Snapper* line, PointValue p) { ChainDontSnap(gChain, line, p); }
+void LineDontSnap(Snapper* line, PointValue p)
+{
+    ChainDontSnap(gChain, line, p);
+    Hint(line);
+}
 
 int32_t LineDoSnap(Snapper* line, PointValue p, const SnapAngle* placement)
 {
+    Hint(line);
     return ChainDoSnap(gChain, line, p, placement);
 }
 
@@ -268,9 +284,35 @@ void LineStateChange(Snapper* line)
         PutAttachActive(base, 0);
 }
 
+// The first line of the open loop: nothing hangs at its start.
+Snapper* FirstLine(Snapper* pending)
+{
+    for (Snapper* m : ChainLines(pending, true))
+        if (!GetSnapNameConnect(m, &StdCommonZname::LineEnd)) return m;
+    return nullptr;
+}
+
+// A double click on a placed line opens its room's dialog. With a line in hand it closes the
+// loop: the double click's first click placed the last corner, and the line in hand, starting
+// there, ends on the first corner as if that had been clicked.
 void LineClick2(Snapper* line, PointValue p)
 {
-    if (IsDropped(line)) OpenRoomDialogOf(line, p);
+    if (IsDropped(line)) {
+        OpenRoomDialogOf(line, p);
+        return;
+    }
+    Snapper* pending = gChain.pending;
+    if (gChain.state == ChainPlacement::kIdle || !pending || !IsFullyAlive(pending)) return;
+    Snapper* first = FirstLine(pending);
+    // A loop needs three corners: two lines placed and the one in hand.
+    if (!first || first == pending || ChainLines(pending, true).size() < 2) return;
+    const PointValue start = BaseOf(first);
+    gChain.state = ChainPlacement::kEndDrag;
+    const PointValue local = InverseTransformObjPos(line, start);
+    PutPointProp(line, &StdCommonProp::LinePoint, local.x, local.y);
+    AnimateReshaped(line);
+    Redisplay(line);
+    ChainRelease(gChain, line, start);
 }
 
 // ---- The corner handle ----
@@ -372,7 +414,7 @@ void RoomDrop(Snapper* room, PointValue p)
         AddRoomMember(room, room);
         MakeAreaRoomLabel(room);
         Redisplay(room);
-        OpenStdCommonDialog("Room");
+        OpenRoomDialogOn(room);
     }
     StdCommonRoomFindAndSetRoomComponents(room);
 }

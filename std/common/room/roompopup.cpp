@@ -54,6 +54,16 @@ constexpr const char* kPopup = "Room";
 int32_t gPendingLevels = 0;
 bool gHooksAdded = false;
 bool gFilling = false;
+// A polygonal room just closed: the next line is already in hand, so the room is not selected,
+// and the dialog works on it until another object is chosen or the dialog closes.
+Snapper* gPlaced = nullptr;
+
+Snapper* Target()
+{
+    if (gPlaced && IsFullyAlive(gPlaced) && IsAnyRoom(gPlaced)) return gPlaced;
+    gPlaced = nullptr;
+    return GetSelectedRoom();
+}
 
 ZrWidget W(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
 
@@ -71,7 +81,7 @@ void SetEdited(bool edited)
 {
     // Grouping draws the drawing package's connectors: without them its buttons stay greyed.
     // Nor is a room grouped or ungrouped over edits not yet applied.
-    Snapper* room = GetSelectedRoom();
+    Snapper* room = Target();
     const bool any = room && IsAnyRoom(room) && !edited;
     const bool connectors = GetClass("StdCommonDraw", "Connector") != nullptr;
     ZrEnableWidget(W("GroupButton"), any && connectors);
@@ -132,7 +142,7 @@ void MainAltChanged(ZrWidget, const char*, const char*)
     Edited();
     const bool main = Checked("MainAltCheck");
     SetMainAlt(main);
-    if (Snapper* room = GetSelectedRoom(); room && IsAnyRoom(room))
+    if (Snapper* room = Target(); room && IsAnyRoom(room))
         ZrSetNumericFieldInput(W("AltNrNF"), GetNextAltNr(room));
 }
 
@@ -163,7 +173,7 @@ RoomDialogValues ReadValues()
 
 int32_t Apply()
 {
-    Snapper* room = GetSelectedRoom();
+    Snapper* room = Target();
     if (!room || !IsAnyRoom(room)) return 1;
     if (!ApplyRoomValues(room, ReadValues(), IsRoomQuantityActive() != 0)) return 0;
     gPendingLevels = 0;
@@ -171,7 +181,12 @@ int32_t Apply()
     return 1;
 }
 
-int PressOk(ZrWidget) { return Apply(); }
+int PressOk(ZrWidget)
+{
+    const int32_t closes = Apply();
+    if (closes) gPlaced = nullptr;
+    return closes;
+}
 
 int PressApply(ZrWidget)
 {
@@ -182,6 +197,7 @@ int PressApply(ZrWidget)
 // Cancel drops the unapplied edits and changes no room.
 int PressCancel(ZrWidget)
 {
+    gPlaced = nullptr;
     gPendingLevels = 0;
     SetEdited(false);
     return 1;
@@ -189,7 +205,7 @@ int PressCancel(ZrWidget)
 
 int PressGroup(ZrWidget)
 {
-    Snapper* room = GetSelectedRoom();
+    Snapper* room = Target();
     if (!room || !IsAnyRoom(room)) return 0;
     ZrPushCursor(ZR_CURSOR_WAIT);
     GroupRoomComponents(room);
@@ -201,7 +217,7 @@ int PressGroup(ZrWidget)
 
 int PressUngroup(ZrWidget)
 {
-    Snapper* room = GetSelectedRoom();
+    Snapper* room = Target();
     if (!room || !IsAnyRoom(room)) return 0;
     UngroupRoomComponents(room);
     SetSelectObj(room, nullptr);
@@ -233,6 +249,13 @@ void Shown(ZrWidget)
 void AfterSelected(Snapper* obj, Snapper*)
 {
     if (!IsShown() || IsAutoInsert()) return;
+    // The line that closed the loop, chosen after its drop, and the next line taken into the
+    // hand are no choice of the user's.
+    if (gPlaced && obj != gPlaced && IsFullyAlive(gPlaced) && obj &&
+        (!IsDropped(obj) ||
+         reinterpret_cast<Snapper*>(GetPropOrNil(obj, &StdCommonProp::OwnerRoom)) == gPlaced))
+        return;
+    if (gPlaced && obj != gPlaced) gPlaced = nullptr;
     if (IsAnyRoom(obj) || IsAreaRoomTextField(obj)) {
         EnableAll(true);
         UpdateRoomDialog();
@@ -244,7 +267,7 @@ void AfterSelected(Snapper* obj, Snapper*)
 
 void AfterDeselected(Snapper*, Snapper*)
 {
-    if (IsShown() && !IsAutoInsert()) EnableAll(false);
+    if (IsShown() && !IsAutoInsert() && !(gPlaced && Target() == gPlaced)) EnableAll(false);
 }
 
 void Build();
@@ -410,11 +433,21 @@ void OpenRoomDialog()
     SetEdited(false);
 }
 
+void OpenRoomDialogOn(Snapper* room)
+{
+    gPlaced = room;
+    OpenStdCommonDialog("Room");
+    if (!IsShown() || Target() != room) return;
+    EnableAll(true);
+    UpdateRoomDialog();
+    SetEdited(false);
+}
+
 int32_t GetDialogNrRoomLevels() { return gPendingLevels ? gPendingLevels : GetNrRoomLevels(); }
 
 void UpdateRoomDialog()
 {
-    Snapper* room = GetSelectedRoom();
+    Snapper* room = Target();
     if (!IsShown() || !room || !IsFullyAlive(room) || !IsAnyRoom(room)) return;
     gFilling = true;
     for (int i = 0; i < 4; i++) {

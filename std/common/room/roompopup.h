@@ -36,6 +36,9 @@ int32_t IsRoomQuantityActive();
 void ShowRoomDialog();
 // Shows the dialog and fills it from the selected room.
 void OpenRoomDialog();
+// Shows the dialog on a room that is not selected (the loop just closed), until another object
+// is chosen or the dialog closes.
+void OpenRoomDialogOn(Snapper* room);
 void UpdateRoomDialog();
 // The level count chosen in the open dialog and not applied yet, else the preference.
 int32_t GetDialogNrRoomLevels();

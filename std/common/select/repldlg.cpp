@@ -231,6 +231,15 @@ void FieldChanged(ZrWidget, const void*)
 }
 void ChoiceChanged(ZrWidget, const char*, const char*) { FieldChanged(nullptr, nullptr); }
 
+// The spacing follows the count as it is typed; a count not yet whole changes nothing.
+void CountChanged(ZrWidget field, const void*)
+{
+    FieldChanged(nullptr, nullptr);
+    int32_t n = 0;
+    const char* text = ZrTextFieldInput(field);
+    if (HasSelection() && text && ZrReadNumericText(text, &n) && n >= 1) RecalcReplicateDistances();
+}
+
 void DirectionChanged(ZrWidget, const char*, const char*)
 {
     const bool other = ZrIsCheckBoxWidgetSelected2(W("DirectionCheckBox"), "Other") != 0;
@@ -540,7 +549,8 @@ void BuildLinePage(ZrWidget tabs)
     Dist(dist, "EdgeToEdgeFieldDF", 10, nullptr, &EdgeToEdgeAccepted);
     Dist(dist, "TotalLengthFieldDF", 10, nullptr, &TotalLengthAccepted);
     Message(page, "LineCountLabel", "Count");
-    Number(page, "CountField", 5, 1, 10000);
+    Put("CountField", ZrCreateNumericField(page, 0, 0, 5, "", 0, 0, 1, 10000, nullptr,
+                                           &CountChanged, nullptr, nullptr));
 }
 
 // The circle's and the arc's box: where the centre lies and the radius; below it, the count.

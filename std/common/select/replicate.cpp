@@ -26,6 +26,7 @@
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/edge.h"
@@ -97,8 +98,17 @@ bool Begin(Run& run)
     if (!selection) return false;
     run.source = GetReplicateSource(selection);
     if (!run.source) return false;
-    run.p = run.source->p;
     auto ok = ObjSlot<int32_t (*)(Snapper*)>(run.source, kBasicGroupDeleteOk);
+    // A rectangle over runs takes their elevations too: the selection keeps, as Delete keeps,
+    // the members no reference reaches, and each copy brings elevations of its own.
+    if (ok && !ok(run.source) && GetMultiSelectObj()) {
+        MultiSelectDeletable(selection);
+        selection = GetSelectObj();
+        run.source = selection && IsFullyAlive(selection) ? GetReplicateSource(selection) : nullptr;
+        if (!run.source) return false;
+        ok = ObjSlot<int32_t (*)(Snapper*)>(run.source, kBasicGroupDeleteOk);
+    }
+    run.p = run.source->p;
     if (ok && !ok(run.source)) {
         DoNoticeRs(kPkg, "CantCopyRefObj", kNoticeIconInfo, 1, "Ok", nullptr, nullptr);
         return false;
@@ -140,16 +150,58 @@ bool PasteCopy(Run& run, int32_t total, int32_t done, bool rooms)
     return !gCancel;
 }
 
+// The objects of the copy's group that another object outside it stands for (a run's
+// elevation), with the place of the member they stand for.
+struct Carried {
+    Snapper* ref;
+    Snapper* member;
+    PointValue was;
+};
+
+std::vector<Carried> CarriedRefs(const std::vector<Snapper*>& group)
+{
+    std::vector<Carried> carried;
+    HashSet* seen = NewHash(16);
+    for (Snapper* m : group) PutHashSet(seen, reinterpret_cast<intptr_t>(m));
+    for (Snapper* m : group) {
+        // Most objects stand for nothing and leave the property unset.
+        auto* ref = reinterpret_cast<Snapper*>(GetPropOrNil(m, &zp::ref));
+        if (!ref || !IsFullyAlive(ref) || IsInHashSet(seen, reinterpret_cast<intptr_t>(ref)))
+            continue;
+        PutHashSet(seen, reinterpret_cast<intptr_t>(ref));
+        carried.push_back({ref, m, m->p});
+    }
+    DeleteHash(seen);
+    return carried;
+}
+
 void Place(Run& run, PointValue target, double turn)
 {
     Snapper* copy = run.current;
     const PointValue offset = SubPoint(target, copy->p);
-    for (Snapper* m : GroupOf(copy)) {
+    const std::vector<Snapper*> group = GroupOf(copy);
+    for (Snapper* m : group) {
         EraseSnapper(m);
         FlushGridObj(m);
     }
+    const std::vector<Carried> carried = CarriedRefs(group);
     MoveGroup(copy, offset, turn);
     ExtendRect(&gRedraw, GetGroupBoundBox(copy));
+    // Each copy's elevation goes with its own run, as a pasted group's does when it is dropped:
+    // left where the paste put it, every copy's would lie on one spot.
+    for (const Carried& c : carried) {
+        if (!IsFullyAlive(c.ref) || !IsFullyAlive(c.member)) continue;
+        const PointValue by = SubPoint(c.member->p, c.was);
+        if (auto brk = ObjSlot<void (*)(Snapper*)>(c.ref, kSlotBreakRefObj)) brk(c.ref);
+        for (Snapper* m : GroupOf(c.ref)) {
+            EraseSnapper(m);
+            FlushGridObj(m);
+        }
+        MoveConnected(c.ref, by, 0);
+        for (Snapper* m : GroupOf(c.ref)) PutInGrid(m);
+        if (auto mend = ObjSlot<void (*)(Snapper*)>(c.ref, kSlotMendRefObj)) mend(c.ref);
+        ExtendRect(&gRedraw, GetGroupBoundBox(c.ref));
+    }
 }
 
 // The source group and every copy, one multi-selection. With many copies this takes a while

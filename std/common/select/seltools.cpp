@@ -228,6 +228,17 @@ intptr_t BandKey(Snapper* band, int32_t key, int32_t down, int32_t shift, int32_
         case 26:
             UndoCmd();
             break;
+        // The armed band follows the pointer: the menu keys of a selection, which an object
+        // being dragged leaves alone, run here.
+        case 3:
+        case 14:
+        case 15:
+        case 16:
+        case 19:
+        case 22:
+        case 24:
+            if (auto run = GetObjCursorHooks().runMenuKey) run(key);
+            return 0;
         case 8:
         case 127: {
             CanvasWindow* w = GetObjWindow(band);

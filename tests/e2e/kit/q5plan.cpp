@@ -14,13 +14,14 @@ std::vector<Object> Objects(const std::string& report)
         if (name == "more") {
             size_t n = 0;
             int leftUp = 0, rightUp = 0, backward = 0, open = 0, onRight = 0, skip = 0;
-            int leftWand = 0, rightWand = 0;
+            int leftWand = 0, rightWand = 0, chosen = 0;
             Object m;
             f >> n >> leftUp >> rightUp >> backward >> m.leftSnap.x >> m.leftSnap.y >>
                 m.rightSnap.x >> m.rightSnap.y >> m.switchLeft.x >> m.switchLeft.y >>
                 m.switchRight.x >> m.switchRight.y;
-            // The height handles and whether it is chosen.
-            for (int i = 0; i < 5; ++i) f >> skip;
+            // The height handles, then whether it is chosen.
+            for (int i = 0; i < 4; ++i) f >> skip;
+            f >> chosen;
             f >> open >> onRight >> m.drawnDepthX >> m.drawnDepthY >> leftWand >> rightWand;
             if (!f || n >= out.size()) continue;
             Object& o = out[n];
@@ -30,6 +31,7 @@ std::vector<Object> Objects(const std::string& report)
             o.drawnDepthX = m.drawnDepthX;
             o.drawnDepthY = m.drawnDepthY;
             o.open = open != 0;
+            o.chosen = chosen != 0;
             o.onRight = onRight != 0;
             o.leftUp = leftUp != 0;
             o.rightUp = rightUp != 0;

@@ -553,11 +553,13 @@ TEST_F(ListsTest, PanelListWheelScrollsItselfOrTheListUnderTheMouse)
 TEST_F(ListsTest, PanelListBarColourFollowsTheFocusAndALongLabelIsCut)
 {
     ZrWidget list = List(100, 0);
+    SetFocus(H(popup_));
+    EXPECT_EQ(ZrCanTakeFocus(list), 0) << "no entries, no focus by keyboard";
     ZrAppendPanelList(list, "a", "a");
     ZrAppendPanelList(list, std::string(100, 'W').c_str(), "w");
     const int width = ClientWidth(list);
-    SetFocus(H(popup_));
-    EXPECT_EQ(ZrCanTakeFocus(list), 0) << "no selection, no focus by keyboard";
+    // Entries but none chosen: Tab reaches the list, and Down chooses the first.
+    EXPECT_EQ(ZrCanTakeFocus(list), 1);
     ZrSelectPanelList(list, 0);
     EXPECT_EQ(ZrCanTakeFocus(list), 1);
     ZrPaintPanelList(list);

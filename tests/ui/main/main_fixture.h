@@ -100,7 +100,10 @@ protected:
                 out.push_back("---");
                 continue;
             }
-            out.push_back(std::string(text) + ((info.fState & MFS_GRAYED) ? "~" : ""));
+            // The label without the shortcut shown after its tab.
+            std::string label = text;
+            label = label.substr(0, label.find('\t'));
+            out.push_back(label + ((info.fState & MFS_GRAYED) ? "~" : ""));
         }
         return out;
     }

@@ -97,6 +97,7 @@ int BrowseArrangements(ZrWidget)
 intptr_t BuildArrangementToolbox(PkgObject*)
 {
     const Q5Page page = StartQ5Page(kPkg, false);
+    const double x0 = GetToolboxCursorX();
     Label* title =
         CreateFontLabel(ToolboxPx(), GetRs(kPkg, "ArrangementLabel"), Q5Units(11), 1, 0, 0, 0);
     PlaceToolboxItem(title, kPkg, kTitleLabel, 0);
@@ -109,13 +110,16 @@ intptr_t BuildArrangementToolbox(PkgObject*)
         PutToolboxWidget(kPkg, "Defaults", button);
         // Greyed while DravikMain offers no arrangement popup.
         if (!GetQ5ArrangementHooks().showPopup) ZrEnableWidget(button, 0);
-        SetToolboxCursorX(ZrGetWidgetWidth(button) + 20);
     }
+    // The chosen arrangement's name on a row of its own under the title and its button: beside
+    // them it was drawn over the title.
+    SetToolboxCursorY(y1 + (button ? ZrGetWidgetHeight(button) : 0) + 2);
+    SetToolboxCursorX(x0);
+    ClearToolboxRowHeight();
     Label* file =
         CreateFontLabel(ToolboxPx(), GetRs(kPkg, "ArrangementTbLabel"), Q5Units(14), 1, 1, 0, 0);
     PlaceToolboxItem(file, kPkg, kFileLabel, 0);
     UpdateArrangementLabel();
-    SetToolboxCursorY(y1 + (button ? ZrGetWidgetHeight(button) : 0) + 2);
     if (Q5Offers(page, "Arrangement", "DravikMain")) {
         NewToolboxRow();
         Q5Entry(page, "Arrangement", 0, "DravikMain");

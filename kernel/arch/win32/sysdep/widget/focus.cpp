@@ -6,6 +6,7 @@
 #include "kernel/arch/win32/sysdep/os/win32.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
+#include "kernel/arch/win32/sysdep/widget/picview.h"
 #include "kernel/arch/win32/sysdep/widget/pnllist.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
@@ -69,11 +70,14 @@ int ZrTakesFocus(ZrWidget widget)
         }
         return 1;
     }
-    for (const char* name :
-         {"ComboBox", "SysTabControl32", "zr-sheet", "SysTreeView32", "zr-canvas"})
+    // A picture is no control: held, it would swallow the dialog keys (Tab, Enter, Escape).
+    if (IsClass(hwnd, "zr-canvas")) return ZrGetPictureViewName(widget) ? 0 : 1;
+    for (const char* name : {"ComboBox", "SysTabControl32", "zr-sheet", "SysTreeView32"})
         if (IsClass(hwnd, name)) return 1;
     if (IsClass(hwnd, "Edit")) return (GetWindowLongA(hwnd, GWL_STYLE) & ES_READONLY) ? 0 : 1;
-    if (IsClass(hwnd, "zr-pnllist")) return ZrGetPanelListSelected(widget) ? 1 : 0;
+    // A list with entries takes the focus before one is chosen: Down then chooses the first.
+    if (IsClass(hwnd, "zr-pnllist"))
+        return ZrGetPanelListSelected(widget) || ZrGetPanelListCount(widget) > 0 ? 1 : 0;
     return ZrGetWidgetKind(ZrGetParentWidget(widget)) == 25 ? 1 : 0;
 }
 

@@ -337,7 +337,10 @@ void ZrAppendMenuItem(ZrWidget menu, ZrMenuItem* item)
                                         IMAGE_BITMAP, 0, 0, LR_SHARED);
             AppendPicture(m, key, static_cast<HBITMAP>(picture));
         } else if (!item->imageFile || item->imageFile->empty()) {
-            AppendMenuA(m, MF_STRING, key, item->label.c_str());
+            // The second text is the entry's shortcut key, right-aligned after a tab.
+            const std::string text =
+                item->secondText.empty() ? item->label : item->label + "\t" + item->secondText;
+            AppendMenuA(m, MF_STRING, key, text.c_str());
         } else {
             ZrAppendImageMenuItem(m, key, item);
         }
