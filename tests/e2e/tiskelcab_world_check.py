@@ -27,7 +27,7 @@ from pathlib import Path
 T = 0.016  # board
 UPRIGHT = 2.08
 TOL = 0.0015
-UP = 2  # the world's height runs along z
+UP = 1  # the world's height runs along VRML's y
 
 
 def fail(why):
@@ -199,8 +199,11 @@ def main(argv):
                     problems.append(f"{name} not in the {finish} finish")
         # The chest's fronts: three alike, filling the opening under its top board.
         opening = 0.31 + 0.024 - 2 * T
-        fronts = [m for m in meshes if m.inside(chest[0][0], [
-            v + T if a != UP else v for a, v in enumerate(chest[0][1])])
+        # The front side lies across the horizontal axes either way round (VRML's frame is the
+        # plan's mirror): the carcass's box grown by a board on both sides.
+        fronts = [m for m in meshes if m.inside(
+            [v - T if a != UP else v for a, v in enumerate(chest[0][0])],
+            [v + T if a != UP else v for a, v in enumerate(chest[0][1])])
             and not m.inside(chest[0][0], chest[0][1])
             and all(near(a, b) for a, b in zip(m.flat()[0], sorted([w46 - 2 * T, T])))
             and opening / 3 - 0.01 < m.size[UP] < opening / 3 + TOL]

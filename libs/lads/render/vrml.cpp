@@ -1,14 +1,15 @@
 // VRML output (0x430001): the installed scene as a VRML97 world into the open kit file of the VRML
 // file control. Every object becomes a Shape: an IndexedFaceSet of its facets in world
-// coordinates (with its normals where it has them) or an IndexedLineSet of its polylines, and an
-// Appearance whose Material comes from the object's material (its average colour, ambient,
-// specular and transparency), defined once and used again. The lights become DirectionalLight,
-// PointLight and SpotLight nodes (a goniometric light a PointLight; the ambient lights' sum the
-// lights' ambientIntensity; an eye light the browser's headlight), the view a Viewpoint, a plain
-// or graduated background a Background. When textures are asked for, the picture of every
-// material that wears one is written beside the world as a JPEG file through the kit's "lidrvjpg"
-// driver, and its shapes get an ImageTexture with texture coordinates at each facet's corners as
-// the renderers map them; where no picture could be written the average colour stands alone.
+// coordinates turned into VRML's, heights along +y (with its normals where it has them) or an
+// IndexedLineSet of its polylines, and an Appearance whose Material comes from the object's
+// material (its average colour, ambient, specular and transparency), defined once and used again.
+// The lights become DirectionalLight, PointLight and SpotLight nodes (a goniometric light a
+// PointLight; the ambient lights' sum the lights' ambientIntensity; an eye light the browser's
+// headlight), the view a Viewpoint, a plain or graduated background a Background. When textures are
+// asked for, the picture of every material that wears one is written beside the world as a JPEG
+// file through the kit's "lidrvjpg" driver, and its shapes get an ImageTexture with texture
+// coordinates at each facet's corners as the renderers map them; where no picture could be written
+// the average colour stands alone.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -65,6 +66,14 @@ private:
 };
 
 double Clamp01(double x) { return std::clamp(x, 0.0, 1.0); }
+
+// The kit's worlds have x east, y north and z down (a height h is z = -h), a left-handed frame;
+// VRML's is right-handed with y up. A point or direction (x, y, z) is written as (x, -z, -y): the
+// heights along +y, the plan seen from above as drawn. Being a reflection, it turns each facet's
+// corners the other way round, so they are written in the opposite order.
+Vec3 ToVrml(double x, double y, double z) { return {x, -z, -y}; }
+Vec3 ToVrml(const float* p) { return ToVrml(p[0], p[1], p[2]); }
+Vec3 ToVrml(const Vec3& v) { return ToVrml(v.x, v.y, v.z); }
 
 void Appearance(Text& t, const Surface& s, const FrameMaterial& m, const std::string& texture)
 {
@@ -172,17 +181,17 @@ void Shape(Text& t, const Frame& f, const std::vector<Surface>& surfaces,
     t << "\n  geometry " << (lines ? "IndexedLineSet" : "IndexedFaceSet") << " {\n";
     t << "    coord Coordinate { point [\n";
     for (uint32_t v = obj.firstVertex; v < obj.firstVertex + obj.vertexCount; v++) {
-        const float* p = f.vertices[v].position;
+        const Vec3 p = ToVrml(f.vertices[v].position);
         t << "      ";
-        t.Triple(p[0], p[1], p[2]) << ",\n";
+        t.Triple(p.x, p.y, p.z) << ",\n";
     }
     t << "    ] }\n";
     if (!lines && obj.hasNormals) {
         t << "    normal Normal { vector [\n";
         for (uint32_t v = obj.firstVertex; v < obj.firstVertex + obj.vertexCount; v++) {
-            const float* n = f.vertices[v].normal;
+            const Vec3 n = ToVrml(f.vertices[v].normal);
             t << "      ";
-            t.Triple(n[0], n[1], n[2]) << ",\n";
+            t.Triple(n.x, n.y, n.z) << ",\n";
         }
         t << "    ] }\n";
     }
@@ -196,15 +205,15 @@ void Shape(Text& t, const Frame& f, const std::vector<Surface>& surfaces,
     } else {
         for (uint32_t k = obj.firstTriangle; k < obj.firstTriangle + obj.triangleCount; k++) {
             const FrameTriangle& tri = f.triangles[k];
-            t << "      " << (tri.v[0] - obj.firstVertex) << ", " << (tri.v[1] - obj.firstVertex)
-              << ", " << (tri.v[2] - obj.firstVertex) << ", -1,\n";
+            t << "      " << (tri.v[0] - obj.firstVertex) << ", " << (tri.v[2] - obj.firstVertex)
+              << ", " << (tri.v[1] - obj.firstVertex) << ", -1,\n";
         }
     }
     t << "    ]\n";
     if (!lines && !textures[obj.material].empty()) {
         t << "    texCoord TextureCoordinate { point [\n";
         for (uint32_t k = obj.firstTriangle; k < obj.firstTriangle + obj.triangleCount; k++)
-            for (int c = 0; c < 3; c++) {
+            for (int c : {0, 2, 1}) {
                 double uv[2];
                 CornerTexture(f, surfaces[obj.material], obj, f.triangles[k], c, uv);
                 t << "      " << uv[0] << " " << uv[1] << ",\n";
@@ -218,13 +227,17 @@ void Shape(Text& t, const Frame& f, const std::vector<Surface>& surfaces,
     t << "  }\n}\n";
 }
 
-// The rotation (axis and angle) that turns VRML's view (looking down -z, y up) into ours.
+// The rotation (axis and angle) that turns VRML's view (looking down -z, y up) into ours, in
+// VRML's frame: the view's right is its forward across its up there.
 void Orientation(const FrameView& v, double axis[3], double* angle)
 {
+    const Vec3 forward = Normalize(ToVrml(v.forward[0], v.forward[1], v.forward[2]));
+    Vec3 up = ToVrml(v.up[0], v.up[1], v.up[2]);
+    up = Normalize(up - forward * Dot(up, forward));
+    const Vec3 right = Cross(forward, up);
     // Columns: right, up, -forward.
-    const double m[3][3] = {{v.right[0], v.up[0], -v.forward[0]},
-                            {v.right[1], v.up[1], -v.forward[1]},
-                            {v.right[2], v.up[2], -v.forward[2]}};
+    const double m[3][3] = {
+        {right.x, up.x, -forward.x}, {right.y, up.y, -forward.y}, {right.z, up.z, -forward.z}};
     double c = std::clamp((m[0][0] + m[1][1] + m[2][2] - 1) / 2, -1.0, 1.0);
     *angle = std::acos(c);
     double x = m[2][1] - m[1][2], y = m[0][2] - m[2][0], z = m[1][0] - m[0][1];
@@ -261,8 +274,9 @@ std::string Header(const Frame& f)
     double fov = 2 * std::atan(half * std::min(1.0, double(v.height) / std::max(1u, v.width) /
                                                         std::max(v.pixelAspect, 1e-9)));
     if (v.projection == LI_PROJ_ORTHOGRAPHIC) fov = 2 * std::atan(half);
+    const Vec3 from = ToVrml(v.eye[0], v.eye[1], v.eye[2]);
     t << "Viewpoint { position ";
-    t.Triple(v.eye[0], v.eye[1], v.eye[2]) << " orientation ";
+    t.Triple(from.x, from.y, from.z) << " orientation ";
     t.Triple(axis[0], axis[1], axis[2])
         << " " << angle << " fieldOfView " << fov << " description \"Camera\" }\n";
     if (const FrameShader* b = f.background.get()) {
@@ -298,17 +312,18 @@ std::string Header(const Frame& f)
                                    : "0 0 1")
               << " radius " << std::max(extent * 100, 1.0);
         };
+        const Vec3 aim = ToVrml(l.aim), at = ToVrml(l.position);
         switch (l.type) {
         case LightType::Distant:
             t << "DirectionalLight { direction ";
-            t.Triple(l.aim.x, l.aim.y, l.aim.z);
+            t.Triple(aim.x, aim.y, aim.z);
             common();
             t << " }\n";
             break;
         case LightType::Spot:
             t << "SpotLight { location ";
-            t.Triple(l.position.x, l.position.y, l.position.z) << " direction ";
-            t.Triple(l.aim.x, l.aim.y, l.aim.z)
+            t.Triple(at.x, at.y, at.z) << " direction ";
+            t.Triple(aim.x, aim.y, aim.z)
                 << " cutOffAngle " << std::clamp(l.halfCone, 0.0, kPi / 2) << " beamWidth "
                 << std::clamp(std::acos(std::clamp(l.cosInner, -1.0, 1.0)), 0.0, kPi / 2);
             common();
@@ -318,7 +333,7 @@ std::string Header(const Frame& f)
         case LightType::Point:
         case LightType::Goniometric:
             t << "PointLight { location ";
-            t.Triple(l.position.x, l.position.y, l.position.z);
+            t.Triple(at.x, at.y, at.z);
             common();
             attenuation();
             t << " }\n";

@@ -1076,25 +1076,34 @@ Obj3D MakeSolidLineWall3D(Snapper* shape, double x, double y, double elevation, 
     if (std::fabs(height) < 1e-10 || std::fabs(length) < 1e-10) return 0;
     const LineValue segment {MakePoint(x, y), GetPolarPoint(MakePoint(x, y), angle, length)};
     pseq* outlines = FindLineOpenings(shape, segment);
-    pseq* holes = NewPSeq(outlines ? CountSeq(outlines) : 1);
-    for (int i = outlines ? outlines->first : 0; outlines && i <= outlines->last; i++) {
-        const auto* outline = static_cast<const Curve*>(outlines->cells[i]);
-        Curve* hole = NewCurve(CurvePointCount(outline) + 1, GetCurveArcRes(outline));
-        for (int k = 0; k < CurvePointCount(outline); k++) {
-            const CurvePoint* p = GetCurvePoint(outline, k);
-            AddCurvePoint(hole, (p->y + elevation) / std::fabs(height), p->x / std::fabs(length));
+    // The face's u runs along the line (on the back face from the line's end), v up from the
+    // face's foot: an outline point (distance along the line, height) lies there.
+    auto holesOf = [&](bool back) {
+        pseq* holes = NewPSeq(outlines ? CountSeq(outlines) : 1);
+        for (int i = outlines ? outlines->first : 0; outlines && i <= outlines->last; i++) {
+            const auto* outline = static_cast<const Curve*>(outlines->cells[i]);
+            Curve* hole = NewCurve(CurvePointCount(outline) + 1, GetCurveArcRes(outline));
+            for (int k = 0; k < CurvePointCount(outline); k++) {
+                const CurvePoint* p = GetCurvePoint(outline, k);
+                const double u = p->x / std::fabs(length);
+                AddCurvePoint(hole, back ? 1 - u : u, (p->y + elevation) / std::fabs(height));
+            }
+            FitFaceHole(hole);
+            AppendPSeq(holes, hole);
         }
-        FitFaceHole(hole);
-        AppendPSeq(holes, hole);
-    }
-    if (outlines) DeleteCurveSeq(outlines);
+        return holes;
+    };
+    pseq* holes = holesOf(false);
     Obj3D faces[2] = {WallFace(shape, x, y, elevation, length, height, angle, holes, false), 0};
+    DeleteCurveSeq(holes);
     int32_t count = faces[0] ? 1 : 0;
     if (twoFaces) {
+        holes = holesOf(true);
         faces[count] = WallFace(shape, x, y, elevation, length, height, angle, holes, true);
+        DeleteCurveSeq(holes);
         if (faces[count]) count++;
     }
-    DeleteCurveSeq(holes);
+    if (outlines) DeleteCurveSeq(outlines);
     return count > 0 ? NewPrimList3D(count, faces) : 0;
 }
 

@@ -370,9 +370,57 @@ Graph* EllipticalOpening(Snapper* w)
 
 // ---- The body ----
 
+// An elliptic ring (or, with no inner radii, a disc) about (cx, cz) in the window's x-z plane,
+// from y across the wall by dy: its faces front and back, its outer and inner rims, in steps
+// of 5 degrees.
+Obj3D EllipticRing3D(double cx, double cz, double rx, double rz, double ix, double iz, double y,
+                     double dy)
+{
+    constexpr int n = 72;
+    if (rx < 1e-6 || rz < 1e-6 || dy < 1e-6) return 0;
+    const bool ring = ix > 1e-6 && iz > 1e-6;
+    std::vector<float> at;
+    auto point = [&](double x, double yy, double z) {
+        at.push_back(float(x));
+        at.push_back(float(yy));
+        at.push_back(float(z));
+    };
+    // Per step: outer front, outer back, then (a ring) inner front, inner back.
+    for (int i = 0; i < n; i++) {
+        const double a = 2 * kSpdPi * i / n, c = std::cos(a), s = std::sin(a);
+        point(cx + rx * c, y, cz + rz * s);
+        point(cx + rx * c, y + dy, cz + rz * s);
+        if (ring) {
+            point(cx + ix * c, y, cz + iz * s);
+            point(cx + ix * c, y + dy, cz + iz * s);
+        }
+    }
+    const int k = ring ? 4 : 2;
+    std::vector<int32_t> sizes, indices;
+    auto quad = [&](int a, int b, int c, int d) {
+        sizes.push_back(4);
+        indices.insert(indices.end(), {a, b, c, d});
+    };
+    for (int i = 0; i < n; i++) {
+        const int j = (i + 1) % n, p = i * k, q = j * k;
+        quad(p, q, q + 1, p + 1);  // the outer rim
+        if (ring) {
+            quad(p + 2, p + 3, q + 3, q + 2);  // the inner rim
+            quad(p, p + 2, q + 2, q);          // the front
+            quad(p + 1, q + 1, q + 3, p + 3);  // the back
+        }
+    }
+    if (!ring)
+        for (int face = 0; face < 2; face++) {
+            sizes.push_back(n);
+            for (int i = 0; i < n; i++) indices.push_back((face ? n - 1 - i : i) * k + face);
+        }
+    return PolygonMesh3D(int32_t(sizes.size()), sizes.data(), indices.data(), at.data());
+}
+
 // The window's body from its plan and its sizes: outer frame, sash, glass pane and glazing bars,
 // in the band of the inner frame's depth across the wall where the plan draws the pane; the
-// elliptical window's glass only, within its oval hole. The hole itself is the wall's.
+// elliptical window's as rings of the oval. The hole itself is the wall's.
 intptr_t Window3D(Snapper* w, int32_t)
 {
     const double width = std::fabs(Width(w)), depth = Depth(w), h = Height(w);
@@ -403,9 +451,20 @@ intptr_t Window3D(Snapper* w, int32_t)
     const double glassThick = std::fmin(0.01, band);
     const double glassY = y0 + (band - glassThick) / 2;
     if (IsSpdInstance("EllipticalWindow", w)) {
-        // The largest rectangle within the oval.
-        const double gw = width / std::sqrt(2.0), gh = h / std::sqrt(2.0);
-        box((width - gw) / 2, top + (h - gh) / 2, gw, gh, glassY, glassThick, "WindowGlassFace");
+        // The oval's frame ring, the sash's ring inside it and the glass pane filling the sash.
+        const double rx = width / 2, rz = h / 2, cx = x0 + rx, cz = top + rz;
+        const double sf = std::fmin(clamp(Real(w, spd::SideFrameThickness), width),
+                                    clamp(Real(w, spd::SideFrameThickness), h));
+        const double it = std::fmin(clamp(Real(w, spd::InnerFrameThickness), width - 2 * sf),
+                                    clamp(Real(w, spd::InnerFrameThickness), h - 2 * sf));
+        auto ring = [&](double outer, double inner, double y, double dy, const char* surface) {
+            if (Obj3D r = EllipticRing3D(cx, cz, rx - outer, rz - outer, inner < 0 ? 0 : rx - inner,
+                                         inner < 0 ? 0 : rz - inner, y, dy))
+                parts.push_back(DressSolid3D(w, r, surface));
+        };
+        ring(0, sf, y0, band, "WindowFrameFace");
+        if (it > 1e-6) ring(sf, sf + it, y0, band, "WindowInnerFrameFace");
+        ring(sf + it, -1, glassY, glassThick, "WindowGlassFace");
     } else {
         const double sf = clamp(Real(w, spd::SideFrameThickness), width);
         const double tf = clamp(Real(w, spd::TopFrameThickness), h);

@@ -8,7 +8,11 @@ line segments, points, lights, materials and textures, checks every index agains
 coordinates (texture coordinates face by face too) and that every texture's file lies beside the
 world, and compares with the ".expect" file beside each world (one "key value..." a line; a
 "glass" line names a box that some shape of a see-through material must lie in, standing at
-least half the box's height; an "open" line a box with no see-through point in it).
+least half the box's height; an "open" line a box with no see-through point in it; a "clear"
+line a segment, from one point to another, that passes through no face, a "wall" line one that
+passes through a face). Points are given in the kit's frame (x east, y north, z down), which
+the readers turn the world back into; a "vrmlpoint" is a point as VRML's frame (y up) has it,
+"upright" asks that the viewpoint's up points up VRML's y axis.
 
 Usage: check_vrml.py FOLDER   (every *.wrl there that has a .wrl.expect)
 Then a second, independent VRML97 reader reads each world: the Castle Game Engine's, through its
@@ -38,6 +42,16 @@ TOKEN = re.compile(r'''
 
 class Bad(Exception):
     pass
+
+
+def kit(p):
+    """A VRML point or direction (y up, right-handed) in the kit's frame, which the expectations
+    use: x east, y north, z down; the world is written as (x, -z, -y)."""
+    return (p[0], -p[2], -p[1])
+
+
+def kit_points(flat):
+    return [kit(flat[i:i + 3]) for i in range(0, len(flat) - 2, 3)]
 
 
 class Node:
@@ -215,8 +229,7 @@ def see_through(found, shape):
     coord = geometry.fields.get('coord') if isinstance(geometry, Node) else None
     flat = coord.fields.get('point', []) if isinstance(coord, Node) else []
     if transparency > 0 and flat:
-        found.setdefault('see-through', []).append(
-            [tuple(flat[i:i + 3]) for i in range(0, len(flat) - 2, 3)])
+        found.setdefault('see-through', []).append(kit_points(flat))
 
 
 def read(path):
@@ -242,14 +255,16 @@ def read(path):
                 if not isinstance(url, str) or not (path.parent / url).is_file():
                     raise Bad(f'no texture file {url!r} beside the world')
         if n.kind == 'Viewpoint':
-            found['viewpoint'] = n.fields.get('position')
+            position = n.fields.get('position')
+            found['viewpoint'] = list(kit(position)) if isinstance(position, list) and len(
+                position) == 3 else position
             found['orientation'] = n.fields.get('orientation')
         if n.kind in ('IndexedFaceSet', 'IndexedLineSet'):
             coord = n.fields.get('coord')
             flat = coord.fields.get('point', []) if coord else []
             if len(flat) % 3:
                 raise Bad('a point list not in threes')
-            points = [tuple(flat[i:i + 3]) for i in range(0, len(flat), 3)]
+            points = kit_points(flat)
             found['points'] += len(points)
             found.setdefault('sets', []).append(points)
             everything += points
@@ -261,6 +276,7 @@ def read(path):
                     raise Bad(f'an index beyond the {len(points)} points')
                 if n.kind == 'IndexedFaceSet':
                     found['faces'] += 1
+                    found.setdefault('polygons', []).append([points[i] for i in poly])
                 else:
                     found['lines'] += len(poly) - 1
             normal = n.fields.get('normal')
@@ -299,8 +315,7 @@ def read_with_castle(path):
         coord = shape.find('.//Coordinate')
         flat = numbers_of(coord.get('point', '')) if coord is not None else []
         if transparency > 0 and flat:
-            found.setdefault('see-through', []).append(
-                [tuple(flat[i:i + 3]) for i in range(0, len(flat) - 2, 3)])
+            found.setdefault('see-through', []).append(kit_points(flat))
     # A USE'd node is the DEF'd node again, as the VRML reader counts it: once.
     for n in scene.iter():
         if n.get('USE'):
@@ -318,14 +333,14 @@ def read_with_castle(path):
                 if not (path.parent / url).is_file():
                     raise Bad(f'no texture file {url!r} beside the world')
         if kind == 'Viewpoint':
-            found['viewpoint'] = numbers_of(n.get('position', '0 0 10'))
+            found['viewpoint'] = list(kit(numbers_of(n.get('position', '0 0 10'))))
             found['orientation'] = numbers_of(n.get('orientation', '0 0 1 0'))
         if kind in ('IndexedFaceSet', 'IndexedLineSet'):
             coord = n.find('Coordinate')
             flat = numbers_of(coord.get('point', '')) if coord is not None else []
             if len(flat) % 3:
                 raise Bad('a point list not in threes')
-            points = [tuple(flat[i:i + 3]) for i in range(0, len(flat), 3)]
+            points = kit_points(flat)
             found['points'] += len(points)
             found.setdefault('sets', []).append(points)
             everything += points
@@ -334,9 +349,42 @@ def read_with_castle(path):
                     raise Bad(f'an index beyond the {len(points)} points')
                 if kind == 'IndexedFaceSet':
                     found['faces'] += 1
+                    found.setdefault('polygons', []).append([points[i] for i in poly])
                 else:
                     found['lines'] += len(poly) - 1
     return found, everything
+
+
+def meets(a, b, polys):
+    """Whether the segment from a to b passes through one of the polygons (each fanned into
+    triangles from its first corner; Moller and Trumbore's test)."""
+    d = [b[i] - a[i] for i in range(3)]
+    lo = [min(a[i], b[i]) for i in range(3)]
+    hi = [max(a[i], b[i]) for i in range(3)]
+    for poly in polys:
+        if any(max(q[i] for q in poly) < lo[i] - 1e-9 or min(q[i] for q in poly) > hi[i] + 1e-9
+               for i in range(3)):
+            continue
+        for k in range(1, len(poly) - 1):
+            p0, p1, p2 = poly[0], poly[k], poly[k + 1]
+            e1 = [p1[i] - p0[i] for i in range(3)]
+            e2 = [p2[i] - p0[i] for i in range(3)]
+            h = (d[1] * e2[2] - d[2] * e2[1], d[2] * e2[0] - d[0] * e2[2],
+                 d[0] * e2[1] - d[1] * e2[0])
+            det = sum(e1[i] * h[i] for i in range(3))
+            if abs(det) < 1e-15:
+                continue
+            s = [a[i] - p0[i] for i in range(3)]
+            u = sum(s[i] * h[i] for i in range(3)) / det
+            if u < 0 or u > 1:
+                continue
+            q = (s[1] * e1[2] - s[2] * e1[1], s[2] * e1[0] - s[0] * e1[2],
+                 s[0] * e1[1] - s[1] * e1[0])
+            v = sum(d[i] * q[i] for i in range(3)) / det
+            t = sum(e2[i] * q[i] for i in range(3)) / det
+            if v >= 0 and u + v <= 1 and 0 <= t <= 1:
+                return True
+    return False
 
 
 def check(world, expect, reader=read):
@@ -345,6 +393,9 @@ def check(world, expect, reader=read):
     for line in expect.read_text().splitlines():
         key, *values = line.split()
         numbers = [float(v) for v in values]
+        if key == 'vrmlpoint':
+            # A point as the file writes it, in VRML's frame.
+            key, numbers = 'point', list(kit(numbers))
         if key == 'point':
             if not any(all(abs(a - b) <= 1e-5 for a, b in zip(p, numbers)) for p in points):
                 problems.append(f'no point at {numbers}')
@@ -359,9 +410,16 @@ def check(world, expect, reader=read):
             c, s = math.cos(angle), math.sin(angle)
             dot = x * v[0] + y * v[1] + z * v[2]
             cross = (y * v[2] - z * v[1], z * v[0] - x * v[2], x * v[1] - y * v[0])
-            got = [v[i] * c + cross[i] * s + (x, y, z)[i] * dot * (1 - c) for i in range(3)]
+            got = kit([v[i] * c + cross[i] * s + (x, y, z)[i] * dot * (1 - c) for i in range(3)])
             if any(abs(a - b) > 1e-4 for a, b in zip(got, numbers)):
                 problems.append(f'looking along {got}, not {numbers}')
+        elif key == 'upright':
+            # The viewer's up (its y axis turned by the orientation) points up VRML's y axis.
+            x, y, z, angle = found.get('orientation') or [0, 0, 1, 0]
+            c, s = math.cos(angle), math.sin(angle)
+            up_y = c + y * y * (1 - c)
+            if up_y <= 0:
+                problems.append(f'the viewer stands on its head: its up has y {up_y:.3f}')
         elif key == 'glass':
             # A see-through shape within the box, standing at least half its height.
             lo, hi = numbers[:3], numbers[3:6]
@@ -379,6 +437,12 @@ def check(world, expect, reader=read):
             if any(all(lo[a] - 1e-4 <= q[a] <= hi[a] + 1e-4 for a in range(3))
                    for shape in found.get('see-through', []) for q in shape):
                 problems.append(f'a see-through shape within {numbers}')
+        elif key in ('clear', 'wall'):
+            # A segment through an opening's hole meets no face; one beside the hole meets one.
+            a, b = numbers[:3], numbers[3:6]
+            if meets(a, b, found.get('polygons', [])) != (key == 'wall'):
+                problems.append(f'a face across {numbers}' if key == 'clear'
+                                else f'no face across {numbers}')
         elif key == 'bounds':
             lo = [min(p[a] for p in points) for a in range(3)]
             hi = [max(p[a] for p in points) for a in range(3)]

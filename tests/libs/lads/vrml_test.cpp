@@ -76,7 +76,9 @@ TEST(LadsVrml, SmallSceneForTheReader)
            "materials 2\nviewpoint 6 7 -8\n"
         << "looking " << -5.5 / sight << " " << -6 / sight << " " << 9 / sight
         << "\n"
-           "point 1 2 3\npoint 2 4 6\npoint 1 4 6\npoint -1 -1 -1\npoint 0 0 0\npoint 5 5 -1\n";
+           "point 1 2 3\npoint 2 4 6\npoint 1 4 6\npoint -1 -1 -1\npoint 0 0 0\npoint 5 5 -1\n"
+           // Written with the heights (minus z) along VRML's y, the plan's y along its -z.
+           "vrmlpoint 1 -3 -2\nvrmlpoint 5 1 -5\nupright\n";
 }
 
 TEST(LadsVrml, FurnishedRoomForTheReader)
@@ -219,8 +221,10 @@ TEST(LadsVrml, TexturesBesideTheWorld)
     std::vector<std::pair<long, long>> expected;
     for (const lads::FrameObject& o : f.objects)
         for (uint32_t k = o.firstTriangle; k < o.firstTriangle + o.triangleCount; k++)
-            for (uint32_t v : f.triangles[k].v) {
-                const float* p = f.vertices[v].position;
+            // The corners in the order the world writes them: the first, the third, the second
+            // (its frame is the mirror of the kit's).
+            for (int c : {0, 2, 1}) {
+                const float* p = f.vertices[f.triangles[k].v[c]].position;
                 expected.emplace_back(std::lround(p[0] / 2 * 1e4), std::lround(p[1] / 2 * 1e4));
             }
     EXPECT_EQ(uv, expected);

@@ -685,6 +685,116 @@ TEST_F(SpdCurvedWindows, TheWindowsSampleExportsItsGlassInEachHole)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
+// The walls of the doors sample exported as a VRML world of their own: each opening's hole cut
+// where the opening stands, as its outline (a rectangle; the elliptical window's oval and a curved
+// window's sector of the wall where a sample holds them). Beside the world what an independent
+// VRML97 reader must find (ctest superdraw_windows_vrml): segments across the wall through the
+// hole, a millimetre inside its outline, that pass through no face, and segments a millimetre
+// beside the outline, where the wall stands, that pass through one.
+TEST_F(SpdCurvedWindows, TheSamplesWallsHaveEachOpeningsHoleWhereItStands)
+{
+    UseRealKit();
+    SetExportFaceting3D();
+    LoadPkg(kSpdPkg);
+    constexpr double mm = 0.001;
+    const std::filesystem::path folder = std::filesystem::path(ZR_SPD_ARTIFACTS) / "windows-vrml";
+    std::filesystem::create_directories(folder);
+    for (const char* sample : {"doors"}) {
+        SCOPED_TRACE(sample);
+        ClearDrawing();
+        FlushDeadpool();
+        const std::string file = (Home() / "std/samples" / (std::string(sample) + ".zr")).string();
+        ASSERT_EQ(LoadDrawingFile(file.c_str(), 0), kLoadOk);
+        seq* primitives = NewSeq(16);
+        std::vector<Snapper*> openings;
+        // The walls' lowest top and highest foot: beside an opening's top and foot the wall
+        // stands only within them.
+        double wallFoot = -1e9, wallTop = 1e9;
+        for (Snapper* obj : ViewOrder(GetCurView())) {
+            if (!IsFullyAlive(obj) || !obj->klass) continue;
+            if (const auto wall = static_cast<Obj3D>(GetSpdWall3D(obj, 0))) {
+                AppendSeq(primitives, int32_t(wall));
+                const double e = R(obj, spd::Elevation);
+                wallFoot = std::fmax(wallFoot, e);
+                wallTop = std::fmin(wallTop, e + R(obj, zcs::height));
+            }
+            if (IsSpdInstance("StraightWindow", obj) || IsSpdInstance("BasicDoor", obj) ||
+                IsSpdInstance("CurvedWindow", obj))
+                openings.push_back(obj);
+        }
+        ASSERT_GE(openings.size(), 3u);
+        std::vector<std::string> lines;
+        auto segment = [&](const char* key, PointValue a, PointValue b, double height) {
+            char line[240];
+            std::snprintf(line, sizeof line, "%s %.6f %.6f %.6f %.6f %.6f %.6f", key, a.x, a.y,
+                          -height, b.x, b.y, -height);
+            lines.push_back(line);
+        };
+        for (Snapper* o : openings) {
+            const double e = R(o, spd::Elevation), h = R(o, zcs::height);
+            // Heights inside the outline, and beside its foot and top where the wall stands.
+            const std::vector<double> inside = {e + mm, e + h / 2, e + h - mm};
+            std::vector<double> beside;
+            if (e - mm > wallFoot + mm) beside.push_back(e - mm);
+            if (e + h + mm < wallTop - mm) beside.push_back(e + h + mm);
+            if (IsSpdInstance("CurvedWindow", o)) {
+                const CurvedWindowArc arc {R(o, spd::ArcR), R(o, spd::ArcA1), R(o, spd::ArcA2),
+                                           R(o, spd::thick)};
+                const RadialBand band = CurvedWindowWall(arc);
+                const double s = CurvedWindowSweep(arc), a1 = o->rot + arc.a1;
+                const double in = band.inner - 0.1, out = band.outer + 0.1;
+                auto radial = [&](const char* key, double a, double height) {
+                    segment(key, Polar(o->p, a, in), Polar(o->p, a, out), height);
+                };
+                for (const double t : {mm / band.outer / s, 0.5, 1 - mm / band.outer / s})
+                    for (const double z : inside) radial("clear", a1 + s * t, z);
+                for (const double z : beside) radial("wall", a1 + s / 2, z);
+                radial("wall", a1 - mm / band.inner, e + h / 2);
+                radial("wall", a1 + s + mm / band.inner, e + h / 2);
+                continue;
+            }
+            const double w = R(o, zcs::width), t = R(o, zcs::depth);
+            const double x0 = std::fmin(0.0, w), x1 = std::fmax(0.0, w);
+            const double y0 = std::fmin(0.0, t) - 0.1, y1 = std::fmax(0.0, t) + 0.1;
+            auto across = [&](const char* key, double x, double height) {
+                segment(key, TransformObjPos(o, MakePoint(x, y0)),
+                        TransformObjPos(o, MakePoint(x, y1)), height);
+            };
+            if (IsSpdInstance("EllipticalWindow", o)) {
+                const double cx = (x0 + x1) / 2, cz = e + h / 2, rx = (x1 - x0) / 2, rz = h / 2;
+                // Within the oval by a millimetre; its corners' box is wall.
+                for (const double a :
+                     {0.0, kPi / 4, kPi / 2, 3 * kPi / 4, kPi, 1.25 * kPi, 1.5 * kPi, 1.75 * kPi})
+                    across("clear", cx + (rx - mm) * std::cos(a), cz + (rz - mm) * std::sin(a));
+                across("clear", cx, cz);
+                for (const double sx : {-0.9, 0.9})
+                    for (const double sz : {-0.9, 0.9}) across("wall", cx + sx * rx, cz + sz * rz);
+                across("wall", x0 - mm, cz);
+                across("wall", x1 + mm, cz);
+                for (const double z : beside) across("wall", cx, z);
+                continue;
+            }
+            for (const double x : {x0 + mm, (x0 + x1) / 2, x1 - mm})
+                for (const double z : inside) across("clear", x, z);
+            for (const double z : beside) across("wall", (x0 + x1) / 2, z);
+            across("wall", x0 - mm, e + h / 2);
+            across("wall", x1 + mm, e + h / 2);
+        }
+        const std::filesystem::path world = folder / (std::string(sample) + "-walls.wrl");
+        std::filesystem::remove(world);
+        seq* lights = NewSeq(1);
+        ExportVrml3D(primitives, lights, world.string().c_str());
+        DeleteSeq(lights);
+        DeleteSeq(primitives);
+        ASSERT_TRUE(std::filesystem::exists(world)) << "no world written: the renderer is missing";
+        std::ofstream expect(world.string() + ".expect");
+        for (const std::string& line : lines) expect << line << "\n";
+    }
+    RemoveSceneKit();
+    ClearDrawing();
+    EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
 }  // namespace
 
 }  // namespace curvedwindows

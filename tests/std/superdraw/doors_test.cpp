@@ -711,8 +711,8 @@ TEST_F(SpdDoors, SavedAndOpenedAgain)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
-// The wall line a door stands on has the door's opening cut from its face: from the floor up by
-// the door's height, along its width.
+// The wall line a door stands on has the door's opening cut from its face: the face's u along its
+// width, its v from the floor up by the door's height.
 TEST_F(SpdDoors, TheWallHasTheDoorsHole)
 {
     ResetSceneKit();
@@ -732,10 +732,10 @@ TEST_F(SpdDoors, TheWallHasTheDoorsHole)
         double u0 = 1e9, u1 = -1e9, v0 = 1e9, v1 = -1e9;
         for (const std::vector<double>& loop : face->trimming)
             for (size_t i = 0; i + 1 < loop.size(); i += 2) {
-                v0 = std::fmin(v0, loop[i]);
-                v1 = std::fmax(v1, loop[i]);
-                u0 = std::fmin(u0, loop[i + 1]);
-                u1 = std::fmax(u1, loop[i + 1]);
+                u0 = std::fmin(u0, loop[i]);
+                u1 = std::fmax(u1, loop[i]);
+                v0 = std::fmin(v0, loop[i + 1]);
+                v1 = std::fmax(v1, loop[i + 1]);
             }
         EXPECT_NEAR(u0, 1 / 4.0, 1e-6);
         EXPECT_NEAR(u1, 2.2 / 4, 1e-6);

@@ -105,13 +105,14 @@ protected:
         }
         return faces;
     }
-    // A hole as its corners in the face's square (the height's part, the length's part),
-    // sorted, the loop's closing repeat left out.
+    // A hole as its corners in the face's square, whose u runs along the line and v up it,
+    // written as (the height's part, the length's part), sorted, the loop's closing repeat
+    // left out.
     static Loop Corners(const std::vector<double>& uv)
     {
         Loop loop;
         for (size_t i = 0; i + 1 < uv.size(); i += 2) {
-            std::pair<double, double> p {uv[i], uv[i + 1]};
+            std::pair<double, double> p {uv[i + 1], uv[i]};
             bool known = false;
             for (const auto& q : loop)
                 known = known || (std::fabs(q.first - p.first) < 1e-9 &&
@@ -178,9 +179,10 @@ TEST_F(SpdWalls, AnOpeningIsCutWhereItStands)
     Snapper* window = Opening(2.5, 0);
     std::vector<KitObject*> faces = Faces(1);
     ASSERT_EQ(faces.size(), 2u);
-    for (KitObject* face : faces) {
-        ASSERT_EQ(face->trimming.size(), 1u);
-        ExpectLoop(Corners(face->trimming[0]), Hole(1.0, 2.0));
+    // The back face's u runs from the line's end: the same hole, seen from behind.
+    for (size_t f = 0; f < faces.size(); f++) {
+        ASSERT_EQ(faces[f]->trimming.size(), 1u);
+        ExpectLoop(Corners(faces[f]->trimming[0]), f == 0 ? Hole(1.0, 2.0) : Hole(2.0, 3.0));
     }
     DeleteSpdObject(window);
     // Turned the other way round, its outline is mirrored: 0.2 to the left, 0.6 to the right of

@@ -457,10 +457,10 @@ TEST_F(SpdWindows, TheWallHasTheWindowsHoleInItsFace)
                 holes = face->trimming.size();
                 for (const std::vector<double>& loop : face->trimming)
                     for (size_t i = 0; i + 1 < loop.size(); i += 2) {
-                        *v0 = std::fmin(*v0, loop[i]);
-                        *v1 = std::fmax(*v1, loop[i]);
-                        *u0 = std::fmin(*u0, loop[i + 1]);
-                        *u1 = std::fmax(*u1, loop[i + 1]);
+                        *u0 = std::fmin(*u0, loop[i]);
+                        *u1 = std::fmax(*u1, loop[i]);
+                        *v0 = std::fmin(*v0, loop[i + 1]);
+                        *v1 = std::fmax(*v1, loop[i + 1]);
                     }
             }
         if (w) DeleteSpdObject(w);
@@ -468,7 +468,7 @@ TEST_F(SpdWindows, TheWallHasTheWindowsHoleInItsFace)
         return holes;
     };
     double u0, u1, v0, v1;
-    // The face's square: the height's part, then the length's part of the 4 m line.
+    // The face's square: the length's part of the 4 m line, then the height's part.
     ASSERT_EQ(hole("DividedWindow", &u0, &u1, &v0, &v1), 1u);
     EXPECT_NEAR(u0, 1.001 / 4, 1e-6);
     EXPECT_NEAR(u1, 2.199 / 4, 1e-6);

@@ -167,7 +167,8 @@ void ShowPreviewWindow()
 void OpenPreviewWindow()
 {
     if (!Find("Window")) BuildPreviewWindow();
-    if (ZrWidget window = Find("Window")) ZrPopupShow(window);
+    // A view beside the user's work: the drawing or the render setup keeps the keyboard.
+    if (ZrWidget window = Find("Window")) ZrPopupShowInactive(window);
 }
 
 void BuildPreviewWindow()
@@ -241,7 +242,9 @@ void UpdatePreview()
         } else {
             ClearRenderTarget(image);
         }
-        if (ZrWidget canvas = ZrGetWidget(kPkg, "Main", "DrawCanvas")) ZrSetWidgetFocus(canvas);
+        // Back to the drawing while the user works there; a dialog in front keeps its keys.
+        if (ZrWidget canvas = ZrGetWidget(kPkg, "Main", "DrawCanvas"))
+            ZrSetWidgetFocusIfActive(canvas);
         RememberPreviewWindowRect(window);
         DeleteSeq(scene);
     }

@@ -67,7 +67,9 @@ int ZrAutoSizeWidget(ZrWidget widget, int margin)
 void ZrAutoSizePopup(ZrWidget popup)
 {
     if (!popup) return;
-    ResizeToFit(popup, 5, 1, 0);
+    // Sized and placed, not activated: a hidden popup taking the activation would take it from
+    // the window the user works in.
+    ResizeToFit(popup, 5, 1, SWP_NOACTIVATE);
     ZrWidget parent = ToWidget(GetParent(ToHwnd(popup)));
     if (!parent) parent = ToWidget(GetWindow(ToHwnd(popup), GW_OWNER));
     if (!parent) return;
@@ -75,7 +77,7 @@ void ZrAutoSizePopup(ZrWidget popup)
     ZrUndoPopupCascade(popup);
     PointValue at = ZrPopupPosition(parent, popup, ZrGetPopupMode(popup));
     SetWindowPos(ToHwnd(popup), nullptr, RoundToInt(at.x), RoundToInt(at.y), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER);
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ZrFitPopupToChildren(ZrWidget popup)

@@ -232,7 +232,12 @@ LRESULT ButtonMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONUP:
         if (ZrIsButtonNoFocus(w)) {
             LRESULT answer = CallWindowProcA(gStandardButtonProc, hwnd, msg, wParam, lParam);
-            if (!ZrRestorePopupFocus(w) && ZrGetMainWindow()) ZrSetWidgetFocus(ZrGetMainWindow());
+            // The focus goes back to the button's window, unless the press brought another one
+            // to the front (a render's picture), which keeps it: moved back, the focus would
+            // activate the button's window over it.
+            if (GetActiveWindow() == GetAncestor(hwnd, GA_ROOT) && !ZrRestorePopupFocus(w) &&
+                ZrGetMainWindow())
+                ZrSetWidgetFocus(ZrGetMainWindow());
             return answer;
         }
         break;

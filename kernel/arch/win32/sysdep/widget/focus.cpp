@@ -101,6 +101,13 @@ void ZrSetWidgetFocus(ZrWidget widget)
     SetFocus(ToHwnd(candidate));
 }
 
+int ZrSetWidgetFocusIfActive(ZrWidget widget)
+{
+    if (!widget || GetActiveWindow() != GetAncestor(ToHwnd(widget), GA_ROOT)) return 0;
+    ZrSetWidgetFocus(widget);
+    return 1;
+}
+
 void ZrNoteModifierKey(ZrWidget, int keyCode, intptr_t, int down)
 {
     if (keyCode == VK_SHIFT)

@@ -8,6 +8,9 @@
 #include "kernel/arch/win32/sysdep/os/handle.h"
 
 void ZrSetWidgetFocus(ZrWidget widget);
+// The focus to the widget only while its top-level window is the active one (1 when moved): a
+// focus moved into an inactive window activates it, and the dialog the user works in falls behind.
+int ZrSetWidgetFocusIfActive(ZrWidget widget);
 // Whether keyboard navigation may stop at the window, by its class alone.
 int ZrTakesFocus(ZrWidget widget);
 // Enabled, visible with its ancestors, and of a class that takes the focus.

@@ -336,7 +336,8 @@ ZrWidget ZrCreatePopup(ZrWidget parent, int width, int height, const char* title
     info->positionMode = positionMode;
     info->resizable = resizable ? 1 : 0;
     (*gPopups)[hwnd] = std::move(info);
-    PlaceAgain(hwnd, positionMode, true);
+    // Not activated while hidden: ZrPopupShow activates it, ZrPopupShowInactive leaves it be.
+    PlaceAgain(hwnd, positionMode, false);
     return ToWidget(hwnd);
 }
 
@@ -376,6 +377,24 @@ void ZrPopupShow(ZrWidget popup)
     ZrShowWidget(popup);
     ZrWindowToFront(popup);
     ZrRestorePopupFocus(popup);
+}
+
+void ZrPopupShowInactive(ZrWidget popup)
+{
+    if (!popup) {
+        ZR_NIL_PTR("ZrPopupShowInactive");
+        return;
+    }
+    PopupInfo* info = ZrGetPopupInfo(popup);
+    if (info && (info->positionMode & 0xFF) == 3) PlaceAgain(ToHwnd(popup), 3, false);
+    info = ZrGetPopupInfo(popup);
+    if (info && !info->shown) {
+        info->shown = 1;
+        if (info->showCB) info->showCB(popup);
+    }
+    KeepOnWorkArea(ToHwnd(popup));
+    ShowWindow(ToHwnd(popup), SW_SHOWNA);
+    SetWindowPos(ToHwnd(popup), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 int CallPopdownCB(ZrWidget popup)
@@ -507,7 +526,7 @@ void ZrSetPopupPos(ZrWidget popup, int x, int y)
         ZR_NIL_PTR("ZrSetPopupPos");
         return;
     }
-    SetWindowPos(ToHwnd(popup), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(ToHwnd(popup), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ZrCentrePopupOnOwner(ZrWidget popup)

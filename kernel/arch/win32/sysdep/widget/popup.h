@@ -52,6 +52,9 @@ void ZrInitPopupTables();
 void ZrFreePopupTables();
 
 void ZrPopupShow(ZrWidget popup);
+// Shown in front as ZrPopupShow shows it, but the active window stays active (a view that opens
+// beside the user's work).
+void ZrPopupShowInactive(ZrWidget popup);
 int ZrPopupHide(ZrWidget popup);
 // The button or close callback that does nothing but let its popup close (answers 1).
 int ZrAllowPopupClose(ZrWidget widget);

@@ -1,0 +1,153 @@
+// The full edition's 3D windows over its maximised main window, as a user opens them: the camera
+// preview that placing a camera opens, the render setup of a double click on the camera, File >
+// Export > VRML..., and the pictures of the strip's Quick picture and Picture buttons. Each one
+// opens owned by the main window, in front of it and on the screen. Nothing is raised by the test:
+// the window system is asked which window lies at each of five points of the window's face
+// (WindowFromPoint). Pictures go to artifacts/windows3d.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/plankit.h"
+#include "tests/e2e/planner.h"
+#include "tests/e2e/renderdialog.h"
+#include "tests/e2e/shipped.h"
+
+namespace windows3d {
+
+namespace fs = std::filesystem;
+using mainwin::WaitUntil;
+
+const fs::path kArtifacts = fs::absolute("artifacts/windows3d");
+
+std::string Describe(HWND w)
+{
+    char text[200];
+    RECT r {};
+    GetWindowRect(w, &r);
+    std::snprintf(text, sizeof text, "'%s' [%s] (%ld,%ld)-(%ld,%ld)",
+                  harness::WindowText(w).c_str(), harness::ClassName(w).c_str(), r.left, r.top,
+                  r.right, r.bottom);
+    return text;
+}
+
+// What stands wrong with the popup, or "" when it is owned by the main window, lies within the
+// screen's work area and is the window at its centre and at four points halfway to its corners.
+std::string WhatHides(HWND main, HWND popup)
+{
+    if (GetWindow(popup, GW_OWNER) != main) return "not owned by the main window";
+    RECT r {}, work {};
+    GetWindowRect(popup, &r);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    if (r.left < work.left || r.top < work.top || r.right > work.right || r.bottom > work.bottom)
+        return "not within the screen's work area";
+    const LONG cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    const LONG dx = (r.right - r.left) / 4, dy = (r.bottom - r.top) / 4;
+    for (const POINT p : {POINT {cx, cy}, POINT {cx - dx, cy - dy}, POINT {cx + dx, cy - dy},
+                          POINT {cx - dx, cy + dy}, POINT {cx + dx, cy + dy}}) {
+        const HWND under = WindowFromPoint(p);
+        if (GetAncestor(under, GA_ROOT) != popup)
+            return "at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") lies " +
+                   Describe(GetAncestor(under, GA_ROOT));
+    }
+    return "";
+}
+
+// The popup is in front once the program has shown it (it may still be placing it).
+void ExpectInFront(shipped::Run& run, HWND popup, const std::string& name)
+{
+    ASSERT_NE(popup, nullptr) << name << " did not open";
+    std::string why;
+    EXPECT_TRUE(WaitUntil([&] { return (why = WhatHides(run.Window(), popup)).empty(); }, 5000))
+        << name << " " << Describe(popup) << ": " << why;
+    shipped::Run::Keep(GetDesktopWindow(), kArtifacts / (name + ".bmp"));
+}
+
+void Close(HWND popup)
+{
+    PostMessageA(popup, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(popup); });
+}
+
+// The strip's button (screen centre) whose tip reads the text, or {-1, -1}: each button above
+// the canvas pointed at until a tip shows.
+POINT StripButton(shipped::Run& run, const std::string& tip)
+{
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    for (HWND b : harness::VisibleDescendants(run.Window(), "Button")) {
+        RECT r {};
+        GetWindowRect(b, &r);
+        if (r.bottom > canvas.top) continue;
+        const POINT c {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        harness::SendMouseAt(c.x, c.y);
+        std::string shown;
+        WaitUntil(
+            [&] {
+                for (HWND t = FindWindowExA(nullptr, nullptr, "zr-tooltip", nullptr); t;
+                     t = FindWindowExA(nullptr, t, "zr-tooltip", nullptr))
+                    if (IsWindowVisible(t)) shown = harness::WindowText(t);
+                return !shown.empty();
+            },
+            3000);
+        harness::SendMouseAt(c.x, canvas.top + 200);
+        Sleep(200);
+        if (shown == tip) return c;
+    }
+    return POINT {-1, -1};
+}
+
+TEST(Windows3DE2E, TheFullEditionsThreeDWindowsOpenInFrontOfItsMaximisedWindow)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish());
+    // Maximised as its title bar's button maximises it.
+    PostMessageA(run.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) != 0; }));
+    planner::Answers(run.Window());
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera"));
+    const RECT plan = run.Plan();
+    const POINT camera {plan.left + 300, plan.top + 400}, target {plan.left + 300, plan.top + 150};
+    plankit::Drop(run, run.Entry("Box"), target);
+
+    // A camera placed and aimed: its preview opens beside the plan.
+    run.Focus();
+    planner::ClickAt(run.Entry("Camera"));
+    planner::PointTo(camera.x - 20, camera.y - 20);
+    planner::DragFromTo(camera, target);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    const HWND preview = shipped::VisiblePopup(run, "Camera preview", 10000);
+    ExpectInFront(run, preview, "camera-preview");
+    if (preview) Close(preview);
+
+    // A double click on the camera's body: its render setup.
+    const HWND setup = shipped::OpenRenderSetup(run, camera, target);
+    ExpectInFront(run, setup, "render-setup");
+    if (setup) Close(setup);
+
+    ASSERT_TRUE(run.Menu('F', {"&Export", "&VRML..."}));
+    const HWND vrml = shipped::VisiblePopup(run, "VRML export", 8000);
+    ExpectInFront(run, vrml, "vrml-export");
+    if (vrml) Close(vrml);
+
+    // The strip's two picture buttons: each picture in front, the Picture's one too.
+    for (const char* tip : {"Quick picture", "Picture"}) {
+        SCOPED_TRACE(tip);
+        const POINT button = StripButton(run, tip);
+        ASSERT_GE(button.x, 0) << "no strip button " << tip;
+        harness::MouseClickAt(button.x, button.y);
+        const HWND picture = shipped::VisiblePopup(run, "Picture", 120000);
+        ExpectInFront(run, picture, tip == std::string("Picture") ? "picture" : "quick-picture");
+        WaitUntil([&] { return IsWindowEnabled(run.Window()) != FALSE; }, 120000);
+        if (picture) Close(picture);
+    }
+}
+
+}  // namespace windows3d
