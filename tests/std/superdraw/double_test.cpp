@@ -338,6 +338,8 @@ TEST_F(SpdDouble, ASegmentWithoutItsRecordGetsOneAndExplodes)
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->startOffset, 0);
     EXPECT_EQ(r->endOffset, 0);
+    // A segment read without its record is a damaged file: told.
+    EXPECT_TRUE(HadLoadDamage()) << "a segment read without its record is told";
     RemoveProp(s, &spd::PolyLine2);
     SpdObjSlot<intptr_t (*)(Snapper*)>(s, kSpdExplode)(s);
     FlushUpdates();
