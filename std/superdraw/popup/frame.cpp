@@ -142,7 +142,8 @@ void BuildSpdDefaultsFrame(const SpdDefaultsDialog& d)
     if (!GetRSPkgParent(rsPkg)) PutPopupRSPkg(kSpdPkg, d.window);
     PutReloadPopup(kSpdPkg, d.window, "Window", d.reopen);
     ZrWidget window =
-        ZrCreatePopup(ZrGetWidget("ZR", "Main", "Window"), 100, 100, SpdText("DefaultsTitle"), 1, 0,
+        ZrCreatePopup(ZrGetWidget("ZR", "Main", "Window"), 100, 100,
+                      SpdText(d.titleKey ? d.titleKey : "DefaultsTitle"), 1, 0,
                       0, 0, 0, 0, 0, 0, 0, &Shown, nullptr, &Destroyed, nullptr, nullptr);
     PutSpdDialogWidget(d, "Window", window);
     ZrWidget control = ZrCreateControl(window, 0, 0, 0, 0, "", 0, 0, nullptr, nullptr);
