@@ -1002,11 +1002,11 @@ TEST(HouseE2E, AWallsThicknessChangedForTheWholeDrawingKeepsItsCornersAndOpening
     SendMessageA(releases[0], CB_SETCURSEL, WPARAM(item), 0);
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
     ASSERT_TRUE(WaitForWrittenFile(dxf)) << "not written: " << dxf;
-    const std::string read = unixrun::Run(
-        "/usr/bin/python3 " +
-            unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/wall_corners_check.py") + " " +
-            unixrun::UnixPath(dxf) + " 6600 4600",
-        out / "thickness-300-corners.txt", 120000);
+    const std::string read =
+        unixrun::Run("/usr/bin/python3 " +
+                         unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/wall_corners_check.py") +
+                         " " + unixrun::UnixPath(dxf) + " 6600 4600",
+                     out / "thickness-300-corners.txt", 120000);
     EXPECT_NE(read.find("status 0"), std::string::npos) << read;
     EXPECT_EQ(planner::CloseWithoutSaving(page.Run().Process(), page.Run().Window()), 0u);
 }

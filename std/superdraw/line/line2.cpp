@@ -170,8 +170,8 @@ std::vector<Snapper*> SegmentsAt(PointValue at, const Snapper* except, bool begi
     std::vector<Snapper*> found;
     const double r = 10 * kJoinTolerance;
     for (Snapper* obj : ObjectsIn(MakeRect(at.x - r, at.y - r, 2 * r, 2 * r)))
-        if (obj != except && IsFullyAlive(obj) && IsPoly(obj) && !IsPoly3(obj) &&
-            IsDropped(obj) && GetPolyLine2Link(obj) &&
+        if (obj != except && IsFullyAlive(obj) && IsPoly(obj) && !IsPoly3(obj) && IsDropped(obj) &&
+            GetPolyLine2Link(obj) &&
             GetDistance(beginning ? obj->p : BaseEnd(obj), at) < kJoinTolerance)
             found.push_back(obj);
     return found;
@@ -500,14 +500,18 @@ void Line2Move(Snapper* shape, PointValue p)
         UpPoint(kSpdMove, shape, p);
         return;
     }
+    // The panel shows the double line as it now stands, as the status line does.
+    const bool refill = GetPropOrNil(shape, &spd::InputDisplay) && IsShapeInRubberBand(shape);
     if (state == kSpdFirstPlaced) {
         EnableSpdInputRange(0, 3);
         EnableSpdInput(kFieldThick);
         StretchLineEnd(shape, p);
+        if (refill && IsFullyAlive(shape)) LoadLine2InputFields(shape, p, 1);
         return;
     }
     if (state == kChoosing) {
         Line2ThicknessFromPointer(shape, p);
+        if (refill && IsFullyAlive(shape)) LoadLine2InputFields(shape, p, 1);
         return;
     }
     UpPoint(kSpdMove, shape, p);
@@ -557,23 +561,23 @@ Snapper* ChainStart(Snapper* segment)
     return g != segment && GetDistance(BaseEnd(segment), g->p) < kJoinTolerance ? g : nullptr;
 }
 
-// The corner of the closing segment of a construction-line chain with its first segment, as
-// the corners drawn before it.
-bool ClosePolyLine3Chain(Snapper* last, Snapper* first)
+// The corner of two segments of a construction-line chain, the second following the first:
+// where their offset lines meet. False when they run straight on or turn back.
+bool MeetPolyLine3Segments(Snapper* before, Snapper* after)
 {
-    PolyLine2Link* rl = EnsureLink(last);
-    PolyLine2Link* rf = EnsureLink(first);
-    if (!rl || !rf) return false;
-    const double delta = Norm(first->rot - last->rot);
+    const double delta = Norm(after->rot - before->rot);
     if (delta < kTiny || std::fabs(delta - kSpdPi) < kTiny) return false;
+    PolyLine2Link* rb = EnsureLink(before);
+    PolyLine2Link* ra = EnsureLink(after);
+    if (!rb || !ra) return false;
     auto base = [](const Snapper* s) {
         const double l = std::fmax(Width(s), 0.0001);
         return LineValue {s->p,
                           MakePoint(s->p.x + l * std::cos(s->rot), s->p.y + l * std::sin(s->rot))};
     };
-    const double d = GetPolyLine3Corner(base(last), base(first), Side(first), Thick(first));
-    rf->startOffset = d;
-    rl->endOffset = -d;
+    const double d = GetPolyLine3Corner(base(before), base(after), Side(after), Thick(after));
+    ra->startOffset = d;
+    rb->endOffset = -d;
     return true;
 }
 
@@ -596,7 +600,7 @@ void PolyLine2Drop(Snapper* shape, PointValue p)
     // A chain closed on its first point: that corner is mitred as the others are.
     Snapper* first = three ? ChainStart(shape) : JoinedSegment(shape, true);
     if (!first || first == shape) return;
-    if (three ? ClosePolyLine3Chain(shape, first) : JoinPolyLine2Corner(shape, first)) {
+    if (three ? MeetPolyLine3Segments(shape, first) : JoinPolyLine2Corner(shape, first)) {
         SpdRedrawInPlace(shape);
         SpdRedrawInPlace(first);
     }
@@ -1090,19 +1094,7 @@ void MitrePolyLine3Corner(Snapper* k)
 {
     PolyLine2Link* r = GetPolyLine2Link(k);
     if (!r || !r->link || r->link == k || !IsFullyAlive(r->link)) return;
-    Snapper* before = r->link;
-    const double delta = Norm(k->rot - before->rot);
-    if (delta < kTiny || std::fabs(delta - kSpdPi) < kTiny) return;
-    PolyLine2Link* prev = EnsureLink(before);
-    if (!prev) return;
-    auto base = [](const Snapper* s) {
-        const double l = std::fmax(Width(s), 0.0001);
-        return LineValue {s->p,
-                          MakePoint(s->p.x + l * std::cos(s->rot), s->p.y + l * std::sin(s->rot))};
-    };
-    const double d = GetPolyLine3Corner(base(before), base(k), Side(k), Thick(k));
-    r->startOffset = d;
-    prev->endOffset = -d;
+    MeetPolyLine3Segments(r->link, k);
 }
 
 void ConvertPolyLine3Chain(Snapper* cursor)
@@ -1223,8 +1215,10 @@ void FitLine2Openings(Snapper* shape, double oldThick, double newThick)
         const double dx = q.x - shape->p.x, dy = q.y - shape->p.y;
         return MakePoint(dx * c + dy * s, -dx * s + dy * c);
     };
-    for (Snapper* o : ObjectsIn(MakeRect(x0 - kOn, y0 - kOn, x1 - x0 + 2 * kOn, y1 - y0 + 2 * kOn))) {
-        if (o == shape || !IsFullyAlive(o) || !SpdObjSlot<Graph* (*)(Snapper*)>(o, kSpdOpeningOutline))
+    for (Snapper* o :
+         ObjectsIn(MakeRect(x0 - kOn, y0 - kOn, x1 - x0 + 2 * kOn, y1 - y0 + 2 * kOn))) {
+        if (o == shape || !IsFullyAlive(o) ||
+            !SpdObjSlot<Graph* (*)(Snapper*)>(o, kSpdOpeningOutline))
             continue;
         // Along the line, either way round.
         if (std::fabs(std::sin(o->rot - shape->rot)) > 1e-6) continue;

@@ -405,8 +405,8 @@ TEST_F(SpdProps, AThicknessAppliedToAllKeepsADoublePolylinesCornersAndOpenings)
         auto local = [&](double x, double y) {
             return MakePoint(wall->p.x + x * c - y * sn, wall->p.y + x * sn + y * c);
         };
-        Snapper* window = Shape("StraightWindow", local(1, 0), wall->rot,
-                                {{&zcs::width, 1.2}, {&zcs::depth, t}});
+        Snapper* window =
+            Shape("StraightWindow", local(1, 0), wall->rot, {{&zcs::width, 1.2}, {&zcs::depth, t}});
         // The door on the second line, turned the other way, its depth back to the base line.
         Snapper* door = Shape("BasicDoor", local(4, t), wall->rot + kTurnHalf,
                               {{&zcs::width, 0.9}, {&zcs::depth, t}});
