@@ -440,3 +440,28 @@ TEST_F(WallDrawE2E, APlacedWallIsTurnedByItsEndHandle)
     EXPECT_GT(InkIn(turned, diagonal), 0u) << "the wall is not turned";
     EXPECT_EQ(InkIn(turned, level), 0u) << "the wall is still level";
 }
+
+// A second wall started a little below the first wall's start and drawn straight down takes the
+// first wall's start corner: the first wall keeps its whole length, and nothing else appears.
+TEST_F(WallDrawE2E, ASecondWallStartedBelowTheFirstWallsStartLeavesTheFirstWhole)
+{
+    ASSERT_TRUE(run_.Ready());
+    run_.Focus();
+    ASSERT_TRUE(OpenWallsPage());
+    const POINT a {tb_.right + 120, canvas_.top + 150};
+    const POINT b {a.x + 350, a.y};
+    DrawWall(a, b);
+    const harness::Capture first = harness::CaptureWindow(run_.Canvas());
+    Keep("first-wall");
+    DrawWall(POINT {a.x, a.y + 40}, POINT {a.x, a.y + 330});
+    planner::PointTo(b.x + 200, b.y + 300);
+    Settle();
+    Keep("second-wall-at-start");
+    const harness::Capture both = harness::CaptureWindow(run_.Canvas());
+    // Along the first wall, its start included: as it was.
+    const RECT along {Local(a).x + 12, Local(a).y - 12, Local(b).x - 12, Local(a).y + 12};
+    EXPECT_LT(Differences(first, both, along), 20u) << "the first wall changed";
+    // Right of the new wall and below the first one the plan stays empty.
+    const RECT beside {Local(a).x + 40, Local(a).y + 40, Local(b).x, Local(a).y + 330};
+    EXPECT_EQ(InkIn(both, beside), 0u) << "something was drawn beside the new wall";
+}
