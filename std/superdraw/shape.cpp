@@ -725,6 +725,37 @@ int32_t FindLineThrough(double x, double y, PointValue reference, LineValue* seg
     return found ? 1 : 0;
 }
 
+int32_t FindLineNear(const Snapper* skip, PointValue q, double reach, LineValue* segment,
+                     PointValue* foot)
+{
+    if (!(reach > 0)) return 0;
+    HashSet* set = GatherNear(q, reach);
+    FeatureFilter* filter = GetSpdSnapFeature();
+    InitFeatureFilter(filter, q, reach * reach, nullptr, MakePoint(HugeCoord, HugeCoord));
+    PutFeatureFilterRect(filter, Square(q, reach));
+    PutFeatureFilterAllKinds(filter, 0);
+    CollectSet(set, filter, skip);
+    bool found = false;
+    double best = reach;
+    for (int i = 0; i < CountFeatures(filter); i++) {
+        const Feature* f = GetFeature(filter, i);
+        if (f->kind != kFeatureSegment) continue;
+        const double dx = f->p1.x - f->p0.x, dy = f->p1.y - f->p0.y, n = dx * dx + dy * dy;
+        if (!(n > 1e-12)) continue;
+        const double t =
+            std::fmax(0, std::fmin(1, ((q.x - f->p0.x) * dx + (q.y - f->p0.y) * dy) / n));
+        const PointValue on = MakePoint(f->p0.x + t * dx, f->p0.y + t * dy);
+        const double d = std::hypot(q.x - on.x, q.y - on.y);
+        if (d <= best) {
+            found = true;
+            best = d;
+            if (segment) *segment = LineValue {f->p0, f->p1};
+            if (foot) *foot = on;
+        }
+    }
+    return found ? 1 : 0;
+}
+
 int32_t FindArcThrough(double x, double y, PointValue reference, PointValue* centre, double* radius,
                        double* start, double* end)
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -1009,4 +1010,56 @@ TEST(HouseE2E, AWallsThicknessChangedForTheWholeDrawingKeepsItsCornersAndOpening
                      out / "thickness-300-corners.txt", 120000);
     EXPECT_NE(read.find("status 0"), std::string::npos) << read;
     EXPECT_EQ(planner::CloseWithoutSaving(page.Run().Process(), page.Run().Window()), 0u);
+}
+
+// A window set into one wall line and dragged across another, at a place of it that is neither an
+// end nor its middle: it turns to that line and lies along it.
+TEST(HouseE2E, AWindowDraggedAcrossAnotherWallLineTurnsToIt)
+{
+    PageRun page(kEnglish);
+    ASSERT_TRUE(page.Open());
+    const POINT nowhere = page.At(800, 600);
+    page.Pick("Line");
+    for (POINT q : {page.At(100, 300), page.At(500, 300)}) planner::ClickAt(q);
+    planner::PointTo(nowhere.x, nowhere.y);
+    planner::Keys({VK_ESCAPE});
+    page.Pick("Line");
+    for (POINT q : {page.At(650, 100), page.At(650, 560)}) planner::ClickAt(q);
+    planner::PointTo(nowhere.x, nowhere.y);
+    planner::Keys({VK_ESCAPE});
+    ASSERT_TRUE(ShowPage(page.Run(), "House"));
+    HWND toolbox = planner::Toolbox(page.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    POINT entry {};
+    ASSERT_TRUE(WindowEntry(toolbox, &entry)) << "no window entry under its caption";
+    planner::ClickAt(entry);
+    planner::PointTo(page.At(300, 200).x, page.At(300, 200).y);
+    for (POINT q : {page.At(200, 300), page.At(360, 300), page.At(280, 340)}) planner::ClickAt(q);
+    planner::PointTo(nowhere.x, nowhere.y);
+    planner::Keys({VK_ESCAPE});
+    planner::Answers(page.Run().Window());
+    // Taken by its body and let go on the second line 110 pixels below its top end (its middle
+    // lies at 330).
+    const POINT grab = page.At(280, 320);
+    planner::PointTo(grab.x, grab.y);
+    planner::DragFromTo(grab, page.At(650, 210));
+    planner::PointTo(nowhere.x, nowhere.y);
+    planner::Answers(page.Run().Window());
+    planner::Still(page.Run().Canvas());
+    KeepHouse(page.Run().Window(), "window-turned");
+    // The rows beside the second line that hold ink: the window's 160 pixels along it.
+    const harness::Capture shot = harness::CaptureWindow(page.Run().Canvas());
+    const RECT& c = page.Canvas();
+    int top = INT_MAX, bottom = INT_MIN;
+    for (int y = page.At(0, 60).y; y <= page.At(0, 590).y; y++)
+        for (int dx = -45; dx <= 45; dx++)
+            if (std::abs(dx) >= 5 && Dark(shot, page.At(650 + dx, 0).x - c.left, y - c.top)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_LE(top, bottom) << "nothing beside the second line";
+    EXPECT_GT(bottom - top, 120) << "the window does not lie along the second line";
+    // Its first place on the first line is empty again.
+    EXPECT_LT(RowInk(page, page.At(210, 0).x, page.At(350, 0).x, page.At(0, 340).y), 0.2)
+        << "the window stayed on the first line";
 }
