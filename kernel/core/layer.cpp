@@ -742,6 +742,17 @@ void PickTop(View* view, PointValue point, Snapper** obj, Snap** snap)
     *snap = nullptr;
 }
 
+std::vector<Snapper*> PickAllAt(View* view, PointValue point)
+{
+    std::vector<Snapper*> hit;
+    for (Snapper* o : PickListAt(view, point)) {
+        Snapper* h = nullptr;
+        Snap* s = nullptr;
+        if (HitTestForPick(o, point, &h, &s) && h) hit.push_back(h);
+    }
+    return hit;
+}
+
 void ResetPickLists(View* view, PointValue point)
 {
     if (!gPickFull) gPickFull = new std::vector<Snapper*>;

@@ -72,6 +72,8 @@ void SetPickGraphBox(PickGraphFn pickGraph, PickGraphBoxFn box);
 int32_t HitTestForPick(Snapper* obj, PointValue point, Snapper** hitObj, Snap** hitSnap);
 void PickObjOrSnap(View* view, PointValue point, Snapper** obj, Snap** snap);
 void PickTop(View* view, PointValue point, Snapper** obj, Snap** snap);
+// Every object the point hits, topmost first.
+std::vector<Snapper*> PickAllAt(View* view, PointValue point);
 void PickNext(View* view, PointValue point, Snapper* current, Snapper** obj, Snap** snap);
 void ResetPickLists(View* view, PointValue point);
 int32_t PickListChanged(View* view, PointValue point);

@@ -5,12 +5,15 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/event.h"
+#include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/basic/decimal.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/hash.h"
+#include "kernel/basic/notice.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/basic/timer.h"
@@ -31,6 +34,7 @@
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/layer.h"
+#include "kernel/core/lazy.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
@@ -68,6 +72,7 @@ int32_t gEndSnapFlag = 0;
 std::string gFeatureTipKey;
 std::string gShapesTipKey;
 bool gQuitRegistered = false;
+double gOpeningRefusedAt = -1e9;
 
 const char* const kKindKeys[9] = {"Unknown",     "EndPoint",       "MidPoint",
                                   "AxisPoint",   "TangentPoint",   "PerpendPoint",
@@ -193,6 +198,51 @@ bool OldLineWidth(int32_t* type, int32_t* width)
     }
 }
 
+// A wall of the Walls page: its class or an ancestor is the wall package's Wall or RoundWall.
+bool IsWallsPageWall(const Snapper* obj)
+{
+    for (auto* k = static_cast<const ClassRecord*>(obj->klass); k;
+         k = static_cast<const ClassRecord*>(k->parent))
+        if (k->name && k->pkgName && std::strcmp(k->pkgName, "StdCommonWall") == 0 &&
+            (std::strcmp(k->name, "Wall") == 0 || std::strcmp(k->name, "RoundWall") == 0))
+            return true;
+    return false;
+}
+
+// A window, door or gate of the house page goes into the lines of the superdraw shapes; one
+// begun on a wall of the Walls page, with no such line there, would lie over it uncut.
+bool OpeningOverPlainWall(Snapper* shape, PointValue p)
+{
+    if (IsDropped(shape) || GetShapeState(shape) != kSpdWaiting ||
+        !IsSpdInstance("BasicWindow", shape))
+        return false;
+    View* view = GetObjView(shape);
+    if (!view) return false;
+    bool wall = false;
+    for (Snapper* o : PickAllAt(view, p)) {
+        if (o == shape) continue;
+        if (IsSpdInstance("SpdBasic", o)) return false;
+        wall = wall || IsWallsPageWall(o);
+    }
+    return wall;
+}
+
+// The press and the release there are refused and the user is told where the opening goes; the
+// release of a refused press (if the notice left it to the drawing) tells nothing again.
+bool RefuseOpeningOnPlainWall(Snapper* shape, PointValue p, bool press)
+{
+    if (!OpeningOverPlainWall(shape, p)) return false;
+    if (press || GetTimeMs() - gOpeningRefusedAt > 500) {
+        // The keys go back where they went, so that Escape puts the opening away.
+        ZrWidget focus = ZrGetFocus();
+        ZrDoNoticeRs(kSpdPkg, nullptr, "OpeningNeedsWallLine", kNoticeIconInfo, 1, "Ok", "_nil",
+                     "_nil");
+        if (focus) ZrSetWidgetFocus(focus);
+    }
+    gOpeningRefusedAt = press ? GetTimeMs() : -1e9;
+    return true;
+}
+
 // ---- The slots of SpdBasic ----
 
 void Drag(Snapper* shape, PointValue p)
@@ -205,6 +255,7 @@ void Drag(Snapper* shape, PointValue p)
 
 void DragRelease(Snapper* shape, PointValue p)
 {
+    if (RefuseOpeningOnPlainWall(shape, p, false)) return;
     if (GetShapeState(shape) == kSpdFirstDown) {
         SetShapeState(shape, kSpdFirstPlaced);
         return;
@@ -223,6 +274,7 @@ void DragExit(Snapper* shape, PointValue p)
 void Select(Snapper* shape, PointValue p)
 {
     SetSpdStretchDragging(0);
+    if (RefuseOpeningOnPlainWall(shape, p, true)) return;
     if (IsDropped(shape)) {
         RememberPickCandidate(shape, p);
     } else if (GetShapeState(shape) == kSpdWaiting) {
@@ -247,6 +299,7 @@ intptr_t Click2(Snapper* shape, PointValue p)
 void Release(Snapper* shape, PointValue p)
 {
     if (gReleaseNesting >= 1) return;
+    if (RefuseOpeningOnPlainWall(shape, p, false)) return;
     gReleaseNesting++;
     switch (GetShapeState(shape)) {
     case kSpdFirstDown:
@@ -309,6 +362,8 @@ void Move(Snapper* shape, PointValue p)
         return;
     }
     CallUpPoint(kSpdMove, shape, p);
+    // Taken over a wall of the Walls page (let go there from the toolbox, say), it says so.
+    if (OpeningOverPlainWall(shape, p)) PutStatusText(GetRs(kSpdPkg, "OpeningNeedsWallLine"));
 }
 
 void Drop(Snapper* shape, PointValue p)
@@ -667,6 +722,37 @@ int32_t FindLineThrough(double x, double y, PointValue reference, LineValue* seg
         }
     }
     if (found && segment) *segment = winner;
+    return found ? 1 : 0;
+}
+
+int32_t FindLineNear(const Snapper* skip, PointValue q, double reach, LineValue* segment,
+                     PointValue* foot)
+{
+    if (!(reach > 0)) return 0;
+    HashSet* set = GatherNear(q, reach);
+    FeatureFilter* filter = GetSpdSnapFeature();
+    InitFeatureFilter(filter, q, reach * reach, nullptr, MakePoint(HugeCoord, HugeCoord));
+    PutFeatureFilterRect(filter, Square(q, reach));
+    PutFeatureFilterAllKinds(filter, 0);
+    CollectSet(set, filter, skip);
+    bool found = false;
+    double best = reach;
+    for (int i = 0; i < CountFeatures(filter); i++) {
+        const Feature* f = GetFeature(filter, i);
+        if (f->kind != kFeatureSegment) continue;
+        const double dx = f->p1.x - f->p0.x, dy = f->p1.y - f->p0.y, n = dx * dx + dy * dy;
+        if (!(n > 1e-12)) continue;
+        const double t =
+            std::fmax(0, std::fmin(1, ((q.x - f->p0.x) * dx + (q.y - f->p0.y) * dy) / n));
+        const PointValue on = MakePoint(f->p0.x + t * dx, f->p0.y + t * dy);
+        const double d = std::hypot(q.x - on.x, q.y - on.y);
+        if (d <= best) {
+            found = true;
+            best = d;
+            if (segment) *segment = LineValue {f->p0, f->p1};
+            if (foot) *foot = on;
+        }
+    }
     return found ? 1 : 0;
 }
 

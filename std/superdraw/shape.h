@@ -61,6 +61,10 @@ void SnapDraggedShapeEnd(Snapper* shape, PointValue position, int32_t started);
 // The straight or circular geometry of any shape through (x, y): the one nearest the reference
 // point wins, the first found on a tie. 1 when found; the out-arguments untouched otherwise.
 int32_t FindLineThrough(double x, double y, PointValue reference, LineValue* segment);
+// The straight segment of the shapes but skip nearest the point within the reach, and the point's
+// foot on it.
+int32_t FindLineNear(const Snapper* skip, PointValue q, double reach, LineValue* segment,
+                     PointValue* foot);
 int32_t FindArcThrough(double x, double y, PointValue reference, PointValue* centre, double* radius,
                        double* start, double* end);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,8 +16,11 @@
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 #include "tests/e2e/pricelists.h"
+#include "tests/e2e/printing.h"
+#include "tests/e2e/shipped.h"
 #include "tests/e2e/spddialog.h"
 #include "tests/e2e/superdraw_page.h"
+#include "tests/e2e/unixrun.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
 
@@ -34,8 +38,11 @@ struct HouseTexts {
     const char* title;   // its dialog's title
     const char* cancel;
 };
-const HouseTexts kHouseEnglish {&kEnglish, "House", "House defaults...", "Defaults", "Cancel"};
-const HouseTexts kHouseGerman {&kGerman, "Haus", "Haus-Vorgaben...", "Vorgaben", "Abbrechen"};
+// The house defaults' dialog is told apart from the precise drawing page's "Defaults" by its
+// title.
+const HouseTexts kHouseEnglish {&kEnglish, "House", "House defaults...", "House defaults",
+                                "Cancel"};
+const HouseTexts kHouseGerman {&kGerman, "Haus", "Haus-Vorgaben...", "Haus-Vorgaben", "Abbrechen"};
 
 // The window's picture once its paint has settled (a loaded machine paints late).
 void KeepHouse(HWND window, const std::string& name)
@@ -282,7 +289,7 @@ TEST(HouseE2E, EachKindOfWindowChosenInTheHouseDefaults)
         // The page in front, as the user clicks into it.
         page.Run().Focus();
         harness::MouseClickCentre(button);
-        HWND dialog = WaitForShownPopup(page.Run().Process().pid, "Defaults", kLong);
+        HWND dialog = WaitForShownPopup(page.Run().Process().pid, "House defaults", kLong);
         ASSERT_NE(dialog, nullptr) << "the house defaults did not open";
         // The pointer off the button: a tip that a loaded machine shows late lies over the tabs.
         planner::PointTo(nowhere.x, nowhere.y);
@@ -770,7 +777,7 @@ TEST(HouseE2E, EachKindOfDoorChosenInTheHouseDefaults)
         }));
         page.Run().Focus();
         harness::MouseClickCentre(button);
-        HWND dialog = WaitForShownPopup(page.Run().Process().pid, "Defaults", kLong);
+        HWND dialog = WaitForShownPopup(page.Run().Process().pid, "House defaults", kLong);
         ASSERT_NE(dialog, nullptr) << "the house defaults did not open";
         std::vector<HWND> tabs = spddialog::Shown(dialog, "SysTabControl32");
         ASSERT_FALSE(tabs.empty());
@@ -815,4 +822,244 @@ TEST(HouseE2E, EachKindOfDoorChosenInTheHouseDefaults)
     }
     ASSERT_TRUE(page.SaveAs(fs::path("artifacts/house") / "door-kinds.zr"));
     EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
+}
+
+namespace {
+
+// The rightmost dark column of the canvas's row between the screen columns, or -1.
+int LastInk(PageRun& page, int y, int from, int to)
+{
+    const harness::Capture shot = harness::CaptureWindow(page.Run().Canvas());
+    const RECT& c = page.Canvas();
+    int last = -1;
+    for (int x = from; x <= to; x++)
+        for (int dy = -1; dy <= 1; dy++)
+            if (Dark(shot, x - c.left, y - c.top + dy)) last = x;
+    return last;
+}
+
+// A double click at the point; the shape property window it opens, or null.
+HWND OpenSettingsAt(PageRun& page, POINT q)
+{
+    planner::PointTo(q.x, q.y);
+    harness::MouseClickAt(q.x, q.y);
+    harness::MouseClickAt(q.x, q.y);
+    planner::WaitForRelease(q);
+    return WaitForShownPopup(page.Run().Process().pid, "Settings", kLong);
+}
+
+std::string ListText(HWND list)
+{
+    char text[128] = {};
+    SendMessageTimeoutA(list, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                        SMTO_ABORTIFHUNG, 3000, nullptr);
+    return text;
+}
+
+// The apply-to list's last item, "All in the drawing", chosen by the keyboard on the closed list.
+void ChooseAll(HWND list)
+{
+    spddialog::Front(list);
+    harness::MouseClickCentre(list);
+    WaitUntil([&] { return SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0) != 0; });
+    harness::MouseClickCentre(list);
+    WaitUntil([&] { return SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0) == 0; });
+    planner::Keys({VK_END});
+    WaitUntil([&] { return ListText(list) == "All in the drawing"; });
+}
+
+}  // namespace
+
+// The full edition: a closed double polyline of 6000 x 4000 mm at 200 mm typed on the precise
+// drawing page, its second line outside, closed on its first point; a window set into its
+// bottom wall from the house page. The window's property window left on "All in the drawing";
+// the wall's, opened next, starts on the selected object. The wall's thickness set to 300 for the
+// whole drawing: the window takes the new thickness, and the plan exported to DXF (read by ezdxf)
+// is 6600 x 4600 mm with every outer corner closed.
+TEST(HouseE2E, AWallsThicknessChangedForTheWholeDrawingKeepsItsCornersAndOpenings)
+{
+    const fs::path out = fs::absolute("artifacts/house");
+    fs::create_directories(out);
+    PageRun page(kEnglish, harness::Edition::Full);
+    ASSERT_TRUE(page.Open());
+    const POINT nowhere = page.At(760, 120);
+    const POINT a = page.At(150, 560);
+    page.Pick("PolyLine3");
+    planner::PointTo(a.x, a.y);
+    planner::ClickAt(a);
+    planner::PointTo(a.x + 60, a.y - 5);
+    PageRun::Type("6000");
+    planner::Keys({VK_TAB});
+    PageRun::Type("0");
+    planner::Keys({VK_RETURN});
+    Sleep(300);
+    // The thickness typed, the second line below (outside the round that goes up next).
+    PageRun::Type("200");
+    planner::PointTo(a.x + 100, a.y + 40);
+    planner::ClickAt(POINT {a.x + 100, a.y + 40});
+    for (const char* angle : {"90", "180", "270"}) {
+        Sleep(300);
+        PageRun::Type(std::string(angle) == "180" ? "6000" : "4000");
+        planner::Keys({VK_TAB});
+        PageRun::Type(angle);
+        planner::Keys({VK_RETURN});
+    }
+    Sleep(300);
+    planner::PointTo(nowhere.x, nowhere.y);
+    planner::Keys({VK_ESCAPE});
+    planner::Answers(page.Run().Window());
+    planner::Still(page.Run().Canvas());
+    KeepHouse(page.Run().Window(), "thickness-drawn");
+    // The scale: the bottom wall's clicked line from a to its end.
+    const int right = LastInk(page, a.y, a.x + 20, page.Canvas().right - 5);
+    ASSERT_GT(right, a.x + 100) << "the bottom wall is not drawn";
+    const double px = (right - a.x) / 6000.0;  // pixels per millimetre
+    auto at = [&](double x, double y) {
+        return POINT {a.x + int(std::lround(x * px)), a.y - int(std::lround(y * px))};
+    };
+    // A window from 2000 to 3200 mm along the bottom wall, across it to its outer line.
+    ASSERT_TRUE(ShowPage(page.Run(), "House"));
+    HWND toolbox = planner::Toolbox(page.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    POINT entry {};
+    ASSERT_TRUE(WindowEntry(toolbox, &entry)) << "no window entry under its caption";
+    planner::ClickAt(entry);
+    planner::PointTo(at(2600, 1000).x, at(2600, 1000).y);
+    for (POINT q : {at(2000, 0), at(3200, 0), at(2600, -200)}) {
+        planner::PointTo(q.x, q.y);
+        planner::ClickAt(q);
+    }
+    planner::PointTo(nowhere.x, nowhere.y);
+    planner::Keys({VK_ESCAPE});
+    planner::Answers(page.Run().Window());
+    auto depthOfWindow = [&] {
+        const POINT on = at(2400, -100);
+        planner::ClickAt(on);
+        std::string tip;
+        WaitUntil(
+            [&] {
+                tip = TipText();
+                if (tip.find("Elevation") == std::string::npos)
+                    tip = planner::StatusPartStartingWith(page.Run().Window(),
+                                                          page.Run().Process().pid, "Length");
+                return tip.find("Elevation") != std::string::npos;
+            },
+            kLong);
+        planner::ClickAt(nowhere);
+        return Millimetres(tip, "Depth");
+    };
+    EXPECT_EQ(depthOfWindow(), 200) << "the window spans the wall";
+    KeepHouse(page.Run().Window(), "thickness-window");
+    // The window's property window: "All in the drawing" chosen, OK.
+    HWND settings = OpenSettingsAt(page, at(2400, -100));
+    ASSERT_NE(settings, nullptr) << "no property window for the window";
+    std::vector<HWND> lists = spddialog::Shown(settings, "ComboBox");
+    ASSERT_FALSE(lists.empty());
+    ChooseAll(lists.back());
+    ASSERT_EQ(ListText(lists.back()), "All in the drawing");
+    ASSERT_TRUE(spddialog::Click(settings, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(settings); }, kLong));
+    // The left wall's: opened on the selected object alone.
+    settings = OpenSettingsAt(page, at(0, 2000));
+    ASSERT_NE(settings, nullptr) << "no property window for the wall";
+    lists = spddialog::Shown(settings, "ComboBox");
+    ASSERT_FALSE(lists.empty());
+    EXPECT_EQ(ListText(lists.back()), "The selected object")
+        << "the window's range carried over to the wall";
+    KeepHouse(settings, "thickness-wall-settings");
+    // 300 mm for the whole drawing.
+    HWND tabs = harness::FindChild(settings, "SysTabControl32");
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(spddialog::ChooseTab(tabs, "Line"));
+    std::vector<HWND> fields = spddialog::Shown(settings, "Edit");
+    ASSERT_GE(fields.size(), 2u);
+    spddialog::TypeInto(fields[1], "300");
+    lists = spddialog::Shown(settings, "ComboBox");
+    ChooseAll(lists.back());
+    ASSERT_TRUE(spddialog::Click(settings, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(settings); }, kLong));
+    planner::Answers(page.Run().Window());
+    planner::Still(page.Run().Canvas());
+    KeepHouse(page.Run().Window(), "thickness-300");
+    EXPECT_EQ(depthOfWindow(), 300) << "the window keeps the old thickness";
+    // The plan written as DXF.
+    const fs::path dxf = out / "thickness-300.dxf";
+    fs::remove(dxf);
+    page.Run().Focus();
+    ASSERT_TRUE(page.Run().OpenMenu('F'));
+    ASSERT_TRUE(shipped::Walk(page.Run().Window(), "&Export", true));
+    ASSERT_TRUE(shipped::Walk(page.Run().Window(), "&DWG/DXF...", false));
+    HWND dialog = WaitForShownPopup(page.Run().Process().pid, "DWG/DXF export", kLong);
+    ASSERT_NE(dialog, nullptr) << "File > Export > DWG/DXF... opened no export dialog";
+    const std::vector<HWND> edits = harness::VisibleDescendants(dialog, "Edit");
+    ASSERT_FALSE(edits.empty());
+    SendMessageA(edits[0], WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(harness::ToWinPath(dxf.string()).c_str()));
+    const std::vector<HWND> releases = harness::Descendants(dialog, "ComboBox");
+    ASSERT_FALSE(releases.empty());
+    const LRESULT item = SendMessageA(releases[0], CB_FINDSTRINGEXACT, WPARAM(-1),
+                                      reinterpret_cast<LPARAM>("DWG 2000 (AC1015)"));
+    ASSERT_NE(item, CB_ERR);
+    SendMessageA(releases[0], CB_SETCURSEL, WPARAM(item), 0);
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    ASSERT_TRUE(WaitForWrittenFile(dxf)) << "not written: " << dxf;
+    const std::string read =
+        unixrun::Run("/usr/bin/python3 " +
+                         unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/wall_corners_check.py") +
+                         " " + unixrun::UnixPath(dxf) + " 6600 4600",
+                     out / "thickness-300-corners.txt", 120000);
+    EXPECT_NE(read.find("status 0"), std::string::npos) << read;
+    EXPECT_EQ(planner::CloseWithoutSaving(page.Run().Process(), page.Run().Window()), 0u);
+}
+
+// A window set into one wall line and dragged across another, at a place of it that is neither an
+// end nor its middle: it turns to that line and lies along it.
+TEST(HouseE2E, AWindowDraggedAcrossAnotherWallLineTurnsToIt)
+{
+    PageRun page(kEnglish);
+    ASSERT_TRUE(page.Open());
+    const POINT nowhere = page.At(800, 600);
+    page.Pick("Line");
+    for (POINT q : {page.At(100, 300), page.At(500, 300)}) planner::ClickAt(q);
+    planner::PointTo(nowhere.x, nowhere.y);
+    planner::Keys({VK_ESCAPE});
+    page.Pick("Line");
+    for (POINT q : {page.At(650, 100), page.At(650, 560)}) planner::ClickAt(q);
+    planner::PointTo(nowhere.x, nowhere.y);
+    planner::Keys({VK_ESCAPE});
+    ASSERT_TRUE(ShowPage(page.Run(), "House"));
+    HWND toolbox = planner::Toolbox(page.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    POINT entry {};
+    ASSERT_TRUE(WindowEntry(toolbox, &entry)) << "no window entry under its caption";
+    planner::ClickAt(entry);
+    planner::PointTo(page.At(300, 200).x, page.At(300, 200).y);
+    for (POINT q : {page.At(200, 300), page.At(360, 300), page.At(280, 340)}) planner::ClickAt(q);
+    planner::PointTo(nowhere.x, nowhere.y);
+    planner::Keys({VK_ESCAPE});
+    planner::Answers(page.Run().Window());
+    // Taken by its body and let go on the second line 110 pixels below its top end (its middle
+    // lies at 330).
+    const POINT grab = page.At(280, 320);
+    planner::PointTo(grab.x, grab.y);
+    planner::DragFromTo(grab, page.At(650, 210));
+    planner::PointTo(nowhere.x, nowhere.y);
+    planner::Answers(page.Run().Window());
+    planner::Still(page.Run().Canvas());
+    KeepHouse(page.Run().Window(), "window-turned");
+    // The rows beside the second line that hold ink: the window's 160 pixels along it.
+    const harness::Capture shot = harness::CaptureWindow(page.Run().Canvas());
+    const RECT& c = page.Canvas();
+    int top = INT_MAX, bottom = INT_MIN;
+    for (int y = page.At(0, 60).y; y <= page.At(0, 590).y; y++)
+        for (int dx = -45; dx <= 45; dx++)
+            if (std::abs(dx) >= 5 && Dark(shot, page.At(650 + dx, 0).x - c.left, y - c.top)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_LE(top, bottom) << "nothing beside the second line";
+    EXPECT_GT(bottom - top, 120) << "the window does not lie along the second line";
+    // Its first place on the first line is empty again.
+    EXPECT_LT(RowInk(page, page.At(210, 0).x, page.At(350, 0).x, page.At(0, 340).y), 0.2)
+        << "the window stayed on the first line";
 }

@@ -37,7 +37,8 @@ struct Texts {
     const char* page;      // the System menu's entry
     const char* defaults;  // the page's buttons
     const char* house;
-    const char* title;  // both dialogs' title
+    const char* title;       // the defaults dialog's title
+    const char* houseTitle;  // the house defaults dialog's
     const char* ok;
     const char* cancel;
     const char* invalid;     // the unreadable value's notice begins so
@@ -51,6 +52,7 @@ const Texts kEnglish {"english",
                       "Defaults...",
                       "House defaults...",
                       "Defaults",
+                      "House defaults",
                       "OK",
                       "Cancel",
                       "This value cannot be read",
@@ -63,6 +65,7 @@ const Texts kGerman {"german",
                      "Vorgaben...",
                      "Haus-Vorgaben...",
                      "Vorgaben",
+                     "Haus-Vorgaben",
                      "OK",
                      "Abbrechen",
                      "Dieser Wert ist nicht lesbar",
@@ -121,7 +124,8 @@ public:
         WaitUntil([&] { return (b = harness::ButtonWithText(run_.Toolbox(), button)) != nullptr; });
         if (!b) return Failed(std::string("no button ") + button), nullptr;
         harness::MouseClickCentre(b);
-        return WaitForShownPopup(run_.Process().pid, t.title, 10000);
+        return WaitForShownPopup(run_.Process().pid,
+                                 std::string(button) == t.house ? t.houseTitle : t.title, 10000);
     }
     shipped::Run& Run() { return run_; }
 

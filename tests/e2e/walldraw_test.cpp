@@ -15,6 +15,7 @@
 
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
+#include "tests/e2e/superdraw_page.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
 
@@ -439,4 +440,115 @@ TEST_F(WallDrawE2E, APlacedWallIsTurnedByItsEndHandle)
     Keep("wall-turned");
     EXPECT_GT(InkIn(turned, diagonal), 0u) << "the wall is not turned";
     EXPECT_EQ(InkIn(turned, level), 0u) << "the wall is still level";
+}
+
+// A second wall started a little below the first wall's start and drawn straight down takes the
+// first wall's start corner: the first wall keeps its whole length, and nothing else appears.
+TEST_F(WallDrawE2E, ASecondWallStartedBelowTheFirstWallsStartLeavesTheFirstWhole)
+{
+    ASSERT_TRUE(run_.Ready());
+    run_.Focus();
+    ASSERT_TRUE(OpenWallsPage());
+    const POINT a {tb_.right + 120, canvas_.top + 150};
+    const POINT b {a.x + 350, a.y};
+    DrawWall(a, b);
+    const harness::Capture first = harness::CaptureWindow(run_.Canvas());
+    Keep("first-wall");
+    DrawWall(POINT {a.x, a.y + 40}, POINT {a.x, a.y + 330});
+    planner::PointTo(b.x + 200, b.y + 300);
+    Settle();
+    Keep("second-wall-at-start");
+    const harness::Capture both = harness::CaptureWindow(run_.Canvas());
+    // Along the first wall, its start included: as it was.
+    const RECT along {Local(a).x + 12, Local(a).y - 12, Local(b).x - 12, Local(a).y + 12};
+    EXPECT_LT(Differences(first, both, along), 20u) << "the first wall changed";
+    // Right of the new wall and below the first one the plan stays empty.
+    const RECT beside {Local(a).x + 40, Local(a).y + 40, Local(b).x, Local(a).y + 330};
+    EXPECT_EQ(InkIn(both, beside), 0u) << "something was drawn beside the new wall";
+}
+
+// The house page's window entry, the first under its caption before the doors', the borders', the
+// measures' and the arrows' captions; in screen coordinates.
+bool HouseWindowEntry(HWND toolbox, POINT* at)
+{
+    RECT tb {};
+    GetWindowRect(toolbox, &tb);
+    return WaitUntil([&] {
+        harness::Capture page;
+        if (!planner::SettledPageOf(toolbox, &page)) return false;
+        const std::vector<std::pair<int, int>> rows = spdpage::InkRows(page);
+        std::vector<size_t> captions;
+        for (size_t i = 1; i < rows.size(); i++)
+            if (spdpage::HasDivider(page, {rows[i].first - 2, rows[i].second + 2}))
+                captions.push_back(i);
+        if (captions.size() < 5) return false;
+        const std::pair<int, int> entry = rows[captions[captions.size() - 5] + 1];
+        const auto columns = spdpage::InkColumns(page, entry.first, entry.second);
+        if (columns.empty()) return false;
+        *at =
+            POINT {tb.left + (columns[0].first + columns[0].second) / 2, tb.top + entry.first + 4};
+        return true;
+    });
+}
+
+// A window of the house page taken to a wall of the Walls page, clicked onto it or let go on it
+// from the entry: the user is told that it goes into the house page's lines (by a notice on the
+// click, on the status line while it is over the wall), and nothing is laid over the wall.
+TEST_F(WallDrawE2E, AHouseWindowOnAWallOfTheWallsPageIsRefusedWithANotice)
+{
+    ASSERT_TRUE(run_.Ready());
+    run_.Focus();
+    ASSERT_TRUE(OpenWallsPage());
+    const POINT a {tb_.right + 120, canvas_.top + 150};
+    const POINT b {a.x + 350, a.y};
+    DrawWall(a, b);
+    ASSERT_TRUE(run_.OpenMenu('S') && Choose(run_, "House"));
+    HWND toolbox = planner::Toolbox(run_.Window());
+    ASSERT_NE(toolbox, nullptr);
+    POINT entry {};
+    ASSERT_TRUE(HouseWindowEntry(toolbox, &entry)) << "no window entry on the house page";
+    Settle();
+    const harness::Capture wall = harness::CaptureWindow(run_.Canvas());
+    const POINT on {a.x + 150, a.y + 2};
+    auto told = [&](const char* step) {
+        SCOPED_TRACE(step);
+        HWND notice = harness::WaitForDialogWithButton(run_.Process(), "OK", 20000);
+        ASSERT_NE(notice, nullptr) << "no notice";
+        EXPECT_EQ(harness::DialogStaticText(notice).rfind(
+                      "Windows, doors and gates of the house page go into lines", 0),
+                  0u)
+            << harness::DialogStaticText(notice);
+        harness::ClickDialogButton(notice, "OK");
+        WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); });
+    };
+    planner::ClickAt(entry);
+    planner::PointTo(on.x, on.y + 80);
+    planner::ClickAt(on);
+    told("clicked");
+    planner::PointTo(on.x, on.y + 120);
+    planner::Keys({VK_ESCAPE});
+    Settle();
+    // Let go on the wall from the entry, it says so on the status line; a click there tells
+    // again.
+    planner::PointTo(entry.x, entry.y);
+    planner::DragFromTo(entry, on);
+    std::string status;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            status = planner::StatusPartStartingWith(run_.Window(), run_.Process().pid,
+                                                     "Windows, doors and gates");
+            return !status.empty();
+        },
+        20000))
+        << "nothing on the status line";
+    planner::ClickAt(on);
+    told("let go and clicked");
+    planner::PointTo(on.x, on.y + 120);
+    planner::Keys({VK_ESCAPE});
+    Settle();
+    Keep("house-window-refused");
+    // Around the wall the plan is as the wall left it.
+    const RECT around {Local(a).x - 20, Local(a).y - 40, Local(b).x + 20, Local(a).y + 60};
+    EXPECT_LT(Differences(wall, harness::CaptureWindow(run_.Canvas()), around), 20u)
+        << "something was laid over the wall";
 }

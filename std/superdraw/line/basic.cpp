@@ -139,12 +139,12 @@ void LineMove(Snapper* shape, PointValue p)
 {
     if (!GetAnimation()) return;
     const int32_t state = GetShapeState(shape);
-    if (ShowsPanel(shape)) {
-        const bool band = IsShapeInRubberBand(shape) != 0;
-        PanelStep(shape, p, state == kSpdWaiting || band, band);
-    }
+    const bool band = ShowsPanel(shape) && IsShapeInRubberBand(shape) != 0;
+    if (ShowsPanel(shape)) PanelStep(shape, p, state == kSpdWaiting || band, band);
     if (state == kSpdFirstPlaced) {
         StretchLineEnd(shape, p);
+        // The panel shows the line as it now stands, as the status line does.
+        if (band && IsFullyAlive(shape)) FillLineInputFields(shape, p, 1);
         return;
     }
     if (state == kSpdJustPasted) {

@@ -1,11 +1,13 @@
 #include "std/superdraw/line/line2.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "kernel/basic/error.h"
+#include "kernel/basic/hash.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/units.h"
 #include "kernel/class/classinit.h"
@@ -15,6 +17,7 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/autoinsert/autoinsert.h"
+#include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/develop/displayflags.h"
@@ -26,6 +29,7 @@
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/surface/surfacelook.h"
@@ -136,6 +140,72 @@ PolyLine2Link* EnsureLink(Snapper* segment)
     PutStructProp(segment, &spd::PolyLine2, reinterpret_cast<intptr_t>(fresh));
     std::free(fresh);
     return GetPolyLine2Link(segment);
+}
+
+// ---- Segments found by place ----
+
+// Ends closer than this are one corner (typed and snapped points meet far closer).
+constexpr double kJoinTolerance = 1e-6;
+
+// The objects of the current view whose grid cells meet the box.
+std::vector<Snapper*> ObjectsIn(RectValue box)
+{
+    std::vector<Snapper*> found;
+    View* view = GetCurView();
+    if (!view) return found;
+    HashSet* set = NewHash(16);
+    GetGridObjsInRect(view, set, box);
+    for (int bk = 0; bk <= set->mask; bk++)
+        for (auto* e = static_cast<HashLink*>(set->buckets[bk]); e; e = e->next)
+            found.push_back(reinterpret_cast<Snapper*>(e->key));
+    DeleteHash(set);
+    return found;
+}
+
+PointValue BaseEnd(const Snapper* s) { return Local(s, Width(s), 0); }
+
+// The placed double polyline segments whose base line begins (or ends) at the point.
+std::vector<Snapper*> SegmentsAt(PointValue at, const Snapper* except, bool beginning)
+{
+    std::vector<Snapper*> found;
+    const double r = 10 * kJoinTolerance;
+    for (Snapper* obj : ObjectsIn(MakeRect(at.x - r, at.y - r, 2 * r, 2 * r)))
+        if (obj != except && IsFullyAlive(obj) && IsPoly(obj) && !IsPoly3(obj) && IsDropped(obj) &&
+            GetPolyLine2Link(obj) &&
+            GetDistance(beginning ? obj->p : BaseEnd(obj), at) < kJoinTolerance)
+            found.push_back(obj);
+    return found;
+}
+
+// The one segment that meets the end (or the start) of the segment, or null when none or more
+// than one do: three lines at one point make no mitre.
+Snapper* JoinedSegment(Snapper* segment, bool atEnd)
+{
+    const std::vector<Snapper*> there =
+        SegmentsAt(atEnd ? BaseEnd(segment) : segment->p, segment, atEnd);
+    return there.size() == 1 ? there[0] : nullptr;
+}
+
+// Segments whose record a damaged file left out, their corners joined once the drawing is in.
+std::vector<Snapper*>& Unjoined()
+{
+    static std::vector<Snapper*> pending;
+    return pending;
+}
+
+void JoinUnjoined()
+{
+    std::vector<Snapper*> pending;
+    pending.swap(Unjoined());
+    for (Snapper* s : pending) {
+        if (!IsAlive(s) || !s->klass || !IsFullyAlive(s)) continue;
+        for (bool atEnd : {false, true})
+            if (Snapper* other = JoinedSegment(s, atEnd)) {
+                if (atEnd ? JoinPolyLine2Corner(s, other) : JoinPolyLine2Corner(other, s))
+                    SpdRedrawInPlace(other);
+            }
+        SpdRedrawInPlace(s);
+    }
 }
 
 // ---- Graph pieces ----
@@ -430,14 +500,18 @@ void Line2Move(Snapper* shape, PointValue p)
         UpPoint(kSpdMove, shape, p);
         return;
     }
+    // The panel shows the double line as it now stands, as the status line does.
+    const bool refill = GetPropOrNil(shape, &spd::InputDisplay) && IsShapeInRubberBand(shape);
     if (state == kSpdFirstPlaced) {
         EnableSpdInputRange(0, 3);
         EnableSpdInput(kFieldThick);
         StretchLineEnd(shape, p);
+        if (refill && IsFullyAlive(shape)) LoadLine2InputFields(shape, p, 1);
         return;
     }
     if (state == kChoosing) {
         Line2ThicknessFromPointer(shape, p);
+        if (refill && IsFullyAlive(shape)) LoadLine2InputFields(shape, p, 1);
         return;
     }
     UpPoint(kSpdMove, shape, p);
@@ -472,6 +546,41 @@ void Line2Drop(Snapper* shape, PointValue p)
     if (IsFullyAlive(shape)) NormalizeLine2Side(shape);
 }
 
+// The first segment of the chain a segment is drawn in, when the segment ends where it begins.
+Snapper* ChainStart(Snapper* segment)
+{
+    std::vector<Snapper*> seen;
+    Snapper* g = segment;
+    for (;;) {
+        const PolyLine2Link* r = GetPolyLine2Link(g);
+        if (!r || !r->link || r->link == g || !IsFullyAlive(r->link)) break;
+        if (std::find(seen.begin(), seen.end(), r->link) != seen.end()) return nullptr;
+        seen.push_back(g);
+        g = r->link;
+    }
+    return g != segment && GetDistance(BaseEnd(segment), g->p) < kJoinTolerance ? g : nullptr;
+}
+
+// The corner of two segments of a construction-line chain, the second following the first:
+// where their offset lines meet. False when they run straight on or turn back.
+bool MeetPolyLine3Segments(Snapper* before, Snapper* after)
+{
+    const double delta = Norm(after->rot - before->rot);
+    if (delta < kTiny || std::fabs(delta - kSpdPi) < kTiny) return false;
+    PolyLine2Link* rb = EnsureLink(before);
+    PolyLine2Link* ra = EnsureLink(after);
+    if (!rb || !ra) return false;
+    auto base = [](const Snapper* s) {
+        const double l = std::fmax(Width(s), 0.0001);
+        return LineValue {s->p,
+                          MakePoint(s->p.x + l * std::cos(s->rot), s->p.y + l * std::sin(s->rot))};
+    };
+    const double d = GetPolyLine3Corner(base(before), base(after), Side(after), Thick(after));
+    ra->startOffset = d;
+    rb->endOffset = -d;
+    return true;
+}
+
 void PolyLine2Drop(Snapper* shape, PointValue p)
 {
     RememberThick(shape);
@@ -488,6 +597,13 @@ void PolyLine2Drop(Snapper* shape, PointValue p)
     SpdRedrawInPlace(shape);
     PolyLine2Link* r = GetPolyLine2Link(shape);
     if (r && r->link && r->link != shape && IsFullyAlive(r->link)) SpdRedrawInPlace(r->link);
+    // A chain closed on its first point: that corner is mitred as the others are.
+    Snapper* first = three ? ChainStart(shape) : JoinedSegment(shape, true);
+    if (!first || first == shape) return;
+    if (three ? MeetPolyLine3Segments(shape, first) : JoinPolyLine2Corner(shape, first)) {
+        SpdRedrawInPlace(shape);
+        SpdRedrawInPlace(first);
+    }
 }
 
 void Line2Loaded(Snapper* shape)
@@ -498,6 +614,12 @@ void Line2Loaded(Snapper* shape)
 
 void PolyLine2Loaded(Snapper* shape)
 {
+    // A segment read without its record has lost its corners: told, and joined again with its
+    // neighbours once the whole drawing is in.
+    if (!GetPolyLine2Link(shape) && !IsPoly3(shape)) {
+        NoteLoadDamage("DoubleLineCornerMissing");
+        Unjoined().push_back(shape);
+    }
     EnsureLink(shape);
     if (auto fn = BasicLineSlot<void (*)(Snapper*)>(kSpdLoaded)) fn(shape);
 }
@@ -972,19 +1094,7 @@ void MitrePolyLine3Corner(Snapper* k)
 {
     PolyLine2Link* r = GetPolyLine2Link(k);
     if (!r || !r->link || r->link == k || !IsFullyAlive(r->link)) return;
-    Snapper* before = r->link;
-    const double delta = Norm(k->rot - before->rot);
-    if (delta < kTiny || std::fabs(delta - kSpdPi) < kTiny) return;
-    PolyLine2Link* prev = EnsureLink(before);
-    if (!prev) return;
-    auto base = [](const Snapper* s) {
-        const double l = std::fmax(Width(s), 0.0001);
-        return LineValue {s->p,
-                          MakePoint(s->p.x + l * std::cos(s->rot), s->p.y + l * std::sin(s->rot))};
-    };
-    const double d = GetPolyLine3Corner(base(before), base(k), Side(k), Thick(k));
-    r->startOffset = d;
-    prev->endOffset = -d;
+    MeetPolyLine3Segments(r->link, k);
 }
 
 void ConvertPolyLine3Chain(Snapper* cursor)
@@ -996,6 +1106,7 @@ void ConvertPolyLine3Chain(Snapper* cursor)
     Snapper* g = start->link;
     double next = 0;
     Snapper* first = nullptr;
+    Snapper* last = nullptr;
     while (g && g != cursor && IsFullyAlive(g)) {
         bool seen = false;
         for (Snapper* v : visited) seen = seen || v == g;
@@ -1030,14 +1141,107 @@ void ConvertPolyLine3Chain(Snapper* cursor)
             }
         }
         next = c.s;
+        last = made;
         if (prevLink == g) break;
         g = prevLink;
     }
+    // A closed chain: its first segment's start was mitred with its last segment's end.
+    if (first && last && first != last && visited.size() > 2 &&
+        GetDistance(BaseEnd(visited.front()), visited.back()->p) < kJoinTolerance)
+        if (PolyLine2Link* m = GetPolyLine2Link(first)) {
+            m->endOffset = -next;
+            SpdRedrawInPlace(first);
+        }
     for (Snapper* v : visited)
         if (IsFullyAlive(v) && IsPoly3(v)) PutInDeadpool(v, 1);
     if (first) {
         SpdCallPoint(first, kSpdSelect, first->p);
         SpdCallPoint(first, kSpdSelect, first->p);
+    }
+}
+
+bool JoinPolyLine2Corner(Snapper* before, Snapper* after)
+{
+    PolyLine2Link* rb = EnsureLink(before);
+    PolyLine2Link* ra = EnsureLink(after);
+    if (!rb || !ra || before == after) return false;
+    const PointValue a = Local(before, 0, Thick(before)), b = Local(after, 0, Thick(after));
+    const double dax = std::cos(before->rot), day = std::sin(before->rot);
+    const double dbx = std::cos(after->rot), dby = std::sin(after->rot);
+    const double det = dax * dby - day * dbx;
+    double start = 0, end = 0;
+    if (std::fabs(det) >= kTiny) {
+        const double wx = b.x - a.x, wy = b.y - a.y;
+        const double u = (wx * dby - wy * dbx) / det;
+        const double v = (wx * day - wy * dax) / det;
+        start = v;
+        end = u - Width(before);
+    }
+    if (std::fabs(start) - 15 >= kTiny || std::fabs(end) - 15 >= kTiny) return false;
+    ra->startOffset = start;
+    rb->endOffset = end;
+    return true;
+}
+
+void RejoinPolyLine2Corners(Snapper* segment)
+{
+    if (!segment || !IsFullyAlive(segment) || !IsPoly(segment) || IsPoly3(segment)) return;
+    for (bool atEnd : {false, true}) {
+        Snapper* other = JoinedSegment(segment, atEnd);
+        if (!other) continue;
+        UndoChangeObj(other);
+        if (atEnd ? JoinPolyLine2Corner(segment, other) : JoinPolyLine2Corner(other, segment))
+            SpdRedrawInPlace(other);
+    }
+}
+
+void FitLine2Openings(Snapper* shape, double oldThick, double newThick)
+{
+    if (!shape || !IsFullyAlive(shape) || std::fabs(newThick - oldThick) < kTiny) return;
+    constexpr double kOn = 1e-5;
+    const double l = Width(shape);
+    const PointValue corners[4] = {Local(shape, 0, 0), Local(shape, l, 0),
+                                   Local(shape, l, oldThick), Local(shape, 0, oldThick)};
+    double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const PointValue& c : corners) {
+        x0 = std::fmin(x0, c.x);
+        x1 = std::fmax(x1, c.x);
+        y0 = std::fmin(y0, c.y);
+        y1 = std::fmax(y1, c.y);
+    }
+    const double c = std::cos(shape->rot), s = std::sin(shape->rot);
+    // A drawing point in the shape's frame.
+    auto frame = [&](PointValue q) {
+        const double dx = q.x - shape->p.x, dy = q.y - shape->p.y;
+        return MakePoint(dx * c + dy * s, -dx * s + dy * c);
+    };
+    for (Snapper* o :
+         ObjectsIn(MakeRect(x0 - kOn, y0 - kOn, x1 - x0 + 2 * kOn, y1 - y0 + 2 * kOn))) {
+        if (o == shape || !IsFullyAlive(o) ||
+            !SpdObjSlot<Graph* (*)(Snapper*)>(o, kSpdOpeningOutline))
+            continue;
+        // Along the line, either way round.
+        if (std::fabs(std::sin(o->rot - shape->rot)) > 1e-6) continue;
+        const double depth = GetRealPropOrZero(o, &zcs::depth);
+        const double w = GetRealPropOrZero(o, &zcs::width);
+        const PointValue base = frame(o->p), far = frame(TransformObjPos(o, MakePoint(0, depth)));
+        const PointValue other = frame(TransformObjPos(o, MakePoint(w, 0)));
+        if (std::fmax(base.x, other.x) < -kOn || std::fmin(base.x, other.x) > l + kOn) continue;
+        const bool fromBase = std::fabs(base.y) < kOn && std::fabs(far.y - oldThick) < kOn;
+        const bool fromSecond = std::fabs(base.y - oldThick) < kOn && std::fabs(far.y) < kOn;
+        if (!fromBase && !fromSecond) continue;
+        UndoChangeObj(o);
+        EraseSnapper(o);
+        FlushGridObj(o);
+        if (fromSecond) {
+            const double by = newThick - oldThick;
+            SetObjPos(o, o->p.x - by * s, o->p.y + by * c);
+        }
+        PutRealProp(o, &zcs::depth, depth < 0 ? -std::fabs(newThick) : std::fabs(newThick));
+        InvalidateBoundBox(o);
+        SpdReshape(o);
+        PutInGrid(o);
+        RedrawSnapper(o, 0);
     }
 }
 
@@ -1091,6 +1295,7 @@ void InitPolyLine2()
     if (!klass) return;
     PutProp(klass, &spd::RepeatAsPolyLine, 1);
     PutProp(klass, &spd::FirstPolyLine, 1);
+    PutLoadEndHook(&JoinUnjoined);
     SpdSetSlot(klass, kSpdEnter, &PolyLine2Enter);
     SpdSetSlot(klass, kSpdDrop, &PolyLine2Drop);
     SpdSetSlot(klass, kSpdLoaded, &PolyLine2Loaded);

@@ -54,6 +54,16 @@ void MitrePolyLine3Corner(Snapper* segment);
 void ConvertPolyLine3Chain(Snapper* cursor);
 // A repeated polyline's next segment follows the finished one: the records are linked.
 void LinkPolyLine2Segment(Snapper* next, Snapper* finished);
+// The corner of two placed segments, the base line of the first ending where that of the
+// second begins: their second lines, each at its own thickness, meet where they cross. False
+// (nothing changed) when they would meet more than 15 m away.
+bool JoinPolyLine2Corner(Snapper* before, Snapper* after);
+// The corners at both ends of a placed segment joined again with the segments that meet it
+// there (found by place: a drawing read has no links), each change recorded for undo.
+void RejoinPolyLine2Corners(Snapper* segment);
+// A double line's thickness changed: the openings that stand across it (from its base line to
+// its second line, or back) take the new thickness, those on its second line moving with it.
+void FitLine2Openings(Snapper* shape, double oldThick, double newThick);
 
 void InitLine2StretchClass();
 void InitLine2();

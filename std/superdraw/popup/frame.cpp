@@ -141,9 +141,9 @@ void BuildSpdDefaultsFrame(const SpdDefaultsDialog& d)
     mSafeSPrintf(rsPkg, "%s%s", kSpdPkg, d.window);
     if (!GetRSPkgParent(rsPkg)) PutPopupRSPkg(kSpdPkg, d.window);
     PutReloadPopup(kSpdPkg, d.window, "Window", d.reopen);
-    ZrWidget window =
-        ZrCreatePopup(ZrGetWidget("ZR", "Main", "Window"), 100, 100, SpdText("DefaultsTitle"), 1, 0,
-                      0, 0, 0, 0, 0, 0, 0, &Shown, nullptr, &Destroyed, nullptr, nullptr);
+    ZrWidget window = ZrCreatePopup(ZrGetWidget("ZR", "Main", "Window"), 100, 100,
+                                    SpdText(d.titleKey ? d.titleKey : "DefaultsTitle"), 1, 0, 0, 0,
+                                    0, 0, 0, 0, 0, &Shown, nullptr, &Destroyed, nullptr, nullptr);
     PutSpdDialogWidget(d, "Window", window);
     ZrWidget control = ZrCreateControl(window, 0, 0, 0, 0, "", 0, 0, nullptr, nullptr);
     PutSpdDialogWidget(d, "Control", control);

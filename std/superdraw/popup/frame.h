@@ -37,6 +37,8 @@ struct SpdDefaultsDialog {
     void (*afterRefresh)();  // run at the end of every refresh (may be null)
     void (*tabSelected)();   // the tab control's select callback (may be null)
     void (*reopen)(double x, double y, float width, float height);
+    // The resource key of its title; "DefaultsTitle" when null.
+    const char* titleKey = nullptr;
 };
 
 // The dialog's widget of that name (null when not built).

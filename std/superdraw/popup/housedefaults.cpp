@@ -603,7 +603,8 @@ const SpdDefaultsDialog kDialog {kWindow,
                                  &ResetWhenNew,
                                  nullptr,
                                  nullptr,
-                                 &Reopen};
+                                 &Reopen,
+                                 "HouseDefaultsTitle"};
 
 }  // namespace
 

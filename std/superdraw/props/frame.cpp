@@ -336,6 +336,9 @@ void RegisterSpdPropertyWindow()
 void ShowSpdProperties()
 {
     if (!W("Window")) Build();
+    // Each opening starts on the selected object alone: a range chosen for one object never
+    // carries over to the next one opened.
+    ZrSelectDropDownListBoxStr2(W("AreaListDropDown"), "SelectObj");
     if (!ZrIsPopupVisible(W("Window")))
         ZrPopupShow(W("Window"));
     else if (Snapper* obj = GetSelectObj())

@@ -17,6 +17,7 @@
 #include "kernel/custom/customsym.h"
 #include "std/superdraw/closed/closed.h"
 #include "std/superdraw/line/basic.h"
+#include "std/superdraw/line/line2.h"
 #include "std/superdraw/popup/common.h"
 #include "std/superdraw/props/props.h"
 #include "std/superdraw/spdpriv.h"
@@ -97,7 +98,11 @@ const char* ApplyLine(Snapper* obj, int32_t write)
     if (thickRead && IsSpdWidgetChanged("DoubleLineThicknessDF")) {
         // The thickness's sign is the side the second line lies on: kept.
         const double old = Real(obj, &spd::thick);
-        PutRealProp(obj, &spd::thick, old < 0 ? -thick : thick);
+        const double now = old < 0 ? -thick : thick;
+        PutRealProp(obj, &spd::thick, now);
+        // The wall's openings and corners follow its new thickness.
+        FitLine2Openings(obj, old, now);
+        RejoinPolyLine2Corners(obj);
     }
     if (lengthRead && IsSpdWidgetChanged("LineLengthDF")) {
         if (SnapIs({&zn::left, &zn::left2}))
@@ -180,6 +185,8 @@ const char* ApplyRect(Snapper* obj, int32_t write)
             SetLineLengthKeepEnd(obj, width);
         else
             SetLineLengthKeepStart(obj, width);
+        // A square stays square: its depth follows its width, on its own side.
+        if (square) SetRectDepth(obj, Real(obj, &zcs::depth) < 0 ? -width : width);
     }
     if (depthRead && IsSpdWidgetChanged("RectDepthDF")) {
         if (SnapIs({&zn::upLeft, &zn::up, &zn::upRight}))

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/units.h"
 #include "kernel/class/classinit.h"
@@ -39,6 +40,7 @@
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "std/common/solids/solid.h"
+#include "std/superdraw/basic.h"
 #include "std/superdraw/closed/closed.h"
 #include "std/superdraw/line/basic.h"
 #include "std/superdraw/line/input.h"
@@ -211,10 +213,21 @@ void SnapToWall(Snapper* w, PointValue pointer)
     PointValue snapped = pointer;
     double angle = gWall.angle, depth = gWall.depth;
     PointValue target = pointer;
-    if (FeatureSnap(w, 0, MakePoint(HugeCoord, HugeCoord), &snapped)) {
-        LineValue wall {};
+    LineValue wall {};
+    bool onLine = false;
+    bool caught = FeatureSnap(w, 0, MakePoint(HugeCoord, HugeCoord), &snapped) != 0;
+    // Across another wall line away from its ends and middle the opening still turns to that
+    // line: its point nearest the pointer within the snap distance. Along its own direction it
+    // follows the pointer as before (Shift or Ctrl lets it go free).
+    if (!caught && !ZrIsShiftOrCtrl() &&
+        FindLineNear(w, pointer, GetSpdSnapTolerance(w), &wall, &snapped) &&
+        std::fabs(std::sin(GetPointAngle(wall.p1, wall.p2) - gWall.angle)) > 1e-3)
+        caught = onLine = true;
+    else if (!caught)
+        snapped = pointer;
+    if (caught) {
         target = snapped;
-        if (FindLineThrough(snapped.x, snapped.y, pointer, &wall)) {
+        if (onLine || FindLineThrough(snapped.x, snapped.y, pointer, &wall)) {
             const WindowWallLay lay = LayWindowOnWall(wall, snapped, pointer, gWall.angle, Width(w),
                                                       gWall.depth, gWall.grab);
             target = lay.target;

@@ -18,6 +18,7 @@
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/group.h"
+#include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snapper/mark.h"
@@ -424,6 +425,24 @@ void MoveNeighbors(Snapper* wall, PointValue offset, double angle, EnumSym snapN
     }
 }
 
+// The dragged wall stands where the stretch left it. After an end was stretched or turned, only
+// what is still joined (at that end) follows its moved position: the far end, the side lines and
+// the openings were let go for the stretch and stay where they stand. The kernel's end of a drag
+// would move the whole group, those too.
+void EndStretchAnimation(Snapper* wall, PointValue moved, double turned, void* stretch)
+{
+    EnumSym name = stretch ? GetSnapName(static_cast<Snap*>(stretch)) : nullptr;
+    if (name != &zn::left && name != &zn::right) {
+        if (auto parent =
+                Parent<void (*)(Snapper*, PointValue, double, void*)>(kStdEndStretchAnimation))
+            parent(wall, moved, turned, stretch);
+        return;
+    }
+    MoveConnectedSet(wall, moved, turned);
+    RedrawGroupArea(wall, 0);
+    PutInGrid(wall);
+}
+
 // A stretched end may join another wall's corner.
 void ExtendStretchActiveSnaps(Snapper* wall, Snap* snap)
 {
@@ -767,6 +786,7 @@ void DefineWallClass()
     SetStdSlot(klass, kWallSlotStretchBreak, &StretchBreak);
     SetStdSlot(klass, kWallSlotStretchMend, &StretchMend);
     SetStdSlot(klass, kWallSlotMoveNeighbors, &MoveNeighbors);
+    SetStdSlot(klass, kStdEndStretchAnimation, &EndStretchAnimation);
     SetStdSlot(klass, kWallSlotExtendStretchActiveSnaps, &ExtendStretchActiveSnaps);
     SetStdSlot(klass, kWallSlotFirstDropStretch, &FirstDropStretch);
     SetStdSlot(klass, kWallSlotGet3D, &GetWall3D);

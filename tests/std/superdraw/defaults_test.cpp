@@ -521,6 +521,7 @@ TEST_F(SpdDefaultsTest, EveryDialogTextIsThereInBothLanguages)
 {
     const char* const keys[] = {
         "DefaultsTitle",
+        "HouseDefaultsTitle",
         "HouseDefaultsLabel",
         "HDResetButton",
         "OkButtonLabel",

@@ -338,6 +338,8 @@ TEST_F(SpdDouble, ASegmentWithoutItsRecordGetsOneAndExplodes)
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->startOffset, 0);
     EXPECT_EQ(r->endOffset, 0);
+    // A segment read without its record is a damaged file: told.
+    EXPECT_TRUE(HadLoadDamage()) << "a segment read without its record is told";
     RemoveProp(s, &spd::PolyLine2);
     SpdObjSlot<intptr_t (*)(Snapper*)>(s, kSpdExplode)(s);
     FlushUpdates();
@@ -351,6 +353,31 @@ TEST_F(SpdDouble, ASegmentWithoutItsRecordGetsOneAndExplodes)
     SpdObjSlot<void (*)(Snapper*)>(plain, kSpdLoaded)(plain);
     EXPECT_FALSE(HasOwnProp(plain, &spd::PolyLine2));
     EXPECT_TRUE(Reports().empty()) << FirstReport();
+}
+
+}  // namespace
+
+namespace {
+
+// The typed-input panel of a chain's later segment shows the segment as it follows the pointer,
+// the values the status line tells, not those of the segment before.
+TEST_F(SpdDouble, TheInputPanelOfALaterSegmentShowsItsOwnValues)
+{
+    ASSERT_NE(Choose("PolyLine3", MakePoint(1, 1)), nullptr);
+    Click(MakePoint(1, 1));
+    Move(MakePoint(3, 1));
+    Click(MakePoint(3, 1));
+    Move(MakePoint(2, 0.8));
+    Click(MakePoint(2, 0.8));
+    for (PointValue p : {MakePoint(3, 3.5), MakePoint(3, 4.3), MakePoint(4.5, 4)}) {
+        Move(p);
+        Snapper* segment = Cursor();
+        ASSERT_NE(segment, nullptr);
+        ASSERT_TRUE(IsSpdInputPanelActive());
+        EXPECT_NEAR(GetSpdInputRaw(0), Length(segment), 1e-9) << p.x << " " << p.y;
+        EXPECT_NEAR(Length(segment), GetDistance(MakePoint(3, 1), p), 1e-6);
+    }
+    Leave(MakePoint(6, 6));
 }
 
 }  // namespace

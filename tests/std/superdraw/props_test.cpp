@@ -24,6 +24,7 @@
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/undo/undo.h"
+#include "std/superdraw/line/line2.h"
 #include "std/superdraw/popup/common.h"
 #include "std/superdraw/props/props.h"
 #include "tests/harness/harness.h"
@@ -338,6 +339,115 @@ TEST_F(SpdProps, ADepthAppliedToAllLeavesSquaresSquare)
     EXPECT_EQ(Apply("All"), 1);
     EXPECT_NEAR(R(rect, &zcs::depth), 1.8, 1e-9);
     EXPECT_NEAR(R(square, &zcs::depth), 1, 1e-9);
+}
+
+// The plan: three double rectangles of 2 x 1 m (thicknesses 5, 10 and 20 cm) and a square
+// of 1 m; the width of 2.5 m applied to the whole drawing. The rectangles keep their depth and
+// take the shown thickness; the square stays square; one undo step takes all of it back.
+TEST_F(SpdProps, AWidthAppliedToAllLeavesSquaresSquare)
+{
+    std::vector<Snapper*> rects;
+    for (double t : {0.05, 0.1, 0.2})
+        rects.push_back(Shape("Rect2", MakePoint(1, 1 + 3 * rects.size()), 0,
+                              {{&zcs::width, 2}, {&zcs::depth, 1}, {&spd::thick, t}}));
+    Snapper* square = Shape("Square", MakePoint(8, 1), 0, {{&zcs::width, 1}, {&zcs::depth, 1}});
+    Pick(rects[0], &zn::right);
+    ClearUndoHistory();
+    Type("RectWidthDF", "2.5");
+    EXPECT_EQ(Apply("All"), 1);
+    for (Snapper* r : rects) {
+        EXPECT_NEAR(R(r, &zcs::width), 2.5, 1e-9);
+        EXPECT_NEAR(R(r, &zcs::depth), 1, 1e-9);
+        EXPECT_NEAR(R(r, &spd::thick), 0.05, 1e-9) << "the shown thickness reaches every one";
+    }
+    EXPECT_NEAR(R(square, &zcs::width), 2.5, 1e-9);
+    EXPECT_NEAR(R(square, &zcs::depth), 2.5, 1e-9) << "the square stays square";
+    ASSERT_EQ(GetUndoList().size(), 1u);
+    Undo();
+    FlushUpdates();
+    const std::vector<Snapper*> back = Placed("Square");
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_NEAR(R(back[0], &zcs::width), 1, 1e-9);
+    EXPECT_NEAR(R(back[0], &zcs::depth), 1, 1e-9);
+}
+
+// A closed double polyline of 6 x 4 m at 20 cm, drawn either way round (its second line inside
+// or outside), with a window across its first wall from the base line and a door from the
+// second line: 30 cm applied to the whole drawing meets every corner again, the window and the
+// door span the new wall (the door moved out with the second line), and one undo step takes
+// all of it back.
+TEST_F(SpdProps, AThicknessAppliedToAllKeepsADoublePolylinesCornersAndOpenings)
+{
+    for (bool clockwise : {false, true}) {
+        SCOPED_TRACE(clockwise ? "second line outside" : "second line inside");
+        const double t = 0.2;
+        std::vector<PointValue> at = {MakePoint(2, 2), MakePoint(8, 2), MakePoint(8, 6),
+                                      MakePoint(2, 6)};
+        if (clockwise) std::reverse(at.begin(), at.end());
+        std::vector<Snapper*> segs;
+        for (size_t k = 0; k < 4; ++k) {
+            const PointValue a = at[k], b = at[(k + 1) % 4];
+            segs.push_back(Shape("PolyLine2", a, GetPointAngle(a, b),
+                                 {{&zcs::width, GetDistance(a, b)}, {&spd::thick, t}}));
+        }
+        for (size_t k = 0; k < 4; ++k) {
+            Snapper* prev = segs[(k + 3) % 4];
+            PolyLine2Link* r = NewPolyLine2Link(prev);
+            const double i = GetLine2Mitre(prev->rot, segs[k]->rot, t);
+            r->startOffset = i;
+            r->endOffset = -GetLine2Mitre(segs[k]->rot, segs[(k + 1) % 4]->rot, t);
+            PutStructProp(segs[k], &spd::PolyLine2, reinterpret_cast<intptr_t>(r));
+            FreeIfNotNull(r);
+        }
+        for (Snapper* s : segs) SpdRedrawInPlace(s);
+        Snapper* wall = segs[0];
+        const double c = std::cos(wall->rot), sn = std::sin(wall->rot);
+        auto local = [&](double x, double y) {
+            return MakePoint(wall->p.x + x * c - y * sn, wall->p.y + x * sn + y * c);
+        };
+        Snapper* window =
+            Shape("StraightWindow", local(1, 0), wall->rot, {{&zcs::width, 1.2}, {&zcs::depth, t}});
+        // The door on the second line, turned the other way, its depth back to the base line.
+        Snapper* door = Shape("BasicDoor", local(4, t), wall->rot + kTurnHalf,
+                              {{&zcs::width, 0.9}, {&zcs::depth, t}});
+        Pick(wall, &zn::right);
+        ClearUndoHistory();
+        Type("DoubleLineThicknessDF", "0.3");
+        EXPECT_EQ(Apply("All"), 1);
+        for (size_t k = 0; k < 4; ++k) {
+            Snapper* a = segs[k];
+            Snapper* b = segs[(k + 1) % 4];
+            EXPECT_NEAR(R(a, &spd::thick), 0.3, 1e-9);
+            const PolyLine2Link* ra = GetPolyLine2Link(a);
+            const PolyLine2Link* rb = GetPolyLine2Link(b);
+            ASSERT_TRUE(ra && rb);
+            auto second = [](Snapper* s, double x) {
+                const double th = GetRealPropOrZero(s, &spd::thick);
+                return MakePoint(s->p.x + x * std::cos(s->rot) - th * std::sin(s->rot),
+                                 s->p.y + x * std::sin(s->rot) + th * std::cos(s->rot));
+            };
+            const PointValue end = second(a, Length(a) + ra->endOffset);
+            const PointValue start = second(b, rb->startOffset);
+            EXPECT_NEAR(GetDistance(end, start), 0, 1e-9) << "corner " << k;
+            EXPECT_NEAR(std::fabs(rb->startOffset), 0.3, 1e-9) << "corner " << k;
+        }
+        EXPECT_NEAR(R(window, &zcs::depth), 0.3, 1e-9) << "the window spans the wall";
+        EXPECT_NEAR(GetDistance(window->p, local(1, 0)), 0, 1e-9) << "on the base line";
+        EXPECT_NEAR(R(door, &zcs::depth), 0.3, 1e-9);
+        EXPECT_NEAR(GetDistance(door->p, local(4, 0.3)), 0, 1e-9) << "out with the second line";
+        ASSERT_EQ(GetUndoList().size(), 1u);
+        Undo();
+        FlushUpdates();
+        for (Snapper* s : Placed("PolyLine2")) {
+            EXPECT_NEAR(R(s, &spd::thick), t, 1e-9);
+            EXPECT_NEAR(std::fabs(GetPolyLine2Link(s)->startOffset), t, 1e-9);
+        }
+        for (const char* klass : {"StraightWindow", "BasicDoor"})
+            for (Snapper* s : Placed(klass)) EXPECT_NEAR(R(s, &zcs::depth), t, 1e-9) << klass;
+        for (const char* klass : {"PolyLine2", "StraightWindow", "BasicDoor"})
+            for (Snapper* s : Placed(klass)) DeleteSpdObject(s);
+        FlushDeadpool();
+    }
 }
 
 TEST_F(SpdProps, ADoubleLineShowsAndWritesItsThicknessAPlainLineDoesNot)

@@ -170,11 +170,13 @@ TEST_F(SpdSample, TheHouseOfDoublePolylinesKeepsItsCorners)
     const std::vector<Seen> drawn = Look();
     const auto corners = offsets();
     ASSERT_EQ(corners.size(), 8u) << ::testing::PrintToString(drawn);
-    // Every corner of a round but its first is mitred: the second line, the clicked path
-    // inside, is shortened by the thickness where the segment starts.
+    // Every corner of a round is mitred, the first room's where it closes on its first point
+    // too: the second line, the clicked path inside, is shortened by the thickness where the
+    // segment starts. The second room's first click takes the first room's corner beside it,
+    // so its round does not close on its first point and that one corner stays as drawn.
     int mitred = 0;
     for (const auto& c : corners) mitred += std::fabs(std::get<2>(c) - t) < 1e-6 ? 1 : 0;
-    EXPECT_EQ(mitred, 6) << ::testing::PrintToString(corners);
+    EXPECT_EQ(mitred, 7) << ::testing::PrintToString(corners);
     const std::string path = (dir() / "house.zr").string();
     ASSERT_TRUE(SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr));
     if (const char* out = std::getenv("ZR_WRITE_SPD_HOUSE")) {
@@ -188,6 +190,19 @@ TEST_F(SpdSample, TheHouseOfDoublePolylinesKeepsItsCorners)
         EXPECT_EQ(offsets(), corners) << file;
     }
     EXPECT_TRUE(Reports().empty()) << FirstReport();
+    // A file whose segment lost its corner record: the load tells of the damage, and the
+    // segment's corners are joined again with its neighbours.
+    for (Snapper* obj : ViewOrder(GetCurView()))
+        if (IsFullyAlive(obj) && obj->klass && GetPolyLine2Link(obj)) {
+            RemoveProp(obj, &spd::PolyLine2);
+            break;
+        }
+    const std::string damaged = (dir() / "house-damaged.zr").string();
+    ASSERT_TRUE(SaveDrawing(damaged.c_str(), 0, 0, 0, 0, nullptr));
+    ClearDrawing();
+    ASSERT_EQ(LoadDrawingFile(damaged.c_str(), 0), kLoadOk);
+    EXPECT_TRUE(HadLoadDamage()) << "the missing record is told";
+    EXPECT_EQ(offsets(), corners) << "its corners joined again";
 }
 
 // The shipped sample kitchen: an L-shaped room drawn as a polyline, along its upper wall a run of
