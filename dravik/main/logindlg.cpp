@@ -21,6 +21,7 @@
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
+#include "kernel/arch/win32/sysdep/widget/toplevel.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/devmode.h"
@@ -87,6 +88,9 @@ void LayoutLogin()
 
 void CLoginShown(ZrWidget)
 {
+    // The edition's own name, as its main window's title gives it.
+    ZrSetWindowTitle(C("Window"), GetRs("DravikMain", GetUserLevel() == 22 ? "DravikLightMainTitle"
+                                                                           : "DravikMainTitle"));
     ZrSetPopupCentred(C("Window"), 1);
     DravikSelectCLoginLanguage(std::strcmp(GetRsLanguage(), "german") == 0 ? 0 : 1);
     ZrEnableWidget(C("ContinueButton"), 1);

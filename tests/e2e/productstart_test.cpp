@@ -12,6 +12,7 @@
 
 #include "tests/e2e/e2e.h"
 #include "tests/e2e/planner.h"
+#include "tests/e2e/shipped.h"
 
 using namespace mainwin;
 
@@ -44,4 +45,24 @@ TEST(ProductStartE2E, TheAboutBoxGreetsADealerAtTheFirstStart)
     harness::MouseClickCentre(harness::VisibleWithText(about, "Button", "Close"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(about); }));
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}
+
+// The flag dialog of the first start bears the name of the edition started, as its main window
+// does.
+TEST(ProductStartE2E, TheFlagDialogBearsTheNameOfEachEdition)
+{
+    for (const harness::Edition edition : {harness::Edition::Design, harness::Edition::Full}) {
+        shipped::Run run(edition);
+        ASSERT_TRUE(run.Ready()) << run.Why();
+        HWND flags = nullptr;
+        WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)) != nullptr; },
+                  60000);
+        ASSERT_NE(flags, nullptr) << "no flag dialog at the first start";
+        const std::string name = run.Installation().ProductName();
+        EXPECT_EQ(harness::WindowText(flags), name);
+        EXPECT_NE(harness::WindowText(run.Window()).find(name), std::string::npos)
+            << harness::WindowText(run.Window());
+        ASSERT_TRUE(run.ContinueInEnglish()) << name;
+        EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u) << name;
+    }
 }

@@ -1118,6 +1118,47 @@ TEST_F(Q5SlidingDesignE2E, AFramedLeafDraggedPastBothEndsStopsAtTheRangeTheRails
     Quit(run);
 }
 
+// A product let go in a bay it does not fit: on two 38 cm deep sections the beech wardrobe from
+// the metal cabinet page, which stands only in a 60 cm deep section, is let go in the first bay.
+// Its dotted preview goes and nothing stays in the bay, and the status bar says so and what it
+// needs, long enough for the user to read it while the pointer moves on.
+TEST_F(Q5SlidingDesignE2E, AWardrobeLetGoInASectionTooShallowIsRefusedWithWhatItNeeds)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_NO_FATAL_FAILURE(Begin(run, "refused"));
+    ASSERT_NO_FATAL_FAILURE(TwoSections(run, "38 cm", "refused"));
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Metal cabinets"}, "Wardrobe beech"))
+        << "the metal cabinet page offers no beech wardrobe";
+    const harness::Capture before = harness::CaptureWindow(run.Canvas());
+    Drop(run, run.Entry("Wardrobe beech"), elevation.In(0, 0.5));
+    const std::string told = "Wardrobe beech was not placed: it needs a section 60 cm deep.";
+    std::string status;
+    WaitUntil(
+        [&] {
+            status =
+                planner::StatusPartStartingWith(run.Window(), run.Process().pid, "Wardrobe beech");
+            return !status.empty();
+        },
+        quotation::kSlowMs);
+    Shot(run.Window(), "refused-wardrobe");
+    EXPECT_EQ(status, told) << "the status bar did not tell why the wardrobe was not placed";
+    // The pointer moving on over the plan leaves the text in place.
+    const RECT plan = run.Plan();
+    planner::PointTo(plan.right - 40, plan.bottom - 40);
+    Sleep(700);
+    planner::PointTo(plan.right - 60, plan.bottom - 50);
+    Sleep(700);
+    EXPECT_EQ(planner::StatusPartStartingWith(run.Window(), run.Process().pid, "Wardrobe beech"),
+              told)
+        << "the refusal went from the status bar at the pointer's next move";
+    EXPECT_LT(Changed(run.Canvas(), before, harness::CaptureWindow(run.Canvas()), bays), 100)
+        << "something stayed in the bay";
+    PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 5000))
+        harness::ClickDialogButton(question, "Don't save");
+    EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
+}
+
 // A carbon chest from the Cabinets page hung low in the first of two 60 cm deep sections, and the
 // Pralve rail frame let go at the foot of that section's sliding line: the chest stands between
 // the frame's rails. The Pralve door let go on the frame is crossed in red, its tip names the large

@@ -57,14 +57,16 @@ HWND StartFlagDialog(DWORD pid)
 {
     // Found by class and title at once: the watcher asks often, and each question is a round
     // trip to the window server that the program under test shares.
-    for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", "Dravik Design"); w;
-         w = FindWindowExA(nullptr, w, "zr-popup", "Dravik Design")) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(w, &owner);
-        if (owner == pid && IsWindowVisible(w) && HasButton(w, "Continue", "Weiter") &&
-            HasButton(w, "End", "Beenden"))
-            return w;
-    }
+    // Each edition titles it with its own name.
+    for (const char* title : {"Dravik Design", "Dravik System"})
+        for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", title); w;
+             w = FindWindowExA(nullptr, w, "zr-popup", title)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == pid && IsWindowVisible(w) && HasButton(w, "Continue", "Weiter") &&
+                HasButton(w, "End", "Beenden"))
+                return w;
+        }
     return nullptr;
 }
 

@@ -207,6 +207,7 @@ void DontSnap(Snapper* obj, PointValue p)
 
 void Select(Snapper* obj, PointValue p)
 {
+    ReleaseHeldStatusText();
     ClearStatusText();
     gFirstDropPending = 0;
     gRotateMode = 0;

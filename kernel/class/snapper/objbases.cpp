@@ -2,6 +2,7 @@
 
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/cursor/objcursor.h"
@@ -176,12 +177,22 @@ int32_t LonelySelect(Snapper* obj, PointValue p)
 void LonelyDrop(Snapper* obj, PointValue p)
 {
     Attach* matched = GetAnimateAttach();
+    // Its preview showed it at the pointer: when nothing takes it there, the user is told why
+    // nothing stays.
+    const SnapperClass* klass = ObjClass(obj);
+    const std::string refused =
+        !matched && IsLonelyPart(obj)
+            ? DropRefusalText(klass ? klass->pkgName : nullptr, klass ? klass->name : nullptr)
+            : std::string();
     Parent<void (*)(Snapper*, PointValue)>("ObjCenterClass", kBasicDrop)(obj, p);
-    if (!IsFullyAlive(obj)) return;
-    if (matched || !IsLonelyPart(obj))
-        Invalidate3DObj(obj);
-    else
+    if (IsFullyAlive(obj)) {
+        if (matched || !IsLonelyPart(obj)) {
+            Invalidate3DObj(obj);
+            return;
+        }
         PutInDeadpool(obj, 1);
+    }
+    if (!refused.empty()) HoldStatusText(refused.c_str());
 }
 
 void LonelyDisconnect(Snapper* obj, Snap* snap, int32_t)
@@ -277,6 +288,29 @@ PointValue GetObjCenterOffset(Snapper* obj)
 {
     RectValue box = GetObjGraphBox(obj, 1);
     return MakePoint(box.x + box.width / 2 - obj->p.x, box.y + box.height / 2 - obj->p.y);
+}
+
+std::string DropRefusalText(const char* pkg, const char* className)
+{
+    // A key without a text comes back as the key itself.
+    auto own = [pkg](const std::string& key) -> std::string {
+        if (!pkg || key.empty()) return "";
+        const char* text = GetRs(pkg, key.c_str());
+        return text && key != text ? text : "";
+    };
+    const std::string name = className ? className : "";
+    std::string label = own(name + "Label");
+    if (label.empty()) label = name;
+    const std::string needs = own(name + "Needs");
+    std::string text = GetRs("ZR", needs.empty() ? "NotPlacedHere" : "NotPlacedNeeds");
+    // Filled by hand: a translated text is no format to trust.
+    const std::string* const parts[] = {&label, &needs};
+    for (const std::string* part : parts) {
+        const size_t at = text.find("%s");
+        if (at == std::string::npos) break;
+        text.replace(at, 2, *part);
+    }
+    return text;
 }
 
 int32_t IsLonelyPart(Snapper* obj)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "kernel/basic/geom.h"
 
@@ -25,6 +26,9 @@ PointValue GetObjCenterOffset(Snapper* obj);
 // 1 when the object has no unbroken connection to a live snapper that is no edge, its
 // multi-selection links not counted.
 int32_t IsLonelyPart(Snapper* obj);
+// The status text of a part let go where it cannot stand: its name ("<class>Label" of its
+// package, else the class name) and, when the package gives one ("<class>Needs"), what it needs.
+std::string DropRefusalText(const char* pkg, const char* className);
 
 // The text square's builders over a box (x, y, w, h): its graph (a rectangle and a text node
 // showing the text when show is set), its second graph, its snap and its four corner attaches;

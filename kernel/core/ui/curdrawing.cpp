@@ -1,8 +1,10 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/redohold.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
@@ -33,6 +35,8 @@ namespace {
 
 CurDrawing* gDrawing = nullptr;
 char* gStatusText = nullptr;
+std::string gHeldText;
+std::chrono::steady_clock::time_point gHeldUntil;
 double gPendingPrice = 0;
 int32_t gPricePending = 0;
 int32_t gPendingPriceValid = 0;
@@ -351,6 +355,15 @@ void PutStatusText(const char* text)
 
 const char* GetStatusText() { return gStatusText ? gStatusText : ""; }
 
+void HoldStatusText(const char* text)
+{
+    gHeldText = text ? text : "";
+    gHeldUntil = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    PutStatusText(text);
+}
+
+void ReleaseHeldStatusText() { gHeldText.clear(); }
+
 int32_t ClearStatusText()
 {
     std::free(gStatusText);
@@ -377,10 +390,16 @@ void FlushStatusLine()
 {
     // An object's text takes the price's part while objects send texts; a step without one
     // brings the price back.
-    if (gStatusText && *gStatusText) {
+    if (!gHeldText.empty() && std::chrono::steady_clock::now() >= gHeldUntil) gHeldText.clear();
+    if (!gHeldText.empty()) {
+        // Texts of the objects that the same step touched come after it.
+        ShowStatusMessage(gHeldText.c_str());
+        ClearStatusText();
+    } else if (gStatusText && *gStatusText) {
         ShowStatusMessage(gStatusText);
         ClearStatusText();
     } else {
+        gHeldText.clear();
         EndStatusMessage();
     }
     if (gPricePending) {
@@ -393,6 +412,8 @@ void FlushStatusLine()
         SNPrintMoney(text + n, static_cast<int>(sizeof text - n), gPendingPrice, 0, 1, 4);
         gPricePending = 0;
         SetPriceStatusText(text);
+        // The price shares the held text's part; the held text stays in front of it.
+        if (!gHeldText.empty()) ShowStatusMessage(gHeldText.c_str());
     }
     const char* pkg = gActivePkg ? gActivePkg() : nullptr;
     if (pkg) NotifyPkgStatusLine(pkg);

@@ -79,6 +79,10 @@ int32_t IsDrawingPriceValid();
 void PutStatusText(const char* text);
 const char* GetStatusText();
 int32_t ClearStatusText();
+// A text that stays in the status line for a few seconds, in front of the texts of the objects
+// the pointer passes, so that its next move does not take it away; the next press ends it.
+void HoldStatusText(const char* text);
+void ReleaseHeldStatusText();
 int32_t ShowPriceStatus(double price, int32_t valid);
 void RepeatPriceStatus();
 void RefreshPackageStatus();

@@ -3,8 +3,11 @@
 // the text square's corner attaches.
 #include "kernel/class/snapper/objbases.h"
 
+#include <cstring>
+#include <map>
 #include <string>
 
+#include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/cursor/objcursor.h"
 #include "kernel/class/snapper/basic.h"
@@ -13,6 +16,7 @@
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/ui/curdrawing.h"
 #include "tests/support/view_fixture.h"
 
 namespace {
@@ -135,6 +139,52 @@ TEST_F(ObjBasesTest, ALonelyPartIsOneWithoutAnUnbrokenLinkToALiveObject)
         SlotOf<int32_t (*)(Snapper*)>(part, 112)(part);
         EXPECT_EQ(IsInDeadpool(part) || !IsFullyAlive(part), c.lonely == 1) << c.what;
     }
+}
+
+// A lonely part let go where nothing takes it goes, and the status line says why: the product's
+// name and what it needs, in the language shown, falling back to its class name and to a plain
+// "does not fit".
+TEST_F(ObjBasesTest, ALonelyPartLetGoWhereNothingTakesItSaysWhatItNeeds)
+{
+    FreeRsTables();
+    InitRs();
+    PutRSPkg("", nullptr);
+    PutRSPkg("ZR", "");
+    PutRSPkg(kPkg, "ZR");
+    const std::string pkg = kPkg;
+    PutRs("ZRNotPlacedHere", "default", strdup("%s was not placed: it does not fit here."));
+    PutRs("ZRNotPlacedNeeds", "default", strdup("%s was not placed: it needs %s."));
+    PutRs("ZRNotPlacedNeeds", "german", strdup("%s wurde nicht platziert: es braucht %s."));
+    PutRs((pkg + "WardrobeLabel").c_str(), "default", strdup("Wardrobe beech"));
+    PutRs((pkg + "WardrobeLabel").c_str(), "german", strdup("Kleiderschrank Buche"));
+    PutRs((pkg + "WardrobeNeeds").c_str(), "default", strdup("a section 60 cm deep"));
+    PutRs((pkg + "WardrobeNeeds").c_str(), "german", strdup("ein Regalfeld, 60 cm tief"));
+    PutRs((pkg + "LampLabel").c_str(), "default", strdup("Spot"));
+    const struct {
+        const char *language, *name, *told;
+    } cases[] = {
+        {"", "Wardrobe", "Wardrobe beech was not placed: it needs a section 60 cm deep."},
+        {"german", "Wardrobe",
+         "Kleiderschrank Buche wurde nicht platziert: es braucht ein Regalfeld, 60 cm tief."},
+        {"", "Lamp", "Spot was not placed: it does not fit here."},
+        {"", "Castor", "Castor was not placed: it does not fit here."},
+    };
+    std::map<std::string, SnapperClass*> classes;
+    for (const auto& c : cases) {
+        SetRsLanguage(c.language);
+        EXPECT_EQ(DropRefusalText(kPkg, c.name), c.told) << c.name << " " << c.language;
+        SnapperClass*& klass = classes[c.name];
+        if (!klass) klass = Box(c.name, "LonelyRemoveClass");
+        Snapper* part = Show(view_, klass, 1, 1);
+        ClearStatusText();
+        SlotOf<void (*)(Snapper*, PointValue)>(part, kBasicDrop)(part, MakePoint(1, 1));
+        EXPECT_TRUE(IsInDeadpool(part) || !IsFullyAlive(part)) << c.name;
+        EXPECT_EQ(std::string(GetStatusText()), c.told) << c.name << " " << c.language;
+    }
+    SetRsLanguage("");
+    ReleaseHeldStatusText();
+    ClearStatusText();
+    FreeRsTables();
 }
 
 TEST_F(ObjBasesTest, FramesAndTextSquaresNeverTurn)
