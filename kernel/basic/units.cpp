@@ -3,6 +3,7 @@
 #include "kernel/basic/units.h"
 
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -36,9 +37,12 @@ int screenWidth = 0;  // 0: not asked yet
 
 // floor(v + 0.5) without the overflow of a 32-bit integer for long lengths in small units.
 // A half written in metres may come out a hair below it in the unit (0.5005 m is 500.49999999999994
-// mm): within a billionth it counts as the half, so that a length rounds alike however it was
-// reached.
-double RoundHalfUp(double v) { return std::floor(v + 0.5 + 1e-9 * std::fmax(1, std::fabs(v))); }
+// mm): within a few units of the last place it counts as the half, so that a length rounds alike
+// however it was reached (a wider margin would round long lengths up by whole units).
+double RoundHalfUp(double v)
+{
+    return std::floor(v + 0.5 + 8 * DBL_EPSILON * std::fmax(1, std::fabs(v)));
+}
 
 const char* SignOf(double x) { return x < 0 && std::fabs(x) >= 1e-10 ? "-" : ""; }
 

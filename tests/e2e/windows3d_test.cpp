@@ -140,6 +140,9 @@ TEST(Windows3DE2E, TheFullEditionsThreeDWindowsOpenInFrontOfItsMaximisedWindow)
     // The strip's two picture buttons: each picture in front, the Picture's one too.
     for (const char* tip : {"Quick picture", "Picture"}) {
         SCOPED_TRACE(tip);
+        // Back to the main window, as a user's click on it would bring it: only an active
+        // window shows its buttons' tips.
+        run.Focus();
         const POINT button = StripButton(run, tip);
         ASSERT_GE(button.x, 0) << "no strip button " << tip;
         harness::MouseClickAt(button.x, button.y);

@@ -416,11 +416,12 @@ Obj3D EllipticRing3D(double cx, double cz, double rx, double rz, double ix, doub
     };
     for (int i = 0; i < n; i++) {
         const int j = (i + 1) % n, p = i * k, q = j * k;
-        quad(p, q, q + 1, p + 1);  // the outer rim
+        // Each face turned outward, as the disc's caps are.
+        quad(p, p + 1, q + 1, q);  // the outer rim
         if (ring) {
-            quad(p + 2, p + 3, q + 3, q + 2);  // the inner rim
-            quad(p, p + 2, q + 2, q);          // the front
-            quad(p + 1, q + 1, q + 3, p + 3);  // the back
+            quad(p + 2, q + 2, q + 3, p + 3);  // the inner rim
+            quad(p, q, q + 2, p + 2);          // the front
+            quad(p + 1, p + 3, q + 3, q + 1);  // the back
         }
     }
     if (!ring)

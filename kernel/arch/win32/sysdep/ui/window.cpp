@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/draw/icon.h"
@@ -184,27 +183,6 @@ static void ShutDownMainWindow(HWND hwnd)
     if (!reloading) PostQuitMessage(0);
 }
 
-// Asked for once the main window has been activated: its shown popups are put in front of it
-// again.
-constexpr UINT kPopupsToFront = WM_APP + 42;
-
-// The main window's shown popups (the windows it owns) that lie behind it, put right in front of
-// it in the order they stood in: an owned window stays above its owner. Some window systems raise
-// the owner alone when it is activated (by a click in it, or by a focus given to one of its
-// children), and the popups then lie hidden behind it.
-static void OwnedPopupsToFront(HWND owner)
-{
-    std::vector<HWND> behind;
-    for (HWND w = GetWindow(owner, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
-        if (IsWindowVisible(w) && GetWindow(w, GW_OWNER) == owner) behind.push_back(w);
-    // The front one first: each next one goes between the owner and those moved before it.
-    for (HWND w : behind) {
-        HWND above = GetWindow(owner, GW_HWNDPREV);
-        SetWindowPos(w, above ? above : HWND_TOP, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-    }
-}
-
 // Selects and realises the colour-cube palette on the window's context.
 static void RealisePalette(HWND hwnd, bool readDepth)
 {
@@ -242,14 +220,6 @@ static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_ACTIVATEAPP:
         if (!wParam) ZrHideToolTip();
         break;
-    // Posted: the activation's own raising of the window is done by then.
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && hwnd == MainHwnd())
-            PostMessageA(hwnd, kPopupsToFront, 0, 0);
-        break;
-    case kPopupsToFront:
-        if (hwnd == MainHwnd()) OwnedPopupsToFront(hwnd);
-        return 0;
     case WM_CLOSE:
         // The window is destroyed only by whatever the close callback does.
         if (gCloseCallback) gCloseCallback();
