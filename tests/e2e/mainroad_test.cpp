@@ -491,6 +491,29 @@ protected:
 // The imports of drawings into the road's programs: a group of their own, run beside the road.
 class MainRoadDwgE2E : public MainRoadE2E { };
 
+// The toolkit route of imported drawings chosen for a program by its registry value (anything
+// but "NEW"), for the time of a scope.
+struct ToolkitRoute {
+    explicit ToolkitRoute(const char* program)
+    {
+        const std::string path = std::string("Software\\Ostravend\\") + program;
+        ok = RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                             &key, nullptr) == ERROR_SUCCESS;
+        const char old[] = "OLD";
+        if (ok)
+            RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(old),
+                           sizeof old);
+    }
+    ~ToolkitRoute()
+    {
+        if (!ok) return;
+        RegDeleteValueA(key, "ACAD_VERSION");
+        RegCloseKey(key);
+    }
+    HKEY key = nullptr;
+    bool ok = false;
+};
+
 // The first start of Dravik Design as a salesperson meets it, from the price list to the printed
 // quotation.
 TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChosenList)
@@ -3146,20 +3169,8 @@ TEST_F(MainRoadDwgE2E, TheToolkitRouteShowsADrawingOfBlocksNestedTooDeepInPartAn
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    const char old[] = "OLD";
-    RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(old), sizeof old);
-    struct Undo {
-        HKEY key;
-        ~Undo()
-        {
-            RegDeleteValueA(key, "ACAD_VERSION");
-            RegCloseKey(key);
-        }
-    } undo {key};
+    const ToolkitRoute route("zrsys");
+    ASSERT_TRUE(route.ok);
     const fs::path file = WriteNestedThirteenDeep("toolkit-nested-thirteen-deep.dxf");
     std::string why;
     ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(file.string()), &why))

@@ -341,7 +341,7 @@ TEST_F(SpdProps, ADepthAppliedToAllLeavesSquaresSquare)
     EXPECT_NEAR(R(square, &zcs::depth), 1, 1e-9);
 }
 
-// The plan: three double rectangles of 2 x 1 m (thicknesses 5, 10 and 20 cm) and a square
+// A plan of three double rectangles of 2 x 1 m (thicknesses 5, 10 and 20 cm) and a square
 // of 1 m; the width of 2.5 m applied to the whole drawing. The rectangles keep their depth and
 // take the shown thickness; the square stays square; one undo step takes all of it back.
 TEST_F(SpdProps, AWidthAppliedToAllLeavesSquaresSquare)
