@@ -275,10 +275,6 @@ LtHandle NewPointLight3D(double x, double y, double z, double intensity, rgb col
     Put(light, "intensity", FloatValue(intensity));
     Put(light, "shadows", IntValue(LI_TYPE_BOOLEAN, shadows ? 1 : 0));
     Put(light, "shadow resolution", IntValue(LI_TYPE_INTEGER, shadowResolution));
-    // A lamp lights its surroundings, not every surface of the scene alike: beyond a metre its
-    // light weakens with the square of the distance (without it a room's lamps add up to white
-    // on every wall).
-    Put(light, "fall off", IntValue(LI_TYPE_ENUM, 3));
     Put(light, "colour", RgbValue(colour));
     return light;
 }

@@ -29,12 +29,10 @@ double KitIntensity(double intensity, int units)
     }
 }
 
-// Kind 3 weakens as the inverse square only beyond a unit's distance, as VRML's attenuation
-// "0 0 1" does: nearer, the light is its full intensity.
 double FallOff(int kind, double distance)
 {
     double d = std::max(distance, 1e-6);
-    return kind == 1 ? 1 / d : kind == 2 ? 1 / (d * d) : kind == 3 ? 1 / std::max(d * d, 1.0) : 1;
+    return kind == 1 ? 1 / d : kind == 2 ? 1 / (d * d) : 1;
 }
 
 }  // namespace

@@ -120,30 +120,6 @@ TEST_F(LadsLamps, SpotHonoursConeAndFallOff)
     }
 }
 
-// A point light half a unit above a white floor, falling off beyond a unit (kind 3): the floor
-// within a unit of it lit at its full intensity, the floor farther away by the inverse square.
-TEST_F(LadsLamps, PointFallsOffBeyondAUnit)
-{
-    InstallPrimitives({Dressed(Floor(6), Matte(1, 1, 1, 0, 0.8))});
-    InstallLights({Shader(LI_SHADER_CLASS_LIGHT, "point",
-                          {{"location", 0.0f, 0.0f, -0.5f},
-                           {"intensity", 1.0},
-                           {"fall off", 3},
-                           {"colour", 1.0f, 1.0f, 1.0f}})});
-    View({0, 0, -6}, {0, 0, 0}, {0, 1, 0}, 60, 160, 160);
-    ASSERT_EQ(LiExecute(LI_EXECUTE_PHOTO_PREVIEW), 0u);
-    int near = 0, far = 0;
-    FloorPixels(drivers.captured, 6, [&](uint32_t x, uint32_t y, double fx, double fy) {
-        const double d = std::sqrt(fx * fx + fy * fy + 0.25);
-        const double expected = 0.8 * (0.5 / d) / std::max(d * d, 1.0) * 255;
-        EXPECT_NEAR(drivers.captured.At(x, y)[0], expected, std::max(2.0, 0.03 * expected))
-            << fx << "," << fy;
-        (d < 1 ? near : far)++;
-    });
-    EXPECT_GT(near, 50);
-    EXPECT_GT(far, 200);
-}
-
 // The pendant's file, read whatever its extension: the floor below is lit as its candela table
 // says (quadrant symmetric), falling off with the square of the distance.
 TEST_F(LadsLamps, GoniometricLightFollowsItsFile)
