@@ -257,6 +257,12 @@ def model(path, wants):
     at = struct.unpack(">32i", data[:128])[15]
     if at <= 0:
         return ["%s carries no exchange model" % path]
+    # The section's word: 1, then the model (0: the section holds none).
+    word = struct.unpack(">i", data[at:at + 4])[0]
+    if word == 0:
+        return ["%s carries no exchange model" % path]
+    if word == 1:
+        at += 4
     root, _ = dwg_model.read_root(data, at)
     lines = dwg_model.block_lines(root)
     print("\n".join(lines))

@@ -64,8 +64,8 @@ def check_list(pdf, wanted):
         heads = {w[4]: w for w in page}
         if "Description" in heads and "Unit" in heads:
             left, right = heads["Description"][0] - 1, heads["Unit"][0]
-            # The rows: under the column heads, above the totals.
-            end = min([w[1] for w in page if w[4] == "Final"] + [1e9])
+            # The rows: under the column heads, above the totals (a rounding line, the final price).
+            end = min([w[1] for w in page if w[4] in ("Final", "Rounding")] + [1e9])
             for w in page:
                 if left <= w[0] < right and heads["Unit"][3] < w[1] < end and w[2] > right:
                     fail("page %d: '%s' ends at %.1f, in the unit price's column (from %.1f)"
