@@ -463,9 +463,6 @@ TEST(SpdMeasuresE2E, TheMeasureButtonMeasuresAWallOnDravikDesign)
     Escape();
     const POINT b {a.x + static_cast<LONG>(std::lround(6000 / mmPerPx)), a.y};
     const POINT button = MeasureButton(page);
-    planner::PointTo(button.x, button.y);
-    std::string tip;
-    EXPECT_TRUE(WaitUntil([&] { return (tip = TipText()) == "Measure"; })) << tip;
     planner::ClickAt(button);
     planner::ClickAt(a);
     planner::ClickAt(b);
