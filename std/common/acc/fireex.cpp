@@ -10,6 +10,7 @@
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/drawlock.h"
 #include "kernel/custom/standon.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/custom/surface/surfacelook.h"
@@ -51,10 +52,27 @@ void Drop(Snapper* obj, PointValue p)
 
 void Parts(Snapper*, ItemList* list) { AddStdComponentItem(list, "Fireex", nullptr); }
 
+// Like the drawing's shapes, the extinguisher is locked on the drawing while the drawing lock is
+// on.
+void FollowDrawingLock(Snapper* obj) { PutProp(obj, &zp::LockedOnDrawing, IsSuperDrawLocked()); }
+
 void Loaded(Snapper* obj)
 {
     if (auto parent = Parent<void (*)(Snapper*)>(kStdLoaded)) parent(obj);
+    FollowDrawingLock(obj);
     ShowByWallParts(obj);
+}
+
+void UpdateStateChange(Snapper* obj)
+{
+    if (auto parent = Parent<void (*)(Snapper*)>(kStdUpdateStateChange)) parent(obj);
+    FollowDrawingLock(obj);
+}
+
+void Pasted(Snapper* obj)
+{
+    FollowDrawingLock(obj);
+    if (auto parent = Parent<void (*)(Snapper*)>(kStdPasted)) parent(obj);
 }
 
 intptr_t DrawingTypeChanged(Snapper* obj)
@@ -75,7 +93,7 @@ Graph* ToolboxShape(Snapper* obj)
 intptr_t ToolboxSelectActive(Snapper* obj, char* why)
 {
     auto parent = Parent<intptr_t (*)(Snapper*, char*)>(kStdToolboxSelectActive);
-    return parent && parent(obj, why) && GetWallPartsVisible() ? 1 : 0;
+    return parent && parent(obj, why) && GetWallPartsVisible() && !IsSuperDrawLocked() ? 1 : 0;
 }
 
 }  // namespace
@@ -118,6 +136,8 @@ void InitFireexClass()
     SetStdSlot(klass, kStdLoaded, &Loaded);
     SetStdSlot(klass, kStdReshape, &Reshape);
     SetStdSlot(klass, kStdDrawingTypeChanged, &DrawingTypeChanged);
+    SetStdSlot(klass, kStdUpdateStateChange, &UpdateStateChange);
+    SetStdSlot(klass, kStdPasted, &Pasted);
     SetStdSlot(klass, kStdToolboxSelectActive, &ToolboxSelectActive);
     SetStdSlot(klass, kStdToolboxShape, &ToolboxShape);
 }

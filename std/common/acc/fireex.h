@@ -1,8 +1,8 @@
 // The fire extinguisher Fireex: a plan symbol (a disc in the colour of its surface "FireexColor"
 // with a black handle) shown only while wall parts are visible, standing on what it is dropped
 // onto, and one "StdComponents" article line when the package's component table knows it. Its
-// toolbox entry is active only while wall parts are shown.
-// Not done yet: it follows no superdraw lock (the superdraw package is not built).
+// toolbox entry is active only while wall parts are shown and the drawing lock is off; the
+// object is locked on the drawing while the lock is on.
 #pragma once
 
 struct Graph;

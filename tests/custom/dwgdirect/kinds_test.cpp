@@ -1,6 +1,6 @@
 // The entity kinds of imported drawings: every kind of the codec's fixtures comes into the
 // exchange model with a class of its own, survives the stored form, copies and the record tree,
-// and draws what its Parts say. The geometry each entity draws is written to
+// and draws what it stands for. The geometry each entity draws is written to
 // artifacts/dwgkinds/*.jsonl, where kinds_check.py holds it against ezdxf's reading of the same
 // fixture.
 #include <gtest/gtest.h>

@@ -17,6 +17,7 @@
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/drawlock.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/custom/surface/surfacelook.h"
@@ -324,20 +325,32 @@ TEST_F(PictureObjects, ExtinguisherSymbolAndHandle)
     EXPECT_EQ(obj->attach, nullptr);
 }
 
-TEST_F(PictureObjects, ExtinguisherFollowsTheWallPartsFlag)
+TEST_F(PictureObjects, ExtinguisherFollowsTheWallPartsFlagAndTheDrawingLock)
 {
     Snapper* obj = Make(Class("Fireex"));
     ASSERT_NE(obj, nullptr);
     auto loaded = ObjSlot<void (*)(Snapper*)>(obj, kStdLoaded);
+    auto changed = ObjSlot<void (*)(Snapper*)>(obj, kStdUpdateStateChange);
+    auto pasted = ObjSlot<void (*)(Snapper*)>(obj, kStdPasted);
     auto active = ObjSlot<intptr_t (*)(Snapper*, char*)>(obj, kStdToolboxSelectActive);
-    ASSERT_TRUE(loaded && active);
+    ASSERT_TRUE(loaded && changed && pasted && active);
     char why[200] = "";
     for (int shown : {0, 1}) {
-        SetWallPartsVisible(shown);
-        loaded(obj);
-        EXPECT_EQ(IsZVisible(obj) != 0, shown == 1) << shown;
-        EXPECT_EQ(active(obj, why) != 0, shown == 1) << shown;
+        for (int locked : {0, 1}) {
+            SetWallPartsVisible(shown);
+            SetSuperDrawLocked(locked);
+            loaded(obj);
+            EXPECT_EQ(IsZVisible(obj) != 0, shown == 1) << shown << locked;
+            EXPECT_EQ(active(obj, why) != 0, shown == 1 && locked == 0) << shown << locked;
+            // Each of the three steps takes the lock as it now stands.
+            for (auto step : {loaded, changed, pasted}) {
+                PutProp(obj, &zp::LockedOnDrawing, 1 - locked);
+                step(obj);
+                EXPECT_EQ(GetPropOrNil(obj, &zp::LockedOnDrawing), locked) << shown << locked;
+            }
+        }
     }
+    SetSuperDrawLocked(0);
     ResetPartsVisible();
 }
 

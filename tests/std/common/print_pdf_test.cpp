@@ -377,7 +377,8 @@ TEST_F(PdfPrintOutTest, TheQuotationDetailsOnTheListPrintersPaper)
 // and keeps no document of a page with its head alone.
 TEST_F(PdfPrintOutTest, AQuotationWithoutItsDataFailsThePrintOut)
 {
-    if (!StorePrinters()) GTEST_SKIP() << "no printer PDF on this machine";
+    ASSERT_TRUE(StorePrinters())
+        << "no printer PDF: the tests' print queue is missing (./test starts it)";
     const QuotationPrintoutFn registered = GetQuotationPrintout();
     SetQuotationPrintout(&PrintQuotationInfo);
     PutProp(pkg_, &cCurPkgSym::drawing, 0);

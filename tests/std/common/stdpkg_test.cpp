@@ -411,7 +411,7 @@ TEST_F(StdPackage, ToolboxSectionsWithTheirClassesAndThe3DOneBehindTheUserLevel)
 }
 
 // At a user level that allows 3D the page offers the camera, the lights as high as it and the
-// solids; the light package's entry is left out while its class is not built.
+// solids; the light package's entry is left out while its class is not registered.
 TEST_F(StdPackage, The3DSectionOffersTheEntriesWhoseClassesExist)
 {
     SetTestUserLevel(20);

@@ -72,46 +72,27 @@ TEST_F(SeriesPages, EachPageIsAPackageUnderTheSeries)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
-// A page offers a class once it is linked; a page with nothing to pick has no tab. A page whose
-// classes are all still to come gets something to pick when the test links one of them, and the
-// other such pages stay empty.
-bool Lists(const Q5PageDef& page, const char* className)
-{
-    for (size_t i = 0; i < page.count; ++i)
-        if (std::strcmp(page.entries[i].className, className) == 0) return true;
-    return false;
-}
-
+// A page offers a class once it is linked; a page with nothing to pick has no tab. Every page of
+// the series' own classes has one linked now, so each of them offers something.
 TEST_F(SeriesPages, APageOffersOnlyLinkedClasses)
 {
     size_t count = 0;
     const Q5PageDef* pages = GetQ5PageDefs(&count);
     ASSERT_EQ(count, 7u);
-    std::vector<const Q5PageDef*> empty;
     for (size_t p = 0; p < count; ++p) {
         bool any = false;
         for (size_t i = 0; i < pages[p].count; ++i)
             any =
                 any || IsQ5ClassLinked(pages[p].entries[i].classPkg, pages[p].entries[i].className);
         EXPECT_EQ(Q5PageOffersAny(pages[p].pkg), any ? 1 : 0) << pages[p].pkg;
-        if (!any && std::strcmp(pages[p].entries[0].classPkg, "DravikQ5") == 0)
-            empty.push_back(&pages[p]);
+        if (std::strcmp(pages[p].entries[0].classPkg, "DravikQ5") == 0) {
+            EXPECT_TRUE(any) << pages[p].pkg << " offers none of its classes";
+        }
     }
     EXPECT_EQ(IsQ5ClassLinked("DravikQ5", "Q5PlateClass"), 1);
     EXPECT_EQ(IsQ5ClassLinked("DravikQ5", "NoSuchClass"), 0);
     EXPECT_EQ(IsQ5ClassLinked(nullptr, "Q5PlateClass"), 0);
     EXPECT_EQ(Q5PageOffersAny("NoSuchPage"), 0);
-    if (empty.empty()) GTEST_SKIP() << "every page of the series' classes has a linked class";
-    const Q5PageDef& page = *empty.front();
-    const char* linked = page.entries[page.count - 1].className;
-    Link({{linked, {0.4, 0.2}}});
-    EXPECT_EQ(IsQ5ClassLinked("DravikQ5", linked), 1);
-    EXPECT_EQ(Q5PageOffersAny(page.pkg), 1) << page.pkg << " " << linked;
-    for (const Q5PageDef* other : empty) {
-        if (other != &page && !Lists(*other, linked)) {
-            EXPECT_EQ(Q5PageOffersAny(other->pkg), 0) << other->pkg;
-        }
-    }
 }
 
 // Only the linked shelves are drawn; the third column stays where the second column's width puts
