@@ -8,6 +8,7 @@
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/basic/cstream.h"
 #include "kernel/basic/decimal.h"
+#include "kernel/basic/devuser.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/home.h"
@@ -28,6 +29,7 @@ int32_t gDeveloper = 0;
 int32_t gDebugUser = 0;
 int32_t gEnvRead = 0;
 DeveloperEnvFn gEnvSource = nullptr;
+LoginNameFn gLoginSource = nullptr;
 int32_t (*gLevelPref)() = nullptr;
 int32_t gTestLevel = 0;
 // Constant-initialised, so that the full edition's static initialiser may set it in any order.
@@ -112,7 +114,16 @@ void ResetRunMode()
 
 const char* GetEnvValue(const char* name) { return ZrGetEnv(name); }
 
-const char* GetLoginName() { return ZrGetUserName(); }
+const char* GetLoginName() { return gLoginSource ? gLoginSource() : ZrGetUserName(); }
+
+void SetLoginNameSource(LoginNameFn source) { gLoginSource = source; }
+
+int32_t IsDeveloperUser(const char* login)
+{
+    if (!login || !*login || !IsDeveloperMode()) return 0;
+    const char* mine = GetLoginName();
+    return mine && std::strcmp(mine, login) == 0 ? 1 : 0;
+}
 
 void FreeEnvValues() { ZrFreeEnv(); }
 

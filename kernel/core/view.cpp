@@ -19,6 +19,7 @@
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/graph/gtext.h"
 #include "kernel/core/grid.h"
+#include "kernel/core/hoverpick.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
@@ -767,3 +768,18 @@ void PickAtModelPointAlt(View* view, PointValue p, Snapper** obj, Snap** snap)
 {
     PickAt(view, p, obj, snap, true);
 }
+
+namespace {
+int32_t gHoverPicking = 0;
+}
+
+void PickAtModelPointHovering(View* view, PointValue p, Snapper** obj, Snap** snap)
+{
+    struct Hovering {
+        Hovering() { gHoverPicking++; }
+        ~Hovering() { gHoverPicking--; }
+    } hovering;
+    PickAt(view, p, obj, snap, false);
+}
+
+int32_t IsHoverPicking() { return gHoverPicking > 0 ? 1 : 0; }

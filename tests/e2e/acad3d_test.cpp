@@ -889,13 +889,16 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
     shipped::Run::Keep(run.Window(), kArtifacts / ("parts-reopened" + tag + ".bmp"));
     EXPECT_EQ(settingsText(nullptr), high) << "the zero point's height was not kept";
 
-    // Last, the moved door's colour entry: the surface window offers the layer it is drawn on.
+    // Last, the moved door's colour entry: the surface window offers the layer its lines take
+    // their colour from, the block's "0", not the layer the door is inserted on.
     const POINT door3Now {leaf3.x + 40, leaf3.y};
     ASSERT_TRUE(ContextEntry(run, door3Now, "Change &colour...", "parts-colour-menu"))
         << "no Change colour... on the door";
     HWND colours = shipped::VisiblePopup(run, "Change colour", 10000);
     ASSERT_NE(colours, nullptr) << "the entry opened no colour window";
-    EXPECT_NE(plankit::ComboWith(colours, "A-DOOR"), nullptr) << "the door's layer is not offered";
+    EXPECT_NE(plankit::ComboWith(colours, "0"), nullptr) << "the door lines' layer is not offered";
+    EXPECT_EQ(plankit::ComboWith(colours, "A-DOOR"), nullptr)
+        << "the door's insert layer is offered, though none of its lines takes its colour";
     shipped::Run::Keep(colours, kArtifacts / "parts-colours.bmp");
     SetForegroundWindow(colours);
     if (HWND cancel = harness::VisibleWithText(colours, "Button", "Cancel"))

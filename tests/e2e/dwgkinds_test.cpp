@@ -350,7 +350,8 @@ TEST(DwgKindsE2E, DravikDesignShowsPrintsAndExplodesAFlatPlansTexts)
 // "ACadShowHatchPattern" at 0 they are left out, at 1 they show as the golden image has it. The
 // developer key "o" opens the viewer of the imported layers, whose sheet lists the fixture's
 // layers; the "on" cell of layer 0 switches it off, its geometry goes on the redraw, and the saved
-// drawing then asks to be saved on closing.
+// drawing then asks to be saved on closing. The developer's Viz3I export opens its file in the
+// text viewer.
 TEST(DwgKindsE2E, DravikDesignShowsFacesAndHatchesAndTheDevelopersLayerViewer)
 {
     fs::create_directories(kDir);
@@ -446,6 +447,26 @@ TEST(DwgKindsE2E, DravikDesignShowsFacesAndHatchesAndTheDevelopersLayerViewer)
         << "the drawing's menu has no Viz3I export in developer mode";
     mainwin::Press(VK_RETURN);
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(viz); }, 20000)) << "no " << viz;
+    // The file comes up in the system's text viewer, a window of its own titled by the file.
+    HWND notepad = nullptr;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            notepad = nullptr;
+            for (HWND w = FindWindowExA(nullptr, nullptr, "Notepad", nullptr); w && !notepad;
+                 w = FindWindowExA(nullptr, w, "Notepad", nullptr))
+                if (IsWindowVisible(w) &&
+                    harness::WindowText(w).find("test.3d") != std::string::npos)
+                    notepad = w;
+            return notepad != nullptr;
+        },
+        20000))
+        << "the Viz3I file did not open in the text viewer";
+    if (notepad) {
+        shipped::Run::Keep(notepad, kDir / "every-kind-viz3i-viewer.bmp");
+        PostMessageA(notepad, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(notepad); }, 10000))
+            << "the text viewer did not close";
+    }
     const fs::path parts = kDir / "every-kind-viz3i.txt";
     fs::copy_file(viz, kDir / "every-kind.3d", fs::copy_options::overwrite_existing);
     const std::string read = unixrun::Run(

@@ -20,6 +20,7 @@
 #include "kernel/class/window/drawmenu.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/hoverpick.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/progend.h"
@@ -437,7 +438,7 @@ intptr_t ToolTip(CanvasWindow* w, PointValue sp, char* text)
     PointValue p = ScreenToModel(view, sp);
     Snapper* obj = nullptr;
     Snap* snap = nullptr;
-    PickAtModelPoint(view, p, &obj, &snap);
+    PickAtModelPointHovering(view, p, &obj, &snap);
     if (!obj) return 0;
     text[0] = 0;
     typedef intptr_t (*TipFn)(Snapper*, PointValue, char*);

@@ -576,18 +576,29 @@ void MainMenuItems(const char*, const char* window, const char* menu, pseq* item
     }
 }
 
-// The layers an entity is drawn on, through the blocks it inserts (layer "0" there is the
-// insert's own).
-void CollectLayers(const ACad3Ent* e, const ACad3LayerRec* outer, int depth,
-                   std::vector<const ACad3LayerRec*>& out, std::set<const ACad3LayerRec*>& seen)
+// Marks the layers whose colour the entities take, through inserted and dimension blocks at any
+// depth. Each entity is resolved as at the top level, so layer "0" in a block stays "0"; a block
+// is walked once, which also ends a block that inserts itself.
+void MarkUsedLayers(const ACad3Ents& ents, const ACad3DrawingRec* drawing,
+                    std::set<const ACad3BlockRec*>& walked)
 {
-    if (!e || depth > 16) return;
-    const ACad3LayerRec* layer = GetEntityLayer(e);
-    if (layer && layer->name == "0" && outer) layer = outer;
-    if (layer && seen.insert(layer).second) out.push_back(layer);
-    if (e->header.kind != kACad3Insert || !e->payload) return;
-    if (auto* def = GetItemAs<ACad3BlockRec>(e->payload->block, kACad3BlockItem))
-        for (const auto& inner : def->ents) CollectLayers(inner.get(), layer, depth + 1, out, seen);
+    for (const auto& e : ents) {
+        if (!e) continue;
+        const int16_t kind = e->header.kind;
+        if (kind == kACad3Insert || kind == kACad3Dimension) {
+            auto* block =
+                e->payload ? GetItemAs<ACad3BlockRec>(e->payload->block, kACad3BlockItem) : nullptr;
+            if (block && walked.insert(block).second) MarkUsedLayers(block->ents, drawing, walked);
+            continue;
+        }
+        const ACad3LayerRec* layer = GetEntityLayer(e.get());
+        const void* by = nullptr;
+        if (!layer || ResolveACad3EntColor(e.get(), layer, drawing, ACad3InsertContext {}, &by) !=
+                          kACad3ColorFromLayer)
+            continue;
+        auto* from = static_cast<const ACad3LayerRec*>(by);
+        if (from && from->own) from->own->mark = 1;
+    }
 }
 
 }  // namespace
@@ -624,24 +635,24 @@ void AppendACad3ColorItem(Snapper* obj, pseq* items)
 
 int32_t FillACad3ObjSurfaces(Snapper* obj)
 {
-    const ACad3Data* data = GetACad3Data(obj);
-    if (!data || HasProp(obj, &zcs::Surfaces)) return 0;
-    std::vector<const ACad3LayerRec*> layers;
-    std::set<const ACad3LayerRec*> seen;
-    for (const auto& e : data->ents) CollectLayers(e.get(), nullptr, 0, layers, seen);
-    SurfaceTable* table = NewSurfaceTable();
-    for (const ACad3LayerRec* layer : layers) {
-        if (layer->name.empty() || GetSurface(table, layer->name.c_str())) continue;
-        SurfaceColor* colour =
-            NewSurfaceColor(GetACad3LayerColor(layer), layer->name.c_str(), nullptr, nullptr);
-        PutStdSurface(table,
-                      NewSurface(layer->name.c_str(), layer->name.c_str(), kSurfaceRgb, 0, colour,
-                                 nullptr, nullptr, NewTextureSpace("local auto axis", 0)));
+    ACad3Data* data = GetACad3Data(obj);
+    ACad3Model* model = GetACad3Model();
+    if (!data || !model || HasProp(obj, &zcs::Surfaces)) return 0;
+    const std::vector<void*>& layers = ACad3Items(model, kACad3LayerItem);
+    for (void* l : layers)
+        if (auto* own = static_cast<ACad3LayerRec*>(l)->own) own->mark = 0;
+    std::set<const ACad3BlockRec*> walked;
+    if (const ACad3DrawingRec* drawing = GetACad3DataDrawing(data))
+        MarkUsedLayers(data->ents, drawing, walked);
+    const SurfaceTable* source = GetACad3SurfaceTable();
+    // Nothing marked leaves the object without a table, and so with its colour entry.
+    for (void* l : layers) {
+        auto* layer = static_cast<const ACad3LayerRec*>(l);
+        if (layer->own && layer->own->mark == 1 && !layer->name.empty())
+            PutACad3LayerSurface(obj, layer, source);
     }
-    const int32_t n = CountSurfaces(table);
-    PutSurfacesCopy(obj, table);
-    DeleteSurfaceTable(table);
-    return n;
+    const SurfaceTable* table = GetOwnSurfaces(obj);
+    return table ? CountSurfaces(table) : 0;
 }
 
 void ChangeACad3Color()

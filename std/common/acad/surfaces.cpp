@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/devmode.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
@@ -51,26 +53,13 @@ void Loaded(Snapper* obj)
     PutInDeadpool(obj, 1);
 }
 
-void PutLayerSurface(Snapper* holder, const ACad3LayerRec* layer)
-{
-    SurfaceTable* table = GetOwnSurfaces(holder);
-    if (!table) {
-        SurfaceTable* empty = NewSurfaceTable();
-        PutSurfacesCopy(holder, empty);
-        DeleteSurfaceTable(empty);
-        table = GetOwnSurfaces(holder);
-    }
-    if (!table || GetSurface(table, layer->name.c_str())) return;
-    PutStdSurface(table, NewACad3LayerSurface(layer));
-}
-
 void OnLayerChange(const ACad3Change& change, void*)
 {
     Snapper* holder = GetACad3Surfaces();
     if (!holder || change.type != kACad3LayerItem) return;
     auto* layer = static_cast<const ACad3LayerRec*>(change.record);
     if (change.added && layer)
-        PutLayerSurface(holder, layer);
+        PutACad3LayerSurface(holder, layer, nullptr);
     else if (!change.added && change.name)
         RemoveSurface(holder, change.name);
 }
@@ -131,9 +120,31 @@ Snapper* GetOrMakeACad3Surfaces()
     gHolder = NewHolder();
     if (!gHolder) return nullptr;
     for (void* l : ACad3Items(m, kACad3LayerItem))
-        PutLayerSurface(gHolder, static_cast<const ACad3LayerRec*>(l));
+        PutACad3LayerSurface(gHolder, static_cast<const ACad3LayerRec*>(l), nullptr);
     AddACad3Listener(m, nullptr, &OnLayerChange);
     return gHolder;
+}
+
+void PutACad3LayerSurface(Snapper* obj, const ACad3LayerRec* layer, const SurfaceTable* source)
+{
+    if (!obj || !layer) return;
+    SurfaceTable* table = GetOwnSurfaces(obj);
+    if (!table) {
+        SurfaceTable* empty = NewSurfaceTable();
+        PutSurfacesCopy(obj, empty);
+        DeleteSurfaceTable(empty);
+        table = GetOwnSurfaces(obj);
+    }
+    if (!table) return;
+    if (IsDeveloperMode())
+        ForEachSurfaceEntry(table, [](const char* name, const SurfaceEntry* e) {
+            zprintf("Surface: %s %p\n", name, static_cast<const void*>(e->surface));
+        });
+    const char* name = layer->name.c_str();
+    if (GetSurface(table, name)) return;
+    // A layer the user changed in the holder reaches the object as the user left it.
+    const SurfaceRecord* given = source ? GetSurface(source, name) : nullptr;
+    PutStdSurface(table, given ? CopySurface(given) : NewACad3LayerSurface(layer));
 }
 
 SurfaceTable* GetACad3SurfaceTable()

@@ -17,6 +17,10 @@ Snapper* GetACad3Surfaces();
 // The holder, made with a surface for every layer of the current model; null when the model
 // has no layer.
 Snapper* GetOrMakeACad3Surfaces();
+// The layer's surface in the object's own table (made when it has none): a copy of `source`'s
+// surface of that name when there is one, else a plain one in the layer's colour; a surface the
+// table has stays.
+void PutACad3LayerSurface(Snapper* obj, const ACad3LayerRec* layer, const SurfaceTable* source);
 // The holder's table, or null.
 SurfaceTable* GetACad3SurfaceTable();
 // The surface window on the holder (nothing without one), showing the named layer's surface when

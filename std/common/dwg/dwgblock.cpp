@@ -501,7 +501,7 @@ void DebugDump()
 }
 
 // Developer aid: the faces and meshes of the shown insert as a Viz3I file in the per-user
-// data folder (named on the console).
+// data folder, opened in the text viewer.
 void ExportViz3I()
 {
     Snapper* obj = GetSelectObj();
@@ -509,7 +509,12 @@ void ExportViz3I()
     ZrPushCursor(ZR_CURSOR_WAIT);
     const bool written = WriteDwgBlockViz3I(obj, path);
     ZrPopCursor();
-    zprintf(written ? "Viz3I written: %s\n" : "Viz3I not written: %s\n", path.c_str());
+    if (!written) {
+        zprintf("Viz3I not written: %s\n", path.c_str());
+        return;
+    }
+    if (!ZrOpenInTextViewer(path.c_str()))
+        zprintf("Viz3I written, no text viewer: %s\n", path.c_str());
 }
 
 void Setup()

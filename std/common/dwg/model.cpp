@@ -10,6 +10,7 @@
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/basic/devmode.h"
+#include "kernel/basic/devuser.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/timer.h"
 #include "kernel/common/pref.h"
@@ -18,6 +19,7 @@
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/feature.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/hoverpick.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
 #include "kernel/core/snapper/snapper.h"
@@ -106,6 +108,8 @@ int IsHit(void* block, PointValue pick, PointValue position, double rotation, do
 {
     const CEntBase* entity = EntityOfNode(block);
     if (!entity) return 0;
+    // The pointer's rest passes over a model slow to pick: a press still picks it.
+    if (IsHoverPicking() && IsDwgPickSlow(*static_cast<const DwgHandle*>(block))) return 0;
     CBlockInfo info;
     info.PushTransform(NodeTransform(position, rotation, scale));
     return entity->Pick(CPoint2D(pick.x, pick.y), info) ? 1 : 0;
@@ -268,10 +272,9 @@ CEntBase* ResolveDwgDataRef(const DwgDataRefInfo* info)
 
 double GetDwgSlowPickLimit()
 {
-    constexpr double kLimit = 5;
-    if (!IsDeveloperMode() || !HasPref("Std", "DwgSlowPickLimit")) return kLimit;
-    const int developer = GetPrefINT("Std", "DwgSlowPickLimit");
-    return developer > 0 ? developer : kLimit;
+    // The developer who works on large drawings on a slow machine waits longer before a model
+    // counts as slow.
+    return IsDeveloperUser(kDwgPickDeveloper) ? 42 : 5;
 }
 
 bool IsDwgPickTimeSlow(double milliseconds)

@@ -41,9 +41,10 @@ CEntBase* ResolveDwgDataRef(const DwgDataRefInfo* info);
 // Picks of a large model can hold the pointer up: each placed or read value times one missed
 // pick of its entity, when first asked whether it is slow (so that a big block's pick grid is
 // made by its first pick, not by the load), and an entity whose pick took longer than the limit
-// is marked slow (for the run; a new drawing forgets the marks). The limit is 5 ms; in developer
-// mode the developer setting "DwgSlowPickLimit" of package Std (whole milliseconds above 0)
-// replaces it.
+// is marked slow (for the run; a new drawing forgets the marks). The pointer's rest (the tip's
+// pick) passes over a slow model; a press picks it. The limit is 5 ms; 42 ms for the developer
+// login kDwgPickDeveloper in developer mode.
+constexpr const char* kDwgPickDeveloper = "dravikdev";
 double GetDwgSlowPickLimit();
 bool IsDwgPickTimeSlow(double milliseconds);
 void MeasureDwgPickTime(const DwgDataRefInfo* info);

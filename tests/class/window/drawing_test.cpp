@@ -17,7 +17,10 @@
 #include "kernel/common/pref.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/graph/def.h"
+#include "kernel/core/hoverpick.h"
+#include "kernel/core/snapper/class.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/view.h"
 #include "tests/support/curdrawing_fixture.h"
 
 namespace {
@@ -414,6 +417,35 @@ TEST_F(DrawingWindowTest, ToolTipAsksTheObjectUnderThePointer)
     char none[kToolTipTextSize] = "";
     WindowToolTipHook(DrawWidget(), away.x, away.y, none);
     EXPECT_STREQ(none, "");
+}
+
+std::vector<int32_t> gHoverSeen;
+Graph* NoteHover(Snapper*)
+{
+    gHoverSeen.push_back(IsHoverPicking());
+    return nullptr;  // the object's own graph is picked
+}
+
+// The tip picks as the pointer's rest (objects slow to pick may let it pass), a press as a press.
+TEST_F(DrawingWindowTest, TheTipPicksAsThePointersRestAndAPressAsAPress)
+{
+    ClassSlots(klass_)[kSlotPickGraph] = reinterpret_cast<SnapperMethod>(NoteHover);
+    Snapper* box = Place(klass_, 0, 0);
+    const PointValue at = Screen(0.5, 0);
+    char text[kToolTipTextSize] = "";
+    gHoverSeen.clear();
+    WindowToolTipHook(DrawWidget(), at.x, at.y, text);
+    EXPECT_STREQ(text, "a shelf");
+    ASSERT_FALSE(gHoverSeen.empty());
+    EXPECT_EQ(gHoverSeen, std::vector<int32_t>(gHoverSeen.size(), 1));
+    EXPECT_EQ(IsHoverPicking(), 0);
+    gHoverSeen.clear();
+    Snapper* pressed = nullptr;
+    Snap* snap = nullptr;
+    PickAtModelPoint(GetCurView(), MakePoint(0.5, 0), &pressed, &snap);
+    EXPECT_EQ(pressed, box);
+    ASSERT_FALSE(gHoverSeen.empty());
+    EXPECT_EQ(gHoverSeen, std::vector<int32_t>(gHoverSeen.size(), 0));
 }
 
 // While an object follows the pointer its own tip stays: the rest of the pointer answers the tip

@@ -40,6 +40,7 @@
 #include "std/common/acad/graph.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
+#include "std/common/acad/surfaces.h"
 #include "std/common/acad/transform.h"
 #include "std/common/classes.h"
 #include "std/common/classkit.h"
@@ -711,16 +712,18 @@ std::vector<std::string> MenuNames(Snapper* obj)
     return names;
 }
 
-// The colour entry gives a part one surface a layer it draws on, in that layer's colour; a
-// surface changed to another colour is what the part's 3D takes for entities of that layer.
+// The colour entry gives a part a surface for each layer whose colour its entities take (an
+// entity on "0" in a block keeps "0"), in that layer's colour; a surface changed to another
+// colour is what the part's 3D takes for entities of that layer.
 TEST_F(ACad3Blocks, TheColourEntryGivesAPartItsLayersSurfacesAndTheir3DColour)
 {
     Defs();
     walls_->color = 1;
+    zero_->color = 6;
     ACad3LayerRec* doors = Layer("A-DOOR");
     doors->color = 3;
     std::vector<ACad3EntPtr> ents;
-    ents.push_back(Insert(d_, 0, 0, 1, 1, 0));  // its entities on "0" take "A-WALL"
+    ents.push_back(Insert(d_, 0, 0, 1, 1, 0));  // on "A-WALL"; its entities on "0"
     ACad3EntPtr leaf = Ent(kACad3Line, doors);
     leaf->payload->p[1] = {0, 900, 0};
     ents.push_back(std::move(leaf));
@@ -739,8 +742,8 @@ TEST_F(ACad3Blocks, TheColourEntryGivesAPartItsLayersSurfacesAndTheir3DColour)
         surfaces.emplace_back(name, GetSurfaceRecordRGB(e->surface));
     });
     std::sort(surfaces.begin(), surfaces.end());
-    EXPECT_EQ(surfaces, (std::vector<std::pair<std::string, rgb>> {{"A-DOOR", GetACIColor(3)},
-                                                                   {"A-WALL", GetACIColor(1)}}));
+    EXPECT_EQ(surfaces, (std::vector<std::pair<std::string, rgb>> {{"0", GetACIColor(6)},
+                                                                   {"A-DOOR", GetACIColor(3)}}));
     EXPECT_EQ(FillACad3ObjSurfaces(block), 0);  // kept as the user left them
 
     SetSurfaceColor(GetSurface(GetHolderSurfaces(block), "A-DOOR"),
@@ -775,6 +778,95 @@ TEST_F(ACad3Blocks, ADrawingOffersTheColourEntryToo)
                                                 "StdColorChangeMenuItem"}));
     EXPECT_EQ(FillACad3ObjSurfaces(obj), 1);
     EXPECT_NE(GetSurface(GetHolderSurfaces(obj), "0"), nullptr);
+}
+
+// Which layers a part's colour entry gives surfaces: only those whose colour an entity takes,
+// through nested and self-inserting blocks; none at all leaves the part without a table.
+TEST_F(ACad3Blocks, TheColourEntryMarksOnlyTheLayersThatGiveAnEntityItsColour)
+{
+    ACad3LayerRec* doors = Layer("A-DOOR");
+    ACad3LayerRec* dims = Layer("A-DIMS");
+    Layer("A-UNUSED");
+    auto line = [&](const ACad3LayerRec* layer, int16_t colour) {
+        ACad3EntPtr e = Ent(kACad3Line, layer);
+        e->header.color = colour;
+        return e;
+    };
+    // A block that inserts itself and, one level down, a block with a by-layer door line.
+    ACad3BlockRec* inner = Def("INNER", {0, 0, 0});
+    inner->ents.push_back(line(doors, 256));
+    ACad3BlockRec* loop = Def("LOOP", {0, 0, 0});
+    loop->ents.push_back(Insert(inner, 0, 0, 1, 1, 0));
+    loop->ents.push_back(Insert(loop, 0, 0, 1, 1, 0));
+    ACad3BlockRec* dimBlock = Def("*D1", {0, 0, 0});
+    dimBlock->ents.push_back(line(dims, 256));
+    auto dimension = [&] {
+        ACad3EntPtr e = Ent(kACad3Dimension, walls_);
+        e->payload->block = dimBlock->header.own;
+        return e;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> surfaces;  // none: no table at all
+    };
+    const std::vector<Case> cases = {
+        {"own colours only", {}},
+        {"by block at the top", {}},
+        {"a self-inserting block", {"A-DOOR"}},
+        {"a dimension's block", {"A-DIMS"}},
+        {"by layer", {"0", "A-WALL"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<ACad3EntPtr> ents;
+        const std::string what = c.what;
+        if (what == "own colours only") {
+            ents.push_back(line(walls_, 5));
+            ents.push_back(line(doors, 1));
+        } else if (what == "by block at the top") {
+            ents.push_back(line(walls_, 0));
+        } else if (what == "a self-inserting block") {
+            ents.push_back(Insert(loop, 0, 0, 1, 1, 0));
+        } else if (what == "a dimension's block") {
+            ents.push_back(dimension());
+        } else {
+            ents.push_back(line(zero_, 256));
+            ents.push_back(line(walls_, 256));
+        }
+        Snapper* block = Block(std::move(ents));
+        EXPECT_EQ(FillACad3ObjSurfaces(block), static_cast<int32_t>(c.surfaces.size())) << what;
+        const SurfaceTable* table = GetHolderSurfaces(block);
+        std::vector<std::string> names;
+        ForEachSurfaceEntry(table, [&](const char* name, SurfaceEntry*) { names.push_back(name); });
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.surfaces) << what;
+        EXPECT_EQ(HasProp(block, &zcs::Surfaces), !c.surfaces.empty()) << what;
+        if (c.surfaces.empty()) {
+            // Still without surfaces, the part keeps offering its colour entry.
+            const std::vector<std::string> menu = MenuNames(block);
+            EXPECT_NE(std::find(menu.begin(), menu.end(), "StdColorChangeMenuItem"), menu.end())
+                << what;
+        }
+    }
+}
+
+// A layer's surface that the user changed in the layers' holder reaches a part as changed; a
+// layer the holder has as it came gets its plain colour.
+TEST_F(ACad3Blocks, TheColourEntryTakesTheHoldersChangedLayerSurface)
+{
+    walls_->color = 1;
+    ASSERT_NE(GetOrMakeACad3Surfaces(), nullptr);
+    SetSurfaceColor(GetSurface(GetACad3SurfaceTable(), "A-WALL"),
+                    NewSurfaceColor(MakeRgb(10, 200, 30), "chosen", nullptr, nullptr));
+    std::vector<ACad3EntPtr> ents;
+    ents.push_back(Ent(kACad3Line, walls_));
+    ents.push_back(Ent(kACad3Line, zero_));
+    Snapper* block = Block(std::move(ents));
+    ASSERT_EQ(FillACad3ObjSurfaces(block), 2);
+    const SurfaceTable* own = GetHolderSurfaces(block);
+    EXPECT_EQ(GetSurfaceRecordRGB(GetSurface(own, "A-WALL")), MakeRgb(10, 200, 30));
+    EXPECT_EQ(GetSurfaceRecordRGB(GetSurface(own, "0")), GetACIColor(zero_->color));
+    // A copy: the holder's later change does not reach the part.
+    EXPECT_NE(GetSurface(own, "A-WALL"), GetSurface(GetACad3SurfaceTable(), "A-WALL"));
 }
 
 }  // namespace acad_block_test

@@ -14,10 +14,13 @@
 #include <vector>
 
 #include "kernel/basic/devmode.h"
+#include "kernel/basic/devuser.h"
 #include "kernel/basic/timer.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/hoverpick.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/drawlock.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/dwgdirect/block.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/kinds.h"
@@ -181,9 +184,12 @@ double SteppingClock()
     return now += gClockStep;
 }
 
+const char* gLogin = "";
+const char* FixedLogin() { return gLogin; }
+
 // Each placed block times a pick of its drawing: longer than the limit marks it slow, exactly the
-// limit does not; a developer may set another limit, which counts in developer mode only; a new
-// drawing forgets the marks.
+// limit does not; the developer login has a longer limit, in developer mode only; a new drawing
+// forgets the marks.
 TEST_F(DwgExplode, APlacedBlockIsMarkedWhenItsPickIsSlowerThanTheLimit)
 {
     struct Restore {
@@ -191,11 +197,12 @@ TEST_F(DwgExplode, APlacedBlockIsMarkedWhenItsPickIsSlowerThanTheLimit)
         ~Restore()
         {
             SetClockSource(nullptr);
+            SetLoginNameSource(nullptr);
             SetDeveloperMode(developer, debug);
-            RemovePref("Std", "DwgSlowPickLimit");
         }
     } restore;
     SetClockSource(&SteppingClock);
+    SetLoginNameSource(&FixedLogin);
     for (double pick : {50.0, 1.0}) {
         gClockStep = pick;
         Snapper* block = BlockOnLayer(pick > 5 ? "SLOW" : "QUICK");
@@ -204,24 +211,27 @@ TEST_F(DwgExplode, APlacedBlockIsMarkedWhenItsPickIsSlowerThanTheLimit)
     }
     struct Case {
         int developer;
-        int limit;  // the developer setting; 0: not stored
+        const char* login;
         double pick;
         bool slow;
     } cases[] = {
-        {0, 0, 4.9, false}, {0, 0, 5, false},  {0, 0, 5.001, true},
-        {0, 42, 6, true},   {1, 0, 6, true},   {1, 42, 41, false},
-        {1, 42, 42, false}, {1, 42, 43, true}, {1, -3, 6, true},
+        {0, "anna", 4.9, false},
+        {0, "anna", 5, false},
+        {0, "anna", 5.001, true},
+        {0, kDwgPickDeveloper, 6, true},
+        {1, "anna", 6, true},
+        {1, kDwgPickDeveloper, 41, false},
+        {1, kDwgPickDeveloper, 42, false},
+        {1, kDwgPickDeveloper, 43, true},
+        {1, "", 6, true},
     };
     Snapper* block = BlockOnLayer("A-WALL");
     ASSERT_NE(block, nullptr);
     const DwgDataRefInfo* info = GetDwgDataRef(block);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.developer << " " << c.limit << " " << c.pick);
+        SCOPED_TRACE(testing::Message() << c.developer << " " << c.login << " " << c.pick);
         SetDeveloperMode(c.developer, 0);
-        if (c.limit)
-            PutPrefINT("Std", "DwgSlowPickLimit", c.limit);
-        else
-            RemovePref("Std", "DwgSlowPickLimit");
+        gLogin = c.login;
         gClockStep = c.pick;
         MeasureDwgPickTime(info);
         EXPECT_EQ(IsDwgPickSlow(info->handle), c.slow);
@@ -235,6 +245,33 @@ TEST_F(DwgExplode, APlacedBlockIsMarkedWhenItsPickIsSlowerThanTheLimit)
     // Nothing to time for a value whose entity is gone.
     MeasureDwgPickTime(info);
     EXPECT_FALSE(IsDwgPickSlow(handle));
+}
+
+// The pointer's rest passes over a block marked slow, while a press still picks it; a quick
+// block is found by both.
+TEST_F(DwgExplode, TheTipsPickPassesOverASlowBlockAndAPressPicksIt)
+{
+    struct Restore {
+        ~Restore() { SetClockSource(nullptr); }
+    } restore;
+    SetClockSource(&SteppingClock);
+    for (double pick : {50.0, 1.0}) {
+        SCOPED_TRACE(pick);
+        gClockStep = pick;
+        Snapper* block = BlockOnLayer(pick > 5 ? "SLOW" : "QUICK");
+        ASSERT_NE(block, nullptr);
+        // The line runs 2 m from the block's place.
+        const PointValue on = MakePoint(block->p.x + 1, block->p.y);
+        Snapper* pressed = nullptr;
+        Snap* snap = nullptr;
+        PickAtModelPoint(GetCurView(), on, &pressed, &snap);
+        EXPECT_EQ(pressed, block);
+        Snapper* hovered = nullptr;
+        PickAtModelPointHovering(GetCurView(), on, &hovered, &snap);
+        EXPECT_EQ(hovered, pick > 5 ? nullptr : block);
+        EXPECT_EQ(IsHoverPicking(), 0);
+        DeleteDwgModel();
+    }
 }
 
 // The pick timed when a block is placed misses the drawing, so that it visits every entity: a

@@ -150,6 +150,24 @@ int ZrStartProgram(const char* path)
     return StartProcess(path, "", SW_SHOWNORMAL);
 }
 
+int ZrOpenInTextViewer(const char* file)
+{
+    if (!file || !*file) {
+        ZR_NIL_PTR("ZrOpenInTextViewer");
+        return 0;
+    }
+    // Only the system's own folders: a notepad.exe beside a drawing is not asked.
+    char folder[MAX_PATH];
+    for (UINT(WINAPI * where)(LPSTR, UINT) : {&GetSystemDirectoryA, &GetWindowsDirectoryA}) {
+        const UINT n = where(folder, sizeof folder);
+        if (n == 0 || n >= sizeof folder) continue;
+        const std::string viewer = std::string(folder) + "\\notepad.exe";
+        if (GetFileAttributesA(viewer.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
+        return StartProcess(viewer.c_str(), ZrQuoteArgument(file), SW_SHOWNORMAL);
+    }
+    return 0;
+}
+
 int ZrWinExec(const char* commandLine, int maximised)
 {
     if (commandLine == nullptr) {

@@ -33,6 +33,9 @@ void ZrSetShellOpenHooks(const ZrShellOpenHooks& hooks);
 int ZrOpenShellTarget(const char* target);
 // Starts a program with the path quoted, so that no part of it is read as another program.
 int ZrStartProgram(const char* path);
+// Opens a text file in the system's text viewer (Notepad of the Windows folder), the file handed
+// on as its one quoted argument; 1 when the viewer started.
+int ZrOpenInTextViewer(const char* file);
 
 // Starts the program named first on a command line the program built itself, with the rest as
 // its arguments: a quoted first word is the program, else the text up to the first blank (a name
