@@ -2,11 +2,11 @@
 """The full edition's photo of a room lit by its lamps alone against the photo with the lamps
 switched off (tests/e2e/lampphoto_test.cpp), read by ImageMagick, in grey:
 
-- the lamps stand round the table in the picture's middle: there the photo is markedly
-  brighter than without them;
+- the lamps stand between the table and the camera: the nearest floor the photo shows (the
+  bottom rows of what is not its white background) is markedly brighter than without them;
 - hardly any more of the photo is pure white than without them (the background);
-- the farthest floor the photo shows (the top rows of what is not background) is lit by the
-  lamps much less than the middle.
+- the farthest floor (the top rows of what is not background) is lit by the lamps much less
+  than the nearest.
 
 Usage: lampphoto_check.py LIT.bmp DARK.bmp"""
 
@@ -14,9 +14,9 @@ import os
 import subprocess
 import sys
 
-POOL = 25          # grey levels the middle brightens at least
+POOL = 25          # grey levels the near floor brightens at least
 WHITE = 0.02       # share of the picture that may turn pure white
-FAR_SHARE = 0.5    # the far floor brightens less than this share of the middle's brightening
+FAR_SHARE = 0.5    # the far floor brightens less than this share of the near floor's
 
 
 def grey(path, size=None):
@@ -48,13 +48,6 @@ def main(lit_path, dark_path):
     def mean(values):
         return sum(values) / max(len(values), 1)
 
-    middle = [gain[y * w + x] for y in range(int(h * 0.4), int(h * 0.6))
-              for x in range(int(w * 0.4), int(w * 0.6))]
-    pool = mean(middle)
-    print("the middle brightens by %.1f" % pool)
-    if pool < POOL:
-        failures.append("the lamps hardly light the middle (%.1f grey levels)" % pool)
-
     white_lit = sum(1 for v in lit if v >= 255) / len(lit)
     white_dark = sum(1 for v in dark if v >= 255) / len(dark)
     print("pure white: %.2f %% with the lamps, %.2f %% without" %
@@ -68,12 +61,19 @@ def main(lit_path, dark_path):
     if len(rows) < 20:
         failures.append("the photo shows hardly any floor (%d rows)" % len(rows))
     else:
-        band = rows[:max(len(rows) // 10, 3)]
-        far = mean([gain[y * w + x] for y in band for x in range(w) if dark[y * w + x] < 250])
-        print("the far floor (rows %d to %d) brightens by %.1f" % (band[0], band[-1], far))
-        if not far < FAR_SHARE * pool:
-            failures.append("the far floor is lit as much as the middle (%.1f against %.1f)" %
-                            (far, pool))
+        tenth = max(len(rows) // 10, 3)
+
+        def lit_by(band):
+            return mean([gain[y * w + x] for y in band for x in range(w) if dark[y * w + x] < 250])
+
+        near, far = lit_by(rows[-tenth:]), lit_by(rows[:tenth])
+        print("the near floor (rows %d to %d) brightens by %.1f, the far floor (rows %d to %d) "
+              "by %.1f" % (rows[-tenth], rows[-1], near, rows[0], rows[tenth - 1], far))
+        if near < POOL:
+            failures.append("the lamps hardly light the floor by them (%.1f grey levels)" % near)
+        if not far < FAR_SHARE * near:
+            failures.append("the far floor is lit as much as the near one (%.1f against %.1f)" %
+                            (far, near))
     for line in failures:
         print("FAILED: " + line)
     return 1 if failures else 0

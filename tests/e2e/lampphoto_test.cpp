@@ -3,9 +3,8 @@
 // behind, a camera aimed at the table; in the render setup's Light tab the help lights switched
 // off, the ambient brightness at 100 and the floor shown. The photo is read by ImageMagick
 // against the one with every lamp switched off in the light dialog (lampphoto_check.py): the
-// lamps' pool of light round the table, hardly any of the picture blown out to white, and the
-// floor far from the lamps lit much less than the table they stand round. Pictures go to
-// artifacts/lampphoto.
+// floor by the lamps brightly lit, hardly any of the picture blown out to white, and the floor
+// far from them lit much less. Pictures go to artifacts/lampphoto.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -132,7 +131,7 @@ TEST(LampPhotoE2E, TheFullEditionsLampsAloneLightThePhotoWithoutBlowingItOut)
     const fs::path dark = photo("lamps-off");
     ASSERT_FALSE(dark.empty());
 
-    // The lamps' light round the table, hardly any white, the far floor much darker.
+    // The floor lit by the lamps, hardly any white, the far floor much darker.
     const std::string checked = unixrun::Run(
         "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/lampphoto_check.py") + " " +
             unixrun::UnixPath(lit) + " " + unixrun::UnixPath(dark),
