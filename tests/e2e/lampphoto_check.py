@@ -16,7 +16,7 @@ import sys
 
 POOL = 25          # grey levels the near floor brightens at least
 WHITE = 0.02       # share of the picture that may turn pure white
-FAR_SHARE = 0.5    # the far floor brightens less than this share of the near floor's
+FAR_SHARE = 0.35   # the far floor brightens less than this share of the near floor's
 
 
 def grey(path, size=None):
