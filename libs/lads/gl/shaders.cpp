@@ -30,7 +30,8 @@ uniform int uOrtho;
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz place, w kind: 0 distant, 1 point, 2 spot, 3 eye
-uniform vec4 uLightAim[8];    // xyz where it shines, w fall-off: 0 none, 1 linear, 2 square
+uniform vec4 uLightAim[8];    // xyz where it shines, w fall-off: 0 none, 1 linear, 2 square,
+                              // 3 square beyond a lamp's reach of 2
 uniform vec4 uLightPower[8];  // colour times intensity
 uniform vec4 uLightCone[8];   // spot: cos outer, cos inner, beam, half cone
 uniform vec4 uLightZero[8];   // goniometric: xyz the zero direction, w its band (-1 none)
@@ -100,7 +101,8 @@ void Shade(vec3 p, vec3 n, float material, vec4 m0, vec4 m3, vec4 m4, out vec3 d
             float distance = max(length(d), 1e-6);
             toLight = d / distance;
             if (kind != 3) {
-                if (uLightAim[i].w > 1.5) share = 1.0 / (distance * distance);
+                if (uLightAim[i].w > 2.5) share = min(1.0, 4.0 / (distance * distance));
+                else if (uLightAim[i].w > 1.5) share = 1.0 / (distance * distance);
                 else if (uLightAim[i].w > 0.5) share = 1.0 / distance;
                 if (uLightZero[i].w >= 0.0)
                     share *= Photometric(int(uLightZero[i].w + 0.5), -toLight, uLightAim[i].xyz,

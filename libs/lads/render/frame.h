@@ -131,7 +131,7 @@ struct FrameLight {
     double coneAngle = 0;             // spot: full angle, degrees
     double coneDelta = 0;             // spot: soft edge width, degrees
     double beamDistribution = 0;
-    int32_t fallOff = 0;     // 0 none, 1 linear, 2 inverse square
+    int32_t fallOff = 0;     // 0 none, 1 linear, 2 inverse square, 3 a lamp's
     bool shadows = false;    // its "shadows" argument is on and LiLightCreateShadow made one
     int32_t shadowType = 1;  // 1 soft, 2 sharp
     float shadowSoftness = 0;

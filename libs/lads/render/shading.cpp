@@ -191,6 +191,7 @@ Vec3 ShadeSurface(const RenderScene& scene, const ShadePoint& p, Vec3 dir,
     const Vec3 colour = SurfaceColour(s, p.object->textureSpace.get(), p.g);
     const Vec3 n = DentedNormal(s, p.g, p.normal);
     Vec3 out = AmbientReflected(s, colour, scene.lights.ambient);
+    Vec3 lamps {0, 0, 0};
     for (size_t i = 0; i < scene.lights.direct.size(); i++) {
         const Light& l = scene.lights.direct[i];
         LightSample ls;
@@ -205,9 +206,14 @@ Vec3 ShadeSurface(const RenderScene& scene, const ShadePoint& p, Vec3 dir,
             if (Zero(reach)) continue;
             light = Mul(light, reach);
         }
-        out = out + (fromBehind ? ThroughFrosted(s, colour, n, ls.toLight, light)
-                                : Reflected(s, colour, n, toEye, ls.toLight, light));
+        const Vec3 given = fromBehind ? ThroughFrosted(s, colour, n, ls.toLight, light)
+                                      : Reflected(s, colour, n, toEye, ls.toLight, light);
+        if (IsLamp(l))
+            lamps = lamps + given;
+        else
+            out = out + given;
     }
+    out = out + LampLightSeen(lamps);
     const double cosine = std::max(0.0, Dot(n, toEye));
     const Vec3 mirrored = Normalize(n * (2 * Dot(n, toEye)) - toEye);
     if (s.model == Reflectance::Chrome) out = out + ChromeSurroundings(s, mirrored, scene.up);

@@ -309,6 +309,7 @@ std::string Header(const Frame& f)
             t << " attenuation "
               << (l.fallOff == 0   ? "1 0 0"
                   : l.fallOff == 1 ? "0 1 0"
+                  : l.fallOff == 3 ? "0 0 0.25"
                                    : "0 0 1")
               << " radius " << std::max(extent * 100, 1.0);
         };

@@ -267,7 +267,10 @@ constexpr ArgSpec kUv[] = {
 
 // Lights.
 constexpr ArgSpec kAmbient[] = {
-    Real("intensity", 1, ArgRange::Closed, 0, kBig, "0 or more", "How bright the light is"),
+    // A brightness control's low end may come as less than nothing: it is taken as no light
+    // rather than refused (a refused value would leave the last, brighter one in place).
+    Real("intensity", 1, ArgRange::Closed, -kBig, kBig, "any number; 0 or less is no light",
+         "How bright the light is"),
     Colour("colour", 1, 1, 1, "The light's colour"),
 };
 constexpr ArgSpec kEye[] = {
@@ -295,7 +298,9 @@ constexpr ArgSpec kPoint[] = {
     Real("shadow softness", 1, ArgRange::Closed, 0, 100, "0 to 100",
          "How wide soft shadows' edges are"),
     Int("shadow resolution", 256, 16, 8192, "16 to 8192", "The size of the shadow map in pixels"),
-    Enum("fall off", 0, 2, "0 none, 1 linear, 2 inverse square",
+    Enum("fall off", 3, 3,
+         "0 none, 1 linear, 2 inverse square, 3 a lamp's: full within 2 units, inverse square "
+         "beyond",
          "How the light weakens with distance"),
     Enum("intensity units", 0, 3, "0 kit units, 1 watts, 2 lumens, 3 candelas",
          "What the intensity is measured in"),
@@ -311,7 +316,9 @@ constexpr ArgSpec kSpot[] = {
          "The width of the cone's soft edge, inside the cone angle"),
     Real("beam distribution", 0, ArgRange::Closed, 0, 10, "0 to 10",
          "How strongly the light gathers at the cone's middle: 0 even"),
-    Enum("fall off", 0, 2, "0 none, 1 linear, 2 inverse square",
+    Enum("fall off", 0, 3,
+         "0 none, 1 linear, 2 inverse square, 3 a lamp's: full within 2 units, inverse square "
+         "beyond",
          "How the light weakens with distance"),
     Bool("shadows", false, "Whether the light casts shadows"),
     Enum("shadow type", 1, 2, "0 none, 1 soft, 2 sharp", "How the shadows' edges look"),

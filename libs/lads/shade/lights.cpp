@@ -29,13 +29,25 @@ double KitIntensity(double intensity, int units)
     }
 }
 
+// Kind 3 is a lamp's: its full intensity within its reach, the inverse square beyond, so a room's
+// lamps light what is round them and not every wall alike.
 double FallOff(int kind, double distance)
 {
     double d = std::max(distance, 1e-6);
+    if (kind == 3) return d <= kLampReach ? 1 : (kLampReach * kLampReach) / (d * d);
     return kind == 1 ? 1 / d : kind == 2 ? 1 / (d * d) : 1;
 }
 
 }  // namespace
+
+Vec3 LampLightSeen(Vec3 light)
+{
+    // The strongest channel sets the scale of all three, so a coloured lamp keeps its tint.
+    const double top = std::max({light.x, light.y, light.z});
+    if (!(top > kLampKnee)) return light;
+    const double room = kLampCeiling - kLampKnee, t = (top - kLampKnee) / room;
+    return light * ((kLampKnee + room * t / (1 + t)) / top);
+}
 
 Lights PrepareLights(const std::vector<FrameLight>& lights, const FrameView& view)
 {
@@ -43,7 +55,7 @@ Lights PrepareLights(const std::vector<FrameLight>& lights, const FrameView& vie
     for (const FrameLight& f : lights) {
         Vec3 power = Vec3::Of(f.colour) * f.intensity;
         if (f.type == LightType::Ambient) {
-            out.ambient = out.ambient + power * kAmbientShare;
+            if (f.intensity > 0) out.ambient = out.ambient + power * kAmbientShare;
             continue;
         }
         if (f.type == LightType::Other) continue;

@@ -48,4 +48,24 @@ Lights PrepareLights(const std::vector<FrameLight>& lights, const FrameView& vie
 // What arrives at p from the light's centre; false when nothing does.
 bool Illuminate(const Light& l, Vec3 p, LightSample* out);
 
+// A lamp's full light reaches this far (scene units) before it weakens with the square of the
+// distance (fall-off kind 3, a point light's own).
+constexpr double kLampReach = 2;
+// What a surface gives back of the lamps' light is seen as it is up to the knee and then runs
+// smoothly towards the ceiling, short of white: lamps brighten what they light however many
+// of them shine on it and however strong, without blowing it out.
+constexpr double kLampKnee = 0.8;
+constexpr double kLampCeiling = 0.96;
+
+// The lamps' light a surface gives back, as the picture shows it.
+Vec3 LampLightSeen(Vec3 light);
+
+// Lights that stand somewhere in the scene and light what is round them: point lights, spots
+// and fittings (not the ambient, distant and eye lights).
+inline bool IsLamp(const Light& l)
+{
+    return l.type == LightType::Point || l.type == LightType::Spot ||
+           l.type == LightType::Goniometric;
+}
+
 }  // namespace lads

@@ -120,6 +120,50 @@ TEST_F(LadsLamps, SpotHonoursConeAndFallOff)
     }
 }
 
+// A point light as a lamp gives it (no fall-off asked for) a unit above a white floor: within
+// two units of it the floor is lit at the light's full intensity, farther away by the inverse
+// square. A strong one brightens the floor under it most and blows none of it out to white.
+TEST_F(LadsLamps, PointLightReachesRoundItAndNeverBlowsTheFloorOut)
+{
+    for (double intensity : {0.5, 4.0}) {
+        SCOPED_TRACE(intensity);
+        InstallPrimitives({Dressed(Floor(6), Matte(1, 1, 1, 0, 0.8))});
+        InstallLights({Shader(LI_SHADER_CLASS_LIGHT, "point",
+                              {{"location", 0.0f, 0.0f, -1.0f},
+                               {"intensity", intensity},
+                               {"colour", 1.0f, 1.0f, 1.0f}})});
+        View({0, 0, -6}, {0, 0, 0}, {0, 1, 0}, 60, 160, 160);
+        ASSERT_EQ(LiExecute(LI_EXECUTE_PHOTO_PREVIEW), 0u);
+        int within = 0, beyond = 0, brightest = 0;
+        double nearSum = 0, farSum = 0;
+        int nearCount = 0, farCount = 0;
+        FloorPixels(drivers.captured, 6, [&](uint32_t x, uint32_t y, double fx, double fy) {
+            const double d = std::sqrt(fx * fx + fy * fy + 1);
+            const int grey = drivers.captured.At(x, y)[0];
+            brightest = std::max(brightest, grey);
+            if (intensity < 1) {
+                const double share = d <= 2 ? 1 : 4 / (d * d);
+                const double expected = 0.8 * intensity * (1 / d) * share * 255;
+                EXPECT_NEAR(grey, expected, std::max(2.0, 0.03 * expected)) << fx << "," << fy;
+                (d <= 2 ? within : beyond)++;
+            } else if (d < 1.2) {
+                nearSum += grey, nearCount++;
+            } else if (d > 3) {
+                farSum += grey, farCount++;
+            }
+        });
+        if (intensity < 1) {
+            EXPECT_GT(within, 100);
+            EXPECT_GT(beyond, 100);
+        } else {
+            ASSERT_GT(nearCount, 10);
+            ASSERT_GT(farCount, 10);
+            EXPECT_LT(brightest, 250) << "the lamp blows the floor out";
+            EXPECT_GT(nearSum / nearCount, farSum / farCount + 30);
+        }
+    }
+}
+
 // The pendant's file, read whatever its extension: the floor below is lit as its candela table
 // says (quadrant symmetric), falling off with the square of the distance.
 TEST_F(LadsLamps, GoniometricLightFollowsItsFile)
