@@ -89,9 +89,17 @@ POINT StripButton(shipped::Run& run, const std::string& tip)
         std::string shown;
         WaitUntil(
             [&] {
+                // Only a tip by this button: the last one's, or the plan's under the pointer's
+                // rest, may still show on a loaded machine.
                 for (HWND t = FindWindowExA(nullptr, nullptr, "zr-tooltip", nullptr); t;
-                     t = FindWindowExA(nullptr, t, "zr-tooltip", nullptr))
-                    if (IsWindowVisible(t)) shown = harness::WindowText(t);
+                     t = FindWindowExA(nullptr, t, "zr-tooltip", nullptr)) {
+                    RECT tr {};
+                    if (!IsWindowVisible(t) || !GetWindowRect(t, &tr)) continue;
+                    if (tr.top < r.top - 80 || tr.top > r.bottom + 80 || tr.left > c.x + 40 ||
+                        tr.right < c.x - 40)
+                        continue;
+                    shown = harness::WindowText(t);
+                }
                 return !shown.empty();
             },
             3000);
