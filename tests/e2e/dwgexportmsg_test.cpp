@@ -3,7 +3,8 @@
 // a folder that does not exist is not written, and the message names it (its picture kept). DWG of
 // Release 12, refused once, is written without a notice; the status line says where. The drawing
 // holds a fire extinguisher. A new user's Save As and the export's Browse open in the documents
-// folder, and the release chosen before Browse is the one written.
+// folder, and the release chosen before Browse is the one written; the toolkit route's export
+// dialog names its file in the status line too.
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
@@ -340,6 +341,77 @@ TEST(DwgExportMessagesE2E, BrowseKeepsTheReleaseAndTheDialogsOpenInTheDocumentsF
         })) << "the status line does not say where the file went: "
             << status;
     }
+}
+
+// The toolkit route's dialog alike: Browse opens in the documents folder, OK writes the file
+// there and the status line names it.
+TEST(DwgExportMessagesE2E, TheToolkitRouteSaysWhereItWrote)
+{
+    char folder[MAX_PATH] = "";
+    ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, folder), S_OK);
+    // The dialog starts on DXF, and its file dialog gives the name that extension.
+    const fs::path file = fs::path(folder) / "dravik-folder-toolkit.dxf";
+    fs::remove(file);
+    struct Removed {
+        fs::path file;
+        ~Removed()
+        {
+            std::error_code ec;
+            fs::remove(file, ec);
+        }
+    } removed {file};
+
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish());
+    // The route is read when the entry runs (the program's key is put aside as the run starts).
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const char old[] = "OLD";
+    RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(old), sizeof old);
+    struct Route {
+        HKEY key;
+        ~Route()
+        {
+            RegDeleteValueA(key, "ACAD_VERSION");
+            RegCloseKey(key);
+        }
+    } route {key};
+    Sleep(1000);
+    const POINT entry = run.Entry("Fire extinguisher");
+    ASSERT_GE(entry.x, 0) << "the standard page offers no fire extinguisher";
+    const RECT plan = run.Plan();
+    plankit::Drop(run, entry, POINT {(plan.left + plan.right) / 2, (plan.top + plan.bottom) / 2});
+
+    ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."}));
+    HWND dialog = shipped::VisiblePopup(run, "DWG/DXF export", 20000);
+    ASSERT_NE(dialog, nullptr) << "no export dialog";
+    ASSERT_TRUE(harness::Descendants(dialog, "ComboBox").empty()) << "not the toolkit's dialog";
+    HWND browse = harness::VisibleWithText(dialog, "Button", "Browse...");
+    ASSERT_NE(browse, nullptr);
+    harness::MouseClickCentre(browse);
+    ASSERT_TRUE(SaveInDialog(run, file.stem().string())) << "no file dialog";
+    SetForegroundWindow(dialog);
+    HWND ok = harness::VisibleWithText(dialog, "Button", "OK");
+    ASSERT_NE(ok, nullptr);
+    harness::MouseClickCentre(ok);
+    // This route places a zero point first, and says so.
+    HWND told = harness::WaitForDialogWithButton(run.Process(), "OK", 20000);
+    ASSERT_NE(told, nullptr) << "no word of the zero point";
+    EXPECT_NE(harness::DialogStaticText(told).find("zero point"), std::string::npos);
+    ASSERT_TRUE(harness::ClickDialogButton(told, "OK"));
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(file); }, 60000))
+        << "Browse did not start in " << folder;
+    std::string status;
+    EXPECT_TRUE(WaitUntil([&] {
+        status = planner::StatusPartStartingWith(run.Window(), run.Process().pid,
+                                                 "DWG/DXF file written:");
+        return status.find(file.filename().string()) != std::string::npos;
+    })) << "the status line does not say where the file went: "
+        << status;
 }
 
 }  // namespace dwgexportmsg_e2e
