@@ -6,6 +6,7 @@
 // over. A record that does not fit where it stands ends its section and marks the drawing
 // recovered; a file whose header does not hold together is refused as damaged.
 #include "libs/dwg/bits.h"
+#include "libs/dwg/bytes.h"
 #include "libs/dwg/codepage.h"
 #include "libs/dwg/dwgr12.h"
 
@@ -16,18 +17,6 @@ namespace dwg::detail {
 namespace {
 // A namespace of its own: the codec's files are compiled together in units.
 namespace oldread {
-
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t Le32(const uint8_t* p)
-{
-    return uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24);
-}
-double LeDouble(const uint8_t* p)
-{
-    double v;
-    memcpy(&v, p, 8);
-    return v;
-}
 
 // A cursor over one record: every read is checked against the record's end.
 class Rec {

@@ -3,6 +3,7 @@
 // sections of their paged containers (dwg2004.h, dwg2007.h). Every object's CRC is checked; an
 // object that is damaged (wrong CRC, data that runs past its end) is skipped and the drawing marked
 // recovered. Other releases are refused with their name.
+#include "libs/dwg/bytes.h"
 #include "libs/dwg/codepage.h"
 #include "libs/dwg/dwg2004.h"
 #include "libs/dwg/dwg2007.h"
@@ -19,12 +20,6 @@
 namespace dwg::detail {
 
 namespace {
-
-uint32_t Le32(const uint8_t* p)
-{
-    return uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24);
-}
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 struct Parsed {
     Entity e;

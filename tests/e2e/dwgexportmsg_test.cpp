@@ -1,8 +1,12 @@
 // The full edition on the default DWG route tells the user, in English and in German, why File >
 // Export > DWG/DXF... wrote nothing: without a file it asks for one and the dialog stays; a file in
 // a folder that does not exist is not written, and the message names it (its picture kept). DWG of
-// Release 12, refused once, is written without a word. The drawing holds a fire extinguisher.
+// Release 12, refused once, is written without a notice; the status line says where. The drawing
+// holds a fire extinguisher. A new user's Save As and the export's Browse open in the documents
+// folder, and the release chosen before Browse is the one written; the toolkit route's export
+// dialog names its file in the status line too.
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <array>
 #include <filesystem>
@@ -37,14 +41,16 @@ struct Language {
     const char* extinguisher;
     const char* cancel;
     const char* dontSave;
+    const char* written;  // the status line after an export
 };
 
 const Language kLanguages[] = {
     {"english", 'F', "&Export", "DWG/DXF export", "English", "Continue", "file to write",
-     "File not written", "could not be written", "Fire extinguisher", "Cancel", "Don't save"},
+     "File not written", "could not be written", "Fire extinguisher", "Cancel", "Don't save",
+     "DWG/DXF file written:"},
     {"german", 'D', "&Exportieren", "DWG/DXF-Export", "Deutsch", "Weiter", "zu schreibende Datei",
      "Datei nicht geschrieben", "konnte nicht geschrieben werden", "Feuerl\xf6scher", "Abbrechen",
-     "Nicht speichern"},
+     "Nicht speichern", "DWG/DXF-Datei geschrieben:"},
 };
 
 // A notice with an OK button other than the dialog, and its text (static or edit fields).
@@ -176,6 +182,13 @@ TEST(DwgExportMessagesE2E, TheFullEditionSaysWhyNothingWasWrittenInBothLanguages
                 << "no DWG of Release 12 written: " << head;
             EXPECT_EQ(harness::WaitForDialogWithButton(run.Process(), "Ok", 500), nullptr)
                 << "a notice came with DWG of Release 12";
+            std::string status;
+            EXPECT_TRUE(WaitUntil([&] {
+                status =
+                    planner::StatusPartStartingWith(run.Window(), run.Process().pid, l.written);
+                return !status.empty();
+            })) << "the status line does not say that the file was written";
+            EXPECT_NE(status.find(harness::ToWinPath(r12.string())), std::string::npos) << status;
         }
         // A folder that is not there: the message names the file, nothing is written.
         const fs::path nowhere = kDir / (std::string("no-folder-") + l.name) / "plan.dxf";
@@ -202,6 +215,203 @@ TEST(DwgExportMessagesE2E, TheFullEditionSaysWhyNothingWasWrittenInBothLanguages
         EXPECT_TRUE(harness::ClickDialogButton(question, l.dontSave));
         EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u) << "the program did not quit";
     }
+}
+
+// What the window shows: an edit field's or a list's current text.
+std::string Shown(HWND window)
+{
+    char text[512] = "";
+    SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+bool SamePath(const fs::path& a, const std::string& b)
+{
+    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.string().c_str(), -1, b.c_str(),
+                          -1) == CSTR_EQUAL;
+}
+
+// The system's save dialog of the program given a bare file name and confirmed.
+bool SaveInDialog(shipped::Run& run, const std::string& name)
+{
+    HWND dialog = harness::WaitForDialog(run.Process(), 20000);
+    HWND edit = dialog ? harness::FindChild(dialog, "Edit") : nullptr;
+    if (!edit) return false;
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    return harness::ClickButton(dialog, "&Save") &&
+           WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 20000);
+}
+
+TEST(DwgExportMessagesE2E, BrowseKeepsTheReleaseAndTheDialogsOpenInTheDocumentsFolder)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegDeleteValueA(key, "ACAD_VERSION");
+    RegCloseKey(key);
+    char folder[MAX_PATH] = "";
+    ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, folder), S_OK);
+    const fs::path documents = folder;
+    const fs::path drawing = documents / "dravik-folder-probe.zr";
+    const fs::path first = documents / "dravik-folder-2000.dwg";
+    const fs::path exported = documents / "dravik-folder-r12.dwg";
+    struct Removed {
+        std::vector<fs::path> files;
+        void Now()
+        {
+            std::error_code ec;
+            for (const fs::path& f : files) fs::remove(f, ec);
+        }
+        ~Removed() { Now(); }
+    } removed {{drawing, first, exported}};
+    removed.Now();
+
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish());
+    Sleep(1000);
+    const POINT entry = run.Entry("Fire extinguisher");
+    ASSERT_GE(entry.x, 0) << "the standard page offers no fire extinguisher";
+    const RECT plan = run.Plan();
+    plankit::Drop(run, entry, POINT {(plan.left + plan.right) / 2, (plan.top + plan.bottom) / 2});
+
+    // A new user's first Save As: a bare name lands in the documents folder.
+    ASSERT_TRUE(run.Menu('F', {"Save &As..."}));
+    ASSERT_TRUE(SaveInDialog(run, drawing.stem().string())) << "no Save As dialog";
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(drawing); }, 30000))
+        << "Save As did not start in " << documents;
+
+    // Two exports through Browse: DWG 2000 as the dialog offers it, then Release 12 chosen as a
+    // user chooses it (the list opened, its last entry clicked) before Browse. Each file goes to
+    // the documents folder in the release chosen, and the status line names it.
+    struct Round {
+        const char* release;  // shown in the list
+        const char* head;     // the file's version
+        fs::path file;
+    };
+    for (const Round& round : {Round {"DWG 2000 (AC1015)", "AC1015", first},
+                               Round {"Release 12 (AC1009)", "AC1009", exported}}) {
+        SCOPED_TRACE(round.release);
+        ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."}));
+        HWND dialog = shipped::VisiblePopup(run, "DWG/DXF export", 20000);
+        ASSERT_NE(dialog, nullptr) << "no export dialog";
+        const std::vector<HWND> fields = harness::VisibleDescendants(dialog, "Edit");
+        const std::vector<HWND> lists = harness::Descendants(dialog, "ComboBox");
+        ASSERT_TRUE(!fields.empty() && !lists.empty());
+        if (Shown(lists[0]) != round.release) {
+            harness::MouseClickCentre(lists[0]);
+            HWND dropped = nullptr;
+            ASSERT_TRUE(WaitUntil([&] {
+                dropped = FindWindowA("ComboLBox", nullptr);
+                return dropped && IsWindowVisible(dropped);
+            })) << "the version list does not open";
+            RECT r;
+            GetWindowRect(dropped, &r);
+            harness::MouseClickAt((r.left + r.right) / 2, r.bottom - 8);
+            ASSERT_TRUE(WaitUntil([&] { return Shown(lists[0]) == round.release; }))
+                << Shown(lists[0]);
+        }
+        HWND browse = harness::VisibleWithText(dialog, "Button", "Browse...");
+        ASSERT_NE(browse, nullptr);
+        harness::MouseClickCentre(browse);
+        ASSERT_TRUE(SaveInDialog(run, round.file.stem().string())) << "no file dialog";
+        EXPECT_TRUE(WaitUntil([&] { return SamePath(round.file, Shown(fields[0])); }))
+            << "Browse did not start in " << documents << ": " << Shown(fields[0]);
+        EXPECT_EQ(Shown(lists[0]), round.release) << "the release chosen before Browse was lost";
+
+        SetForegroundWindow(dialog);
+        HWND ok = harness::VisibleWithText(dialog, "Button", "OK");
+        ASSERT_NE(ok, nullptr);
+        harness::MouseClickCentre(ok);
+        std::string head(6, '\0');
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                std::ifstream(round.file, std::ios::binary).read(head.data(), 6);
+                return head == round.head;
+            },
+            60000))
+            << "the file written is not of the release chosen: " << head;
+        std::string status;
+        EXPECT_TRUE(WaitUntil([&] {
+            status = planner::StatusPartStartingWith(run.Window(), run.Process().pid,
+                                                     "DWG/DXF file written:");
+            return status.find(round.file.filename().string()) != std::string::npos;
+        })) << "the status line does not say where the file went: "
+            << status;
+    }
+}
+
+// The toolkit route's dialog alike: Browse opens in the documents folder, OK writes the file
+// there and the status line names it.
+TEST(DwgExportMessagesE2E, TheToolkitRouteSaysWhereItWrote)
+{
+    char folder[MAX_PATH] = "";
+    ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, folder), S_OK);
+    // The dialog starts on DXF, and its file dialog gives the name that extension.
+    const fs::path file = fs::path(folder) / "dravik-folder-toolkit.dxf";
+    fs::remove(file);
+    struct Removed {
+        fs::path file;
+        ~Removed()
+        {
+            std::error_code ec;
+            fs::remove(file, ec);
+        }
+    } removed {file};
+
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish());
+    // The route is read when the entry runs (the program's key is put aside as the run starts).
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const char old[] = "OLD";
+    RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(old), sizeof old);
+    struct Route {
+        HKEY key;
+        ~Route()
+        {
+            RegDeleteValueA(key, "ACAD_VERSION");
+            RegCloseKey(key);
+        }
+    } route {key};
+    Sleep(1000);
+    const POINT entry = run.Entry("Fire extinguisher");
+    ASSERT_GE(entry.x, 0) << "the standard page offers no fire extinguisher";
+    const RECT plan = run.Plan();
+    plankit::Drop(run, entry, POINT {(plan.left + plan.right) / 2, (plan.top + plan.bottom) / 2});
+
+    ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."}));
+    HWND dialog = shipped::VisiblePopup(run, "DWG/DXF export", 20000);
+    ASSERT_NE(dialog, nullptr) << "no export dialog";
+    ASSERT_TRUE(harness::Descendants(dialog, "ComboBox").empty()) << "not the toolkit's dialog";
+    HWND browse = harness::VisibleWithText(dialog, "Button", "Browse...");
+    ASSERT_NE(browse, nullptr);
+    harness::MouseClickCentre(browse);
+    ASSERT_TRUE(SaveInDialog(run, file.stem().string())) << "no file dialog";
+    SetForegroundWindow(dialog);
+    HWND ok = harness::VisibleWithText(dialog, "Button", "OK");
+    ASSERT_NE(ok, nullptr);
+    harness::MouseClickCentre(ok);
+    // This route places a zero point first, and says so.
+    HWND told = harness::WaitForDialogWithButton(run.Process(), "OK", 20000);
+    ASSERT_NE(told, nullptr) << "no word of the zero point";
+    EXPECT_NE(harness::DialogStaticText(told).find("zero point"), std::string::npos);
+    ASSERT_TRUE(harness::ClickDialogButton(told, "OK"));
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(file); }, 60000))
+        << "Browse did not start in " << folder;
+    std::string status;
+    EXPECT_TRUE(WaitUntil([&] {
+        status = planner::StatusPartStartingWith(run.Window(), run.Process().pid,
+                                                 "DWG/DXF file written:");
+        return status.find(file.filename().string()) != std::string::npos;
+    })) << "the status line does not say where the file went: "
+        << status;
 }
 
 }  // namespace dwgexportmsg_e2e

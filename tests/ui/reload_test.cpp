@@ -18,6 +18,7 @@
 #include "kernel/arch/win32/sysdep/widget/reloading.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/file.h"
 #include "kernel/basic/notice.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
@@ -317,6 +318,7 @@ struct DialogScript {
     int indexSeen = -1;
     FileDialogHook* hook = nullptr;
     std::string title;
+    std::string folder;  // the initial folder a file dialog was given
 };
 DialogScript gScript;
 
@@ -330,14 +332,17 @@ char* Answer(char* path)
 }
 
 const PlatformDialogs kScripted = {
-    [](char* path, ZrWidget owner, const strpseq*, int* index, const char*, FileDialogHook* hook) {
+    [](char* path, ZrWidget owner, const strpseq*, int* index, const char* folder,
+       FileDialogHook* hook) {
+        gScript.folder = folder ? folder : "(none)";
         gScript.owner = owner;
         gScript.hook = hook;
         gScript.indexSeen = index ? *index : -1;
         if (index) *index = 2;  // as the platform gives it back: the third filter
         return Answer(path);
     },
-    [](char* path, ZrWidget owner, const strpseq*, int* index, const char*, const char*) {
+    [](char* path, ZrWidget owner, const strpseq*, int* index, const char*, const char* folder) {
+        gScript.folder = folder ? folder : "(none)";
         gScript.owner = owner;
         gScript.indexSeen = index ? *index : -1;
         return Answer(path);
@@ -413,6 +418,25 @@ TEST_F(FileDialogTest, ALockedFileIsToldAndTheDialogShownAgain)
     EXPECT_EQ(gScript.calls, 2);
     ASSERT_EQ(gNotices.size(), 1u);
     EXPECT_EQ(gNotices[0].rfind("Save|FileLockedWarning", 0), 0u) << gNotices[0];
+}
+
+TEST_F(FileDialogTest, AFileDialogGivenNoFolderOpensInTheDocumentsFolder)
+{
+    // Without one the system's dialog would open in the program's own folder.
+    const std::string documents = ExpandFullPath("$ZR_SF_PERSONAL");
+    struct Case {
+        const char* given;
+        std::string expected;
+    } cases[] = {{nullptr, documents}, {"", documents}, {"C:\\plans", "C:\\plans"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given ? c.given : "null");
+        gScript.answers = {"", ""};
+        gScript.calls = 0;
+        OpenFileDialog(file_, nullptr, nullptr, nullptr, "zr", c.given);
+        EXPECT_EQ(gScript.folder, c.expected);
+        SaveFileDialog(file_, nullptr, nullptr, nullptr, c.given);
+        EXPECT_EQ(gScript.folder, c.expected);
+    }
 }
 
 TEST_F(FileDialogTest, OwnerIsTheMainWindowWhenNoneIsGiven)

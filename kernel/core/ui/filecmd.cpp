@@ -76,7 +76,9 @@ const char* CurPath()
 {
     const char* last = GetPrefSTR("ZR", "curpath");
     const char* path = gLocations.folder ? gLocations.folder("ZR", "curpath", last) : last;
-    return path && *path ? path : "$ZR_SF_PERSONAL";
+    // The dialog is given a folder it can open: the variable itself would leave it in the
+    // program's own folder.
+    return path && *path ? path : ExpandFullPath("$ZR_SF_PERSONAL");
 }
 
 // The folder part of a path, without the separator ("" without one).

@@ -265,9 +265,21 @@ void SetPlatformDialogs(const PlatformDialogs* dialogs)
     gDialogs = dialogs ? dialogs : &kPlatformDialogs;
 }
 
+namespace {
+
+// A dialog without a folder would open in the program's own: the user's documents instead.
+const char* FolderOrDocuments(const char* folder)
+{
+    return folder && *folder ? folder : ExpandFullPath("$ZR_SF_PERSONAL");
+}
+
+}  // namespace
+
 char* OpenFileDialog(char* file, ZrWidget owner, const strpseq* filters, int* filterIndex,
                      const char* defaultExtension, const char* initialFolder)
 {
+    const std::string folder = FolderOrDocuments(initialFolder);
+    initialFolder = folder.c_str();
     for (;;) {
         char* chosen = gDialogs->chooseSaveFile(file, OwnerOrMain(owner), filters, filterIndex,
                                                 defaultExtension, initialFolder);
@@ -284,7 +296,8 @@ char* SaveFileDialog(char* file, ZrWidget owner, const strpseq* filters, int* fi
 char* ChooseFileToRead(char* file, ZrWidget owner, const strpseq* filters, int* filterIndex,
                        const char* initialFolder, FileDialogHook* preview)
 {
-    return gDialogs->chooseOpenFile(file, OwnerOrMain(owner), filters, filterIndex, initialFolder,
+    const std::string folder = FolderOrDocuments(initialFolder);
+    return gDialogs->chooseOpenFile(file, OwnerOrMain(owner), filters, filterIndex, folder.c_str(),
                                     preview);
 }
 

@@ -24,6 +24,7 @@
 #include "kernel/basic/seq.h"
 #include "kernel/basic/units.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/reload.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
@@ -234,6 +235,7 @@ int PressOk(ZrWidget)
         return 0;
     }
     StorePrefs();
+    HoldStatusText((std::string(Rs("DwgExportWritten")) + " " + path).c_str());
     // One summary of what the file could not hold, never a notice per entity.
     std::string left;
     for (const auto& [kind, n] : report.skipped) left += "\n" + kind + ": " + std::to_string(n);

@@ -29,10 +29,12 @@
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/reload.h"
 #include "kernel/custom/dwgdirect/velkdwg.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
+#include "kernel/ui/filelocation.h"
 #include "std/common/acad/dlgrows.h"
 #include "std/common/acad/zeropoint.h"
 #include "std/common/dwg/export.h"
@@ -138,6 +140,9 @@ int PressBrowse(ZrWidget)
         mSafeSPrintf(start, "%s", ModifyFileName(folder, current.c_str(), "h"));
     else
         mSafeSPrintf(start, "%s", Pref("ACadPath").c_str());
+    // The location's folder, else the last one; a new user starts in the documents folder.
+    const std::string located = GetFileLocation("Std", "ACadPath", *start ? start : nullptr);
+    mSafeSPrintf(start, "%s", located.c_str());
     strpseq* filters = NewStrPSeq(6);
     const char* const keys[][2] = {
         {"FilterDWG", "*.dwg"}, {"FilterDXF", "*.dxf"}, {"FilterDXB", "*.dxb"}};
@@ -224,9 +229,12 @@ int PressOk(ZrWidget)
             for (int i = 0; i < CountSeq(m); i++) detail += std::string(GetStrSeq(m, i)) + "\n";
         ClearExchangeMessages();
         ShowDwgMessage("DwgLoadNoDllErrorTitle", "DwgLoadNoDllError", detail.c_str());
-    } else if (counts.leadersLeftOut > 0) {
-        ShowDwgMessage("DwgLeadersLeftOutTitle", "DwgLeadersLeftOut",
-                       std::to_string(counts.leadersLeftOut).c_str());
+    } else {
+        // Written: the status line says where, so that the file can be found.
+        HoldStatusText((std::string(Rs("DwgExportWritten")) + " " + path).c_str());
+        if (counts.leadersLeftOut > 0)
+            ShowDwgMessage("DwgLeadersLeftOutTitle", "DwgLeadersLeftOut",
+                           std::to_string(counts.leadersLeftOut).c_str());
     }
     return 1;
 }

@@ -58,6 +58,7 @@
 #include "kernel/custom/dwgdirect/velkdwg.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
+#include "kernel/ui/filelocation.h"
 #include "kernel/ui/main/drop.h"
 #include "kernel/ui/popup/controlpanel/tabs.h"
 #include "libs/dwg/toolkit.h"
@@ -398,6 +399,8 @@ int PressBrowse(ZrWidget)
         mSafeSPrintf(start, "%s", ModifyFileName(folder, current.c_str(), "h"));
     else
         mSafeSPrintf(start, "%s", HasPref("Std", "ACadPath") ? GetPrefSTR("Std", "ACadPath") : "");
+    const std::string located = GetFileLocation("Std", "ACadPath", *start ? start : nullptr);
+    mSafeSPrintf(start, "%s", located.c_str());
     strpseq* filters = NewStrPSeq(8);
     const char* const keys[][2] = {{"FilterDWGDXF", "*.dwg;*.dxf"},
                                    {"FilterDWG", "*.dwg"},

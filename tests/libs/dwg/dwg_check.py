@@ -14,6 +14,8 @@ libredwg_read.mjs), in one run of dwgtool and one of node:
   codec has one of its type, and the same blocks with the same kinds;
 - every fixture written as DWG of Release 12: libredwg-web reads it without a critical error and
   finds per type the entities, the layers and the blocks the codec reads back;
+- every fixture written as DWG of any release: its meshes and polyface meshes, each with its
+  vertex and face records, as many as in the fixture, read back by the codec and by libredwg-web;
 - copies of a 2000 sample with a patched version string (2010, 2018, Release 2.0) are refused
   with the release's name, 2010-Line.dwg too;
 - header variables (2004's own among them) as libredwg-web reads them;
@@ -68,6 +70,33 @@ def kind(e):
     if t == "INSERT" and e.get("grid"):
         return None  # MINSERT
     return None if t in UNLISTED else t
+
+
+def codec_meshes(dump):
+    """Meshes and polyface meshes of every block with their vertex records, as libredwg_read.mjs
+    counts them."""
+    n = Counter()
+    for b in dump["blocks"]:
+        ents = b["entities"]
+        for i, e in enumerate(ents):
+            if e["type"] != "POLYLINE" or not e.get("flags", 0) & (16 | 64):
+                continue
+            kind = "pface" if e["flags"] & 64 else "mesh"
+            n[kind] += 1
+            for x in ents[i + 1:]:
+                if x["type"] != "VERTEX":
+                    break
+                n[kind + "Records"] += 1
+    return {k: n[k] for k in ("pface", "pfaceRecords", "mesh", "meshRecords")}
+
+
+def compare_meshes(label, source, back, theirs):
+    want = codec_meshes(source)
+    if codec_meshes(back) != want:
+        fail("%s: the codec reads back meshes %s, the source has %s" % (label, codec_meshes(back), want))
+    if theirs.get("meshes") != want:
+        fail("%s: libredwg-web finds meshes %s, the source has %s" % (label, theirs.get("meshes"), want))
+    compared["meshes"] += want["pface"] + want["mesh"]
 
 
 def close(a, b, two_d):
@@ -418,6 +447,8 @@ def main(wine_run, tool, fixtures, samples, out):
             back = json.load(fh)
         if back["recovered"] or back["version"] != "AC1009":
             fail("%s: the codec does not read it back whole" % label)
+        with open(os.path.join(out, os.path.basename(dst)[:-len("-AC1009.dwg")] + ".dxf.json")) as fh:
+            compare_meshes(label, json.load(fh), back, t)
         # An insert of rows and columns is an INSERT in Release 12 (no MINSERT of its own).
         flat = [dict(e, grid=False) for e in model_space(back)]
         mine = Counter(k for k in (kind(e) for e in flat) if k)
@@ -476,6 +507,7 @@ def main(wine_run, tool, fixtures, samples, out):
         compare_entities(label, src_model, [e for e in t["entities"] if e["owner"] == model],
                          v < "AC1018")
         compare_layers(label, source["layers"], t["layers"])
+        compare_meshes(label, source, back, t)
         compare_header(label, back, t)
         names = {b["name"] for b in source["blocks"]}
         other = {b["name"] for b in t["blocks"]}
@@ -537,9 +569,10 @@ def main(wine_run, tool, fixtures, samples, out):
 
 if __name__ == "__main__":
     main(*sys.argv[1:6])
-    print("dwg_check: %d entities, %d points, %d header values, %d previews, %d refusals, "
-          "%d blocks, %d DWG and %d DXF copies compared; %s" % (
-        compared["entities"], compared["points"], compared["header"], compared["previews"],
+    print("dwg_check: %d entities, %d meshes, %d points, %d header values, %d previews, "
+          "%d refusals, %d blocks, %d DWG and %d DXF copies compared; %s" % (
+        compared["entities"], compared["meshes"], compared["points"], compared["header"],
+        compared["previews"],
         compared["refusals"], compared["blocks"], compared["copies"],
         compared["dxf"], "%d faults" % len(failures) if failures else "every file agrees"))
     sys.exit(1 if failures else 0)

@@ -2,7 +2,7 @@
 // black box, never linked or shipped) reads each file and this writes what it found as JSON:
 // the read's error code, the layers, the blocks (with their entities' types) and every entity's
 // type, owner, layer and points, taken as tests/libs/dwg/points.h takes them of the codec's own
-// reading.
+// reading, and the counts of meshes and polyface meshes with their vertex records.
 //
 // Usage: node libredwg_read.mjs MODULES OUT.json FILE...   (MODULES: the node_modules folder)
 import fs from 'fs';
@@ -67,8 +67,12 @@ for (const file of files) {
       // Header variables the checks compare with the codec's (names without the '$').
       const header = {};
       for (const name of HEADER) if (db.header && db.header[name] !== undefined) header[name] = db.header[name];
+      // Meshes and polyface meshes, which the conversion above leaves out, counted with their
+      // vertex and face records among the file's objects.
+      const count = (type) => lib.dwg_getall_entity_by_type(dwg, type).length;
+      const meshes = { pface: count(29), pfaceRecords: count(13) + count(14), mesh: count(30), meshRecords: count(12) };
       lib.dwg_free(dwg);
-      result = { file, error, layers, blocks, entities, header };
+      result = { file, error, layers, blocks, entities, header, meshes };
     }
   } catch (ex) {
     result = { file, error: 255, exception: String(ex) };
