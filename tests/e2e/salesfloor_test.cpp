@@ -91,31 +91,49 @@ void PressInDialog(HWND dialog, const std::string& label)
 
 }  // namespace
 
-// Started once in German and quit: the next start's flag dialog shows both flags, in German; at
-// both starts its notice says where a price list is chosen.
+// Started once in German (by its button and Continue, or by a double click on its flag) and
+// quit: the next start's flag dialog shows both flags, in German, also after a press on each
+// language's button; at both starts its notice says where a price list is chosen.
 TEST(SalesFloorE2E, TheFlagsShowAfterAGermanStart)
 {
     std::filesystem::create_directories(kArtifacts);
-    shipped::Run run(harness::Edition::Design);
-    ASSERT_TRUE(run.Ready()) << run.Why();
-    HWND flags = FlagDialog(run);
-    ASSERT_NE(flags, nullptr) << "no flag dialog at the first start";
-    EXPECT_TRUE(FlagsShown(flags, {"English", "German"}));
-    EXPECT_TRUE(NamesThePriceListPlace(flags, "Company > Calculation... > Price list..."));
-    PressInDialog(flags, "German");
-    PressInDialog(flags, "Continue");
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(flags); }, 10000));
-    ASSERT_TRUE(run.FindWindowAgain()) << "no main window after the change to German";
-    ASSERT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+    for (const bool doubleClick : {false, true}) {
+        SCOPED_TRACE(doubleClick ? "a double click on the German flag" : "German, Continue");
+        shipped::Run run(harness::Edition::Design);
+        ASSERT_TRUE(run.Ready()) << run.Why();
+        HWND flags = FlagDialog(run);
+        ASSERT_NE(flags, nullptr) << "no flag dialog at the first start";
+        EXPECT_TRUE(FlagsShown(flags, {"English", "German"}));
+        EXPECT_TRUE(NamesThePriceListPlace(flags, "Company > Calculation... > Price list..."));
+        if (doubleClick) {
+            RECT b {};
+            GetWindowRect(harness::VisibleWithText(flags, "Button", "German"), &b);
+            const POINT flag {(b.left + b.right) / 2, b.top - 24 - 30};
+            SetForegroundWindow(flags);
+            planner::PointTo(flag.x, flag.y);
+            harness::MouseClickAt(flag.x, flag.y);
+            harness::MouseClickAt(flag.x, flag.y);
+        } else {
+            PressInDialog(flags, "German");
+            PressInDialog(flags, "Continue");
+        }
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(flags); }, 10000));
+        ASSERT_TRUE(run.FindWindowAgain()) << "no main window after the change to German";
+        ASSERT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 
-    ASSERT_TRUE(run.Restart()) << run.Why();
-    flags = FlagDialog(run);
-    ASSERT_NE(flags, nullptr) << "no flag dialog at the second start";
-    ASSERT_TRUE(WaitUntil([&] { return harness::VisibleWithText(flags, "Button", "Weiter"); }))
-        << "the second start's flag dialog is not in German";
-    shipped::Run::Keep(flags, kArtifacts / "salesfloor-flags-german.bmp");
-    EXPECT_TRUE(FlagsShown(flags, {"Englisch", "Deutsch"}));
-    EXPECT_TRUE(NamesThePriceListPlace(flags, "Firma > Kalkulation... > Preisliste..."));
+        ASSERT_TRUE(run.Restart()) << run.Why();
+        flags = FlagDialog(run);
+        ASSERT_NE(flags, nullptr) << "no flag dialog at the second start";
+        ASSERT_TRUE(WaitUntil([&] { return harness::VisibleWithText(flags, "Button", "Weiter"); }))
+            << "the second start's flag dialog is not in German";
+        shipped::Run::Keep(flags, kArtifacts / "salesfloor-flags-german.bmp");
+        EXPECT_TRUE(FlagsShown(flags, {"Englisch", "Deutsch"}));
+        EXPECT_TRUE(NamesThePriceListPlace(flags, "Firma > Kalkulation... > Preisliste..."));
+        for (const char* language : {"Englisch", "Deutsch"}) {
+            PressInDialog(flags, language);
+            EXPECT_TRUE(FlagsShown(flags, {"Englisch", "Deutsch"})) << "after " << language;
+        }
+    }
 }
 
 namespace {
