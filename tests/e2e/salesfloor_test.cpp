@@ -97,9 +97,10 @@ void PressInDialog(HWND dialog, const std::string& label)
 TEST(SalesFloorE2E, TheFlagsShowAfterAGermanStart)
 {
     std::filesystem::create_directories(kArtifacts);
+    // Dravik Design by the button, the full edition by a double click.
     for (const bool doubleClick : {false, true}) {
         SCOPED_TRACE(doubleClick ? "a double click on the German flag" : "German, Continue");
-        shipped::Run run(harness::Edition::Design);
+        shipped::Run run(doubleClick ? harness::Edition::Full : harness::Edition::Design);
         ASSERT_TRUE(run.Ready()) << run.Why();
         HWND flags = FlagDialog(run);
         ASSERT_NE(flags, nullptr) << "no flag dialog at the first start";
