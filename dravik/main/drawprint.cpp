@@ -221,6 +221,21 @@ PointValue DrawRectShift(double n)
     return MakePoint((left - right) / 2 * n, (up - down) / 2 * n);
 }
 
+// The drawing area in fractions of the page: what the drawing may cover, the title block's
+// margin left free. The page is the area the templates set and its margins.
+RectValue DrawAreaOfPage()
+{
+    double w = 0, h = 0;
+    DrawRect(&w, &h);
+    const double left = DravikPrintConstant("cDrwLeftMargin");
+    const double right = DravikPrintConstant("cDrwRightMargin");
+    const double up = DravikPrintConstant("cDrwUpMargin");
+    const double down = DravikPrintConstant("cDrwDownMargin");
+    const double width = left + w + right, height = up + h + down;
+    if (w <= 0 || h <= 0 || width <= 0 || height <= 0) return MakeRect(0, 0, 1, 1);
+    return MakeRect(left / width, up / height, w / width, h / height);
+}
+
 }  // namespace
 
 void DravikPrintDrawingPage(PkgObject* pkg, PixWindowRec* px, Snapper* area)
@@ -247,8 +262,8 @@ void DravikPrintDrawingPage(PkgObject* pkg, PixWindowRec* px, Snapper* area)
                 const RectValue bounds = GetPrintableViewBounds();
                 n = FitToPageScale(w, h, bounds.width, bounds.height);
             }
-            PrintDrawing(nullptr, px, n, DrawRectShift(n), &DravikBeginDrawingLanguage,
-                         &DravikEndDrawingLanguage);
+            PrintDrawingWithin(nullptr, px, n, DrawRectShift(n), DrawAreaOfPage(),
+                               &DravikBeginDrawingLanguage, &DravikEndDrawingLanguage);
         } else if (IsAnyRoom(area)) {
             double w = 0, h = 0;
             DrawRect(&w, &h);

@@ -95,7 +95,8 @@ void NotifyPrintScale(double zoom)
         for (PrintScaleListener listener : gListeners) listener(e->link->obj, zoom);
 }
 
-void DrawObjOutput(Snapper* obj, CanvasWindow* w, PointValue origin, double scale)
+void DrawObjOutput(Snapper* obj, CanvasWindow* w, PointValue origin, double scale,
+                   const RectValue* within)
 {
     View* view = w ? w->view : nullptr;
     if (!view) return;
@@ -108,7 +109,12 @@ void DrawObjOutput(Snapper* obj, CanvasWindow* w, PointValue origin, double scal
         DrawArea(view, box);
     } else {
         ZoomToFitAll(view, origin, scale, 0);
-        DrawArea(view, GetViewModelRect(view));
+        RectValue page = GetViewModelRect(view);
+        // The redraw clips to the area it is given.
+        if (within)
+            page = MakeRect(page.x + within->x * page.width, page.y + within->y * page.height,
+                            within->width * page.width, within->height * page.height);
+        DrawArea(view, page);
     }
 }
 
@@ -117,6 +123,13 @@ void PrintDrawing(Snapper* obj, PixWindowRec* px, double zoom, PointValue origin
 {
     RunPrint(obj, px, zoom, before, after,
              [&](CanvasWindow* w, double scale) { DrawObjOutput(obj, w, origin, scale); });
+}
+
+void PrintDrawingWithin(Snapper* obj, PixWindowRec* px, double zoom, PointValue origin,
+                        RectValue within, PrintStepFn before, PrintStepFn after)
+{
+    RunPrint(obj, px, zoom, before, after,
+             [&](CanvasWindow* w, double scale) { DrawObjOutput(obj, w, origin, scale, &within); });
 }
 
 void PrintDrawingBox(Snapper* obj, PixWindowRec* px, double zoom, RectValue box, PointValue origin,

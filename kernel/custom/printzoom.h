@@ -29,8 +29,14 @@ typedef void (*PrintStepFn)(Snapper* obj);
 // object; origin shifts the picture. before and after may be null.
 void PrintDrawing(Snapper* obj, PixWindowRec* px, double zoom, PointValue origin,
                   PrintStepFn before, PrintStepFn after);
+// As PrintDrawing, with nothing drawn outside the part of the page given in fractions of its
+// width and height from its top left corner (a sheet's drawing area, not its title block).
+void PrintDrawingWithin(Snapper* obj, PixWindowRec* px, double zoom, PointValue origin,
+                        RectValue within, PrintStepFn before, PrintStepFn after);
 // The same for the given box of the drawing.
 void PrintDrawingBox(Snapper* obj, PixWindowRec* px, double zoom, RectValue box, PointValue origin,
                      PrintStepFn before, PrintStepFn after);
-// Draws the window's view into the current output at the scale.
-void DrawObjOutput(Snapper* obj, CanvasWindow* w, PointValue origin, double scale);
+// Draws the window's view into the current output at the scale, within the part of the page
+// when one is given.
+void DrawObjOutput(Snapper* obj, CanvasWindow* w, PointValue origin, double scale,
+                   const RectValue* within = nullptr);

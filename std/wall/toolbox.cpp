@@ -118,9 +118,11 @@ void Row(const Choice& c, ZrWidget parent)
         CreateToolboxTxtField(parent, kPage, field.c_str(), 0, 0, x, y, c.widthCm,
                               GetRs(kPage, "NilLabel"), nullptr, 0, 1, 0, 0, &AngleFieldChanged,
                               nullptr, nullptr);
-    else
-        CreateToolboxDistField(parent, kPage, field.c_str(), 0, 0, x, y, c.widthCm, 0, nullptr, 0,
-                               1000000, 0, 0, 0, 1, nullptr, nullptr, nullptr);
+    else if (ZrWidget other =
+                 CreateToolboxDistField(parent, kPage, field.c_str(), 0, 0, x, y, c.widthCm, 0,
+                                        nullptr, 0, 1000000, 0, 0, 0, 1, nullptr, nullptr, nullptr))
+        // Empty until "Other" is first picked, which fills in the row's usual size.
+        ZrSetTextFieldInput(other, "");
     NewToolboxRow();
 }
 

@@ -13,6 +13,9 @@ drawing PDF SCALE WORD...: the drawing page, rasterised at 72 dpi (a pixel a poi
     shows the scale and the words (the plan's measures).
 centred PDF SCALE: as drawing, and the plan's ink is centred in the drawing area (2 mm), whose
     middle lies above the page's.
+under PDF SMALL: the plan of PDF, larger than its sheet, reaches the drawing area's lower edge,
+    and under the title block's rule the page shows what SMALL (the same plan printed small enough
+    to fit) shows there, the texts apart: nothing of the plan lies under the title block.
 frame PDF SCALE: as drawing, and the plan's ink is not centred in the drawing area (at least 20 mm
     off): the frame's corner stood inside the plan, so its page shows the plan from there, not
     the whole plan centred as a page without a frame does.
@@ -139,6 +142,32 @@ def take(pdf, dest, wanted):
         print("moved")
 
 
+def check_under(pdf, small):
+    width, height, ink = raster(pdf)
+    if raster(small)[:2] != (width, height):
+        fail("the two pages differ in size")
+    ink_small = raster(small)[2]
+    left, right = int(10 * MM), int(width - 10 * MM)
+    bottom = height - 35 * MM
+    rule = bottom + 2 * MM
+    # The plan larger than the sheet: its ink reaches the drawing area's last rows.
+    edge = sum(ink(x, y) for y in range(int(bottom) - 6, int(bottom)) for x in range(left, right))
+    if edge < 20:
+        fail("the plan does not reach the drawing area's lower edge (%d inked points)" % edge)
+    boxes = [w for f in (pdf, small) for page in words(f)[:1] for w in page]
+    differ = []
+    for y in range(int(rule) + 3, height - 3):
+        for x in range(left, right):
+            if ink(x, y) != ink_small(x, y) and not any(
+                    b[0] - 2 <= x <= b[2] + 2 and b[1] - 2 <= y <= b[3] + 2 for b in boxes):
+                differ.append((x, y))
+    if len(differ) > 20:
+        xs, ys = [p[0] for p in differ], [p[1] for p in differ]
+        fail("%d points of the plan under the title block, from (%d, %d) to (%d, %d)"
+             % (len(differ), min(xs), min(ys), max(xs), max(ys)))
+    print("under the title block: %d points differ from the small plan's page" % len(differ))
+
+
 def main():
     mode, pdf = sys.argv[1], sys.argv[2]
     if mode == "take":
@@ -147,6 +176,8 @@ def main():
         check_list(pdf, sys.argv[3:])
     elif mode == "drawing":
         check_drawing(pdf, sys.argv[3], sys.argv[4:])
+    elif mode == "under":
+        check_under(pdf, sys.argv[3])
     elif mode == "frame":
         check_drawing(pdf, sys.argv[3], [], True)
     elif mode == "centred":

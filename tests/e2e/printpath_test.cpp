@@ -332,4 +332,34 @@ TEST(PrintPathE2E, APrintAreaFrameIsWhatPrints)
     EXPECT_NE(check.find("status 0"), std::string::npos) << check;
 }
 
+// A plan larger than its sheet (the flat, on the queue's A4 landscape at 1:50): whatever prints
+// lies on the drawing area; under the title block the page shows what it shows with the same plan
+// printed small enough to fit (1:500).
+TEST(PrintPathE2E, APlanLargerThanTheSheetStaysAboveTheTitleBlock)
+{
+    ASSERT_FALSE(unixrun::PrintedFolder().empty())
+        << "no print queue (ZR_PRINTED): run through ./test";
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_NO_FATAL_FAILURE(OpenSample(run, "buildings"));
+    std::vector<fs::path> pages;
+    for (const int n : {50, 500}) {
+        HWND print = OpenPrintDialog(run);
+        ASSERT_NE(print, nullptr) << "File > Print... opened no dialog";
+        SetBox(print, "Quotation list", false);
+        SetBox(print, "Drawings", true);
+        if (pages.empty()) {
+            ASSERT_NO_FATAL_FAILURE(SetUpPrinter(run, print, true));
+        }
+        ASSERT_NO_FATAL_FAILURE(TypeScale(print, n));
+        const std::string name = "large-plan-" + std::to_string(n);
+        const std::set<std::string> before = Jobs("Ostravend_drawing", name);
+        PressPrint(run, print);
+        pages.push_back(Printed("Ostravend_drawing", before, "1:" + std::to_string(n), name));
+        ASSERT_FALSE(pages.back().empty()) << "the plan at 1:" << n << " did not come out";
+    }
+    const std::string check = Check(
+        "under " + unixrun::UnixPath(pages[0]) + " " + unixrun::UnixPath(pages[1]), "large-plan");
+    EXPECT_NE(check.find("status 0"), std::string::npos) << check;
+}
+
 }  // namespace printpath

@@ -238,7 +238,7 @@ void HideToolbox(const char* page)
         if (v) HideTbWidget(reinterpret_cast<TbWidget*>(v), 0);
     });
     ForEach(Table(&ToolboxTables::widgets, page), [](intptr_t v) {
-        if (v) ZrHideWidget(reinterpret_cast<ZrWidget>(v));
+        if (v) ZrClearWidgetGroupShown(reinterpret_cast<ZrWidget>(v));
     });
 }
 
@@ -292,6 +292,9 @@ void ShowToolbox(const char* page)
     ForEach(Table(&ToolboxTables::widgets, name.c_str()), [&](intptr_t v) {
         auto w = reinterpret_cast<ZrWidget>(v);
         if (!w) return;
+        // Noted as on a shown page, so that a field its page wants later (a size's "Other")
+        // shows at once.
+        ZrSetWidgetGroupShown(w);
         ZrShowWidget(w);
         AddExtent(&extent, &any, ZrGetWidgetRect(w));
     });
