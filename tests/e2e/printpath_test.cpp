@@ -165,8 +165,16 @@ std::string NoticeText(shipped::Run& run)
     return notice ? harness::DialogStaticText(notice) : "";
 }
 
-// Preview of the print dialog: the preview's sheet shows ink; after its Close, File > Print...
-// brings the print dialog to the front again, where the user goes on.
+// Whether the window lies above the other one on the screen.
+bool Above(HWND window, HWND other)
+{
+    for (HWND w = GetWindow(window, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (w == other) return true;
+    return false;
+}
+
+// Preview of the print dialog: the preview's sheet shows ink; its Close goes back to the print
+// dialog, shown in front of the main window and active, where the user goes on.
 HWND PreviewShowsThePage(shipped::Run& run, HWND print, const std::string& name)
 {
     PressButton(print, "Preview");
@@ -184,9 +192,15 @@ HWND PreviewShowsThePage(shipped::Run& run, HWND print, const std::string& name)
     EXPECT_GT(ink, 500) << "the preview shows no page";
     PressButton(preview, "Close");
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(preview); }));
-    HWND again = OpenPrintDialog(run);
-    EXPECT_EQ(again, print) << "File > Print... gave no print dialog after the preview";
-    return again ? again : print;
+    EXPECT_TRUE(WaitUntil([&] {
+        return IsWindowVisible(print) && GetForegroundWindow() == print &&
+               Above(print, run.Window());
+    })) << "after the preview's Close the print dialog is "
+        << (!IsWindowVisible(print)       ? "gone"
+            : !Above(print, run.Window()) ? "behind the main window"
+                                          : "not the active window");
+    shipped::Run::Keep(GetDesktopWindow(), kArtifacts / (name + "-after-preview.bmp"));
+    return print;
 }
 
 // Print: the dialog closes once the jobs are spooled.

@@ -130,6 +130,30 @@ bool PopupSizing(HWND hwnd, WPARAM edge, RECT* r)
     return true;
 }
 
+// The shown dialog right below the popup, in front of their common owner: when the popup goes,
+// the user goes back to it. Without it the system hands the activation to the owner, and some
+// window systems then raise the owner alone, over the dialog the user came from.
+HWND DialogBeneath(HWND hwnd)
+{
+    if (GetActiveWindow() != hwnd || !gPopups) return nullptr;
+    HWND owner = GetWindow(hwnd, GW_OWNER);
+    if (!owner) return nullptr;
+    for (HWND w = GetWindow(hwnd, GW_HWNDNEXT); w && w != owner; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(w) || !IsWindowEnabled(w) || IsIconic(w)) continue;
+        if (GetWindow(w, GW_OWNER) != owner) continue;
+        auto it = gPopups->find(w);
+        if (it != gPopups->end() && it->second->activated) return w;
+    }
+    return nullptr;
+}
+
+// Hides the popup; the dialog beneath it, if any, becomes the active window first.
+void HideReturning(HWND hwnd)
+{
+    if (HWND beneath = DialogBeneath(hwnd)) SetActiveWindow(beneath);
+    ZrHideWidget(ToWidget(hwnd));
+}
+
 LRESULT PopupMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
@@ -149,7 +173,7 @@ LRESULT PopupMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_CLOSE:
         if (CallPopdownCB(ToWidget(hwnd))) {
-            ZrHideWidget(ToWidget(hwnd));
+            HideReturning(hwnd);
             if (PopupInfo* info = ZrGetPopupInfo(ToWidget(hwnd))) info->shown = 0;
         }
         return 0;
@@ -373,6 +397,7 @@ void ZrPopupShow(ZrWidget popup)
         info->shown = 1;
         if (info->showCB) info->showCB(popup);
     }
+    if (info) info->activated = 1;
     KeepOnWorkArea(ToHwnd(popup));
     ZrShowWidget(popup);
     ZrWindowToFront(popup);
@@ -392,6 +417,7 @@ void ZrPopupShowInactive(ZrWidget popup)
         info->shown = 1;
         if (info->showCB) info->showCB(popup);
     }
+    if (info && !IsWindowVisible(ToHwnd(popup))) info->activated = 0;
     KeepOnWorkArea(ToHwnd(popup));
     ShowWindow(ToHwnd(popup), SW_SHOWNA);
     SetWindowPos(ToHwnd(popup), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -412,7 +438,7 @@ int ZrPopupHide(ZrWidget popup)
 {
     if (!popup || !IsWindowVisible(ToHwnd(popup))) return 0;
     if (!CallPopdownCB(popup)) return 0;
-    ZrHideWidget(popup);
+    HideReturning(ToHwnd(popup));
     PopupInfo* info = ZrGetPopupInfo(popup);
     if (!info) return 0;
     info->shown = 0;

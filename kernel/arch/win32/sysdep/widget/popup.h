@@ -30,6 +30,7 @@ struct PopupInfo {
     uint32_t resizable : 1;
     uint32_t centred : 1;
     uint32_t shown : 1;
+    uint32_t activated : 1;  // shown as the active window, not beside it
 };
 
 struct PopupFocus {
