@@ -1731,9 +1731,10 @@ TEST_F(MainRoadE2E, DravikDesignPlacesTheOtherShelvesAndThePartsOnAWireShelfAtTh
 // between their steps and dragged a few centimetres up follows the pointer by the centimetre,
 // and a double click pulls it out; from the shelf accessory page a TV board hangs on the wire
 // shelf whose top is 37 to 55 cm high and not on the lower or the higher one; a wire shelf taken
-// and dragged a step up hangs there. The calculation lists each at the chosen list's price, none
-// zero; saved and opened again from File > Recent files it lists the same; with German chosen in
-// the control panel the list is the same in German.
+// and dragged a step up hangs there, back where it was after Ctrl+Z and up again after Ctrl+Y.
+// The calculation lists each at the chosen list's price, none zero; saved and opened again from
+// File > Recent files it lists the same; with German chosen in the control panel the list is the
+// same in German.
 TEST_F(MainRoadE2E, DravikDesignHangsFlexPullOutAndTvShelvesInSixtyFiveAndEightyFiveSections)
 {
     shipped::Run run(harness::Edition::Design);
@@ -1947,6 +1948,15 @@ TEST_F(MainRoadE2E, DravikDesignHangsFlexPullOutAndTvShelvesInSixtyFiveAndEighty
         EXPECT_TRUE(WaitUntil([&] { return ink(to) > there; }))
             << "the wire shelf did not hang a step up";
         Shot(run.Window(), "wide-wire-dragged");
+        // Ctrl+Z hangs it where it was taken again, Ctrl+Y a step up once more.
+        const size_t up = ink(to), left = ink(from);
+        planner::Keys({VK_CONTROL, 'Z'});
+        EXPECT_TRUE(WaitUntil([&] { return ink(to) < up && ink(from) > left; }))
+            << "Ctrl+Z did not take the wire shelf's drag back";
+        Shot(run.Window(), "wide-wire-undone");
+        planner::Keys({VK_CONTROL, 'Y'});
+        EXPECT_TRUE(WaitUntil([&] { return ink(to) >= up && ink(from) <= left; }))
+            << "Ctrl+Y did not drag the wire shelf up again";
     }
 
     // Each listed at the chosen list's price, by the key of its class for its section's width.
