@@ -1143,17 +1143,6 @@ void RemapLoaded(int32_t refsIncluded, int32_t paste)
             if (!other || !IsAlive(other)) drop.push_back(c);
         }
         for (Connect* c : drop) UnlinkConnect(c);
-        // A snap the file calls joined, with no joint read for it, is free: a copy leaves out the
-        // joints to what was not copied, and a joint to an object that is gone is released above.
-        // Left joined, it would take no edge object, and a connector with that end would be lost.
-        for (Snap* s = obj->snap; s; s = s->next) {
-            const int32_t state = GetSnapState(s);
-            if ((state == 5 || state == 7) && !GetSnapConnectRaw(obj, s) &&
-                !GetSnapConnect(obj, s)) {
-                s->saveGroup = &zg::none;
-                s->flags = (s->flags & ~kSnapStateMask) | 1u;
-            }
-        }
         if (!obj->props) continue;
         std::vector<EnumSym> removals;
         for (int b = 0; b <= obj->props->mask; ++b)
