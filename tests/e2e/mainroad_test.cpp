@@ -24,9 +24,9 @@
 //   Shelves page's German entries, a wire shelf placed and listed by its German text.
 // - Dravik Design a third time: sections pulled out in the plan, on the wall rail to 85 cm with a
 //   flex shelf, on gables to 65 cm with a pull-out shelf dragged by the centimetre and pulled
-//   out, a TV board taken by the wire shelf in its height window and refused by the lower one,
-//   and a wire shelf dragged a step up; listed at the SE27 prices, saved and reopened, and
-//   listed alike in German.
+//   out, a TV board taken by the wire shelf in its height window and refused by the lower and
+//   the higher ones, and a wire shelf dragged a step up; listed at the SE27 prices, saved and
+//   reopened, and listed alike in German.
 // Pictures, the PDF, the rows, the plan, the renders and the world go to artifacts/mainroad.
 #include <gtest/gtest.h>
 
@@ -1730,10 +1730,11 @@ TEST_F(MainRoadE2E, DravikDesignPlacesTheOtherShelvesAndThePartsOnAWireShelfAtTh
 // hangs high in the one on the rail, three wire shelves in the other; a pull-out shelf let go
 // between their steps and dragged a few centimetres up follows the pointer by the centimetre,
 // and a double click pulls it out; from the shelf accessory page a TV board hangs on the wire
-// shelf whose top is 37 to 55 cm high and not on the lower one; a wire shelf taken and dragged a
-// step up hangs there. The calculation lists each at the chosen list's price, none zero; saved
-// and opened again from File > Recent files it lists the same; with German chosen in the
-// control panel the list is the same in German.
+// shelf whose top is 37 to 55 cm high and not on the lower or the higher one; a wire shelf taken
+// and dragged a step up hangs there, back where it was after Ctrl+Z and up again after Ctrl+Y.
+// The calculation lists each at the chosen list's price, none zero; saved and opened again from
+// File > Recent files it lists the same; with German chosen in the control panel the list is the
+// same in German.
 TEST_F(MainRoadE2E, DravikDesignHangsFlexPullOutAndTvShelvesInSixtyFiveAndEightyFiveSections)
 {
     shipped::Run run(harness::Edition::Design);
@@ -1903,9 +1904,9 @@ TEST_F(MainRoadE2E, DravikDesignHangsFlexPullOutAndTvShelvesInSixtyFiveAndEighty
         Shot(run.Window(), "wide-pull-out-open");
     }
 
-    // The TV board let go a step below each of the lower wire shelves (its column stands on the
-    // floor, the board on the shelf): it hangs on the one 42.55 cm high, in its window, and not
-    // on the one 24.25 cm high.
+    // The TV board let go a step below each wire shelf (its column stands on the floor, the board
+    // on the shelf): it hangs on the one 42.55 cm high, in its window, and not on the one 24.25 cm
+    // high below it nor on the one 97.45 cm high above it.
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelf accessories"}, "TV board"))
         << "the shelf accessory page shows no TV board";
     auto around = [&](LONG row) {
@@ -1915,7 +1916,7 @@ TEST_F(MainRoadE2E, DravikDesignHangsFlexPullOutAndTvShelvesInSixtyFiveAndEighty
         OffsetRect(&r, -w.left, -w.top);
         return planner::InkIn(harness::CaptureWindow(run.Canvas()), r);
     };
-    for (int k : {2, 1}) {
+    for (int k : {2, 1, 5}) {
         const LONG row = y(step(k)) + LONG(std::lround(0.183 / m));
         const size_t before = around(row);
         Drop(run, run.Entry("TV board"), POINT {centre, row});
@@ -1924,8 +1925,8 @@ TEST_F(MainRoadE2E, DravikDesignHangsFlexPullOutAndTvShelvesInSixtyFiveAndEighty
                 << "no TV board on the wire shelf in its height window";
         } else {
             Settled(run);
-            EXPECT_EQ(around(row), before)
-                << "a TV board hangs on a wire shelf below its height window";
+            EXPECT_EQ(around(row), before) << "a TV board hangs on a wire shelf "
+                                           << (k == 1 ? "below" : "above") << " its height window";
         }
     }
     Shot(run.Window(), "wide-tv-board");
@@ -1947,6 +1948,15 @@ TEST_F(MainRoadE2E, DravikDesignHangsFlexPullOutAndTvShelvesInSixtyFiveAndEighty
         EXPECT_TRUE(WaitUntil([&] { return ink(to) > there; }))
             << "the wire shelf did not hang a step up";
         Shot(run.Window(), "wide-wire-dragged");
+        // Ctrl+Z hangs it where it was taken again, Ctrl+Y a step up once more.
+        const size_t up = ink(to), left = ink(from);
+        planner::Keys({VK_CONTROL, 'Z'});
+        EXPECT_TRUE(WaitUntil([&] { return ink(to) < up && ink(from) > left; }))
+            << "Ctrl+Z did not take the wire shelf's drag back";
+        Shot(run.Window(), "wide-wire-undone");
+        planner::Keys({VK_CONTROL, 'Y'});
+        EXPECT_TRUE(WaitUntil([&] { return ink(to) >= up && ink(from) <= left; }))
+            << "Ctrl+Y did not drag the wire shelf up again";
     }
 
     // Each listed at the chosen list's price, by the key of its class for its section's width.

@@ -341,7 +341,20 @@ intptr_t ConnectorVerifyLoad(Snapper* obj, int32_t)
     CallObjInt(obj, kDsSetLineType, 0);
     // A room named by "ZR:property(Room)" takes the connector into its set when the reader has
     // read everything (kernel/core/binload).
-    if (!BothEndsConnected(obj)) InsertEdges(obj);
+    if (!BothEndsConnected(obj)) {
+        // An end the file calls joined with no joint read for it is free: a copy leaves out the
+        // joint to an object that was not copied. Left joined, it would take no edge and the
+        // connector would be lost.
+        for (Snap* s = GetObjSnaps(obj); s; s = s->next) {
+            const int32_t state = GetSnapState(s);
+            if ((state == 5 || state == 7) && !GetSnapConnectRaw(obj, s) &&
+                !GetSnapConnect(obj, s)) {
+                s->saveGroup = &zg::none;
+                SetSnapState(s, 1);
+            }
+        }
+        InsertEdges(obj);
+    }
     return BothEndsConnected(obj) ? 1 : 0;
 }
 

@@ -7,9 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "kernel/core/binload.h"
 #include "kernel/core/group.h"
+#include "kernel/core/io.h"
+#include "kernel/core/snapper/hooks.h"
+#include "std/draw/conector/conector.h"
 #include "std/draw/draw.h"
 #include "std/draw/init.h"
 #include "tests/std/draw/window_fixture.h"
@@ -138,6 +145,43 @@ TEST_F(ConnectorLife, ReadWithAFreeEndItKeepsAnEdgeThereOrIsRefused)
     EXPECT_EQ(verify(outside, 230), 0);
     DisconnectPair(outside, edge);
     DeleteSnapper(outside);
+}
+
+// A copy of A takes the connector but not B when its joint to B's edge is broken (as while that
+// end is dragged): the copy's connector end names no joint, and the paste gives that end an edge
+// of its own and keeps the connector, with nothing in the error log.
+TEST_F(ConnectorLife, PastedWithoutTheObjectAtAnEndItKeepsAnEdgeThere)
+{
+    Snapper* c = Between("Connector");
+    ASSERT_NE(c, nullptr);
+    Drop(c);
+    BreakSnapConnect(c, FindSnap(c, &zn::right));
+    const std::string path = (dir() / "copy.zr").string();
+    ASSERT_TRUE(WriteGroupFile(a_, path.c_str(), 2, 0));
+    auto connectors = [] {
+        std::vector<Snapper*> found;
+        DrawingSlots().forEachObject(
+            [](Snapper* obj, void* out) {
+                if (IsFullyAlive(obj) && IsConnector(obj))
+                    static_cast<std::vector<Snapper*>*>(out)->push_back(obj);
+            },
+            &found);
+        return found;
+    };
+    ASSERT_EQ(connectors().size(), 1u);
+    PasteFile(path.c_str(), PointValue {0, 3}, 0, 0);
+    FlushDeadpool();
+    EXPECT_EQ(GetLoadedObjCount(), GetExpectedObjCount());
+    const std::vector<Snapper*> after = connectors();
+    ASSERT_EQ(after.size(), 2u) << "the pasted connector was refused";
+    Snapper* pasted = after[0] == c ? after[1] : after[0];
+    EXPECT_NE(GetSnapNameConnect(pasted, &zn::left), nullptr);
+    EXPECT_TRUE(IsDrawEdge(GetSnapConnectRaw(pasted, FindSnap(pasted, &zn::right))))
+        << "no edge at the end whose object was not copied";
+    std::ifstream log(dir() / "log.cfg");
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_EQ(text.str().find("Failed on"), std::string::npos) << text.str();
 }
 
 // Left without any link it deletes itself; loosened at one end, it lets go of both and goes.
