@@ -223,6 +223,53 @@ static int32_t ReportError(const char* message, const char* kind, const char* so
     RecoverFromError(-1);
 }
 
+namespace {
+
+// "%s" and "%d" of a resource text replaced in turn by the pieces, so that a translated text
+// with its markers out of place cannot make a format read what is not there.
+std::string FillMarkers(const char* form, const std::vector<std::string>& pieces)
+{
+    std::string out;
+    size_t next = 0;
+    for (const char* c = form; *c; ++c) {
+        if (c[0] == '%' && (c[1] == 's' || c[1] == 'd') && next < pieces.size()) {
+            out += pieces[next++];
+            ++c;
+            continue;
+        }
+        out += *c;
+    }
+    return out;
+}
+
+}  // namespace
+
+void ReportFileFault(const char* message, const char* file, int32_t line)
+{
+    if (!message) message = "";
+    if (!file) file = "";
+    if (FILE* log = OpenErrorLog(file, line)) {
+        std::fputs(ZrFormat("ERROR: %s\n", message).c_str(), log);
+        FClose(log);
+    }
+    static std::set<std::string> told;
+    if (gReportInProgress || !told.insert(file).second) return;
+    ReportMark mark;
+    // The resource texts may be the damaged ones: the English words stand in for them.
+    auto textOr = [](const char* key, const char* english) {
+        const char* text = ZrText(key);
+        return text && *text && std::strcmp(text, key) != 0 ? text : english;
+    };
+    const char* form =
+        textOr("FileFaultNotice",
+               "The file %s is damaged at line %d: %s.\nThe program goes on; what follows that "
+               "place in the file may be missing. Installing the program again mends the file.");
+    const std::string text = FillMarkers(form, {file, std::to_string(line), message});
+    DialogShownMark shown;
+    AskNotice(textOr("OstravendWarning", "Warning"), MaskSecrets(text).c_str(), kNoticeIconWarning,
+              textOr("Continue", "Continue"), nullptr, nullptr);
+}
+
 void ShowErrorDialog(const char* text, const char* kind)
 {
     const char* send = ZrText("SendCrashInfoBtn");

@@ -24,6 +24,12 @@
 // os/report.h so that the platform's lowest tier reports the same way; this reporter registers
 // itself there and makes the log entry and the dialog.
 
+// A fault in one of the installation's data files (a resource text file, say), not in the
+// program: it goes into the error log as a report does, and shows once per file and run as a
+// notice naming the file, the line and the fault, whose one button, Continue, goes on. The
+// program never ends or unwinds for it.
+void ReportFileFault(const char* message, const char* file, int32_t line);
+
 // The source path a site reports: __FILE__ taken from the repository root, without the
 // extension ("kernel/basic/error"). Paths given without a root marker pass unchanged.
 const char* ZrSourceName(const char* file);

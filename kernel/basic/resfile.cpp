@@ -64,7 +64,9 @@ void Report(const char* message)
         gFaultHooks->fault(ScanLine(), message);
         return;
     }
-    ZrDoErrorUnlessIgnored(message, "ERROR", ScanFileName(), ScanLine());
+    // A damaged text file is the installation's fault, not the program's: the user is told
+    // which file and line, and goes on.
+    ReportFileFault(message, ScanFileName(), ScanLine());
 }
 
 void ReportExpected(const char* item)

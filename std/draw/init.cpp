@@ -295,6 +295,15 @@ intptr_t BuildToolbox(PkgObject* pkg)
     return 0;
 }
 
+// The precise drawing page, shown once the page being shown has finished its own showing (a
+// switch from inside it would leave its entries on the other page).
+int32_t ShowPreciseDrawingAfter2D()
+{
+    // Its tab is activated as a click on it would, which shows its page.
+    if (!SelectToolboxTab("StdCommonSuperDraw")) SelectToolboxPkg("StdCommonSuperDraw");
+    return 0;
+}
+
 // The first showing of the page in a run tells that the superdraw package draws more.
 intptr_t ToolboxShown(PkgObject* pkg)
 {
@@ -303,11 +312,13 @@ intptr_t ToolboxShown(PkgObject* pkg)
     gNoticeShown = true;
     char text[256];
     mSafeSPrintf(text, "%s", Text("StdCommonDrawAboutRemoving"));
-    const char* answer =
-        ZrDoNoticeCaption(kDrawPkg, nullptr, Text(kDrawPkg), text, 2, 1, "Continue", "Ok", "_nil");
+    // The buttons say what they do; keeping the page, the first, is what Enter does.
+    const char* answer = ZrDoNoticeCaption(kDrawPkg, nullptr, Text(kDrawPkg), text, 2, 1,
+                                           "KeepDrawingPage", "GoToPreciseDrawing", "_nil");
     constexpr const char* kSuperDraw = "StdCommonSuperDraw";
-    if (answer && std::string(answer) == "Ok" && HasPkg(kSuperDraw) && HasToolbox(kSuperDraw))
-        SelectToolboxPkg(kSuperDraw);
+    if (answer && std::string(answer) == "GoToPreciseDrawing" && HasPkg(kSuperDraw) &&
+        HasToolbox(kSuperDraw))
+        PutTimer(&ShowPreciseDrawingAfter2D, 1);
     return 0;
 }
 

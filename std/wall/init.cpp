@@ -10,6 +10,8 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/timer.h"
+#include "kernel/class/toolbox/interface.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
@@ -120,6 +122,15 @@ intptr_t ShowWallPopups(PkgObject*)
     return 0;
 }
 
+// The precise drawing page, shown once the page being shown has finished its own showing (a
+// switch from inside it would leave its entries on the other page).
+int32_t ShowPreciseDrawingAfterWalls()
+{
+    // Its tab is activated as a click on it would, which shows its page.
+    if (!SelectToolboxTab("StdCommonSuperDraw")) SelectToolboxPkg("StdCommonSuperDraw");
+    return 0;
+}
+
 intptr_t NoticeWallToolboxShown(PkgObject* pkg)
 {
     RunStdCommonSlot(pkg, kSlotRemoveToolbox);
@@ -129,10 +140,14 @@ intptr_t NoticeWallToolboxShown(PkgObject* pkg)
     if (IsUserLevelActive() && IsUserLevelAllowed(13)) return 0;
     char text[256];
     mSafeStrCpy(text, GetRs("StdCommonWall", "StdCommonWallAboutRemoving"));
-    ZrDoNoticeCaption("StdCommonWall", nullptr, GetRs("StdCommonWall", "StdCommonWall"), text, 2, 1,
-                      "Continue", "Ok", "_nil");
-    // "Ok" would show the superdraw package's toolbox; that package does not exist yet, so the
-    // wall toolbox stays either way.
+    // The buttons say what they do; keeping the page, the first, is what Enter does.
+    const char* answer =
+        ZrDoNoticeCaption("StdCommonWall", nullptr, GetRs("StdCommonWall", "StdCommonWall"), text,
+                          2, 1, "KeepWallsPage", "GoToPreciseDrawing", "_nil");
+    constexpr const char* kSuperDraw = "StdCommonSuperDraw";
+    if (answer && std::strcmp(answer, "GoToPreciseDrawing") == 0 && HasPkg(kSuperDraw) &&
+        HasToolbox(kSuperDraw))
+        PutTimer(&ShowPreciseDrawingAfterWalls, 1);
     return 0;
 }
 

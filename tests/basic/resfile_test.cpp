@@ -2,7 +2,9 @@
 // compiled copies (reuse, staleness, unwritable copies) and on-demand files.
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "kernel/basic/file.h"
 #include "kernel/basic/iobuf.h"
@@ -292,7 +294,9 @@ TEST_F(ResFileTest, CompilingAnotherFileInsideACompileKeepsBothCopiesWhole)
     // The outer parse went on with its own translations, file name and lines.
     EXPECT_STREQ(GetRs("Other", "Third"), "th=ree");
     ASSERT_EQ(Reports().size(), 1u);
-    EXPECT_NE(Reports()[0].find("File: \"" + outer + "\", Line: 6\n"), std::string::npos)
+    EXPECT_NE(
+        Reports()[0].find("The file " + outer + " is damaged at line 6: char is not expected"),
+        std::string::npos)
         << Reports()[0];
     for (const char* stem : {"outer", "inner"}) {
         std::string copy = ReadBytes(Copy(stem, "default"));
@@ -369,12 +373,32 @@ TEST_F(ResFileTest, FormatErrorsAreReportedAndParsingGoesOn)
         "zero.res", std::string("Zero :default \"a\\000b\"\nRaw :default \"c") + '\0' + "d\"\n");
     ASSERT_EQ(LoadResFile(zero.c_str(), 0), 1);
     ASSERT_EQ(LoadResFile(tooLong.c_str(), 0), 1);
-    EXPECT_TRUE(Reported("char is not expected"));
-    EXPECT_TRUE(Reported("bad octal format (\\xxx where x in [0..7])"));
-    EXPECT_TRUE(Reported("identifier expected"));
-    EXPECT_TRUE(Reported(":language expected"));
-    EXPECT_TRUE(Reported("string too long"));
-    EXPECT_TRUE(Reported("zero byte in string"));
+    // Each damaged file is told once, at its first fault, with its name and line; every fault
+    // is in the error log.
+    const std::string log = ReadBytes(dir() / "log.cfg");
+    const struct {
+        const std::string& file;
+        int line;
+        const char* first;
+        std::vector<const char*> logged;
+    } files[] = {
+        {path,
+         1,
+         "bad octal format (\\xxx where x in [0..7])",
+         {"identifier expected", "char is not expected"}},
+        {colon, 1, ":language expected", {}},
+        {zero, 1, "zero byte in string", {}},
+        {tooLong, 1, "string too long", {}},
+    };
+    ASSERT_EQ(Reports().size(), std::size(files));
+    for (size_t i = 0; i < std::size(files); ++i) {
+        const std::string told = "The file " + files[i].file + " is damaged at line " +
+                                 std::to_string(files[i].line) + ": " + files[i].first + ".";
+        EXPECT_EQ(Reports()[i].find(told), 0u) << Reports()[i];
+        EXPECT_NE(log.find(std::string("ERROR: ") + files[i].first), std::string::npos) << log;
+        for (const char* fault : files[i].logged)
+            EXPECT_NE(log.find(std::string("ERROR: ") + fault), std::string::npos) << log;
+    }
     EXPECT_STREQ(GetRs("", "Zero"), "ab");
     EXPECT_STREQ(GetRs("", "Raw"), "cd");
     EXPECT_STREQ(GetRs("", "Good"), "fine");
@@ -388,12 +412,14 @@ TEST_F(ResFileTest, FormatErrorsAreReportedAndParsingGoesOn)
 TEST_F(ResFileTest, UnwoundCompileClosesItsFilesAndLeavesNoCopy)
 {
     UseLanguage("default");
-    std::string path = Write("broken.res", "First :default \"one\"\nSecond default \"two\"\n");
-    // In user mode the report unwinds out of the compile.
+    // A macro name longer than a lookup's key: in user mode its report unwinds out of the
+    // compile (a damaged file alone does not).
+    std::string path = Write("broken.res", "First :default \"one\"\nSecond :default \"$" +
+                                               std::string(1003, 'A') + "\"\n");
     SetDeveloperMode(0, 0);
     EXPECT_TRUE(WithRecoveryPoint([&] { LoadResFile(path.c_str(), 0); }).has_value());
     SetDeveloperMode(1, 0);
-    EXPECT_TRUE(Reported(":language expected"));
+    EXPECT_TRUE(Reported("buffer overwrite"));
     // Neither file is still open (an open file cannot be removed), and no copy with a header
     // that matches the text is left to be trusted at the next start.
     std::error_code error;
@@ -414,11 +440,11 @@ TEST_F(ResFileTest, UnwoundCompileClosesItsFilesAndLeavesNoCopy)
 
 TEST_F(ResFileTest, UnwoundDropClosesTheFile)
 {
-    std::string path = Write("drop.res", "Second default \"two\"\n");
+    std::string path = Write("drop.res", "Second :default \"$" + std::string(1003, 'A') + "\"\n");
     SetDeveloperMode(0, 0);
     EXPECT_TRUE(WithRecoveryPoint([&] { DropResFileStrings(path.c_str()); }).has_value());
     SetDeveloperMode(1, 0);
-    EXPECT_TRUE(Reported(":language expected"));
+    EXPECT_TRUE(Reported("buffer overwrite"));
     std::error_code error;
     EXPECT_TRUE(std::filesystem::remove(path, error)) << error.message();
 }

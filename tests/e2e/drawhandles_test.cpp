@@ -74,9 +74,9 @@ protected:
         process_ = harness::Launch(sandbox_.Exe(), {"draw", "report"});
         window_ = process_.handle ? harness::WaitForWindow(process_, "zr-window") : nullptr;
         if (!window_) return false;
-        // The page's first showing in a run says what it draws; Continue keeps it.
-        HWND notice = harness::WaitForDialogWithButton(process_, "Continue", 15000);
-        if (!notice || !harness::ClickDialogButton(notice, "Continue")) return false;
+        // The page's first showing in a run says what it draws; its first button keeps it.
+        HWND notice = harness::WaitForDialogWithButton(process_, "Keep this page", 15000);
+        if (!notice || !harness::ClickDialogButton(notice, "Keep this page")) return false;
         toolbox_ = planner::Toolbox(window_);
         canvas_ = planner::Drawing(window_);
         if (!toolbox_ || !canvas_) return false;

@@ -31,8 +31,8 @@ struct Language {
 };
 
 const Language kLanguages[] = {
-    {"english", "", "2D drawing", "Continue"},
-    {"german", Record("ZR", "Language", "german") + "\r\n", "2D-Zeichnen", "Fortfahren"},
+    {"english", "", "2D drawing", "Keep this page"},
+    {"german", Record("ZR", "Language", "german") + "\r\n", "2D-Zeichnen", "Diese Seite behalten"},
 };
 
 // Walks the open menu down to the entry and chooses it with Enter.

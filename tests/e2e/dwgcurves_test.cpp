@@ -56,8 +56,8 @@ void Import(shipped::Run& run, const fs::path& source)
     planner::ClickAt(POINT {r.left + cell + cell / 2, (r.top + r.bottom) / 2});
     Sleep(300);
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
-    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "No", 3000))
-        harness::ClickDialogButton(question, "No");
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Import anyway", 3000))
+        harness::ClickDialogButton(question, "Import anyway");
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
         << "the import dialog stayed open";
     Sleep(2000);

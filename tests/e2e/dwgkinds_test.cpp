@@ -88,8 +88,8 @@ TEST(DwgKindsE2E, TheExportOfAnImportedLeaderSaysItWasLeftOut)
     Sleep(500);
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
     // A drawing of a few metres at this scale may be questioned: it is taken as it is.
-    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "No", 3000))
-        harness::ClickDialogButton(question, "No");
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Import anyway", 3000))
+        harness::ClickDialogButton(question, "Import anyway");
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
         << "the import dialog stayed open";
     Sleep(1000);
@@ -394,8 +394,8 @@ TEST(DwgKindsE2E, DravikDesignShowsFacesAndHatchesAndTheDevelopersLayerViewer)
             Sleep(300);
         }
         harness::ClickButton(dialog, "OK");
-        if (HWND question = harness::WaitForDialogWithButton(run.Process(), "No", 3000))
-            harness::ClickDialogButton(question, "No");
+        if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Import anyway", 3000))
+            harness::ClickDialogButton(question, "Import anyway");
         EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000));
         Sleep(2000);
         shipped::Run::Keep(run.Window(), kDir / (std::string("every-kind-") + on + ".bmp"));
@@ -596,8 +596,8 @@ TEST(DwgKindsE2E, TheFullEditionRendersAnImportedFaceInItsLayersColour)
     ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
     Sleep(500);
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
-    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "No", 3000))
-        harness::ClickDialogButton(question, "No");
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Import anyway", 3000))
+        harness::ClickDialogButton(question, "Import anyway");
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000));
     Sleep(1500);
     const RECT face = plankit::Added(run.Canvas(), empty, plan);
@@ -735,8 +735,8 @@ TEST(DwgKindsE2E, TheToolkitRouteWritesLeadersAndTolerancesOnlyWhenADeveloperTic
     ASSERT_NE(importer, nullptr) << "the dropped drawing's import dialog did not open";
     Sleep(500);
     ASSERT_TRUE(harness::ClickButton(importer, "OK"));
-    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "No", 3000))
-        harness::ClickDialogButton(question, "No");
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Import anyway", 3000))
+        harness::ClickDialogButton(question, "Import anyway");
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(importer); }, 30000))
         << "the import dialog stayed open";
     Sleep(1000);

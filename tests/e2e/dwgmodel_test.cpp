@@ -68,8 +68,8 @@ void Import(shipped::Run& run, const fs::path& file)
     ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
     Sleep(500);
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
-    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "No", 3000))
-        harness::ClickDialogButton(question, "No");
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Import anyway", 3000))
+        harness::ClickDialogButton(question, "Import anyway");
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
         << "the import dialog stayed open";
     Sleep(2000);

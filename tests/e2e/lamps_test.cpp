@@ -730,11 +730,12 @@ TEST(LampsE2E, TheFullEditionsPhotoShowsTheEdgesMeasuredLightAndAShellOnATurnedW
     planner::ClickAt(housing);
     planner::Keys({VK_DELETE});
     const double wx = -0.44 + 0.75;  // the wall's middle line
-    // The wall toolbox's first showing in the full edition says what it draws; Continue keeps it.
+    // The wall toolbox's first showing in the full edition says what it draws; its first button
+    // keeps it.
     ASSERT_TRUE(run.Menu('S', {"Walls"}));
-    HWND notice = harness::WaitForDialogWithButton(run.Process(), "Continue", 10000);
+    HWND notice = harness::WaitForDialogWithButton(run.Process(), "Keep this page", 10000);
     ASSERT_NE(notice, nullptr) << "no word about the wall toolbox at its first showing";
-    ASSERT_TRUE(harness::ClickDialogButton(notice, "Continue"));
+    ASSERT_TRUE(harness::ClickDialogButton(notice, "Keep this page"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }));
     ASSERT_TRUE(WaitUntil([&] { return !run.Captions("Wall").empty(); }))
         << "System > Walls shows no Wall";

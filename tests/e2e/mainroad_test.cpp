@@ -250,8 +250,8 @@ protected:
         // Coming from the drawing shapes, the walls page asks whether to leave it for them
         // afterwards: it stays.
         ASSERT_TRUE(run.Menu('S', {"Walls"})) << "no System > Walls";
-        if (HWND asked = harness::WaitForDialogWithButton(run.Process(), "Continue", 5000)) {
-            EXPECT_TRUE(harness::ClickDialogButton(asked, "Continue"));
+        if (HWND asked = harness::WaitForDialogWithButton(run.Process(), "Keep this page", 5000)) {
+            EXPECT_TRUE(harness::ClickDialogButton(asked, "Keep this page"));
         }
         ASSERT_TRUE(WaitUntil([&] { return !run.Captions("Wall").empty(); }, 20000))
             << "System > Walls showed no Wall entry";
@@ -2525,22 +2525,16 @@ TEST_F(MainRoadDwgE2E, DravikDesignTellsWhySomeSharedSamplesShowNothing)
         planner::Answers(dialog);
         ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
         if (!c.title) {
-            // A few units in millimetres: the import asks whether to choose another unit, and
-            // No keeps it.
-            HWND small = nullptr;
-            const char* no = nullptr;
-            WaitUntil(
-                [&] {
-                    for (const char* label : {"No", "&No"})
-                        if ((small = harness::WaitForDialogWithButton(run.Process(), label, 200)))
-                            return (no = label) != nullptr;
-                    return false;
-                },
-                20000);
+            // A few units in millimetres: the import asks whether to cancel it for another unit
+            // (what Enter does) or to import the drawing as it is, which keeps it.
+            HWND small = harness::WaitForDialogWithButton(run.Process(), "Import anyway", 20000);
             ASSERT_NE(small, nullptr) << "no question about the drawing's small size";
             EXPECT_NE(harness::DialogStaticText(small).find("mm large"), std::string::npos)
                 << harness::DialogStaticText(small);
-            EXPECT_TRUE(harness::ClickDialogButton(small, no));
+            EXPECT_EQ(harness::DialogButtonTexts(small),
+                      (std::vector<std::string> {"Cancel the import", "Import anyway"}));
+            EXPECT_EQ(harness::DefaultDialogButtonText(small), "Cancel the import");
+            EXPECT_TRUE(harness::ClickDialogButton(small, "Import anyway"));
             EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
                 << "the dialog stayed open on a drawing it reads";
             EXPECT_EQ(harness::WaitForDialogWithButton(run.Process(), "OK", 500), nullptr)

@@ -37,6 +37,7 @@ struct Texts {
     const char* title;  // the editor's window
 };
 const Texts kEnglish {'F', "Resource &editor...", "Resource editor"};
+const Texts kGerman {'D', "Ressourcen-&Editor...", "Ressourcen-Editor"};
 
 std::string Slurp(const fs::path& path)
 {
@@ -464,6 +465,36 @@ class ResEditE2E : public ::testing::Test { };
     Sleep(1000);
     PressButton(docrs, "Cancel");
     return ::testing::AssertionSuccess();
+}
+
+// In German the row of buttons under the sheet keeps its longer texts apart, inside the window.
+TEST_F(ResEditE2E, InGermanTheButtonsOfTheLowestRowStandApart)
+{
+    EditorRun run;
+    ASSERT_TRUE(run.Start("german")) << run.Why();
+    HWND editor = run.OpenEditor(kGerman);
+    ASSERT_NE(editor, nullptr) << "no editor from the File menu";
+    Keep(editor, "resedit-german");
+    // The buttons of the lowest row, left to right: none covers its neighbour.
+    std::vector<RECT> row;
+    LONG bottom = 0;
+    for (HWND b : harness::VisibleDescendants(editor, "Button")) {
+        RECT r {};
+        GetWindowRect(b, &r);
+        bottom = std::max(bottom, r.bottom);
+    }
+    for (HWND b : Ordered(editor, "Button", false)) {
+        RECT r {};
+        GetWindowRect(b, &r);
+        if (std::abs(r.bottom - bottom) <= 4) row.push_back(r);
+    }
+    ASSERT_GE(row.size(), 6u) << "the lowest row holds " << row.size() << " buttons";
+    for (size_t i = 1; i < row.size(); ++i)
+        EXPECT_LE(row[i - 1].right, row[i].left)
+            << "button " << i << " of the lowest row covers the next one";
+    RECT client {};
+    GetWindowRect(editor, &client);
+    EXPECT_LE(row.back().right, client.right) << "the row runs out of the window";
 }
 
 // One installation and one first start: a German menu label edited and saved, a word replaced

@@ -408,9 +408,10 @@ protected:
         }
         WaitUntil([&] { return !WaitForPopupMenu(run_.Process().pid, 0); }, 3000);
         const bool walls = std::string(page.title) == "Walls";
-        if (HWND notice = walls ? harness::WaitForDialogWithButton(run_.Process(), "Continue", 1500)
-                                : nullptr) {
-            harness::ClickDialogButton(notice, "Continue");
+        if (HWND notice =
+                walls ? harness::WaitForDialogWithButton(run_.Process(), "Keep this page", 1500)
+                      : nullptr) {
+            harness::ClickDialogButton(notice, "Keep this page");
             WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); });
         }
         toolbox_ = planner::Toolbox(run_.Window());

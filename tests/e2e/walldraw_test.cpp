@@ -126,12 +126,13 @@ RECT Around(POINT p, int r) { return RECT {p.x - r, p.y - r, p.x + r, p.y + r}; 
 class WallDrawE2E : public ::testing::Test {
 protected:
     // The walls' page from the System menu (its notice, when the user level shows it, answered
-    // with Continue) and its entries found.
+    // with its first button, which keeps the page) and its entries found.
     bool OpenWallsPage()
     {
         if (!run_.OpenMenu('S') || !Choose(run_, "Walls")) return false;
-        if (HWND notice = harness::WaitForDialogWithButton(run_.Process(), "Continue", 3000)) {
-            harness::ClickDialogButton(notice, "Continue");
+        if (HWND notice =
+                harness::WaitForDialogWithButton(run_.Process(), "Keep this page", 3000)) {
+            harness::ClickDialogButton(notice, "Keep this page");
             WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); });
         }
         std::vector<RECT> rows;

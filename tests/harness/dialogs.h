@@ -35,6 +35,18 @@ inline std::vector<std::string> DialogButtonTexts(HWND dialog)
     return texts;
 }
 
+// The text of the dialog's default button (the one Enter presses), or "" without one.
+inline std::string DefaultDialogButtonText(HWND dialog)
+{
+    const LRESULT id = SendMessageA(dialog, DM_GETDEFID, 0, 0);
+    if (HIWORD(id) == DC_HASDEFID)
+        if (HWND b = GetDlgItem(dialog, LOWORD(id))) return WindowText(b);
+    for (HWND b : Descendants(dialog, "Button"))
+        if (IsWindowVisible(b) && (GetWindowLongA(b, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON)
+            return WindowText(b);
+    return "";
+}
+
 // All static texts of the dialog joined by line feeds (the message of a message box).
 inline std::string DialogStaticText(HWND dialog)
 {

@@ -431,9 +431,16 @@ void LayoutEditResWindow()
     ZrSetWidgetPos(import, ZrGetWidgetX(container), y);
     RightOf(copy, import, 6);
     RightOf(docrs, copy, 6);
-    ZrSetWidgetPos(close, ZrGetWidgetRight(container) - ZrGetWidgetWidth(close), y);
-    ZrSetWidgetPos(save, ZrGetWidgetX(close) - 6 - ZrGetWidgetWidth(save), y);
-    ZrSetWidgetPos(reload, ZrGetWidgetX(save) - 6 - ZrGetWidgetWidth(reload), y);
+    // The right-hand group ends at the container's right edge, unless its texts (German ones
+    // are longer) would then run into the left-hand group: then it follows that group, and the
+    // window grows to hold the row.
+    const int rightGroup =
+        ZrGetWidgetWidth(reload) + 6 + ZrGetWidgetWidth(save) + 6 + ZrGetWidgetWidth(close);
+    const int reloadX =
+        std::max(ZrGetWidgetRight(container) - rightGroup, ZrGetWidgetRight(docrs) + 18);
+    ZrSetWidgetPos(reload, reloadX, y);
+    RightOf(save, reload, 6);
+    RightOf(close, save, 6);
 }
 
 void SizeTextFields()

@@ -210,9 +210,10 @@ int PressOk(ZrWidget)
         std::string question = Rs("ACad3ReplaceExistingFile");
         const size_t at = question.find("%s");
         if (at != std::string::npos) question.replace(at, 2, path);
-        const char* answer = DoNoticeCaption(kPkg, Rs("SaveACad3Title"), question.c_str(), 4, 1,
-                                             "Yes", "No", nullptr);
-        if (!answer || std::strcmp(answer, "Yes") != 0) return 0;
+        // Enter keeps the file: replacing it is the button the user has to choose.
+        const char* answer = DoNoticeCaption(kPkg, Rs("SaveACad3Title"), question.c_str(), 4, 2,
+                                             "ReplaceFile", "KeepFile", nullptr);
+        if (!answer || std::strcmp(answer, "ReplaceFile") != 0) return 0;
     }
     ACad3ExportOptions o;
     o.path = path;

@@ -906,9 +906,10 @@ int32_t InsertDwgBlock(CEntBlockRef* ref, Snapper* placeholder, double scale, in
         const char* key = ask > 0 ? "DwgInsertBigScaleWarning" : "DwgInsertSmallScaleWarning";
         mSafeSPrintf(text, GetRs(kPkg, key), w, h);
         const std::string title = std::string(key) + "Title";
+        // The buttons say what they do; Enter cancels the import, the safe answer.
         const char* answer = ZrDoNoticeCaption(kPkg, nullptr, GetRs(kPkg, title.c_str()), text, 4,
-                                               1, "Yes", "No", "_nil");
-        if (answer && std::strcmp(answer, "Yes") == 0) return 0;
+                                               1, "CancelImport", "ImportAnyway", "_nil");
+        if (answer && std::strcmp(answer, "CancelImport") == 0) return 0;
     }
     const PointValue at = placeholder ? placeholder->p : MakePoint(0, 0);
     const double rot = placeholder ? placeholder->rot : 0;

@@ -219,7 +219,8 @@ void PutWallStatusText(Snapper* wall)
     char width[30], depth[30], text[100];
     FormatDist(width, sizeof width, GetRealPropOrZero(wall, &zcs::width));
     FormatDist(depth, sizeof depth, GetRealPropOrZero(wall, &zcs::depth));
-    mSafeSPrintf(text, "%s %s  %s %s", GetRs("StdCommonWall", "Length"), width,
+    // The length between the wall's ends is that of its axis; its faces differ at mitred corners.
+    mSafeSPrintf(text, "%s %s  %s %s", GetRs("StdCommonWall", "AxisLength"), width,
                  GetRs("StdCommonWall", "Width"), depth);
     PutStatusText(text);
 }
@@ -278,7 +279,7 @@ int32_t BeginDisplay(Snapper* wall)
         NewDisplayValueField(wall, "CenterDist2Value", 0);
     } else {
         SetDisplayTabs(wall, text("WallStretchTabs"));
-        NewDisplayTextField(wall, "RectWidth", text("Length"), 1);
+        NewDisplayTextField(wall, "RectWidth", text("AxisLength"), 1);
         NewDisplayValueField(wall, "RectWidthValue", 0);
         NewDisplayLine(wall);
         NewDisplayTextField(wall, "RectDepth", text("Width"), 1);

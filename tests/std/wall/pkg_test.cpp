@@ -116,8 +116,11 @@ TEST(WallResources, EveryKeyIsThereAndLengthsCarryTheirUnit)
     auto res = ReadRes("zr.res", &german);
     const char* words[] = {"StdCommonWall",
                            "StdCommonWallAboutRemoving",
+                           "KeepWallsPage",
+                           "GoToPreciseDrawing",
                            "Continue",
                            "Length",
+                           "AxisLength",
                            "Width",
                            "Depth",
                            "EdgeDist",

@@ -154,7 +154,7 @@ TEST_F(WallStretch, PanelsAndStatusTextsShowSizesAndGaps)
     EXPECT_EQ(std::string(GetDisplayField(a, "RectWidthValue")->text), Dist(4));
     EXPECT_EQ(std::string(GetDisplayField(a, "RectDepthValue")->text), Dist(0.3));
     EXPECT_EQ(std::string(GetStatusText()),
-              Rs("Length") + " " + Dist(4) + "  " + Rs("Width") + " " + Dist(0.3));
+              Rs("AxisLength") + " " + Dist(4) + "  " + Rs("Width") + " " + Dist(0.3));
     DeleteDisplay(a);
 
     // A window 1.5 from the wall's right end (the centre line runs from it) and a door at 3.2:
