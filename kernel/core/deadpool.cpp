@@ -1,6 +1,7 @@
 #include "kernel/core/deadpool.h"
 
 #include <cstdio>
+#include <unordered_set>
 #include <vector>
 
 #include "kernel/basic/error.h"
@@ -20,8 +21,10 @@ ZR_SOURCE_NAME("kernel/core/deadpool");
 
 namespace {
 
-IntHash* gPool = nullptr;     // object -> mode
-HashSet* gPoolSet = nullptr;  // what IsInDeadpool asks
+IntHash* gPool = nullptr;  // object -> mode
+// What IsInDeadpool asks, for nearly every object touched (the alive test): a set whose buckets
+// spread addresses of any stride, so that a pool of thousands answers in a step or two.
+std::unordered_set<intptr_t>* gPoolSet = nullptr;
 HashSet* gDeleted = nullptr;  // objects whose deleteObj ran in this flush
 int32_t gFlushing = 0;
 int32_t gLock = 0;
@@ -132,7 +135,7 @@ void CheckReferences(Snapper* obj)
 void MakeTables()
 {
     if (!gPool) gPool = NewHash(4);
-    if (!gPoolSet) gPoolSet = NewHash(4);
+    if (!gPoolSet) gPoolSet = new std::unordered_set<intptr_t>;
 }
 
 }  // namespace
@@ -144,7 +147,7 @@ int32_t PutInDeadpool(Snapper* obj, int32_t mode)
         return 0;
     }
     MakeTables();
-    if (IsInHashSet(gPoolSet, Key(obj))) return 1;
+    if (gPoolSet->count(Key(obj))) return 1;
     bool inView = IsInView(obj) != 0;
     bool clearing = ClearingWindow();
     if (!clearing) CheckReferences(obj);
@@ -152,7 +155,7 @@ int32_t PutInDeadpool(Snapper* obj, int32_t mode)
     if (gTakenBy && !clearing && !(hooks.isUndoing && hooks.isUndoing())) UndoDeleteObj(obj);
     if (inView && hooks.flushGridObj) hooks.flushGridObj(obj);
     PutHash(gPool, Key(obj), mode);
-    PutHashSet(gPoolSet, Key(obj));
+    gPoolSet->insert(Key(obj));
     if (IsAnimating(obj)) EndAnimation(obj);
     if (clearing) return 1;
     // Pooled is as good as deleted: no window keeps it selected, targeted or under the cursor
@@ -170,12 +173,12 @@ int32_t PutInDeadpool(Snapper* obj, int32_t mode)
 
 int32_t IsInDeadpool(const Snapper* obj)
 {
-    return gPoolSet && gPoolSet->count > 0 && IsInHashSet(gPoolSet, Key(obj)) ? 1 : 0;
+    return gPoolSet && !gPoolSet->empty() && gPoolSet->count(Key(obj)) ? 1 : 0;
 }
 
 int32_t IsFlushingDeadpool() { return gFlushing; }
 
-int32_t CountDeadpool() { return gPoolSet ? gPoolSet->count : 0; }
+int32_t CountDeadpool() { return gPoolSet ? static_cast<int32_t>(gPoolSet->size()) : 0; }
 
 void FlushDeadpool()
 {
@@ -197,7 +200,7 @@ void FlushDeadpool()
             if (!IsAlive(obj) || !obj->klass) {
                 // Deleted directly since it was pooled: its address may come back as a new
                 // object, which must not be taken for a pooled one.
-                RemoveHashSet(gPoolSet, key);
+                gPoolSet->erase(key);
                 continue;
             }
             Snapper* takenBy = gTakenBy;
@@ -211,7 +214,7 @@ void FlushDeadpool()
     for (auto& [key, unused] : Entries(gDeleted, false)) {
         Snapper* obj = ObjOf(key);
         if (IsAlive(obj) && obj->klass) CallPostDeleteObj(obj);
-        RemoveHashSet(gPoolSet, key);
+        gPoolSet->erase(key);
     }
     ClearHashSet(gDeleted);
     gFlushing = 0;
@@ -227,7 +230,7 @@ void DeleteObjNow(Snapper* obj, int32_t mode)
     PutInDeadpool(obj, mode);
     if (gPool && IsHashKey(gPool, Key(obj))) {
         RemoveHash(gPool, Key(obj));
-        RemoveHashSet(gPoolSet, Key(obj));
+        gPoolSet->erase(Key(obj));
     }
     if (IsAlive(obj) && obj->klass) {
         CallDeleteObj(obj, mode);
@@ -247,7 +250,7 @@ void FreeDeadpool()
 {
     FlushDeadpool();
     if (gPool) DeleteHash(gPool);
-    if (gPoolSet) DeleteHash(gPoolSet);
+    delete gPoolSet;
     if (gDeleted) DeleteHash(gDeleted);
     gPool = nullptr;
     gPoolSet = nullptr;

@@ -59,15 +59,17 @@ inline void Report(const char* name, double ms, double target, int width = 60)
 // each time printed, then the growth exponent (the slope of log time over log size from the
 // first rung to the last) beside its limit. The first rung meets the target; the line is SLOW
 // when either fails, so that a cost that grows with the square shows on any machine, busy or not.
-// Answers the first rung's time.
-template <class Fn>
-double Ladder(const char* name, int base, int runs, double target, Fn fn, double maxExponent = 1.3,
-              int width = 60)
+// Answers the first rung's time. putBack(n) runs untimed after each timed fn(n), as between does
+// for Median.
+template <class Fn, class PutBack>
+double LadderPutBack(const char* name, int base, int runs, double target, Fn fn, PutBack putBack,
+                     double maxExponent = 1.3, int width = 60)
 {
     double times[3] = {};
     for (int rung = 0; rung < 3; ++rung) {
         const int n = base << rung;
-        times[rung] = Median(runs, [&](int) { fn(n); });
+        times[rung] = Median(
+            runs, [&](int) { fn(n); }, [&](int) { putBack(n); });
     }
     // Times below a few hundredths of a millisecond are clock noise, not growth.
     const double floor = 0.02;
@@ -81,6 +83,14 @@ double Ladder(const char* name, int base, int runs, double target, Fn fn, double
                 "  growth exponent", exponent, target, base, maxExponent,
                 fast && linear ? "ok" : "SLOW");
     return times[0];
+}
+
+template <class Fn>
+double Ladder(const char* name, int base, int runs, double target, Fn fn, double maxExponent = 1.3,
+              int width = 60)
+{
+    return LadderPutBack(
+        name, base, runs, target, fn, [](int) {}, maxExponent, width);
 }
 
 // A top-down 32-bit bitmap of width x height pixels in a memory DC, filled white, and the pixel

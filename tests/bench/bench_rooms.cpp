@@ -1,6 +1,7 @@
 // Benchmarks of the rooms (not tests), on the real packages: the component search of a
 // rectangular room dropped over 1,000 and 10,000 pillars standing alone or in connected groups of
-// 200 (also turned, with the groups lying across its outline) and moved off them again, one
+// 200 (also turned, with the groups lying across its outline; alone also on a ladder of 2,500,
+// 5,000 and 10,000 for its growth) and moved off them again, one
 // object dropped among them, one drag step of the room, the highlight that follows a selection
 // among 50 rooms of 100 members each, and the save and load of 200 rooms with their labels and
 // members. Prints one line per measurement with its target.
@@ -222,6 +223,45 @@ void SearchAtScale(int count, int group)
     ClearUndoHistory();
 }
 
+// The drop's search over 2,500, 5,000 and 10,000 lone pillars, each lot under a room of its own:
+// one test and one hand-over per object, a time that grows with their number.
+void DropLadder()
+{
+    NewEmptyDrawing();
+    struct Lot {
+        int count;
+        double x;
+        Snapper* room;
+    };
+    std::vector<Lot> lots;
+    for (int k = 0; k < 3; k++) {
+        const int count = 2500 << k;
+        Pillars(count, 1, 100.0 * k, 0);
+        lots.push_back(
+            {count, 100.0 * k, MakeRoom(-1000, -1000, 100 * 0.5 + 1, (count / 100) * 0.5 + 1)});
+    }
+    FlushUpdates();
+    const auto lot = [&](int n) -> const Lot& {
+        for (const Lot& l : lots)
+            if (l.count == n) return l;
+        return lots[0];
+    };
+    const auto search = [](Snapper* room, double x, double y) {
+        MoveRoom(room, x, y);
+        StdCommonRoomFindAndSetRoomComponents(room);
+    };
+    bench::LadderPutBack(
+        "rooms: search after the room's drop over lone objects", 2500, 5, 5,
+        [&](int n) { search(lot(n).room, lot(n).x - 0.75, -0.75); },
+        [&](int n) { search(lot(n).room, -1000, -1000); }, 1.3, 72);
+    for (const Lot& l : lots) {
+        search(l.room, l.x - 0.75, -0.75);
+        if (Members(l.room) != l.count + 1)
+            std::printf("rooms: the room holds %d of %d objects\n", Members(l.room) - 1, l.count);
+    }
+    ClearUndoHistory();
+}
+
 // The hardest case for the group walk: a room turned by 45 degrees over 10,000 pillars in groups
 // of 200, so that most groups lie across its outline, some of their pillars inside and the rest
 // in the room's bound box but outside.
@@ -345,6 +385,7 @@ int main()
 
     for (int count : {1000, 10000})
         for (int group : {1, 200}) SearchAtScale(count, group);
+    DropLadder();
     SearchAcrossGroups();
     SelectionHighlight();
     SaveAndLoad(dir);

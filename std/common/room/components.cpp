@@ -43,6 +43,85 @@ struct RedrawGathering {
 
 HashSet* gAreaRooms = nullptr;
 Curve* gOutline = nullptr;  // the outline of the room being searched, while the search runs
+
+// The inside test of an outline, asked for thousands of objects in one search: the same ray and
+// crossings as IsPointInsideCurve, the bounds taken once and the edges the ray cannot reach passed
+// over. A crossing of two segments that are not both flat lies on each within rounding, so an
+// edge whose box stays clear of the ray's is passed over and the answers are the same.
+class OutlineTest {
+public:
+    struct Edge {
+        LineValue line;
+        double x0, x1, y0, y1;
+        bool xExact, yExact;
+    };
+
+    explicit OutlineTest(const Curve* outline)
+    {
+        const pseq* seq = outline ? outline->points : nullptr;
+        if (!seq || seq->last < seq->first) return;
+        arcRes_ = outline->arcRes;
+        min_ = {HugeCoord, HugeCoord};
+        max_ = {-HugeCoord, -HugeCoord};
+        PointValue prev {};
+        for (int i = seq->first; i <= seq->last; i++) {
+            const auto* c = static_cast<const CurvePoint*>(seq->cells[i]);
+            const PointValue p {c->x, c->y};
+            if (!(p.x > min_.x)) min_.x = p.x;
+            if (!(p.y > min_.y)) min_.y = p.y;
+            if (p.x > max_.x) max_.x = p.x;
+            if (p.y > max_.y) max_.y = p.y;
+            if (i > seq->first) edges_.push_back(MakeEdge(prev, p));
+            prev = p;
+        }
+        valid_ = !(min_.x > max_.x);
+    }
+
+    bool Inside(PointValue p) const
+    {
+        if (!valid_) return false;
+        const LineValue ray {{min_.x - (max_.x - min_.x), p.y + arcRes_}, p};
+        const Edge r = MakeEdge(ray.p1, ray.p2);
+        const bool rayFlat = !r.xExact && !r.yExact;
+        int crossings = 0;
+        for (const Edge& e : edges_) {
+            if (!rayFlat && (e.xExact || e.yExact) &&
+                (e.x1 + kNear < r.x0 || e.x0 - kNear > r.x1 || e.y1 + kNear < r.y0 ||
+                 e.y0 - kNear > r.y1))
+                continue;
+            crossings += DoSegmentsIntersect(e.line, ray) ? 1 : 0;
+        }
+        return crossings % 2 != 0;
+    }
+
+    const std::vector<Edge>& Edges() const { return edges_; }
+
+private:
+    // Far beyond the rounding of a crossing point.
+    static constexpr double kNear = 1e-6;
+
+    static Edge MakeEdge(PointValue a, PointValue b)
+    {
+        // Above the kernel's flat limit: a range this wide is checked as it stands.
+        constexpr double kExact = 1e-9;
+        Edge e {{a, b},
+                std::min(a.x, b.x),
+                std::max(a.x, b.x),
+                std::min(a.y, b.y),
+                std::max(a.y, b.y),
+                false,
+                false};
+        e.xExact = e.x1 - e.x0 >= kExact;
+        e.yExact = e.y1 - e.y0 >= kExact;
+        return e;
+    }
+
+    std::vector<Edge> edges_;
+    PointValue min_ {}, max_ {};
+    double arcRes_ = 0;
+    bool valid_ = false;
+};
+const OutlineTest* gOutlineTest = nullptr;  // gOutline's, while the search runs
 // While a search runs, per object: whether its connected group has a member inside the room,
 // and whether the group was handed the room in this search. Nothing moves or connects during a
 // search, so each group is walked once or twice, not once per member.
@@ -104,15 +183,33 @@ void CallHighlight(Snapper* obj, int32_t on)
         highlight(obj, on);
 }
 
+bool IsLone(const Snapper* obj)
+{
+    return !(GetObjConnects(obj) ? GetObjConnects(obj)->next : nullptr);
+}
+
+// Called for live objects only.
 void SetOrClearRoomComponent(Snapper* obj, Snapper* room, HashSet* toClear)
 {
     Snapper* r = GetObjRoom(obj);
     if (r == room && !IsInAreaRoom(obj, room)) {
         PutHashSet(toClear, Key(obj));
-    } else if (!r && (IsInAreaRoom(obj, room) || IsGroupInAreaRoom(obj, room))) {
+        return;
+    }
+    if (r) return;
+    const bool inside = IsInAreaRoom(obj, room) != 0;
+    auto* groups = GroupsOf(room);
+    // A lone object inside takes the room itself: no group to walk, no visit to mark (a room
+    // object is never inside).
+    if (groups && IsLone(obj)) {
+        if (inside)
+            if (auto setRoom = ObjSlot<void (*)(Snapper*, Snapper*)>(obj, kStdSetRoom))
+                setRoom(obj, room);
+        return;
+    }
+    if (inside || IsGroupInAreaRoom(obj, room)) {
         // A group handed the room once in this search has nothing more to take: its members
         // left without it lie outside.
-        auto* groups = GroupsOf(room);
         if (groups) {
             auto known = groups->find(obj);
             if (known != groups->end() && known->second == kGroupHanded) return;
@@ -130,8 +227,14 @@ void ClearRoomComponents(HashSet* set)
 {
     if (set->count < 1) return;
     // A member whose group was cleared before it has no room left: its walk would change nothing.
-    for (Snapper* m : GetSetMembers(set))
-        if (GetObjRoom(m)) ClearGroupRoom(m);
+    for (Snapper* m : GetSetMembers(set)) {
+        if (!GetObjRoom(m)) continue;
+        // A lone member leaves by itself: no group to walk.
+        if (IsFullyAlive(m) && IsLone(m))
+            ClearObjRoom(m);
+        else
+            ClearGroupRoom(m);
+    }
     ClearHashSet(set);
     // Groups that lost the room may take it again.
     if (gGroups)
@@ -245,6 +348,44 @@ void GetSweptObjs(View* view, const std::vector<PointValue>& outline, PointValue
     }
 }
 
+// What may lie inside the outline, row by row of the grid: in each row only the part of the box
+// the outline crosses, so that a turned room does not take every object of its bound box. An
+// object whose centre is inside overlaps the row of its centre within the outline's reach there;
+// the margin covers what the inside test's ray takes in beside the outline.
+void GetOutlineObjs(View* view, const OutlineTest& test, RectValue box, HashSet* result)
+{
+    constexpr double kMargin = 0.2;
+    constexpr double kMaxRows = 4096;
+    const double top = box.y + box.height;
+    if (test.Edges().empty() || !(box.height < kMaxRows)) {
+        GetGridObjsInRect(view, result, box);
+        return;
+    }
+    for (double y = std::floor(box.y); y < top; y += 1) {
+        const double a = std::max(y, box.y), b = std::min(y + 1, top);
+        const double lo = a - kMargin, hi = b + kMargin;
+        double x0 = HugeCoord, x1 = -HugeCoord;
+        for (const OutlineTest::Edge& e : test.Edges()) {
+            if (e.y1 < lo || e.y0 > hi) continue;
+            const PointValue p = e.line.p1, q = e.line.p2;
+            if (!e.yExact) {
+                x0 = std::min(x0, e.x0);
+                x1 = std::max(x1, e.x1);
+                continue;
+            }
+            // The edge's x where it enters and leaves the row.
+            for (double at : {std::clamp(lo, e.y0, e.y1), std::clamp(hi, e.y0, e.y1)}) {
+                const double x = p.x + (at - p.y) * (q.x - p.x) / (q.y - p.y);
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+            }
+        }
+        x0 = std::max(x0 - kMargin, box.x);
+        x1 = std::min(x1 + kMargin, box.x + box.width);
+        if (x0 <= x1) GetGridObjsInRect(view, result, MakeRect(x0, a, x1 - x0, b - a));
+    }
+}
+
 }  // namespace
 
 int32_t IsAreaRoomTextField(const Snapper* obj)
@@ -278,7 +419,8 @@ int32_t IsInAreaRoom(Snapper* obj, Snapper* room)
     if (room == gSearched ? !gSearchedIsArea : !IsAreaRoom(room)) return 0;
     if (gOutline && room == gSearched) {
         if (obj != gLastInsideObj) {
-            gLastInside = IsInside(gOutline, BoxCentre(obj));
+            gLastInside = gOutlineTest ? gOutlineTest->Inside(BoxCentre(obj))
+                                       : IsInside(gOutline, BoxCentre(obj));
             gLastInsideObj = obj;
         }
         return gLastInside ? 1 : 0;
@@ -331,6 +473,8 @@ void StdCommonRoomFindAndSetRoomComponents(Snapper* room)
     View* view = GetObjView(room);
     DeleteCurve(gOutline);
     gOutline = MakeRoomOutline(room);
+    const OutlineTest test(gOutline);
+    gOutlineTest = &test;
     std::vector<PointValue> outline = OutlinePoints(gOutline);
     std::unordered_map<const Snapper*, GroupState> groups;
     gGroups = &groups;
@@ -347,6 +491,7 @@ void StdCommonRoomFindAndSetRoomComponents(Snapper* room)
             gSearched = nullptr;
             gLastClass = nullptr;
             gLastInsideObj = nullptr;
+            gOutlineTest = nullptr;
             if (!keep) gLast.room = nullptr;
         }
     } forget;
@@ -381,7 +526,7 @@ void StdCommonRoomFindAndSetRoomComponents(Snapper* room)
     } else {
         RectValue box = GetObjBoundBox(room);
         box = MakeRect(box.x - 0.1, box.y - 0.1, box.width + 0.2, box.height + 0.2);
-        if (view) GetGridObjsInRect(view, candidates, box);
+        if (view) GetOutlineObjs(view, test, box, candidates);
         for (Snapper* m : GetSetMembers(GetRoomSet(room))) {
             if (!IsFullyAlive(m)) continue;
             if (TimeIsUp(t0, 1)) {
@@ -405,6 +550,7 @@ void StdCommonRoomFindAndSetRoomComponents(Snapper* room)
     }
     DeleteCurve(gOutline);
     gOutline = nullptr;
+    gOutlineTest = nullptr;
     DeleteHash(candidates);
     DeleteHash(toClear);
     gGroups = nullptr;

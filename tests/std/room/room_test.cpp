@@ -407,8 +407,13 @@ TEST_F(Rooms, MembershipIsWhereTheCentreLiesAgainstRayCasting)
         {{0, 0}, {1, 0}, {1, 0.3}, {0.3, 0.3}, {0.3, 1}, {0, 1}},  // L
         {{0, 0}, {1, 0}, {1, 1}, {0.7, 1}, {0.7, 0.3}, {0.3, 0.3}, {0.3, 1}, {0, 1}},  // U
     };
-    for (double scale : {0.01, 10000.0}) {
-        SnapperClass* probe = MakeBoxClass(scale < 1 ? "TinyBox" : "HugeBox", scale / 50);
+    // At 3 and 20 the outline spans rows of the grid; the search must find what the test says.
+    for (double scale : {0.01, 3.0, 20.0, 10000.0}) {
+        const char* name = scale < 1    ? "TinyBox"
+                           : scale < 10 ? "SmallBox"
+                           : scale < 50 ? "MidBox"
+                                        : "HugeBox";
+        SnapperClass* probe = MakeBoxClass(name, scale / 50);
         for (size_t s = 0; s < shapes.size(); s++) {
             const PointValue origin = MakePoint(3 * scale, -2 * scale);
             const double rot = 0.4 + s;
@@ -423,6 +428,7 @@ TEST_F(Rooms, MembershipIsWhereTheCentreLiesAgainstRayCasting)
             RefreshObj(room,
                        [&] { PutObjGraphs(room, MakeChainOutlineGraph(local, 4), NewGraph()); });
             int inside = 0;
+            std::vector<std::pair<Snapper*, bool>> boxes;
             for (int i = 0; i < 17; i++)
                 for (int j = 0; j < 15; j++) {
                     const PointValue q = TransformObjPos(
@@ -432,9 +438,15 @@ TEST_F(Rooms, MembershipIsWhereTheCentreLiesAgainstRayCasting)
                     inside += expected;
                     EXPECT_EQ(IsInAreaRoom(box, room), expected ? 1 : 0)
                         << "shape " << s << " at scale " << scale << ": " << i << ", " << j;
-                    PutInDeadpool(box, 1);
+                    boxes.push_back({box, expected});
                 }
             EXPECT_GT(inside, 20);
+            // The whole search, with its own candidates and inside test, comes to the same.
+            StdCommonRoomFindAndSetRoomComponents(room);
+            for (size_t b = 0; b < boxes.size(); b++)
+                EXPECT_EQ(GetObjRoom(boxes[b].first), boxes[b].second ? room : nullptr)
+                    << "shape " << s << " at scale " << scale << ", box " << b;
+            for (auto& [box, expected] : boxes) PutInDeadpool(box, 1);
             PutInDeadpool(room, 1);
             FlushDeadpool();
         }
