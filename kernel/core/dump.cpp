@@ -213,43 +213,9 @@ void Value(Writer& w, PropType type, intptr_t v)
     }
 }
 
-void DumpRecord(Writer& w, const Snapper* obj, bool console)
+// The record's snaps, one list each.
+void DumpSnaps(Writer& w, const Snapper* obj)
 {
-    w.depth = 0;
-    w.Text("(obj ");
-    w.Obj(obj);
-    w.depth = 4;
-    w.fieldPending = false;
-    const SnapperClass* klass = ObjClass(obj);
-    w.BeginField("class");
-    w.Text("%s ", klass ? klass->name : "");
-    w.EndField();
-    w.BeginField("pkg");
-    w.Text("%s ", klass && klass->pkgName ? klass->pkgName : "");
-    w.EndField();
-    w.FieldFlag("isPrototype", false);
-    w.BeginField("layer");
-    w.Text("%d ", static_cast<int>(obj->flags & kObjLayerMask));
-    w.EndField();
-    w.BeginField("p");
-    w.Point(obj->p);
-    w.EndField();
-    w.BeginField("rot");
-    w.Text("%g ", obj->rot * kDegrees);
-    w.EndField();
-    w.BeginField("layer2");
-    w.Text("%d ", static_cast<int>((obj->flags & kObjLayer2Mask) >> kObjLayer2Shift));
-    w.EndField();
-    w.FieldFlag("visited", obj->flags & kObjVisited);
-    w.FieldFlag("isEdge", obj->flags & kObjIsEdge);
-    w.FieldFlag("inGrid", obj->flags & kObjInGrid);
-    w.FieldFlag("zvisible", obj->flags & kObjZVisible);
-    w.FieldFlag("highlight", obj->flags & kObjHighlight);
-    w.FieldFlag("animating", IsAnimating(obj));
-    w.BeginField("boundBox");
-    w.Text("[rect (%g %g) %g %g]", obj->boundBox.x, obj->boundBox.y, obj->boundBox.width,
-           obj->boundBox.height);
-    w.EndField();
     w.BeginField("snap");
     w.depth += 7;
     for (const Snap* s = obj->snap; s; s = s->next) {
@@ -285,6 +251,11 @@ void DumpRecord(Writer& w, const Snapper* obj, bool console)
     }
     w.depth -= 7;
     w.EndField();
+}
+
+// The record's attaches with their geometry.
+void DumpAttaches(Writer& w, const Snapper* obj)
+{
     w.BeginField("attach");
     w.depth += 7;
     for (const Attach* a = obj->attach; a; a = a->next) {
@@ -344,6 +315,11 @@ void DumpRecord(Writer& w, const Snapper* obj, bool console)
     }
     w.depth -= 7;
     w.EndField();
+}
+
+// The record's connections.
+void DumpConnects(Writer& w, const Snapper* obj)
+{
     w.BeginField("connect");
     for (const Connect* c = FirstConnect(obj); c; c = c->next) {
         w.Open();
@@ -356,6 +332,11 @@ void DumpRecord(Writer& w, const Snapper* obj, bool console)
         w.Close();
     }
     w.EndField();
+}
+
+// The record's properties, on lines of their own on the console.
+void DumpProps(Writer& w, const Snapper* obj, bool console)
+{
     w.BeginField("props");
     if (obj->props && obj->props->count && console) w.out += "\n ";
     if (obj->props)
@@ -371,6 +352,49 @@ void DumpRecord(Writer& w, const Snapper* obj, bool console)
                 w.out += "\n";
             }
     w.EndField();
+}
+
+void DumpRecord(Writer& w, const Snapper* obj, bool console)
+{
+    w.depth = 0;
+    w.Text("(obj ");
+    w.Obj(obj);
+    w.depth = 4;
+    w.fieldPending = false;
+    const SnapperClass* klass = ObjClass(obj);
+    w.BeginField("class");
+    w.Text("%s ", klass ? klass->name : "");
+    w.EndField();
+    w.BeginField("pkg");
+    w.Text("%s ", klass && klass->pkgName ? klass->pkgName : "");
+    w.EndField();
+    w.FieldFlag("isPrototype", false);
+    w.BeginField("layer");
+    w.Text("%d ", static_cast<int>(obj->flags & kObjLayerMask));
+    w.EndField();
+    w.BeginField("p");
+    w.Point(obj->p);
+    w.EndField();
+    w.BeginField("rot");
+    w.Text("%g ", obj->rot * kDegrees);
+    w.EndField();
+    w.BeginField("layer2");
+    w.Text("%d ", static_cast<int>((obj->flags & kObjLayer2Mask) >> kObjLayer2Shift));
+    w.EndField();
+    w.FieldFlag("visited", obj->flags & kObjVisited);
+    w.FieldFlag("isEdge", obj->flags & kObjIsEdge);
+    w.FieldFlag("inGrid", obj->flags & kObjInGrid);
+    w.FieldFlag("zvisible", obj->flags & kObjZVisible);
+    w.FieldFlag("highlight", obj->flags & kObjHighlight);
+    w.FieldFlag("animating", IsAnimating(obj));
+    w.BeginField("boundBox");
+    w.Text("[rect (%g %g) %g %g]", obj->boundBox.x, obj->boundBox.y, obj->boundBox.width,
+           obj->boundBox.height);
+    w.EndField();
+    DumpSnaps(w, obj);
+    DumpAttaches(w, obj);
+    DumpConnects(w, obj);
+    DumpProps(w, obj, console);
     w.out += ")";
     w.NewLine();
 }

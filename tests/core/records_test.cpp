@@ -1407,4 +1407,24 @@ TEST_F(Records, DumpShowsEveryFieldOfABareObject)
         EXPECT_NE(text.find(field), std::string::npos) << field;
 }
 
+// The snaps are listed in their order inside the snap field, and the fields follow each other.
+TEST_F(Records, DumpListsTheSnapsInTheirOrderBeforeTheOtherLists)
+{
+    gReshapePattern = GetSnapPattern();
+    Snapper* obj = Place(MakeShelfClass(), 1, 0);
+    ReshapeWithNewSnaps(obj);
+    std::string path = File("snaps.txt");
+    FILE* file = std::fopen(path.c_str(), "w");
+    DumpSnapper(obj, file);
+    std::fclose(file);
+    const std::string text = ReadBytes(path);
+    size_t at = 0;
+    for (const char* field : {"(snap ", "left", "(p (0 0) ", "right", "(p (1 0) ", "(attach ",
+                              "(connect ", "(props "}) {
+        const size_t next = text.find(field, at);
+        ASSERT_NE(next, std::string::npos) << field << " after " << at << " in " << text;
+        at = next;
+    }
+}
+
 }  // namespace

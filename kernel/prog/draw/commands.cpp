@@ -301,7 +301,8 @@ int32_t ChooseAutoSaveCopy(char* path, int32_t* filterIndex, const char* initial
     return chosen && *chosen ? 1 : 0;
 }
 
-void RegisterProgramCommands()
+// The File menu and the main loop's start.
+static void RegisterFileMenu()
 {
     // File menu.
     PutMenuCommand("NewMenuItem", Run<NewCmd>);
@@ -332,7 +333,11 @@ void RegisterProgramCommands()
     ZrSetNoDocumentHook([] { SetDrawingScale(50); });
     ZrSetProgrammingWindowHook(OpenProgrammingPopup);
     SetQuitFunction(EndMainLoop);
+}
 
+// The Edit menu and the context menu's pastes.
+static void RegisterEditMenu()
+{
     // Edit menu and the context menu's pastes.
     PutMenuCommand("CutMenuItem", Run<CutCmd>);
     PutMenuCommand("CopyMenuItem", Run<CopyCmd>);
@@ -346,7 +351,11 @@ void RegisterProgramCommands()
     PutMenuCommand("PasteFileAgain", RunFlag<PasteRememberedFile, 1>);
     PutMenuCommand("DeleteMenuItem", Run<DeleteCmd>);
     PutMenuCommand("CropMenuItem", Run<CropCmd>);
+}
 
+// The Arrange menu and the strip's selection tools.
+static void RegisterArrangeMenu()
+{
     // Arrange menu.
     PutMenuCommand("GroupMenuItem", RunAndUpdate<GroupCmd>, CanGroupCmd);
     PutMenuCommand("UnGroupMenuItem", RunAndUpdate<UnGroupCmd>, CanUnGroupCmd);
@@ -360,7 +369,11 @@ void RegisterProgramCommands()
     // The strip's two selection tools.
     PutMenuCommand("InfoMultiSelectRectButton", Run<MultiSelectRectCmd>, HasSelectTools);
     PutMenuCommand("InfoMultiSelectPlus1Button", Run<MultiSelectPlusOneCmd>, HasSelectTools);
+}
 
+// The View menu: what the drawing shows.
+static void RegisterViewMenu()
+{
     // View menu: what the drawing shows.
     PutMenuCommand("AssemblePartsMenuItem",
                    Toggle<SetAssemblePartsVisible, GetAssemblePartsVisible, true>, nullptr,
@@ -386,7 +399,11 @@ void RegisterProgramCommands()
     // The listener list lives with the process: register once however often the commands are.
     static const bool lockListener = (AddSuperDrawLockListener(RefreshLockedPages), true);
     (void)lockListener;
+}
 
+// The Scale and Angle menus, and the toolbox model behind the System and Company menus.
+static void RegisterScaleAndToolboxMenus()
+{
     // Scale and Angle menus.
     PutMenuCommand("ScaleExtentsMenuItem", RunAndUpdate<ZoomExtents>);
     PutMenuCommand("ScaleRectMenuItem", Run<ZoomRectTool>, HasRectZoomTool);
@@ -408,7 +425,11 @@ void RegisterProgramCommands()
     layout.GetToolboxGroupBarHeight = GetToolboxGroupBarHeight;
     layout.RefreshToolboxes = RefreshAllToolboxes;
     SetMainWindowToolboxHooks(layout);
+}
 
+// The canvas's context menu, keys and cursor.
+static void RegisterCanvasJoins()
+{
     // The canvas's context menu and keys run the same handlers as the menus.
     SetDrawingCommands(&kCanvasCommands);
     SetWindowClassHooks(&kWindowHooks);
@@ -427,7 +448,11 @@ void RegisterProgramCommands()
     cursor.stopAutoTest = StopAutoTest;
     SetObjCursorHooks(cursor);
     SetBarSelectionSource([]() -> void* { return GetSelectObj(); });
+}
 
+// The file commands' routes, the zoom's status and the popups' work on the drawing.
+static void RegisterRouteJoins()
+{
     // The file commands' routes to the EMF export, the standard package's dialogs and the preview
     // pictures.
     ExportRoutes routes {};
@@ -470,7 +495,11 @@ void RegisterProgramCommands()
     programming.docClasses = PrintClassTree;
     programming.docMethods = PrintClassSlots;
     SetProgrammingHooks(programming);
+}
 
+// The object model's, the preferences' and the autosave's joins.
+static void RegisterModelJoins()
+{
     // A plan object with a reference centres its text with the editing tools, and its reference
     // lets go of the sides where the plan object was disconnected.
     MirrorHooks mirror {};
@@ -508,6 +537,18 @@ void RegisterProgramCommands()
     SetAutoLoadHooks(autoload);
     // The automatic photograph behind the strip and the batch load; the camera's help lights.
     RegisterAutoPhoto();
+}
+
+void RegisterProgramCommands()
+{
+    RegisterFileMenu();
+    RegisterEditMenu();
+    RegisterArrangeMenu();
+    RegisterViewMenu();
+    RegisterScaleAndToolboxMenus();
+    RegisterCanvasJoins();
+    RegisterRouteJoins();
+    RegisterModelJoins();
 
     RegisterRandomTestCommands();
     RegisterToolboxJoins();

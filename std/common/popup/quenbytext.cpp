@@ -32,6 +32,7 @@
 #include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/rswidget.h"
 #include "std/common/classkit.h"
+#include "std/common/popup/areadlg.h"
 #include "std/common/stdsyms.h"
 #include "std/common/text/quenbytext.h"
 
@@ -44,19 +45,11 @@ bool gHooksAdded = false;
 
 ZrWidget W(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
 
-void Put(const char* name, ZrWidget widget)
-{
-    PutRSWidget(name, widget);
-    ZrPutWidget(kPkg, kPopup, name, widget);
-}
+void Put(const char* name, ZrWidget widget) { PutAreaDialogWidget(kPkg, kPopup, name, widget); }
 
 bool IsShown() { return W("Window") && ZrIsPopupVisible(W("Window")); }
 
-void EnableControls(int on)
-{
-    ZrEnableChildren(W("Control"), on);
-    ZrEnableWidget(W("CancelButton"), 1);
-}
+void EnableControls(int on) { EnableAreaDialog(kPkg, kPopup, on); }
 
 void EnableApply(ZrWidget, const void*) { ZrEnableWidget(W("ApplyButton"), 1); }
 void AreaChosen(ZrWidget, const char*, const char*) { ZrEnableWidget(W("ApplyButton"), 1); }
@@ -105,23 +98,9 @@ void Build();
 
 void Build()
 {
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &ReopenPopup<W, Build>);
-    const int32_t previous = GetResCompile();
-    SetResCompile(1);
-    LoadPkgResFile(kPkg, "popup/quenbytxt.res", nullptr, 0);
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &Shown, nullptr, 1, nullptr, nullptr);
-    Put("Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
-    Put("Control", control);
-    ResetRSWidgetProps();
-    ZrWidget font = CreateRSContainer(kPkg, kPopup, "FontContainer", control, nullptr);
-    Put("FontContainer", font);
+    const AreaDialogFrame frame = BeginAreaDialog(kPkg, kPopup, "popup/quenbytxt.res",
+                                                  "FontContainer", &ReopenPopup<W, Build>, &Shown);
+    ZrWidget font = frame.rows;
     for (const char* name : {"TextMSG", "SizeMSG", "SizeMSG2"}) {
         ResetRSWidgetProps();
         Put(name, CreateRSMessage(kPkg, kPopup, name, font));
@@ -130,16 +109,10 @@ void Build()
     Put("TextTF", CreateRSTxtField(kPkg, kPopup, "TextTF", font, nullptr, &EnableApply, nullptr));
     ResetRSWidgetProps();
     Put("SizeNF", CreateRSNumField(kPkg, kPopup, "SizeNF", font, nullptr, &EnableApply, nullptr));
-    CreateRSAreaListAndButtons(kPkg, kPopup, control, &AreaChosen, &PressOkToArea<W, ApplyToObj>,
-                               &PressApplyToArea<W, ApplyToObj>, &Put);
-    ClearForthDict();
-    ZrSelectDropDownListBoxStr2(W("AreaListDropDown"), "SelectObj");
+    EndAreaDialog(kPkg, kPopup, frame.control, &AreaChosen, &PressOkToArea<W, ApplyToObj>,
+                  &PressApplyToArea<W, ApplyToObj>);
     LayOut();
-    if (!gHooksAdded) {
-        gHooksAdded = true;
-        PutSelectedHook(&AfterSelected);
-        PutDeselectedHook(&AfterDeselected);
-    }
+    AddAreaDialogHooks(&gHooksAdded, &AfterSelected, &AfterDeselected, nullptr);
 }
 
 }  // namespace

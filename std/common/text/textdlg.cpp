@@ -28,6 +28,7 @@
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/rswidget.h"
+#include "std/common/popup/areadlg.h"
 #include "std/common/text/richtext.h"
 #include "std/common/text/text.h"
 
@@ -45,19 +46,11 @@ bool gHooksAdded = false;
 
 ZrWidget W(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
 
-void Put(const char* name, ZrWidget widget)
-{
-    PutRSWidget(name, widget);
-    ZrPutWidget(kPkg, kPopup, name, widget);
-}
+void Put(const char* name, ZrWidget widget) { PutAreaDialogWidget(kPkg, kPopup, name, widget); }
 
 bool IsShown() { return W("Window") && ZrIsPopupVisible(W("Window")); }
 
-void EnableControls(int on)
-{
-    ZrEnableChildren(W("Control"), on);
-    ZrEnableWidget(W("CancelButton"), 1);
-}
+void EnableControls(int on) { EnableAreaDialog(kPkg, kPopup, on); }
 
 void EnableApply() { ZrEnableWidget(W("ApplyButton"), 1); }
 void ListChosen(ZrWidget, const char*, const char*) { EnableApply(); }
@@ -125,23 +118,9 @@ void Build();
 
 void Build()
 {
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &ReopenPopup<W, Build>);
-    const int32_t previous = GetResCompile();
-    SetResCompile(1);
-    LoadPkgResFile(kPkg, "popup/text.res", nullptr, 0);
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &Shown, nullptr, 1, nullptr, nullptr);
-    Put("Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
-    Put("Control", control);
-    ResetRSWidgetProps();
-    ZrWidget font = CreateRSContainer(kPkg, kPopup, "FontContainer", control, nullptr);
-    Put("FontContainer", font);
+    const AreaDialogFrame frame = BeginAreaDialog(kPkg, kPopup, "popup/text.res", "FontContainer",
+                                                  &ReopenPopup<W, Build>, &Shown);
+    ZrWidget font = frame.rows;
     ResetRSWidgetProps();
     Put("FontListDropDown",
         CreateRSDropDownListBox(kPkg, kPopup, "FontListDropDown", font, &ListChosen));
@@ -152,17 +131,10 @@ void Build()
     ResetRSWidgetProps();
     Put("FontSizeNF",
         CreateRSNumField(kPkg, kPopup, "FontSizeNF", font, &SizeAccepted, nullptr, nullptr));
-    CreateRSAreaListAndButtons(kPkg, kPopup, control, &ListChosen, &PressOkToArea<W, ApplyToObj>,
-                               &PressApplyToArea<W, ApplyToObj>, &Put);
-    ClearForthDict();
-    ZrSelectDropDownListBoxStr2(W("AreaListDropDown"), "SelectObj");
+    EndAreaDialog(kPkg, kPopup, frame.control, &ListChosen, &PressOkToArea<W, ApplyToObj>,
+                  &PressApplyToArea<W, ApplyToObj>);
     LayOut();
-    if (!gHooksAdded) {
-        gHooksAdded = true;
-        PutSelectedHook(&AfterSelected);
-        PutDeselectedHook(&AfterDeselected);
-        PutAfterDropHook(&AfterDrop);
-    }
+    AddAreaDialogHooks(&gHooksAdded, &AfterSelected, &AfterDeselected, &AfterDrop);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/rswidget.h"
 #include "std/common/classkit.h"
+#include "std/common/popup/areadlg.h"
 #include "std/kitchen/class/snapper/base.h"
 
 namespace {
@@ -43,11 +44,7 @@ constexpr const char* kRsPkg = "StdCommonKitchenKitchenTableSetup";
 bool gHooked = false;
 
 ZrWidget W(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
-void Put(const char* name, ZrWidget widget)
-{
-    PutRSWidget(name, widget);
-    ZrPutWidget(kPkg, kPopup, name, widget);
-}
+void Put(const char* name, ZrWidget widget) { PutAreaDialogWidget(kPkg, kPopup, name, widget); }
 bool Shown() { return W("Window") && ZrIsPopupVisible(W("Window")); }
 double Real(const Snapper* obj, EnumSym s) { return GetRealPropOrZero(obj, s); }
 
@@ -81,11 +78,7 @@ void Arrange(Snapper* table)
     ZrSetWidgetWidth(box, ZrGetWidgetRight(W("ApplyButton")) - 7 - ZrGetWidgetX(box));
 }
 
-void DisableAllButCancel()
-{
-    ZrEnableChildren(W("Control"), 0);
-    ZrEnableWidget(W("CancelButton"), 1);
-}
+void DisableAllButCancel() { EnableAreaDialog(kPkg, kPopup, 0); }
 
 void ShowFor(Snapper* obj)
 {
@@ -166,36 +159,16 @@ void BuildRows(ZrWidget box)
 
 void Build()
 {
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &ReopenPopup<W, Build>);
-    const int32_t previous = GetResCompile();
-    SetResCompile(1);
-    LoadPkgResFile(kPkg, "popup/table.res", nullptr, 0);
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &WindowShown, nullptr, 1, nullptr, nullptr);
-    Put("Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
-    Put("Control", control);
-    ResetRSWidgetProps();
-    ZrWidget box = CreateRSContainer(kPkg, kPopup, "DimensionContainer", control, nullptr);
-    Put("DimensionContainer", box);
+    const AreaDialogFrame frame =
+        BeginAreaDialog(kPkg, kPopup, "popup/table.res", "DimensionContainer",
+                        &ReopenPopup<W, Build>, &WindowShown);
+    ZrWidget box = frame.rows;
     BuildRows(box);
-    CreateRSAreaListAndButtons(kPkg, kPopup, control, &AreaChosen, &PressOk, &PressApply, &Put);
-    ClearForthDict();
-    ZrSelectDropDownListBoxStr2(W("AreaListDropDown"), "SelectObj");
+    EndAreaDialog(kPkg, kPopup, frame.control, &AreaChosen, &PressOk, &PressApply);
     Arrange(nullptr);
-    ZrAutoSizeWidget(control, 6);
-    ZrAutoSizePopup(window);
-    if (!gHooked) {
-        gHooked = true;
-        PutSelectedHook(&Selected);
-        PutDeselectedHook(&Deselected);
-        PutAfterDropHook(&Dropped);
-    }
+    ZrAutoSizeWidget(frame.control, 6);
+    ZrAutoSizePopup(frame.window);
+    AddAreaDialogHooks(&gHooked, &Selected, &Deselected, &Dropped);
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#include "std/common/popup/areadlg.h"
+
+#include "kernel/arch/win32/sysdep/widget/progress.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/resfile.h"
+#include "kernel/custom/hud/arealist.h"
+#include "kernel/pkg/pkg.h"
+#include "kernel/rswidget/forth.h"
+#include "kernel/rswidget/popup.h"
+#include "kernel/rswidget/rswidget.h"
+
+void PutAreaDialogWidget(const char* pkg, const char* popup, const char* name, ZrWidget widget)
+{
+    PutRSWidget(name, widget);
+    ZrPutWidget(pkg, popup, name, widget);
+}
+
+AreaDialogFrame BeginAreaDialog(const char* pkg, const char* popup, const char* script,
+                                const char* rowsName, ReloadPopupFn reopen, ZrPopupShowCB shown)
+{
+    PutPopupRSPkg(pkg, popup);
+    PutReloadPopup(pkg, popup, "Window", reopen);
+    // The script is compiled as it loads, whatever the loads before wanted.
+    const int32_t previous = GetResCompile();
+    SetResCompile(1);
+    LoadPkgResFile(pkg, script, nullptr, 0);
+    SetResCompile(previous);
+    InitForth();
+    AreaDialogFrame frame {};
+    ResetRSWidgetProps();
+    frame.window = CreateRSPopup(pkg, popup, "Window", ZrGetWidget("ZR", "Main", "Window"), shown,
+                                 nullptr, 1, nullptr, nullptr);
+    PutAreaDialogWidget(pkg, popup, "Window", frame.window);
+    ResetRSWidgetProps();
+    frame.control = CreateRSControl(pkg, popup, "Control", frame.window, nullptr, nullptr);
+    PutAreaDialogWidget(pkg, popup, "Control", frame.control);
+    ResetRSWidgetProps();
+    frame.rows = CreateRSContainer(pkg, popup, rowsName, frame.control, nullptr);
+    PutAreaDialogWidget(pkg, popup, rowsName, frame.rows);
+    return frame;
+}
+
+void EndAreaDialog(const char* pkg, const char* popup, ZrWidget control, ZrComboBoxSelectCB chosen,
+                   ZrButtonCB ok, ZrButtonCB apply)
+{
+    CreateRSAreaListAndButtons(pkg, popup, control, chosen, ok, apply,
+                               [pkg, popup](const char* name, ZrWidget widget) {
+                                   PutAreaDialogWidget(pkg, popup, name, widget);
+                               });
+    ClearForthDict();
+    ZrSelectDropDownListBoxStr2(ZrGetWidgetExact(pkg, popup, "AreaListDropDown"), "SelectObj");
+}
+
+void EnableAreaDialog(const char* pkg, const char* popup, int on)
+{
+    ZrEnableChildren(ZrGetWidgetExact(pkg, popup, "Control"), on);
+    ZrEnableWidget(ZrGetWidgetExact(pkg, popup, "CancelButton"), 1);
+}
+
+void AddAreaDialogHooks(bool* added, SnapperOtherHook selected, SnapperOtherHook deselected,
+                        SnapperPointHook dropped)
+{
+    if (*added) return;
+    *added = true;
+    PutSelectedHook(selected);
+    PutDeselectedHook(deselected);
+    if (dropped) PutAfterDropHook(dropped);
+}
