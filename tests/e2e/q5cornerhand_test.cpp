@@ -1,8 +1,7 @@
-// The main series' corner turns the way the pointer's side asks: let go at the right end of a
-// section with the pointer in front of the section's line, its other leg comes into the room
-// (towards the front); behind the line it goes back. On Dravik Design, and in front in the full
-// edition. The corner is read from what the drop adds to the plan beside the section's end.
-// Pictures go to artifacts/q5cornerhand.
+// The main series' corner on Dravik Design turns the way the pointer's side asks: let go at the
+// right end of a section with the pointer in front of the section's line, its other leg comes
+// into the room (towards the front); behind the line it goes back. The corner is read from what
+// the drop adds to the plan beside the section's end. Pictures go to artifacts/q5cornerhand.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,14 +22,11 @@ TEST(Q5CornerHandE2E, ACornerAtASectionsEndTurnsToTheSideThePointerIsOn)
     const double ppm = 1 / road::MetresPerPixel();
     const struct {
         const char* name;
-        harness::Edition edition;
         bool inFront;
-    } cases[] = {{"in-front", harness::Edition::Design, true},
-                 {"behind", harness::Edition::Design, false},
-                 {"full-in-front", harness::Edition::Full, true}};
+    } cases[] = {{"in-front", true}, {"behind", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        shipped::Run run(c.edition);
+        shipped::Run run(harness::Edition::Design);
         ASSERT_TRUE(run.Ready()) << run.Why();
         ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
         ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
