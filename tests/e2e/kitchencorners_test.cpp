@@ -245,3 +245,62 @@ TEST(KitchenCornersE2E, APlacedCornerTurnedIntoItsTwinByAMoveComesBackWithOneUnd
         << "undo does not bring the corner back to where it stood";
     Keep(run.Window(), "moved-undone");
 }
+
+// An L of floor cabinets round the Kitchen page's corner cabinet: let go at a sink's free end in
+// front of the run's line the corner is the inner kind, square at the depth chosen (0.6), its
+// back in the sink's line and its left side on the sink's; a door cabinet let go in front of it
+// starts the second run at its front edge, turned to run along the corner's right side (its back
+// there), so that the corner fills the square where the two runs meet. Both cabinets are read
+// from what each drop adds to the plan.
+TEST(KitchenCornersE2E, ACornerAtARunsEndFillsTheSquareWhereTheSecondRunStarts)
+{
+    fs::create_directories("artifacts/corners");
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Top of wall cabinets"));
+    const RECT plan = run.Plan();
+    const POINT away {plan.right - 10, plan.bottom - 10};
+    auto letGo = [&] {
+        planner::ClickAt(away);
+        Sleep(400);
+    };
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    plankit::Drop(run, run.Entry("Sink"), POINT {plan.left + 350, plan.top + 300});
+    letGo();
+    const RECT sink = plankit::Added(run.Canvas(), empty, plan);
+    ASSERT_GT(sink.right - sink.left, 10) << "no sink cabinet in the plan";
+    const double ppm = (sink.right - sink.left) / 0.8;
+    auto near = [&](LONG is, double was, const char* what) {
+        EXPECT_NEAR(double(is), was, 3) << what;
+    };
+
+    const harness::Capture withSink = harness::CaptureWindow(run.Canvas());
+    plankit::Drop(run, run.Entry("Corner"),
+                  POINT {sink.right + LONG(0.3 * ppm), sink.top + LONG(0.5 * ppm)});
+    letGo();
+    Keep(run.Window(), "l-corner");
+    const RECT corner = plankit::Added(run.Canvas(), withSink,
+                                       RECT {sink.right + 2, plan.top, plan.right, plan.bottom});
+    ASSERT_GT(corner.right - corner.left, 10) << "no corner beside the sink";
+    near(corner.left, sink.right, "the corner is not on the sink's side");
+    near(corner.top, sink.top, "the corner's back is not in the sink's line");
+    near(corner.right, sink.right + 0.6 * ppm, "the corner is not 0.6 wide");
+    near(corner.bottom, sink.top + 0.6 * ppm, "the corner is not 0.6 deep");
+
+    const harness::Capture withCorner = harness::CaptureWindow(run.Canvas());
+    plankit::Drop(run, run.Entry("Door"),
+                  POINT {(corner.left + corner.right) / 2, corner.bottom + LONG(0.3 * ppm)});
+    letGo();
+    Keep(run.Window(), "l-second-run");
+    const RECT door = plankit::Added(run.Canvas(), withCorner,
+                                     RECT {plan.left, corner.bottom + 2, plan.right, plan.bottom});
+    ASSERT_GT(door.bottom - door.top, 10) << "no door cabinet in front of the corner";
+    near(door.top, corner.bottom, "the second run does not start at the corner's front");
+    near(door.right, corner.right, "the second run's back is not on the corner's right side");
+    // Its door on the front, at the corner's left edge; the door's handle stands out of it.
+    EXPECT_GE(door.left, corner.left - LONG(0.1 * ppm)) << "the second run is deeper than 0.6";
+    EXPECT_LE(door.left, corner.left + 3) << "the second run is not 0.6 deep";
+    near(door.bottom, corner.bottom + 0.6 * ppm, "the door cabinet does not run 0.6 along");
+}
