@@ -7,7 +7,8 @@
 // a skirting and no coving; the Sindor page's shoe rack and trouser holder, hung in a section, are
 // listed at the chosen price list's prices. In the full edition: a camera tells its opening angle,
 // a spotlight's dialog keeps its edit, and the photos before and after it are read back
-// (shippedflows_photo_check.py). Pictures go to artifacts/shippedflows.
+// (shippedflows_photo_check.py); a box given Beech in the colour dialog shows it until Ctrl+Z.
+// Pictures go to artifacts/shippedflows.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -39,6 +40,8 @@ namespace fs = std::filesystem;
 const fs::path kArtifacts = fs::absolute("artifacts/shippedflows");
 // The pillars' fill on the plan.
 constexpr unsigned kPillarGrey = 0xC6C6C6;
+// Beech's colour in the plan.
+constexpr unsigned kBeech = 0xE2A370;
 
 void Keep(HWND window, const std::string& name)
 {
@@ -353,6 +356,77 @@ TEST(ShippedFlowsE2E, HungPiecesOfTheMainSeriesAreListedAtTheChosenListsPrices)
         EXPECT_NEAR(r.total, r.amount * se27.at(article), 0.005) << article;
     }
     EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
+}
+
+// The full edition: a box from the Standard page, selected, its one part given Beech in Edit >
+// Change colour... with Apply; the plan fills it in Beech's colour with the dialog still open, and
+// Ctrl+Z in the drawing brings its colour back.
+TEST(ShippedFlowsE2E, BeechAppliedToABoxColoursThePlanAndUndoTakesItBack)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(Started(run));
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Cylinder")) << "System > Standard shows no Cylinder";
+    const RECT plan = run.Plan();
+    const POINT box {plan.left + 300, plan.top + 250}, empty {plan.right - 20, plan.bottom - 20};
+    const RECT added = DropAndSee(run, "Box", box);
+    ASSERT_GT(added.right - added.left, 10) << "the box does not show";
+    // Away from the handles a selected box shows at its corners, edges and middle.
+    const POINT inside {added.left + (added.right - added.left) * 3 / 10,
+                        added.top + (added.bottom - added.top) * 7 / 10};
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    auto colourAt = [&](POINT p) {
+        return planner::Painted(run.Canvas()).At(p.x - canvas.left, p.y - canvas.top) & 0xFFFFFF;
+    };
+    const unsigned was = colourAt(inside);
+    ASSERT_FALSE(harness::NearColour(was, kBeech, 12)) << "the new box is Beech already";
+    Keep(run.Window(), "box");
+
+    Click(planner::Centre(added));
+    ASSERT_TRUE(run.Menu('E', {"Change &colour..."})) << "no Edit > Change colour...";
+    HWND dialog = WaitForShownPopup(run.Process().pid, "Change colour");
+    ASSERT_NE(dialog, nullptr) << "Edit > Change colour... opened no dialog";
+    auto offering = [&](const char* entry) -> HWND {
+        for (HWND combo : harness::VisibleDescendants(dialog, "ComboBox"))
+            if (SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(entry)) >= 0)
+                return combo;
+        return nullptr;
+    };
+    Keep(dialog, "colour-dialog-opened");
+    auto offered = [&] {
+        std::string all;
+        for (HWND combo : harness::VisibleDescendants(dialog, "ComboBox")) {
+            all += "\n";
+            for (const std::string& text : shipped::ListTexts(combo)) all += " [" + text + "]";
+        }
+        return all;
+    };
+    for (const char* entry : {"Box", "Beech"}) {
+        HWND list = offering(entry);
+        ASSERT_NE(list, nullptr) << "the dialog offers no " << entry << "; it offers" << offered();
+        if (const char* why = plankit::Pick(run.Process(), list, entry))
+            FAIL() << entry << ": " << why;
+    }
+    HWND apply = harness::VisibleWithText(dialog, "Button", "Apply");
+    ASSERT_NE(apply, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(apply) != FALSE; }, 3000))
+        << "the choice did not enable Apply";
+    Keep(dialog, "colour-dialog");
+    harness::MouseClickCentre(apply);
+    EXPECT_TRUE(WaitUntil([&] { return harness::NearColour(colourAt(inside), kBeech, 12); }))
+        << "the box is not shown in Beech";
+    EXPECT_TRUE(IsWindowVisible(dialog)) << "Apply closed the dialog";
+    Keep(run.Window(), "box-beech");
+    PostMessageA(dialog, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(dialog); });
+
+    run.Focus();
+    Click(empty);
+    planner::Keys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(WaitUntil([&] { return colourAt(inside) == was; }))
+        << "Ctrl+Z did not bring the box's colour back";
+    Keep(run.Window(), "box-undone");
 }
 
 }  // namespace shippedflowse2e
