@@ -35,43 +35,6 @@ POINT Centre(HWND window)
     return POINT {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-// The tallest part of the canvas that changed between the two pictures, away from the row of
-// the point: where the elevation of what was dropped at the point stands (screen).
-RECT Elevation(HWND canvas, const harness::Capture& before, const harness::Capture& after, POINT at)
-{
-    RECT window {};
-    GetWindowRect(canvas, &window);
-    const int w = after.width, h = after.height, gap = 12;
-    std::vector<char> seen(size_t(w) * size_t(h), 0);
-    auto changed = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < w && y < h && after.At(x, y) != before.At(x, y);
-    };
-    RECT best {};
-    for (int y0 = 0; y0 < h; ++y0)
-        for (int x0 = 0; x0 < w; ++x0) {
-            if (!changed(x0, y0) || seen[size_t(y0) * size_t(w) + size_t(x0)]) continue;
-            RECT box {x0, y0, x0 + 1, y0 + 1};
-            std::vector<POINT> todo {{x0, y0}};
-            seen[size_t(y0) * size_t(w) + size_t(x0)] = 1;
-            while (!todo.empty()) {
-                const POINT p = todo.back();
-                todo.pop_back();
-                box.left = std::min(box.left, p.x), box.right = std::max(box.right, p.x + 1);
-                box.top = std::min(box.top, p.y), box.bottom = std::max(box.bottom, p.y + 1);
-                for (int y = p.y - gap; y <= p.y + gap; ++y)
-                    for (int x = p.x - gap; x <= p.x + gap; ++x)
-                        if (changed(x, y) && !seen[size_t(y) * size_t(w) + size_t(x)]) {
-                            seen[size_t(y) * size_t(w) + size_t(x)] = 1;
-                            todo.push_back(POINT {x, y});
-                        }
-            }
-            OffsetRect(&box, window.left, window.top);
-            if (std::abs(box.top - at.y) > 30 && box.bottom - box.top > best.bottom - best.top)
-                best = box;
-        }
-    return best;
-}
-
 // The calculation's rows once they list the article, as copied from its sheet.
 std::string RowsWith(shipped::Run& run, HWND calc, const std::string& article)
 {
@@ -141,7 +104,8 @@ TEST(FirstPlanE2E, TheFirstPlanOfANewInstallationIsPricedOnceAListIsChosen)
         plankit::Drop(run, run.Entry("Section"), section);
         WaitUntil(
             [&] {
-                e = Elevation(run.Canvas(), bare, harness::CaptureWindow(run.Canvas()), section);
+                e = plankit::Elevation(run.Canvas(), bare, harness::CaptureWindow(run.Canvas()),
+                                       section);
                 return e.bottom - e.top > 60;
             },
             5000);

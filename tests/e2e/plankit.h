@@ -49,6 +49,11 @@ std::vector<std::string> OutOfReach(HWND toolbox, const std::vector<std::string>
 // The rectangle (screen) of what a drop added to the plan's free part (screen), or an empty one.
 RECT Added(HWND canvas, const harness::Capture& before, const RECT& plan);
 
+// The tallest part of the canvas that changed between the two pictures, away from the row of
+// the point: where the elevation of what was dropped at the point stands (screen).
+RECT Elevation(HWND canvas, const harness::Capture& before, const harness::Capture& after,
+               POINT at);
+
 // The visible edit on the row of the label.
 HWND EditBeside(HWND dialog, const std::string& label);
 

@@ -1,6 +1,8 @@
 // The steps declared in tests/e2e/plankit.h, compiled once for all scenarios.
 #include "tests/e2e/plankit.h"
 
+#include <cstdlib>
+
 namespace plankit {
 
 std::string ComboText(HWND combo)
@@ -190,6 +192,41 @@ RECT Added(HWND canvas, const harness::Capture& before, const RECT& plan)
     if (added.right <= added.left) return RECT {};
     OffsetRect(&added, window.left, window.top);
     return added;
+}
+
+RECT Elevation(HWND canvas, const harness::Capture& before, const harness::Capture& after, POINT at)
+{
+    RECT window {};
+    GetWindowRect(canvas, &window);
+    const int w = after.width, h = after.height, gap = 12;
+    std::vector<char> seen(size_t(w) * size_t(h), 0);
+    auto changed = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && after.At(x, y) != before.At(x, y);
+    };
+    RECT best {};
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (!changed(x0, y0) || seen[size_t(y0) * size_t(w) + size_t(x0)]) continue;
+            RECT box {x0, y0, x0 + 1, y0 + 1};
+            std::vector<POINT> todo {{x0, y0}};
+            seen[size_t(y0) * size_t(w) + size_t(x0)] = 1;
+            while (!todo.empty()) {
+                const POINT p = todo.back();
+                todo.pop_back();
+                box.left = std::min(box.left, p.x), box.right = std::max(box.right, p.x + 1);
+                box.top = std::min(box.top, p.y), box.bottom = std::max(box.bottom, p.y + 1);
+                for (int y = p.y - gap; y <= p.y + gap; ++y)
+                    for (int x = p.x - gap; x <= p.x + gap; ++x)
+                        if (changed(x, y) && !seen[size_t(y) * size_t(w) + size_t(x)]) {
+                            seen[size_t(y) * size_t(w) + size_t(x)] = 1;
+                            todo.push_back(POINT {x, y});
+                        }
+            }
+            OffsetRect(&box, window.left, window.top);
+            if (std::abs(box.top - at.y) > 30 && box.bottom - box.top > best.bottom - best.top)
+                best = box;
+        }
+    return best;
 }
 
 HWND EditBeside(HWND dialog, const std::string& label)

@@ -1,0 +1,432 @@
+// The planner's older flows as the installed editions' user meets them, each in one program start
+// (shipped::Run, a new user answering the start dialog in English). In Dravik Design: a flight of
+// stairs from the Walls page tells its level 0 when selected, a landing dropped over its top joins
+// it one rise below the flight's 2700 mm, at 2520 mm; the Walls page's pillar and round pillar
+// show as grey square and disc where they were let go, the pillar's double click opens its
+// properties with its height of 2700 mm, its context menu's last entry the coving and skirting,
+// a skirting and no coving; the Sindor page's shoe rack and trouser holder, hung in a section, are
+// listed at the chosen price list's prices. In the full edition: a camera tells its opening angle,
+// a spotlight's dialog keeps its edit, and the photos before and after it are read back
+// (shippedflows_photo_check.py); a box given Beech in the colour dialog shows it until Ctrl+Z.
+// Pictures go to artifacts/shippedflows.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/e2e/mainwin.h"
+#include "tests/e2e/plankit.h"
+#include "tests/e2e/planner.h"
+#include "tests/e2e/renderdialog.h"
+#include "tests/e2e/shipped.h"
+#include "tests/e2e/shippedlists.h"
+#include "tests/harness/dialogs.h"
+#include "tests/harness/installed.h"
+
+// Named: the tests of a group are built in one unit.
+namespace shippedflowse2e {
+
+using namespace mainwin;
+
+namespace fs = std::filesystem;
+
+const fs::path kArtifacts = fs::absolute("artifacts/shippedflows");
+// The pillars' fill on the plan.
+constexpr unsigned kPillarGrey = 0xC6C6C6;
+// Beech's colour in the plan.
+constexpr unsigned kBeech = 0xE2A370;
+
+void Keep(HWND window, const std::string& name)
+{
+    shipped::Run::Keep(window, kArtifacts / (name + ".bmp"));
+}
+
+void Click(POINT p)
+{
+    planner::PointTo(p.x - 10, p.y - 10);
+    planner::PointTo(p.x, p.y);
+    planner::ClickAt(p);
+}
+
+// The program's tip shown, or "".
+std::string TipText()
+{
+    for (HWND tip = FindWindowExA(nullptr, nullptr, "zr-tooltip", nullptr); tip;
+         tip = FindWindowExA(nullptr, tip, "zr-tooltip", nullptr))
+        if (IsWindowVisible(tip)) return harness::WindowText(tip);
+    return "";
+}
+
+// What the program tells of the object under the pointer or in hand, in its tip or in the status
+// bar's part that starts so, once it holds the text; what it told last otherwise.
+std::string Told(shipped::Run& run, const std::string& start, const std::string& text)
+{
+    std::string told;
+    WaitUntil([&] {
+        for (const std::string& shown :
+             {TipText(), planner::StatusPartStartingWith(run.Window(), run.Process().pid, start)}) {
+            if (shown.empty()) continue;
+            told = shown;
+            if (shown.find(text) != std::string::npos) return true;
+        }
+        return false;
+    });
+    return told;
+}
+
+// Started in English on a window of the standard display's size.
+::testing::AssertionResult Started(shipped::Run& run)
+{
+    if (!run.Ready()) return ::testing::AssertionFailure() << run.Why();
+    if (!run.ContinueInEnglish()) return ::testing::AssertionFailure() << "no start dialog";
+    SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+    return ::testing::AssertionSuccess();
+}
+
+// System > Walls, its word about the wall toolbox answered with Continue where it comes, once
+// the page shows the caption.
+::testing::AssertionResult WallsPage(shipped::Run& run, const std::string& caption)
+{
+    if (!run.Menu('S', {"Walls"})) return ::testing::AssertionFailure() << "no System > Walls";
+    if (HWND asked = harness::WaitForDialogWithButton(run.Process(), "Continue", 3000)) {
+        harness::ClickDialogButton(asked, "Continue");
+        WaitUntil([&] { return !IsWindow(asked) || !IsWindowVisible(asked); });
+    }
+    if (!WaitUntil([&] { return !run.Captions(caption).empty(); }, 20000))
+        return ::testing::AssertionFailure() << "System > Walls shows no " << caption;
+    planner::Still(run.Toolbox());
+    return ::testing::AssertionSuccess();
+}
+
+// What a drop of the entry at the point added to the plan (screen), once it has painted.
+RECT DropAndSee(shipped::Run& run, const std::string& caption, POINT at)
+{
+    const RECT plan = run.Plan();
+    const harness::Capture before = planner::Painted(run.Canvas());
+    plankit::Drop(run, run.Entry(caption), at);
+    // Moved away, the pointer leaves no hover mark on what was dropped.
+    planner::PointTo(plan.right - 5, plan.bottom - 5);
+    return plankit::Added(run.Canvas(), before, plan);
+}
+
+TEST(ShippedFlowsE2E, ALandingDroppedOverAFlightsTopJoinsItOneRiseBelowItsHeight)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(Started(run));
+    ASSERT_TRUE(WallsPage(run, "Flight"));
+    Keep(run.Toolbox(), "walls-page");
+    const RECT plan = run.Plan();
+    const POINT corner {plan.right - 20, plan.bottom - 20};
+
+    const RECT flight = DropAndSee(run, "Flight", POINT {plan.left + 300, plan.top + 350});
+    ASSERT_GT(flight.bottom - flight.top, 20) << "the flight does not show";
+    Keep(run.Window(), "flight");
+    const LONG middle = (flight.left + flight.right) / 2;
+    Click(corner);
+    Click(POINT {middle, (flight.top + flight.bottom) / 2});
+    std::string told = Told(run, "Width", "Elevation 0 mm");
+    EXPECT_NE(told.find("Elevation 0 mm"), std::string::npos) << told;
+    Click(corner);
+
+    // Let go just above the flight's top, the landing joins it there.
+    const RECT landing = DropAndSee(run, "Landing", POINT {middle, flight.top - 15});
+    Keep(run.Window(), "landing");
+    ASSERT_LT(landing.top, flight.top - 10) << "the landing does not show above the flight";
+    Click(corner);
+    Click(POINT {middle, (landing.top + flight.top) / 2});
+    told = Told(run, "Width", "Elevation 2520 mm");
+    EXPECT_NE(told.find("Elevation 2520 mm"), std::string::npos) << told;
+    Keep(run.Window(), "landing-selected");
+}
+
+TEST(ShippedFlowsE2E, PillarsShowWhereTheyAreLetGoAndOpenTheirDialogs)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(Started(run));
+    ASSERT_TRUE(WallsPage(run, "Round pillar"));
+    const RECT plan = run.Plan();
+    const POINT square {plan.left + 200, plan.top + 200}, disc {plan.left + 400, plan.top + 200};
+    const POINT pillar = run.Entry("Pillar"), round = run.Entry("Round pillar");
+    ASSERT_GE(pillar.x, 0);
+    ASSERT_GE(round.x, 0);
+    plankit::Drop(run, pillar, square);
+    plankit::Drop(run, round, disc);
+    planner::PointTo(plan.right - 5, plan.bottom - 5);
+    Keep(run.Window(), "pillars");
+
+    // A grey block at each drop, none elsewhere.
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    std::vector<RECT> grey;
+    WaitUntil([&] {
+        grey = planner::ColourBlocks(planner::Painted(run.Canvas()), kPillarGrey,
+                                     plan.left - canvas.left + 2);
+        return grey.size() == 2;
+    });
+    ASSERT_EQ(grey.size(), 2u) << "a square and a disc in the plan";
+    for (const POINT at : {square, disc}) {
+        const POINT local {at.x - canvas.left, at.y - canvas.top};
+        EXPECT_TRUE(std::any_of(grey.begin(), grey.end(),
+                                [&](const RECT& r) {
+                                    return local.x >= r.left - 12 && local.x <= r.right + 12 &&
+                                           local.y >= r.top - 12 && local.y <= r.bottom + 12;
+                                }))
+            << "nothing grey where a pillar was let go at " << at.x << "," << at.y;
+    }
+
+    HWND dialog = shipped::DoubleClickFor(run, square, "Properties");
+    ASSERT_NE(dialog, nullptr) << "a double click on the pillar opened no properties";
+    Keep(dialog, "pillar-properties");
+    std::vector<std::string> fields;
+    for (HWND f : harness::VisibleDescendants(dialog, "Edit"))
+        if (IsWindowEnabled(f)) fields.push_back(harness::FieldText(f));
+    ASSERT_EQ(fields.size(), 1u) << "only the pillar's height is open";
+    EXPECT_NE(fields[0].find("2700"), std::string::npos) << fields[0];
+    EXPECT_TRUE(harness::ClickButton(dialog, "Cancel"));
+    WaitUntil([&] { return !IsWindowVisible(dialog); });
+
+    run.Focus();
+    planner::ClickAt(square, true);
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no context menu";
+    Press(VK_UP);  // from the top round to the last entry
+    Press(VK_RETURN);
+    HWND lists = WaitForShownPopup(run.Process().pid, "Coving and skirting");
+    ASSERT_NE(lists, nullptr) << "the coving and skirting dialog did not open";
+    Keep(lists, "pillar-coving");
+    auto checked = [&](const char* caption) {
+        HWND box = harness::VisibleWithText(lists, "Button", caption);
+        return box && SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    };
+    EXPECT_TRUE(checked("Skirting"));
+    EXPECT_FALSE(checked("Coving"));
+    EXPECT_TRUE(harness::ClickButton(lists, "Cancel"));
+}
+
+// The full edition: a pillar from the Walls page, a camera from the Standard page aimed at it from
+// the side, which tells its opening angle of 40.00 degrees, and a spotlight aimed at the pillar
+// from the front. Its dialog, opened by a double click on its body, shows White and 75, takes
+// Green and 500 and shows them again; a photo before and one after the change go to
+// artifacts/shippedflows (light-white.bmp, light-green.bmp), where shippedflows_photo_check
+// finds the second greener.
+TEST(ShippedFlowsE2E, ACameraTellsItsAngleAndASpotlightsEditShowsInItsPhoto)
+{
+    fs::create_directories(kArtifacts);
+    for (const char* name : {"light-white.bmp", "light-green.bmp"}) {
+        std::error_code ignored;
+        fs::remove(kArtifacts / name, ignored);
+    }
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(Started(run));
+    ASSERT_TRUE(WallsPage(run, "Round pillar"));
+    const RECT plan = run.Plan();
+    const POINT pillar {plan.left + 350, plan.top + 300};
+    plankit::Drop(run, run.Entry("Pillar"), pillar);
+
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
+    const POINT camera {pillar.x + 260, pillar.y};
+    shipped::AimCamera(run, run.Entry("Camera"), camera, pillar);
+    Click(POINT {plan.right - 20, plan.bottom - 20});
+    Click(POINT {camera.x + 40, camera.y});
+    const std::string angle = Told(run, "", "Opening angle 40.00");
+    EXPECT_NE(angle.find("Opening angle 40.00"), std::string::npos) << angle;
+
+    // Pressed where it hangs, beside the camera, and dragged onto the face of the pillar that the
+    // camera sees.
+    const POINT lamp {pillar.x + 160, pillar.y + 120};
+    run.Focus();
+    planner::ClickAt(run.Entry("Spotlight"));
+    planner::PointTo(lamp.x - 20, lamp.y - 20);
+    planner::DragFromTo(lamp, POINT {pillar.x + 10, pillar.y});
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    planner::Answers(run.Window());
+    Keep(run.Window(), "camera-and-spotlight");
+
+    auto photo = [&](const char* name) {
+        HWND setup = shipped::OpenRenderSetup(run, camera, pillar);
+        ASSERT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
+        EXPECT_FALSE(shipped::SavePhoto(run, setup, kArtifacts / name).empty());
+        PostMessageA(setup, WM_CLOSE, 0, 0);
+        WaitUntil([&] { return !IsWindowVisible(setup); });
+    };
+    ASSERT_NO_FATAL_FAILURE(photo("light-white.bmp"));
+
+    // The lamp's body lies behind it, away from its target.
+    const POINT body {lamp.x + 8, lamp.y + 6};
+    HWND dialog = shipped::DoubleClickFor(run, body, "Spotlight");
+    ASSERT_NE(dialog, nullptr) << "a double click on the spotlight opened no dialog";
+    HWND colour = plankit::ComboWith(dialog, "Green"), watts = plankit::ComboWith(dialog, "500");
+    ASSERT_NE(colour, nullptr);
+    ASSERT_NE(watts, nullptr);
+    EXPECT_EQ(plankit::ComboText(colour), "White");
+    EXPECT_EQ(plankit::ComboText(watts), "75");
+    for (const auto& [combo, entry] : {std::pair {colour, "Green"}, std::pair {watts, "500"}})
+        if (const char* why = plankit::Pick(run.Process(), combo, entry))
+            FAIL() << entry << ": " << why;
+    Keep(dialog, "spotlight-dialog");
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    dialog = shipped::DoubleClickFor(run, body, "Spotlight");
+    ASSERT_NE(dialog, nullptr) << "the spotlight's dialog did not open again";
+    EXPECT_EQ(plankit::ComboText(plankit::ComboWith(dialog, "Green")), "Green");
+    EXPECT_EQ(plankit::ComboText(plankit::ComboWith(dialog, "500")), "500");
+    PostMessageA(dialog, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(dialog); });
+    ASSERT_NO_FATAL_FAILURE(photo("light-green.bmp"));
+}
+
+// Dravik Design with the list SE27 chosen from the calculation as the start dialog says: a
+// section from the Sindor page, and a shoe rack and a trouser holder hung in its elevation, each
+// as wide as the section; Company > Calculation... lists both at the list's prices, as it lists
+// every row, none at zero.
+TEST(ShippedFlowsE2E, HungPiecesOfTheMainSeriesAreListedAtTheChosenListsPrices)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(Started(run));
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "pricelists-dump.txt");
+    ASSERT_EQ(lists.price.count("SE27"), 1u) << "the installation has no list SE27";
+    const std::map<std::string, double>& se27 = lists.price.at("SE27");
+    const q5e2e::Catalogue catalogue(run.Installation().Home());
+    ASSERT_TRUE(shipped::ChoosePriceList(run, lists, "SE27"));
+    run.Focus();
+
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Sindor"}, "Trouser holder"));
+    const RECT plan = run.Plan();
+    const POINT section {plan.left + 80, plan.top + 60};
+    const harness::Capture bare = planner::Painted(run.Canvas());
+    RECT e {};
+    // A program still busy with the page may miss the first drop's click.
+    for (int attempt = 0; attempt < 3 && e.bottom - e.top <= 60; ++attempt) {
+        plankit::Drop(run, run.Entry("Section"), section);
+        WaitUntil(
+            [&] {
+                e = plankit::Elevation(run.Canvas(), bare, harness::CaptureWindow(run.Canvas()),
+                                       section);
+                return e.bottom - e.top > 60;
+            },
+            5000);
+    }
+    ASSERT_GT(e.bottom - e.top, 60) << "the section shows no elevation";
+    const LONG cx = (e.left + e.right) / 2, h = e.bottom - e.top;
+    plankit::Drop(run, run.Entry("Shoe rack"), POINT {cx, e.top + h * 11 / 20});
+    plankit::Drop(run, run.Entry("Trouser holder"), POINT {cx, e.top + h * 7 / 10});
+    Keep(run.Window(), "hung");
+
+    std::map<std::string, int> wanted;
+    for (const char* key : {"Sindor ShoeRackW46", "Sindor TrouserHolderW46"}) {
+        ASSERT_EQ(catalogue.article.count(key), 1u) << key << " has no article";
+        wanted[catalogue.article.at(key)] = 1;
+    }
+    HWND calc = shipped::OpenCalculation(run);
+    ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+    std::string copied;
+    std::map<std::string, q5e2e::Row> rows;
+    WaitUntil(
+        [&] {
+            copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+            rows = q5e2e::Rows(copied);
+            if (std::all_of(wanted.begin(), wanted.end(),
+                            [&](const auto& w) { return rows.count(w.first) == 1; }))
+                return true;
+            // An empty sheet copies nothing and leaves its menu open.
+            Press(VK_ESCAPE);
+            return false;
+        },
+        20000);
+    Keep(calc, "hung-calculation");
+    std::ofstream(kArtifacts / "hung-calculation.txt", std::ios::binary) << copied;
+    for (const auto& [article, amount] : wanted) {
+        ASSERT_EQ(rows.count(article), 1u) << article << " is not listed:\n" << copied;
+        EXPECT_EQ(rows.at(article).amount, amount) << article;
+    }
+    for (const auto& [article, r] : rows) {
+        ASSERT_EQ(se27.count(article), 1u) << article << " is not in the list SE27";
+        EXPECT_GT(r.unit, 0) << article << " is priced 0";
+        EXPECT_NEAR(r.unit, se27.at(article), 0.005) << article;
+        EXPECT_NEAR(r.total, r.amount * se27.at(article), 0.005) << article;
+    }
+    EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
+}
+
+// The full edition: a box from the Standard page, selected, its one part given Beech in Edit >
+// Change colour... with Apply; the plan fills it in Beech's colour with the dialog still open, and
+// Ctrl+Z in the drawing brings its colour back.
+TEST(ShippedFlowsE2E, BeechAppliedToABoxColoursThePlanAndUndoTakesItBack)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(Started(run));
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Cylinder")) << "System > Standard shows no Cylinder";
+    const RECT plan = run.Plan();
+    const POINT box {plan.left + 300, plan.top + 250}, empty {plan.right - 20, plan.bottom - 20};
+    const RECT added = DropAndSee(run, "Box", box);
+    ASSERT_GT(added.right - added.left, 10) << "the box does not show";
+    // Away from the handles a selected box shows at its corners, edges and middle.
+    const POINT inside {added.left + (added.right - added.left) * 3 / 10,
+                        added.top + (added.bottom - added.top) * 7 / 10};
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    auto colourAt = [&](POINT p) {
+        return planner::Painted(run.Canvas()).At(p.x - canvas.left, p.y - canvas.top) & 0xFFFFFF;
+    };
+    const unsigned was = colourAt(inside);
+    ASSERT_FALSE(harness::NearColour(was, kBeech, 12)) << "the new box is Beech already";
+    Keep(run.Window(), "box");
+
+    Click(planner::Centre(added));
+    ASSERT_TRUE(run.Menu('E', {"Change &colour..."})) << "no Edit > Change colour...";
+    HWND dialog = WaitForShownPopup(run.Process().pid, "Change colour");
+    ASSERT_NE(dialog, nullptr) << "Edit > Change colour... opened no dialog";
+    auto offering = [&](const char* entry) -> HWND {
+        for (HWND combo : harness::VisibleDescendants(dialog, "ComboBox"))
+            if (SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(entry)) >= 0)
+                return combo;
+        return nullptr;
+    };
+    Keep(dialog, "colour-dialog-opened");
+    auto offered = [&] {
+        std::string all;
+        for (HWND combo : harness::VisibleDescendants(dialog, "ComboBox")) {
+            all += "\n";
+            for (const std::string& text : shipped::ListTexts(combo)) all += " [" + text + "]";
+        }
+        return all;
+    };
+    for (const char* entry : {"Box", "Beech"}) {
+        HWND list = offering(entry);
+        ASSERT_NE(list, nullptr) << "the dialog offers no " << entry << "; it offers" << offered();
+        if (const char* why = plankit::Pick(run.Process(), list, entry))
+            FAIL() << entry << ": " << why;
+    }
+    HWND apply = harness::VisibleWithText(dialog, "Button", "Apply");
+    ASSERT_NE(apply, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(apply) != FALSE; }, 3000))
+        << "the choice did not enable Apply";
+    Keep(dialog, "colour-dialog");
+    harness::MouseClickCentre(apply);
+    EXPECT_TRUE(WaitUntil([&] { return harness::NearColour(colourAt(inside), kBeech, 12); }))
+        << "the box is not shown in Beech";
+    EXPECT_TRUE(IsWindowVisible(dialog)) << "Apply closed the dialog";
+    Keep(run.Window(), "box-beech");
+    PostMessageA(dialog, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(dialog); });
+
+    run.Focus();
+    Click(empty);
+    planner::Keys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(WaitUntil([&] { return colourAt(inside) == was; }))
+        << "Ctrl+Z did not bring the box's colour back";
+    Keep(run.Window(), "box-undone");
+}
+
+}  // namespace shippedflowse2e
