@@ -1083,13 +1083,15 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
         HWND ask = nullptr;
         WaitUntil(
             [&] {
-                if (HWND box = harness::WaitForDialogWithButton(run.Process(), "Yes", 200))
+                if (HWND box = harness::WaitForDialogWithButton(run.Process(), "Replace", 200))
                     if (box != dialog) ask = box;
                 return ask != nullptr;
             },
             20000);
         ASSERT_NE(ask, nullptr) << "no question before the existing file is replaced";
-        EXPECT_TRUE(harness::ClickDialogButton(ask, "Yes"));
+        // Keeping the file is the default; replacing it is the button the user chooses.
+        EXPECT_EQ(harness::DefaultDialogButtonText(ask), "Don't replace");
+        EXPECT_TRUE(harness::ClickDialogButton(ask, "Replace"));
         HWND told = nullptr;
         const char* button = nullptr;
         WaitUntil(
