@@ -16,6 +16,8 @@ centred PDF SCALE: as drawing, and the plan's ink is centred in the drawing area
 under PDF SMALL: the plan of PDF, larger than its sheet, reaches the drawing area's lower edge,
     and under the title block's rule the page shows what SMALL (the same plan printed small enough
     to fit) shows there, the texts apart: nothing of the plan lies under the title block.
+pages PDF: the quotation runs to more than one page and every page holds a price (a row's or
+    the totals'): no page carries the column heads and the signature alone.
 frame PDF SCALE: as drawing, and the plan's ink is not centred in the drawing area (at least 20 mm
     off): the frame's corner stood inside the plan, so its page shows the plan from there, not
     the whole plan centred as a page without a frame does.
@@ -77,6 +79,17 @@ def check_list(pdf, wanted):
     if missing:
         fail("not printed: %s" % missing)
     print("list: %d pages, no text over another, descriptions in their column" % len(pages))
+
+
+def check_pages(pdf):
+    pages = words(pdf)
+    if len(pages) < 2:
+        fail("%d page: the quotation does not reach a second page" % len(pages))
+    price = re.compile(r"-?\d+[.,]\d\d")
+    for number, page in enumerate(pages, 1):
+        if not any(price.fullmatch(w[4]) for w in page):
+            fail("page %d holds no price, only: %s" % (number, " ".join(w[4] for w in page)[:300]))
+    print("pages: %d, each with a price" % len(pages))
 
 
 def raster(pdf):
@@ -176,6 +189,8 @@ def main():
         check_list(pdf, sys.argv[3:])
     elif mode == "drawing":
         check_drawing(pdf, sys.argv[3], sys.argv[4:])
+    elif mode == "pages":
+        check_pages(pdf)
     elif mode == "under":
         check_under(pdf, sys.argv[3])
     elif mode == "frame":
