@@ -52,9 +52,16 @@ void RunPrint(Snapper* obj, PixWindowRec* px, double zoom, PrintStepFn before, P
     SetPrintZoom(zoom);
     NotifyDrawingTypeChanged(view);
     SetOutputFillBg(obj && GetPropOrNil(obj, &cCurPkgSym::fillBg) ? 1 : 0);
+    // The objects hidden on paper, and the step before as it fits the texts to the page, ask for
+    // redraws while the view still has the screen's zoom: flushed into the page, they drew pieces
+    // of the plan at their screen places, outside the area printed. Dropped: the area is drawn
+    // whole.
+    ClearRedraw();
     PushOutputPixWin(0, px);
     BeginOutput(px);
+    HoldObjRedraws();
     if (before) before(obj);
+    ReleaseObjRedraws();
     ClearRedraw();
     ZrDeviceMapping mapping;
     ZrSaveDeviceMapping(px, &mapping);

@@ -10,12 +10,16 @@ list PDF WORD...: the quotation's words (pdftotext -bbox) overlap nowhere, every
 drawing PDF SCALE WORD...: the drawing page, rasterised at 72 dpi (a pixel a point), is
     landscape; its title block's rule spans the drawing area's width (10 mm margins, 35 mm
     below); the plan is drawn in the drawing area (ink there, not a blank page); the page's text
-    shows the scale and the words (the plan's measures).
+    shows the scale and the words (the plan's measures); the top-left corner outside the
+    drawing area holds no ink.
 centred PDF SCALE: as drawing, and the plan's ink is centred in the drawing area (2 mm), whose
     middle lies above the page's.
 under PDF SMALL: the plan of PDF, larger than its sheet, reaches the drawing area's lower edge,
     and under the title block's rule the page shows what SMALL (the same plan printed small enough
-    to fit) shows there, the texts apart: nothing of the plan lies under the title block.
+    to fit) shows there, the texts apart: nothing of the plan lies under the title block; on
+    both pages the top-left corner outside the drawing area holds no ink (a frame's lines apart).
+pages PDF: the quotation runs to more than one page and every page holds a price (a row's or
+    the totals'): no page carries the column heads and the signature alone.
 frame PDF SCALE: as drawing, and the plan's ink is not centred in the drawing area (at least 20 mm
     off): the frame's corner stood inside the plan, so its page shows the plan from there, not
     the whole plan centred as a page without a frame does.
@@ -79,6 +83,17 @@ def check_list(pdf, wanted):
     print("list: %d pages, no text over another, descriptions in their column" % len(pages))
 
 
+def check_pages(pdf):
+    pages = words(pdf)
+    if len(pages) < 2:
+        fail("%d page: the quotation does not reach a second page" % len(pages))
+    price = re.compile(r"-?\d+[.,]\d\d")
+    for number, page in enumerate(pages, 1):
+        if not any(price.fullmatch(w[4]) for w in page):
+            fail("page %d holds no price, only: %s" % (number, " ".join(w[4] for w in page)[:300]))
+    print("pages: %d, each with a price" % len(pages))
+
+
 def raster(pdf):
     data = run("pdftoppm", "-r", "72", "-gray", "-f", "1", "-l", "1", pdf)
     m = re.match(rb"P5\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
@@ -122,7 +137,10 @@ def check_drawing(pdf, scale, wanted, framed=False, centred=False):
     text = run("pdftotext", pdf, "-").decode("utf-8", "replace").split()
     if "1:%s" % scale not in text:
         fail("no scale 1:%s in the title block: %s" % (scale, " ".join(text)[:300]))
-    missing = [w for w in wanted if w not in text]
+    # A measure's text along a slanted line comes out of pdftotext as pieces that follow each
+    # other, "72" "11" for 7211.
+    missing = [w for w in wanted if not any("".join(text[i:j]) == w for i in range(len(text))
+                                            for j in range(i + 1, min(i + 4, len(text)) + 1))]
     if missing:
         fail("not printed: %s" % missing)
     print("drawing at 1:%s: %d inked points in the drawing area, %s" % (scale, inked, wanted))
@@ -166,6 +184,25 @@ def check_under(pdf, small):
         fail("%d points of the plan under the title block, from (%d, %d) to (%d, %d)"
              % (len(differ), min(xs), min(ys), max(xs), max(ys)))
     print("under the title block: %d points differ from the small plan's page" % len(differ))
+    for f in (pdf, small):
+        corner_blank(f)
+
+
+def corner_blank(pdf):
+    # The page's top-left quarter outside the drawing area (10 mm margins) holds no ink but a
+    # frame's lines: a row or a column inked across the whole strip.
+    width, height, ink = raster(pdf)
+    edge = int(10 * MM) - 2
+    xs, ys = range(2, width // 2), range(2, height // 2)
+    rows = {y for y in range(2, edge) if sum(ink(x, y) for x in xs) > 0.8 * len(xs)}
+    cols = {x for x in range(2, edge) if sum(ink(x, y) for y in ys) > 0.8 * len(ys)}
+    stray = [(x, y) for y in ys for x in xs if (x < edge or y < edge) and x not in cols
+             and y not in rows and ink(x, y)]
+    if len(stray) > 3:
+        fail("%s: %d inked points in the top-left corner outside the drawing area, from (%d, %d)"
+             " to (%d, %d)" % (os.path.basename(pdf), len(stray), min(p[0] for p in stray),
+                               min(p[1] for p in stray), max(p[0] for p in stray),
+                               max(p[1] for p in stray)))
 
 
 def main():
@@ -176,6 +213,9 @@ def main():
         check_list(pdf, sys.argv[3:])
     elif mode == "drawing":
         check_drawing(pdf, sys.argv[3], sys.argv[4:])
+        corner_blank(pdf)
+    elif mode == "pages":
+        check_pages(pdf)
     elif mode == "under":
         check_under(pdf, sys.argv[3])
     elif mode == "frame":

@@ -94,9 +94,9 @@ HWND OpenPrintDialog(shipped::Run& run)
     return WaitForShownPopup(run.Process().pid, "Print");
 }
 
-// The system's print set-up of the enabled Printer... button: the tests' queue, A4, landscape
-// when asked.
-void SetUpPrinter(shipped::Run& run, HWND print, bool landscape)
+// The system's print set-up of the enabled Printer... button: the tests' queue, the paper (A4
+// unless told), landscape when asked.
+void SetUpPrinter(shipped::Run& run, HWND print, bool landscape, const std::string& paper = "A4")
 {
     HWND button = EnabledButton(print, "Printer...");
     ASSERT_NE(button, nullptr);
@@ -105,7 +105,7 @@ void SetUpPrinter(shipped::Run& run, HWND print, bool landscape)
         run.Process().pid, [](HWND w) { return GetDlgItem(w, kPaperCombo) != nullptr; }, 60000);
     ASSERT_NE(setup, nullptr) << "the print set-up did not open";
     ChooseEntry(setup, kPrinterCombo, kTestQueue);
-    ChooseEntry(setup, kPaperCombo, "A4");
+    ChooseEntry(setup, kPaperCombo, paper);
     if (landscape) {
         HWND orientation = harness::DescendantWithText(setup, "Button", "L&andscape");
         if (!orientation) orientation = harness::DescendantWithText(setup, "Button", "&Landscape");
@@ -262,6 +262,32 @@ TEST(PrintPathE2E, TheQuotationKeepsDescriptionsInTheirColumn)
     ASSERT_FALSE(plan.empty()) << "the kitchen's plan did not come out of the queue";
     const std::string centred = Check("centred " + unixrun::UnixPath(plan) + " 50", "kitchen-plan");
     EXPECT_NE(centred.find("status 0"), std::string::npos) << centred;
+}
+
+// The kitchen's quotation on A4 landscape: its rows end low on the first page, with room for the
+// totals but not for the signature below them. Every page printed holds rows or the totals; none
+// carries the column heads over the signature alone.
+TEST(PrintPathE2E, EveryQuotationPageHoldsRowsOrTheTotals)
+{
+    ASSERT_FALSE(unixrun::PrintedFolder().empty())
+        << "no print queue (ZR_PRINTED): run through ./test";
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_NO_FATAL_FAILURE(OpenSample(run, "kitchen"));
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "lists.txt");
+    ASSERT_TRUE(shipped::ChoosePriceList(run, lists, "SE27"));
+    HWND print = OpenPrintDialog(run);
+    ASSERT_NE(print, nullptr) << "File > Print... opened no dialog";
+    SetBox(print, "Drawings", false);
+    SetBox(print, "Quotation list", true);
+    ASSERT_NO_FATAL_FAILURE(SetUpPrinter(run, print, true));
+    const std::set<std::string> before = Jobs("Ostravend_list", "quotation-landscape");
+    PressPrint(run, print);
+    const fs::path printed =
+        Printed("Ostravend_list", before, "Sink stainless carousel", "quotation-landscape");
+    ASSERT_FALSE(printed.empty()) << "the quotation did not come out of the queue";
+    const std::string check = Check("pages " + unixrun::UnixPath(printed), "quotation-landscape");
+    EXPECT_NE(check.find("status 0"), std::string::npos) << check;
 }
 
 // A drafted plan (the measured room: walls, openings and measures, whose texts are spread over
