@@ -211,8 +211,8 @@ int PressOk(ZrWidget)
         const size_t at = question.find("%s");
         if (at != std::string::npos) question.replace(at, 2, path);
         // Enter keeps the file: replacing it is the button the user has to choose.
-        const char* answer = DoNoticeCaption(kPkg, Rs("SaveACad3Title"), question.c_str(), 4, 2,
-                                             "ReplaceFile", "KeepFile", nullptr);
+        const char* answer = DoNoticeCaption(kPkg, Rs("SaveACad3Title"), question.c_str(), 4, 1,
+                                             "KeepFile", "ReplaceFile", nullptr);
         if (!answer || std::strcmp(answer, "ReplaceFile") != 0) return 0;
     }
     ACad3ExportOptions o;
