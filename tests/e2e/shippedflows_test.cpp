@@ -90,13 +90,13 @@ std::string Told(shipped::Run& run, const std::string& start, const std::string&
     return ::testing::AssertionSuccess();
 }
 
-// System > Walls, its word about the wall toolbox answered with Continue where it comes, once
+// System > Walls, its word about the wall toolbox answered with Keep this page where it comes, once
 // the page shows the caption.
 ::testing::AssertionResult WallsPage(shipped::Run& run, const std::string& caption)
 {
     if (!run.Menu('S', {"Walls"})) return ::testing::AssertionFailure() << "no System > Walls";
-    if (HWND asked = harness::WaitForDialogWithButton(run.Process(), "Continue", 3000)) {
-        harness::ClickDialogButton(asked, "Continue");
+    if (HWND asked = harness::WaitForDialogWithButton(run.Process(), "Keep this page", 3000)) {
+        harness::ClickDialogButton(asked, "Keep this page");
         WaitUntil([&] { return !IsWindow(asked) || !IsWindowVisible(asked); });
     }
     if (!WaitUntil([&] { return !run.Captions(caption).empty(); }, 20000))
