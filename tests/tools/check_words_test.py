@@ -38,6 +38,7 @@ class WordsCheck(unittest.TestCase):
             ("std/a.cpp", "// See %s08 for the table.\n" % PIECE),
             ("doc/a.md", "The slots as the %ss give them.\n" % PART),
             ("tests/a_test.cpp", "// left for %s 37n\n" % ISSUE),
+            ("doc/b.md", "As the " + "spec" + "ification has it.\n"),
             ("std/a.cpp", "// Not done" + " yet: Fireex is not " + "built.\n"),
             ("kernel/a.h", "// The superdraw package is not " + "built yet.\n"),
             ("std/%s-14.115.cpp" % PART.lower(), "int x;\n"),
