@@ -266,6 +266,7 @@ TEST(DwgExportMessagesE2E, BrowseKeepsTheReleaseAndTheDialogsOpenInTheDocumentsF
         ~Removed() { Now(); }
     } removed {{drawing, first, exported}};
     removed.Now();
+    fs::create_directories(kDir);
 
     shipped::Run run(harness::Edition::Full);
     ASSERT_TRUE(run.Ready()) << run.Why();
@@ -325,6 +326,16 @@ TEST(DwgExportMessagesE2E, BrowseKeepsTheReleaseAndTheDialogsOpenInTheDocumentsF
         HWND ok = harness::VisibleWithText(dialog, "Button", "OK");
         ASSERT_NE(ok, nullptr);
         harness::MouseClickCentre(ok);
+        // A click the virtual display lost right after the file dialog closed is given again, as a
+        // user would; what was on screen then is kept for the message below.
+        std::string before;
+        if (!WaitUntil([&] { return !IsWindowVisible(dialog); }, 10000)) {
+            before = harness::Seen(run.Process().pid);
+            harness::SaveBmp(harness::CaptureWindow(GetDesktopWindow()),
+                             (kDir / (std::string("browse-ok-") + round.head + ".bmp")).string());
+            SetForegroundWindow(dialog);
+            harness::MouseClickCentre(ok);
+        }
         std::string head(6, '\0');
         EXPECT_TRUE(WaitUntil(
             [&] {
@@ -332,7 +343,10 @@ TEST(DwgExportMessagesE2E, BrowseKeepsTheReleaseAndTheDialogsOpenInTheDocumentsF
                 return head == round.head;
             },
             60000))
-            << "the file written is not of the release chosen: " << head;
+            << "the file written is not of the release chosen: " << head
+            << "\nshown after the first OK:\n"
+            << before << "shown now:\n"
+            << harness::Seen(run.Process().pid);
         std::string status;
         EXPECT_TRUE(WaitUntil([&] {
             status = planner::StatusPartStartingWith(run.Window(), run.Process().pid,

@@ -632,4 +632,37 @@ void MouseClickCentre(HWND window)
     MouseClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
+std::string Seen(DWORD pid)
+{
+    struct Search {
+        DWORD pid;
+        std::vector<HWND> found;
+    } search {pid, {}};
+    EnumWindows(
+        [](HWND w, LPARAM data) CALLBACK -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == s->pid && IsWindowVisible(w)) s->found.push_back(w);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    std::string seen;
+    for (HWND w : search.found) {
+        seen += "[" + ClassName(w) + " \"" + WindowText(w) + "\"";
+        int shown = 0;
+        for (HWND child : VisibleDescendants(w, nullptr)) {
+            const std::string text = WindowText(child);
+            if (text.empty()) continue;
+            if (++shown > 24) {
+                seen += " ...";
+                break;
+            }
+            seen += " \"" + text + "\"";
+        }
+        seen += "]\n";
+    }
+    return seen;
+}
+
 }  // namespace harness

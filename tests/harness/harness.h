@@ -193,4 +193,8 @@ HWND WaitForDialog(const Process& p, DWORD timeoutMs = 10000);
 std::vector<std::string> ButtonTexts(HWND dialog);
 bool ClickButton(HWND dialog, const std::string& text);
 
+// What the process shows: each visible top-level window's class and title, and the texts of its
+// visible controls. For failure messages, where CI's output is all there is to see.
+std::string Seen(DWORD pid);
+
 }  // namespace harness
