@@ -231,6 +231,17 @@ bool SamePath(const fs::path& a, const std::string& b)
                           -1) == CSTR_EQUAL;
 }
 
+// The names of the folder's files that this test makes (leftovers included).
+std::string Listed(const fs::path& folder)
+{
+    std::string names;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
+        if (e.path().filename().string().rfind("dravik-folder", 0) == 0)
+            names += " " + e.path().filename().string();
+    return names;
+}
+
 // The system's save dialog of the program given a bare file name and confirmed.
 bool SaveInDialog(shipped::Run& run, const std::string& name)
 {
@@ -335,6 +346,10 @@ TEST(DwgExportMessagesE2E, BrowseKeepsTheReleaseAndTheDialogsOpenInTheDocumentsF
                              (kDir / (std::string("browse-ok-") + round.head + ".bmp")).string());
             SetForegroundWindow(dialog);
             harness::MouseClickCentre(ok);
+            // A window over the button takes the pointer's click; the button's own click still
+            // tells whether OK writes the file.
+            if (!WaitUntil([&] { return !IsWindowVisible(dialog); }, 10000))
+                PostMessageA(ok, BM_CLICK, 0, 0);
         }
         std::string head(6, '\0');
         EXPECT_TRUE(WaitUntil(
@@ -346,7 +361,7 @@ TEST(DwgExportMessagesE2E, BrowseKeepsTheReleaseAndTheDialogsOpenInTheDocumentsF
             << "the file written is not of the release chosen: " << head
             << "\nshown after the first OK:\n"
             << before << "shown now:\n"
-            << harness::Seen(run.Process().pid);
+            << harness::Seen(run.Process().pid) << "in " << documents << ":" << Listed(documents);
         std::string status;
         EXPECT_TRUE(WaitUntil([&] {
             status = planner::StatusPartStartingWith(run.Window(), run.Process().pid,
