@@ -45,7 +45,6 @@ const Column kColumnTable[kColumns] = {{20, nullptr},
 
 int gCatalogueColumn = 0, gCatalogueRow = 0;
 int gChosenColumn = 0, gChosenRow = 0;
-bool gHooksAdded = false;
 char gText[kTextSize];
 
 ZrWidget W(const char* name) { return DravikPopupWidget(kPopup, name); }
@@ -329,11 +328,8 @@ void DravikBuildExtraPopup()
                          CreateRSButton(kPkg, kPopup, "EndButton", control, &ZrAllowPopupClose));
     DravikEndPopup();
     Layout();
-    if (!gHooksAdded) {
-        gHooksAdded = true;
-        PutSelectedHook(&Selected);
-        PutDeselectedHook(&Deselected);
-    }
+    PutSelectedHook(&Selected);
+    PutDeselectedHook(&Deselected);
     ZrAutoSizeWidget(control, 6);
     ZrAutoSizePopup(W("Window"));
 }

@@ -41,8 +41,6 @@ constexpr const char kPkg[] = "DravikPavonex";
 constexpr const char kPopup[] = "Extra";
 constexpr const char kRsPkg[] = "DravikPavonexExtra";
 
-bool gHooksAdded = false;
-
 struct Limits {
     const char* klass;
     int32_t minRadius, maxRadius;  // 0, 0: the class has no radius to set
@@ -236,11 +234,8 @@ void Build()
     ClearForthDict();
     ZrSetWidgetPos(cancel, ZrGetWidgetX(ok) + ZrGetWidgetWidth(ok) + 6, ZrGetWidgetY(ok));
     ZrSetWidgetPos(use, ZrGetWidgetX(cancel) + ZrGetWidgetWidth(cancel) + 6, ZrGetWidgetY(cancel));
-    if (!gHooksAdded) {
-        gHooksAdded = true;
-        PutSelectedHook(&Selected);
-        PutDeselectedHook(&Deselected);
-    }
+    PutSelectedHook(&Selected);
+    PutDeselectedHook(&Deselected);
     ZrAutoSizeWidget(control, 6);
     ZrAutoSizePopup(window);
 }

@@ -52,12 +52,16 @@ int32_t gExitDeleting = 0;
 
 template <class Fn> struct HookList {
     std::vector<Fn>* fns = nullptr;
+    // A hook is on a list once: a dialog built again (a reload of the user interface) adds its
+    // hooks again without running them twice.
     void Add(Fn fn)
     {
         if (!fns) {
             fns = new std::vector<Fn>;
             fns->reserve(4);
         }
+        for (Fn had : *fns)
+            if (had == fn) return;
         fns->push_back(fn);
     }
     template <class... A> void Run(A... args) const

@@ -52,7 +52,6 @@ constexpr const char* kPkg = "StdCommon";
 constexpr const char* kPopup = "Room";
 
 int32_t gPendingLevels = 0;
-bool gHooksAdded = false;
 bool gFilling = false;
 // A polygonal room just closed: the next line is already in hand, so the room is not selected,
 // and the dialog works on it until another object is chosen or the dialog closes.
@@ -357,11 +356,8 @@ void Build()
     if (!IsRoomQuantityActive()) ZrSetWidgetHeight(W("QuantityContainer"), 0);
     ZrAutoSizeWidget(control, 6);
     ZrAutoSizePopup(window);
-    if (!gHooksAdded) {
-        gHooksAdded = true;
-        PutSelectedHook(&AfterSelected);
-        PutDeselectedHook(&AfterDeselected);
-    }
+    PutSelectedHook(&AfterSelected);
+    PutDeselectedHook(&AfterDeselected);
 }
 
 }  // namespace

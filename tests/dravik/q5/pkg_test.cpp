@@ -64,6 +64,8 @@ protected:
     void SetUp() override
     {
         Q5ChoicesTest::SetUp();
+        gMainInits = gMainRes = gChildRes = 0;
+        gMainInitPkg = nullptr;
         // The product package as far as the series asks it: its init, resources and version.
         FreePkgInfo();
         InitClassLayer();

@@ -197,26 +197,32 @@ TEST_F(Q5Wire, KeysFloorTheWidthAndFittingsPairUp)
 
 TEST_F(Q5Wire, AnOverlongKeyIsCutAndAMissingKeyLoggedOnceEach)
 {
-    // The fixture keeps the error log in the test's folder.
+    // The fixture keeps the error log in the test's folder. The program logs each once in its
+    // run: a repeat of this test asks with names of its own.
+    static int run = 0;
+    const std::string suffix = std::to_string(++run);
+    const std::string format = "Q5 %sShelf" + suffix;
+    const std::string missing1 = "Q5 NoSuchWireKey1." + suffix;
+    const std::string missing2 = "Q5 NoSuchWireKey2." + suffix;
     char key[12];
     const std::string word(40, 'W');
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(DravikFormatArticleKey(key, sizeof key, "Q5 %sShelf", word.c_str()), 11);
+        EXPECT_EQ(DravikFormatArticleKey(key, sizeof key, format.c_str(), word.c_str()), 11);
     EXPECT_STREQ(key, "Q5 WWWWWWWW");
     Snapper* shelf = New("WireShelf");
     ASSERT_NE(shelf, nullptr);
     ItemList* list = NewItemList(8);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(DravikLookupItemArticle(shelf, "Q5 NoSuchWireKey1", 1, list), 0);
-        EXPECT_EQ(DravikLookupItemArticle(shelf, "Q5 NoSuchWireKey2", 1, list), 0);
+        EXPECT_EQ(DravikLookupItemArticle(shelf, missing1.c_str(), 1, list), 0);
+        EXPECT_EQ(DravikLookupItemArticle(shelf, missing2.c_str(), 1, list), 0);
     }
     // The list goes on: a known key after the missing ones still adds its line.
     EXPECT_EQ(DravikLookupItemArticle(shelf, "ExpandingShelf", 1, list), 1);
     DeleteItemList(list);
     const std::string log = ReadLog(dir() / "log.cfg");
     EXPECT_EQ(Count(log, "article key cut to 11 characters: 'Q5 WWWWWWWW'"), 1u) << log;
-    EXPECT_EQ(Count(log, "key=>Q5 NoSuchWireKey1"), 1u) << log;
-    EXPECT_EQ(Count(log, "key=>Q5 NoSuchWireKey2"), 1u) << log;
+    EXPECT_EQ(Count(log, "key=>" + missing1), 1u) << log;
+    EXPECT_EQ(Count(log, "key=>" + missing2), 1u) << log;
     EXPECT_EQ(Count(log, "ExpandingShelf"), 0u) << log;
 }
 
