@@ -126,6 +126,12 @@ char* RunFileDialog(char* path, ZrWidget owner, const strpseq* filters, int* fil
         ok = ZrGetOpenFileName(&ofn);
     }
     ZrRethrowPendingUnwind();
+    // The window that asked is in front again when the dialog closes, whatever the window system
+    // activated meanwhile: a dialog left behind the main window hides its OK from the user.
+    if (ofn.hwndOwner && IsWindowVisible(ofn.hwndOwner)) {
+        SetWindowPos(ofn.hwndOwner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetActiveWindow(ofn.hwndOwner);
+    }
     if (!ok) return nullptr;
     if (filterIndex) *filterIndex = int(ofn.nFilterIndex) - 1;
     return path;
