@@ -552,6 +552,9 @@ void Writer::Record(const Entity& e, Vec<uint8_t>& b, size_t base, bool block)
     case Kind::Circle:
         type = 3;
         break;
+    case Kind::Shape:
+        type = 4;
+        break;
     case Kind::Text:
         type = 7;
         break;
@@ -599,6 +602,9 @@ void Writer::Record(const Entity& e, Vec<uint8_t>& b, size_t base, bool block)
         break;
     case Kind::Arc:
         elevation = e.As<ArcData>().centre.z;
+        break;
+    case Kind::Shape:
+        elevation = e.As<ShapeData>().insertion.z;
         break;
     case Kind::Text:
     case Kind::AttDef:
@@ -676,6 +682,18 @@ void Writer::Record(const Entity& e, Vec<uint8_t>& b, size_t base, bool block)
         const FaceData& f = e.As<FaceData>();
         for (const Vec3& c : f.corner) w.P2(c.x, c.y);
         extrusion(0x0001);
+        break;
+    }
+    case Kind::Shape: {
+        const ShapeData& sh = e.As<ShapeData>();
+        w.P2(sh.insertion.x, sh.insertion.y);
+        w.D(sh.size);
+        w.U8(uint8_t(sh.number));
+        if (opt(0x0001, sh.rotation != 0)) w.D(sh.rotation);
+        int16_t style = Index(styleIndex_, sh.style, 0);
+        if (opt(0x0002, style != 0)) w.U8(uint8_t(style));
+        if (opt(0x0004, sh.widthFactor != 1)) w.D(sh.widthFactor);
+        if (opt(0x0008, sh.oblique != 0)) w.D(sh.oblique);
         break;
     }
     case Kind::Face3D: {
@@ -848,6 +866,9 @@ void Writer::Entities(const Vec<Entity>& list, Vec<uint8_t>& b, size_t base, boo
             return false;
         }
     };
+    // A shape known only by its name (read from DXF) has no number to store: without its
+    // shape file it is left out.
+    auto numbered = [](const Entity& e) { return e.As<ShapeData>().number > 0; };
     Handle next = 0;
     for (const Entity& e : list) next = std::max(next, e.header.handle + 1);
     auto fresh = [&] { return next++; };
@@ -858,7 +879,7 @@ void Writer::Entities(const Vec<Entity>& list, Vec<uint8_t>& b, size_t base, boo
             Count(rep_.droppedKinds, "INSERT");
             continue;
         }
-        if (holds(e.kind)) {
+        if (holds(e.kind) || (e.kind == Kind::Shape && numbered(e))) {
             size_t before = b.size();
             Record(e, b, base, block);
             if (b.size() != before) rep_.written++;

@@ -1157,7 +1157,7 @@ void DxfReader::ReadEntity(std::string_view name, uint32_t block)
     Kind kind = KindFromName(name.data(), name.size());
     if (kind == Kind::Block || kind == Kind::EndBlk || kind == Kind::None) {
         // A class the codec does not know: a proxy with its graphics; anything else (VIEWPORT,
-        // SHAPE, an object, a stray record) is passed over.
+        // an object, a stray record) is passed over.
         bool entityClass = false;
         for (const ClassDef& c : d_.classes)
             if (c.dxfName == Str(name) && c.isEntity) entityClass = true;
@@ -1318,6 +1318,17 @@ void DxfReader::KindGroup(Entity& e, uint32_t block, uint32_t index)
             if (!set3(p.startTangent, 12)) set3(p.endTangent, 13);
             break;
         }
+        break;
+    }
+    case Kind::Shape: {
+        // The name is kept; the number it has in its shape file is not known here.
+        ShapeData& sh = e.As<ShapeData>();
+        if (set3(sh.insertion, 10)) break;
+        if (c == 40) sh.size = r;
+        if (c == 2) sh.name = Txt();
+        if (c == 50) sh.rotation = r * kDeg;
+        if (c == 41) sh.widthFactor = r;
+        if (c == 51) sh.oblique = r * kDeg;
         break;
     }
     case Kind::Text:

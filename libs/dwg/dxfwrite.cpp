@@ -7,6 +7,7 @@
 #include "libs/dwg/dxfgroups.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace dwg::detail {
@@ -730,6 +731,24 @@ void DxfWriter::EntityOut(const Entity& e, Handle owner)
             for (double wt : p.weights) w_.Real(41, wt);
         for (const Vec3& c : p.controlPoints) w_.Point(10, c);
         for (const Vec3& f : p.fitPoints) w_.Point(11, f);
+        break;
+    }
+    case Kind::Shape: {
+        // DXF names a shape; one known only by its number (read from an older DWG, whose
+        // shape file is not at hand) is named by that number.
+        const ShapeData& sh = e.As<ShapeData>();
+        Common(e, "SHAPE", h.handle, owner);
+        Sub("AcDbShape");
+        if (h.thickness != 0) w_.Real(39, h.thickness);
+        w_.Point(10, sh.insertion);
+        w_.Real(40, sh.size);
+        char number[8];
+        std::snprintf(number, sizeof number, "%d", int(sh.number));
+        w_.Text(2, sh.name.empty() ? Str(number) : sh.name);
+        if (sh.rotation != 0) w_.Angle(50, sh.rotation);
+        if (sh.widthFactor != 1) w_.Real(41, sh.widthFactor);
+        if (sh.oblique != 0) w_.Angle(51, sh.oblique);
+        Extrusion(h);
         break;
     }
     case Kind::Text: {

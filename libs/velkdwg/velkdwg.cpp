@@ -558,6 +558,7 @@ private:
         case dwg::Kind::Body:
         case dwg::Kind::Tolerance:
         case dwg::Kind::ArcAlignedText:
+        case dwg::Kind::Shape:
         case dwg::Kind::Proxy: {
             auto r = std::make_unique<ProxyRecord>();
             const char* dxfName = dwg::KindName(e.kind);

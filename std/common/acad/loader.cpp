@@ -296,6 +296,7 @@ void ConvertEntity(const dwg::Drawing* d, const dwg::Entity& e, ACad3Ents* targe
         st.attribs = nullptr;
         st.vertices = nullptr;
         return;
+    case Kind::Shape:  // drawn from its shape file, which does not come with the drawing
     case Kind::Proxy:
         st.proxy = true;
         return;
