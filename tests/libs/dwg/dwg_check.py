@@ -20,7 +20,9 @@ libredwg_read.mjs), in one run of dwgtool and one of node:
   with the release's name, 2010-Line.dwg too;
 - header variables (2004's own among them) as libredwg-web reads them;
 - every 2004 and 2007 file, the samples and the codec's, converted to DXF 2004: ezdxf audits it without
-  an error and finds the model space's entities per type as the codec read them from the DWG.
+  an error and finds the model space's entities per type as the codec read them from the DWG;
+- every sample of Release 12 and older converted to DXF R12 and 2000: ezdxf finds its SHAPEs where
+  the codec read them, named by their numbers.
 
 Usage: dwg_check.py WINE_RUN DWGTOOL FIXTURES SAMPLES OUT
 """
@@ -329,6 +331,13 @@ def main(wine_run, tool, fixtures, samples, out):
         lines.append("convert %s %s dxf AC1018" % (path, dst))
         dump = dumps.get(path) or path + ".json"
         as_dxf.append((path, dst, dump))
+    # The older samples as DXF of R12 and of 2000, for ezdxf: their shapes.
+    old_dxf = []
+    for path in old:
+        for v in ("AC1009", "AC1015"):
+            dst = os.path.join(out, os.path.basename(path) + ".%s.dxf" % v)
+            lines.append("convert %s %s dxf %s" % (path, dst, v))
+            old_dxf.append((path, dst))
     listing = os.path.join(out, "dwg-jobs.txt")
     with open(listing, "w") as fh:
         fh.write("\n".join(lines) + "\n")
@@ -566,13 +575,37 @@ def main(wine_run, tool, fixtures, samples, out):
             fail("%s: ezdxf finds %s, the codec read %s" % (label, dict(got), dict(want)))
         compared["dxf"] += 1
 
+    # The SHAPEs of the older samples: ezdxf finds each where the codec read it, with a size and
+    # named by its number (the shape file does not come with the drawing).
+    for path, dxf in old_dxf:
+        label = os.path.basename(dxf)
+        try:
+            doc = ezdxf.readfile(dxf)
+        except Exception as e:  # noqa: BLE001 - any failure of the reader is the finding
+            fail("%s: ezdxf cannot read it: %s" % (label, e))
+            continue
+        with open(dumps[path]) as fh:
+            mine = json.load(fh)
+        want = sorted(tuple(round(c, 9) for c in e["points"][0])
+                      for e in model_space(mine) if e["type"] == "SHAPE")
+        got = []
+        for e in doc.modelspace().query("SHAPE"):
+            if not e.dxf.name.isdigit() or not e.dxf.size > 0:
+                fail("%s: ezdxf finds a SHAPE named %r of size %r" % (label, e.dxf.name, e.dxf.size))
+            got.append(tuple(round(c, 9) for c in e.dxf.insert))
+        if sorted(got) != want:
+            fail("%s: ezdxf finds shapes at %s, the codec read them at %s" % (label, sorted(got), want))
+        compared["shapes"] += len(want)
+    if old_dxf and not compared["shapes"]:
+        fail("the older samples gave no SHAPE to compare")
+
 
 if __name__ == "__main__":
     main(*sys.argv[1:6])
     print("dwg_check: %d entities, %d meshes, %d points, %d header values, %d previews, "
-          "%d refusals, %d blocks, %d DWG and %d DXF copies compared; %s" % (
+          "%d refusals, %d blocks, %d DWG and %d DXF copies, %d shapes compared; %s" % (
         compared["entities"], compared["meshes"], compared["points"], compared["header"],
         compared["previews"],
         compared["refusals"], compared["blocks"], compared["copies"],
-        compared["dxf"], "%d faults" % len(failures) if failures else "every file agrees"))
+        compared["dxf"], compared["shapes"], "%d faults" % len(failures) if failures else "every file agrees"))
     sys.exit(1 if failures else 0)
