@@ -1,7 +1,7 @@
 // The DWG 2007 container (dwg2007.h). Every size, count and address read from the file is
 // checked against the bytes there are before it is used. Every coded block is checked against
 // its parity: a few wrong bytes are mended, a block with more makes its page damaged; then the
-// maps are checked against their CRCs and the data pages against their checksums.
+// maps are checked against their CRCs and the data pages against their CRCs and checksums.
 #include "libs/dwg/dwg2007.h"
 
 #include <algorithm>
@@ -432,11 +432,15 @@ private:
             for (uint64_t k = 0; k < count; k++, at += 56) {
                 uint64_t offset = Get64(&m[at]), id = Get64(&m[at + 16]);
                 uint64_t length = Get64(&m[at + 24]), comp = Get64(&m[at + 32]);
-                uint64_t checksum = Get64(&m[at + 40]);
+                uint64_t checksum = Get64(&m[at + 40]), crc = Get64(&m[at + 48]);
                 if (offset > size || length > kMaxPage || comp > kMaxPage || comp == 0)
                     Fail(kDamaged, "DWG: a page of the section map is damaged");
+                // A CAD program's large plain preview page was seen with a CRC taken before
+                // a byte of it was set; its checksum holds, so that page is judged by that.
+                if (coding != 4 && s.name == "AcDb:Preview") crc = 0;
                 try {
-                    DataPage(Find(int64_t(id)), coding, comp, length, offset, checksum, s.data);
+                    DataPage(Find(int64_t(id)), coding, comp, length, offset, checksum, crc,
+                             s.data);
                 } catch (const Failure& f) {
                     if (f.code != kDamaged) throw;
                     out_.recovered = true;
@@ -446,11 +450,10 @@ private:
         }
     }
 
-    // The page's checksum (zero: not given) is checked on what it decompresses to. Its CRC is
-    // written but not checked: a CAD program's large plain preview page was seen with one that
-    // does not follow the rule its other pages follow.
+    // The page's CRC (zero: not given) is checked on the bytes it stores, its checksum (the
+    // same) on what they decompress to.
     void DataPage(const Page& page, uint64_t coding, uint64_t comp, uint64_t length,
-                  uint64_t offset, uint64_t checksum, Vec<uint8_t>& into)
+                  uint64_t offset, uint64_t checksum, uint64_t crc, Vec<uint8_t>& into)
     {
         Vec<uint8_t> raw, data;
         if (coding == 4) {
@@ -461,6 +464,8 @@ private:
             if (comp > page.size) Fail(kDamaged, "DWG: a data page is cut");
             raw.assign(p_ + page.at, p_ + page.at + comp);
         }
+        if (crc != 0 && Crc2007(raw.data(), raw.size()) != crc)
+            Fail(kDamaged, "DWG: a data page's CRC is wrong");
         if (comp < length)
             Decompress2007(raw.data(), raw.size(), size_t(length), data);
         else

@@ -497,7 +497,7 @@ bool OldReader::ReadRecord(const uint8_t* at, size_t size, Entity& e, Block* blo
         kind = Kind::Circle;
         break;
     case 4:
-        kind = Kind::Proxy;  // SHAPE: kept as a proxy of that class, as in later releases
+        kind = Kind::Shape;
         break;
     case 7:
         kind = Kind::Text;
@@ -655,22 +655,17 @@ bool OldReader::ReadRecord(const uint8_t* at, size_t size, Entity& e, Block* blo
         if (r10_ && opt(0x0001)) f.invisibleEdges = int16_t(uint16_t(r.S16()) & 0x0F);
         break;
     }
-    case Kind::Proxy: {
-        // SHAPE: position, height, shape number, then rotation, the shape file's style, width
-        // factor and oblique angle as the options say.
-        ProxyData& p = e.As<ProxyData>();
-        p.className = "SHAPE";
-        p.classId = 33;
-        Vec3 pos = at2(r.P2());
-        double height = r.D();
-        uint8_t number = r.U8();
-        double rotation = opt(0x0001) ? r.D() : 0;
-        uint8_t style = opt(0x0002) ? r.U8() : 0;
-        (void)style;
-        (void)number;
-        (void)height;
-        (void)rotation;
-        (void)pos;
+    case Kind::Shape: {
+        // Position, size, shape number, then rotation, the shape file's style, width factor
+        // and oblique angle as the options say.
+        ShapeData& sh = e.As<ShapeData>();
+        sh.insertion = at2(r.P2());
+        sh.size = r.D();
+        sh.number = int16_t(r.U8());
+        if (opt(0x0001)) sh.rotation = r.D();
+        sh.style = StyleAt(opt(0x0002) ? r.U8() : 0);
+        if (opt(0x0004)) sh.widthFactor = r.D();
+        if (opt(0x0008)) sh.oblique = r.D();
         break;
     }
     case Kind::Text: {

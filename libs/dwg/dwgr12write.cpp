@@ -215,6 +215,47 @@ void PutDate(Vec<uint8_t>& b, size_t at, double julian)
 
 bool Flat(Vec3 n) { return n.x == 0 && n.y == 0 && n.z == 1; }
 
+// The record type of a kind in Release 12; 0: none.
+uint8_t RecordType(Kind k)
+{
+    switch (k) {
+    case Kind::Line:
+        return 1;
+    case Kind::Point:
+        return 2;
+    case Kind::Circle:
+        return 3;
+    case Kind::Shape:
+        return 4;
+    case Kind::Text:
+        return 7;
+    case Kind::Arc:
+        return 8;
+    case Kind::Trace:
+        return 9;
+    case Kind::Solid:
+        return 11;
+    case Kind::Insert:
+        return 14;
+    case Kind::AttDef:
+        return 15;
+    case Kind::Attrib:
+        return 16;
+    case Kind::SeqEnd:
+        return 17;
+    case Kind::Polyline:
+        return 19;
+    case Kind::Vertex:
+        return 20;
+    case Kind::Face3D:
+        return 22;
+    case Kind::Dimension:
+        return 23;
+    default:
+        return 0;
+    }
+}
+
 class Writer {
 public:
     Writer(const Drawing& d, const SaveOptions& o, Vec<uint8_t>& out, SaveReport& rep)
@@ -541,56 +582,8 @@ void Writer::Table(size_t t, Vec<uint8_t>& b)
 void Writer::Record(const Entity& e, Vec<uint8_t>& b, size_t base, bool block)
 {
     const EntityHeader& h = e.header;
-    uint8_t type = 0;
-    switch (e.kind) {
-    case Kind::Line:
-        type = 1;
-        break;
-    case Kind::Point:
-        type = 2;
-        break;
-    case Kind::Circle:
-        type = 3;
-        break;
-    case Kind::Text:
-        type = 7;
-        break;
-    case Kind::Arc:
-        type = 8;
-        break;
-    case Kind::Trace:
-        type = 9;
-        break;
-    case Kind::Solid:
-        type = 11;
-        break;
-    case Kind::Insert:
-        type = 14;
-        break;
-    case Kind::AttDef:
-        type = 15;
-        break;
-    case Kind::Attrib:
-        type = 16;
-        break;
-    case Kind::SeqEnd:
-        type = 17;
-        break;
-    case Kind::Polyline:
-        type = 19;
-        break;
-    case Kind::Vertex:
-        type = 20;
-        break;
-    case Kind::Face3D:
-        type = 22;
-        break;
-    case Kind::Dimension:
-        type = 23;
-        break;
-    default:
-        return;
-    }
+    const uint8_t type = RecordType(e.kind);
+    if (type == 0) return;
     // The elevation of the kinds whose points are 2D; a face, line or point gives its z's.
     double elevation = 0;
     switch (e.kind) {
@@ -599,6 +592,9 @@ void Writer::Record(const Entity& e, Vec<uint8_t>& b, size_t base, bool block)
         break;
     case Kind::Arc:
         elevation = e.As<ArcData>().centre.z;
+        break;
+    case Kind::Shape:
+        elevation = e.As<ShapeData>().insertion.z;
         break;
     case Kind::Text:
     case Kind::AttDef:
@@ -676,6 +672,18 @@ void Writer::Record(const Entity& e, Vec<uint8_t>& b, size_t base, bool block)
         const FaceData& f = e.As<FaceData>();
         for (const Vec3& c : f.corner) w.P2(c.x, c.y);
         extrusion(0x0001);
+        break;
+    }
+    case Kind::Shape: {
+        const ShapeData& sh = e.As<ShapeData>();
+        w.P2(sh.insertion.x, sh.insertion.y);
+        w.D(sh.size);
+        w.U8(uint8_t(sh.number));
+        if (opt(0x0001, sh.rotation != 0)) w.D(sh.rotation);
+        int16_t style = Index(styleIndex_, sh.style, 0);
+        if (opt(0x0002, style != 0)) w.U8(uint8_t(style));
+        if (opt(0x0004, sh.widthFactor != 1)) w.D(sh.widthFactor);
+        if (opt(0x0008, sh.oblique != 0)) w.D(sh.oblique);
         break;
     }
     case Kind::Face3D: {
@@ -848,6 +856,9 @@ void Writer::Entities(const Vec<Entity>& list, Vec<uint8_t>& b, size_t base, boo
             return false;
         }
     };
+    // A shape known only by its name (read from DXF) has no number to store: without its
+    // shape file it is left out.
+    auto numbered = [](const Entity& e) { return e.As<ShapeData>().number > 0; };
     Handle next = 0;
     for (const Entity& e : list) next = std::max(next, e.header.handle + 1);
     auto fresh = [&] { return next++; };
@@ -858,7 +869,7 @@ void Writer::Entities(const Vec<Entity>& list, Vec<uint8_t>& b, size_t base, boo
             Count(rep_.droppedKinds, "INSERT");
             continue;
         }
-        if (holds(e.kind)) {
+        if (holds(e.kind) || (e.kind == Kind::Shape && numbered(e))) {
             size_t before = b.size();
             Record(e, b, base, block);
             if (b.size() != before) rep_.written++;

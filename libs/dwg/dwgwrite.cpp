@@ -285,8 +285,8 @@ void DwgWriter::Plan()
             const Entity& e = es[i];
             Kind k = e.kind;
             bool drop = k == Kind::Region || k == Kind::Solid3D || k == Kind::Body ||
-                        k == Kind::Proxy || (r13_ && k == Kind::Hatch) || k == Kind::Vertex ||
-                        k == Kind::SeqEnd || k == Kind::Attrib;
+                        k == Kind::Proxy || k == Kind::Shape || (r13_ && k == Kind::Hatch) ||
+                        k == Kind::Vertex || k == Kind::SeqEnd || k == Kind::Attrib;
             if (k == Kind::Vertex || k == Kind::SeqEnd || k == Kind::Attrib) continue;
             if (drop) {
                 rep_.dropped++;

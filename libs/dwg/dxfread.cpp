@@ -119,6 +119,7 @@ private:
     bool CommonGroup(Entity& e, bool& inEntitySubclass, bool& ownerSeen, uint32_t block,
                      uint32_t index);
     void KindGroup(Entity& e, uint32_t block, uint32_t index);
+    void ShapeGroup(ShapeData& sh);
     void HatchPaths(HatchData& h);
     void HatchEdges(HatchPath& p);
     void HatchPatterns(HatchData& h);
@@ -1157,7 +1158,7 @@ void DxfReader::ReadEntity(std::string_view name, uint32_t block)
     Kind kind = KindFromName(name.data(), name.size());
     if (kind == Kind::Block || kind == Kind::EndBlk || kind == Kind::None) {
         // A class the codec does not know: a proxy with its graphics; anything else (VIEWPORT,
-        // SHAPE, an object, a stray record) is passed over.
+        // an object, a stray record) is passed over.
         bool entityClass = false;
         for (const ClassDef& c : d_.classes)
             if (c.dxfName == Str(name) && c.isEntity) entityClass = true;
@@ -1199,7 +1200,10 @@ void DxfReader::ReadEntity(std::string_view name, uint32_t block)
                 break;
             }
             if (CommonGroup(cur, inEntity, ownerSeen, target, index)) continue;
-            KindGroup(cur, target, index);
+            if (kind == Kind::Shape)
+                ShapeGroup(cur.As<ShapeData>());
+            else
+                KindGroup(cur, target, index);
         }
         // A count that is not the vertices' (cut or made up): the drawing is told as repaired.
         if (kind == Kind::LwPolyline && claimedVertices_ >= 0 &&
@@ -1222,6 +1226,21 @@ void DxfReader::ReadEntity(std::string_view name, uint32_t block)
             }
         }
     }
+}
+
+// A shape's name is kept; the number it has in its shape file is not known here.
+void DxfReader::ShapeGroup(ShapeData& sh)
+{
+    int c = g_.Code();
+    double r = g_.Real();
+    if (c == 10) sh.insertion.x = r;
+    if (c == 20) sh.insertion.y = r;
+    if (c == 30) sh.insertion.z = r;
+    if (c == 40) sh.size = r;
+    if (c == 2) sh.name = Txt();
+    if (c == 50) sh.rotation = r * kDeg;
+    if (c == 41) sh.widthFactor = r;
+    if (c == 51) sh.oblique = r * kDeg;
 }
 
 void DxfReader::KindGroup(Entity& e, uint32_t block, uint32_t index)

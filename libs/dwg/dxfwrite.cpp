@@ -7,6 +7,7 @@
 #include "libs/dwg/dxfgroups.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace dwg::detail {
@@ -63,6 +64,8 @@ private:
     void ThumbnailSection();
 
     void EntityOut(const Entity& e, Handle owner);
+    void PointOut(const Entity& e, Handle owner);
+    void ShapeOut(const Entity& e, Handle owner);
     void Common(const Entity& e, const char* type, Handle handle, Handle owner);
     void XDataOut(const EntityHeader& h);
     void Sub(const char* marker)
@@ -638,6 +641,38 @@ void DxfWriter::TextBody(const Entity& e, const TextData& t, bool att)
     (void)att;
 }
 
+void DxfWriter::PointOut(const Entity& e, Handle owner)
+{
+    const EntityHeader& h = e.header;
+    const PointData& p = e.As<PointData>();
+    Common(e, "POINT", h.handle, owner);
+    Sub("AcDbPoint");
+    w_.Point(10, p.position);
+    if (h.thickness != 0) w_.Real(39, h.thickness);
+    Extrusion(h);
+    if (p.xAxisAngle != 0) w_.Angle(50, p.xAxisAngle);
+}
+
+// DXF names a shape; one known only by its number (read from an older DWG, whose shape file is
+// not at hand) is named by that number.
+void DxfWriter::ShapeOut(const Entity& e, Handle owner)
+{
+    const EntityHeader& h = e.header;
+    const ShapeData& sh = e.As<ShapeData>();
+    Common(e, "SHAPE", h.handle, owner);
+    Sub("AcDbShape");
+    if (h.thickness != 0) w_.Real(39, h.thickness);
+    w_.Point(10, sh.insertion);
+    w_.Real(40, sh.size);
+    char number[8];
+    std::snprintf(number, sizeof number, "%d", int(sh.number));
+    w_.Text(2, sh.name.empty() ? Str(number) : sh.name);
+    if (sh.rotation != 0) w_.Angle(50, sh.rotation);
+    if (sh.widthFactor != 1) w_.Real(41, sh.widthFactor);
+    if (sh.oblique != 0) w_.Angle(51, sh.oblique);
+    Extrusion(h);
+}
+
 void DxfWriter::EntityOut(const Entity& e, Handle owner)
 {
     if (!Holds(e.kind)) {
@@ -667,16 +702,9 @@ void DxfWriter::EntityOut(const Entity& e, Handle owner)
         Extrusion(h);
         break;
     }
-    case Kind::Point: {
-        const PointData& p = e.As<PointData>();
-        Common(e, "POINT", h.handle, owner);
-        Sub("AcDbPoint");
-        w_.Point(10, p.position);
-        if (h.thickness != 0) w_.Real(39, h.thickness);
-        Extrusion(h);
-        if (p.xAxisAngle != 0) w_.Angle(50, p.xAxisAngle);
+    case Kind::Point:
+        PointOut(e, owner);
         break;
-    }
     case Kind::Circle:
     case Kind::Arc: {
         bool arc = e.kind == Kind::Arc;
@@ -732,6 +760,9 @@ void DxfWriter::EntityOut(const Entity& e, Handle owner)
         for (const Vec3& f : p.fitPoints) w_.Point(11, f);
         break;
     }
+    case Kind::Shape:
+        ShapeOut(e, owner);
+        break;
     case Kind::Text: {
         const TextData& t = e.As<TextData>();
         Common(e, "TEXT", h.handle, owner);

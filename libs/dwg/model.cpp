@@ -32,6 +32,7 @@ const KindName kKinds[] = {
     {Kind::Line, "LINE"},
     {Kind::Point, "POINT"},
     {Kind::Circle, "CIRCLE"},
+    {Kind::Shape, "SHAPE"},
     {Kind::Ellipse, "ELLIPSE"},
     {Kind::Spline, "SPLINE"},
     {Kind::Text, "TEXT"},
@@ -214,6 +215,9 @@ Entity MakeEntity(Kind kind)
         break;
     case Kind::Proxy:
         e.data = ProxyData();
+        break;
+    case Kind::Shape:
+        e.data = ShapeData();
         break;
     default:
         e.data = EmptyData();

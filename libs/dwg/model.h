@@ -54,6 +54,7 @@ enum class Kind : int16_t {
     Line = 1,
     Point = 2,
     Circle = 3,
+    Shape = 4,
     Ellipse = 5,
     Spline = 6,
     Text = 7,
@@ -162,6 +163,15 @@ struct TextData {
     Str tag, prompt;
     int16_t attFlags = 0;  // 1 invisible, 2 constant, 4 verify, 8 preset
     int16_t fieldLength = 0;
+};
+// A shape of a shape file: its number in the file (the DWG layouts name it so) and its name
+// (DXF names it so); only one of them may be known.
+struct ShapeData {
+    Vec3 insertion;
+    double size = 1, rotation = 0, widthFactor = 1, oblique = 0;
+    int16_t number = 0;
+    Handle style = 0;  // the shape file's style
+    Str name;
 };
 struct MTextData {
     Vec3 insertion, xAxis {1, 0, 0};
@@ -333,7 +343,7 @@ using EntityData =
     std::variant<EmptyData, LineData, PointData, CircleData, ArcData, EllipseData, SplineData,
                  TextData, MTextData, InsertData, PolylineData, VertexData, LwPolylineData,
                  FaceData, MLineData, HatchData, DimensionData, LeaderData, ToleranceData, RayData,
-                 ArcTextData, AcisData, ProxyData>;
+                 ArcTextData, AcisData, ProxyData, ShapeData>;
 
 struct Entity {
     Kind kind = Kind::None;

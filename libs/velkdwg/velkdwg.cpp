@@ -309,6 +309,23 @@ private:
         r->flags2 = (t.generation & 2 ? 1 : 0) | (t.generation & 4 ? 2 : 0);
     }
 
+    // What the toolkit holds only as a proxy: its class name and its graphics.
+    std::unique_ptr<EntityRecord> ProxyOf(const dwg::Entity& e)
+    {
+        auto r = std::make_unique<ProxyRecord>();
+        const char* dxfName = dwg::KindName(e.kind);
+        if (e.kind == dwg::Kind::Proxy) dxfName = e.As<dwg::ProxyData>().className.c_str();
+        r->dxfName = CopyRecordText(dxfName);
+        for (const dwg::ClassDef& c : d_.classes)
+            if (c.dxfName == dxfName) r->className = Text(c.cppName);
+        r->graphicsBlock = int64_t(freeHandle_++);
+        if (const auto* p = std::get_if<dwg::ProxyData>(&e.data))
+            r->graphics = ProxyGraphicsOf(p->graphics, e);
+        else
+            r->graphics = ProxyGraphicsOf({}, e);
+        return r;
+    }
+
     // The entity at *i; a polyline takes its vertices and an insert its attributes along.
     std::unique_ptr<EntityRecord> EntityOf(const dwg::Vec<dwg::Entity>& es, size_t* i)
     {
@@ -558,21 +575,10 @@ private:
         case dwg::Kind::Body:
         case dwg::Kind::Tolerance:
         case dwg::Kind::ArcAlignedText:
-        case dwg::Kind::Proxy: {
-            auto r = std::make_unique<ProxyRecord>();
-            const char* dxfName = dwg::KindName(e.kind);
-            if (e.kind == dwg::Kind::Proxy) dxfName = e.As<dwg::ProxyData>().className.c_str();
-            r->dxfName = CopyRecordText(dxfName);
-            for (const dwg::ClassDef& c : d_.classes)
-                if (c.dxfName == dxfName) r->className = Text(c.cppName);
-            r->graphicsBlock = int64_t(freeHandle_++);
-            if (const auto* p = std::get_if<dwg::ProxyData>(&e.data))
-                r->graphics = ProxyGraphicsOf(p->graphics, e);
-            else
-                r->graphics = ProxyGraphicsOf({}, e);
-            out = std::move(r);
+        case dwg::Kind::Shape:
+        case dwg::Kind::Proxy:
+            out = ProxyOf(e);
             break;
-        }
         default:
             return nullptr;  // VERTEX, SEQEND and ATTRIB come with their owners
         }

@@ -284,24 +284,32 @@ ACad3TextAttrs Attrs(const dwg::TextData& t)
     return a;
 }
 
+// The records that make no entity of their own: true when `e` is one of them.
+bool PassedOver(const dwg::Entity& e, LoadState& st)
+{
+    using dwg::Kind;
+    switch (e.kind) {
+    case Kind::Block:  // the block record gave its base point
+    case Kind::EndBlk:
+        return true;
+    case Kind::SeqEnd:
+        st.attribs = nullptr;
+        st.vertices = nullptr;
+        return true;
+    case Kind::Shape:  // drawn from its shape file, which does not come with the drawing
+    case Kind::Proxy:
+        st.proxy = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
 void ConvertEntity(const dwg::Drawing* d, const dwg::Entity& e, ACad3Ents* target, LoadState& st)
 {
     using dwg::Kind;
     const int16_t kind = static_cast<int16_t>(e.kind);
-    switch (e.kind) {
-    case Kind::Block:  // the block record gave its base point
-    case Kind::EndBlk:
-        return;
-    case Kind::SeqEnd:
-        st.attribs = nullptr;
-        st.vertices = nullptr;
-        return;
-    case Kind::Proxy:
-        st.proxy = true;
-        return;
-    default:
-        break;
-    }
+    if (PassedOver(e, st)) return;
     if (e.kind == Kind::Vertex) {
         if (!st.vertices) return;  // vertices that follow no polyline are dropped
         const auto& v = e.As<dwg::VertexData>();

@@ -538,6 +538,78 @@ TEST(Dwg2007Checks, DamageThatParityCannotSeeIsFound)
     EXPECT_EQ(read(bad, c), kDamaged);
 }
 
+// A data page's CRC is checked on the bytes it stores: the section map rewritten with the
+// Header page's CRC changed (the map's own CRCs and the file header's made again) loses that
+// page and marks the file recovered; rewritten as it was, the file reads clean.
+TEST(Dwg2007Checks, ADataPageWithAWrongCrcIsLost)
+{
+    Vec<uint8_t> header(3000);
+    for (size_t i = 0; i < header.size(); i++) header[i] = uint8_t(i * 13 + 5);
+    Vec<SectionOut2004> sections = {{"AcDb:Header", &header, true}};
+    uint8_t plain[0x80] = {};
+    std::memcpy(plain, "AC1021", 6);
+    Vec<uint8_t> written;
+    WriteContainer2007(plain, sections, written);
+    const Bytes file(written.begin(), written.end());
+    auto rewritten = [&](uint8_t flip) {
+        Bytes out = file;
+        Bytes fields = HeaderFields(out);
+        auto get = [&](int i) {
+            uint64_t v = 0;
+            for (int k = 7; k >= 0; k--) v = v << 8 | fields[size_t(i) * 8 + size_t(k)];
+            return v;
+        };
+        auto put = [&](int i, uint64_t v) {
+            for (int k = 0; k < 8; k++) fields[size_t(i) * 8 + size_t(k)] = uint8_t(v >> (8 * k));
+        };
+        // The section map, stored as it is, is the last page before the file header's copy.
+        const size_t size = size_t(get(22));
+        const size_t blocks = (((size + 7) & ~size_t(7)) + 238) / 239;
+        const size_t from = out.size() - 0x400 - ((blocks * 255 + 0x1F) & ~size_t(0x1F));
+        Bytes map;
+        for (size_t b = 0; b < blocks; b++)
+            for (size_t i = 0; i < 239; i++) map.push_back(out[from + b + i * blocks]);
+        map.resize(size);
+        const uint8_t name[] = {'H', 0, 'e', 0, 'a', 0, 'd', 0, 'e', 0, 'r', 0, 0, 0};
+        auto hit = std::search(map.begin(), map.end(), name, name + sizeof name);
+        EXPECT_TRUE(hit != map.end());
+        if (hit == map.end()) return out;
+        // The first page's entry follows the name: offset, size, number, lengths, checksum, CRC.
+        map[size_t(hit - map.begin()) + sizeof name + 48] ^= flip;
+        Bytes padded = map;
+        padded.resize(blocks * 239, 0);
+        for (size_t b = 0; b < blocks; b++) {
+            uint8_t block[255];
+            std::copy(padded.begin() + ptrdiff_t(b * 239),
+                      padded.begin() + ptrdiff_t(b * 239 + 239), block);
+            RsEncode(block, 16);
+            for (size_t i = 0; i < 255; i++) out[from + b + i * blocks] = block[i];
+        }
+        const uint64_t crc = Crc2007(map.data(), map.size());
+        put(21, crc);
+        put(26, crc);
+        put(33, 0);
+        put(33, HeaderCrc2007(fields.data()));
+        PutHeaderFields(out, fields);
+        return out;
+    };
+    for (uint8_t flip : {0, 1}) {
+        const Bytes bytes = rewritten(flip);
+        Container2004 c;
+        Error code = kOk;
+        try {
+            ReadContainer2007(bytes.data(), bytes.size(), c);
+        } catch (const Failure& f) {
+            code = f.code;
+        }
+        ASSERT_EQ(code, kOk) << int(flip);
+        EXPECT_EQ(c.recovered, flip != 0);
+        const Vec<uint8_t>* read = c.Find("AcDb:Header");
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(*read == header, flip == 0);
+    }
+}
+
 // Data of a BS 5 and two texts, their stream closed by its size (with the high part when it
 // needs sixteen bits or more) and the flag.
 TEST(Dwg2007Texts, TheirStreamIsFoundAtTheEndOfTheData)

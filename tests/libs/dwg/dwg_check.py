@@ -13,14 +13,20 @@ libredwg_read.mjs), in one run of dwgtool and one of node:
   R9 and R10) and with the erased records it lists, each entity libredwg-web lists at a place the
   codec has one of its type, and the same blocks with the same kinds;
 - every fixture written as DWG of Release 12: libredwg-web reads it without a critical error and
-  finds per type the entities, the layers and the blocks the codec reads back;
+  finds per type the entities, the layers and the blocks the codec reads back; every sample of
+  Release 12 and older written so: libredwg-web reads it without a critical error and the codec
+  reads back its model space's entities per type;
 - every fixture written as DWG of any release: its meshes and polyface meshes, each with its
   vertex and face records, as many as in the fixture, read back by the codec and by libredwg-web;
 - copies of a 2000 sample with a patched version string (2010, 2018, Release 2.0) are refused
   with the release's name, 2010-Line.dwg too;
 - header variables (2004's own among them) as libredwg-web reads them;
 - every 2004 and 2007 file, the samples and the codec's, converted to DXF 2004: ezdxf audits it without
-  an error and finds the model space's entities per type as the codec read them from the DWG.
+  an error and finds the model space's entities per type as the codec read them from the DWG;
+- every sample of Release 12 and older converted to DXF R12 and 2000: ezdxf finds its SHAPEs where
+  the codec read them, named by their numbers;
+- every 2007 file the codec wrote: its file header's values, its maps and each data page carry
+  the CRCs computed here after the layout's public descriptions.
 
 Usage: dwg_check.py WINE_RUN DWGTOOL FIXTURES SAMPLES OUT
 """
@@ -163,6 +169,114 @@ def compare_layers(label, ours, theirs):
             other[name] = (mine[name][0], off, frozen)
     if mine != other:
         fail("%s: layers %s, libredwg-web %s" % (label, mine, other))
+
+
+# The check values of 2007 files, after the public descriptions of the layout: bytes taken as
+# 16-bit units from the top of each 8-byte word (of a shorter end the first four so, the rest as
+# they come); the pages' and maps' CRC-64 reflected (polynomial 0xAD93D23594C935A9), its start
+# the length stepped twice through the C runtime's random-number formula, inverted; the file
+# header's values' CRC-64 of ECMA-182, not reflected, from the start the CAD program's 2007
+# samples give.
+MASK64 = (1 << 64) - 1
+
+
+def check_order(data):
+    out, i, n = bytearray(), 0, len(data)
+    while n - i >= 8:
+        out += bytes(data[i + k] for k in (6, 7, 4, 5, 2, 3, 0, 1))
+        i += 8
+    if n - i >= 4:
+        out += bytes(data[i + k] for k in (2, 3, 0, 1))
+        i += 4
+    return bytes(out + data[i:])
+
+
+def crc_table(poly, reflected):
+    table = []
+    for i in range(256):
+        c = i if reflected else i << 56
+        for _ in range(8):
+            if reflected:
+                c = (c >> 1) ^ poly if c & 1 else c >> 1
+            else:
+                c = ((c << 1) ^ poly) & MASK64 if c >> 63 else (c << 1) & MASK64
+        table.append(c)
+    return table
+
+
+PAGE_CRC = crc_table(0x95AC9329AC4BC9B5, True)  # 0xAD93D23594C935A9 reflected
+HEADER_CRC = crc_table(0x42F0E1EBA9EA3693, False)
+
+
+def page_crc(data):
+    step = lambda v: (v * 0x343FD + 0x269EC3) & 0xFFFFFFFF
+    low = step(len(data))
+    c = ~(step(low) << 32 | low) & MASK64
+    for b in check_order(data):
+        c = PAGE_CRC[(c ^ b) & 0xFF] ^ (c >> 8)
+    return c
+
+
+def header_crc(fields):
+    c = 0x686A5C74BB328BE4
+    for b in check_order(fields[:0x108] + bytes(8)):
+        c = HEADER_CRC[((c >> 56) ^ b) & 0xFF] ^ ((c << 8) & MASK64)
+    return c
+
+
+def coded(raw, at, length, data):
+    """`length` bytes of interleaved coded blocks of `data` bytes each at `at`."""
+    blocks = max(1, (((length + 7) & ~7) + data - 1) // data)
+    out = bytearray()
+    for b in range(blocks):
+        out += bytes(raw[at + b + i * blocks] for i in range(data))
+    return bytes(out[:length])
+
+
+def check_2007_values(label, path):
+    """A 2007 file the codec wrote: its file header's values, its maps and every data page
+    carry the check values computed here. Its header is one literal run (the writer's form)."""
+    u64 = lambda b, i: int.from_bytes(b[i * 8:i * 8 + 8], "little")
+    with open(path, "rb") as fh:
+        raw = fh.read()
+    data = bytes(raw[0x80 + i * 3 + blk] for blk in range(3) for i in range(239))
+    packed = data[32:32 + int.from_bytes(data[24:28], "little", signed=True)]
+    if packed[:2] != bytes([0x0F, 0x110 - 0x17]) or len(packed) != 2 + 0x110:
+        fail("%s: the file header is not the one literal run the writer makes" % label)
+        return
+    run = packed[2:]
+    fields = bytearray(0x110)
+    for k in range(0, 0x100, 32):  # units of 32 bytes lie with their four eights reversed
+        for unit in range(4):
+            fields[k + unit * 8:k + unit * 8 + 8] = run[k + (3 - unit) * 8:k + (4 - unit) * 8]
+    fields[0x100:0x108], fields[0x108:0x110] = run[0x108:0x110], run[0x100:0x108]
+    f = [u64(fields, i) for i in range(34)]
+    if header_crc(bytes(fields)) != f[33]:
+        fail("%s: the file header's values do not carry their CRC" % label)
+    page_map = coded(raw, 0x480 + f[7], f[10], 239)
+    if page_crc(page_map) != f[2] or f[2] != f[16]:
+        fail("%s: the page map does not carry its CRCs" % label)
+    pages, at = {}, 0x480
+    for i in range(0, len(page_map), 16):
+        size, number = u64(page_map[i:], 0), u64(page_map[i + 8:], 0)
+        pages[number] = at
+        at += size
+    section_map = coded(raw, pages[f[24]], f[22], 239)
+    if page_crc(section_map) != f[21] or f[21] != f[26]:
+        fail("%s: the section map does not carry its CRCs" % label)
+    i, checked = 0, 0
+    while len(section_map) - i >= 64:
+        v = [u64(section_map[i:], k) for k in range(8)]
+        i += 64 + v[4]
+        for _ in range(v[7]):
+            e = [u64(section_map[i:], k) for k in range(7)]
+            i += 56
+            page_at, stored = pages[e[2]], e[4]
+            got = coded(raw, page_at, stored, 251) if v[6] == 4 else raw[page_at:page_at + stored]
+            if page_crc(got) != e[6]:
+                fail("%s: data page %d does not carry its CRC" % (label, e[2]))
+            checked += 1
+    compared["2007 pages"] += checked
 
 
 def compare_header(label, ours, theirs):
@@ -329,6 +443,21 @@ def main(wine_run, tool, fixtures, samples, out):
         lines.append("convert %s %s dxf AC1018" % (path, dst))
         dump = dumps.get(path) or path + ".json"
         as_dxf.append((path, dst, dump))
+    # The older samples written as DWG of Release 12 (their shapes too), for libredwg-web and
+    # the codec.
+    old_r12 = []
+    for path in old:
+        dst = os.path.join(out, os.path.basename(path) + ".r12.dwg")
+        lines.append("convert %s %s dwg AC1009" % (path, dst))
+        lines.append("dump %s %s" % (dst, dst + ".json"))
+        old_r12.append((path, dst))
+    # The older samples as DXF of R12 and of 2000, for ezdxf: their shapes.
+    old_dxf = []
+    for path in old:
+        for v in ("AC1009", "AC1015"):
+            dst = os.path.join(out, os.path.basename(path) + ".%s.dxf" % v)
+            lines.append("convert %s %s dxf %s" % (path, dst, v))
+            old_dxf.append((path, dst))
     listing = os.path.join(out, "dwg-jobs.txt")
     with open(listing, "w") as fh:
         fh.write("\n".join(lines) + "\n")
@@ -379,7 +508,7 @@ def main(wine_run, tool, fixtures, samples, out):
     theirs_json = os.path.join(out, "libredwg-web.json")
     node = subprocess.run(["node", os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                 "libredwg_read.mjs"), modules, theirs_json]
-                          + readable + old + r12 + [w[2] for w in written]
+                          + readable + old + r12 + [c[1] for c in old_r12] + [w[2] for w in written]
                           + [c[1] for c in copies04],
                           capture_output=True, text=True,
                           timeout=600)
@@ -435,6 +564,21 @@ def main(wine_run, tool, fixtures, samples, out):
         if ours_b != their_b:
             fail("%s: blocks %s, libredwg-web %s" % (label, ours_b, their_b))
         compared["blocks"] += len(ours_b)
+
+    # The older samples as the codec writes them in Release 12: libredwg-web reads them, and the
+    # codec reads back the model space's entities per type, shapes among them.
+    for path, dst in old_r12:
+        label = os.path.basename(dst)
+        if theirs[dst]["error"] >= 128:
+            fail("%s: libredwg-web finds a critical error (%d)" % (label, theirs[dst]["error"]))
+        with open(dumps[path]) as fh:
+            want = Counter(e["type"] for e in model_space(json.load(fh)))
+        with open(dst + ".json") as fh:
+            back = json.load(fh)
+        got = Counter(e["type"] for e in model_space(back))
+        if back["recovered"] or got != want:
+            fail("%s: the codec reads back %s, the sample holds %s" % (label, dict(got), dict(want)))
+        compared["entities"] += sum(got.values())
 
     # The codec's Release 12 files (no handles): libredwg-web finds what the codec reads back.
     for dst in r12:
@@ -545,6 +689,16 @@ def main(wine_run, tool, fixtures, samples, out):
             fail("%s: blocks %s, in the original %s" % (label, bb, ba))
         compared["copies"] += 1
 
+    # The check values of the codec's 2007 files, computed here.
+    for _, v, dst in written:
+        if v == "AC1021":
+            check_2007_values(os.path.basename(dst), dst)
+    for _, copy in copies04:
+        if copy.endswith(".copy2007.dwg"):
+            check_2007_values(os.path.basename(copy), copy)
+    if not compared["2007 pages"]:
+        fail("no 2007 page was checked")
+
     import ezdxf
     for path, dxf, dump in as_dxf:
         label = os.path.basename(dxf)
@@ -566,13 +720,38 @@ def main(wine_run, tool, fixtures, samples, out):
             fail("%s: ezdxf finds %s, the codec read %s" % (label, dict(got), dict(want)))
         compared["dxf"] += 1
 
+    # The SHAPEs of the older samples: ezdxf finds each where the codec read it, with a size and
+    # named by its number (the shape file does not come with the drawing).
+    for path, dxf in old_dxf:
+        label = os.path.basename(dxf)
+        try:
+            doc = ezdxf.readfile(dxf)
+        except Exception as e:  # noqa: BLE001 - any failure of the reader is the finding
+            fail("%s: ezdxf cannot read it: %s" % (label, e))
+            continue
+        with open(dumps[path]) as fh:
+            mine = json.load(fh)
+        want = sorted(tuple(round(c, 9) for c in e["points"][0])
+                      for e in model_space(mine) if e["type"] == "SHAPE")
+        got = []
+        for e in doc.modelspace().query("SHAPE"):
+            if not e.dxf.name.isdigit() or not e.dxf.size > 0:
+                fail("%s: ezdxf finds a SHAPE named %r of size %r" % (label, e.dxf.name, e.dxf.size))
+            got.append(tuple(round(c, 9) for c in e.dxf.insert))
+        if sorted(got) != want:
+            fail("%s: ezdxf finds shapes at %s, the codec read them at %s" % (label, sorted(got), want))
+        compared["shapes"] += len(want)
+    if old_dxf and not compared["shapes"]:
+        fail("the older samples gave no SHAPE to compare")
+
 
 if __name__ == "__main__":
     main(*sys.argv[1:6])
     print("dwg_check: %d entities, %d meshes, %d points, %d header values, %d previews, "
-          "%d refusals, %d blocks, %d DWG and %d DXF copies compared; %s" % (
+          "%d refusals, %d blocks, %d DWG and %d DXF copies, %d shapes, %d 2007 pages compared; "
+          "%s" % (
         compared["entities"], compared["meshes"], compared["points"], compared["header"],
         compared["previews"],
         compared["refusals"], compared["blocks"], compared["copies"],
-        compared["dxf"], "%d faults" % len(failures) if failures else "every file agrees"))
+        compared["dxf"], compared["shapes"], compared["2007 pages"], "%d faults" % len(failures) if failures else "every file agrees"))
     sys.exit(1 if failures else 0)

@@ -465,6 +465,82 @@ TEST(DwgFile, Release12AndOlderAreReadWithTheirTablesBlocksAndEntities)
     balance.Expect();
 }
 
+// The SHAPE of the older samples as the Release 12 layout gives it: its number, size and
+// shape file's style; written as DWG of R12 and read back it is the same, written as DXF
+// (R12 and 2000) it comes back named by its number, where its shape file is not at hand.
+TEST(DwgFile, OlderShapesComeBackFromDwgAndDxf)
+{
+    dwgtest::HostBalance balance;
+    auto shapeOf = [](const Drawing* d) -> const Entity* {
+        const Entity* found = nullptr;
+        int n = 0;
+        for (const Entity& e : d->blocks[0].entities)
+            if (e.kind == Kind::Shape) found = &e, n++;
+        EXPECT_EQ(n, 1);
+        return found;
+    };
+    auto fontOf = [](Drawing* d, Handle h) {
+        const TextStyle* s = d->FindTextStyle(h);
+        return s ? std::string(s->font.c_str()) : std::string("?");
+    };
+    for (const char* file : {"r2.10-entities.dwg", "r9-entities.dwg", "r10-entities.dwg",
+                             "r11-entities-2d.dwg", "r11-entities-3d.dwg"}) {
+        SCOPED_TRACE(file);
+        Drawing* d = OpenDrawing(Sample(file).c_str());
+        ASSERT_NE(d, nullptr) << LastErrorText();
+        const Entity* e = shapeOf(d);
+        ASSERT_NE(e, nullptr);
+        const ShapeData& s = e->As<ShapeData>();
+        EXPECT_GT(s.number, 0);
+        EXPECT_GT(s.size, 0);
+        EXPECT_TRUE(s.name.empty());
+        Drawing* a = FromBytes(Dwg(d, Version::AC1009));
+        ASSERT_NE(a, nullptr) << LastErrorText();
+        const Entity* ae = shapeOf(a);
+        ASSERT_NE(ae, nullptr);
+        const ShapeData& as = ae->As<ShapeData>();
+        EXPECT_EQ(as.number, s.number);
+        EXPECT_EQ(as.size, s.size);
+        EXPECT_EQ(as.rotation, s.rotation);
+        EXPECT_EQ(as.widthFactor, s.widthFactor);
+        EXPECT_EQ(as.oblique, s.oblique);
+        EXPECT_EQ(as.insertion.x, s.insertion.x);
+        EXPECT_EQ(as.insertion.y, s.insertion.y);
+        EXPECT_EQ(as.insertion.z, s.insertion.z);
+        EXPECT_EQ(fontOf(a, as.style), fontOf(d, s.style));
+        CloseDrawing(a);
+        for (Version v : {Version::AC1009, Version::AC1015}) {
+            Vec<uint8_t> dxf;
+            ASSERT_TRUE(SaveDrawingBytes(d, &dxf, FileKind::Dxf, v, nullptr, nullptr));
+            Drawing* b = ReadDrawingBytes(dxf.data(), dxf.size(), nullptr);
+            ASSERT_NE(b, nullptr) << LastErrorText();
+            const Entity* be = shapeOf(b);
+            ASSERT_NE(be, nullptr);
+            const ShapeData& bs = be->As<ShapeData>();
+            EXPECT_EQ(std::string(bs.name.c_str()), std::to_string(s.number));
+            EXPECT_NEAR(bs.size, s.size, 1e-12);
+            EXPECT_NEAR(bs.rotation, s.rotation, 1e-12);
+            EXPECT_NEAR(bs.widthFactor, s.widthFactor, 1e-12);
+            EXPECT_NEAR(bs.oblique, s.oblique, 1e-12);
+            EXPECT_NEAR(bs.insertion.x, s.insertion.x, 1e-9);
+            EXPECT_NEAR(bs.insertion.y, s.insertion.y, 1e-9);
+            EXPECT_NEAR(bs.insertion.z, s.insertion.z, 1e-9);
+            // Known by its name only, the shape has no number for DWG of R12: left out, told.
+            SaveReport report;
+            Drawing* c = FromBytes(Dwg(b, Version::AC1009, &report));
+            ASSERT_NE(c, nullptr) << LastErrorText();
+            int shapes = 0;
+            for (const Entity& x : c->blocks[0].entities) shapes += x.kind == Kind::Shape;
+            EXPECT_EQ(shapes, 0);
+            EXPECT_EQ(report.droppedKinds.count("SHAPE"), 1u);
+            CloseDrawing(c);
+            CloseDrawing(b);
+        }
+        CloseDrawing(d);
+    }
+    balance.Expect();
+}
+
 // DWG of Release 12 holds what DXF of R12 holds, in the same order: each fixture written both
 // ways and read back gives the same entities, blocks and layers (DWG of R12 keeps no handles).
 TEST(DwgFile, Release12DwgReadsBackAsItsDxfTwin)

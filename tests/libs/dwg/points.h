@@ -19,6 +19,8 @@ inline std::vector<dwg::Vec3> EntityPoints(const dwg::Entity& e)
         return {e.As<PointData>().position};
     case Kind::Circle:
         return {e.As<CircleData>().centre};
+    case Kind::Shape:
+        return {e.As<ShapeData>().insertion};
     case Kind::Arc:
         return {e.As<ArcData>().centre};
     case Kind::Ellipse:

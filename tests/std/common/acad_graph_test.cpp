@@ -392,8 +392,8 @@ namespace {
 // The drawings of another CAD program (the shared samples) as the import dialog reads them: every
 // release the codec reads (Release 2.10 to 2007) gives as many entities as the codec finds in its
 // model space, a polyline's vertices and an insert's attributes counted with it, less the proxies
-// (told of by one notice), and a graph of what the plan draws; 2010 gives one notice naming the
-// file and the release.
+// and the shapes (whose shape files do not come along; told of by one notice), and a graph of what
+// the plan draws; 2010 gives one notice naming the file and the release.
 TEST_F(ACad3Graph, TheSharedSamplesLoadIntoAGraphOrAreRefusedWithOneNotice)
 {
     std::vector<std::string> notices;
@@ -429,7 +429,8 @@ TEST_F(ACad3Graph, TheSharedSamplesLoadIntoAGraphOrAreRefusedWithOneNotice)
             size_t top = 0;
             for (const dwg::Entity& e : d->blocks[0].entities)
                 top += e.kind != dwg::Kind::Vertex && e.kind != dwg::Kind::SeqEnd &&
-                       e.kind != dwg::Kind::Attrib && e.kind != dwg::Kind::Proxy;
+                       e.kind != dwg::Kind::Attrib && e.kind != dwg::Kind::Proxy &&
+                       e.kind != dwg::Kind::Shape;
             dwg::CloseDrawing(d);
             size_t kept = 0;
             for (const auto& e : data.ents) kept += e != nullptr;
