@@ -12,8 +12,9 @@ drawing the program exported after the plan was saved and opened again.
         type, name, angle, scale, doubled flag, pixel size and definition lines with their dashes,
         the gradient with its type word (451) and each colour's value (463), the seed points and
         the loops (their types, the polyline loop's vertices and bulges, each edge with its
-        values). The written drawing may place and scale the imported drawing: points are
-        compared from each hatch's first vertex, in the unit its first loop gives.
+        values); none is associative any more (the import takes the drawing in as a copy, tied to
+        no boundary objects). The written drawing may place and scale the imported drawing:
+        points are compared from each hatch's first vertex, in the unit its first loop gives.
 Ends with "status 0" when every value is found, else lists what differs.
 """
 import math
@@ -25,26 +26,32 @@ TOL = 1e-6
 def make(folder):
     import ezdxf
 
+    # A drawing of a few metres in millimetres, so that it shows at the import's scale.
+    k = 100.0
+
+    def m(*points):
+        return [tuple(c * k for c in p[:2]) + tuple(p[2:]) for p in points]
+
     doc = ezdxf.new("R2004")
     msp = doc.modelspace()
     h = msp.add_hatch(color=5)
     h.set_pattern_fill("ANSI31", scale=2.5, angle=45, double=True, style=1)
     h.dxf.associative = 1
-    h.dxf.pixel_size = 0.125
+    h.dxf.pixel_size = 0.125 * k
     h.dxf.pattern_type = 2  # a custom pattern: not what a hatch gets when nothing is carried
-    h.set_seed_points([(3, 2), (12, 6)])
+    h.set_seed_points(m((3, 2), (12, 6)))
     edges = h.paths.add_edge_path(flags=1)
-    edges.add_line((0, 0), (20, 0))
-    edges.add_arc((20, 5), 5, -90, 90, ccw=False)
-    edges.add_line((20, 10), (15, 10))
-    edges.add_ellipse((10, 10), (5, 0), 0.5, 0, 180)
-    edges.add_spline(control_points=[(5, 10), (2, 7), (4, 3), (0, 0)],
+    edges.add_line(*m((0, 0), (20, 0)))
+    edges.add_arc(m((20, 5))[0], 5 * k, -90, 90, ccw=False)
+    edges.add_line(*m((20, 10), (15, 10)))
+    edges.add_ellipse(*m((10, 10), (5, 0)), 0.5, 0, 180)
+    edges.add_spline(control_points=m((5, 10), (2, 7), (4, 3), (0, 0)),
                      knot_values=[0, 0, 0, 0, 1, 1, 1, 1], degree=3,
                      weights=[1, 0.5, 0.5, 1])
-    h.paths.add_polyline_path([(6, 3, 0.5), (10, 3, 0), (10, 6, -0.25), (6, 6, 0)],
+    h.paths.add_polyline_path(m((6, 3, 0.5), (10, 3, 0), (10, 6, -0.25), (6, 6, 0)),
                               is_closed=True, flags=16)
     g = msp.add_hatch()
-    g.paths.add_polyline_path([(30, 0), (40, 0), (40, 10), (30, 10)], flags=1)
+    g.paths.add_polyline_path(m((30, 0), (40, 0), (40, 10), (30, 10)), flags=1)
     g.set_gradient((0, 0, 255), (255, 255, 0), rotation=30, centered=0.25, one_color=1,
                    tint=0.75, name="CYLINDER")
     doc.saveas(folder + "/hatches.dxf")
@@ -148,6 +155,8 @@ def check(source, written):
     problems = ["audit: %s" % e.message for e in doc.audit().errors]
     print("%s: %d hatches, %s: %d" % (source, len(want), written, len(got)))
     for w in want:
+        # The import takes the drawing in as a copy, which is tied to no boundary objects.
+        w["associative"] = 0
         if any(all(same(w[k], g.get(k)) for k in w) for g in got):
             continue
         problems.append("no hatch in %s with the values of %r" % (written, w))

@@ -512,7 +512,8 @@ std::string OnScreen(DWORD pid)
 // kind around a polyline loop with bulges, associative, with seed points and the pattern's own
 // values, and a one-colour gradient hatch) imported by the full edition on the default route,
 // saved, opened again and exported as DXF 2004: ezdxf reads each hatch of the export with every
-// value of its source.
+// value of its source but the tie to boundary objects (the import takes the drawing in as a copy,
+// which is associated with nothing).
 TEST(DwgModelE2E, ImportedHatchesKeepEveryValueThroughSaveOpenAndExport)
 {
     const fs::path dir = kDir / "hatches";
