@@ -556,7 +556,7 @@ TEST_F(DwgHatch, TagDumpsOfLoopsAndHatch)
     auto* made = static_cast<CEntHatch*>(CreateEntFromRecord(velkdwg::kRecHatch, r.get(), ms));
     std::unique_ptr<CEntHatch> full(made);
     const std::string fullText = DumpOf([&](TagWriter* w) { full->Dump(w); });
-    for (const char* piece :
+    for (const char* wanted :
          {"\t<patternName>ANSI31</patternName>\n\t<patternType>2</patternType>\n"
           "\t<CEntHatchGradient>\n\t\t<name>CYLINDER</name>\n"
           "\t</CEntHatchGradient>\n\t<solid>false</solid>\n"
@@ -566,7 +566,7 @@ TEST_F(DwgHatch, TagDumpsOfLoopsAndHatch)
           "\t</loops>\n\t<lines nr=\"0\">\n\t</lines>\n"
           "\t<patternDefs nr=\"2\">\n\t</patternDefs>\n"
           "\t<seedPoints nr=\"2\">\n\t</seedPoints>\n"})
-        EXPECT_NE(fullText.find(piece), std::string::npos) << piece << "\n" << fullText;
+        EXPECT_NE(fullText.find(wanted), std::string::npos) << wanted << "\n" << fullText;
 }
 
 // A drawing stored before the hatch's parts had forms of their own (made then, kept as
