@@ -1816,6 +1816,10 @@ void DxfReader::KindGroup(Entity& e, uint32_t block, uint32_t index)
         }
         case 450:
             h.gradient = i16 != 0;
+            h.objectType = i16;
+            break;
+        case 451:
+            h.gradientType = i16;
             break;
         case 452:
             h.gradientOneColour = i16;

@@ -1168,8 +1168,8 @@ void DxfWriter::Hatch(const HatchData& p)
     w_.Int(98, int64_t(p.seeds.size()));
     for (const Vec2& s : p.seeds) w_.Point2(10, s);
     if (p.gradient && r2004_) {
-        w_.Int(450, 1);
-        w_.Int(451, 0);
+        w_.Int(450, p.objectType ? p.objectType : 1);
+        w_.Int(451, p.gradientType);
         w_.Int(452, p.gradientOneColour);
         w_.Int(453, int64_t(p.gradientColours.size()));
         for (size_t i = 0; i < p.gradientColours.size(); i++) {

@@ -272,6 +272,8 @@ struct HatchData {
     Str gradientName;
     Vec<double> gradientValues;
     Vec<int32_t> gradientColours;  // 0xRRGGBB
+    int32_t objectType = 1;        // 450 of a gradient
+    int32_t gradientType = 0;      // 451
 };
 // The seven kinds: 0 rotated (linear), 1 aligned, 2 angular, 3 diameter, 4 radius, 5 angular
 // by three points, 6 ordinate; the flags above 31 (32 block used by this one only, 64 ordinate x,

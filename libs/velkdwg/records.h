@@ -670,6 +670,8 @@ struct HatchRecord : EntityRecord {
         delete patternLines;
         delete[] gradientName;
         delete gradientColours;
+        delete gradientValues;
+        delete seeds;
     }
     Point3 normal {0, 0, 1};
     double elevation = 0;
@@ -689,6 +691,17 @@ struct HatchRecord : EntityRecord {
     double gradientTint = 0;
     char* gradientName = nullptr;
     ValueArray<int32_t>* gradientColours = nullptr;
+    // Carried as the file gives them: associative (DXF 71), the object type (450: 1 a gradient
+    // object), the pattern type (76), the pixel size (47), the doubled pattern (77), the
+    // gradient's type word (451) and its colours' values (463), the seed points (98).
+    int32_t associative = 0;
+    int32_t objType = 0;
+    int32_t patternType = 1;
+    double pixelSize = 0;
+    int32_t patternDouble = 0;
+    int32_t gradientType = 0;
+    ValueArray<double>* gradientValues = nullptr;
+    ValueArray<Point2>* seeds = nullptr;
 };
 
 // A leader: two object references carried by handle, its path and its annotation's size and type.

@@ -717,8 +717,22 @@ private:
         r->style = h.style;
         r->angle = h.patternAngle;
         r->scale = h.patternScale;
+        r->associative = h.associative ? 1 : 0;
+        r->patternType = h.patternType;
+        r->pixelSize = h.pixelSize;
+        r->patternDouble = h.patternDouble ? 1 : 0;
+        if (!h.seeds.empty()) {
+            r->seeds = new ValueArray<Point2>(int32_t(h.seeds.size()));
+            for (size_t k = 0; k < h.seeds.size(); k++)
+                r->seeds->items[k] = {h.seeds[k].x, h.seeds[k].y};
+        }
         r->gradient = h.gradient ? 1 : 0;
         if (h.gradient) {
+            r->objType = h.objectType;
+            r->gradientType = h.gradientType;
+            r->gradientValues = new ValueArray<double>(int32_t(h.gradientValues.size()));
+            for (size_t k = 0; k < h.gradientValues.size(); k++)
+                r->gradientValues->items[k] = h.gradientValues[k];
             r->gradientOneColour = h.gradientOneColour;
             r->gradientAngle = h.gradientAngle;
             r->gradientShift = h.gradientShift;
@@ -1452,8 +1466,19 @@ private:
             h.style = int16_t(x.style);
             h.patternAngle = x.angle;
             h.patternScale = x.scale;
+            h.associative = x.associative != 0;
+            h.patternType = int16_t(x.patternType);
+            h.pixelSize = x.pixelSize;
+            h.patternDouble = x.patternDouble != 0;
+            for (int32_t k = 0; x.seeds && k < x.seeds->count; k++)
+                h.seeds.push_back({x.seeds->items[k].x, x.seeds->items[k].y});
             h.gradient = x.gradient != 0;
             if (h.gradient) {
+                // A gradient is a gradient object in the file, whatever type its record says.
+                h.objectType = x.objType ? x.objType : 1;
+                h.gradientType = x.gradientType;
+                for (int32_t k = 0; x.gradientValues && k < x.gradientValues->count; k++)
+                    h.gradientValues.push_back(x.gradientValues->items[k]);
                 h.gradientOneColour = x.gradientOneColour;
                 h.gradientAngle = x.gradientAngle;
                 h.gradientShift = x.gradientShift;

@@ -485,4 +485,108 @@ TEST(DwgModelE2E, AnOlderDrawingsFramesOpenAsLinkedDrawingsWithOneNoticeAndAreKe
     }
 }
 
+// The titles and texts of the program's visible windows, for a failure to say what it showed.
+std::string OnScreen(DWORD pid)
+{
+    struct Found {
+        DWORD pid;
+        std::string text;
+    } found {pid, ""};
+    EnumWindows(
+        [](HWND w, LPARAM data) -> BOOL {
+            auto* f = reinterpret_cast<Found*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner != f->pid || !IsWindowVisible(w)) return TRUE;
+            f->text += "[" + harness::WindowText(w) + "]";
+            for (HWND child : harness::VisibleDescendants(w, "Static"))
+                f->text += " " + harness::WindowText(child);
+            f->text += "\n";
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.text.empty() ? "no visible window" : found.text;
+}
+
+// Two hatches of a DXF 2004 (dwg_hatch_check.py make: a pattern hatch of an edge loop of every
+// kind around a polyline loop with bulges, associative, with seed points and the pattern's own
+// values, and a one-colour gradient hatch) imported by the full edition on the default route,
+// saved, opened again and exported as DXF 2004: ezdxf reads each hatch of the export with every
+// value of its source but the tie to boundary objects (the import takes the drawing in as a copy,
+// which is associated with nothing).
+TEST(DwgModelE2E, ImportedHatchesKeepEveryValueThroughSaveOpenAndExport)
+{
+    const fs::path dir = kDir / "hatches";
+    fs::create_directories(dir);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegDeleteValueA(key, "ACAD_VERSION");
+    RegCloseKey(key);
+    const fs::path source = dir / "hatches.dxf", saved = dir / "hatches.zr",
+                   written = dir / "hatches-exported.dxf";
+    for (const fs::path& f : {source, saved, written}) fs::remove(f);
+    auto hatchCheck = [&](const std::string& args, const fs::path& out) {
+        return unixrun::Run(
+            "/usr/bin/python3 " +
+                unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_hatch_check.py") + " " + args,
+            out, 120000);
+    };
+    const std::string made = hatchCheck("make " + unixrun::UnixPath(dir), dir / "made.txt");
+    ASSERT_TRUE(fs::exists(source)) << made;
+
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    Sleep(1000);
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    ASSERT_NO_FATAL_FAILURE(Import(run, source));
+    const bool shows =
+        WaitUntil([&] { return Differing(empty, harness::CaptureWindow(run.Canvas())) > 200; });
+    shipped::Run::Keep(run.Window(), dir / "imported.bmp");
+    ASSERT_TRUE(shows) << "the hatches do not show; on screen:\n" << OnScreen(run.Process().pid);
+
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())))
+        << "on screen:\n"
+        << OnScreen(run.Process().pid);
+    ASSERT_NO_FATAL_FAILURE(Reopen(run));
+    const bool reopened = WaitUntil(
+        [&] { return Differing(empty, harness::CaptureWindow(run.Canvas())) > 200; }, 20000);
+    shipped::Run::Keep(run.Window(), dir / "reopened.bmp");
+    ASSERT_TRUE(reopened) << "the reopened drawing shows nothing; on screen:\n"
+                          << OnScreen(run.Process().pid);
+
+    run.Focus();
+    ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."})) << "no File > Export > DWG/DXF...";
+    HWND exportDialog = shipped::VisiblePopup(run, "DWG/DXF export", 20000);
+    if (!exportDialog) shipped::Run::Keep(run.Window(), dir / "no-export-dialog.bmp");
+    ASSERT_NE(exportDialog, nullptr) << "File > Export > DWG/DXF... opened no export dialog; on "
+                                        "screen:\n"
+                                     << OnScreen(run.Process().pid);
+    const std::vector<HWND> fields = harness::VisibleDescendants(exportDialog, "Edit");
+    ASSERT_FALSE(fields.empty()) << "the export dialog shows no field for its file";
+    SendMessageA(fields[0], WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(harness::ToWinPath(written.string()).c_str()));
+    const std::vector<HWND> lists = harness::Descendants(exportDialog, "ComboBox");
+    ASSERT_FALSE(lists.empty()) << "the export dialog shows no release list";
+    const LRESULT item = SendMessageA(lists[0], CB_FINDSTRINGEXACT, WPARAM(-1),
+                                      reinterpret_cast<LPARAM>("DWG 2004 (AC1018)"));
+    ASSERT_NE(item, CB_ERR);
+    SendMessageA(lists[0], CB_SETCURSEL, WPARAM(item), 0);
+    ASSERT_TRUE(harness::ClickButton(exportDialog, "OK"));
+    const bool exported = WaitForWrittenFile(written);
+    if (!exported) shipped::Run::Keep(run.Window(), dir / "not-written.bmp");
+    ASSERT_TRUE(exported) << "not written: " << written << "; on screen:\n"
+                          << OnScreen(run.Process().pid);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(exportDialog); }, 20000));
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+
+    const std::string read = hatchCheck(
+        "check " + unixrun::UnixPath(source) + " " + unixrun::UnixPath(written), dir / "check.txt");
+    EXPECT_NE(read.find("status 0"), std::string::npos) << read;
+    fs::remove(source);
+}
+
 }  // namespace dwgmodel_e2e

@@ -92,40 +92,42 @@ void BuildSeed(CRoot& root)
     note->height = 0.3;
     note->attachment = 5;
     auto* hatch = new CEntHatch(block);
-    hatch->loops = {{1, {CPoint2D(0, 0), CPoint2D(4, 0), CPoint2D(4, 3)}},
-                    {0, {CPoint2D(1, 0.5), CPoint2D(2, 0.5), CPoint2D(2, 1)}}};
-    hatch->pattern = "SOLID";
+    hatch->AddLoop(new CEntHatchEdgeLoop(1))->boundary = {CPoint2D(0, 0), CPoint2D(4, 0),
+                                                          CPoint2D(4, 3)};
+    hatch->AddLoop(new CEntHatchEdgeLoop(0))->boundary = {CPoint2D(1, 0.5), CPoint2D(2, 0.5),
+                                                          CPoint2D(2, 1)};
+    hatch->patternName = "SOLID";
     hatch->elevation = 0.5;
-    hatch->gradient = true;
-    hatch->gradientName = "CYLINDER";
-    hatch->gradientColours = {0x0000FF, 0xFFFF00};
+    hatch->gradient = std::make_unique<CEntHatchGradient>();
+    hatch->gradient->name = "CYLINDER";
+    hatch->gradient->stops = {{CColor::Rgb(0, 0, 255), 0}, {CColor::Rgb(255, 255, 0), 1}};
     block->AddEntity(hatch);
     // A pattern hatch of a polyline loop with a bulge and an edge loop of every edge kind.
     auto* edged = new CEntHatch(block);
-    edged->pattern = "ANSI31";
+    edged->patternName = "ANSI31";
     edged->solid = false;
-    CEntHatch::Loop& outer = edged->loops.emplace_back();
-    outer.flags = 1;
-    outer.points = {CPoint2D(0, 0), CPoint2D(4, 0), CPoint2D(4, 3)};
+    auto* outer = edged->AddLoop(new CEntHatchEdgeLoop(1));
+    outer->boundary = {CPoint2D(0, 0), CPoint2D(4, 0), CPoint2D(4, 3)};
     for (int32_t kind = 0; kind < 4; kind++) {
-        CEntHatch::Edge e;
+        velkdwg::HatchEdgeRecord e;
         e.type = kind;
-        e.b = CPoint2D(kind + 1, 0);
+        e.b = {double(kind + 1), 0};
         e.radius = 0.5;
         if (kind == 3) {
-            e.knots = {0, 0, 1, 1};
-            e.weights = {1, 1};
-            e.controlPoints = {CPoint2D(0, 0), CPoint2D(1, 1)};
             e.degree = 1;
+            e.knots = new velkdwg::ValueArray<double>(4);
+            e.knots->items[2] = e.knots->items[3] = 1;
+            e.weights = new velkdwg::ValueArray<double>(2);
+            e.weights->items[0] = e.weights->items[1] = 1;
+            e.controlPoints = new velkdwg::ValueArray<velkdwg::Point2>(2);
+            e.controlPoints->items[1] = {1, 1};
         }
-        outer.edges.push_back(e);
+        outer->curves.emplace_back(CEntHatchEdgeBase::FromRecord(e));
     }
-    CEntHatch::Loop& hole = edged->loops.emplace_back();
-    hole.flags = 2;
-    hole.points = {CPoint2D(1, 1), CPoint2D(2, 1), CPoint2D(2, 2)};
-    hole.vertices = hole.points;
-    hole.bulges = {0.5, 0, 0};
-    edged->patternLines.push_back({0.785, CPoint2D(0, 0), CPoint2D(-0.1, 0.1), {}});
+    auto* hole = edged->AddLoop(new CEntHatchPolylineLoop(2));
+    hole->boundary = {CPoint2D(1, 1), CPoint2D(2, 1), CPoint2D(2, 2)};
+    hole->vertices = {{CPoint2D(1, 1), 0.5}, {CPoint2D(2, 1), 0}, {CPoint2D(2, 2), 0}};
+    edged->patternDefs.push_back({0.785, CPoint2D(0, 0), CPoint2D(-0.1, 0.1), {}});
     block->AddEntity(edged);
     for (CEntBase* e :
          std::initializer_list<CEntBase*> {spline, solid, heavy, grid, face, ray, note})

@@ -173,6 +173,57 @@ class Reader:
             out.append(e)
         return out
 
+    def hatch_edge(self):
+        """An edge of an edge loop: its version, then a line's two points, an arc's centre,
+        radius, angles and clockwise flag, an elliptic arc's three points and four values, a
+        spline's degree, flags, knots, weights and control points."""
+        kind = self.int()
+        if not 0 <= kind <= 3:
+            raise ValueError("a hatch edge of kind %d at %d" % (kind, self.at))
+        self.short()
+        if kind == 0:
+            return {"kind": 0, "values": self.reals(4)}
+        if kind == 1:
+            return {"kind": 1, "values": self.reals(5), "clockwise": self.flag()}
+        if kind == 2:
+            return {"kind": 2, "values": self.reals(10)}
+        e = {"kind": 3, "degree": self.int(), "rational": self.flag(), "periodic": self.flag()}
+        e["knots"] = self.reals(self.count(8))
+        e["weights"] = self.reals(self.count(8))
+        e["control"] = [self.reals(2) for _ in range(self.count(16))]
+        return e
+
+    def hatch(self, o):
+        """The hatch's form from its fourth version on: its values, gradient, loops (each its
+        type, then its own form), definition lines, segments, seed points, then each loop's
+        boundary points."""
+        o["normal"], o["associative"], o["solid"] = self.reals(3), self.flag(), self.flag()
+        o["elevation"], o["values"] = self.real(), self.reals(2)
+        o["style"], o["obj_type"], o["pattern"] = self.short(), self.short(), self.opt_string()
+        o["pattern_type"], o["values"] = self.short(), o["values"] + self.reals(2)
+        o["hatch_flag"] = self.byte()
+        if self.byte():
+            self.short()
+            o["gradient"] = {"name": self.opt_string(), "type": self.short(), "flag": self.byte(),
+                             "values": self.reals(2),
+                             "stops": [(self.colour(), self.real()) for _ in range(self.count(11))]}
+        loops = []
+        for _ in range(self.count(10)):
+            loop = {"type": self.int()}
+            self.short()
+            if loop["type"] & 2:
+                loop["vertices"] = [(self.short(), self.reals(3))[1] for _ in range(self.count(26))]
+            else:
+                loop["edges"] = [self.hatch_edge() for _ in range(self.count(6))]
+            loops.append(loop)
+        o["pattern_lines"] = [(self.short(), self.reals(5), self.reals(self.count(8)))[1:]
+                              for _ in range(self.count(46))]
+        o["segments"] = [(self.short(), self.reals(4))[1] for _ in range(self.count(34))]
+        o["seeds"] = [self.reals(2) for _ in range(self.count(16))]
+        for loop in loops:
+            loop["boundary"] = [self.reals(2) for _ in range(self.count(16))]
+        o["loops"] = loops
+
     def text_part(self, version, o):
         o["text"], o["position"] = self.opt_string(), self.reals(3)
         o["height"], o["rotation"], o["style"] = self.real(), self.real(), self.handle()
@@ -243,6 +294,8 @@ class Reader:
             o["direction"], o["spacing"], o["style"] = self.int(), self.int(), self.handle()
             if version >= 2:
                 o["graphics_block"] = self.handle()  # its substitute graphics, or 0
+        elif kind == 130 and version >= 4:
+            self.hatch(o)
         elif kind == 130:
             o["normal"], o["elevation"], o["pattern"] = self.reals(3), self.real(), self.opt_string()
             o["solid"], o["style"], o["values"] = self.flag(), self.int(), self.reals(2)

@@ -283,10 +283,14 @@ std::string Describe(const CEntBase* e)
         double length = 0;
         for (const auto& st : pattern) length += (st[1] - st[0]).Length();
         o << ", \"solid\": " << (h->solid ? "true" : "false") << ", \"area\": " << h->GetFillArea()
-          << ", \"pattern\": " << Quoted(h->pattern) << ", \"pattern_length\": " << length
+          << ", \"pattern\": " << Quoted(h->patternName) << ", \"pattern_length\": " << length
           << ", \"gradient\": [";
-        for (size_t i = 0; i < h->gradientColours.size(); i++)
-            o << (i ? ", " : "") << h->gradientColours[i];
+        const std::vector<CEntHatchGradientStop> none;
+        const auto& stops = h->gradient ? h->gradient->stops : none;
+        for (size_t i = 0; i < stops.size(); i++)
+            o << (i ? ", " : "")
+              << (stops[i].color.GetRed() << 16 | stops[i].color.GetGreen() << 8 |
+                  stops[i].color.GetBlue());
         o << "], \"gradient_fill\": " << (h->gradient ? int64_t(h->GetGradientFill()) : -1);
         break;
     }
@@ -512,6 +516,12 @@ protected:
 };
 
 std::vector<CPoint3D> Corners(std::initializer_list<CPoint3D> ps) { return ps; }
+
+// A loop of the type known only by its boundary points, as the library cut them.
+void AddPointLoop(CEntHatch* hatch, int32_t type, std::vector<CPoint2D> points)
+{
+    hatch->AddLoop(CEntHatchLoopBase::Create(type))->boundary = std::move(points);
+}
 
 // A solid's corners in drawing order, for the counts a record may bring: four cross over (1, 2,
 // 4, 3), a repeated fourth is a triangle, other counts keep their order and fewer than three have
@@ -881,10 +891,10 @@ TEST_F(DwgShapes, HatchPatternWithinItsLoops)
 {
     CEntHatch hatch(ms);
     hatch.solid = false;
-    hatch.loops = {{1, {CPoint2D(0, 0), CPoint2D(10, 0), CPoint2D(10, 10), CPoint2D(0, 10)}},
-                   {0, {CPoint2D(4, 4), CPoint2D(6, 4), CPoint2D(6, 6), CPoint2D(4, 6)}}};
+    AddPointLoop(&hatch, 1, {CPoint2D(0, 0), CPoint2D(10, 0), CPoint2D(10, 10), CPoint2D(0, 10)});
+    AddPointLoop(&hatch, 0, {CPoint2D(4, 4), CPoint2D(6, 4), CPoint2D(6, 6), CPoint2D(4, 6)});
     hatch.elevation = 2;
-    hatch.patternLines = {{0, CPoint2D(0, 0.5), CPoint2D(0, 1), {}}};
+    hatch.patternDefs = {{0, CPoint2D(0, 0.5), CPoint2D(0, 1), {}}};
     EXPECT_NEAR(hatch.GetFillArea(), 96, 1e-9);
     struct Case {
         std::vector<double> dashes;
@@ -892,7 +902,7 @@ TEST_F(DwgShapes, HatchPatternWithinItsLoops)
         size_t strokes;
     } cases[] = {{{}, 96, 12}, {{1, -1}, 48, 48}};
     for (const Case& c : cases) {
-        hatch.patternLines[0].dashes = c.dashes;
+        hatch.patternDefs[0].dashes = c.dashes;
         std::vector<std::vector<CPoint3D>> s;
         hatch.PatternStrokes(&s);
         double length = 0;
@@ -924,7 +934,7 @@ TEST_F(DwgShapes, HatchPatternWithinItsLoops)
         int lines;
     } aparts[] = {{{1, -1}, 48 + 48, 8 + 48}, {{0, -1}, 48, 8}};
     for (const Apart& a : aparts) {
-        hatch.patternLines[0].dashes = a.dashes;
+        hatch.patternDefs[0].dashes = a.dashes;
         Sink sink;
         CBlockInfo info;
         hatch.MakeShapes(info, &sink);
@@ -1213,9 +1223,10 @@ TEST_F(DwgShapes, TextsAndFillsIntoPdf)
                      CPoint3D(400, 600, 0)};
     // A solid hatch with a hole.
     CEntHatch hatch(ms);
-    hatch.loops = {
-        {1, {CPoint2D(450, 500), CPoint2D(550, 500), CPoint2D(550, 600), CPoint2D(450, 600)}},
-        {0, {CPoint2D(480, 530), CPoint2D(520, 530), CPoint2D(520, 570), CPoint2D(480, 570)}}};
+    AddPointLoop(&hatch, 1,
+                 {CPoint2D(450, 500), CPoint2D(550, 500), CPoint2D(550, 600), CPoint2D(450, 600)});
+    AddPointLoop(&hatch, 0,
+                 {CPoint2D(480, 530), CPoint2D(520, 530), CPoint2D(520, 570), CPoint2D(480, 570)});
     hatch.SetLayer(layer);
     room.SetLayer(layer);
     solid.SetLayer(layer);
@@ -1613,18 +1624,24 @@ TEST_F(DwgShapes, GradientHatchesAreFilledAndKept)
     SetDwgShowSwitches(true, true);
     auto* hatch = new CEntHatch(ms);
     hatch->SetLayer(layer);
-    hatch->loops = {{1, {CPoint2D(10, 10), CPoint2D(90, 10), CPoint2D(90, 90), CPoint2D(10, 90)}},
-                    {0, {CPoint2D(40, 40), CPoint2D(60, 40), CPoint2D(60, 60), CPoint2D(40, 60)}}};
+    const std::vector<CPoint2D> outer = {CPoint2D(10, 10), CPoint2D(90, 10), CPoint2D(90, 90),
+                                         CPoint2D(10, 90)},
+                                inner = {CPoint2D(40, 40), CPoint2D(60, 40), CPoint2D(60, 60),
+                                         CPoint2D(40, 60)};
+    AddPointLoop(hatch, 1, outer);
+    AddPointLoop(hatch, 0, inner);
     hatch->solid = false;
-    hatch->pattern = "LINEAR";
-    hatch->gradient = true;
-    hatch->gradientName = "LINEAR";
-    hatch->gradientAngle = 0.5;
-    hatch->gradientColours = {0x0000FF, 0xFFFF00};
+    hatch->patternName = "LINEAR";
+    hatch->gradient = std::make_unique<CEntHatchGradient>();
+    hatch->gradient->name = "LINEAR";
+    hatch->gradient->gradientFlag = 0;
+    hatch->gradient->gradientValue1 = 0.5;
+    hatch->gradient->stops = {{CColor::Rgb(0, 0, 255), 0}, {CColor::Rgb(255, 255, 0), 1}};
     ms->AddEntity(hatch);
     auto* plain = new CEntHatch(ms);
     plain->SetLayer(layer);
-    plain->loops = hatch->loops;
+    AddPointLoop(plain, 1, outer);
+    AddPointLoop(plain, 0, inner);
     ms->AddEntity(plain);
     MemCanvas canvas(100, 100);
     CBlockInfo info;
@@ -1640,11 +1657,12 @@ TEST_F(DwgShapes, GradientHatchesAreFilledAndKept)
     const auto& ents = back->GetModelSpace()->GetEntities();
     ASSERT_TRUE(ents.count(hatch->GetHandle()) && ents.count(plain->GetHandle()));
     const auto* g = static_cast<const CEntHatch*>(ents.at(hatch->GetHandle()));
-    EXPECT_TRUE(g->gradient);
-    EXPECT_EQ(g->gradientColours, hatch->gradientColours);
-    EXPECT_EQ(g->gradientName, "LINEAR");
-    EXPECT_DOUBLE_EQ(g->gradientAngle, 0.5);
-    EXPECT_FALSE(static_cast<const CEntHatch*>(ents.at(plain->GetHandle()))->gradient);
+    ASSERT_NE(g->gradient, nullptr);
+    ASSERT_EQ(g->gradient->stops.size(), 2u);
+    EXPECT_TRUE(g->gradient->stops[1].color == CColor::Rgb(255, 255, 0));
+    EXPECT_EQ(g->gradient->name, "LINEAR");
+    EXPECT_DOUBLE_EQ(g->gradient->gradientValue1, 0.5);
+    EXPECT_EQ(static_cast<const CEntHatch*>(ents.at(plain->GetHandle()))->gradient, nullptr);
     std::unique_ptr<CEntBase> copy(hatch->Clone(ms, root.NewHandle()));
     EXPECT_EQ(static_cast<CEntHatch*>(copy.get())->GetGradientFill(), hatch->GetGradientFill());
     std::unique_ptr<velkdwg::EntityRecord> rec(hatch->MakeExchangeRecord(nullptr));
@@ -1801,134 +1819,32 @@ TEST_F(DwgKinds, AMultilineTextShowsThroughItsSubstituteGraphics)
 
 namespace dwgkinds_test {
 
-// What a hatch's loops are made of goes through its record, its stored form and copies, for a
-// polyline loop with bulges and each edge kind (the spline's knots and weights each in its own
-// list); the associated handles come from the record only. A stored edge of no kind fails the
-// load.
+// A stored edge of a kind beyond the four: its fields cannot be passed over, the load fails.
+// (What each kind carries goes through in hatch_test.cpp.)
 TEST_F(DwgShapes, HatchLoopsKeepTheirEdges)
 {
-    using Edge = CEntHatch::Edge;
-    struct Builder {
-        const char* name;
-        int32_t flags;
-        std::vector<CPoint2D> vertices;
-        std::vector<double> bulges;
-        std::vector<Edge> edges;
-    };
-    Edge line {0, 0, CPoint2D(0, 0), CPoint2D(10, 0), 0, 0, 0, 3, {}, {}, {}};
-    Edge arc {
-        1,  0, CPoint2D(10, 5), CPoint2D(0, 0), 5, -1.5707963267948966, 1.5707963267948966, 3, {},
-        {}, {}};
-    Edge clockwise = arc;
-    clockwise.flags = 1;
-    Edge ellipse {2, 0, CPoint2D(5, 10), CPoint2D(5, 0), 0.5, 0, 3.141592653589793, 3, {}, {}, {}};
-    Edge spline {3,
-                 1,
-                 CPoint2D(0, 0),
-                 CPoint2D(0, 0),
-                 0,
-                 0,
-                 0,
-                 3,
-                 {0, 0, 0, 0, 1, 1, 1, 1},
-                 {1, 0.5, 0.5, 1},
-                 {CPoint2D(0, 10), CPoint2D(-2, 7), CPoint2D(2, 3), CPoint2D(0, 0)}};
-    const Builder builders[] = {
-        {"polyline", 3, {CPoint2D(0, 0), CPoint2D(4, 0), CPoint2D(4, 3)}, {0.5, 0, -1}, {}},
-        {"line", 1, {}, {}, {line}},
-        {"arcs", 1, {}, {}, {arc, clockwise}},
-        {"ellipse", 1, {}, {}, {ellipse}},
-        {"spline", 1, {}, {}, {spline}},
-        {"all", 1, {}, {}, {line, arc, ellipse, spline}},
-    };
-    for (const Builder& b : builders) {
-        SCOPED_TRACE(b.name);
-        velkdwg::HatchRecord r(int64_t(root.NewHandle()));
-        r.layer = int64_t(layer);
-        r.pattern = velkdwg::CopyRecordText("ANSI31");
-        r.solid = 0;
-        r.loops = new velkdwg::PtrArray<velkdwg::HatchLoopRecord>(1);
-        auto* l = new velkdwg::HatchLoopRecord;
-        r.loops->items[0] = l;
-        l->flags = b.flags;
-        l->points = new velkdwg::ValueArray<velkdwg::Point2>(3);
-        l->points->items[0] = {0, 0}, l->points->items[1] = {4, 0}, l->points->items[2] = {4, 3};
-        l->sources = new velkdwg::ValueArray<int64_t>(1);
-        l->sources->items[0] = 0x2A;
-        CEntHatch source(ms);
-        CEntHatch::Loop& loop = source.loops.emplace_back();
-        loop.flags = b.flags;
-        loop.vertices = b.vertices;
-        loop.bulges = b.bulges;
-        loop.edges = b.edges;
-        // Into a record as the export builds it, then read as the import reads one.
-        std::unique_ptr<velkdwg::EntityRecord> made(source.MakeExchangeRecord(nullptr));
-        ASSERT_NE(made, nullptr);
-        const auto* madeLoop = static_cast<velkdwg::HatchRecord*>(made.get())->loops->items[0];
-        l->vertices = madeLoop->vertices
-                          ? new velkdwg::ValueArray<velkdwg::Point2>(madeLoop->vertices->count)
-                          : nullptr;
-        for (int32_t k = 0; l->vertices && k < l->vertices->count; k++)
-            l->vertices->items[k] = madeLoop->vertices->items[k];
-        l->bulges =
-            madeLoop->bulges ? new velkdwg::ValueArray<double>(madeLoop->bulges->count) : nullptr;
-        for (int32_t k = 0; l->bulges && k < l->bulges->count; k++)
-            l->bulges->items[k] = madeLoop->bulges->items[k];
-        std::swap(l->edges, static_cast<velkdwg::HatchRecord*>(made.get())->loops->items[0]->edges);
-        auto* hatch = static_cast<CEntHatch*>(CreateEntFromRecord(velkdwg::kRecHatch, &r, ms));
-        ASSERT_NE(hatch, nullptr);
-        ms->AddEntity(hatch);
-        ASSERT_EQ(hatch->loops.size(), 1u);
-        const CEntHatch::Loop& in = hatch->loops[0];
-        EXPECT_EQ(in.vertices.size(), b.vertices.size());
-        for (size_t k = 0; k < in.vertices.size(); k++) {
-            EXPECT_TRUE(in.vertices[k] == b.vertices[k]);
-            EXPECT_EQ(in.bulges[k], b.bulges[k]);
-        }
-        EXPECT_TRUE(in.edges == b.edges);
-        EXPECT_EQ(in.sources, std::vector<int64_t> {0x2A});
-        std::unique_ptr<CEntBase> copy(hatch->Clone(ms, root.NewHandle()));
-        const auto& copied = static_cast<CEntHatch*>(copy.get())->loops[0];
-        EXPECT_TRUE(copied.edges == b.edges);
-        EXPECT_TRUE(copied.sources.empty());
-
-        const std::unique_ptr<CRoot> back = LoadRoot(SaveRoot(root));
-        ASSERT_NE(back, nullptr);
-        CBasic* again = back->FindByHandle(hatch->GetHandle());
-        ASSERT_NE(again, nullptr);
-        ASSERT_EQ(again->GetType(), 130);
-        const CEntHatch::Loop& stored = static_cast<CEntHatch*>(again)->loops[0];
-        EXPECT_TRUE(stored.edges == b.edges);
-        EXPECT_EQ(stored.bulges, b.bulges);
-        EXPECT_TRUE(stored.sources.empty());
-        EXPECT_EQ(stored.points.size(), 3u);
-        ms->RemoveEntity(hatch);
-        delete hatch;
-    }
-
     // A stored edge of a kind beyond the four: its fields cannot be passed over, the load fails.
     auto* hatch = new CEntHatch(ms);
     hatch->SetLayer(layer);
-    CEntHatch::Loop& loop = hatch->loops.emplace_back();
-    loop.flags = 1;
-    loop.edges = {line};
+    hatch->AddLoop(new CEntHatchEdgeLoop(1))
+        ->curves.emplace_back(new CEntHatchLineEdge(CPoint2D(0, 0), CPoint2D(10, 0)));
     ms->AddEntity(hatch);
     std::string stored = SaveRoot(root);
     std::unique_ptr<CRoot> fine = LoadRoot(stored);
     ASSERT_NE(fine, nullptr);
-    // The loop's counts (no vertex, one edge), then the edge's kind 0, its flags and its start
-    // (0, 0) and end (10, 0), as the stored form writes them (high byte first).
+    // The loop's edge count 1, then the edge's kind 0, its version 1 and its start (0, 0) and
+    // end (10, 0), as the stored form writes them (high byte first).
     const double ten = 10;
     uint64_t bits = 0;
     std::memcpy(&bits, &ten, 8);
     std::string tenBytes;
     for (int k = 7; k >= 0; k--) tenBytes += char(bits >> (8 * k));
     const std::string edge =
-        std::string("\0\0\0\0\0\0\0\x01", 8) + std::string(24, '\0') + tenBytes;
+        std::string("\0\0\0\x01\0\0\0\0\0\x01", 10) + std::string(16, '\0') + tenBytes;
     const size_t at = stored.find(edge);
     ASSERT_NE(at, std::string::npos);
     ASSERT_EQ(stored.find(edge, at + 1), std::string::npos);
-    stored[at + 11] = 7;
+    stored[at + 7] = 7;
     const int saved = GetBinFileMode();
     TempDir dir("dwgkinds");
     const fs::path file = dir.path() / "root.bin";

@@ -1022,190 +1022,273 @@ void CEntMText::Outline(std::vector<std::vector<CPoint3D>>* strokes) const
 
 // ---- Hatch ----
 
+namespace {
+
+CPoint2D From2(const velkdwg::Point2& p) { return CPoint2D(p.x, p.y); }
+
+// The red, green and blue of a colour as 0xRRGGBB.
+uint32_t ToRrggbb(const CColor& c)
+{
+    const rgb v = c.GetRgb();
+    return uint32_t(GetRgbRed(v)) << 16 | uint32_t(GetRgbGreen(v)) << 8 | uint32_t(GetRgbBlue(v));
+}
+
+CColor FromRrggbb(uint32_t c)
+{
+    return CColor::Rgb(int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF));
+}
+
+}  // namespace
+
 CEntHatch::CEntHatch(const velkdwg::HatchRecord& r, CBasic* o)
     : CEntOutlined(r, o),
-      pattern(r.pattern ? r.pattern : ""),
-      solid(r.solid != 0),
-      style(r.style),
-      angle(r.angle),
-      scale(r.scale),
-      elevation(r.elevation),
       normal(FromRec(r.normal)),
-      gradient(r.gradient != 0),
-      gradientOneColour(r.gradientOneColour),
-      gradientAngle(r.gradientAngle),
-      gradientShift(r.gradientShift),
-      gradientTint(r.gradientTint),
-      gradientName(r.gradientName ? r.gradientName : "")
+      associative(r.associative != 0),
+      solid(r.solid != 0),
+      elevation(r.elevation),
+      hatchValue1(r.pixelSize),
+      hatchValue2(r.gradientTint),
+      style(r.style),
+      objType(r.objType),
+      patternName(r.pattern ? r.pattern : ""),
+      patternType(r.patternType),
+      hatchValue3(r.angle),
+      hatchValue4(r.scale),
+      hatchFlag(r.patternDouble ? -1 : 0)
 {
-    for (int32_t i = 0; i < Count(r.gradientColours); i++)
-        gradientColours.push_back(uint32_t(r.gradientColours->items[i]) & 0xFFFFFF);
-    for (int32_t i = 0; i < Count(r.loops); i++) {
-        const velkdwg::HatchLoopRecord* l = r.loops->items[i];
-        if (!l) continue;
-        Loop loop;
-        loop.flags = l->flags;
-        for (int32_t k = 0; k < Count(l->points); k++)
-            loop.points.push_back(CPoint2D(l->points->items[k].x, l->points->items[k].y));
-        for (int32_t k = 0; k < Count(l->vertices); k++) {
-            loop.vertices.push_back(CPoint2D(l->vertices->items[k].x, l->vertices->items[k].y));
-            loop.bulges.push_back(k < Count(l->bulges) ? l->bulges->items[k] : 0);
+    if (r.gradient) {
+        gradient = std::make_unique<CEntHatchGradient>();
+        gradient->name = r.gradientName ? r.gradientName : "";
+        gradient->gradientType = r.gradientType;
+        gradient->gradientFlag = r.gradientOneColour ? -1 : 0;
+        gradient->gradientValue1 = r.gradientAngle;
+        gradient->gradientValue2 = r.gradientShift;
+        for (int32_t i = 0; i < Count(r.gradientColours); i++) {
+            CEntHatchGradientStop s;
+            s.color = FromRrggbb(uint32_t(r.gradientColours->items[i]));
+            s.value = r.gradientValues && i < r.gradientValues->count ? r.gradientValues->items[i]
+                                                                      : double(i);
+            gradient->stops.push_back(s);
         }
-        for (int32_t k = 0; k < Count(l->edges); k++) {
-            const velkdwg::HatchEdgeRecord* x = l->edges->items[k];
-            if (!x || x->type < 0 || x->type > 3) continue;  // a kind of no class adds no edge
-            Edge e;
-            e.type = x->type;
-            e.flags = x->flags;
-            e.a = CPoint2D(x->a.x, x->a.y);
-            e.b = CPoint2D(x->b.x, x->b.y);
-            e.radius = x->radius;
-            e.start = x->start;
-            e.end = x->end;
-            e.degree = x->degree;
-            for (int32_t j = 0; j < Count(x->knots); j++) e.knots.push_back(x->knots->items[j]);
-            for (int32_t j = 0; j < Count(x->weights); j++)
-                e.weights.push_back(x->weights->items[j]);
-            for (int32_t j = 0; j < Count(x->controlPoints); j++)
-                e.controlPoints.push_back(
-                    CPoint2D(x->controlPoints->items[j].x, x->controlPoints->items[j].y));
-            loop.edges.push_back(std::move(e));
-        }
-        // The file's handles of the associated objects, as it gave them (carried only).
-        for (int32_t k = 0; k < Count(l->sources); k++)
-            loop.sources.push_back(l->sources->items[k]);
-        loops.push_back(std::move(loop));
     }
-    for (int32_t i = 0; i < Count(r.patternLines); i++) {
-        const velkdwg::PatternLineRecord* l = r.patternLines->items[i];
-        if (!l) continue;
-        PatternLine line;
-        line.angle = l->angle;
-        line.base = CPoint2D(l->base.x, l->base.y);
-        line.offset = CPoint2D(l->offset.x, l->offset.y);
-        for (int32_t k = 0; k < Count(l->dashes); k++) line.dashes.push_back(l->dashes->items[k]);
-        patternLines.push_back(std::move(line));
-    }
+    for (int32_t i = 0; i < Count(r.loops); i++)
+        if (const velkdwg::HatchLoopRecord* l = r.loops->items[i])
+            loops.emplace_back(CEntHatchLoopBase::FromRecord(*l));
+    for (int32_t i = 0; i < Count(r.patternLines); i++)
+        if (const velkdwg::PatternLineRecord* l = r.patternLines->items[i])
+            patternDefs.emplace_back(*l);
+    for (int32_t i = 0; i < Count(r.seeds); i++) seedPoints.push_back(From2(r.seeds->items[i]));
 }
 
 CEntHatch::CEntHatch(const CEntHatch& s, CBasic* o, DwgHandle h)
     : CEntOutlined(s, o, h),
-      loops(s.loops),
-      patternLines(s.patternLines),
-      pattern(s.pattern),
-      solid(s.solid),
-      style(s.style),
-      angle(s.angle),
-      scale(s.scale),
-      elevation(s.elevation),
       normal(s.normal),
-      gradient(s.gradient),
-      gradientOneColour(s.gradientOneColour),
-      gradientAngle(s.gradientAngle),
-      gradientShift(s.gradientShift),
-      gradientTint(s.gradientTint),
-      gradientName(s.gradientName),
-      gradientColours(s.gradientColours)
+      associative(false),  // a copy is associated with nothing
+      solid(s.solid),
+      elevation(s.elevation),
+      hatchValue1(s.hatchValue1),
+      hatchValue2(s.hatchValue2),
+      style(s.style),
+      objType(s.objType),
+      patternName(s.patternName),
+      patternType(s.patternType),
+      hatchValue3(s.hatchValue3),
+      hatchValue4(s.hatchValue4),
+      hatchFlag(s.hatchFlag),
+      patternDefs(s.patternDefs),
+      lines(s.lines),
+      seedPoints(s.seedPoints)
 {
-    // A copy is associated with nothing.
-    for (Loop& l : loops) l.sources.clear();
+    if (s.gradient) gradient = std::make_unique<CEntHatchGradient>(*s.gradient);
+    for (const auto& l : s.loops) loops.emplace_back(l->Clone());
 }
 
 uint32_t CEntHatch::GetMemSize() const
 {
-    size_t n = sizeof(CEntHatch);
-    for (const Loop& l : loops) {
-        n += sizeof(Loop) + (l.points.size() + l.vertices.size()) * sizeof(CPoint2D) +
-             l.bulges.size() * sizeof(double) + l.sources.size() * sizeof(int64_t);
-        for (const Edge& e : l.edges)
-            n += sizeof(Edge) + (e.knots.size() + e.weights.size()) * sizeof(double) +
-                 e.controlPoints.size() * sizeof(CPoint2D);
-    }
+    size_t n = sizeof(CEntHatch) + patternName.capacity();
+    for (const auto& l : loops) n += l->GetMemSize();
+    for (const CEntHatchPatternDef& d : patternDefs) n += d.GetMemSize();
+    n += lines.capacity() * sizeof(CEntHatchSegment) + loops.capacity() * 4 +
+         patternDefs.capacity() * 4 + seedPoints.capacity() * 16;
     return uint32_t(n);
 }
+
+void CEntHatch::Dump(TagWriter* w) const
+{
+    TagOpen(w, DumpTypeName(this));
+    TagIndentMore(w);
+    TagNewline(w);
+    CEntBase::Dump(w);
+    DumpValue(w, "patternName", "%s", patternName.empty() ? "-nil-" : patternName.c_str());
+    DumpValue(w, "patternType", "%d", patternType);
+    TagOpen(w, "CEntHatchGradient");
+    TagIndentMore(w);
+    TagNewline(w);
+    if (gradient) DumpValue(w, "name", "%s", gradient->name.c_str());
+    TagIndentLess(w);
+    TagClose(w, "CEntHatchGradient");
+    TagNewline(w);
+    DumpValue(w, "solid", "%s", solid ? "true" : "false");
+    DumpValue(w, "associative", "%s", associative ? "true" : "false");
+    DumpValue(w, "style", "%d", style);
+    DumpValue(w, "objType", "%d", objType);
+    DumpListOpen(w, "loops", " nr=\"%d\"", int32_t(loops.size()));
+    for (const auto& l : loops) l->TagDump(w);
+    DumpListClose(w, "loops");
+    DumpListOpen(w, "lines", " nr=\"%d\"", int32_t(lines.size()));
+    DumpListClose(w, "lines");
+    DumpListOpen(w, "patternDefs", " nr=\"%d\"", int32_t(patternDefs.size()));
+    DumpListClose(w, "patternDefs");
+    DumpListOpen(w, "seedPoints", " nr=\"%d\"", int32_t(seedPoints.size()));
+    DumpListClose(w, "seedPoints");
+    TagIndentLess(w);
+    TagClose(w, DumpTypeName(this));
+    TagNewline(w);
+}
+
+// The stored form's version word: 1 to 3 the forms before the hatch's parts had forms of their
+// own (loops as their points, later what they are made of; a gradient of colours), 4 today's.
+constexpr int16_t kHatchFormVersion = 4;
 
 void CEntHatch::Load()
 {
     CEntBase::Load();
     const int16_t version = BinGetShort();
-    normal = GetPoint();
-    elevation = BinGetReal();
-    pattern = GetText();
-    solid = BinGetFlag();
-    style = BinGetInt();
-    angle = BinGetReal();
-    scale = BinGetReal();
-    const int32_t n = GetCount();
     loops.clear();
+    patternDefs.clear();
+    lines.clear();
+    seedPoints.clear();
+    gradient.reset();
+    if (version < kHatchFormVersion) return LoadEarlierForm(version);
+    normal = GetPoint();
+    associative = BinGetFlag();
+    solid = BinGetFlag();
+    elevation = BinGetReal();
+    hatchValue1 = BinGetReal();
+    hatchValue2 = BinGetReal();
+    style = BinGetShort();
+    objType = BinGetShort();
+    patternName = GetText();
+    patternType = BinGetShort();
+    hatchValue3 = BinGetReal();
+    hatchValue4 = BinGetReal();
+    hatchFlag = int8_t(BinGetByte());
+    if (BinGetByte()) {
+        gradient = std::make_unique<CEntHatchGradient>();
+        gradient->Load();
+    }
+    const int32_t n = GetCount();
     for (int32_t i = 0; i < n && !BinErrorCount(); i++) {
-        Loop loop;
-        loop.flags = BinGetInt();
+        std::unique_ptr<CEntHatchLoopBase> loop(CEntHatchLoopBase::Create(BinGetInt()));
+        loop->Load();
+        loops.push_back(std::move(loop));
+    }
+    const int32_t defs = GetCount();
+    for (int32_t i = 0; i < defs && !BinErrorCount(); i++) patternDefs.emplace_back().Load();
+    const int32_t segments = GetCount();
+    for (int32_t i = 0; i < segments && !BinErrorCount(); i++) lines.emplace_back().Load();
+    const int32_t seeds = GetCount();
+    for (int32_t i = 0; i < seeds && !BinErrorCount(); i++) {
+        const double x = BinGetReal();
+        seedPoints.push_back(CPoint2D(x, BinGetReal()));
+    }
+    // Then the boundary each loop came with from the library, which it is drawn by.
+    for (auto& l : loops) {
         const int32_t m = GetCount();
         for (int32_t k = 0; k < m && !BinErrorCount(); k++) {
             const double x = BinGetReal();
-            loop.points.push_back(CPoint2D(x, BinGetReal()));
+            l->boundary.push_back(CPoint2D(x, BinGetReal()));
+        }
+    }
+}
+
+void CEntHatch::LoadEarlierForm(int16_t version)
+{
+    normal = GetPoint();
+    elevation = BinGetReal();
+    patternName = GetText();
+    solid = BinGetFlag();
+    style = BinGetInt();
+    hatchValue3 = BinGetReal();
+    hatchValue4 = BinGetReal();
+    const int32_t n = GetCount();
+    for (int32_t i = 0; i < n && !BinErrorCount(); i++) {
+        std::unique_ptr<CEntHatchLoopBase> loop(CEntHatchLoopBase::Create(BinGetInt()));
+        const int32_t m = GetCount();
+        for (int32_t k = 0; k < m && !BinErrorCount(); k++) {
+            const double x = BinGetReal();
+            loop->boundary.push_back(CPoint2D(x, BinGetReal()));
         }
         loops.push_back(std::move(loop));
     }
-    const int32_t lines = GetCount();
-    patternLines.clear();
-    for (int32_t i = 0; i < lines && !BinErrorCount(); i++) {
-        PatternLine l;
-        l.angle = BinGetReal();
+    const int32_t defs = GetCount();
+    for (int32_t i = 0; i < defs && !BinErrorCount(); i++) {
+        CEntHatchPatternDef& d = patternDefs.emplace_back();
+        d.angle = BinGetReal();
         const double bx = BinGetReal(), by = BinGetReal(), ox = BinGetReal();
-        l.base = CPoint2D(bx, by);
-        l.offset = CPoint2D(ox, BinGetReal());
-        l.dashes = GetReals();
-        patternLines.push_back(std::move(l));
+        d.basePoint = CPoint2D(bx, by);
+        d.offset = CPoint2D(ox, BinGetReal());
+        d.dashes = GetReals();
     }
-    // From the second version on: whether a gradient follows, then the gradient.
-    gradient = false;
-    gradientColours.clear();
+    // From the second form on: whether a gradient follows, then its one-colour flag, angle,
+    // shift, tint, name and colours.
     if (version >= 2 && BinGetByte()) {
-        gradient = true;
-        gradientOneColour = BinGetInt();
-        gradientAngle = BinGetReal();
-        gradientShift = BinGetReal();
-        gradientTint = BinGetReal();
-        gradientName = GetText();
-        const int32_t n = GetCount();
-        for (int32_t i = 0; i < n && !BinErrorCount(); i++)
-            gradientColours.push_back(uint32_t(BinGetInt()) & 0xFFFFFF);
+        gradient = std::make_unique<CEntHatchGradient>();
+        objType = 1;
+        gradient->gradientFlag = BinGetInt() ? -1 : 0;
+        gradient->gradientValue1 = BinGetReal();
+        gradient->gradientValue2 = BinGetReal();
+        hatchValue2 = BinGetReal();
+        gradient->name = GetText();
+        const int32_t colours = GetCount();
+        for (int32_t i = 0; i < colours && !BinErrorCount(); i++) {
+            CEntHatchGradientStop s;
+            s.color = FromRrggbb(uint32_t(BinGetInt()) & 0xFFFFFF);
+            s.value = double(i);
+            gradient->stops.push_back(s);
+        }
     }
-    // From the third version on: what each loop is made of.
+    // From the third on: what each loop is made of (vertices with bulges, then edges of a kind,
+    // flags, two points and three values, a spline's degree and lists).
     if (version < 3) return;
-    for (Loop& l : loops) {
+    for (auto& l : loops) {
         const int32_t vertices = GetCount();
         for (int32_t k = 0; k < vertices && !BinErrorCount(); k++) {
+            CEntHatchVertex v;
             const double x = BinGetReal(), y = BinGetReal();
-            l.vertices.push_back(CPoint2D(x, y));
-            l.bulges.push_back(BinGetReal());
+            v.point = CPoint2D(x, y);
+            v.bulge = BinGetReal();
+            if (l->loopType & 2)
+                static_cast<CEntHatchPolylineLoop*>(l.get())->vertices.push_back(v);
         }
         const int32_t edges = GetCount();
         for (int32_t k = 0; k < edges && !BinErrorCount(); k++) {
-            Edge e;
+            velkdwg::HatchEdgeRecord e;
             e.type = BinGetInt();
             // No length follows by which to pass over a kind of no class.
             if (e.type < 0 || e.type > 3) throw Dwg::CEntError {Dwg::kEntErrorDamaged};
             e.flags = BinGetInt();
             const double ax = BinGetReal(), ay = BinGetReal();
             const double bx = BinGetReal(), by = BinGetReal();
-            e.a = CPoint2D(ax, ay);
-            e.b = CPoint2D(bx, by);
+            e.a = {ax, ay};
+            e.b = {bx, by};
             e.radius = BinGetReal();
             e.start = BinGetReal();
             e.end = BinGetReal();
             if (e.type == 3) {
                 e.degree = BinGetInt();
-                e.knots = GetReals();
-                e.weights = GetReals();
+                e.knots = RealArray(GetReals());
+                e.weights = RealArray(GetReals());
                 const int32_t m = GetCount();
+                e.controlPoints = new velkdwg::ValueArray<velkdwg::Point2>(m);
                 for (int32_t j = 0; j < m && !BinErrorCount(); j++) {
                     const double x = BinGetReal();
-                    e.controlPoints.push_back(CPoint2D(x, BinGetReal()));
+                    e.controlPoints->items[j] = {x, BinGetReal()};
                 }
             }
-            l.edges.push_back(std::move(e));
+            if (!(l->loopType & 2))
+                static_cast<CEntHatchEdgeLoop*>(l.get())->curves.emplace_back(
+                    CEntHatchEdgeBase::FromRecord(e));
         }
     }
 }
@@ -1213,64 +1296,41 @@ void CEntHatch::Load()
 void CEntHatch::Save() const
 {
     CEntBase::Save();
-    BinPutShort(3);
+    BinPutShort(kHatchFormVersion);
     PutPoint(normal);
-    BinPutReal(elevation);
-    BinPutOptStr(pattern.c_str());
+    BinPutFlag(associative);
     BinPutFlag(solid);
-    BinPutInt(style);
-    BinPutReal(angle);
-    BinPutReal(scale);
+    BinPutReal(elevation);
+    BinPutReal(hatchValue1);
+    BinPutReal(hatchValue2);
+    BinPutShort(int16_t(style));
+    BinPutShort(int16_t(objType));
+    BinPutOptStr(patternName.empty() ? nullptr : patternName.c_str());
+    BinPutShort(int16_t(patternType));
+    BinPutReal(hatchValue3);
+    BinPutReal(hatchValue4);
+    BinPutFlag(hatchFlag != 0);
+    BinPutByte(gradient ? 1 : 0);
+    if (gradient) gradient->Save();
     BinPutInt(int32_t(loops.size()));
-    for (const Loop& l : loops) {
-        BinPutInt(l.flags);
-        BinPutInt(int32_t(l.points.size()));
-        for (const CPoint2D& p : l.points) {
+    for (const auto& l : loops) {
+        BinPutInt(l->loopType);
+        l->Save();
+    }
+    BinPutInt(int32_t(patternDefs.size()));
+    for (const CEntHatchPatternDef& d : patternDefs) d.Save();
+    BinPutInt(int32_t(lines.size()));
+    for (const CEntHatchSegment& s : lines) s.Save();
+    BinPutInt(int32_t(seedPoints.size()));
+    for (const CPoint2D& p : seedPoints) {
+        BinPutReal(p.x);
+        BinPutReal(p.y);
+    }
+    for (const auto& l : loops) {
+        BinPutInt(int32_t(l->boundary.size()));
+        for (const CPoint2D& p : l->boundary) {
             BinPutReal(p.x);
             BinPutReal(p.y);
-        }
-    }
-    BinPutInt(int32_t(patternLines.size()));
-    for (const PatternLine& l : patternLines) {
-        BinPutReal(l.angle);
-        BinPutReal(l.base.x);
-        BinPutReal(l.base.y);
-        BinPutReal(l.offset.x);
-        BinPutReal(l.offset.y);
-        PutReals(l.dashes);
-    }
-    BinPutByte(gradient ? 1 : 0);
-    if (gradient) {
-        BinPutInt(gradientOneColour);
-        BinPutReal(gradientAngle);
-        BinPutReal(gradientShift);
-        BinPutReal(gradientTint);
-        BinPutOptStr(gradientName.c_str());
-        BinPutInt(int32_t(gradientColours.size()));
-        for (uint32_t c : gradientColours) BinPutInt(int32_t(c));
-    }
-    for (const Loop& l : loops) {
-        BinPutInt(int32_t(l.vertices.size()));
-        for (size_t k = 0; k < l.vertices.size(); k++) {
-            BinPutReal(l.vertices[k].x);
-            BinPutReal(l.vertices[k].y);
-            BinPutReal(k < l.bulges.size() ? l.bulges[k] : 0);
-        }
-        BinPutInt(int32_t(l.edges.size()));
-        for (const Edge& e : l.edges) {
-            BinPutInt(e.type);
-            BinPutInt(e.flags);
-            for (double v : {e.a.x, e.a.y, e.b.x, e.b.y, e.radius, e.start, e.end}) BinPutReal(v);
-            if (e.type == 3) {
-                BinPutInt(e.degree);
-                PutReals(e.knots);
-                PutReals(e.weights);
-                BinPutInt(int32_t(e.controlPoints.size()));
-                for (const CPoint2D& p : e.controlPoints) {
-                    BinPutReal(p.x);
-                    BinPutReal(p.y);
-                }
-            }
         }
     }
 }
@@ -1282,78 +1342,47 @@ velkdwg::EntityRecord* CEntHatch::MakeExchangeRecord(velkdwg::ExportContext* con
     auto r = std::make_unique<velkdwg::HatchRecord>();
     FillRecord(r.get(), context);
     r->normal = Rec(normal);
-    r->elevation = elevation;
-    r->pattern = velkdwg::CopyRecordText(pattern.c_str());
+    r->associative = associative ? 1 : 0;
     r->solid = solid ? 1 : 0;
+    r->elevation = elevation;
+    r->pixelSize = hatchValue1;
+    r->gradientTint = hatchValue2;
     r->style = style;
-    r->angle = angle;
-    r->scale = scale;
-    r->gradient = gradient ? 1 : 0;
+    r->objType = objType;
+    r->pattern = velkdwg::CopyRecordText(patternName.c_str());
+    r->patternType = patternType;
+    r->angle = hatchValue3;
+    r->scale = hatchValue4;
+    r->patternDouble = hatchFlag ? 1 : 0;
     if (gradient) {
-        r->gradientOneColour = gradientOneColour;
-        r->gradientAngle = gradientAngle;
-        r->gradientShift = gradientShift;
-        r->gradientTint = gradientTint;
-        r->gradientName = velkdwg::CopyRecordText(gradientName.c_str());
-        r->gradientColours = new velkdwg::ValueArray<int32_t>(int32_t(gradientColours.size()));
-        for (size_t i = 0; i < gradientColours.size(); i++)
-            r->gradientColours->items[i] = int32_t(gradientColours[i]);
+        r->gradient = 1;
+        r->gradientType = gradient->gradientType;
+        r->gradientOneColour = gradient->gradientFlag ? 1 : 0;
+        r->gradientAngle = gradient->gradientValue1;
+        r->gradientShift = gradient->gradientValue2;
+        r->gradientName = velkdwg::CopyRecordText(gradient->name.c_str());
+        if (!gradient->stops.empty()) {
+            const int32_t n = int32_t(gradient->stops.size());
+            r->gradientColours = new velkdwg::ValueArray<int32_t>(n);
+            r->gradientValues = new velkdwg::ValueArray<double>(n);
+            for (int32_t i = 0; i < n; i++) {
+                r->gradientColours->items[i] = int32_t(ToRrggbb(gradient->stops[size_t(i)].color));
+                r->gradientValues->items[i] = gradient->stops[size_t(i)].value;
+            }
+        }
     }
     r->loops = new velkdwg::PtrArray<velkdwg::HatchLoopRecord>(int32_t(loops.size()));
-    for (size_t i = 0; i < loops.size(); i++) {
-        auto* l = new velkdwg::HatchLoopRecord;
-        l->flags = loops[i].flags;
-        l->points = new velkdwg::ValueArray<velkdwg::Point2>(int32_t(loops[i].points.size()));
-        for (size_t k = 0; k < loops[i].points.size(); k++)
-            l->points->items[k] = {loops[i].points[k].x, loops[i].points[k].y};
-        const Loop& loop = loops[i];
-        if (!loop.vertices.empty()) {
-            l->vertices = new velkdwg::ValueArray<velkdwg::Point2>(int32_t(loop.vertices.size()));
-            l->bulges = new velkdwg::ValueArray<double>(int32_t(loop.vertices.size()));
-            for (size_t k = 0; k < loop.vertices.size(); k++) {
-                l->vertices->items[k] = {loop.vertices[k].x, loop.vertices[k].y};
-                l->bulges->items[k] = k < loop.bulges.size() ? loop.bulges[k] : 0;
-            }
-        }
-        if (!loop.edges.empty()) {
-            l->edges = new velkdwg::PtrArray<velkdwg::HatchEdgeRecord>(int32_t(loop.edges.size()));
-            for (size_t k = 0; k < loop.edges.size(); k++) {
-                const Edge& e = loop.edges[k];
-                auto* x = new velkdwg::HatchEdgeRecord;
-                x->type = e.type;
-                x->flags = e.flags;
-                x->a = {e.a.x, e.a.y};
-                x->b = {e.b.x, e.b.y};
-                x->radius = e.radius;
-                x->start = e.start;
-                x->end = e.end;
-                x->degree = e.degree;
-                if (e.type == 3) {
-                    x->knots = RealArray(e.knots);
-                    x->weights = RealArray(e.weights);
-                    x->controlPoints =
-                        new velkdwg::ValueArray<velkdwg::Point2>(int32_t(e.controlPoints.size()));
-                    for (size_t j = 0; j < e.controlPoints.size(); j++)
-                        x->controlPoints->items[j] = {e.controlPoints[j].x, e.controlPoints[j].y};
-                }
-                l->edges->items[k] = x;
-            }
-        }
-        if (!loop.sources.empty()) {
-            l->sources = new velkdwg::ValueArray<int64_t>(int32_t(loop.sources.size()));
-            for (size_t k = 0; k < loop.sources.size(); k++) l->sources->items[k] = loop.sources[k];
-        }
-        r->loops->items[i] = l;
+    for (size_t i = 0; i < loops.size(); i++) r->loops->items[i] = loops[i]->MakeRecord();
+    if (!patternDefs.empty()) {
+        r->patternLines =
+            new velkdwg::PtrArray<velkdwg::PatternLineRecord>(int32_t(patternDefs.size()));
+        for (size_t i = 0; i < patternDefs.size(); i++)
+            r->patternLines->items[i] = patternDefs[i].MakeRecord();
     }
-    r->patternLines =
-        new velkdwg::PtrArray<velkdwg::PatternLineRecord>(int32_t(patternLines.size()));
-    for (size_t i = 0; i < patternLines.size(); i++) {
-        auto* l = new velkdwg::PatternLineRecord;
-        l->angle = patternLines[i].angle;
-        l->base = {patternLines[i].base.x, patternLines[i].base.y};
-        l->offset = {patternLines[i].offset.x, patternLines[i].offset.y};
-        l->dashes = RealArray(patternLines[i].dashes);
-        r->patternLines->items[i] = l;
+    if (!seedPoints.empty()) {
+        r->seeds = new velkdwg::ValueArray<velkdwg::Point2>(int32_t(seedPoints.size()));
+        for (size_t i = 0; i < seedPoints.size(); i++)
+            r->seeds->items[i] = {seedPoints[i].x, seedPoints[i].y};
     }
     return r.release();
 }
@@ -1361,16 +1390,28 @@ velkdwg::EntityRecord* CEntHatch::MakeExchangeRecord(velkdwg::ExportContext* con
 void CEntHatch::PatternStrokes(std::vector<std::vector<CPoint3D>>* strokes) const
 {
     if (solid || loops.empty()) return;
+    const size_t from = strokes->size();
+    // The finished lines it came with stand for its pattern.
+    if (!lines.empty()) {
+        for (const CEntHatchSegment& s : lines) {
+            if (strokes->size() - from >= kMaxPatternStrokes) break;
+            strokes->push_back(
+                {CPoint3D(s.start.x, s.start.y, elevation), CPoint3D(s.end.x, s.end.y, elevation)});
+        }
+        ToOcs(strokes, from, normal);
+        return;
+    }
+    std::vector<std::vector<CPoint2D>> rings;
+    for (const auto& l : loops) rings.push_back(l->GetBoundary());
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    for (const Loop& l : loops)
-        for (const CPoint2D& p : l.points) {
+    for (const auto& ring : rings)
+        for (const CPoint2D& p : ring) {
             x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
             y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
         }
     if (!(x1 >= x0 && y1 >= y0)) return;
-    const size_t from = strokes->size();
     size_t made = 0;
-    for (const PatternLine& pl : patternLines) {
+    for (const CEntHatchPatternDef& pl : patternDefs) {
         const double dx = std::cos(pl.angle), dy = std::sin(pl.angle);
         const double nx = -dy, ny = dx;
         const double spacing = pl.offset.x * nx + pl.offset.y * ny;
@@ -1380,21 +1421,21 @@ void CEntHatch::PatternStrokes(std::vector<std::vector<CPoint3D>>* strokes) cons
         double lo = 1e300, hi = -1e300;
         for (const CPoint2D& c :
              {CPoint2D(x0, y0), CPoint2D(x1, y0), CPoint2D(x0, y1), CPoint2D(x1, y1)}) {
-            const double t = ((c.x - pl.base.x) * nx + (c.y - pl.base.y) * ny) / spacing;
+            const double t = ((c.x - pl.basePoint.x) * nx + (c.y - pl.basePoint.y) * ny) / spacing;
             lo = std::min(lo, t), hi = std::max(hi, t);
         }
         if (hi - lo > double(kMaxPatternStrokes)) continue;  // too dense to draw
         double length = 0;
         for (double d : pl.dashes) length += std::fabs(d);
         for (int64_t k = int64_t(std::floor(lo)); k <= int64_t(std::ceil(hi)); k++) {
-            const double ox = pl.base.x + pl.offset.x * double(k),
-                         oy = pl.base.y + pl.offset.y * double(k);
+            const double ox = pl.basePoint.x + pl.offset.x * double(k),
+                         oy = pl.basePoint.y + pl.offset.y * double(k);
             // Where the line crosses the loops, as distances along it from its origin.
             std::vector<double> cuts;
-            for (const Loop& l : loops) {
-                const size_t n = l.points.size();
+            for (const auto& ring : rings) {
+                const size_t n = ring.size();
                 for (size_t i = 0; n >= 2 && i < n; i++) {
-                    const CPoint2D &a = l.points[i], &b = l.points[(i + 1) % n];
+                    const CPoint2D &a = ring[i], &b = ring[(i + 1) % n];
                     const double sa = (a.x - ox) * nx + (a.y - oy) * ny;
                     const double sb = (b.x - ox) * nx + (b.y - oy) * ny;
                     if ((sa > 0) == (sb > 0)) continue;  // half-open: a vertex on the line once
@@ -1436,11 +1477,12 @@ bool CEntHatch::IsSwitchedOn() const { return GetDwgShowHatchPattern(); }
 void CEntHatch::Outline(std::vector<std::vector<CPoint3D>>* strokes) const
 {
     const size_t from = strokes->size();
-    for (const Loop& l : loops) {
-        if (l.points.size() < 2) continue;
+    for (const auto& l : loops) {
+        const std::vector<CPoint2D> points = l->GetBoundary();
+        if (points.size() < 2) continue;
         // The boundary stands at the hatch's elevation, as its fill does.
         std::vector<CPoint3D> ring;
-        for (const CPoint2D& p : l.points) ring.push_back(CPoint3D(p.x, p.y, elevation));
+        for (const CPoint2D& p : points) ring.push_back(CPoint3D(p.x, p.y, elevation));
         ring.push_back(ring.front());
         strokes->push_back(std::move(ring));
     }
@@ -1492,11 +1534,13 @@ void CEntHatch::MakeShapes(CBlockInfo& info, CShapeSink* sink) const
 uint32_t CEntHatch::GetGradientFill() const
 {
     auto channel = [](uint32_t c, int shift) { return double((c >> shift) & 0xFF); };
-    const uint32_t first = gradientColours.empty() ? 0x808080 : gradientColours[0];
-    uint32_t second = gradientColours.size() > 1 ? gradientColours[1] : first;
-    if (gradientOneColour || gradientColours.size() < 2) {
-        // The tint runs from black (0) to white (1).
-        const uint32_t t = uint32_t(std::lround(std::clamp(gradientTint, 0.0, 1.0) * 255));
+    const std::vector<CEntHatchGradientStop> none;
+    const auto& stops = gradient ? gradient->stops : none;
+    const uint32_t first = stops.empty() ? 0x808080 : ToRrggbb(stops[0].color);
+    uint32_t second = stops.size() > 1 ? ToRrggbb(stops[1].color) : first;
+    if ((gradient && gradient->gradientFlag) || stops.size() < 2) {
+        // The tint (carried as the second hatch value) runs from black (0) to white (1).
+        const uint32_t t = uint32_t(std::lround(std::clamp(hatchValue2, 0.0, 1.0) * 255));
         second = t << 16 | t << 8 | t;
     }
     uint32_t out = 0;
@@ -1530,7 +1574,7 @@ double CEntHatch::GetFillArea() const
     // Loops nested by depth: an odd depth is a hole.
     double area = 0;
     for (size_t i = 0; i < loops.size(); i++) {
-        const auto& ps = loops[i].points;
+        const std::vector<CPoint2D> ps = loops[i]->GetBoundary();
         if (ps.size() < 3) continue;
         double a = 0;
         for (size_t k = 0; k < ps.size(); k++) {
@@ -1539,9 +1583,10 @@ double CEntHatch::GetFillArea() const
         }
         int depth = 0;
         for (size_t j = 0; j < loops.size(); j++) {
-            if (j == i || loops[j].points.size() < 3) continue;
+            const std::vector<CPoint2D> other = loops[j]->GetBoundary();
+            if (j == i || other.size() < 3) continue;
             std::vector<CPoint3D> ring;
-            for (const CPoint2D& p : loops[j].points) ring.push_back(CPoint3D(p.x, p.y, 0));
+            for (const CPoint2D& p : other) ring.push_back(CPoint3D(p.x, p.y, 0));
             depth += IsPointInPolygon(ps[0], ring);
         }
         area += (depth % 2 ? -1 : 1) * std::fabs(a) / 2;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/custom/dwgdirect/ent/hatchparts.h"
 #include "kernel/custom/dwgdirect/ent/plain.h"
 
 class CBlock;
@@ -236,39 +237,11 @@ std::vector<std::string> SplitMTextLines(const std::string& contents);
 
 // The hatch: its boundary loops in the plane of its normal at its elevation, drawn as their
 // outlines and, when solid, filled (a loop inside another leaves a hole), else with its pattern's
-// lines within them. Shown only while hatch patterns are.
+// lines within them: the finished segments it has, else lines made from its pattern's
+// definition lines. Shown only while hatch patterns are. The values it only carries (between the
+// file, its stored form, copies and the export) are named by what they stand for in the file.
 class CEntHatch : public CEntOutlined {
 public:
-    // An edge of an edge loop: 0 line, 1 circular arc, 2 elliptic arc, 3 spline (the fields as
-    // the exchange record gives them); carried, the loop's points show it.
-    struct Edge {
-        int32_t type = 0;
-        int32_t flags = 0;  // arcs: bit 0 clockwise; spline: bit 0 rational, bit 1 periodic
-        CPoint2D a {0, 0}, b {0, 0};
-        double radius = 0, start = 0, end = 0;
-        int32_t degree = 3;
-        std::vector<double> knots, weights;
-        std::vector<CPoint2D> controlPoints;
-        bool operator==(const Edge&) const = default;
-    };
-    // The boundary cut into points, and what it is made of: a polyline loop (flags bit 1) its
-    // vertices with their bulges, an edge loop its edges; the handles of the objects it is
-    // associated with come from the record only (neither stored nor copied).
-    struct Loop {
-        Loop() = default;
-        Loop(int32_t f, std::vector<CPoint2D> p) : flags(f), points(std::move(p)) { }
-        int32_t flags = 0;
-        std::vector<CPoint2D> points;
-        std::vector<CPoint2D> vertices;
-        std::vector<double> bulges;
-        std::vector<Edge> edges;
-        std::vector<int64_t> sources;
-    };
-    struct PatternLine {
-        double angle = 0;
-        CPoint2D base {0, 0}, offset {0, 0};
-        std::vector<double> dashes;
-    };
     // The most pattern strokes one hatch draws.
     static constexpr size_t kMaxPatternStrokes = 200000;
     explicit CEntHatch(CBasic* owner) : CEntOutlined(owner) { }
@@ -276,6 +249,7 @@ public:
     CEntHatch(const CEntHatch& s, CBasic* owner, DwgHandle handle);
     int32_t GetType() const override { return 130; }
     uint32_t GetMemSize() const override;
+    void Dump(TagWriter* w) const override;
     void Load() override;
     void Save() const override;
     void Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snapper* snapper) const override;
@@ -291,23 +265,38 @@ public:
     double GetFillArea() const;
     // A pattern hatch's strokes within its loops (even-odd), dashed, in entity coordinates.
     void PatternStrokes(std::vector<std::vector<CPoint3D>>* strokes) const;
-
-    std::vector<Loop> loops;
-    std::vector<PatternLine> patternLines;
-    std::string pattern;
-    bool solid = true;
-    int32_t style = 0;
-    double angle = 0, scale = 1, elevation = 0;
-    CPoint3D normal {0, 0, 1};
-    // A gradient fill (kept whole, drawn filled in its middle colour).
-    bool gradient = false;
-    int32_t gradientOneColour = 0;
-    double gradientAngle = 0, gradientShift = 0, gradientTint = 0;
-    std::string gradientName;
-    std::vector<uint32_t> gradientColours;  // 0xRRGGBB
-    // The colour a gradient hatch is filled with (red in bits 0-7): halfway between its two
-    // colours, or a one-colour gradient's colour halfway to its tint.
+    // Takes the loop over and answers it.
+    template <class L> L* AddLoop(L* loop)
+    {
+        loops.emplace_back(loop);
+        return loop;
+    }
+    // The colour a gradient hatch is filled with (red in bits 0-7): halfway between its first
+    // two colours, or a one-colour gradient's colour halfway to its tint.
     uint32_t GetGradientFill() const;
+
+    CPoint3D normal {0, 0, 1};
+    bool associative = false;
+    bool solid = true;
+    double elevation = 0;
+    double hatchValue1 = 0;  // the pixel size
+    double hatchValue2 = 0;  // a one-colour gradient's tint
+    int32_t style = 0;
+    int32_t objType = 0;  // 1 a gradient object
+    std::string patternName;
+    int32_t patternType = 1;
+    double hatchValue3 = 0;  // the pattern's angle (radians)
+    double hatchValue4 = 1;  // the pattern's scale
+    int32_t hatchFlag = 0;   // the pattern doubled (0 or not)
+    std::vector<std::unique_ptr<CEntHatchLoopBase>> loops;
+    std::vector<CEntHatchPatternDef> patternDefs;
+    std::vector<CEntHatchSegment> lines;
+    std::vector<CPoint2D> seedPoints;
+    std::unique_ptr<CEntHatchGradient> gradient;
+
+private:
+    // The forms before today's (version 1 to 3).
+    void LoadEarlierForm(int16_t version);
 };
 
 // The seven dimensions (121 aligned ... 127 three-point angular): the record's points and values,
