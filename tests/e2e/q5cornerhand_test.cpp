@@ -17,6 +17,30 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The titles of the process's visible windows, for a failure to say what showed.
+std::string OnScreen(DWORD pid)
+{
+    struct Look {
+        DWORD pid;
+        std::string out;
+    } look {pid, {}};
+    EnumWindows(
+        [](HWND w, LPARAM to) -> BOOL {
+            auto* l = reinterpret_cast<Look*>(to);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == l->pid && IsWindowVisible(w))
+                l->out += "\n  [" + harness::ClassName(w) + "] \"" + harness::WindowText(w) + "\"";
+            return TRUE;
+        },
+        LPARAM(&look));
+    return look.out;
+}
+
+}  // namespace
+
 TEST(Q5CornerHandE2E, ACornerAtASectionsEndTurnsToTheSideThePointerIsOn)
 {
     fs::create_directories("artifacts/q5cornerhand");
@@ -33,7 +57,8 @@ TEST(Q5CornerHandE2E, ACornerAtASectionsEndTurnsToTheSideThePointerIsOn)
         shipped::Run run(c.edition);
         ASSERT_TRUE(run.Ready()) << run.Why();
         ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
-        ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+        ASSERT_TRUE(run.ContinueInEnglish())
+            << "the flag dialog of the first start did not go" << OnScreen(run.Process().pid);
         ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
         const RECT plan = run.Plan();
         const POINT away {plan.right - 10, plan.bottom - 10};
@@ -44,14 +69,17 @@ TEST(Q5CornerHandE2E, ACornerAtASectionsEndTurnsToTheSideThePointerIsOn)
         // The section's fill round the point it was let go at (its label splits the fill).
         const LONG centre = (plan.left + plan.right) / 2;
         RECT s {};
-        ASSERT_TRUE(mainwin::WaitUntil([&] {
+        const bool placed = mainwin::WaitUntil([&] {
             s = RECT {};
             for (const RECT& b : road::Blocks(run.Canvas(), road::kSectionFill, middle - LONG(ppm),
                                               middle + LONG(ppm)))
                 if (b.right > centre - LONG(ppm) && b.left < centre + LONG(ppm))
                     UnionRect(&s, &s, &b);
             return s.right > s.left;
-        })) << "no section in the plan";
+        });
+        shipped::Run::Keep(run.Window(), fs::path("artifacts/q5cornerhand") /
+                                             (std::string(c.name) + "-section.bmp"));
+        ASSERT_TRUE(placed) << "no section in the plan; on screen:" << OnScreen(run.Process().pid);
         const harness::Capture before = harness::CaptureWindow(run.Canvas());
         // The pointer half a metre off the section's line (its middle), beyond its end.
         const LONG off = LONG(std::lround(0.5 * ppm));
@@ -68,7 +96,8 @@ TEST(Q5CornerHandE2E, ACornerAtASectionsEndTurnsToTheSideThePointerIsOn)
         ASSERT_TRUE(mainwin::WaitUntil([&] {
             corner = plankit::Added(run.Canvas(), before, beside);
             return corner.right > corner.left;
-        })) << "no corner beside the section's end";
+        })) << "no corner beside the section's end; on screen:"
+            << OnScreen(run.Process().pid);
         // The corner's other leg stands off the section's line on the pointer's side only.
         const LONG leg = LONG(std::lround(0.1 * ppm));
         if (c.inFront) {
