@@ -173,9 +173,12 @@ Graph* Q5DeskLegGraph(double x, double y, int32_t left, int32_t lineIndex)
 {
     Graph* root = NewGraph();
     Graph* frame = AddSubGraphScaled(root, x, y, left ? 0 : kPi, 1, &gd::None);
-    Graph* path = AddGPath(frame, 0, -kFoot, 1, &gd::None);
+    // The path's node stands at the frame's origin; its points are taken from there, so the
+    // foot starts with a move to its end rather than at a node moved down by it.
+    Graph* path = AddGPath(frame, 0, 0, 1, &gd::None);
     SetGraphLineType(path, 2);
     SetGraphLineColorIndex(path, lineIndex);
+    GPathMoveToXY(path, 0, -kFoot);
     const double h = kTube / 2;
     const double points[][2] = {{0, kFoot}, {kTube, kFoot}, {kTube, h},     {kArm, h},
                                 {kArm, -h}, {kTube, -h},    {kTube, -kFoot}};

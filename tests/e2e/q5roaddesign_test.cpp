@@ -1276,7 +1276,8 @@ protected:
 // sections on the corner's other leg, and so round until the fourth corner's free end meets the
 // first section's start (eight sections: a door slides only over two rail-set sections side by
 // side, and four would put a corner between every pair). Each piece is let go where the drawing,
-// saved after the one before, puts that one's free joint; the canvas's scale is checked on the
+// saved after the one before, puts that one's free joint (a corner a little behind the run's
+// line, the side it turns to); the canvas's scale is checked on the
 // first section. From the shelf accessory page rail sets on the first side's two sections in the
 // elevation, an extra door on the first one's: crossed, its tip says what it lacks. Saved, the
 // ring's joints read back from the drawing (q5road_ring_check.py: each corner joined to two
@@ -1332,7 +1333,12 @@ TEST_F(Q5RingDesignE2E, ARingOfFourSidesWithADoorOpensInGermanAndTheDoorStopsAtI
         std::set<int> before;
         for (const Piece& p : all) before.insert(p.ident);
         const bool isCorner = n % 3 == 0;
-        Drop(run, isCorner ? corner : section, Screen(last.nextX, last.nextY));
+        // A corner turns to the side of the run's line the pointer is on: it is let go a little
+        // behind the line, the way the ring goes round.
+        const double behind = isCorner ? 0.1 : 0;
+        Drop(run, isCorner ? corner : section,
+             Screen(last.nextX + behind * std::sin(last.turn),
+                    last.nextY - behind * std::cos(last.turn)));
         all = Places(run, std::to_string(n));
         Piece added;
         for (const Piece& p : all)

@@ -24,6 +24,7 @@ constexpr double kThreePi = 9.42477796076938;
 constexpr double kFourPi = 12.566370614359172;
 
 AttachBuffer* gBuffer = nullptr;
+Snap* gPreferred = nullptr;
 
 AttachMatch EmptyMatch() { return AttachMatch {HugeCoord, nullptr, nullptr, {0, 0}, 0}; }
 SnapAngle EmptySnapAngle() { return SnapAngle {nullptr, 0, nullptr, {0, 0}}; }
@@ -36,6 +37,7 @@ double AngleDistance(double a, double b)
 
 Snap* SelectedSnapOf(const Snapper* obj)
 {
+    if (gPreferred && gPreferred->obj == obj) return gPreferred;
     const ViewWindowHooks& hooks = ViewHooks();
     Snap* snap = hooks.currentSelectSnap ? hooks.currentSelectSnap() : nullptr;
     return snap && snap->obj == obj ? snap : nullptr;
@@ -153,6 +155,9 @@ struct Search {
 };
 
 }  // namespace
+
+void PutPreferredSnap(Snap* snap) { gPreferred = snap; }
+Snap* GetPreferredSnap() { return gPreferred; }
 
 int32_t IsSnapEligible(const Snap* snap, const Attach* attach)
 {

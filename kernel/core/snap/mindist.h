@@ -40,6 +40,11 @@ SnapAngle MakeLineSnapAngle(Snap* snap, Attach* lineAttach, PointValue point);
 SnapAngle MakeCurveSnapAngle(Snap* snap, Attach* curveAttach, PointValue point, double angle);
 void PlaceOnAttach(Snapper* obj, Snap* snap, Attach* attach, double x, double y, double angle,
                    PointValue* outPoint, double* outAngle);
+// The snap that the searches try first for its snapper while set (null to clear), before the
+// window's selected snap: a class that picks an end for a snapper still being brought in, which
+// holds no selection, has it found again when it places the snapper anew.
+void PutPreferredSnap(Snap* snap);
+Snap* GetPreferredSnap();
 // Whether a snap of the dragged snapper takes part with the attach.
 int32_t IsSnapEligible(const Snap* snap, const Attach* attach);
 void FreeAttachBuffer();

@@ -381,7 +381,10 @@ TEST_F(Q5CornerTest, JoiningTakesTheHigherHeightAndKeepsTheCornersOwnTable)
 
 // A wall-hung corner fresh from the toolbox (the standing heights table, its ends at the wall
 // height) let go by the free end of a placed wall section that holds the wall table: it joins
-// that end turned with the section and now holds the wall table.
+// that end and now holds the wall table. Which of its ends joins follows the side of the
+// section's line the pointer is on: in front of it the corner's right end, so that its other leg
+// comes forward into the room; behind it its left end, turned with the section, its other leg
+// going back.
 class Q5WallCornerTest : public Q5CornerTest {
 protected:
     bool WallHeights() const override { return true; }
@@ -400,32 +403,46 @@ TEST_F(Q5WallCornerTest, AWallCornerDraggedInJoinsAPlacedWallSectionsFreeEnd)
         ReshapeObj(s);
     };
     const double turn = 3 * kPi / 2;
-    Snapper* shelf = Make(shelf_, 0, 0);
-    DravikQ5PutStdColor(shelf, &DravikProp::FrameColor, "Chrome");
-    PutRealProp(shelf, &zcs::width, 0.46);
-    PutRealProp(shelf, &zcs::depth, D);
-    onTheWall(shelf, {1.24, 2.0});
-    PutProp(shelf, &DravikProp::IsWandHeights, 1);
-    InsertAndShow(GetCurView(), shelf, MakePoint(1, 1), turn);
-    PutProp(shelf, &zcp::dropped, 1);
-    PutInGrid(shelf);
-    Attach* end = FindAttach(shelf, &zn::right);
-    ASSERT_NE(end, nullptr);
-    const PointValue at = TransformObjPos(shelf, GetAttachPointPos(end));
-    Snapper* corner = Corner(corner1_);
-    onTheWall(corner, {0.9, 1.172, 1.2});
-    const PointValue p = MakePoint(at.x + 0.01, at.y - 0.01);
-    BeginInsertAnimation(corner, p, 0, MakePoint(0, 0), 0);
-    PutAnimateSnapAttach(nullptr, nullptr);
-    ObjSlot<void (*)(Snapper*, PointValue)>(corner, 14)(corner, p);
-    Snap* met = GetAnimateAttach() == end ? GetAnimateSnap() : nullptr;
-    EXPECT_EQ(met ? GetSnapName(met) : nullptr, &zn::left);
-    EXPECT_NEAR(std::cos(corner->rot - turn), 1, 1e-12);
-    const auto* heights = reinterpret_cast<const fseq*>(GetPropOrNil(corner, &DravikProp::Heights));
-    ASSERT_NE(heights, nullptr);
-    ASSERT_EQ(heights->last - heights->first, 1);
-    EXPECT_NEAR(heights->cells[heights->last], 2.0, 1e-12);
-    EndAnyAnimation();
+    // The pointer beyond the section's end, 0.01 off its line: the section's front (its local
+    // +y) is the drawing's +x here.
+    struct Case {
+        const char* side;
+        double offLine;  // towards the section's front
+        EnumSym joins;
+        double turned;  // the corner's turn against the section's
+    } const cases[] = {{"in front", 0.01, &zn::right, -kPi / 2}, {"behind", -0.01, &zn::left, 0}};
+    double across = 1;  // each case's section on a place of its own
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.side);
+        Snapper* shelf = Make(shelf_, 0, 0);
+        DravikQ5PutStdColor(shelf, &DravikProp::FrameColor, "Chrome");
+        PutRealProp(shelf, &zcs::width, 0.46);
+        PutRealProp(shelf, &zcs::depth, D);
+        onTheWall(shelf, {1.24, 2.0});
+        PutProp(shelf, &DravikProp::IsWandHeights, 1);
+        InsertAndShow(GetCurView(), shelf, MakePoint(across, 1), turn);
+        across += 5;
+        PutProp(shelf, &zcp::dropped, 1);
+        PutInGrid(shelf);
+        Attach* end = FindAttach(shelf, &zn::right);
+        ASSERT_NE(end, nullptr);
+        const PointValue at = TransformObjPos(shelf, GetAttachPointPos(end));
+        Snapper* corner = Corner(corner1_);
+        onTheWall(corner, {0.9, 1.172, 1.2});
+        const PointValue p = MakePoint(at.x + k.offLine, at.y - 0.01);
+        BeginInsertAnimation(corner, p, 0, MakePoint(0, 0), 0);
+        PutAnimateSnapAttach(nullptr, nullptr);
+        ObjSlot<void (*)(Snapper*, PointValue)>(corner, 14)(corner, p);
+        Snap* met = GetAnimateAttach() == end ? GetAnimateSnap() : nullptr;
+        EXPECT_EQ(met ? GetSnapName(met) : nullptr, k.joins);
+        EXPECT_NEAR(std::cos(corner->rot - turn - k.turned), 1, 1e-12);
+        const auto* heights =
+            reinterpret_cast<const fseq*>(GetPropOrNil(corner, &DravikProp::Heights));
+        ASSERT_NE(heights, nullptr);
+        ASSERT_EQ(heights->last - heights->first, 1);
+        EXPECT_NEAR(heights->cells[heights->last], 2.0, 1e-12);
+        EndAnyAnimation();
+    }
 }
 
 // The body at (2, 1): the gables of both owned ends and the plate on them, within the corner's

@@ -123,7 +123,15 @@ TEST_F(Q5DeskTest, ThePlanPictureFollowsTheWidth)
             EXPECT_NEAR(frame->rotation, legs[i][1], 1e-12);
             const auto* path = static_cast<const GPath*>(frame->first);
             EXPECT_EQ(path->filled, 1);
-            EXPECT_NEAR(path->location.y, -0.3935, 1e-12);
+            // The foot runs across the desk from -0.3935 to 0.3935 about the frame, the arm
+            // 0.201 towards the middle: the frame stays within the top.
+            EXPECT_NEAR(path->location.y, 0, 1e-12);
+            const RectValue r = GetGraphBounds(kids[2 + i]);
+            const double inner = i == 0 ? legs[i][0] + 0.201 : legs[i][0] - 0.201;
+            EXPECT_NEAR(r.x, std::fmin(legs[i][0], inner), 1e-6);
+            EXPECT_NEAR(r.x + r.width, std::fmax(legs[i][0], inner), 1e-6);
+            EXPECT_NEAR(r.y, 0.4 - 0.3935, 1e-6);
+            EXPECT_NEAR(r.y + r.height, 0.4 + 0.3935, 1e-6);
         }
     }
 }

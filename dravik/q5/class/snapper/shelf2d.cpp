@@ -126,8 +126,16 @@ void CallSlot(Snapper* obj, int32_t slot)
 }
 
 struct RetryGuard {
-    RetryGuard() { gRetry = 1; }
-    ~RetryGuard() { gRetry = 0; }
+    explicit RetryGuard(Snap* chosen)
+    {
+        gRetry = 1;
+        PutPreferredSnap(chosen);
+    }
+    ~RetryGuard()
+    {
+        gRetry = 0;
+        PutPreferredSnap(nullptr);
+    }
 };
 
 // ---- slots ----
@@ -251,14 +259,17 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     }
     if (chosen && !gRetry) {
         // Only the window's selection is held by a chosen end: a section being dragged in is
-        // nobody's, and its snap there would be read as a dead one and drop the selection.
+        // nobody's, and its snap there would be read as a dead one and drop the selection. A
+        // corner brought in has its chosen end tried first by the placement below all the same,
+        // so that it turns the way the pointer's side asks; a straight section brought in joins
+        // end to end as before.
         if (GetSelectObj() == obj) PutSelectSnap(chosen);
         // A wall-hung object fresh from the toolbox still holds the standing heights; the end
         // that joins is checked against the heights it will hang at, as a placed one is.
         if (sWall && (LeftFamily(sn) || RightFamily(sn)))
             DravikQ5UpdateWandHeights(obj, LeftFamily(sn) ? 1 : 0);
         if (!DravikQ5CanJoinEndHeights(snap, attach)) return Refuse(obj, p);
-        RetryGuard retry;
+        RetryGuard retry(sCorner ? chosen : nullptr);
         if (auto animate = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdAnimate))
             animate(obj, q);
         return 0;

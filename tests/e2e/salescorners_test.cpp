@@ -1,0 +1,276 @@
+// What a salesperson put into a room's corner on Dravik Design (zr.exe as ./run installs it,
+// started as its new user): a room of four walls drawn on the Walls page, then a desk of the main
+// series let go just inside the room's upper left corner. The desk, found as what its drop changed
+// on the canvas, stands inside the room's inner faces (found by the walls' ink), its leg frames
+// under its top; and what the Edit menu offers to change a placed product's finish, on both
+// editions. Pictures go to artifacts/salescorners.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/plankit.h"
+#include "tests/e2e/roadkit.h"
+#include "tests/e2e/shipped.h"
+#include "tests/e2e/shippedlists.h"
+#include "tests/harness/dialogs.h"
+#include "tests/harness/inproc.h"
+
+using namespace mainwin;
+using namespace road;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kArtifacts = fs::absolute("artifacts/salescorners");
+
+void Shot(HWND window, const std::string& name)
+{
+    shipped::Run::Keep(window, kArtifacts / (name + ".bmp"));
+}
+
+// The titles and texts of the process's visible windows, for a failure to say what showed.
+std::string OnScreen(DWORD pid)
+{
+    struct Look {
+        DWORD pid;
+        std::ostringstream out;
+    } look {pid, {}};
+    EnumWindows(
+        [](HWND w, LPARAM to) -> BOOL {
+            auto* l = reinterpret_cast<Look*>(to);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner != l->pid || !IsWindowVisible(w)) return TRUE;
+            l->out << "\n  [" << harness::ClassName(w) << "] \"" << harness::WindowText(w) << "\"";
+            for (HWND c : harness::VisibleDescendants(w, "Static"))
+                if (!harness::WindowText(c).empty()) l->out << " / " << harness::WindowText(c);
+            return TRUE;
+        },
+        LPARAM(&look));
+    return look.out.str();
+}
+
+// The canvas pixels (screen) that differ between the two pictures of it, as a bounding box; an
+// empty box when none differ.
+RECT Changed(HWND canvas, const harness::Capture& before, const harness::Capture& after, RECT in)
+{
+    RECT window {};
+    GetWindowRect(canvas, &window);
+    RECT box {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    for (LONG y = in.top; y < in.bottom; ++y)
+        for (LONG x = in.left; x < in.right; ++x) {
+            const int cx = x - window.left, cy = y - window.top;
+            if (harness::NearColour(before.At(cx, cy), after.At(cx, cy), 16)) continue;
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x + 1);
+            box.bottom = std::max(box.bottom, y + 1);
+        }
+    return box.left == LONG_MAX ? RECT {} : box;
+}
+
+// The Edit menu's entries as the program shows them, the menu closed again; empty when it did
+// not open.
+std::vector<harness::SpiedMenuItem> EditMenu(shipped::Run& run)
+{
+    std::vector<harness::SpiedMenuItem> items;
+    if (!run.Menu('E', {})) return items;
+    harness::Spied shown;
+    WaitUntil([&] { return harness::Spy(run.Window(), &shown) && !shown.popup.empty(); });
+    items = shown.popup;
+    // One Escape closes the menu; a second would reach the drawing and drop the selection.
+    planner::Keys({VK_ESCAPE});
+    WaitUntil([&] { return harness::Spy(run.Window(), &shown) && shown.popup.empty(); });
+    return items;
+}
+
+const harness::SpiedMenuItem* Item(const std::vector<harness::SpiedMenuItem>& items,
+                                   const std::string& text)
+{
+    for (const harness::SpiedMenuItem& item : items)
+        if (item.text == text) return &item;
+    return nullptr;
+}
+
+// The object let go from the page's entry in the plan's free part, then clicked: its rectangle
+// (screen), selected; empty when the drop added nothing.
+RECT DropAndSelect(shipped::Run& run, const std::string& entry, POINT at)
+{
+    const RECT plan = run.Plan();
+    const POINT away {plan.right - 20, plan.bottom - 20};
+    const harness::Capture before = planner::Painted(run.Canvas());
+    plankit::Drop(run, run.Entry(entry), at);
+    planner::ClickAt(away);
+    RECT added {};
+    WaitUntil([&] {
+        added = plankit::Added(run.Canvas(), before, plan);
+        return added.right - added.left > 10;
+    });
+    if (added.right - added.left <= 10) return added;
+    // A section's drop also adds its elevation below it: the section is its plan block of the
+    // sections' fill near the point it was let go at.
+    RECT target = added;
+    for (const RECT& b : Blocks(run.Canvas(), kSectionFill, at.y - 40, at.y + 40))
+        if (b.left < at.x + 60 && b.right > at.x - 60) target = b;
+    planner::ClickAt(planner::Centre(target));
+    Sleep(500);
+    return added;
+}
+
+std::string Text(const RECT& r)
+{
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ") .. (" +
+           std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
+}
+
+}  // namespace
+
+// A room of 4 by 3 m; a desk let go a little inside its upper left corner stands within the
+// room's inner faces, both walls clear of it.
+TEST(SalesCornersE2E, ADeskLetGoInARoomsCornerStandsInsideTheRoom)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish())
+        << "the flag dialog of the first start did not go" << OnScreen(run.Process().pid);
+    run.Focus();
+
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
+        << "no Q5 Shelves page" << OnScreen(run.Process().pid);
+    const RECT plan = run.Plan();
+    const double ppm = 1 / MetresPerPixel();
+    const LONG width = LONG(std::lround(4 * ppm)), depth = LONG(std::lround(3 * ppm));
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall")) << "no Walls page" << OnScreen(run.Process().pid);
+    const POINT wall = run.Entry("Wall");
+    const POINT a {plan.left + 40, plan.top + 50};
+    const POINT b {a.x + width, a.y}, c {a.x + width, a.y + depth}, d {a.x, a.y + depth};
+    DrawWall(wall, a, b);
+    DrawWall(wall, POINT {b.x, b.y + 40}, c);
+    DrawWall(wall, POINT {c.x - 40, c.y}, d);
+    DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+    Shot(run.Window(), "room");
+
+    // The inner faces of the upper and the left wall: the last ink going into the room.
+    const harness::Capture room = planner::Painted(run.Canvas());
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    auto ink = [&](LONG x, LONG y) { return Ink(room.At(x - canvas.left, y - canvas.top)); };
+    LONG top = -1, left = -1;
+    for (LONG y = a.y - 20; y < a.y + 40; ++y)
+        if (ink(a.x + width / 2, y)) top = y;
+    for (LONG x = a.x - 20; x < a.x + 40; ++x)
+        if (ink(x, a.y + depth / 2)) left = x;
+    ASSERT_GT(top, a.y - 20) << "no upper wall drawn" << OnScreen(run.Process().pid);
+    ASSERT_GT(left, a.x - 20) << "no left wall drawn" << OnScreen(run.Process().pid);
+
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Gable accessories"}, "Desk"))
+        << "no desk on the gable accessories page" << OnScreen(run.Process().pid);
+    const harness::Capture before = planner::Painted(run.Canvas());
+    const POINT corner {left + 1, top + 1};
+    Drop(run, run.Entry("Desk"), POINT {corner.x + 12, corner.y + 12});
+    // Away from the desk, so that its handles go.
+    planner::ClickAt(POINT {c.x - 60, c.y - 60});
+    const RECT area {a.x - 30, a.y - 30, c.x - 80, c.y - 80};
+    RECT desk {};
+    const bool shown = WaitUntil([&] {
+        desk = Changed(run.Canvas(), before, planner::Painted(run.Canvas()), area);
+        return desk.right - desk.left > 1.5 * ppm;
+    });
+    Shot(run.Window(), "desk-dropped");
+    ASSERT_TRUE(shown) << "no desk shows after its drop near the corner; changed " << Text(desk)
+                       << OnScreen(run.Process().pid);
+    EXPECT_GT(desk.left, left) << "the desk " << Text(desk) << " stands into the left wall, face x "
+                               << left;
+    EXPECT_GT(desk.top, top) << "the desk " << Text(desk) << " stands into the upper wall, face y "
+                             << top;
+    // Its legs stand under its top: what the drop drew is the top's 0.8 m across.
+    EXPECT_NEAR(double(desk.bottom - desk.top), 0.8 * ppm, 4)
+        << "the desk " << Text(desk) << " draws more than its top across";
+}
+
+// A placed product's finish, as the editions offer its change: Edit > Change material asks the
+// selected object's class whether its material can change, which no class of the series or the
+// kitchen answers yes to, so it stays greyed; the full edition's Edit > Change colour... reaches
+// the objects with colourable parts: a kitchen cabinet's, opened as the dialog of its parts, but
+// not a main-series section, whose finish is chosen on its page. Dravik Design's user level offers
+// no colour change.
+TEST(SalesFinishE2E, ChangeColourReachesAKitchenCabinetAndChangeMaterialStaysGreyed)
+{
+    fs::create_directories(kArtifacts);
+    for (const harness::Edition edition : {harness::Edition::Full, harness::Edition::Design}) {
+        const bool full = edition == harness::Edition::Full;
+        SCOPED_TRACE(full ? "full edition" : "Dravik Design");
+        shipped::Run run(edition);
+        ASSERT_TRUE(run.Ready()) << run.Why();
+        ASSERT_TRUE(run.ContinueInEnglish())
+            << "the flag dialog of the first start did not go" << OnScreen(run.Process().pid);
+        SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+        run.Focus();
+        const std::string tag = full ? "full-" : "design-";
+
+        ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Drawers"))
+            << "no Kitchen page" << OnScreen(run.Process().pid);
+        const RECT plan = run.Plan();
+        const RECT cabinet = DropAndSelect(run, "Drawers", POINT {plan.left + 300, plan.top + 200});
+        Shot(run.Window(), tag + "cabinet-selected");
+        ASSERT_GT(cabinet.right - cabinet.left, 10)
+            << "the kitchen cabinet does not show" << OnScreen(run.Process().pid);
+        std::vector<harness::SpiedMenuItem> edit = EditMenu(run);
+        ASSERT_FALSE(edit.empty()) << "the Edit menu did not open" << OnScreen(run.Process().pid);
+        // Delete is offered: the cabinet is the selection the entries ask about.
+        const harness::SpiedMenuItem* remove = Item(edit, "&Delete");
+        ASSERT_TRUE(remove && !remove->grayed) << "the kitchen cabinet is not selected";
+        const harness::SpiedMenuItem* material = Item(edit, "Change material");
+        ASSERT_NE(material, nullptr) << ::testing::PrintToString(harness::MenuTexts(edit));
+        EXPECT_TRUE(material->grayed) << "Change material is offered for the kitchen cabinet";
+        const harness::SpiedMenuItem* colour = Item(edit, "Change &colour...");
+        if (!full) {
+            EXPECT_EQ(colour, nullptr) << "Dravik Design offers Change colour...";
+        } else {
+            ASSERT_NE(colour, nullptr) << ::testing::PrintToString(harness::MenuTexts(edit));
+            EXPECT_FALSE(colour->grayed) << "Change colour... is greyed for the kitchen cabinet";
+            ASSERT_TRUE(run.Menu('E', {"Change &colour..."})) << "no Edit > Change colour...";
+            HWND dialog = WaitForShownPopup(run.Process().pid, "Change colour");
+            ASSERT_NE(dialog, nullptr)
+                << "Edit > Change colour... opened no dialog" << OnScreen(run.Process().pid);
+            Shot(dialog, tag + "cabinet-colours");
+            // The dialog lists the cabinet's parts to colour.
+            size_t offered = 0;
+            for (HWND combo : harness::VisibleDescendants(dialog, "ComboBox"))
+                offered += shipped::ListTexts(combo).size();
+            EXPECT_GT(offered, 1u) << "the colour dialog offers nothing for the cabinet";
+            HWND cancel = harness::VisibleWithText(dialog, "Button", "Cancel");
+            ASSERT_NE(cancel, nullptr);
+            harness::MouseClickCentre(cancel);
+            EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }))
+                << "Cancel left the colour dialog" << OnScreen(run.Process().pid);
+        }
+
+        ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
+            << "no Q5 Shelves page" << OnScreen(run.Process().pid);
+        const RECT section = DropAndSelect(run, "Section", POINT {plan.left + 500, plan.top + 420});
+        Shot(run.Window(), tag + "section-selected");
+        ASSERT_GT(section.right - section.left, 10)
+            << "the section does not show" << OnScreen(run.Process().pid);
+        edit = EditMenu(run);
+        ASSERT_FALSE(edit.empty()) << "the Edit menu did not open" << OnScreen(run.Process().pid);
+        remove = Item(edit, "&Delete");
+        ASSERT_TRUE(remove && !remove->grayed) << "the section is not selected";
+        material = Item(edit, "Change material");
+        ASSERT_NE(material, nullptr) << ::testing::PrintToString(harness::MenuTexts(edit));
+        EXPECT_TRUE(material->grayed) << "Change material is offered for the section";
+        colour = Item(edit, "Change &colour...");
+        if (full) {
+            ASSERT_NE(colour, nullptr) << ::testing::PrintToString(harness::MenuTexts(edit));
+            EXPECT_TRUE(colour->grayed) << "Change colour... is offered for the section";
+        } else {
+            EXPECT_EQ(colour, nullptr) << "Dravik Design offers Change colour...";
+        }
+    }
+}
