@@ -123,6 +123,8 @@ private:
     void HatchPaths(HatchData& h);
     void HatchEdges(HatchPath& p);
     void HatchPatterns(HatchData& h);
+    // The seed points after group 98's count.
+    void HatchSeeds(HatchData& h);
     void ReadXData(EntityHeader& h);
     void Pending(uint32_t block, uint32_t index, RefField f, std::string_view name)
     {
@@ -1798,22 +1800,9 @@ void DxfReader::KindGroup(Entity& e, uint32_t block, uint32_t index)
         case 47:
             h.pixelSize = r;
             break;
-        case 98: {
-            int64_t n = g_.Int();
-            for (int64_t k = 0; k < n && g_.Next(); k++) {
-                if (g_.Code() != 10) {
-                    g_.Back();
-                    break;
-                }
-                Vec2 s {g_.Real(), 0};
-                if (g_.Next() && g_.Code() == 20)
-                    s.y = g_.Real();
-                else
-                    g_.Back();
-                h.seeds.push_back(s);
-            }
+        case 98:
+            HatchSeeds(h);
             break;
-        }
         case 450:
             h.gradient = i16 != 0;
             h.objectType = i16;
@@ -2142,6 +2131,23 @@ void DxfReader::HatchPaths(HatchData& h)
             }
         }
         h.paths.push_back(std::move(p));
+    }
+}
+
+void DxfReader::HatchSeeds(HatchData& h)
+{
+    int64_t n = g_.Int();
+    for (int64_t k = 0; k < n && g_.Next(); k++) {
+        if (g_.Code() != 10) {
+            g_.Back();
+            break;
+        }
+        Vec2 s {g_.Real(), 0};
+        if (g_.Next() && g_.Code() == 20)
+            s.y = g_.Real();
+        else
+            g_.Back();
+        h.seeds.push_back(s);
     }
 }
 

@@ -141,6 +141,54 @@ bool PathOf(const HatchLoopRecord& loop, dwg::HatchPath* path)
     return true;
 }
 
+// A hatch record's values, loops and pattern lines as the codec's hatch.
+void HatchOf(const HatchRecord& x, dwg::HatchData& h)
+{
+    h.elevation = {0, 0, x.elevation};
+    if (x.pattern && *x.pattern) h.patternName = x.pattern;
+    h.solidFill = x.solid != 0;
+    h.style = int16_t(x.style);
+    h.patternAngle = x.angle;
+    h.patternScale = x.scale;
+    h.associative = x.associative != 0;
+    h.patternType = int16_t(x.patternType);
+    h.pixelSize = x.pixelSize;
+    h.patternDouble = x.patternDouble != 0;
+    for (int32_t k = 0; x.seeds && k < x.seeds->count; k++)
+        h.seeds.push_back({x.seeds->items[k].x, x.seeds->items[k].y});
+    h.gradient = x.gradient != 0;
+    if (h.gradient) {
+        // A gradient is a gradient object in the file, whatever type its record says.
+        h.objectType = x.objType ? x.objType : 1;
+        h.gradientType = x.gradientType;
+        for (int32_t k = 0; x.gradientValues && k < x.gradientValues->count; k++)
+            h.gradientValues.push_back(x.gradientValues->items[k]);
+        h.gradientOneColour = x.gradientOneColour;
+        h.gradientAngle = x.gradientAngle;
+        h.gradientShift = x.gradientShift;
+        h.gradientTint = x.gradientTint;
+        if (x.gradientName) h.gradientName = x.gradientName;
+        for (int32_t k = 0; x.gradientColours && k < x.gradientColours->count; k++)
+            h.gradientColours.push_back(x.gradientColours->items[k]);
+    }
+    for (int32_t k = 0; x.loops && k < x.loops->count; k++) {
+        const HatchLoopRecord* loop = x.loops->items[k];
+        dwg::HatchPath path;
+        if (loop && PathOf(*loop, &path)) h.paths.push_back(path);
+    }
+    for (int32_t k = 0; x.patternLines && k < x.patternLines->count; k++) {
+        const PatternLineRecord* pl = x.patternLines->items[k];
+        if (!pl) continue;
+        dwg::PatternLine l;
+        l.angle = pl->angle;
+        l.base = {pl->base.x, pl->base.y};
+        l.offset = {pl->offset.x, pl->offset.y};
+        for (int32_t j = 0; pl->dashes && j < pl->dashes->count; j++)
+            l.dashes.push_back(pl->dashes->items[j]);
+        h.patternLines.push_back(l);
+    }
+}
+
 class TreeBuilder {
 public:
     explicit TreeBuilder(const dwg::Drawing& d) : d_(d)
@@ -1460,49 +1508,7 @@ private:
             dwg::Entity e = Header(dwg::Kind::Hatch, r);
             dwg::HatchData& h = e.As<dwg::HatchData>();
             e.header.extrusion = V3(x.normal);
-            h.elevation = {0, 0, x.elevation};
-            if (x.pattern && *x.pattern) h.patternName = x.pattern;
-            h.solidFill = x.solid != 0;
-            h.style = int16_t(x.style);
-            h.patternAngle = x.angle;
-            h.patternScale = x.scale;
-            h.associative = x.associative != 0;
-            h.patternType = int16_t(x.patternType);
-            h.pixelSize = x.pixelSize;
-            h.patternDouble = x.patternDouble != 0;
-            for (int32_t k = 0; x.seeds && k < x.seeds->count; k++)
-                h.seeds.push_back({x.seeds->items[k].x, x.seeds->items[k].y});
-            h.gradient = x.gradient != 0;
-            if (h.gradient) {
-                // A gradient is a gradient object in the file, whatever type its record says.
-                h.objectType = x.objType ? x.objType : 1;
-                h.gradientType = x.gradientType;
-                for (int32_t k = 0; x.gradientValues && k < x.gradientValues->count; k++)
-                    h.gradientValues.push_back(x.gradientValues->items[k]);
-                h.gradientOneColour = x.gradientOneColour;
-                h.gradientAngle = x.gradientAngle;
-                h.gradientShift = x.gradientShift;
-                h.gradientTint = x.gradientTint;
-                if (x.gradientName) h.gradientName = x.gradientName;
-                for (int32_t k = 0; x.gradientColours && k < x.gradientColours->count; k++)
-                    h.gradientColours.push_back(x.gradientColours->items[k]);
-            }
-            for (int32_t k = 0; x.loops && k < x.loops->count; k++) {
-                const HatchLoopRecord* loop = x.loops->items[k];
-                dwg::HatchPath path;
-                if (loop && PathOf(*loop, &path)) h.paths.push_back(path);
-            }
-            for (int32_t k = 0; x.patternLines && k < x.patternLines->count; k++) {
-                const PatternLineRecord* pl = x.patternLines->items[k];
-                if (!pl) continue;
-                dwg::PatternLine l;
-                l.angle = pl->angle;
-                l.base = {pl->base.x, pl->base.y};
-                l.offset = {pl->offset.x, pl->offset.y};
-                for (int32_t j = 0; pl->dashes && j < pl->dashes->count; j++)
-                    l.dashes.push_back(pl->dashes->items[j]);
-                h.patternLines.push_back(l);
-            }
+            HatchOf(x, h);
             if (h.paths.empty()) {
                 dropped++;
                 return;
