@@ -18,6 +18,14 @@ struct LastState {
 };
 LastState last;
 CriticalErrorFn critical = nullptr;
+bool ready = false;
+
+const InputRoutines kHostInput {&ACad3HostOpenRead, &ACad3HostFileLength, &ACad3HostRead,
+                                &ACad3HostClose};
+const OutputRoutines kHostOutput {&ACad3HostOpen, &ACad3HostWrite, &ACad3HostClose,
+                                  &ACad3HostRename, &ACad3HostRemove};
+InputRoutines in = kHostInput;
+OutputRoutines out = kHostOutput;
 
 void TellCritical(int32_t error)
 {
@@ -62,21 +70,21 @@ template <class F> bool Guard(F&& body)
 void ReadFileBytes(const char* path, Vec<uint8_t>& bytes)
 {
     if (!path || !*path) detail::Fail(kCannotOpen, "No file name");
-    void* f = ACad3HostOpenRead(path);
+    void* f = in.open(path);
     if (!f) detail::Fail(kCannotOpen, "Cannot open \"%.180s\"", path);
-    int32_t length = ACad3HostFileLength(f);
+    int32_t length = in.length(f);
     if (length < 0) {
-        ACad3HostClose(f);
+        in.close(f);
         detail::Fail(kCannotOpen, "Cannot read \"%.180s\"", path);
     }
     try {
         bytes.resize(size_t(length));
     } catch (...) {
-        ACad3HostClose(f);
+        in.close(f);
         throw;
     }
-    int32_t got = length ? ACad3HostRead(bytes.data(), 1, length, f) : 0;
-    ACad3HostClose(f);
+    int32_t got = length ? in.read(bytes.data(), 1, length, f) : 0;
+    in.close(f);
     if (got != length) detail::Fail(kCannotOpen, "Cannot read \"%.180s\"", path);
 }
 
@@ -84,10 +92,10 @@ void ReadFileBytes(const char* path, Vec<uint8_t>& bytes)
 size_t ReadFileStart(const char* path, uint8_t* buffer, size_t size)
 {
     if (!path || !*path) return 0;
-    void* f = ACad3HostOpenRead(path);
+    void* f = in.open(path);
     if (!f) return 0;
-    int32_t got = ACad3HostRead(buffer, 1, int32_t(size), f);
-    ACad3HostClose(f);
+    int32_t got = in.read(buffer, 1, int32_t(size), f);
+    in.close(f);
     return got > 0 ? size_t(got) : 0;
 }
 
@@ -240,13 +248,38 @@ Str ErrorMessage(int32_t error, Version v, int language)
 
 bool InitCodec(const char* dataFile)
 {
-    return Guard([&] {
+    ready = Guard([&] {
         Vec<uint8_t> bytes;
         ReadFileBytes(dataFile, bytes);
         static const char kName[] = "Dravik DWG/DXF codec";
         if (bytes.size() < sizeof kName - 1 || memcmp(bytes.data(), kName, sizeof kName - 1) != 0)
             detail::Fail(kNotADrawing, "\"%.180s\" does not name the codec", dataFile);
     });
+    return ready;
+}
+
+bool IsCodecReady() { return ready; }
+
+void SetupInput(const InputRoutines* routines)
+{
+    const bool whole =
+        routines && routines->open && routines->length && routines->read && routines->close;
+    in = whole ? *routines : kHostInput;
+}
+
+void SetupOutput(const OutputRoutines* routines)
+{
+    const bool whole = routines && routines->open && routines->write && routines->close &&
+                       routines->rename && routines->remove;
+    out = whole ? *routines : kHostOutput;
+}
+
+void CloseCodec()
+{
+    in = kHostInput;
+    out = kHostOutput;
+    critical = nullptr;
+    ready = false;
 }
 
 // ---- reading ----
@@ -763,17 +796,17 @@ bool SaveDrawing(Drawing* d, const char* path, FileKind kind, Version v, const S
         // The new file is written whole beside the target and only then takes its place.
         Str temp(path);
         temp += ".~tmp";
-        void* f = ACad3HostOpen(temp.c_str(), "wb");
+        void* f = out.open(temp.c_str(), "wb");
         if (!f) detail::Fail(kCannotWrite, "Cannot create \"%.180s\"", temp.c_str());
         int32_t n = int32_t(bytes.size());
-        bool written = n == 0 || ACad3HostWrite(bytes.data(), 1, n, f) == n;
-        bool closed = ACad3HostClose(f) == 0;
+        bool written = n == 0 || out.write(bytes.data(), 1, n, f) == n;
+        bool closed = out.close(f) == 0;
         if (!written || !closed) {
-            ACad3HostRemove(temp.c_str());
+            out.remove(temp.c_str());
             detail::Fail(kCannotWrite, "Cannot write \"%.180s\"", path);
         }
-        if (ACad3HostRename(temp.c_str(), path) != 0) {
-            ACad3HostRemove(temp.c_str());
+        if (out.rename(temp.c_str(), path) != 0) {
+            out.remove(temp.c_str());
             detail::Fail(kCannotWrite, "Cannot replace \"%.180s\"", path);
         }
     });
@@ -815,10 +848,10 @@ bool WritePreviewBmp(const char* drawingPath, const char* bmpPath)
 {
     Vec<uint8_t> bmp;
     if (!ReadPreviewBmp(drawingPath, &bmp)) return false;
-    void* f = bmpPath ? ACad3HostOpen(bmpPath, "wb") : nullptr;
+    void* f = bmpPath ? out.open(bmpPath, "wb") : nullptr;
     if (!f) return false;
-    bool ok = ACad3HostWrite(bmp.data(), 1, int32_t(bmp.size()), f) == int32_t(bmp.size());
-    return ACad3HostClose(f) == 0 && ok;
+    bool ok = out.write(bmp.data(), 1, int32_t(bmp.size()), f) == int32_t(bmp.size());
+    return out.close(f) == 0 && ok;
 }
 
 }  // namespace dwg

@@ -57,6 +57,29 @@ Version LastVersion();
 // codec: a program that cannot find it is told so (kCannotOpen, kNotADrawing for a file that
 // names another kit). Reading and writing do not depend on it.
 bool InitCodec(const char* dataFile);
+// Whether the data file was found since the start or the last CloseCodec.
+bool IsCodecReady();
+
+// The routines a drawing's bytes come in and go out through: the host's (host.h) until a program
+// sets up its own. Null, or a table that lacks a routine, puts the host's back.
+struct InputRoutines {
+    void* (*open)(const char* path);  // null: no file
+    int32_t (*length)(void* stream);  // bytes, -1 when not known
+    int32_t (*read)(void* buffer, int32_t itemSize, int32_t itemCount, void* stream);
+    int32_t (*close)(void* stream);
+};
+struct OutputRoutines {
+    void* (*open)(const char* path, const char* mode);
+    int32_t (*write)(const void* data, int32_t itemSize, int32_t itemCount, void* stream);
+    int32_t (*close)(void* stream);                       // 0 when every byte reached the file
+    int32_t (*rename)(const char* from, const char* to);  // 0: the target replaced in one step
+    int32_t (*remove)(const char* path);                  // 0 when removed
+};
+void SetupInput(const InputRoutines* routines);
+void SetupOutput(const OutputRoutines* routines);
+// Everything set up undone: the host's routines again, no critical-error handler, the data file
+// to be checked anew.
+void CloseCodec();
 
 // ---- reading ----
 

@@ -18,18 +18,19 @@
 // their German article texts, the free-standing series' tab with its cylinders and wings and its
 // Kelmar stand on the gable page. In Dravik Design, gable accessories in a 46 cm bay, then from the
 // shelf accessory page a 27 cm drawer refused there and a T2 drawer taken, pulled out by a double
-// click and shown in the plan, a wire basket above it, listed at their prices; a section pulled out
-// to 1.04 m, a wood shelf from the Shelves page between its gables, its entry greyed while the wire
-// shelves' depth is 25 cm, two gable handles let go at one place (the second beside the first), a
-// binder box, a spice shelf and a computer shelf whose drawer a double click pushes in and a second
-// pulls out again (a CD standing on it then keeps it out), listed at their keys and prices and kept
-// through save and open; a section pulled in to 27 cm takes the plain drawer, a 46 cm one a high T2
-// drawer with a filing frame (which the plain drawer refuses) and a low T2 drawer with a CD rack
-// (refused by the plain drawer too), a wire shelf with a filing drawer under it and a CD container
-// with a free-standing series' CD standing in its tray, listed at their prices, the drawer kept out
-// through save and open, and close up a CD standing on the rack. The full
-// edition renders a photo before and after a lamp is hung on a top decoration: ImageMagick finds
-// the lamp's light. Pictures go to artifacts/q5gableacc.
+// click and shown in the plan, a wire basket above it, a top decoration on a 60 cm section's
+// corner with a lamp on its end (the lit one of 62 cm), listed at their prices; a section pulled
+// out to 1.04 m, a wood shelf from the Shelves page between its gables, its entry greyed while the
+// wire shelves' depth is 25 cm, two gable handles let go at one place (the second beside the
+// first), a binder box, a spice shelf and a computer shelf whose drawer a double click pushes in
+// and a second pulls out again (a CD standing on it then keeps it out), listed at their keys and
+// prices and kept through save and open; a section pulled in to 27 cm takes the plain drawer, a 46
+// cm one a high T2 drawer with a filing frame (which the plain drawer refuses) and a low T2 drawer
+// with a CD rack (refused by the plain drawer too), a wire shelf with a filing drawer under it and
+// a CD container with a free-standing series' CD standing in its tray, listed at their prices, the
+// drawer kept out through save and open, and close up a CD standing on the rack. The full edition
+// renders a photo before and after a lamp is hung on a top decoration: ImageMagick finds the lamp's
+// light. Pictures go to artifacts/q5gableacc.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -975,6 +976,41 @@ TEST_F(Q5GableAccE2E, GableShelvesAndBasketsHangInDravikDesignAtTheChosenListsPr
         << "the wire basket did not go into the 46 cm bay";
     Shot(run.Canvas(), "design-wirebasket-in");
 
+    // A section 60 cm deep from the Shelves page, a top decoration on its left top corner (62 cm
+    // long there) and a lamp hung on the decoration's end: listed as the lit one of 62 cm.
+    {
+        ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
+        const POINT d60 = run.Entry("60 cm");
+        ASSERT_GE(d60.x, 0) << "the Shelves page offers no depth of 60 cm";
+        planner::ClickAt(d60);
+        planner::Answers(run.Window());
+        const Drawn deep = DropSection(run, run.Entry("Section"), at(0.85, 0.18));
+        ASSERT_GT(Height(deep.elevation), 60) << "no elevation of the 60 cm section";
+        ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Gable accessories"}, label("Topdeco")))
+            << "the gable accessory page shows no top decoration";
+        const POINT strip = run.Entry(label("Topdeco")), lamp = run.Entry(label("TopdecoLight"));
+        ASSERT_GE(lamp.x, 0) << "the gable accessory page shows no " << label("TopdecoLight");
+        const double ppm = Height(deep.plan) / 0.6;
+        const POINT corner {deep.plan.left + 2, (deep.plan.top + deep.plan.bottom) / 2};
+        const POINT end {corner.x, corner.y + LONG(0.31 * ppm)};
+        const RECT around {corner.x - 30, corner.y - LONG(0.4 * ppm), corner.x + 30, end.y + 30};
+        const harness::Capture bare = Canvas(run);
+        Drop(run, strip, ToScreen(run, corner));
+        if (!WaitUntil([&] { return InkCount(bare, Canvas(run), around) > 20; }, kSlowMs)) {
+            Shot(run.Window(), "design-deep-decoration-missing");
+            ADD_FAILURE() << "no top decoration on the 60 cm section; shown: "
+                          << ShownWindows(run.Process().pid);
+        }
+        const harness::Capture laid = Canvas(run);
+        Drop(run, lamp, ToScreen(run, end));
+        if (!WaitUntil([&] { return InkCount(laid, Canvas(run), around) > 0; }, kSlowMs)) {
+            Shot(run.Window(), "design-deep-lamp-missing");
+            ADD_FAILURE() << "no lamp on the 62 cm top decoration; shown: "
+                          << ShownWindows(run.Process().pid);
+        }
+        Shot(run.Canvas(), "design-deep-decoration-lamp");
+    }
+
     // Saved, a new drawing, the saved one opened: the bag still off.
     const std::string drawing = (kArtifacts / "design-gableacc.zr").string();
     fs::remove(drawing);
@@ -1011,7 +1047,9 @@ TEST_F(Q5GableAccE2E, GableShelvesAndBasketsHangInDravikDesignAtTheChosenListsPr
         {"Q5 GableShelfChrome", 2},         {"Q5 GableCDShelfChrome", 1},
         {"Q5 GableTowelShelfChrome", 1},    {"Q5 GableBasketChrome", 1},
         {"Q5 GableLaundryBasketChrome", 1}, {"Q5 DrawerT2C1H18W46Chrome", 1},
-        {"Q5 WireBasketW46Chrome", 1}};
+        {"Q5 WireBasketW46Chrome", 1},      {"Q5 TopdecoLightChrome62", 1}};
+    // The lit decoration replaces the plain one.
+    EXPECT_EQ(rows.count(catalogue.article.at("Q5 TopdecoChrome62")), 0u) << copied;
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.key);
         ASSERT_EQ(catalogue.article.count(e.key), 1u);

@@ -4,7 +4,8 @@
 // wing's boards, a CD holder in the plan with two CDs on its wires, a newspaper in the paper
 // holder, three towels in a stack and two lamps, one lit), each product labelled on
 // its drop with its elevation view beside the plan (a wing's with the five boards its first drop
-// puts on it), saved by the program's writer and opened damaged. The series' classes are made as a
+// puts on it), saved by the program's writer (the series' part of the drawing holding its colour
+// choice's selection) and opened damaged. The series' classes are made as a
 // drawing names them.
 #include <algorithm>
 #include <cstring>
@@ -38,10 +39,13 @@
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/toolbox.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/tbpages.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/tbwidget/hchoice.h"
 #include "std/common/classkit.h"
 #include "tests/mutation/drawings.h"
 #include "tests/mutation/readers_fixture.h"
@@ -51,6 +55,7 @@ namespace mutation {
 namespace {
 
 constexpr const char kSeriesPkg[] = "DravikPavonex";
+constexpr const char kColourChoice[] = "CylinderColorChoice";
 
 std::vector<Snapper*> Objects()
 {
@@ -282,12 +287,26 @@ TEST_F(Readers, DrawingsWithTheFreeStandingSeries)
     EXPECT_EQ(GetPropOrNil(view, &zp::rid), 1);
     EXPECT_EQ(PvnGetRefProduct(view), kelmar);
     const size_t objects = drawn.size();
+    // The series' own part of the drawing holds the colour choice's selection when its page
+    // shows the choice (a drawing holds it once the series is loaded, as showing its page loads
+    // it): written with one, it comes back after another was chosen meanwhile.
+    LoadPkg(kSeriesPkg);
+    NewToolbox(kSeriesPkg);
+    ASSERT_NE(GetCurToolboxWindow(), nullptr);
+    HChoice* colours = CreateHChoice(GetCurToolboxWindow()->pixWin, kColourChoice,
+                                     ToolboxFont(0, 0), 11, 2, 2, nullptr, nullptr);
+    for (const char* item : {"Chrome", "Beech"}) AppendHChoice(colours, item, item);
+    SelectHChoiceNameNoRedraw(colours, "Beech");
+    PutToolboxChoice(kSeriesPkg, kColourChoice, colours);
     std::filesystem::create_directories(SeedFolder());
     const std::string plain = (SeedFolder() / "pavonex.zr").string();
     ASSERT_TRUE(SaveDrawing(plain.c_str(), 0, 0, 0, 0, nullptr));
     Clear();
     FreeRefTabs();
+    SelectHChoiceNameNoRedraw(colours, "Chrome");
     ASSERT_EQ(LoadDrawingFile(plain.c_str(), 0), kLoadOk);
+    EXPECT_STREQ(GetToolboxChoiceSelName(kSeriesPkg, kColourChoice), "Beech")
+        << "the series' part of the drawing did not bring its colour back";
     drawn = Objects();
     EXPECT_EQ(drawn.size(), objects);
     std::vector<int> numbers;

@@ -1,8 +1,9 @@
 // The plan to DWG, DXF or DXB on the default route: every exported object becomes an anonymous
 // "*C" block of the exchange model with one reference on "Ostravend Drawing" placed at the object
 // (relative to the zero point, the plan's y turned up); its plan graph becomes 2D entities on
-// "Ostravend 2D", its body polyface meshes on layers "Ostravend 3D ...", its class an invisible
-// attribute "Ostravend Class Name" on "Ostravend Attributes". The root is written by velkdwg.dll.
+// "Ostravend 2D", its body polyface meshes on layers "Ostravend 3D ..." (a part that bodies share
+// once, in a "*U" block they insert), its class an invisible attribute "Ostravend Class Name" on
+// "Ostravend Attributes". The root is written by velkdwg.dll.
 #pragma once
 
 #include <cstdint>

@@ -1,15 +1,21 @@
 // The bodies of the default route's export: each object's 3D shape, faceted and walked by the 3D
 // kernel's export walk, becomes polyface meshes in the object's block, in the block's own
 // coordinates (the object's place and turn taken out, the plan's y and the kernel's z turned up),
-// on a layer of its material or on "Ostravend 3D".
+// on a layer of its material or on "Ostravend 3D". A part met more than once in the shapes (or one
+// that names its block) is written once per layer into a block of its own ("*U", or its name),
+// which the blocks that hold it insert.
 #include <array>
 #include <cmath>
 #include <map>
+#include <utility>
 #include <vector>
 
+#include "kernel/basic/cstr.h"
 #include "kernel/basic/hash.h"
+#include "kernel/basic/seq.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/root.h"
 #include "kernel/custom/dwgdirect/tables.h"
 #include "kernel/t3d/export3d.h"
@@ -23,17 +29,32 @@ namespace {
 
 using M = RowMatrix4;
 
+// Where an insert puts its block: what the insert record carries.
+struct Placement {
+    CPoint3D position, scale, normal;
+    double rotation = 0;
+};
+
+// A block being filled: the faces of its bodies, kept until it is done, and the inserts of the
+// shared parts it holds, which go in after its meshes (some readers stop reading a block at its
+// first insert).
+struct Target {
+    CBlock* block = nullptr;
+    std::vector<WalkedFace> pending;
+    std::vector<std::pair<CBlock*, std::pair<DwgHandle, Placement>>> inserts;
+};
+
 struct Bodies : FacetWalker {
     CRoot* root = nullptr;
     const std::map<Snapper*, CBlock*>* blocks = nullptr;
     DwgHandle defaultLayer = 0;
     std::vector<DwgHandle> layers;
-    CBlock* block = nullptr;
-    // One builder per layer of the current block.
-    std::map<DwgHandle, DwgMeshBuilder> meshes;
+    std::vector<Target> targets;  // the block being filled on top
+    // How often each part is met below the objects' shapes, counted before anything is written.
+    std::map<Obj3D, int32_t> uses;
+    // The block made for a part on a layer.
+    std::map<std::pair<Obj3D, DwgHandle>, CBlock*> shared;
     int32_t made = 0;
-    // The faces of the object being walked, put into its meshes when it is done.
-    std::vector<WalkedFace> pending;
 };
 
 Bodies* Of(PrimExporter3D* e) { return static_cast<Bodies*>(e); }
@@ -65,17 +86,114 @@ M IntoBlock(const Snapper* obj)
     return MultiplyRows(MultiplyRows(move, turn), flip);
 }
 
+void CountUses(Bodies* x, Obj3D primitive)
+{
+    // A part's members are counted on its first meeting only: each copy of it holds the same.
+    if (++x->uses[primitive] != 1) return;
+    pseq* members = GetPrimChildren3D(primitive);
+    for (int i = members->first; i <= members->last; ++i)
+        CountUses(x, PrimOfPtr(members->cells[i]));
+    DeleteSeq(members);
+}
+
+// The insert that places a block by the transform: turned about the drawing's z and scaled along
+// the block's axes (a negative scale turns an axis over), its normal the drawing's z, so that its
+// insertion point reads the same in every reader. False for a transform an insert of that kind
+// cannot carry (a tilt, a skew, a mirror): such a part is written in place.
+bool PlacementOf(const M& w, Placement* out)
+{
+    const double size = std::fmax(
+        1.0, std::fmax(std::fabs(w[0]) + std::fabs(w[1]), std::fabs(w[4]) + std::fabs(w[5])));
+    const double slack = 1e-9 * std::fmax(size, std::fabs(w[10]));
+    if (std::fabs(w[2]) > slack || std::fabs(w[6]) > slack || std::fabs(w[8]) > slack ||
+        std::fabs(w[9]) > slack)
+        return false;
+    const double sx = std::hypot(w[0], w[1]);
+    if (sx < 1e-12) return false;
+    const double a = std::atan2(w[1], w[0]), c = std::cos(a), s = std::sin(a);
+    const double sy = -w[4] * s + w[5] * c, sz = w[10];
+    if (sx * sy * sz <= 0) return false;
+    // The turn and the scales must give the transform back.
+    if (std::fabs(-sy * s - w[4]) > slack || std::fabs(sy * c - w[5]) > slack) return false;
+    out->position = CPoint3D(w[12], w[13], w[14]);
+    out->scale = CPoint3D(sx, sy, sz);
+    out->normal = CPoint3D(0, 0, 1);
+    out->rotation = a;
+    return true;
+}
+
+// The block's faces into its meshes, one builder per layer, then the inserts it holds.
+void Finish(Bodies* x, Target& t)
+{
+    // Each body wound outward; a polygon of more corners cut into a fan of triangles.
+    WindOutward(&t.pending);
+    std::map<DwgHandle, DwgMeshBuilder> meshes;
+    for (const WalkedFace& w : t.pending) {
+        const DwgHandle layer = DwgHandle(w.tag);
+        auto it = meshes.find(layer);
+        if (it == meshes.end())
+            it = meshes.emplace(layer, DwgMeshBuilder {x->root, t.block, layer, nullptr, {}}).first;
+        auto at = [&](size_t i) {
+            return CPoint3D(w.corners[i][0], w.corners[i][1], w.corners[i][2]);
+        };
+        for (size_t i = 2; i < w.corners.size(); i++)
+            it->second.AddTriangle(at(0), at(i - 1), at(i));
+    }
+    for (auto& [l, b] : meshes) x->made += int32_t(b.made.size());
+    for (const auto& [block, placed] : t.inserts) {
+        const Placement& p = placed.second;
+        t.block->AddEntity(new CEntBlockRef(block->GetHandle(), p.position, p.scale, p.normal,
+                                            p.rotation, placed.first, 0, t.block,
+                                            x->root->NewHandle()));
+    }
+}
+
+// A part met more than once, or one that names its block, goes into its block (made and filled
+// on the first meeting on that layer) and the current block inserts it; false when it is written
+// in place.
+bool InsertShared(Bodies* x, Obj3D primitive, const M& world, DwgHandle layer)
+{
+    CStr name;
+    const bool named = GetPrimAttribute3D(primitive, "DwgBlockName", &name) && *name;
+    auto use = x->uses.find(primitive);
+    if (!named && (use == x->uses.end() || use->second < 2)) return false;
+    Placement placement;
+    if (!PlacementOf(world, &placement)) return false;
+    const auto key = std::make_pair(primitive, layer);
+    CBlock* block = nullptr;
+    auto found = x->shared.find(key);
+    if (found != x->shared.end()) {
+        block = found->second;
+    } else {
+        block = named ? x->root->FindBlock(name) : nullptr;
+        const bool fill = !block;
+        if (fill) {
+            block = new CBlock(named ? static_cast<const char*>(name) : "*U", "", CPoint3D(0, 0, 0),
+                               x->root, x->root->NewHandle());
+            x->root->AddBlock(block);
+        }
+        x->shared[key] = block;
+        if (fill) {
+            x->targets.push_back(Target {block, {}, {}});
+            WalkPrimAt(x, primitive, kRowIdentity);
+            Finish(x, x->targets.back());
+            x->targets.pop_back();
+        }
+    }
+    x->targets.back().inserts.push_back({block, {layer, placement}});
+    return true;
+}
+
 void Primitive(PrimExporter3D* e, Obj3D primitive)
 {
     Bodies* x = Of(e);
-    CBlock* outer = x->block;
+    const bool top = x->matrices.empty();
     M parent = kRowIdentity;
-    if (x->matrices.empty()) {
+    if (top) {
         Snapper* owner = GetPrimOwner3D(primitive);
         auto it = owner ? x->blocks->find(owner) : x->blocks->end();
         if (it == x->blocks->end()) return;
-        x->block = it->second;
-        x->meshes.clear();
+        x->targets.push_back(Target {it->second, {}, {}});
         parent = IntoBlock(owner);
     } else {
         parent = x->matrices.back();
@@ -84,28 +202,11 @@ void Primitive(PrimExporter3D* e, Obj3D primitive)
     DwgHandle layer = MaterialLayer(x, primitive);
     if (!layer) layer = x->layers.empty() ? x->defaultLayer : x->layers.back();
     x->layers.push_back(layer);
-    WalkPrimAt(x, primitive, world);
+    if (top || !InsertShared(x, primitive, world, layer)) WalkPrimAt(x, primitive, world);
     x->layers.pop_back();
-    if (x->matrices.empty()) {
-        // Each body wound outward; a polygon of more corners cut into a fan of triangles.
-        WindOutward(&x->pending);
-        for (const WalkedFace& w : x->pending) {
-            const DwgHandle layer = DwgHandle(w.tag);
-            auto it = x->meshes.find(layer);
-            if (it == x->meshes.end())
-                it =
-                    x->meshes.emplace(layer, DwgMeshBuilder {x->root, x->block, layer, nullptr, {}})
-                        .first;
-            auto at = [&](size_t i) {
-                return CPoint3D(w.corners[i][0], w.corners[i][1], w.corners[i][2]);
-            };
-            for (size_t i = 2; i < w.corners.size(); i++)
-                it->second.AddTriangle(at(0), at(i - 1), at(i));
-        }
-        x->pending.clear();
-        for (auto& [l, b] : x->meshes) x->made += int32_t(b.made.size());
-        x->meshes.clear();
-        x->block = outer;
+    if (top) {
+        Finish(x, x->targets.back());
+        x->targets.pop_back();
     }
 }
 
@@ -113,8 +214,22 @@ void Polygon(PrimExporter3D* e, const LiContentsPolygon* polygon)
 {
     Bodies* x = Of(e);
     WalkPolygonCorners(x, polygon);
-    if (x->corners.size() < 3 || !x->block) return;
-    x->pending.push_back({x->primitives.back(), x->corners, int64_t(x->layers.back())});
+    if (x->corners.size() < 3 || x->targets.empty()) return;
+    x->targets.back().pending.push_back(
+        {x->primitives.back(), x->corners, int64_t(x->layers.back())});
+}
+
+// The objects' shapes: how often each part below them is met, then the walk.
+void Shapes(PrimExporter3D* e, pseq* shapes)
+{
+    Bodies* x = Of(e);
+    for (int i = shapes->first; i <= shapes->last; ++i) {
+        pseq* members = GetPrimChildren3D(PrimOfPtr(shapes->cells[i]));
+        for (int j = members->first; j <= members->last; ++j)
+            CountUses(x, PrimOfPtr(members->cells[j]));
+        DeleteSeq(members);
+    }
+    e->ops->walkSeq(e, shapes);
 }
 
 }  // namespace
@@ -122,7 +237,11 @@ void Polygon(PrimExporter3D* e, const LiContentsPolygon* polygon)
 int32_t ExportDwgBodies(CRoot* root, const std::map<Snapper*, CBlock*>& blocks,
                         const DwgExportFrame&)
 {
-    static const PrimVisitorOps3D ops = FacetWalkOps(Primitive, Polygon);
+    static const PrimVisitorOps3D ops = [] {
+        PrimVisitorOps3D o = FacetWalkOps(Primitive, Polygon);
+        o.exportSeq = Shapes;
+        return o;
+    }();
     Bodies bodies;
     bodies.ops = &ops;
     bodies.root = root;

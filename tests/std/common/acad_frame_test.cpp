@@ -339,3 +339,39 @@ TEST_F(ACadFrames, TheCodecTellsItsCriticalErrorsAndTheRouteAnswersThem)
     Reports().clear();
 }
 }  // namespace
+
+// The route sets the codec up to read and write through the program's own files: a path with the
+// home folder's variable is found and a drawing saved to one lands there. Its quit callback puts
+// the codec's own files back, which take the variable as a folder's name.
+TEST_F(ACadFrames, TheRouteReadsAndWritesThroughTheProgramsFilesUntilItQuits)
+{
+    const fs::path home = dir() / "home";
+    fs::copy_file(dir_ / "plan.dxf", home / "plan.dxf");
+    const std::string plan = (dir_ / "plan.dxf").string();
+    for (const bool setUp : {true, false}) {
+        SCOPED_TRACE(setUp ? "set up" : "after quitting");
+        if (setUp)
+            InitACad3Route();
+        else
+            CloseACad3Toolkit();
+        dwg::Drawing* d = dwg::OpenDrawing("$ZR_HOME\\plan.dxf");
+        EXPECT_EQ(d != nullptr, setUp) << dwg::LastErrorText();
+        if (!d) d = dwg::OpenDrawing(plan.c_str());
+        ASSERT_NE(d, nullptr) << dwg::LastErrorText();
+        fs::remove(home / "copy.dxf");
+        EXPECT_EQ(dwg::SaveDrawing(d, "$ZR_HOME\\copy.dxf", dwg::FileKind::Dxf,
+                                   dwg::Version::AC1015, nullptr, nullptr),
+                  setUp)
+            << dwg::LastErrorText();
+        dwg::CloseDrawing(d);
+        EXPECT_EQ(fs::exists(home / "copy.dxf"), setUp);
+        EXPECT_FALSE(fs::exists(home / "copy.dxf.~tmp"));
+        if (setUp) {
+            dwg::Drawing* copy = dwg::OpenDrawing((home / "copy.dxf").string().c_str());
+            EXPECT_NE(copy, nullptr) << dwg::LastErrorText();
+            dwg::CloseDrawing(copy);
+        }
+    }
+    EXPECT_FALSE(dwg::IsCodecReady());
+    Reports().clear();
+}

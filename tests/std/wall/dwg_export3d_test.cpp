@@ -1,8 +1,14 @@
 // The default DWG route's 3D export of walls and their openings: each object's body becomes
 // polyface meshes in its block, in the block's own coordinates (the plan's y and the kernel's z
 // turned up), their bounds those of the mesh the wall package builds, at tiny and huge places.
+// A part that several objects share goes out once, as an anonymous block that each object's
+// block inserts (written as DXF for ezdxf, shared_parts_check.py).
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +22,9 @@
 #include "kernel/custom/dwgdirect/ent/plain.h"
 #include "kernel/custom/dwgdirect/root.h"
 #include "kernel/custom/dwgdirect/tables.h"
+#include "kernel/custom/dwgdirect/velkdwg.h"
+#include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/transform3d.h"
 #include "std/common/classkit.h"
 #include "std/common/dwg/export.h"
 #include "std/wall/body3dslot.h"
@@ -116,6 +125,90 @@ TEST_F(DwgExport3D, AWallsBodyIsMeshedInItsBlockTurnedUp)
             EXPECT_NEAR(a.z, b.z, 1e-6);
         }
     }
+}
+
+// A plate with a knob 20 cm along its turn, each plate's knob a copy of the one the 3D kernel's
+// cache of shared objects keeps.
+Obj3D PlateWithKnob(Snapper* obj, int32_t)
+{
+    static const char kKnob[] = "knob";
+    PrimCacheKey3D* key = NewPrimCacheKey3D(0, 1);
+    Obj3D knob = FindCachedPrim3D(kKnob, key);
+    if (knob)
+        std::free(key);
+    else
+        knob = PutCachedPrim3D(kKnob, key, ClosedTube3D(0, 0, 0, 0.1, 0.1, 0.1));
+    TranslatePrim3D(knob, obj->p.x + 0.2 * std::cos(obj->rot), obj->p.y + 0.2 * std::sin(obj->rot),
+                    -0.5);
+    Obj3D parts[2] = {ClosedTube3D(obj->p.x, obj->p.y, -0.4, 1, 0.5, 0.4), knob};
+    return NewPrimList3D(2, parts);
+}
+
+struct Mesh {
+    const CBlock* block;
+    Bounds bounds;
+};
+
+TEST_F(DwgExport3D, APartTwoObjectsShareIsOneAnonymousBlockBothInsert)
+{
+    SnapperClass* plates = MakeClass("Plate");
+    ClassSlots(plates)[kSlotGet3D] = reinterpret_cast<SnapperMethod>(&PlateWithKnob);
+    Snapper* a = Show(view_, plates, 1, 2, 0, 7);
+    Snapper* b = Show(view_, plates, 4, 2, kPi / 2, 7);
+    CRoot root;
+    DwgExportFrame frame;
+    frame.scale = 1000;
+    const DwgExportCounts counts = ExportSnappersToModel(&root, {a, b}, 0, 1, frame);
+    EXPECT_EQ(counts.references, 2);
+    // The plates' blocks, each with its own plate and an insert of the one knob's block.
+    std::set<const CBlock*> knobs;
+    int inserts = 0;
+    for (const auto& [h, e] : root.GetModelSpace()->GetEntities()) {
+        ASSERT_EQ(e->GetType(), kDwgEntBlockRef);
+        const CBlock* plate = static_cast<const CEntBlockRef*>(e)->GetBlock();
+        int meshes = 0;
+        for (const auto& [h2, inner] : plate->GetEntities()) {
+            meshes += inner->GetType() == kDwgEntPolyFaceMesh;
+            if (inner->GetType() != kDwgEntBlockRef) continue;
+            const auto* ref = static_cast<const CEntBlockRef*>(inner);
+            knobs.insert(ref->GetBlock());
+            ++inserts;
+            // Where the plate's block has its knob: beside the plate's middle, turned up.
+            EXPECT_NEAR(ref->position.x, 0.2, 1e-6);
+            EXPECT_NEAR(ref->position.y, 0, 1e-6);
+            EXPECT_NEAR(ref->position.z, 0.5, 1e-6);
+        }
+        EXPECT_EQ(meshes, 1);
+    }
+    EXPECT_EQ(inserts, 2);
+    ASSERT_EQ(knobs.size(), 1u);
+    const CBlock* knob = *knobs.begin();
+    EXPECT_EQ(std::string(knob->GetName()).rfind("*U", 0), 0u) << knob->GetName();
+    Bounds got;
+    int faces = 0;
+    for (const auto& [h, e] : knob->GetEntities()) {
+        ASSERT_EQ(e->GetType(), kDwgEntPolyFaceMesh);
+        const auto* mesh = static_cast<const CEntPolyFaceMesh*>(e);
+        for (const CPoint3D& p : mesh->vertices) got.Add(p);
+        faces += int(mesh->faces.size());
+    }
+    EXPECT_EQ(faces, 12);
+    EXPECT_NEAR(got.hi.x - got.lo.x, 0.1, 1e-6);
+    EXPECT_NEAR(got.hi.z - got.lo.z, 0.1, 1e-6);
+
+    const std::filesystem::path dir = std::filesystem::path(ZR_WALL_ARTIFACTS);
+    std::filesystem::create_directories(dir);
+    DwgExportParams params;
+    params.measurement = 1;
+    params.insertionUnits = 4;
+    std::unique_ptr<velkdwg::RootRecord> tree(root.MakeRecordTree(params));
+    ASSERT_NE(tree, nullptr);
+    CVelkDwg binding;
+    ASSERT_EQ(binding.ok_, 1) << "velkdwg.dll beside the tests";
+    const std::string path = (dir / "shared-parts.dxf").string();
+    std::filesystem::remove(path);
+    int32_t flags = 0;
+    EXPECT_TRUE(SaveRecordTree(binding, path.c_str(), &flags, tree.get(), 8, 1));
 }
 
 }  // namespace
