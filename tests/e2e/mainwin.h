@@ -30,10 +30,6 @@ bool WaitUntil(harness::FunctionRef<bool()> condition, DWORD timeoutMs = 10000);
 // The program's popup of that title once it shows, or null after the time.
 HWND WaitForShownPopup(DWORD pid, const std::string& title, DWORD timeoutMs = 10000);
 
-// What the process shows: the class and title of each of its visible top-level windows, for the
-// message of a wait that failed.
-std::string ShownWindows(DWORD pid);
-
 // A cell's editor opened with a click at the sheet's client point; each text then replaces the
 // cell's and its key ends it (Tab: the next cell to the right, Return: the one below), each new
 // editor waited for. The last key is Escape, which closes the editor without a change.

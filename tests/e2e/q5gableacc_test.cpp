@@ -999,14 +999,14 @@ TEST_F(Q5GableAccE2E, GableShelvesAndBasketsHangInDravikDesignAtTheChosenListsPr
         if (!WaitUntil([&] { return InkCount(bare, Canvas(run), around) > 20; }, kSlowMs)) {
             Shot(run.Window(), "design-deep-decoration-missing");
             ADD_FAILURE() << "no top decoration on the 60 cm section; shown: "
-                          << ShownWindows(run.Process().pid);
+                          << harness::Seen(run.Process().pid);
         }
         const harness::Capture laid = Canvas(run);
         Drop(run, lamp, ToScreen(run, end));
         if (!WaitUntil([&] { return InkCount(laid, Canvas(run), around) > 0; }, kSlowMs)) {
             Shot(run.Window(), "design-deep-lamp-missing");
             ADD_FAILURE() << "no lamp on the 62 cm top decoration; shown: "
-                          << ShownWindows(run.Process().pid);
+                          << harness::Seen(run.Process().pid);
         }
         Shot(run.Canvas(), "design-deep-decoration-lamp");
     }

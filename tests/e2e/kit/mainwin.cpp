@@ -36,26 +36,6 @@ bool WaitUntil(harness::FunctionRef<bool()> condition, DWORD timeoutMs)
     }
 }
 
-std::string ShownWindows(DWORD pid)
-{
-    struct Look {
-        DWORD pid;
-        std::string text;
-    } look {pid, ""};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* l = reinterpret_cast<Look*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == l->pid && IsWindowVisible(window))
-                l->text += (l->text.empty() ? "" : "; ") + harness::ClassName(window) + " \"" +
-                           harness::WindowText(window) + "\"";
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&look));
-    return look.text.empty() ? "no visible window" : look.text;
-}
-
 HWND WaitForShownPopup(DWORD pid, const std::string& title, DWORD timeoutMs)
 {
     HWND found = nullptr;
