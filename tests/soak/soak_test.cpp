@@ -137,6 +137,24 @@ TEST_F(Soak, RandomActionsEndCleanly)
         if (entry.path().filename().string().rfind(gName + "-dialog-", 0) == 0)
             std::filesystem::remove(entry.path(), gone);
     std::vector<std::string> seen, dialogs;
+    // A fault kept as it came: a picture of the window that showed it, the log so far and the
+    // cycle it came in, with the run again that replays the actions up to there.
+    auto keep = [&](const std::string& what, HWND shown) {
+        const std::string kept = artifact + "-dialog-" + std::to_string(dialogs.size());
+        if (shown) harness::SaveBmp(harness::CaptureWindow(shown), kept + ".bmp");
+        const std::string log = harness::ReadTextFile(consoleLog);
+        if (FILE* f = std::fopen((kept + ".log").c_str(), "wb")) {
+            std::fwrite(log.data(), 1, log.size(), f);
+            std::fclose(f);
+        }
+        // A progress line comes every fifth cycle: the run again goes five past it.
+        const int cycle = LastCycle(log);
+        dialogs.push_back(what + "\n  near cycle " + std::to_string(cycle) + " (" + kept +
+                          ".log); run again up to it: ZR_SOAK_SEED=" + seed + " ZR_SOAK_CYCLES=" +
+                          std::to_string(cycle + 5) + " ZR_SOAK_DETAIL=1 ./soak " +
+                          std::to_string(gSeconds + 600) + " " + gDrawingArg);
+    };
+    size_t logged = before.size();
     bool complete = false;
     bool exited = false;
     const DWORD start = GetTickCount();
@@ -149,21 +167,7 @@ TEST_F(Soak, RandomActionsEndCleanly)
             const std::string text = harness::WindowText(d) + ": " + harness::DialogStaticText(d);
             if (std::find(seen.begin(), seen.end(), text) == seen.end()) {
                 seen.push_back(text);
-                // Kept as it came: its picture, the log so far and the cycle it came in.
-                const std::string kept = artifact + "-dialog-" + std::to_string(dialogs.size());
-                harness::SaveBmp(harness::CaptureWindow(d), kept + ".bmp");
-                const std::string log = harness::ReadTextFile(consoleLog);
-                if (FILE* f = std::fopen((kept + ".log").c_str(), "wb")) {
-                    std::fwrite(log.data(), 1, log.size(), f);
-                    std::fclose(f);
-                }
-                // A progress line comes every fifth cycle: the run again goes five past it.
-                const int cycle = LastCycle(log);
-                dialogs.push_back(text + "\n  near cycle " + std::to_string(cycle) + " (" + kept +
-                                  ".bmp, .log); run again up to it: ZR_SOAK_SEED=" + seed +
-                                  " ZR_SOAK_CYCLES=" + std::to_string(cycle + 5) +
-                                  " ZR_SOAK_DETAIL=1 ./soak " + std::to_string(gSeconds + 600) +
-                                  " " + gDrawingArg);
+                keep("dialog: " + text, d);
             }
             std::vector<std::string> buttons = harness::DialogButtonTexts(d);
             if (!harness::ClickDialogButton(d, "Ignore") &&
@@ -173,6 +177,11 @@ TEST_F(Soak, RandomActionsEndCleanly)
             // The warning that follows an ignored report.
             if (HWND warning = harness::WaitForDialogWithButton(process_, "Continue", 2000))
                 harness::ClickDialogButton(warning, "Continue");
+        }
+        // An entry in the error log without a dialog is kept the same way.
+        if (const std::string errors = harness::ReadTextFile(errorLog); errors.size() > logged) {
+            keep("error log: " + errors.substr(logged), window);
+            logged = errors.size();
         }
         if (harness::ReadTextFile(consoleLog).find("TestRandom complete") != std::string::npos) {
             complete = true;
@@ -197,7 +206,7 @@ TEST_F(Soak, RandomActionsEndCleanly)
     EXPECT_FALSE(exited) << "the program ended by itself with code " << code;
     EXPECT_TRUE(complete) << "the random test did not finish";
     EXPECT_EQ(code, 0u);
-    for (const std::string& d : dialogs) ADD_FAILURE() << "dialog: " << d;
+    for (const std::string& d : dialogs) ADD_FAILURE() << d;
     EXPECT_EQ(errors.substr(std::min(before.size(), errors.size())), "") << "error log";
     EXPECT_NE(log.find("  TestRandom "), std::string::npos);
     // The cycles ran: a progress line every fifth cycle.
