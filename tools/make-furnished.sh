@@ -3,8 +3,10 @@
 # start from: the planner probe (built by ./test) draws a room and drops a run of the main series'
 # sections with a corner, accessories, castors and a desk from their pages as a user does
 # ("zrplan q5 writefurnished FILE", tests/probe/q5probe.cpp), on a copy of its installation
-# found through its App Paths entry. Run it again after changing the series or the plan; not
-# while tests run on the same Wine prefix (set ZR_CACHE as ./test is given).
+# found through its App Paths entry; and tests/soak/data/home.zr, the soak's second plan: walls, a
+# kitchen and lamps dropped the same way and the shipped DXF plan imported beside them
+# ("zrplan q5 writehome"). Run it again after changing the series or the plans; not while tests
+# run on the same Wine prefix (set ZR_CACHE as ./test is given).
 #   tools/make-furnished.sh [build folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,7 +31,12 @@ done
 status=0
 mkdir -p "$work/out"
 run "$work/$name" q5 writefurnished "$home\\out" || status=$?
+# The second plan: walls, a kitchen, lamps and the shipped DXF plan imported beside them.
+cp "$root/home/samples/dwg/flat-plan.dxf" "$work/out/flat-plan.dxf"
+[ "$status" != 0 ] || run "$work/$name" q5 writehome "$home\\out" "$home\\out\\flat-plan.dxf" \
+  || status=$?
 run reg delete "$key" /f >/dev/null || true
 [ "$status" = 0 ] || { echo "the probe did not place every part of the plan (exit $status)" >&2; exit 1; }
 cp "$work/out/furnished.zr" "$root/tests/soak/data/furnished.zr"
-echo "$root/tests/soak/data/furnished.zr"
+cp "$work/out/home.zr" "$root/tests/soak/data/home.zr"
+echo "$root/tests/soak/data/furnished.zr $root/tests/soak/data/home.zr"

@@ -41,6 +41,9 @@
 //                  one wall that turns a corner onto the next, accessories on its bays and a
 //                  desk, each dropped from its page as a user drops it; prints the
 //                  classes placed and ends with 1 when one of them did not come out.
+//   zrplan q5 writehome DIR DXF  writes the products' soak's second plan to DIR/home.zr and
+//                  ends (tools/make-furnished.sh): the room of four walls with a kitchen run,
+//                  lamps and the DXF file imported beside it; ends with 1 when a part is missing.
 #include "tests/probe/q5probe.h"
 
 #include <algorithm>
@@ -65,6 +68,7 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/group.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
@@ -82,12 +86,17 @@
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/display.h"
+#include "kernel/custom/dwgdirect/velkdwg.h"
+#include "kernel/pkg/pkg.h"
 #include "kernel/prog/draw/toolbox.h"
 #include "kernel/tbwidget/cchoice.h"
 #include "kernel/tbwidget/hchoice.h"
 #include "kernel/tbwidget/label.h"
 #include "kernel/ui/test/actions.h"
 #include "std/common/classkit.h"
+#include "std/common/dwg/dwgblock.h"
+#include "std/common/dwg/import.h"
+#include "std/common/dwg/model.h"
 
 namespace {
 
@@ -742,6 +751,84 @@ void WriteFurnishedAndQuit()
     QuitProgram(whole && saved ? 0 : 1);
 }
 
+// zrplan q5 writehome DIR DXF: the second plan of the products' soak, as DIR/home.zr: the room
+// of four walls with a kitchen run and its wall cabinets against the back wall, lamps of every
+// kind (on the floor, the ceiling, a wall and a table), each dropped from its page as a user
+// drops them, and the DXF plan imported beside the room as the import dialog's OK places it.
+void WriteHomeAndQuit()
+{
+    const char* dir = nullptr;
+    const char* dxf = nullptr;
+    for (int i = 1; i + 2 < ZrCountArguments(); i++)
+        if (std::strcmp(ZrGetArgument(i), "writehome") == 0) {
+            dir = ZrGetArgument(i + 1);
+            dxf = ZrGetArgument(i + 2);
+        }
+    if (!dir || !dxf) return;
+    CanvasWindow* w = GetCurWindow();
+    View* view = GetCurView();
+    if (!w || !view) QuitProgram(1);
+    ClearDrawing();
+    TestUpdateStep();
+    PutRoom(view, 5, 3.5);
+    TestUpdateStep();
+    ZoomExtents();
+    TestUpdateStep();
+    const char* kitchen = "StdCommonKitchen";
+    const char* lights = "StdCommonLight";
+    InitPkg(kitchen);
+    InitPkg(lights);
+    // Floor cabinets from the left along the back wall, their backs on its face, each let go
+    // beside the one before; the wall cabinets above them.
+    double x = 0.5;
+    for (const char* name : {"Cabinet1", "Cabinet2", "Dishwasher", "Cabinet3"}) {
+        DropFrom(w, kitchen, name, ModelToScreen(view, MakePoint(x, 3.5 - 0.2 - 0.3)));
+        x += 0.6;
+    }
+    for (double at : {0.6, 1.4})
+        DropFrom(w, kitchen, "WallCabinet1", ModelToScreen(view, MakePoint(at, 3.5 - 0.2 - 0.17)));
+    DropFrom(w, lights, "FloorLamp", ModelToScreen(view, MakePoint(4.3, 0.6)));
+    DropFrom(w, lights, "Crystal1", ModelToScreen(view, MakePoint(2.5, 1.7)));
+    DropFrom(w, lights, "Lampett", ModelToScreen(view, MakePoint(0.2 + 0.05, 1.5)));
+    DropFrom(w, lights, "Lamp", ModelToScreen(view, MakePoint(3.6, 1.2)));
+    TestUpdateStep();
+    // The DXF plan (millimetres) to the right of the room.
+    if (Snapper* placeholder = NewDwgPlaceholder(MakePoint(6.5, 0), dxf)) {
+        int32_t flags = 0;
+        CEntBlockRef* ref = ImportDwgFile(GetDwgModel(true), dxf, &flags, nullptr, 1.0);
+        Snapper* made = nullptr;
+        if (ref && flags < 0x10000 &&
+            InsertDwgBlock(ref, placeholder, DwgImportScaleOf("1", "", "1000"), &flags, &made)) {
+            // Its file by name only: the plan does not depend on where it was made.
+            const std::string name = std::filesystem::path(dxf).filename().string();
+            PutDwgFileInfo(made, DwgFileInfo(name.c_str(), "1", "", "1000"));
+            PutInDeadpool(placeholder, 1);
+        }
+    }
+    TestUpdateStep();
+    ZoomExtents();
+    TestUpdateStep();
+    std::vector<std::string> classes;
+    for (ViewEntry* e = view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (obj && obj->klass) classes.push_back(ObjClass(obj)->name);
+    }
+    std::sort(classes.begin(), classes.end());
+    for (const std::string& name : classes) std::printf("%s\n", name.c_str());
+    bool whole = true;
+    for (const char* name :
+         {"Wall", "Cabinet1", "Cabinet2", "Dishwasher", "Cabinet3", "WallCabinet1", "FloorLamp",
+          "Crystal1", "Lampett", "Lamp", "DwgBlock"})
+        if (OfClass(view, name).empty()) {
+            std::printf("missing %s\n", name);
+            whole = false;
+        }
+    const std::string file = std::string(dir) + "\\home.zr";
+    const int32_t saved = SaveDrawing(file.c_str(), 0, 0, 0, 0, nullptr);
+    ClearDrawing();
+    QuitProgram(whole && saved ? 0 : 1);
+}
+
 }  // namespace
 
 void ShowQ5Page()
@@ -759,4 +846,5 @@ void ShowQ5Page()
     }
     WriteArrangementsAndQuit();
     WriteFurnishedAndQuit();
+    WriteHomeAndQuit();
 }

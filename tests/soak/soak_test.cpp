@@ -2,9 +2,12 @@
 // told) with a fixed seed, on the objects of the toolbox pages of its first group, from an empty
 // drawing or from the plan it is given. It passes when the program neither crashed nor hung, no
 // dialog stopped it (an error report shows one), the error log stayed empty and the test reached
-// its end. The run's console log is kept under artifacts/ for a person to read.
+// its end. The run's console log is kept under artifacts/ for a person to read; each dialog is
+// kept with the cycle it came in, a picture of it and the log so far, and the failure names the
+// run again that replays the same actions up to that cycle (ZR_SOAK_SEED, ZR_SOAK_CYCLES).
 //   test_soak PROGRAM [drawing=PATH] [seconds=N] [name=NAME]
-// NAME (default "soak") names the artifacts: NAME-console.log, NAME-errors.log, NAME-user/.
+// NAME (default "soak") names the artifacts: NAME-console.log, NAME-errors.log, NAME-user/,
+// NAME-dialog-K.bmp and NAME-dialog-K.log.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -23,6 +26,7 @@ namespace {
 
 std::string gProgramPath;
 std::string gDrawing;
+std::string gDrawingArg;  // as given, for the run again
 std::string gName = "soak";
 int gSeconds = 60;
 
@@ -46,6 +50,14 @@ std::vector<HWND> Dialogs(const harness::Process& p)
         },
         reinterpret_cast<LPARAM>(&args));
     return args.found;
+}
+
+// The cycle the console log has come to: its last progress line's, which is written every fifth.
+int LastCycle(const std::string& log)
+{
+    const std::string mark = "iteration ";
+    const size_t at = log.rfind(mark);
+    return at == std::string::npos ? 0 : std::atoi(log.c_str() + at + mark.size());
 }
 
 size_t Count(const std::string& text, const std::string& part)
@@ -91,10 +103,13 @@ TEST_F(Soak, RandomActionsEndCleanly)
     const std::string before = harness::ReadTextFile(errorLog);
     // The seed is fixed; a person may try another with ZR_SOAK_SEED, and log every action with
     // ZR_SOAK_DETAIL.
-    const char* seed = std::getenv("ZR_SOAK_SEED");
-    std::vector<std::string> args = {"rand", "dev",
-                                     "seed=" + (seed ? std::string(seed) : std::to_string(kSeed)),
+    const char* seedText = std::getenv("ZR_SOAK_SEED");
+    const std::string seed = seedText ? std::string(seedText) : std::to_string(kSeed);
+    std::vector<std::string> args = {"rand", "dev", "seed=" + seed,
                                      "seconds=" + std::to_string(gSeconds)};
+    // A run again stops at the cycle where the fault showed.
+    if (const char* cycles = std::getenv("ZR_SOAK_CYCLES"))
+        args.push_back("cycles=" + std::string(cycles));
     // A copy in the sandbox: nothing the program does may touch the plan it was given.
     if (std::getenv("ZR_SOAK_DETAIL")) args.push_back("detail");
     if (!gDrawing.empty()) {
@@ -114,7 +129,32 @@ TEST_F(Soak, RandomActionsEndCleanly)
     // A dialog would stop the test for good: each is read and counted as a fault once; an error
     // report is ignored from then on, any other dialog answered with its first button.
     const std::string consoleLog = sandbox_.Dir() + "\\c.log";
-    std::vector<std::string> dialogs;
+    const std::string artifact = "artifacts/" + gName;
+    std::filesystem::create_directories("artifacts");
+    // The dialogs an earlier run kept go: what lies there is this run's.
+    std::error_code gone;
+    for (const auto& entry : std::filesystem::directory_iterator("artifacts", gone))
+        if (entry.path().filename().string().rfind(gName + "-dialog-", 0) == 0)
+            std::filesystem::remove(entry.path(), gone);
+    std::vector<std::string> seen, dialogs;
+    // A fault kept as it came: a picture of the window that showed it, the log so far and the
+    // cycle it came in, with the run again that replays the actions up to there.
+    auto keep = [&](const std::string& what, HWND shown) {
+        const std::string kept = artifact + "-dialog-" + std::to_string(dialogs.size());
+        if (shown) harness::SaveBmp(harness::CaptureWindow(shown), kept + ".bmp");
+        const std::string log = harness::ReadTextFile(consoleLog);
+        if (FILE* f = std::fopen((kept + ".log").c_str(), "wb")) {
+            std::fwrite(log.data(), 1, log.size(), f);
+            std::fclose(f);
+        }
+        // A progress line comes every fifth cycle: the run again goes five past it.
+        const int cycle = LastCycle(log);
+        dialogs.push_back(what + "\n  near cycle " + std::to_string(cycle) + " (" + kept +
+                          ".log); run again up to it: ZR_SOAK_SEED=" + seed + " ZR_SOAK_CYCLES=" +
+                          std::to_string(cycle + 5) + " ZR_SOAK_DETAIL=1 ./soak " +
+                          std::to_string(gSeconds + 600) + " " + gDrawingArg);
+    };
+    size_t logged = before.size();
     bool complete = false;
     bool exited = false;
     const DWORD start = GetTickCount();
@@ -125,8 +165,10 @@ TEST_F(Soak, RandomActionsEndCleanly)
         }
         for (HWND d : Dialogs(process_)) {
             const std::string text = harness::WindowText(d) + ": " + harness::DialogStaticText(d);
-            if (std::find(dialogs.begin(), dialogs.end(), text) == dialogs.end())
-                dialogs.push_back(text);
+            if (std::find(seen.begin(), seen.end(), text) == seen.end()) {
+                seen.push_back(text);
+                keep("dialog: " + text, d);
+            }
             std::vector<std::string> buttons = harness::DialogButtonTexts(d);
             if (!harness::ClickDialogButton(d, "Ignore") &&
                 !harness::ClickDialogButton(d, "IgnoreZrErrorBtn") &&
@@ -136,6 +178,11 @@ TEST_F(Soak, RandomActionsEndCleanly)
             if (HWND warning = harness::WaitForDialogWithButton(process_, "Continue", 2000))
                 harness::ClickDialogButton(warning, "Continue");
         }
+        // An entry in the error log without a dialog is kept the same way.
+        if (const std::string errors = harness::ReadTextFile(errorLog); errors.size() > logged) {
+            keep("error log: " + errors.substr(logged), window);
+            logged = errors.size();
+        }
         if (harness::ReadTextFile(consoleLog).find("TestRandom complete") != std::string::npos) {
             complete = true;
             break;
@@ -144,9 +191,7 @@ TEST_F(Soak, RandomActionsEndCleanly)
     DWORD code = exited ? harness::WaitForExit(process_, 0) : CloseWithoutSaving(window);
 
     const std::string log = harness::ReadTextFile(consoleLog);
-    std::filesystem::create_directories("artifacts");
     std::error_code missing;
-    const std::string artifact = "artifacts/" + gName;
     std::filesystem::copy_file(consoleLog, artifact + "-console.log",
                                std::filesystem::copy_options::overwrite_existing, missing);
     // What the program left in its user folder (a crash's stack dump among it) for a person.
@@ -161,7 +206,7 @@ TEST_F(Soak, RandomActionsEndCleanly)
     EXPECT_FALSE(exited) << "the program ended by itself with code " << code;
     EXPECT_TRUE(complete) << "the random test did not finish";
     EXPECT_EQ(code, 0u);
-    for (const std::string& d : dialogs) ADD_FAILURE() << "dialog: " << d;
+    for (const std::string& d : dialogs) ADD_FAILURE() << d;
     EXPECT_EQ(errors.substr(std::min(before.size(), errors.size())), "") << "error log";
     EXPECT_NE(log.find("  TestRandom "), std::string::npos);
     // The cycles ran: a progress line every fifth cycle.
@@ -182,8 +227,10 @@ int main(int argc, char** argv)
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         // A folder of the source tree as the program under Wine sees it.
-        if (arg.rfind("drawing=", 0) == 0)
+        if (arg.rfind("drawing=", 0) == 0) {
+            gDrawingArg = arg.substr(8);
             gDrawing = (arg.size() > 8 && arg[8] == '/' ? "Z:" : "") + arg.substr(8);
+        }
         if (arg.rfind("seconds=", 0) == 0) gSeconds = std::max(1, std::atoi(arg.c_str() + 8));
         if (arg.rfind("name=", 0) == 0) gName = arg.substr(5);
     }

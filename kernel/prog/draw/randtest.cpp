@@ -73,6 +73,9 @@ void StartRandomTestFromCommandLine()
         SetRandomTestSeed(std::strtoll(seed, nullptr, 10));
     if (const char* seconds = ArgumentValue("seconds"))
         SetRandomTestTimeLimit(std::strtod(seconds, nullptr));
+    // A run again from a seed ends at the cycle where its fault showed.
+    if (const char* cycles = ArgumentValue("cycles"))
+        SetRandomTestCycleLimit(static_cast<int32_t>(std::strtol(cycles, nullptr, 10)));
     // Every action on the console, for a person who follows a long run.
     if (ZrHasArgument("detail")) PutPrefINT("ZR", "ProgRandTestDetailedLog", 1);
     ZrSetStartupCallback(QueueRandomTest);

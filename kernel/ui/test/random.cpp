@@ -16,11 +16,13 @@ const RandomTestOps* gOps = nullptr;
 int64_t gSeed = -1;
 double gTimeLimit = 0;
 double gDeadline = 0;  // ms of GetTimeMs; 0: none
+int32_t gCycleLimit = 0;
 
-// A run with a time limit stops itself once the time is up.
+// A run with a time or cycle limit stops itself once it is reached.
 bool Stopped()
 {
     if (!gState.stop && gDeadline > 0 && GetTimeMs() >= gDeadline) gState.stop = 1;
+    if (!gState.stop && gCycleLimit > 0 && gState.cycle > gCycleLimit) gState.stop = 1;
     return gState.stop != 0;
 }
 
@@ -251,6 +253,7 @@ int32_t IsAutoTestStopped() { return Stopped() ? 1 : 0; }
 
 void SetRandomTestSeed(int64_t seed) { gSeed = seed; }
 void SetRandomTestTimeLimit(double seconds) { gTimeLimit = seconds; }
+void SetRandomTestCycleLimit(int32_t cycles) { gCycleLimit = cycles; }
 
 void UndoRedoSprinkle(const RandomTestOps& ops)
 {

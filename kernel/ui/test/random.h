@@ -108,6 +108,9 @@ void RunRandomTest();
 void SetRandomTestSeed(int64_t seed);
 // When positive, TestRandom stops by itself after so many seconds.
 void SetRandomTestTimeLimit(double seconds);
+// When positive, TestRandom stops by itself after so many cycles: a run again from the same seed
+// then ends where the first one met its fault.
+void SetRandomTestCycleLimit(int32_t cycles);
 // A fresh start of TestRandom: seeds the generator (the fixed seed or the time) and starts the
 // time limit.
 void StartRandomTestClock();

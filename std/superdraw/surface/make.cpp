@@ -174,7 +174,23 @@ void CollectIn(FeatureFilter* filter, RectValue rect)
 {
     HashSet* set = GetSpdSnapObjMap();
     ClearHashSet(set);
-    if (View* view = GetCurView()) GetGridObjsInRect(view, set, rect);
+    // The ray from a drop far from the cut extent can be longer than the grid takes in one box
+    // (100 km): it is asked in pieces. A box beyond any drawing goes whole, for the grid to refuse.
+    constexpr double kPiece = 50000;
+    auto pieces = [](double length) {
+        const double n = std::ceil(length / kPiece);
+        return n >= 1 && n <= 16 ? static_cast<int>(n) : 1;
+    };
+    const int nx = pieces(rect.width), ny = pieces(rect.height);
+    if (View* view = GetCurView())
+        for (int i = 0; i < nx; i++)
+            for (int j = 0; j < ny; j++)
+                // Each a metre into the next: no seam between two pieces loses an object.
+                GetGridObjsInRect(view, set,
+                                  MakeRect(rect.x + rect.width * i / nx,
+                                           rect.y + rect.height * j / ny,
+                                           rect.width / nx + (i + 1 < nx ? 1 : 0),
+                                           rect.height / ny + (j + 1 < ny ? 1 : 0)));
     std::vector<Snapper*> objs;
     for (int b = 0; b <= set->mask; b++)
         for (auto* e = static_cast<HashLink*>(set->buckets[b]); e; e = e->next)

@@ -583,6 +583,25 @@ TEST_F(SpdSurface, ALongOutlineIsWalkedToItsEnd)
     EXPECT_NEAR(AreaAt(P(10, 10.3), 1), expected, 1e-9 * expected);
 }
 
+// A drawing wider than the grid takes in one box: the search's ray from the drop to the right
+// edge of the cut extent is longer than that, and still finds the room around the drop.
+TEST_F(SpdSurface, ARayLongerThanTheGridTakesFindsTheRoom)
+{
+    SnapperClass* plate =
+        NewSnapperClass("StdCommonDraw", "SurfaceTestFarPlate", GetBasicClass(), nullptr, nullptr);
+    SetClassOwnGraphs(plate);
+    Ring({P(0, 0), P(4, 0), P(4, 4), P(0, 4)}, 1);
+    for (double far : {0.0, 250000.0}) {
+        SCOPED_TRACE(far);
+        Snapper* other = far > 0
+                             ? Plate(plate, {P(far, 0), P(far + 1, 0), P(far + 1, 1), P(far, 1)}, 1)
+                             : nullptr;
+        EXPECT_NEAR(AreaAt(P(2, 2), 1), 16, 1e-9);
+        EXPECT_EQ(FirstReport(), "");
+        if (other) DeleteSnapper(other);
+    }
+}
+
 // ---- The surface from the page ----
 
 TEST_F(SpdSurface, ADropInARoomStoresItsAreaAndOneUndoStep)

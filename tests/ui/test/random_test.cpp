@@ -1,8 +1,10 @@
 // The random test's cycles: a seed repeats the run, each operation comes up as often as its draw
 // says, the log holds what the detailed-log flag allows, a stop ends the run at the next check,
-// and an error report from an operation is logged while the run goes on.
+// and an error report from an operation is logged while the run goes on; a cycle limit replays a
+// run from its seed up to that cycle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -169,6 +171,18 @@ TEST_F(RandomCycles, TheSameSeedRepeatsTheRunAndAnotherSeedDoesNot)
     ASSERT_EQ(Count(first, "end"), 300u);
     EXPECT_EQ(first, again);
     EXPECT_NE(first, other);
+}
+
+TEST_F(RandomCycles, ACycleLimitReplaysTheRunFromItsSeedUpToThatCycle)
+{
+    std::vector<std::string> first = Run(99, 300);
+    SetRandomTestCycleLimit(120);
+    std::vector<std::string> replay = Run(99, 300);
+    SetRandomTestCycleLimit(0);
+    ASSERT_EQ(Count(replay, "end"), 120u);
+    ASSERT_LE(replay.size(), first.size());
+    EXPECT_TRUE(std::equal(replay.begin(), replay.end(), first.begin()));
+    EXPECT_EQ(replay.back(), "end");
 }
 
 TEST_F(RandomCycles, EachOperationComesUpAsOftenAsItsDrawSays)
