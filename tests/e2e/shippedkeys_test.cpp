@@ -8,7 +8,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -40,9 +39,14 @@ void Keep(HWND window, const std::string& name)
     shipped::Run::Keep(window, kArtifacts / (name + ".bmp"));
 }
 
-// The titles and texts of the program's visible windows: what a failed wait saw instead.
+// The titles and texts of the program's visible windows: what a failed wait saw instead; the
+// screen's picture is kept beside the others and named.
 std::string OnScreen(const shipped::Run& run)
 {
+    static int shots = 0;
+    const fs::path shot = kArtifacts / ("on-screen-" + std::to_string(++shots) + ".bmp");
+    fs::create_directories(kArtifacts);
+    harness::SaveBmp(harness::CaptureWindow(GetDesktopWindow()), shot.string());
     struct Look {
         DWORD pid;
         std::ostringstream out;
@@ -61,7 +65,7 @@ std::string OnScreen(const shipped::Run& run)
         },
         reinterpret_cast<LPARAM>(&look));
     const std::string status = planner::StatusPartStartingWith(run.Window(), run.Process().pid, "");
-    return look.out.str() + "status: " + status;
+    return look.out.str() + "status: " + status + " (" + shot.filename().string() + ")";
 }
 
 // The extinguishers' discs in the plan's part of the canvas (canvas coordinates).
