@@ -595,6 +595,9 @@ void MoveByKey(Snapper* obj, PointValue v)
 {
     if (std::fabs(v.x) < 1e-10 && std::fabs(v.y) < 1e-10) return;
     UndoMoveGroup(obj);
+    // The group leaves its old place on screen and in the grid first: moving queues only the new
+    // place, and the old picture would stay as a trail.
+    EraseGroup(obj);
     CallVoid(obj, kSlotBreakRefObj);
     MoveGroup(obj, v, 0);
     CallVoid(obj, kSlotMendRefObj);

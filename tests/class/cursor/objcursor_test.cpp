@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/class/classinit.h"
@@ -16,7 +17,9 @@
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/group.h"
 #include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/hooks.h"
 #include "tests/support/view_fixture.h"
 
 namespace {
@@ -230,6 +233,26 @@ TEST_F(ObjCursorTest, ArrowKeysMoveTheGroupByThePreferenceStep)
         EXPECT_NEAR(neighbour->p.x - b.x, c.dx, 1e-12) << c.key;
         EXPECT_NEAR(neighbour->p.y - b.y, c.dy, 1e-12) << c.key;
     }
+    // The old place is queued for erasing before the new one for drawing: else the picture of
+    // the group stays behind as a trail.
+    static std::vector<std::pair<RectValue, int32_t>> queued;
+    queued.clear();
+    ObjectModelHooks model = ModelHooks();
+    model.redrawViewRect = [](Snapper*, RectValue box, int32_t mode) {
+        queued.push_back({box, mode});
+        return int32_t(1);
+    };
+    SetObjectModelHooks(model);
+    PutPrefREAL("ZR", "ZRObjectMoveStepDF", 3);
+    const RectValue was = GetGroupBoundBox(obj);
+    key(obj, kKeyRight, 1, 0);
+    ASSERT_FALSE(queued.empty());
+    EXPECT_EQ(queued.front().second, 1);
+    EXPECT_NEAR(queued.front().first.x, was.x, 1e-12);
+    EXPECT_NEAR(queued.front().first.width, was.width, 1e-5);
+    EXPECT_EQ(queued.back().second, 0);
+    EXPECT_NEAR(queued.back().first.x, was.x + 3, 1e-12);
+
     // While a drag runs the keys do nothing.
     PutPrefREAL("ZR", "ZRObjectMoveStepDF", 0.05);
     BeginAnimation(neighbour, MakePoint(0, 0), 0);
