@@ -735,7 +735,10 @@ TEST_F(SpdSurface, TheSampleOfTwoRoomsKeepsItsSurfaces)
     const std::string shipped = (Home() / "std/samples/surfaces.zr").string();
     ASSERT_EQ(LoadDrawingFile(shipped.c_str(), 0), kLoadOk) << shipped;
     EXPECT_FALSE(HadLoadDamage());
-    EXPECT_EQ(areas(), drawn);
+    // The sample was drawn on another run: its arcs' last bits may differ from this one's.
+    const std::vector<double> stored = areas();
+    ASSERT_EQ(stored.size(), drawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i) EXPECT_NEAR(stored[i], drawn[i], 1e-6) << i;
 }
 
 // The sample's surfaces in 3D: slabs of their regions 5 cm thick standing on the floor (the
