@@ -497,6 +497,92 @@ TEST_F(ResEditE2E, InGermanTheButtonsOfTheLowestRowStandApart)
     EXPECT_LE(row.back().right, client.right) << "the row runs out of the window";
 }
 
+// What the tree of the rebuilt editor shows, an item a line: its text, depth, tick and whether
+// it is in sight.
+std::string TreeShown(HWND tree)
+{
+    std::string out;
+    for (const harness::SpiedTreeItem& i : TreeItems(tree))
+        out += "\n  " + i.text + " depth " + std::to_string(i.depth) + " state " +
+               std::to_string(i.state) + (Shown(i) ? " shown" : " hidden");
+    return out;
+}
+
+std::string SheetText(HWND sheet)
+{
+    std::vector<wchar_t> cells(40000);
+    SendMessageW(sheet, WM_GETTEXT, WPARAM(cells.size()), reinterpret_cast<LPARAM>(cells.data()));
+    return Narrow(cells.data());
+}
+
+// A language added below German: the editor built again by the reload keeps the translator's
+// open branches, ticks and file, and shows the new language below its parent.
+TEST_F(ResEditE2E, ANewLanguageKeepsTheTreesBranchesTicksAndFile)
+{
+    EditorRun run;
+    ASSERT_TRUE(run.Start("default")) << run.Why();
+    HWND editor = run.OpenEditor(kEnglish);
+    ASSERT_NE(editor, nullptr) << "no editor from the File menu";
+    HWND tree = harness::FindChild(editor, "SysTreeView32");
+    HWND sheet = harness::FindChild(editor, "zr-sheet");
+    HWND files = harness::FindChild(editor, "ComboBox");
+    ASSERT_TRUE(tree && sheet && files);
+    ASSERT_TRUE(Tick(tree, "English (US)")) << TreeShown(tree);
+    ASSERT_TRUE(Tick(tree, "German")) << TreeShown(tree);
+    ASSERT_TRUE(ChooseEnding(files, "res/draw/main.res"))
+        << ::testing::PrintToString(ComboItems(files));
+    ASSERT_TRUE(PressButton(editor, "Show ticked"));
+    ASSERT_TRUE(WaitUntil([&] { return SheetText(sheet).find("\tPreis\t") != std::string::npos; }))
+        << "no German rows of main.res: " << SheetText(sheet).substr(0, 400);
+    ASSERT_TRUE(SelectItem(tree, "German"));
+    HWND add = harness::VisibleWithText(editor, "Button", "New language...");
+    ASSERT_TRUE(WaitUntil([&] { return add && IsWindowEnabled(add); }, 5000));
+    Keep(editor, "resedit-before-tyrol");
+    ASSERT_TRUE(PressButton(editor, "New language..."));
+    HWND dialog = mainwin::WaitForShownPopup(run.Process().pid, "New language");
+    ASSERT_NE(dialog, nullptr);
+    HWND name = harness::FindChild(dialog, "Edit");
+    ASSERT_NE(name, nullptr);
+    harness::PostText(name, "tyrol");
+    ASSERT_TRUE(WaitUntil([&] { return harness::FieldText(name) == "tyrol"; }, 5000))
+        << harness::FieldText(name);
+    ASSERT_TRUE(PressButton(dialog, "Ok"));
+    EXPECT_EQ(AnswerNotice(run.Process()), "The language tyrol was added.");
+    const HWND stale = editor;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            editor = mainwin::WaitForShownPopup(run.Process().pid, kEnglish.title, 1000);
+            return editor && editor != stale && IsWindow(stale) == FALSE;
+        },
+        30000))
+        << "no editor after the reload";
+    tree = harness::FindChild(editor, "SysTreeView32");
+    sheet = harness::FindChild(editor, "zr-sheet");
+    files = harness::FindChild(editor, "ComboBox");
+    ASSERT_TRUE(tree && sheet && files);
+    // Every item in sight, the two ticks kept, the new language below German.
+    auto kept = [&] {
+        const std::vector<harness::SpiedTreeItem> items = TreeItems(tree);
+        const harness::SpiedTreeItem* english = Item(items, "English (US)");
+        const harness::SpiedTreeItem* german = Item(items, "German");
+        const harness::SpiedTreeItem* tyrol = Item(items, "tyrol");
+        bool all = !items.empty();
+        for (const harness::SpiedTreeItem& i : items) all = all && Shown(i);
+        return all && english && german && tyrol && english->state == 2 && german->state == 2 &&
+               tyrol->depth == german->depth + 1;
+    };
+    const bool treeKept = WaitUntil(kept, 10000);
+    Keep(editor, "resedit-after-tyrol");
+    EXPECT_TRUE(treeKept) << "the rebuilt tree:" << TreeShown(tree);
+    const LRESULT current = SendMessageA(files, CB_GETCURSEL, 0, 0);
+    std::string file = current >= 0 ? Wide(files, current) : "(none)";
+    std::replace(file.begin(), file.end(), '\\', '/');
+    EXPECT_NE(file.find("res/draw/main.res"), std::string::npos) << "the file chosen: " << file;
+    EXPECT_TRUE(
+        WaitUntil([&] { return SheetText(sheet).find("\tPreis\t") != std::string::npos; }, 10000))
+        << "the rebuilt sheet: " << SheetText(sheet).substr(0, 400);
+}
+
 // One installation and one first start: a German menu label edited and saved, a word replaced
 // through all German texts, Swiss added below German and chosen in the control panel; then
 // started again in Swiss and in German.

@@ -114,6 +114,67 @@ void Lock() { ZrEnableWidget(Find("Control"), 0); }
 
 void ReloadAfterImport() { ApplyCheckedLanguages(); }
 
+// What the user had set up in the window when a rebuild of the user interface replaces it: the
+// shown languages, the ticks, the open branches, the file and the chosen language.
+struct KeptView {
+    bool kept = false;
+    std::vector<std::string> languages, ticked, expanded;
+    std::string file, selected, added;
+};
+
+KeptView& Kept()
+{
+    static KeptView kept;
+    return kept;
+}
+
+std::vector<TreeViewItem*>& Visited()
+{
+    static std::vector<TreeViewItem*> items;
+    return items;
+}
+
+// The tree's items, parents before their children.
+std::vector<TreeViewItem*> TreeItems(TreeView* tree)
+{
+    Visited().clear();
+    TreeViewForEachItem(tree, [](TreeViewItem* item) { Visited().push_back(item); });
+    std::vector<TreeViewItem*> items;
+    items.swap(Visited());
+    std::stable_sort(items.begin(), items.end(), [](TreeViewItem* a, TreeViewItem* b) {
+        return std::strlen(TreeViewGetItemPath(a)) < std::strlen(TreeViewGetItemPath(b));
+    });
+    return items;
+}
+
+void RestoreKeptView()
+{
+    KeptView kept;
+    std::swap(kept, Kept());
+    TreeView* tree = Tree();
+    if (!kept.kept || !tree) return;
+    for (TreeViewItem* item : TreeItems(tree)) {
+        const std::string key = TreeViewGetItemName(item);
+        const bool ticked =
+            std::find(kept.ticked.begin(), kept.ticked.end(), key) != kept.ticked.end();
+        TreeViewPutItemStateImage(item, ticked ? "checked" : "unchecked");
+    }
+    for (const std::string& path : kept.expanded)
+        TreeViewExpandItem(TreeViewFindItem(tree, path.c_str()), 1);
+    std::string chosen = kept.selected;
+    // A language just added is shown and chosen, its branch opened down to it.
+    if (!kept.added.empty()) {
+        const std::string path = GetLanguageTreePath((kept.added + "_").c_str());
+        if (TreeViewFindItem(tree, path.c_str())) chosen = path;
+    }
+    if (TreeViewItem* item = TreeViewFindItem(tree, chosen.c_str())) {
+        for (TreeViewItem* up = TreeViewGetParentItem(item); up; up = TreeViewGetParentItem(up))
+            TreeViewExpandItem(up, 1);
+        TreeViewSelectItem(item);
+    }
+    ZrEnableWidget(Find("AddNewLanguageBTN"), TreeViewGetCurrentItem(tree) ? 1 : 0);
+}
+
 std::string ParentLanguage() { return GetSelectedTreeLanguage(); }
 
 void ResourceDataSelect(ZrWidget, int column, int row) { SelectResSheetCell(column, row); }
@@ -279,6 +340,7 @@ int SaveAllPressed(ZrWidget)
 int ReloadPressed(ZrWidget)
 {
     SaveAllResSheet();
+    KeepEditResView(nullptr);
     if (const char* mainPkg = GetMainPkgName()) ReloadPkgDbs(mainPkg);
     ReloadUserInterface();
     OfferMainPkgLanguages();
@@ -372,8 +434,13 @@ void ShowEditRes(ZrWidget)
         SetResSheetFirstFill();
         // Edits that a rebuild of the user interface met stay (the model outlives the window).
         if (!IsResSheetModified()) ReadEditResArgs();
+        if (Kept().kept) {
+            SetResSheetFile(FindResSheetFile(Kept().file.c_str()));
+            SetResSheetLanguages(Kept().languages);
+        }
     }
     FillEditResWindow();
+    if (W().firstShow) RestoreKeptView();
     W().firstShow = false;
     if (ZrWidget sheet = Find("ResourceData")) ZrRepaintSheet(sheet);
 }
@@ -469,6 +536,24 @@ void OpenEditRes()
 {
     if (!Find("Window")) BuildEditResWindow();
     ZrPopupShow(Find("Window"));
+}
+
+void KeepEditResView(const char* added)
+{
+    KeptView& kept = Kept();
+    kept = KeptView();
+    TreeView* tree = Tree();
+    ZrWidget window = Find("Window");
+    if (!tree || !window || !ZrIsPopupVisible(window)) return;
+    kept.kept = true;
+    kept.languages = GetResSheetLanguages();
+    kept.file = GetResSheetFileName();
+    kept.ticked = GatherCheckedLanguageKeys(tree);
+    for (TreeViewItem* item : TreeItems(tree))
+        if (TreeViewIsItemExpanded(item)) kept.expanded.push_back(TreeViewGetItemPath(item));
+    if (TreeViewItem* item = TreeViewGetCurrentItem(tree))
+        kept.selected = TreeViewGetItemPath(item);
+    kept.added = added ? added : "";
 }
 
 void ReopenEditRes(double x, double y, float, float)

@@ -11,6 +11,10 @@
 void OpenEditRes();
 void BuildEditResWindow();
 void ReopenEditRes(double x, double y, float width, float height);
+// Keeps what the shown window has set up (shown languages, ticks, open branches, the file, the
+// chosen language) for the window a rebuild of the user interface makes next; a language just
+// added (or null) is chosen in its tree.
+void KeepEditResView(const char* added);
 // The two options of the export of missing translations, as its dialog shows them.
 int32_t IsDocRsShowRefRes();
 int32_t IsDocRsParsed();

@@ -19,9 +19,11 @@ bool Inside(Point2 p, Point2 a, Point2 b, Point2 c)
     return Cross2(a, b, p) > 0 && Cross2(b, c, p) > 0 && Cross2(c, a, p) > 0;
 }
 
+// On an edge within rounding: a corner computed onto a diagonal may land a hair outside it.
 bool InsideOrOnEdge(Point2 p, Point2 a, Point2 b, Point2 c)
 {
-    return Cross2(a, b, p) >= 0 && Cross2(b, c, p) >= 0 && Cross2(c, a, p) >= 0;
+    constexpr double kOn = -1e-12;
+    return Cross2(a, b, p) >= kOn && Cross2(b, c, p) >= kOn && Cross2(c, a, p) >= kOn;
 }
 
 // The direction from corner x towards p lies strictly inside the angle at x of the
@@ -161,10 +163,35 @@ void Bridge(std::vector<uint32_t>* ring, const std::vector<uint32_t>& hole,
                 if (SegmentsCross(M, P, pts[loop[j]], pts[loop[i]])) return true;
             return false;
         };
-        if (crosses(*ring) || crosses(hole)) return true;
+        // A corner on the cut (a hole touched at its corner) blocks it as a crossing does: the
+        // ring would run through that corner without standing on it.
+        auto touches = [&](const std::vector<uint32_t>& loop) {
+            const double len = std::hypot(P.x - M.x, P.y - M.y);
+            for (uint32_t i : loop) {
+                const Point2 V = pts[i];
+                if (Same(V, M) || Same(V, P)) continue;
+                const double along = (V.x - M.x) * (P.x - M.x) + (V.y - M.y) * (P.y - M.y);
+                if (along <= 0 || along >= len * len) continue;
+                if (std::fabs(Cross2(M, P, V)) <= 1e-12 * len) return true;
+            }
+            return false;
+        };
+        if (crosses(*ring) || crosses(hole) || touches(*ring) || touches(hole)) return true;
         for (const auto& o : others)
-            if (crosses(o)) return true;
+            if (crosses(o) || touches(o)) return true;
         return false;
+    };
+    // A point the ring passes more than once (where earlier cuts meet) takes the cut only at
+    // the pass whose corner opens towards M: joined at another, the ring would overlap itself.
+    auto opensTowards = [&](size_t i) {
+        const size_t n = ring->size();
+        const Point2 P = pts[(*ring)[i]];
+        bool repeated = false;
+        for (size_t k = 0; k < n && !repeated; k++) repeated = k != i && Same(pts[(*ring)[k]], P);
+        if (!repeated) return true;
+        const Point2 prev = pts[(*ring)[(i + n - 1) % n]], next = pts[(*ring)[(i + 1) % n]];
+        if (Cross2(prev, P, next) >= 0) return Cross2(P, next, M) > 0 && Cross2(P, M, prev) > 0;
+        return !(Cross2(P, prev, M) > 0 && Cross2(P, M, next) > 0);
     };
     // The cut leaves M to the right first: nothing of the hole lies there, M being its rightmost
     // point, so the cut cannot pass through the hole.
@@ -176,7 +203,7 @@ void Bridge(std::vector<uint32_t>* ring, const std::vector<uint32_t>& hole,
             if (pass == 0 && P.x <= M.x) continue;
             double d = (P.x - M.x) * (P.x - M.x) + (P.y - M.y) * (P.y - M.y);
             if (best != ring->size() && d >= bestD) continue;
-            if (blocked(P)) continue;
+            if (!opensTowards(i) || blocked(P)) continue;
             best = i;
             bestD = d;
         }

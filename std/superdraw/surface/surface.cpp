@@ -30,6 +30,7 @@
 #include "kernel/core/layer.h"
 #include "kernel/core/select/select.h"
 #include "kernel/core/snap/snap.h"
+#include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
@@ -563,6 +564,9 @@ void superdraw::InitSurface()
     klass->destroy = &ForgetSurfaceClass;
     SetClassOwnGraphs(klass);
     SetClassDragFill(klass);
+    // A surface lies under what stands on it also while chosen: lifted to the selection's layer
+    // its fill would cover the doors, windows and measures drawn over it.
+    PutClassSelectLayer(klass, 0);
     SpdSetSlot(klass, kSpdSelect, &Select);
     SpdSetSlot(klass, kSpdClick2, &Click2);
     SpdSetSlot(klass, kSpdEnter, &Enter);

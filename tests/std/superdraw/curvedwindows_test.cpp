@@ -685,12 +685,13 @@ TEST_F(SpdCurvedWindows, TheWindowsSampleExportsItsGlassInEachHole)
     EXPECT_TRUE(Reports().empty()) << FirstReport();
 }
 
-// The walls of the doors sample exported as a VRML world of their own: each opening's hole cut
-// where the opening stands, as its outline (a rectangle; the elliptical window's oval and a curved
-// window's sector of the wall where a sample holds them). Beside the world what an independent
-// VRML97 reader must find (ctest superdraw_windows_vrml): segments across the wall through the
-// hole, a millimetre inside its outline, that pass through no face, and segments a millimetre
-// beside the outline, where the wall stands, that pass through one.
+// The walls of the doors and windows samples exported as VRML worlds of their own: each opening's
+// hole cut where the opening stands, as its outline (a rectangle; the elliptical window's oval and
+// a curved window's sector of the wall where a sample holds them), also in a wall of several
+// windows in a row. Beside each world what an independent VRML97 reader must find (ctest
+// superdraw_windows_vrml): segments across the wall through the hole, a millimetre inside its
+// outline, that pass through no face, and segments a millimetre beside the outline, where the wall
+// stands, that pass through one.
 TEST_F(SpdCurvedWindows, TheSamplesWallsHaveEachOpeningsHoleWhereItStands)
 {
     UseRealKit();
@@ -699,7 +700,7 @@ TEST_F(SpdCurvedWindows, TheSamplesWallsHaveEachOpeningsHoleWhereItStands)
     constexpr double mm = 0.001;
     const std::filesystem::path folder = std::filesystem::path(ZR_SPD_ARTIFACTS) / "windows-vrml";
     std::filesystem::create_directories(folder);
-    for (const char* sample : {"doors"}) {
+    for (const char* sample : {"doors", "windows"}) {
         SCOPED_TRACE(sample);
         ClearDrawing();
         FlushDeadpool();
@@ -774,8 +775,11 @@ TEST_F(SpdCurvedWindows, TheSamplesWallsHaveEachOpeningsHoleWhereItStands)
                 for (const double z : beside) across("wall", cx, z);
                 continue;
             }
-            for (const double x : {x0 + mm, (x0 + x1) / 2, x1 - mm})
-                for (const double z : inside) across("clear", x, z);
+            // A window's hole keeps a millimetre of wall round its outline, a door's is the
+            // outline itself: within it by a millimetre more.
+            const double in = IsSpdInstance("BasicDoor", o) ? mm : 2 * mm;
+            for (const double x : {x0 + in, (x0 + x1) / 2, x1 - in})
+                for (const double z : {e + in, e + h / 2, e + h - in}) across("clear", x, z);
             for (const double z : beside) across("wall", (x0 + x1) / 2, z);
             across("wall", x0 - mm, e + h / 2);
             across("wall", x1 + mm, e + h / 2);

@@ -35,6 +35,7 @@
 #include "kernel/ui/popup/editres/dialog.h"
 #include "kernel/ui/popup/editres/langtree.h"
 #include "kernel/ui/popup/editres/ressheet.h"
+#include "kernel/ui/popup/editrespopup.h"
 
 ZR_SOURCE_NAME("kernel/ui/popup/editres/newlanguage");
 
@@ -229,7 +230,10 @@ int32_t Apply(const std::string& parent)
     const char* copy = ZrGetDropDownListBoxSelection2(Find("CopyDD"));
     const int32_t copyFrom = copy && std::strcmp(copy, "None") != 0 ? std::atoi(copy) : -1;
     const int32_t result = AddNewLanguage(name.c_str(), create, parent.c_str(), copyFrom);
-    if (result == 0) ReloadUserInterface();
+    if (result == 0) {
+        KeepEditResView(name.c_str());
+        ReloadUserInterface();
+    }
     return result;
 }
 

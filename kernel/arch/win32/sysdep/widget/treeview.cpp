@@ -573,6 +573,15 @@ int TreeViewIsItemExpanded(TreeViewItem* item)
     return TreeViewGetItemState(item, TVIS_EXPANDED, &state) && state ? 1 : 0;
 }
 
+int TreeViewExpandItem(TreeViewItem* item, int expand)
+{
+    HWND control = Control(item);
+    if (!control || !item->handle) return 0;
+    SendMessageA(control, TVM_EXPAND, expand ? TVE_EXPAND : TVE_COLLAPSE,
+                 reinterpret_cast<LPARAM>(item->handle));
+    return 1;
+}
+
 int TreeViewIsItemSelected(TreeViewItem* item)
 {
     unsigned state = 0;

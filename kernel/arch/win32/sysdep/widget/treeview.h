@@ -99,6 +99,8 @@ TreeViewItem* TreeViewGetFirstChild(TreeViewItem* item);
 TreeViewItem* TreeViewGetNextSibling(TreeViewItem* item);
 TreeViewItem* TreeViewItemFromHandle(TreeView* tree, TreeItemHandle handle);
 int TreeViewIsItemExpanded(TreeViewItem* item);
+// Opens (or closes) the item's branch; 0 when the item is not in a control.
+int TreeViewExpandItem(TreeViewItem* item, int expand);
 int TreeViewIsItemSelected(TreeViewItem* item);
 int TreeViewGetItemState(TreeViewItem* item, unsigned mask, unsigned* out);
 int TreeViewPutItemState(TreeViewItem* item, unsigned mask, unsigned value);
