@@ -21,6 +21,7 @@
 #include "kernel/custom/dwgdirect/ent/kinds.h"
 #include "kernel/custom/dwgdirect/root.h"
 #include "kernel/custom/dwgdirect/velkdwg.h"
+#include "tests/custom/dwgdirect/stored.h"
 #include "tests/support/report_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -44,35 +45,6 @@ protected:
     CBlock* ms = nullptr;
     DwgHandle layer = 0;
 };
-
-std::string SaveStored(const CRoot& root)
-{
-    TempDir dir("dwghatch");
-    const std::string path = (dir.path() / "root.bin").string();
-    const int saved = GetBinFileMode();
-    SetBinFileMode(1);
-    EXPECT_TRUE(BinOpen(path.c_str(), "wb"));
-    root.Save();
-    EXPECT_EQ(BinClose(), 0);
-    SetBinFileMode(saved);
-    return ReadBytes(path);
-}
-
-std::unique_ptr<CRoot> LoadStored(const std::string& bytes)
-{
-    TempDir dir("dwghatch");
-    const fs::path file = dir.path() / "root.bin";
-    std::ofstream(file, std::ios::binary) << bytes;
-    const int saved = GetBinFileMode();
-    SetBinFileMode(1);
-    EXPECT_TRUE(BinOpen(file.string().c_str(), "rb"));
-    std::string why;
-    std::unique_ptr<CRoot> root(LoadDwgModel(&why));
-    BinClose();
-    SetBinFileMode(saved);
-    EXPECT_NE(root, nullptr) << why;
-    return root;
-}
 
 template <class T> velkdwg::ValueArray<T>* Array(std::initializer_list<T> values)
 {
@@ -304,7 +276,7 @@ TEST_F(DwgHatch, EveryCarriedValueGoesThroughToTheFile)
     // The library's boundary points are not compared: the loops carry them as they came.
     EXPECT_EQ(Values(static_cast<velkdwg::HatchRecord&>(*made)), expected);
 
-    const std::unique_ptr<CRoot> back = LoadStored(SaveStored(root));
+    const std::unique_ptr<CRoot> back = ModelFromStored(StoredModel(root));
     ASSERT_NE(back, nullptr);
     auto* stored = dynamic_cast<CEntHatch*>(back->FindByHandle(hatch->GetHandle()));
     ASSERT_NE(stored, nullptr);
@@ -315,7 +287,7 @@ TEST_F(DwgHatch, EveryCarriedValueGoesThroughToTheFile)
     sr.loops->items[0]->sources = Array<int64_t>({0x2A, 0x2B});
     EXPECT_EQ(Values(sr), expected);
     EXPECT_EQ(stored->loops[0]->GetBoundary(), hatch->loops[0]->GetBoundary());
-    EXPECT_EQ(SaveStored(*back), SaveStored(*LoadStored(SaveStored(*back))));
+    EXPECT_EQ(StoredModel(*back), StoredModel(*ModelFromStored(StoredModel(*back))));
 
     CBlock* model = back->GetModelSpace();
     auto* copy = static_cast<CEntHatch*>(stored->Clone(model, back->NewHandle()));
@@ -577,7 +549,7 @@ TEST_F(DwgHatch, ADrawingStoredBeforeStillReads)
 {
     const fs::path fixture = fs::path(ZR_DWG_FIXTURES) / ".." / ".." / ".." / "custom" /
                              "dwgdirect" / "data" / "hatches-v3.bin";
-    const std::unique_ptr<CRoot> old = LoadStored(ReadBytes(fixture));
+    const std::unique_ptr<CRoot> old = ModelFromStored(ReadBytes(fixture));
     ASSERT_NE(old, nullptr);
     const CEntHatch* gradient = nullptr;
     const CEntHatch* pattern = nullptr;
@@ -647,7 +619,7 @@ TEST_F(DwgHatch, ADrawingStoredBeforeStillReads)
     EXPECT_EQ(poly->GetBoundary().size(), 4u);  // the points it was stored with
 
     // Stored again in today's form: the same values.
-    const std::unique_ptr<CRoot> again = LoadStored(SaveStored(*old));
+    const std::unique_ptr<CRoot> again = ModelFromStored(StoredModel(*old));
     ASSERT_NE(again, nullptr);
     for (const CEntHatch* h : {gradient, pattern}) {
         auto* back = dynamic_cast<CEntHatch*>(again->FindByHandle(h->GetHandle()));

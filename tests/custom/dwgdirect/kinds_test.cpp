@@ -30,6 +30,7 @@
 #include "kernel/custom/dwgdirect/ent/output.h"
 #include "kernel/custom/dwgdirect/root.h"
 #include "kernel/custom/dwgdirect/velkdwg.h"
+#include "tests/custom/dwgdirect/stored.h"
 #include "tests/support/report_capture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/sysdep/draw/draw_fixture.h"
@@ -111,38 +112,6 @@ std::map<int32_t, int> ModelKinds(const CRoot& root)
         if (!(b->GetFlags() & CBlock::kNotExported))
             for (const auto& [eh, e] : b->GetEntities()) kinds[e->GetType()]++;
     return kinds;
-}
-
-std::string SaveRoot(const CRoot& root)
-{
-    TempDir dir("dwgkinds");
-    const std::string path = (dir.path() / "root.bin").string();
-    const int saved = GetBinFileMode();
-    SetBinFileMode(1);
-    EXPECT_TRUE(BinOpen(path.c_str(), "wb"));
-    root.Save();
-    EXPECT_EQ(BinClose(), 0);
-    SetBinFileMode(saved);
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::unique_ptr<CRoot> LoadRoot(const std::string& bytes)
-{
-    TempDir dir("dwgkinds");
-    const fs::path file = dir.path() / "root.bin";
-    std::ofstream(file, std::ios::binary) << bytes;
-    const int saved = GetBinFileMode();
-    SetBinFileMode(1);
-    EXPECT_TRUE(BinOpen(file.string().c_str(), "rb"));
-    std::string why;
-    std::unique_ptr<CRoot> root(LoadDwgModel(&why));
-    BinClose();
-    SetBinFileMode(saved);
-    EXPECT_NE(root, nullptr) << why;
-    return root;
 }
 
 CBoundBox3D Extent(const CEntBase* e)
@@ -410,10 +379,10 @@ TEST_F(DwgKinds, EveryKindOfTheFixturesComesInAndIsKept)
         }
 
         // The stored form of every class, and copies that keep what each entity shows.
-        const std::string stored = SaveRoot(root);
-        std::unique_ptr<CRoot> back = LoadRoot(stored);
+        const std::string stored = StoredModel(root);
+        std::unique_ptr<CRoot> back = ModelFromStored(stored);
         ASSERT_NE(back, nullptr);
-        EXPECT_EQ(SaveRoot(*back), stored);
+        EXPECT_EQ(StoredModel(*back), stored);
         EXPECT_EQ(ModelKinds(*back), model);
         CBlock* drawing = placed->GetBlock();
         ASSERT_NE(drawing, nullptr);
@@ -1177,7 +1146,7 @@ TEST_F(DwgShapes, ObliqueTextsAreKept)
     auto* text = new CEntText("Flur", CPoint3D(1, 2, 0), 0, 10, 0, layer, ms, root.NewHandle());
     text->oblique = -0.25;
     ms->AddEntity(text);
-    const std::unique_ptr<CRoot> back = LoadRoot(SaveRoot(root));
+    const std::unique_ptr<CRoot> back = ModelFromStored(StoredModel(root));
     ASSERT_NE(back, nullptr);
     int found = 0;
     for (const auto& [h, e] : back->GetModelSpace()->GetEntities())
@@ -1308,7 +1277,7 @@ TEST_F(DwgShapes, LeadersAreCarried)
         ASSERT_NE(leader, nullptr);
         model.GetModelSpace()->AddEntity(leader);
         EXPECT_EQ(CountLeadersLeftOut(model), 1);
-        std::unique_ptr<CRoot> back = LoadRoot(SaveRoot(model));
+        std::unique_ptr<CRoot> back = ModelFromStored(StoredModel(model));
         ASSERT_NE(back, nullptr);
         const auto& ents = back->GetModelSpace()->GetEntities();
         auto it = ents.find(DwgHandle(r.handle));
@@ -1455,10 +1424,10 @@ TEST_F(DwgShapes, MultilineElementLines)
     EXPECT_EQ(open->Pick(CPoint2D(5, 5), info), 0);
     CBoundBox3D box = Extent(open);
     EXPECT_EQ(Points({box.min, box.max}), "[[0, -0.5, 0], [10, 0.5, 0]]");
-    const std::string stored = SaveRoot(root);
-    std::unique_ptr<CRoot> back = LoadRoot(stored);
+    const std::string stored = StoredModel(root);
+    std::unique_ptr<CRoot> back = ModelFromStored(stored);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(SaveRoot(*back), stored);
+    EXPECT_EQ(StoredModel(*back), stored);
     const auto& ents = back->GetModelSpace()->GetEntities();
     auto it = ents.find(open->GetHandle());
     ASSERT_NE(it, ents.end());
@@ -1539,10 +1508,10 @@ TEST_F(DwgShapes, ProxiesShowTheirGraphicsBlock)
     ASSERT_NE(emptyRef, nullptr);
     EXPECT_EQ(emptyRef->kind, velkdwg::kRecBlockRef);
 
-    const std::string stored = SaveRoot(root);
-    std::unique_ptr<CRoot> back = LoadRoot(stored);
+    const std::string stored = StoredModel(root);
+    std::unique_ptr<CRoot> back = ModelFromStored(stored);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(SaveRoot(*back), stored);
+    EXPECT_EQ(StoredModel(*back), stored);
     const auto& ents = back->GetModelSpace()->GetEntities();
     for (const CEntProxyRef* p : {table, other}) {
         auto it = ents.find(p->GetHandle());
@@ -1650,10 +1619,10 @@ TEST_F(DwgShapes, GradientHatchesAreFilledAndKept)
     const uint32_t grey = canvas.At(25, 25);
     EXPECT_EQ(grey & 0xFFFFFF, 0x808080u) << std::hex << grey;
     EXPECT_EQ(canvas.At(50, 50), kWhite);  // the hole
-    const std::string stored = SaveRoot(root);
-    std::unique_ptr<CRoot> back = LoadRoot(stored);
+    const std::string stored = StoredModel(root);
+    std::unique_ptr<CRoot> back = ModelFromStored(stored);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(SaveRoot(*back), stored);
+    EXPECT_EQ(StoredModel(*back), stored);
     const auto& ents = back->GetModelSpace()->GetEntities();
     ASSERT_TRUE(ents.count(hatch->GetHandle()) && ents.count(plain->GetHandle()));
     const auto* g = static_cast<const CEntHatch*>(ents.at(hatch->GetHandle()));
@@ -1798,10 +1767,10 @@ TEST_F(DwgKinds, AMultilineTextShowsThroughItsSubstituteGraphics)
         }
     EXPECT_GT(exportedBlocks, 0);
 
-    const std::string stored = SaveRoot(root);
-    std::unique_ptr<CRoot> back = LoadRoot(stored);
+    const std::string stored = StoredModel(root);
+    std::unique_ptr<CRoot> back = ModelFromStored(stored);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(SaveRoot(*back), stored);
+    EXPECT_EQ(StoredModel(*back), stored);
     CBasic* again = back->FindByHandle(text->GetHandle());
     ASSERT_NE(again, nullptr);
     ASSERT_EQ(again->GetType(), 113);
@@ -1829,8 +1798,8 @@ TEST_F(DwgShapes, HatchLoopsKeepTheirEdges)
     hatch->AddLoop(new CEntHatchEdgeLoop(1))
         ->curves.emplace_back(new CEntHatchLineEdge(CPoint2D(0, 0), CPoint2D(10, 0)));
     ms->AddEntity(hatch);
-    std::string stored = SaveRoot(root);
-    std::unique_ptr<CRoot> fine = LoadRoot(stored);
+    std::string stored = StoredModel(root);
+    std::unique_ptr<CRoot> fine = ModelFromStored(stored);
     ASSERT_NE(fine, nullptr);
     // The loop's edge count 1, then the edge's kind 0, its version 1 and its start (0, 0) and
     // end (10, 0), as the stored form writes them (high byte first).

@@ -21,6 +21,7 @@
 #include "kernel/custom/dwgdirect/root.h"
 #include "kernel/custom/dwgdirect/velkdwg.h"
 #include "tests/custom/dwgdirect/fixture.h"
+#include "tests/custom/dwgdirect/stored.h"
 #include "tests/support/temp_dir.h"
 
 namespace dwgroundtrip_test {
@@ -40,22 +41,6 @@ std::string Written(const std::function<void()>& fn)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-std::unique_ptr<CRoot> Loaded(const std::string& bytes)
-{
-    TempDir dir("dwgroundtrip");
-    const auto file = dir.path() / "in.bin";
-    std::ofstream(file, std::ios::binary) << bytes;
-    const int saved = GetBinFileMode();
-    SetBinFileMode(1);
-    EXPECT_TRUE(BinOpen(file.string().c_str(), "rb"));
-    std::string why;
-    std::unique_ptr<CRoot> root(LoadDwgModel(&why));
-    BinClose();
-    SetBinFileMode(saved);
-    EXPECT_NE(root, nullptr) << why;
-    return root;
 }
 
 class DwgRoundTrips : public QuietLogs {
@@ -212,7 +197,7 @@ TEST_F(DwgRoundTrips, EveryKindThroughItsStoredFormAndItsRecord)
         EXPECT_EQ(Written([&] { again->Save(); }), own);
         // The stored form of the model holding it.
         const std::string stored = Written([&] { root.Save(); });
-        std::unique_ptr<CRoot> back = Loaded(stored);
+        std::unique_ptr<CRoot> back = ModelFromStored(stored);
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(Written([&] { back->Save(); }), stored);
         const CEntBase* loaded = back->GetModelSpace()->GetEntities().count(e->GetHandle())
@@ -237,7 +222,7 @@ TEST_F(DwgRoundTrips, APolylineOfFewerThanTwoVerticesIsLeftOutOfTheLoadedBlock)
         const size_t before = ms->GetEntities().size();
         Place(e);
         const std::string stored = Written([&] { root.Save(); });
-        std::unique_ptr<CRoot> back = Loaded(stored);
+        std::unique_ptr<CRoot> back = ModelFromStored(stored);
         ASSERT_NE(back, nullptr);
         const auto& loaded = back->GetModelSpace()->GetEntities();
         EXPECT_EQ(loaded.size(), before + 2);
