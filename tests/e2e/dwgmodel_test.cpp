@@ -485,29 +485,6 @@ TEST(DwgModelE2E, AnOlderDrawingsFramesOpenAsLinkedDrawingsWithOneNoticeAndAreKe
     }
 }
 
-// The titles and texts of the program's visible windows, for a failure to say what it showed.
-std::string OnScreen(DWORD pid)
-{
-    struct Found {
-        DWORD pid;
-        std::string text;
-    } found {pid, ""};
-    EnumWindows(
-        [](HWND w, LPARAM data) -> BOOL {
-            auto* f = reinterpret_cast<Found*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner != f->pid || !IsWindowVisible(w)) return TRUE;
-            f->text += "[" + harness::WindowText(w) + "]";
-            for (HWND child : harness::VisibleDescendants(w, "Static"))
-                f->text += " " + harness::WindowText(child);
-            f->text += "\n";
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found.text.empty() ? "no visible window" : found.text;
-}
-
 // Two hatches of a DXF 2004 (dwg_hatch_check.py make: a pattern hatch of an edge loop of every
 // kind around a polyline loop with bulges, associative, with seed points and the pattern's own
 // values, and a one-colour gradient hatch) imported by the full edition on the default route,
@@ -546,17 +523,18 @@ TEST(DwgModelE2E, ImportedHatchesKeepEveryValueThroughSaveOpenAndExport)
     const bool shows =
         WaitUntil([&] { return Differing(empty, harness::CaptureWindow(run.Canvas())) > 200; });
     shipped::Run::Keep(run.Window(), dir / "imported.bmp");
-    ASSERT_TRUE(shows) << "the hatches do not show; on screen:\n" << OnScreen(run.Process().pid);
+    ASSERT_TRUE(shows) << "the hatches do not show; on screen:\n"
+                       << harness::Seen(run.Process().pid);
 
     ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())))
         << "on screen:\n"
-        << OnScreen(run.Process().pid);
+        << harness::Seen(run.Process().pid);
     ASSERT_NO_FATAL_FAILURE(Reopen(run));
     const bool reopened = WaitUntil(
         [&] { return Differing(empty, harness::CaptureWindow(run.Canvas())) > 200; }, 20000);
     shipped::Run::Keep(run.Window(), dir / "reopened.bmp");
     ASSERT_TRUE(reopened) << "the reopened drawing shows nothing; on screen:\n"
-                          << OnScreen(run.Process().pid);
+                          << harness::Seen(run.Process().pid);
 
     run.Focus();
     ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."})) << "no File > Export > DWG/DXF...";
@@ -564,7 +542,7 @@ TEST(DwgModelE2E, ImportedHatchesKeepEveryValueThroughSaveOpenAndExport)
     if (!exportDialog) shipped::Run::Keep(run.Window(), dir / "no-export-dialog.bmp");
     ASSERT_NE(exportDialog, nullptr) << "File > Export > DWG/DXF... opened no export dialog; on "
                                         "screen:\n"
-                                     << OnScreen(run.Process().pid);
+                                     << harness::Seen(run.Process().pid);
     const std::vector<HWND> fields = harness::VisibleDescendants(exportDialog, "Edit");
     ASSERT_FALSE(fields.empty()) << "the export dialog shows no field for its file";
     SendMessageA(fields[0], WM_SETTEXT, 0,
@@ -579,7 +557,7 @@ TEST(DwgModelE2E, ImportedHatchesKeepEveryValueThroughSaveOpenAndExport)
     const bool exported = WaitForWrittenFile(written);
     if (!exported) shipped::Run::Keep(run.Window(), dir / "not-written.bmp");
     ASSERT_TRUE(exported) << "not written: " << written << "; on screen:\n"
-                          << OnScreen(run.Process().pid);
+                          << harness::Seen(run.Process().pid);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(exportDialog); }, 20000));
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 
