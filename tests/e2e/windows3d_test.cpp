@@ -151,8 +151,15 @@ TEST(Windows3DE2E, TheFullEditionsThreeDWindowsOpenInFrontOfItsMaximisedWindow)
         // Back to the main window, as a user's click on it would bring it: only an active
         // window shows its buttons' tips.
         run.Focus();
-        const POINT button = StripButton(run, tip);
-        ASSERT_GE(button.x, 0) << "no strip button " << tip;
+        POINT button = StripButton(run, tip);
+        // A loaded machine may show a tip after the pointer has moved on: the buttons are
+        // pointed at again.
+        for (int pass = 1; button.x < 0 && pass < 3; ++pass) {
+            run.Focus();
+            button = StripButton(run, tip);
+        }
+        ASSERT_GE(button.x, 0) << "no strip button " << tip
+                               << "; shown: " << harness::Seen(run.Process().pid);
         harness::MouseClickAt(button.x, button.y);
         const HWND picture = shipped::VisiblePopup(run, "Picture", 120000);
         ExpectInFront(run, picture, tip == std::string("Picture") ? "picture" : "quick-picture");
