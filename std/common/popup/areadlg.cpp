@@ -57,11 +57,9 @@ void EnableAreaDialog(const char* pkg, const char* popup, int on)
     ZrEnableWidget(ZrGetWidgetExact(pkg, popup, "CancelButton"), 1);
 }
 
-void AddAreaDialogHooks(bool* added, SnapperOtherHook selected, SnapperOtherHook deselected,
+void AddAreaDialogHooks(SnapperOtherHook selected, SnapperOtherHook deselected,
                         SnapperPointHook dropped)
 {
-    if (*added) return;
-    *added = true;
     PutSelectedHook(selected);
     PutDeselectedHook(deselected);
     if (dropped) PutAfterDropHook(dropped);

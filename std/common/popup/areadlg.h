@@ -27,6 +27,6 @@ void EndAreaDialog(const char* pkg, const char* popup, ZrWidget control, ZrCombo
 void PutAreaDialogWidget(const char* pkg, const char* popup, const char* name, ZrWidget widget);
 // Greys the dialog's widgets (off) or enables them; Cancel stays enabled.
 void EnableAreaDialog(const char* pkg, const char* popup, int on);
-// The selection hooks of a dialog, added once however often it is built (added is its flag).
-void AddAreaDialogHooks(bool* added, SnapperOtherHook selected, SnapperOtherHook deselected,
+// The selection hooks of a dialog, on their lists once however often it is built.
+void AddAreaDialogHooks(SnapperOtherHook selected, SnapperOtherHook deselected,
                         SnapperPointHook dropped);

@@ -41,8 +41,6 @@ namespace {
 constexpr const char* kPkg = "StdCommon";
 constexpr const char* kPopup = "QuenbyText";
 
-bool gHooksAdded = false;
-
 ZrWidget W(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
 
 void Put(const char* name, ZrWidget widget) { PutAreaDialogWidget(kPkg, kPopup, name, widget); }
@@ -112,7 +110,7 @@ void Build()
     EndAreaDialog(kPkg, kPopup, frame.control, &AreaChosen, &PressOkToArea<W, ApplyToObj>,
                   &PressApplyToArea<W, ApplyToObj>);
     LayOut();
-    AddAreaDialogHooks(&gHooksAdded, &AfterSelected, &AfterDeselected, nullptr);
+    AddAreaDialogHooks(&AfterSelected, &AfterDeselected, nullptr);
 }
 
 }  // namespace

@@ -42,8 +42,6 @@ constexpr double kScale = 50;
 
 const char* const kFonts[] = {"Times", "Helvetica", "Courier", "Symbol"};
 
-bool gHooksAdded = false;
-
 ZrWidget W(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
 
 void Put(const char* name, ZrWidget widget) { PutAreaDialogWidget(kPkg, kPopup, name, widget); }
@@ -134,7 +132,7 @@ void Build()
     EndAreaDialog(kPkg, kPopup, frame.control, &ListChosen, &PressOkToArea<W, ApplyToObj>,
                   &PressApplyToArea<W, ApplyToObj>);
     LayOut();
-    AddAreaDialogHooks(&gHooksAdded, &AfterSelected, &AfterDeselected, &AfterDrop);
+    AddAreaDialogHooks(&AfterSelected, &AfterDeselected, &AfterDrop);
 }
 
 }  // namespace

@@ -41,8 +41,6 @@ constexpr const char* kPkg = "StdCommonKitchen";
 constexpr const char* kPopup = "KitchenTableSetup";
 constexpr const char* kRsPkg = "StdCommonKitchenKitchenTableSetup";
 
-bool gHooked = false;
-
 ZrWidget W(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
 void Put(const char* name, ZrWidget widget) { PutAreaDialogWidget(kPkg, kPopup, name, widget); }
 bool Shown() { return W("Window") && ZrIsPopupVisible(W("Window")); }
@@ -168,7 +166,7 @@ void Build()
     Arrange(nullptr);
     ZrAutoSizeWidget(frame.control, 6);
     ZrAutoSizePopup(frame.window);
-    AddAreaDialogHooks(&gHooked, &Selected, &Deselected, &Dropped);
+    AddAreaDialogHooks(&Selected, &Deselected, &Dropped);
 }
 
 }  // namespace
