@@ -12,7 +12,7 @@ artifacts=${1:?artifacts folder}
 out=${2:?output folder or --check}
 road=$artifacts/mainroad
 here=$(cd "$(dirname "$0")/.." && pwd)
-for f in road-plan.bmp road-render.bmp road-quotation.pdf; do
+for f in road-plan.png road-render.bmp road-quotation.pdf; do
   [ -s "$road/$f" ] || { echo "no $road/$f: the main road's scenario did not keep it" >&2; exit 1; }
 done
 make() {
@@ -20,7 +20,7 @@ make() {
   tmp=$(mktemp -d)
   mkdir -p "$dir"
   # The plan and the photo at one height, side by side.
-  convert "$road/road-plan.bmp" -resize x420 "$tmp/plan.png"
+  convert "$road/road-plan.png" -resize x420 "$tmp/plan.png"
   convert "$road/road-render.bmp" -resize x420 "$tmp/render.png"
   convert "$tmp/plan.png" "$tmp/render.png" -background white -splice 8x0 +append -strip \
     "$dir/plan-and-render.png"

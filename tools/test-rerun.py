@@ -16,6 +16,7 @@ import importlib.util
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import threading
@@ -58,17 +59,25 @@ def main():
     with open(os.path.join(temporary, "LastTestsFailed.log"), encoding="utf-8") as f:
         names = [l.strip().split(":", 1)[1] for l in f if ":" in l]
     first_log = os.path.join(temporary, "LastTest.log")
-    with open(first_log, "rb") as f:
-        kept = f.read()
-    lines = kept.decode("utf-8", "replace").splitlines(True)
+    try:
+        with open(first_log, "rb") as f:
+            kept = f.read()
+    except FileNotFoundError:
+        # ctest could not write it (a full disk, as once on a shared machine): the first
+        # outputs are gone, the failed tests still run once more.
+        free = shutil.disk_usage(build).free // (1 << 20)
+        print(f"test-rerun: ctest left no {first_log} ({free} MB free)", file=sys.stderr)
+        kept = None
+    lines = (kept or b"").decode("utf-8", "replace").splitlines(True)
     outputs = {n: (s, o) for n, s, o in failures.entries(lines)}
     # ctest writes a log of its own even when it only lists the tests: the first run's is put back.
     try:
         shown = subprocess.run(["ctest", "--show-only=json-v1"], cwd=build, capture_output=True,
                                text=True, check=True)
     finally:
-        with open(first_log, "wb") as f:
-            f.write(kept)
+        if kept is not None:
+            with open(first_log, "wb") as f:
+                f.write(kept)
     known = {t["name"]: t for t in json.loads(shown.stdout)["tests"]}
 
     tests = {}

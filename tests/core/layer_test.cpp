@@ -443,7 +443,7 @@ TEST_F(LayerTest, ReferenceImageOfARedrawWithMarksAndHighlight)
     std::vector<uint32_t> pixels = canvas.Snapshot();
     shot.pixels.assign(pixels.begin(), pixels.end());
     for (unsigned& p : shot.pixels) p &= 0xFFFFFF;
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/redraw-marks-highlight.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/redraw-marks-highlight.bmp"));
     std::vector<uint8_t> mask = InkMask(canvas);
     WritePbm("artifacts/redraw-marks-highlight.pbm", mask, canvas.width, canvas.height);
 

@@ -1112,7 +1112,7 @@ TEST(ACad3BodyE2E, BrowseNamesTheReleaseOfTheChosenDwg)
     const harness::Capture shot = harness::CaptureWhen(open, [&](const harness::Capture& c) {
         return PaintedIn(c, open, panels[0], picture.right + 2, face) > 50;
     });
-    harness::SaveBmp(shot, (kArtifacts / "browse-release.bmp").string());
+    harness::SaveShot(shot, (kArtifacts / "browse-release.bmp").string());
     EXPECT_GT(PaintedIn(shot, open, panels[0], picture.right + 2, face), 50)
         << "the panel names no release beside the picture";
     ASSERT_TRUE(harness::ClickButton(open, "Cancel"));
@@ -1616,7 +1616,7 @@ TEST(ACad3BodyE2E, DravikDesignShowsTheArchitectsPlanAtItsSizeAsTheGoldenImageHa
     EXPECT_NEAR(across, 9.0 * pxPerMetre, 2.0);
     EXPECT_NEAR(down, 7.0 * pxPerMetre, 2.0);
     const fs::path shot = kArtifacts / "plan-golden-shot.bmp";
-    ASSERT_TRUE(harness::SaveBmp(harness::CaptureWindow(run.Canvas()), shot.string()));
+    ASSERT_TRUE(harness::SaveShot(harness::CaptureWindow(run.Canvas()), shot.string()));
     POINT origin {0, 0};
     ClientToScreen(run.Canvas(), &origin);
     const std::string box = std::to_string(frame.left - origin.x) + " " +

@@ -186,7 +186,7 @@ protected:
     void Keep(HWND window, const std::string& name)
     {
         fs::create_directories(kArtifacts);
-        harness::SaveBmp(harness::CaptureWindow(window), (kArtifacts / (name + ".bmp")).string());
+        harness::SaveShot(harness::CaptureWindow(window), (kArtifacts / (name + ".bmp")).string());
     }
 
     // The page's standard entries, in screen coordinates (the probe started with "entries").

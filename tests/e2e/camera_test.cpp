@@ -72,7 +72,7 @@ protected:
     void Keep(const harness::Capture& c, const std::string& name)
     {
         fs::create_directories("artifacts/camera");
-        harness::SaveBmp(c, "artifacts/camera/" + name + ".bmp");
+        harness::SaveShot(c, "artifacts/camera/" + name + ".bmp");
     }
 
     std::map<std::string, POINT> Entries()

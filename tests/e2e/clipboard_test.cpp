@@ -229,7 +229,7 @@ public:
             8000);
         if (!keep.empty()) {
             fs::create_directories("artifacts/clipboard");
-            harness::SaveBmp(c, "artifacts/clipboard/" + keep + ".bmp");
+            harness::SaveShot(c, "artifacts/clipboard/" + keep + ".bmp");
         }
         return ColourBlocks(c, hidden);
     }

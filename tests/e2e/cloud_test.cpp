@@ -90,7 +90,7 @@ TEST(CloudE2E, AFourArcCloudIsRecolouredAndOneUndoTakesItAway)
     ASSERT_NE(toolbox, nullptr);
     std::filesystem::create_directories("artifacts");
     const harness::Capture page = harness::CaptureWindow(toolbox);
-    EXPECT_TRUE(harness::SaveBmp(page, "artifacts/cloud-page.bmp"));
+    EXPECT_TRUE(harness::SaveShot(page, "artifacts/cloud-page.bmp"));
     const RECT entry = ReddishBox(page);
     ASSERT_GT(entry.right - entry.left, 10) << "no cloud entry on the standard page";
     ASSERT_EQ(InkOf(run.Canvas(), toolbox, kRed).count, 0);
@@ -114,7 +114,7 @@ TEST(CloudE2E, AFourArcCloudIsRecolouredAndOneUndoTakesItAway)
     planner::Keys({VK_ESCAPE});  // the next arc in hand
     planner::Answers(window);
     planner::Still(run.Canvas());
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/cloud-drawn.bmp"));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(window), "artifacts/cloud-drawn.bmp"));
     const Ink drawn = InkOf(run.Canvas(), toolbox, kRed);
     ASSERT_GT(drawn.count, 200) << "no cloud shown";
     // The arcs bulge outwards: the cloud reaches beyond every side of its corners.
@@ -135,7 +135,7 @@ TEST(CloudE2E, AFourArcCloudIsRecolouredAndOneUndoTakesItAway)
     ASSERT_NE(colour, nullptr);
     harness::MouseClickCentre(colour);
     ASSERT_TRUE(planner::ChooseSystemColour(run.Process(), 0, 0, 255)) << "no colour dialog";
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/cloud-dialog.bmp"));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(dialog), "artifacts/cloud-dialog.bmp"));
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
     // Read once the canvas shows the blue cloud: while it is repainted it may be blank.
@@ -145,7 +145,7 @@ TEST(CloudE2E, AFourArcCloudIsRecolouredAndOneUndoTakesItAway)
         return blue.count > drawn.count / 2;
     })) << "the cloud was not shown blue";
     EXPECT_EQ(InkOf(run.Canvas(), toolbox, kRed).count, 0) << "an arc kept its red";
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/cloud-blue.bmp"));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(window), "artifacts/cloud-blue.bmp"));
     EXPECT_GT(blue.count, drawn.count / 2);
     EXPECT_EQ(blue.box.left, drawn.box.left);
     EXPECT_EQ(blue.box.right, drawn.box.right);
@@ -158,5 +158,5 @@ TEST(CloudE2E, AFourArcCloudIsRecolouredAndOneUndoTakesItAway)
     planner::Keys({VK_CONTROL, 'Z'});
     EXPECT_TRUE(WaitUntil([&] { return InkOf(run.Canvas(), toolbox, kRed).count == 0; }))
         << "one undo did not take the whole cloud";
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/cloud-undone.bmp"));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(window), "artifacts/cloud-undone.bmp"));
 }

@@ -69,7 +69,7 @@ void Keep(HWND popup, const std::string& name)
     Sleep(200);
     harness::Capture shot = harness::CaptureWindow(popup);
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/" + name + ".bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/" + name + ".bmp"));
 }
 
 struct PanelRun {

@@ -62,7 +62,7 @@ TEST_F(ControlsE2E, FillInAPopupWithTheKeyboardAndTheMouse)
 
     harness::Capture shot = harness::CaptureWindow(popup);
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/controls-popup.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/controls-popup.bmp"));
 
     harness::PostChar(edits[2], '\r');
     EXPECT_EQ(harness::WaitForExit(p), 0u);
@@ -116,7 +116,7 @@ TEST_F(ControlsE2E, CanvasReportsClicksAndKeysInItsOwnCoordinatesAndPaints)
     ASSERT_TRUE(x >= 0 && x < shot.width && y >= 0 && y < shot.height);
     EXPECT_EQ(shot.pixels[size_t(y) * shot.width + x], 0x0000A05Au);
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/controls-canvas.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/controls-canvas.bmp"));
 
     ASSERT_TRUE(harness::PostQuit(popup, 0));
     EXPECT_EQ(harness::WaitForExit(p), 0u);
@@ -234,7 +234,7 @@ TEST_F(ControlsE2E, TooltipsAndCursorsFollowTheMouse)
     EXPECT_GE(tipRect.top, (okRect.top + okRect.bottom) / 2 + 20)
         << "the tip opens below the pointer";
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(tip), "artifacts/controls-tooltip.bmp"));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(tip), "artifacts/controls-tooltip.bmp"));
 
     std::vector<HWND> edits = Descendants(popup, "Edit");
     ASSERT_EQ(edits.size(), 3u);
@@ -294,7 +294,7 @@ TEST_F(ControlsE2E, PickFromTheListsWithTheMouseAndTheKeyboard)
 
     harness::Capture shot = harness::CaptureWindow(popup);
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/controls-lists.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/controls-lists.bmp"));
 
     HWND ok = ButtonWithText(popup, "OK");
     ASSERT_NE(ok, nullptr);

@@ -82,7 +82,7 @@ TEST(DamagedResE2E, ACutTextsFileIsToldOnceByFileAndLineAndEnterGoesOn)
     EXPECT_NE(said.find("unexpected end of file"), std::string::npos) << said;
     EXPECT_EQ(harness::DialogButtonTexts(notice), (std::vector<std::string> {"Continue"}));
     EXPECT_EQ(harness::DefaultDialogButtonText(notice), "Continue");
-    harness::SaveBmp(harness::CaptureWindow(notice), "artifacts/damaged-res-notice.bmp");
+    harness::SaveShot(harness::CaptureWindow(notice), "artifacts/damaged-res-notice.bmp");
     SetForegroundWindow(notice);
     WaitUntil([&] { return GetForegroundWindow() == notice; }, 3000);
     Press(VK_RETURN);

@@ -180,7 +180,7 @@ TEST(DbEditorE2E, ChangesAPriceSavesItAndShowsItAgainAfterReopening)
     std::istringstream(first.substr(6)) >> x >> y >> width >> height;
     ASSERT_GT(width, 0) << first;
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(editor), "artifacts/dbedit-opened.bmp"));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(editor), "artifacts/dbedit-opened.bmp"));
     HWND sheet = harness::FindChild(editor, "zr-sheet");
     ASSERT_NE(sheet, nullptr);
     harness::PostClick(sheet, x + width / 2, y + height / 2);
@@ -194,7 +194,7 @@ TEST(DbEditorE2E, ChangesAPriceSavesItAndShowsItAgainAfterReopening)
     for (DWORD waited = 0; waited < 10000 && !IsWindowEnabled(save); waited += 50) Sleep(50);
     EXPECT_TRUE(IsWindowEnabled(save)) << "an edit enables Save";
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(editor), "artifacts/dbedit-sheet.bmp"));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(editor), "artifacts/dbedit-sheet.bmp"));
     ASSERT_TRUE(Press(editor, "Save"));
     // The file is read once the save is done, when nothing is left to save: a reader holding it
     // open while the program puts the new file in its place makes the save fail.
@@ -385,7 +385,7 @@ TEST(DbEditorE2E, ColumnsFitTheirTextsAndAClickTakesTheWholeValue)
         EXPECT_GE(width, needed) << "column " << column << " cuts its texts";
     }
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(editor), "artifacts/dbedit-fitted.bmp"));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(editor), "artifacts/dbedit-fitted.bmp"));
 
     int x = 0, y = 0, width = 0, height = 0;
     std::istringstream(first.substr(6)) >> x >> y >> width >> height;

@@ -115,7 +115,8 @@ protected:
     void Keep(const std::string& name)
     {
         std::filesystem::create_directories("artifacts");
-        harness::SaveBmp(harness::CaptureWindow(window_), "artifacts/drawhandles-" + name + ".bmp");
+        harness::SaveShot(harness::CaptureWindow(window_),
+                          "artifacts/drawhandles-" + name + ".bmp");
     }
 
     // The program closed without saving; the shapes it reported.

@@ -52,7 +52,7 @@ TEST(DrawingContextMenuE2E, RightClickOnTheCanvasOpensTheMenu)
     harness::Capture shot = harness::CaptureWhen(
         window, [](const harness::Capture& c) { return c.DistinctColours() > 3; });
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/drawing-context-menu.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/drawing-context-menu.bmp"));
     PressEscape();
     for (int i = 0; i < 100 && IsWindowVisible(menu); i++) Sleep(50);
     EXPECT_FALSE(IsWindowVisible(menu));

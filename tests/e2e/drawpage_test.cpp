@@ -117,8 +117,8 @@ size_t StrayPixels(HWND canvas, RECT r, const std::string& name)
     RedrawWindow(canvas, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     const harness::Capture after = planner::Painted(canvas);
     std::filesystem::create_directories("artifacts");
-    harness::SaveBmp(before, "artifacts/" + name + "-drawn.bmp");
-    harness::SaveBmp(after, "artifacts/" + name + "-repainted.bmp");
+    harness::SaveShot(before, "artifacts/" + name + "-drawn.bmp");
+    harness::SaveShot(after, "artifacts/" + name + "-repainted.bmp");
     size_t stray = 0;
     for (int y = std::max<int>(r.top, 0); y <= std::min<int>(r.bottom, after.height - 1); y++)
         for (int x = std::max<int>(r.left, 0); x <= std::min<int>(r.right, after.width - 1); x++)
@@ -173,8 +173,8 @@ TEST(DrawPageE2E, TheSystemMenuShowsThePageAfterItsNotice)
         EXPECT_GE(InkRows(settled).size(), 10u)
             << "captions or choices missing: " << ::testing::PrintToString(InkRows(settled));
         std::filesystem::create_directories("artifacts");
-        harness::SaveBmp(harness::CaptureWindow(run.Window()),
-                         std::string("artifacts/drawpage-") + language.name + ".bmp");
+        harness::SaveShot(harness::CaptureWindow(run.Window()),
+                          std::string("artifacts/drawpage-") + language.name + ".bmp");
         EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
     }
 }
@@ -224,7 +224,7 @@ TEST(DrawPageE2E, ARectangleIsDrawnWithTheMouseUndoneAndRedone)
     // that followed the corner is gone without a trace.
     EXPECT_EQ(StrayPixels(run.Canvas(), right, "drawpage-rectangle"), 0u);
     std::filesystem::create_directories("artifacts");
-    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-rectangle.bmp");
+    harness::SaveShot(harness::CaptureWindow(run.Window()), "artifacts/drawpage-rectangle.bmp");
 
     planner::Keys({VK_CONTROL, 'Z'});
     EXPECT_LT(inkNow(false), 50u) << "Ctrl+Z left the rectangle";
@@ -308,7 +308,7 @@ TEST(DrawPageE2E, EachShapeIsDrawnFromThePage)
         }
     }
     std::filesystem::create_directories("artifacts");
-    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-shapes.bmp");
+    harness::SaveShot(harness::CaptureWindow(run.Window()), "artifacts/drawpage-shapes.bmp");
     // Nothing left on the screen that the drawing does not hold.
     const RECT right {tb.right - canvas.left + 2, 2, canvas.right - canvas.left - 3,
                       canvas.bottom - canvas.top - 3};
@@ -336,7 +336,7 @@ TEST(DrawPageE2E, EachShapeIsDrawnFromThePage)
             reopened, [&](const harness::Capture& p) { return InkIn(p, cell) > 60; }, kSlow);
         EXPECT_GT(InkIn(c, cell), 60u) << "the shape is not where it was saved";
     }
-    harness::SaveBmp(harness::CaptureWindow(window), "artifacts/drawpage-shapes-reopened.bmp");
+    harness::SaveShot(harness::CaptureWindow(window), "artifacts/drawpage-shapes-reopened.bmp");
     EXPECT_EQ(harness::CloseAndWait(own, window), 0u);
     harness::Kill(own);
 }
@@ -421,7 +421,7 @@ TEST(DrawPageE2E, AConnectorJoinsTwoRectanglesAndFollowsOne)
     // Shown dashed while it is selected: about half of its pixels.
     EXPECT_GT(InkIn(joined, between), 40u) << "no connector between the rectangles";
     std::filesystem::create_directories("artifacts");
-    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-connector.bmp");
+    harness::SaveShot(harness::CaptureWindow(run.Window()), "artifacts/drawpage-connector.bmp");
 
     // The second rectangle taken by its top side, away from its handles, and moved 60 down.
     page.MoveSecondDown(60);
@@ -436,8 +436,8 @@ TEST(DrawPageE2E, AConnectorJoinsTwoRectanglesAndFollowsOne)
         kSlow);
     EXPECT_GT(InkIn(moved, lower), 40u) << "the connector did not go with the rectangles";
     EXPECT_LT(InkIn(moved, before), 5u) << "something is left where they were";
-    harness::SaveBmp(harness::CaptureWindow(run.Window()),
-                     "artifacts/drawpage-connector-moved.bmp");
+    harness::SaveShot(harness::CaptureWindow(run.Window()),
+                      "artifacts/drawpage-connector-moved.bmp");
 
     // Escape lets the selection go: the connector is hidden again, the rectangles stay below.
     harness::PostKey(run.Canvas(), VK_ESCAPE);
@@ -448,8 +448,8 @@ TEST(DrawPageE2E, AConnectorJoinsTwoRectanglesAndFollowsOne)
     EXPECT_LT(InkIn(released, lower), 5u) << "the connector still shows when nothing is selected";
     EXPECT_GT(InkIn(released, aSide), 30u) << "the first rectangle is not where it was moved";
     EXPECT_LT(InkIn(released, before), 5u) << "something is left where they were";
-    harness::SaveBmp(harness::CaptureWindow(run.Window()),
-                     "artifacts/drawpage-connector-released.bmp");
+    harness::SaveShot(harness::CaptureWindow(run.Window()),
+                      "artifacts/drawpage-connector-released.bmp");
     EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
 }
 
@@ -482,8 +482,8 @@ TEST(DrawPageE2E, AMeasureBetweenTwoRectanglesGoesWithThemWhenOneIsMoved)
     harness::Capture measured = harness::CaptureWhen(
         run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, between) > 60; }, kSlow);
     std::filesystem::create_directories("artifacts");
-    harness::SaveBmp(harness::CaptureWindow(run.Window()),
-                     "artifacts/drawpage-measure-between.bmp");
+    harness::SaveShot(harness::CaptureWindow(run.Window()),
+                      "artifacts/drawpage-measure-between.bmp");
     ASSERT_GT(InkIn(measured, between), 60u) << "no measure between the rectangles";
     const size_t ink = InkIn(measured, between);
 
@@ -497,8 +497,8 @@ TEST(DrawPageE2E, AMeasureBetweenTwoRectanglesGoesWithThemWhenOneIsMoved)
             return InkIn(c, lower) > ink / 2 && InkIn(c, between) < 5;
         },
         kSlow);
-    harness::SaveBmp(harness::CaptureWindow(run.Window()),
-                     "artifacts/drawpage-measure-between-moved.bmp");
+    harness::SaveShot(harness::CaptureWindow(run.Window()),
+                      "artifacts/drawpage-measure-between-moved.bmp");
     EXPECT_GT(InkIn(moved, lower), ink / 2) << "the measure did not go with the rectangles";
     EXPECT_LT(InkIn(moved, between), 5u) << "something is left where the measure was";
     EXPECT_EQ(StrayPixels(run.Canvas(), between, "drawpage-measure-between"), 0u);
@@ -549,8 +549,8 @@ TEST(DrawPageE2E, AMeasureFromARectanglesLowerMiddleLeavesTheRectangleAsItIs)
         [&](const harness::Capture& c) { return InkIn(c, level) > 20 && InkIn(c, below) == 0; },
         kSlow);
     std::filesystem::create_directories("artifacts");
-    harness::SaveBmp(harness::CaptureWindow(run.Window()),
-                     "artifacts/drawpage-measure-on-rect.bmp");
+    harness::SaveShot(harness::CaptureWindow(run.Window()),
+                      "artifacts/drawpage-measure-on-rect.bmp");
     EXPECT_GT(InkIn(drawn, level), 20u) << "no level measure from the lower middle";
     for (const RECT& side : sides) EXPECT_GT(InkIn(drawn, side), 50u) << "a side has moved";
     EXPECT_EQ(InkIn(drawn, below), 0u) << "the rectangle was turned under the measure";
@@ -595,7 +595,8 @@ TEST(DrawPageE2E, APlacedLineIsStretchedAndTurnedByItsEnd)
     harness::Capture stretched = harness::CaptureWhen(
         run.Canvas(), [&](const harness::Capture& c) { return InkIn(c, grown) > 0; }, kSlow);
     std::filesystem::create_directories("artifacts");
-    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-line-stretched.bmp");
+    harness::SaveShot(harness::CaptureWindow(run.Window()),
+                      "artifacts/drawpage-line-stretched.bmp");
     EXPECT_GT(InkIn(stretched, grown), 0u) << "the line did not grow by its end";
     EXPECT_EQ(InkIn(stretched, beyond), 0u) << "the line grew too long";
     // The length shown while stretching goes with the release, without a trace (once the tip
@@ -625,7 +626,7 @@ TEST(DrawPageE2E, APlacedLineIsStretchedAndTurnedByItsEnd)
             return InkIn(c, up) > 0 && InkIn(c, down) > 0 && InkIn(c, flat) == 0;
         },
         kSlow);
-    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-line-turned.bmp");
+    harness::SaveShot(harness::CaptureWindow(run.Window()), "artifacts/drawpage-line-turned.bmp");
     EXPECT_GT(InkIn(turned, up), 0u) << "the right half is not turned up";
     EXPECT_GT(InkIn(turned, down), 0u) << "the left half is not turned down";
     EXPECT_EQ(InkIn(turned, flat), 0u) << "the line still lies level";
@@ -680,7 +681,7 @@ TEST(DrawPageE2E, LineEndsHangOnACirclesAttachesAndGoWithIt)
         },
         kSlow);
     std::filesystem::create_directories("artifacts");
-    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-circle-lines.bmp");
+    harness::SaveShot(harness::CaptureWindow(run.Window()), "artifacts/drawpage-circle-lines.bmp");
     ASSERT_GT(InkIn(hung, column(b.x, b.y + 10, b.y + 90)), 60u) << "no line below the circle";
     ASSERT_GT(InkIn(hung, column(t.x, t.y - 10, t.y - 90)), 60u) << "no line above the circle";
 
@@ -699,8 +700,8 @@ TEST(DrawPageE2E, LineEndsHangOnACirclesAttachesAndGoWithIt)
                    InkIn(c, column(t.x, t.y - 10, t.y - 90)) == 0;
         },
         kSlow);
-    harness::SaveBmp(harness::CaptureWindow(run.Window()),
-                     "artifacts/drawpage-circle-lines-moved.bmp");
+    harness::SaveShot(harness::CaptureWindow(run.Window()),
+                      "artifacts/drawpage-circle-lines-moved.bmp");
     EXPECT_GT(InkIn(moved, column(b.x + 60, b.y + 10, b.y + 90)), 60u) << "the lower line stayed";
     EXPECT_GT(InkIn(moved, column(t.x + 60, t.y - 10, t.y - 90)), 60u) << "the upper line stayed";
     EXPECT_EQ(InkIn(moved, column(b.x, b.y + 10, b.y + 90)), 0u) << "a line is left below";
@@ -809,8 +810,8 @@ TEST(DrawPageE2E, TheConnectorDialogSetsTheEndByLengthAndAngle)
         },
         kSlow);
     std::filesystem::create_directories("artifacts");
-    harness::SaveBmp(harness::CaptureWindow(run.Window()),
-                     "artifacts/drawpage-connector-swapped.bmp");
+    harness::SaveShot(harness::CaptureWindow(run.Window()),
+                      "artifacts/drawpage-connector-swapped.bmp");
     EXPECT_GT(InkIn(swapped, swappedTop), 60u) << "Swap did not turn the connector down";
     EXPECT_EQ(InkIn(swapped, oldTop), 0u) << "the second rectangle stayed where it was";
 
@@ -851,7 +852,7 @@ TEST(DrawPageE2E, TheConnectorDialogSetsTheEndByLengthAndAngle)
     };
     planner::ClickAt(item(rows[2], 3, 5));
     planner::ClickAt(item(rows[3], 2, 6));
-    harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/drawpage-connector-dialog.bmp");
+    harness::SaveShot(harness::CaptureWindow(dialog), "artifacts/drawpage-connector-dialog.bmp");
     ClickMiddleOf(ok.front());
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000)) << "OK kept the dialog";
 
@@ -868,7 +869,7 @@ TEST(DrawPageE2E, TheConnectorDialogSetsTheEndByLengthAndAngle)
             return InkIn(c, raisedTop) > 60 && InkIn(c, oldTop) == 0 && InkIn(c, swappedTop) == 0;
         },
         kSlow);
-    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-connector-set.bmp");
+    harness::SaveShot(harness::CaptureWindow(run.Window()), "artifacts/drawpage-connector-set.bmp");
     EXPECT_GT(InkIn(moved, raisedTop), 60u) << "the second rectangle did not rise with the end";
     EXPECT_EQ(InkIn(moved, oldTop), 0u) << "the second rectangle is still where it was";
     EXPECT_EQ(InkIn(moved, swappedTop), 0u) << "the second rectangle is still below the first";
@@ -911,7 +912,7 @@ TEST(DrawPageE2E, ShapesAreDrawnFromTheGermanPage)
         EXPECT_GT(InkIn(drawn, cell), 60u) << "nothing drawn where the mouse went";
     }
     std::filesystem::create_directories("artifacts");
-    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/drawpage-german-shapes.bmp");
+    harness::SaveShot(harness::CaptureWindow(run.Window()), "artifacts/drawpage-german-shapes.bmp");
     const RECT right {tb.right - canvas.left + 2, 2, canvas.right - canvas.left - 3,
                       canvas.bottom - canvas.top - 3};
     EXPECT_EQ(StrayPixels(run.Canvas(), right, "drawpage-german-shapes"), 0u);

@@ -125,8 +125,8 @@ TEST(DwgExportMessagesE2E, TheFullEditionSaysWhyNothingWasWrittenInBothLanguages
         auto press = [&](const fs::path& file, const char* version) -> HWND {
             if (!run.Menu(l.file, {l.exportEntry, "&DWG/DXF..."})) {
                 why = "no File > Export > DWG/DXF...";
-                harness::SaveBmp(harness::CaptureWindow(GetDesktopWindow()),
-                                 (kDir / (std::string("no-menu-") + l.name + ".bmp")).string());
+                harness::SaveShot(harness::CaptureWindow(GetDesktopWindow()),
+                                  (kDir / (std::string("no-menu-") + l.name + ".bmp")).string());
                 return nullptr;
             }
             HWND dialog = shipped::VisiblePopup(run, l.title, 20000);
@@ -203,8 +203,8 @@ TEST(DwgExportMessagesE2E, TheFullEditionSaysWhyNothingWasWrittenInBothLanguages
             EXPECT_NE(text.find(l.notWritten), std::string::npos) << text;
             EXPECT_NE(text.find("plan.dxf"), std::string::npos)
                 << "the file is not named: " << text;
-            harness::SaveBmp(harness::CaptureWindow(told),
-                             (kDir / (std::string("not-written-") + l.name + ".bmp")).string());
+            harness::SaveShot(harness::CaptureWindow(told),
+                              (kDir / (std::string("not-written-") + l.name + ".bmp")).string());
             ASSERT_TRUE(harness::ClickButton(told, "OK"));
             EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(told); })) << "OK left it open";
             EXPECT_FALSE(fs::exists(nowhere.parent_path()));
@@ -343,8 +343,8 @@ TEST(DwgExportMessagesE2E, BrowseKeepsTheReleaseAndTheDialogsOpenInTheDocumentsF
         std::string before;
         if (!WaitUntil([&] { return !IsWindowVisible(dialog); }, 10000)) {
             before = harness::Seen(run.Process().pid);
-            harness::SaveBmp(harness::CaptureWindow(GetDesktopWindow()),
-                             (kDir / (std::string("browse-ok-") + round.head + ".bmp")).string());
+            harness::SaveShot(harness::CaptureWindow(GetDesktopWindow()),
+                              (kDir / (std::string("browse-ok-") + round.head + ".bmp")).string());
             SetForegroundWindow(dialog);
             harness::MouseClickCentre(ok);
             // A window over the button takes the pointer's click; the button's own click still
@@ -367,8 +367,9 @@ TEST(DwgExportMessagesE2E, BrowseKeepsTheReleaseAndTheDialogsOpenInTheDocumentsF
             if (HWND told = shipped::VisiblePopup(run, "File not written", 0)) {
                 refused = harness::Seen(run.Process().pid);
                 std::printf("the export answered File not written once:\n%s", refused.c_str());
-                harness::SaveBmp(harness::CaptureWindow(GetDesktopWindow()),
-                                 (kDir / (std::string("refused-") + round.head + ".bmp")).string());
+                harness::SaveShot(
+                    harness::CaptureWindow(GetDesktopWindow()),
+                    (kDir / (std::string("refused-") + round.head + ".bmp")).string());
                 HWND gotIt = harness::VisibleWithText(told, "Button", "OK");
                 ASSERT_NE(gotIt, nullptr);
                 harness::MouseClickCentre(gotIt);

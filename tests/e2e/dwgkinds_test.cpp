@@ -243,7 +243,7 @@ TEST(DwgKindsE2E, DravikDesignShowsPrintsAndExplodesAFlatPlansTexts)
     // The view zooms to the plan: once it has come, the shot against the golden image.
     Sleep(2000);
     const fs::path shot = kDir / "flat-plan-shown.bmp";
-    ASSERT_TRUE(harness::SaveBmp(harness::CaptureWindow(run.Canvas()), shot.string()));
+    ASSERT_TRUE(harness::SaveShot(harness::CaptureWindow(run.Canvas()), shot.string()));
     shipped::Run::Keep(run.Window(), kDir / "flat-plan-window.bmp");
     const std::string compared =
         Check("shown " + unixrun::UnixPath(fs::path(ZR_E2E_DATA) / "flat-plan-golden.png") + " " +
@@ -421,7 +421,7 @@ TEST(DwgKindsE2E, DravikDesignShowsFacesAndHatchesAndTheDevelopersLayerViewer)
         for (int x = 320; x < shown.width; ++x) more += shown.At(x, y) != hidden.At(x, y) ? 1 : 0;
     EXPECT_GT(more, 300) << "the switches changed " << more << " pixels";
     const fs::path shot = kDir / "every-kind-shown.bmp";
-    ASSERT_TRUE(harness::SaveBmp(shown, shot.string()));
+    ASSERT_TRUE(harness::SaveShot(shown, shot.string()));
     const std::string compared =
         Check("shown " + unixrun::UnixPath(fs::path(ZR_E2E_DATA) / "every-kind-golden.png") + " " +
                   unixrun::UnixPath(shot),
@@ -656,7 +656,7 @@ TEST(DwgKindsE2E, TheFullEditionRendersAnImportedFaceInItsLayersColour)
             return settled;
         },
         60000);
-    ASSERT_TRUE(harness::SaveBmp(photo, (kDir / "roof-face-photo.bmp").string()));
+    ASSERT_TRUE(harness::SaveShot(photo, (kDir / "roof-face-photo.bmp").string()));
     // The face fills a fifth of the picture and more, red well above green and blue (lit, so
     // not the layer's pure red).
     int red = 0, all = 0;

@@ -88,8 +88,8 @@ TEST(FirstPlanE2E, TheFirstPlanOfANewInstallationIsPricedOnceAListIsChosen)
     EXPECT_TRUE(
         WaitUntil([&] { return IsWindowVisible(calc) && InFrontAt(Centre(calc)) == calc; }, 5000))
         << "after OK the calculation is " << (IsWindowVisible(calc) ? "behind" : "closed");
-    harness::SaveBmp(harness::CaptureWindow(GetDesktopWindow()),
-                     (kArtifacts / "after-ok.bmp").string());
+    harness::SaveShot(harness::CaptureWindow(GetDesktopWindow()),
+                      (kArtifacts / "after-ok.bmp").string());
     // Left open: the user goes on in the main window, which comes in front.
     run.Focus();
 
@@ -110,16 +110,16 @@ TEST(FirstPlanE2E, TheFirstPlanOfANewInstallationIsPricedOnceAListIsChosen)
             },
             5000);
     }
-    harness::SaveBmp(harness::CaptureWindow(GetDesktopWindow()),
-                     (kArtifacts / "section.bmp").string());
+    harness::SaveShot(harness::CaptureWindow(GetDesktopWindow()),
+                      (kArtifacts / "section.bmp").string());
     ASSERT_GT(e.bottom - e.top, 60) << "the section shows no elevation";
     const LONG cx = (e.left + e.right) / 2, h = e.bottom - e.top;
     plankit::Drop(run, run.Entry("Wood shelf"), POINT {cx, e.top + h / 5});
     plankit::Drop(run, run.Entry("Flat wire basket"), POINT {cx, e.top + h * 2 / 5});
     plankit::Drop(run, run.Entry("Clothes rail"), POINT {cx, e.top + h * 3 / 5});
     plankit::Drop(run, run.Entry("Wall section"), POINT {section.x + 250, section.y});
-    harness::SaveBmp(harness::CaptureWindow(GetDesktopWindow()),
-                     (kArtifacts / "placed.bmp").string());
+    harness::SaveShot(harness::CaptureWindow(GetDesktopWindow()),
+                      (kArtifacts / "placed.bmp").string());
 
     // Each product is listed at the list's price; the wall section with one gable and its
     // mounting, the board standing for its other gable.

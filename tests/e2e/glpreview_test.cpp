@@ -156,7 +156,7 @@ TEST(GlPreviewE2E, EachDetailLevelHasItsLook)
         Preview p(level);
         ASSERT_NE(p.canvas, nullptr) << "level " << level;
         const std::string file = "artifacts/glprobe-level-" + std::to_string(level) + ".bmp";
-        EXPECT_TRUE(harness::SaveBmp(p.shot, file));
+        EXPECT_TRUE(harness::SaveShot(p.shot, file));
         census[level] = Count(p.shot, p.area);
         shots[level] = p.shot;
         areas[level] = p.area;
@@ -198,7 +198,7 @@ TEST(GlPreviewE2E, TheMouseTurnsThePreviewAndPaintingKeepsIt)
         10000);
     EXPECT_GT(Difference(before, turned, p.area), 0.05);
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(turned, "artifacts/glprobe-orbit.bmp"));
+    EXPECT_TRUE(harness::SaveShot(turned, "artifacts/glprobe-orbit.bmp"));
     // Painted again from scratch, the canvas shows the turned picture, not its background.
     RedrawWindow(p.canvas, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     Sleep(300);

@@ -46,7 +46,7 @@ TEST(HelpE2E, F1OpensTheHelpOfTheUsersLanguage)
     const harness::Capture shot = harness::CaptureWhen(viewer, painted, 10000);
     EXPECT_TRUE(painted(shot)) << "the contents pane never painted";
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/help-viewer-f1.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/help-viewer-f1.bmp"));
     EXPECT_TRUE(harness::HelpViewers::Close(viewer));
     EXPECT_TRUE(viewers.New().empty());
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);

@@ -48,7 +48,7 @@ const HouseTexts kHouseGerman {&kGerman, "Haus", "Haus-Vorgaben...", "Haus-Vorga
 void KeepHouse(HWND window, const std::string& name)
 {
     fs::create_directories("artifacts/house");
-    harness::SaveBmp(planner::Still(window, 60000), "artifacts/house/" + name + ".bmp");
+    harness::SaveShot(planner::Still(window, 60000), "artifacts/house/" + name + ".bmp");
 }
 
 // A loaded machine only takes longer: every wait of these scenarios is this long.

@@ -35,7 +35,7 @@ constexpr unsigned kGrey = 0x7F7F7F;
 void KeepShot(HWND window, const std::string& name)
 {
     fs::create_directories(kArtifacts);
-    harness::SaveBmp(planner::Still(window, kLong), (kArtifacts / (name + ".bmp")).string());
+    harness::SaveShot(planner::Still(window, kLong), (kArtifacts / (name + ".bmp")).string());
 }
 
 // The titles of the process's visible windows and the status line: what was on screen when a

@@ -53,7 +53,7 @@ TEST(HudE2E, TheRotationDisplayAndTheInfoPanelShowInTheDrawingWindow)
         },
         15000);
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/hud-rotation-and-panel.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/hud-rotation-and-panel.bmp"));
 
     // The panel: its box mostly in its fill colour, with text in it.
     ASSERT_GT(bw, 10);

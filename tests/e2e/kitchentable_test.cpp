@@ -389,9 +389,9 @@ TEST(KitchenTableE2E, EveryEntryOfTheKitchenPageIsWithinReachInGerman)
     const std::vector<std::string> missing = plankit::OutOfReach(toolbox, kPageGerman, &seen);
     EXPECT_EQ(missing, std::vector<std::string> {});
     if (!missing.empty() && seen.width > 0)
-        harness::SaveBmp(seen, (kArtifacts / "kitchen-page-german-missed.bmp").string());
-    harness::SaveBmp(harness::CaptureWindow(run.Window()),
-                     (kArtifacts / "kitchen-page-german.bmp").string());
+        harness::SaveShot(seen, (kArtifacts / "kitchen-page-german-missed.bmp").string());
+    harness::SaveShot(harness::CaptureWindow(run.Window()),
+                      (kArtifacts / "kitchen-page-german.bmp").string());
 }
 
 // The full edition: the laid table exported as a VRML world with its bodies at their heights,

@@ -1350,7 +1350,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
                         return faceShare > 0.5 && inkShare > 0.002;
                     },
                     10000);
-                harness::SaveBmp(shown, (kArtifacts / "material-reloaded-german.bmp").string());
+                harness::SaveShot(shown, (kArtifacts / "material-reloaded-german.bmp").string());
                 EXPECT_GT(faceShare, 0.5) << "the dialog shown again is not painted";
                 EXPECT_GT(inkShare, 0.002) << "the dialog shown again shows no labels";
             }
@@ -1435,7 +1435,7 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
             15000))
             << "the German page shows no " << c.text;
     fs::create_directories("artifacts/lamps");
-    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/page-german.bmp");
+    harness::SaveShot(harness::CaptureWindow(run.Window()), "artifacts/lamps/page-german.bmp");
     // The Kitchen page in German: its fields' labels.
     const std::string kitchen = "K\xfc"
                                 "che";
@@ -1452,7 +1452,7 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     EXPECT_EQ(shown("Oberkante H\xe4ngeschr\xe4nke"), 1u);
     EXPECT_EQ(shown("H\xf6he"), 3u);
     EXPECT_EQ(shown("Tiefe"), 3u);
-    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-german.bmp");
+    harness::SaveShot(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-german.bmp");
 
     // From the page: a sink cabinet, then a hob cabinet let go just beside it, which snaps to
     // the sink's side; a wall cabinet over them.
@@ -1521,7 +1521,7 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
         EXPECT_GE(r.top, wall.top - 2);
         EXPECT_LE(r.bottom, wall.bottom + 2);
     }
-    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-run.bmp");
+    harness::SaveShot(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-run.bmp");
 
     // A double click on the sink's front opens the Material dialog in German.
     {
@@ -1550,7 +1550,7 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
         EXPECT_NE(harness::VisibleWithText(dialog, "Static", "Anwenden auf"), nullptr)
             << "the Material dialog is not in German";
         EXPECT_NE(ComboWith(dialog, "Sp\xfcle"), nullptr) << "no sink in the worktop list";
-        harness::SaveBmp(planner::Still(dialog, kLong), "artifacts/lamps/material-german.bmp");
+        harness::SaveShot(planner::Still(dialog, kLong), "artifacts/lamps/material-german.bmp");
         Close(dialog);
         planner::ClickAt(corner);
     }
@@ -1581,12 +1581,12 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     planner::ClickAt(corner);
     EXPECT_TRUE(WaitUntil([&] { return changed(spot) > 0 && changed(bar) > 0; }, kLong))
         << "the lights stay when their wall cabinet is deleted";
-    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-deleted.bmp");
+    harness::SaveShot(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-deleted.bmp");
     planner::Keys({VK_CONTROL, 'Z'});
     planner::ClickAt(corner);
     EXPECT_TRUE(WaitUntil([&] { return changed(spot) == 0 && changed(bar) == 0; }, kLong))
         << "undo does not bring the lights back as they were";
-    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-undone.bmp");
+    harness::SaveShot(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-undone.bmp");
 
     // A corner cabinet taken to the hob's free end turns into its outer twin while the pointer
     // is behind the run's line and back into the inner corner in front of it: the place beside
@@ -1643,7 +1643,7 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     EXPECT_NEAR(double(placed.left), double(hob.right), 3) << "the corner is not beside the hob";
     EXPECT_NEAR(double(placed.top), double(hob.top), 3);
     EXPECT_GT(placed.right - placed.left, LONG(0.5 * ppm));
-    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-corner.bmp");
+    harness::SaveShot(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-corner.bmp");
     // Its insertion, swaps and all, is one undo step; taken back, the place beside the hob is as
     // it was, and let go there again the corner is back.
     const std::vector<uint32_t> withCorner = picture();
@@ -1672,7 +1672,8 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     planner::DragFromTo(grip, POINT {grip.x + LONG(0.2 * ppm), grip.y});
     planner::ClickAt(corner);
     const RECT runAfter = AddedNow(run.Window(), run.Canvas(), empty, plan, &runBefore);
-    harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/lamps/kitchen-stretched.bmp");
+    harness::SaveShot(harness::CaptureWindow(run.Window()),
+                      "artifacts/lamps/kitchen-stretched.bmp");
     EXPECT_NEAR(double(runAfter.right - runBefore.right), 0.2 * ppm, 0.04 * ppm)
         << "the corner cabinet did not follow the stretched hob";
     EXPECT_NEAR(double(runAfter.left), double(runBefore.left), 2) << "the run's left end moved";
@@ -1733,8 +1734,8 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
     planner::Keys({VK_ESCAPE});
     planner::ClickAt(corner);
     settled();
-    harness::SaveBmp(harness::CaptureWindow(run.Window()),
-                     "artifacts/lamps/kitchen-wallcorner.bmp");
+    harness::SaveShot(harness::CaptureWindow(run.Window()),
+                      "artifacts/lamps/kitchen-wallcorner.bmp");
     // A tall cabinet from the page, let go on its own: 0.6 m wide and deep.
     const POINT tallEntry = entryLeftmost("Hochschrank");
     ASSERT_GE(tallEntry.x, 0) << "the Kitchen page shows no tall cabinet";

@@ -107,7 +107,7 @@ protected:
     void Keep(const harness::Capture& c, const std::string& name)
     {
         fs::create_directories("artifacts/lights");
-        harness::SaveBmp(c, "artifacts/lights/" + name + ".bmp");
+        harness::SaveShot(c, "artifacts/lights/" + name + ".bmp");
     }
 
     HWND VisiblePopup(const std::string& title, DWORD timeoutMs = 15000)

@@ -237,7 +237,7 @@ TEST(MainFlowsE2E, TheFlagDialogAtTheStartSwitchesToGermanAndEndQuits)
         // an owned popup does not stay above its owner then): brought to the front again.
         SetForegroundWindow(flags);
         std::filesystem::create_directories("artifacts");
-        EXPECT_TRUE(harness::SaveBmp(
+        EXPECT_TRUE(harness::SaveShot(
             harness::CaptureWhen(
                 flags, [](const harness::Capture& c) { return c.DistinctColours() > 8; }, 15000),
             "artifacts/flag-dialog.bmp"));
@@ -248,7 +248,7 @@ TEST(MainFlowsE2E, TheFlagDialogAtTheStartSwitchesToGermanAndEndQuits)
         GetWindowRect(german, &button);
         harness::MouseClickAt((button.left + button.right) / 2, button.top - 24 - 30);
         Sleep(300);
-        harness::SaveBmp(harness::CaptureWindow(flags), "artifacts/flag-dialog-german.bmp");
+        harness::SaveShot(harness::CaptureWindow(flags), "artifacts/flag-dialog-german.bmp");
         const HWND old = run.Window();
         harness::MouseClickCentre(harness::VisibleWithText(flags, "Button", "Continue"));
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 30000))
@@ -376,7 +376,7 @@ TEST(MainFlowsE2E, PrintOpensTheProductsPrintDialog)
     HWND preview = harness::VisibleWithText(dialog, "Button", "Preview");
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(preview) != 0; }, 5000));
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/printout-dialog.bmp"));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(dialog), "artifacts/printout-dialog.bmp"));
     // No printer is stored for the quotation yet: Preview says so and spools nothing.
     harness::MouseClickCentre(preview);
     HWND notice = harness::WaitForDialogWithButton(run.Process(), "Continue", 10000);
@@ -859,9 +859,9 @@ TEST(MainFlowsE2E, TheControlPanelOffersTheInstalledLanguagesAndKeepsTheUnit)
         harness::PostKey(language, VK_DOWN);
         ASSERT_TRUE(WaitUntil([&] { return SendMessageA(language, CB_GETCURSEL, 0, 0) == 1; }));
         Sleep(300);
-        EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(panel),
-                                     prefs.empty() ? "artifacts/control-panel-german-chosen.bmp"
-                                                   : "artifacts/control-panel-single-german.bmp"));
+        EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(panel),
+                                      prefs.empty() ? "artifacts/control-panel-german-chosen.bmp"
+                                                    : "artifacts/control-panel-single-german.bmp"));
         EXPECT_EQ(SendMessageA(unit, CB_GETCURSEL, 0, 0), kMillimetres) << "the unit changed";
 
         HWND ok = harness::VisibleWithText(panel, "Button", "OK");
@@ -909,8 +909,8 @@ TEST(MainFlowsE2E, TheControlPanelOpensOverTheMainWindowEachTime)
     ASSERT_NE(panel, nullptr);
     const RECT first = check(panel, run.Window(), "first opening");
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(GetDesktopWindow()),
-                                 "artifacts/control-panel-placed.bmp"));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(GetDesktopWindow()),
+                                  "artifacts/control-panel-placed.bmp"));
     harness::MouseClickCentre(harness::VisibleWithText(panel, "Button", "Cancel"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(panel); }, 5000));
 

@@ -338,7 +338,7 @@ protected:
         for (int y = 0; y < picture.height; ++y)
             for (int x = 0; x < picture.width; ++x)
                 picture.pixels.push_back(whole.At(x + int(plan.left - c.left), y) & 0xFFFFFF);
-        return harness::SaveBmp(picture, (kArtifacts / name).string()) ||
+        return harness::SaveShot(picture, (kArtifacts / name).string()) ||
                (*why = "no picture", false);
     }
 
@@ -349,10 +349,11 @@ protected:
                                   const std::string& stem)
     {
         const std::string compared = unixrun::Run(
-            "/usr/bin/convert " + unixrun::UnixPath(kArtifacts / a) +
+            "/usr/bin/convert " + unixrun::UnixPath(kArtifacts / harness::ShotPath(a)) +
                 " -shave 4x4 -fuzz 8% -trim -format '%w %h ' info:; /usr/bin/compare -metric AE "
                 "-fuzz 8% " +
-                unixrun::UnixPath(kArtifacts / a) + " " + unixrun::UnixPath(kArtifacts / b) + " " +
+                unixrun::UnixPath(kArtifacts / harness::ShotPath(a)) + " " +
+                unixrun::UnixPath(kArtifacts / harness::ShotPath(b)) + " " +
                 unixrun::UnixPath(kArtifacts / (stem + "-diff.png")),
             kArtifacts / (stem + "-compare.txt"), 120000);
         int inkW = 0, inkH = 0;
@@ -1310,7 +1311,7 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
         const harness::Capture shot = harness::CaptureWhen(open, [&](const harness::Capture& c) {
             return inked(c, panels[0]) > inked(c, pictures[0]) + 50;
         });
-        harness::SaveBmp(shot, (kArtifacts / "toolkit-open-preview.bmp").string());
+        harness::SaveShot(shot, (kArtifacts / "toolkit-open-preview.bmp").string());
         EXPECT_GT(inked(shot, panels[0]), inked(shot, pictures[0]) + 50)
             << "the open dialog shows no release beside the picture";
         ASSERT_TRUE(harness::ClickButton(open, "Cancel"));
@@ -2214,7 +2215,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
     auto likeGolden = [&](const char* name) {
         planner::Still(run.Canvas());
         const fs::path shot = kArtifacts / (std::string(name) + ".bmp");
-        if (!harness::SaveBmp(harness::CaptureWindow(run.Canvas()), shot.string()))
+        if (!harness::SaveShot(harness::CaptureWindow(run.Canvas()), shot.string()))
             return std::string("no shot");
         return unixrun::Run(
             "/usr/bin/python3 " +
@@ -2321,7 +2322,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
     // but it is lines now: one picked and deleted goes alone. Undo twice brings the block back as
     // it was drawn.
     const harness::Capture whole = harness::CaptureWindow(run.Canvas());
-    harness::SaveBmp(whole, (kArtifacts / "dwg-before-explode.bmp").string());
+    harness::SaveShot(whole, (kArtifacts / "dwg-before-explode.bmp").string());
     harness::Capture reference = whole;
     auto changed = [&] {
         const harness::Capture now = harness::CaptureWindow(run.Canvas());
@@ -2367,8 +2368,8 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
     EXPECT_TRUE(shownAfterLetGo([&] { return linesWhereTheBlockDrew(&what); }))
         << "exploded: " << what;
     Shot(run.Window(), "dwg-exploded");
-    harness::SaveBmp(harness::CaptureWindow(run.Canvas()),
-                     (kArtifacts / "dwg-after-explode.bmp").string());
+    harness::SaveShot(harness::CaptureWindow(run.Canvas()),
+                      (kArtifacts / "dwg-after-explode.bmp").string());
     reference = harness::CaptureWindow(run.Canvas());
     run.Focus();
     planner::ClickAt(onLine);
@@ -2430,8 +2431,8 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
                 return !metre.empty();
             },
             30000);
-        harness::SaveBmp(harness::CaptureWindow(dialog),
-                         (kArtifacts / (std::string(name) + "-import-dialog.bmp")).string());
+        harness::SaveShot(harness::CaptureWindow(dialog),
+                          (kArtifacts / (std::string(name) + "-import-dialog.bmp")).string());
         ASSERT_EQ(metre.size(), 1u) << "no unit m in the dialog";
         const RECT onScreen = planner::ToScreen(dialog, metre.front());
         ClickSetting(
@@ -2473,7 +2474,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
     EXPECT_NE(told.find("2010-line.dwg"), std::string::npos) << told;
     // and the release that is not read, so that the user knows to save it as DXF.
     EXPECT_NE(told.find("(ac1024)"), std::string::npos) << told;
-    harness::SaveBmp(harness::CaptureWindow(notice), (kArtifacts / "dwg-message.bmp").string());
+    harness::SaveShot(harness::CaptureWindow(notice), (kArtifacts / "dwg-message.bmp").string());
     ASSERT_TRUE(harness::ClickButton(notice, "OK"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(notice); })) << "OK left the message open";
     planner::Answers(dialog);
@@ -2558,8 +2559,8 @@ TEST_F(MainRoadDwgE2E, DravikDesignTellsWhySomeSharedSamplesShowNothing)
         std::transform(told.begin(), told.end(), told.begin(),
                        [](unsigned char ch) { return char(std::tolower(ch)); });
         EXPECT_NE(told.find(c.said), std::string::npos) << told;
-        harness::SaveBmp(harness::CaptureWindow(notice),
-                         (kArtifacts / (std::string(c.file) + "-message.bmp")).string());
+        harness::SaveShot(harness::CaptureWindow(notice),
+                          (kArtifacts / (std::string(c.file) + "-message.bmp")).string());
         ASSERT_TRUE(harness::ClickButton(notice, "OK"));
         EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(notice); }));
         planner::Answers(dialog);
@@ -2655,7 +2656,7 @@ TEST_F(MainRoadDwgE2E, TheToolkitRouteTellsWhySomeSharedSamplesShowNothing)
         ASSERT_NE(told, nullptr) << "no notice";
         const std::string text = harness::DialogStaticText(told);
         EXPECT_NE(text.find(c.said), std::string::npos) << text;
-        harness::SaveBmp(
+        harness::SaveShot(
             harness::CaptureWindow(told),
             (kArtifacts / (std::string("toolkit-") + c.file + "-notice.bmp")).string());
         EXPECT_TRUE(harness::ClickDialogButton(told, button));
@@ -2775,7 +2776,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignWithoutItsDwgLibrarySaysSoWhenAPlanIsDropped)
         told += text;
     }
     EXPECT_NE(told.find("velkdwg.dll is missing"), std::string::npos) << told;
-    harness::SaveBmp(harness::CaptureWindow(notice), (kArtifacts / "dwg-nodll.bmp").string());
+    harness::SaveShot(harness::CaptureWindow(notice), (kArtifacts / "dwg-nodll.bmp").string());
     ASSERT_TRUE(harness::ClickButton(notice, "OK"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(notice); })) << "OK left the message open";
     planner::Answers(dialog);
@@ -3154,8 +3155,8 @@ TEST_F(MainRoadDwgE2E, TheFullEditionRefusesADrawingOfBlocksNestedTooDeep)
         told += said;
     }
     EXPECT_NE(told.find("5,000,000"), std::string::npos) << told;
-    harness::SaveBmp(harness::CaptureWindow(notice),
-                     (kArtifacts / "dwg-nested-too-deep.bmp").string());
+    harness::SaveShot(harness::CaptureWindow(notice),
+                      (kArtifacts / "dwg-nested-too-deep.bmp").string());
     ASSERT_TRUE(harness::ClickButton(notice, "OK"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(notice); }));
     // The dialog stays for another file or scale, as after any refusal; the user cancels it.
@@ -3198,8 +3199,8 @@ TEST_F(MainRoadDwgE2E, TheToolkitRouteShowsADrawingOfBlocksNestedTooDeepInPartAn
     ASSERT_NE(told, nullptr) << "no notice that the drawing shows in part";
     const std::string text = harness::DialogStaticText(told);
     EXPECT_NE(text.find("200,000"), std::string::npos) << text;
-    harness::SaveBmp(harness::CaptureWindow(told),
-                     (kArtifacts / "toolkit-nested-in-part.bmp").string());
+    harness::SaveShot(harness::CaptureWindow(told),
+                      (kArtifacts / "toolkit-nested-in-part.bmp").string());
     EXPECT_TRUE(harness::ClickDialogButton(told, button));
     WaitUntil([&] { return !IsWindow(told) || !IsWindowVisible(told); });
     planner::Answers(run.Window());
@@ -3509,8 +3510,8 @@ TEST_F(MainRoadDwgE2E, DravikDesignRescalesAnImportedPlanAndSwitchesItsWallLayer
             told += text;
         }
         EXPECT_NE(told.find("40000"), std::string::npos) << told;
-        harness::SaveBmp(harness::CaptureWindow(notice),
-                         (kArtifacts / (stem + "-too-large.bmp")).string());
+        harness::SaveShot(harness::CaptureWindow(notice),
+                          (kArtifacts / (stem + "-too-large.bmp")).string());
         ASSERT_TRUE(harness::ClickButton(notice, "OK"));
         EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(notice); }));
         // Back to 1:50, which the block has: OK closes.

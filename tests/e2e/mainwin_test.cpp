@@ -40,7 +40,7 @@ TEST_F(MainWindowE2E, MenuBarStripAndCanvas)
     harness::Capture shot = harness::CaptureWhen(
         window, [](const harness::Capture& c) { return c.DistinctColours() >= 8; });
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/main-window-menus.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/main-window-menus.bmp"));
     EXPECT_GE(shot.DistinctColours(), 8u);
     EXPECT_EQ(harness::CloseAndWait(process_, window), 0u);
 }

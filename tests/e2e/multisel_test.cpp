@@ -236,7 +236,7 @@ protected:
     void Save(const std::string& name, const harness::Capture& shot)
     {
         fs::create_directories("artifacts");
-        EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/" + name + ".bmp"));
+        EXPECT_TRUE(harness::SaveShot(shot, "artifacts/" + name + ".bmp"));
     }
 
     // The bar's menu of that title opened by keyboard and the entry chosen.

@@ -183,7 +183,7 @@ TEST(OpenDialogE2E, ChosenDrawingShowsItsPreview)
         return picture > 0 && PixelsOtherThan(c, dialog, panels[0], face) > picture;
     });
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/open-dialog-preview.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/open-dialog-preview.bmp"));
     // The picture shows something besides the face colour, inside its border.
     RECT pr {};
     GetWindowRect(pictures[0], &pr);
@@ -271,7 +271,7 @@ TEST(OpenDialogE2E, PlanSavedClosedAndOpenedAgainShowsItsOwnPicture)
     harness::Capture shot = harness::CaptureWhen(dialog, [&](const harness::Capture& c) {
         return PixelsNear(c, dialog, pictures[0], kBoxColour, 24) > 20;
     });
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/open-dialog-plan-preview.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/open-dialog-plan-preview.bmp"));
     EXPECT_GT(PixelsNear(shot, dialog, pictures[0], kBoxColour, 24), 20)
         << "the preview does not show the plan's box";
     ASSERT_TRUE(harness::ClickButton(dialog, "Cancel"));
@@ -315,7 +315,7 @@ TEST(OpenDialogE2E, AtLevelTwentyTheFullSystemIsNamed)
         return PixelsOtherThan(c, dialog, panels[0], face) > 200;
     });
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/open-dialog-level20.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/open-dialog-level20.bmp"));
     EXPECT_GT(PixelsOtherThan(shot, dialog, panels[0], face), 200) << "the panel shows no lines";
     ASSERT_TRUE(harness::ClickButton(dialog, "Cancel"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }));

@@ -33,7 +33,7 @@ HWND WaitForTitle(const char* title, DWORD timeoutMs = 10000)
 void Keep(HWND popup, const char* name)
 {
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(popup), std::string("artifacts/") + name));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(popup), std::string("artifacts/") + name));
 }
 
 struct ProbeRun {

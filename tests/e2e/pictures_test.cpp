@@ -76,7 +76,7 @@ TEST(PicturesE2E, PictureViewsAndTheRenderCanvasShowTheirPictures)
     };
     harness::Capture shot = harness::CaptureWhen(main, ready, 10000);
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/pictures-probe.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/pictures-probe.bmp"));
     EXPECT_TRUE(ready(shot)) << "see artifacts/pictures-probe.bmp";
 
     EXPECT_EQ(harness::CloseAndWait(p, main), 0u);

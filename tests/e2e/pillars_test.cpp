@@ -264,7 +264,7 @@ public:
         if (pillars.size() != 2 || floor.empty()) return Failed("not two pillars and a floor");
         POINT wall {};
         std::filesystem::create_directories("artifacts");
-        harness::SaveBmp(page, "artifacts/pillars-page.bmp");
+        harness::SaveShot(page, "artifacts/pillars-page.bmp");
         if (!WallEntryCaption(page, &wall)) return Failed("no wall entry");
         wall_ = POINT {wall.x + tb_.left, wall.y + tb_.top};
         square_ = planner::Centre(planner::ToScreen(toolbox_, pillars[0]));
@@ -585,7 +585,7 @@ TEST(PillarsE2E, PillarsAndAFloorArePlacedWithTheMouse)
         const int row = LowestRow(page, kGrey);
         return row > 0 && !FloorBeside(page, row, BlocksInBand(page, kGrey, row - 12, row)).empty();
     });
-    EXPECT_TRUE(harness::SaveBmp(page, "artifacts/pillars-toolbox.bmp"));
+    EXPECT_TRUE(harness::SaveShot(page, "artifacts/pillars-toolbox.bmp"));
     // The pillars are the lowest grey pictures of the page, the floor the light grey one beside
     // them.
     const int pillarRow = LowestRow(page, kGrey);
@@ -606,7 +606,7 @@ TEST(PillarsE2E, PillarsAndAFloorArePlacedWithTheMouse)
     DropEntry(window, planner::Centre(planner::ToScreen(toolbox, floor[0])), floorAt);
 
     harness::Capture drawn = harness::CaptureWindow(window);
-    EXPECT_TRUE(harness::SaveBmp(drawn, "artifacts/pillars-placed.bmp"));
+    EXPECT_TRUE(harness::SaveShot(drawn, "artifacts/pillars-placed.bmp"));
     RECT w {};
     GetWindowRect(window, &w);
     auto local = [&](POINT p) { return POINT {p.x - w.left, p.y - w.top}; };
@@ -627,7 +627,7 @@ TEST(PillarsE2E, PillarsAndAFloorArePlacedWithTheMouse)
     ASSERT_NE(dialog, nullptr) << "the properties dialog did not open";
     Sleep(500);  // painted
     EXPECT_TRUE(
-        harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/pillars-properties.bmp"));
+        harness::SaveShot(harness::CaptureWindow(dialog), "artifacts/pillars-properties.bmp"));
     std::vector<std::string> fields;
     for (HWND f : harness::VisibleDescendants(dialog, "Edit"))
         if (IsWindowEnabled(f)) fields.push_back(harness::FieldText(f));
@@ -644,7 +644,7 @@ TEST(PillarsE2E, PillarsAndAFloorArePlacedWithTheMouse)
     HWND lists = WaitForPopup("Coving and skirting");
     ASSERT_NE(lists, nullptr) << "the coving and skirting dialog did not open";
     Sleep(500);  // painted
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(lists), "artifacts/pillars-coving.bmp"));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(lists), "artifacts/pillars-coving.bmp"));
     auto checked = [&](const char* caption) {
         HWND box = harness::VisibleWithText(lists, "Button", caption);
         return box && SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -711,7 +711,7 @@ TEST(PillarsE2E, FloorDialogTakesATypedLengthAtItsLeftEdgeAndAPicture)
     ASSERT_TRUE(WaitUntil([&] { return harness::FieldText(length) == "2400"; }, 3000))
         << harness::FieldText(length);
     EXPECT_TRUE(
-        harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/pillars-floor-dialog.bmp"));
+        harness::SaveShot(harness::CaptureWindow(dialog), "artifacts/pillars-floor-dialog.bmp"));
     harness::MouseClickCentre(harness::VisibleWithText(dialog, "Button", "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); })) << "OK left the dialog open";
 
@@ -721,8 +721,8 @@ TEST(PillarsE2E, FloorDialogTakesATypedLengthAtItsLeftEdgeAndAPicture)
     ASSERT_TRUE(WaitUntil([&] {
         return page.FloorOutline(at, &after) && after.right - after.left > 2 * metre;
     })) << "the floor did not grow";
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()),
-                                 "artifacts/pillars-floor-2400.bmp"));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(page.Run().Window()),
+                                  "artifacts/pillars-floor-2400.bmp"));
     EXPECT_NEAR(after.right, before.right, 2) << "the right edge moved";
     EXPECT_NEAR(double(after.right - after.left) / metre, 2.4, 0.06);
     EXPECT_NEAR(after.bottom - after.top, before.bottom - before.top, 2);
@@ -766,8 +766,8 @@ TEST(PillarsE2E, DrawingLockFromTheViewMenuTakesFloorsOutOfReach)
     RECT placed {};
     EXPECT_FALSE(page.FloorOutline(second, &placed, 150))
         << "a floor was placed while the lock was on";
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()),
-                                 "artifacts/pillars-locked.bmp"));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(page.Run().Window()),
+                                  "artifacts/pillars-locked.bmp"));
 
     // Unlocked, the floor is within reach again.
     ASSERT_TRUE(page.ChooseLock());
@@ -853,7 +853,7 @@ TEST(PillarsE2E, OpenDialogsComeBackInGermanAfterTheLanguageSwitch)
         harness::Capture shown = harness::CaptureWhen(
             dialog, [&](const harness::Capture& c) { return planner::InkIn(c, cancel) > 20; },
             15000);
-        EXPECT_TRUE(harness::SaveBmp(shown, d.picture));
+        EXPECT_TRUE(harness::SaveShot(shown, d.picture));
         RECT r {};
         GetWindowRect(dialog, &r);
         EXPECT_NEAR(r.left, d.place->x, 8) << "not rebuilt at its place";
@@ -893,7 +893,7 @@ TEST(PillarsE2E, WallPageKeepsItsChoiceRowsInGermanAfterTheLanguageSwitch)
         toolbox, [&](const harness::Capture& c) { return ChoiceRows(c).size() == english.size(); },
         20000);
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(after, "artifacts/pillars-page-german.bmp"));
+    EXPECT_TRUE(harness::SaveShot(after, "artifacts/pillars-page-german.bmp"));
     const std::vector<ChoiceRow> german = ChoiceRows(after);
     ASSERT_EQ(german.size(), english.size()) << "the page's choice rows after the switch";
     // A caption that is the same in both languages is drawn as before, every other one anew.
@@ -948,7 +948,7 @@ TEST(PillarsE2E, CovingOverAGroupIsUndoneWithCtrlZ)
     }
     ASSERT_EQ(SendMessageA(areas[0], CB_GETCURSEL, 0, 0), 1) << "the group is the second choice";
     EXPECT_TRUE(
-        harness::SaveBmp(harness::CaptureWindow(lists), "artifacts/pillars-coving-group.bmp"));
+        harness::SaveShot(harness::CaptureWindow(lists), "artifacts/pillars-coving-group.bmp"));
     harness::MouseClickCentre(harness::VisibleWithText(lists, "Button", "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(lists); }));
     page.Run().Focus();
@@ -987,8 +987,8 @@ TEST(PillarsE2E, WallDialogLengthensAWallAtItsLeftEndAndTheRestStays)
     Span wall1, wall2;
     ASSERT_TRUE(along(&wall1));
     ASSERT_TRUE(down(&wall2));
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()),
-                                 "artifacts/pillars-walls-before.bmp"));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(page.Run().Window()),
+                                  "artifacts/pillars-walls-before.bmp"));
 
     HWND dialog = page.DoubleClick(POINT {wall1.first + 6, first.y}, "Properties");
     ASSERT_NE(dialog, nullptr) << "the wall's properties did not open";
@@ -1002,7 +1002,7 @@ TEST(PillarsE2E, WallDialogLengthensAWallAtItsLeftEndAndTheRestStays)
     const double perMetre = (wall1.last - wall1.first) / (millimetres / 1000);
     TypeInto(length, std::to_string(static_cast<int>(millimetres) + 1000));
     EXPECT_TRUE(
-        harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/pillars-wall-dialog.bmp"));
+        harness::SaveShot(harness::CaptureWindow(dialog), "artifacts/pillars-wall-dialog.bmp"));
     harness::MouseClickCentre(harness::VisibleWithText(dialog, "Button", "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); })) << "OK left the dialog open";
 
@@ -1012,8 +1012,8 @@ TEST(PillarsE2E, WallDialogLengthensAWallAtItsLeftEndAndTheRestStays)
         return along(&after1) && after1.first < wall1.first - perMetre / 2;
     })) << "the left end did not move";
     ASSERT_TRUE(down(&after2));
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()),
-                                 "artifacts/pillars-walls-after.bmp"));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(page.Run().Window()),
+                                  "artifacts/pillars-walls-after.bmp"));
     EXPECT_NEAR(wall1.first - after1.first, perMetre, 0.1 * perMetre)
         << "the left end moved by other than a metre";
     EXPECT_NEAR(after1.last, wall1.last, 2) << "the right end moved";
@@ -1053,8 +1053,8 @@ TEST(PillarsE2E, ADeveloperHangsABeamOnAWallWithTheMouse)
     planner::Keys({VK_ESCAPE});
     Sleep(300);
     page.Deselect();
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()),
-                                 "artifacts/pillars-beam.bmp"));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(page.Run().Window()),
+                                  "artifacts/pillars-beam.bmp"));
     ASSERT_EQ(planner::CloseWithoutSaving(page.Run().Process(), page.Run().Window()), 0u);
     const std::vector<WallObject> objects =
         ReadWallObjects(page.Run().Sandbox().UserDataDir() + "\\wall-objects.txt");
@@ -1130,8 +1130,8 @@ TEST(PillarsE2E, APlanSavedWithTheLockOnOpensAsSavedAndLocked)
         },
         15000))
         << "no pillars and floor after the open";
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(page.Run().Window()),
-                                 "artifacts/pillars-reopened.bmp"));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(page.Run().Window()),
+                                  "artifacts/pillars-reopened.bmp"));
     const std::vector<RECT> back = grey(harness::CaptureWindow(canvas));
     ASSERT_EQ(back.size(), pillars.size());
     for (size_t i = 0; i < back.size(); i++)

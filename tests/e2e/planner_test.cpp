@@ -269,7 +269,7 @@ TEST_F(PlannerE2E, ToolboxShowsTheTestPackagesPage)
     harness::Capture page = harness::CaptureWhen(
         toolbox, [](const harness::Capture& c) { return ColourBlocks(c, kBoxColour).size() == 2; });
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(page, "artifacts/planner-toolbox.bmp"));
+    EXPECT_TRUE(harness::SaveShot(page, "artifacts/planner-toolbox.bmp"));
     std::vector<RECT> entries = ColourBlocks(page, kBoxColour);
     ASSERT_EQ(entries.size(), 2u) << "the test page's entries are not shown";
     // One row: the wide box (120 cm) right of the box (60 cm), twice as wide, equally deep.
@@ -300,7 +300,7 @@ TEST_F(PlannerE2E, ToolboxEntryInsertsBoxesUntilEscape)
     harness::Capture page = harness::CaptureWhen(
         toolbox, [](const harness::Capture& c) { return ColourBlocks(c, kBoxColour).size() == 2; });
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(page, "artifacts/planner-toolbox.bmp"));
+    EXPECT_TRUE(harness::SaveShot(page, "artifacts/planner-toolbox.bmp"));
     std::vector<RECT> entries = ColourBlocks(page, kBoxColour);
     ASSERT_EQ(entries.size(), 2u) << "the test page's entries are not shown";
     RECT toolboxRect {}, area {};
@@ -333,7 +333,7 @@ TEST_F(PlannerE2E, ToolboxEntryInsertsBoxesUntilEscape)
     Sleep(300);
     harness::Capture shot;
     std::vector<RECT> placed = BoxesWhen(drawing, 2, &shot);
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-drawing.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/planner-drawing.bmp"));
     ASSERT_EQ(placed.size(), 2u);
     for (size_t i = 0; i < 2; i++) {
         POINT c = ScreenCentre(drawing, placed[i]);
@@ -374,7 +374,7 @@ TEST_F(PlannerE2E, DraggedBoxSnapsToItsNeighbourAndUndoPutsItBack)
         return b[1].left - b[0].right <= 3 && std::abs(b[1].top - fixed.top) <= 1;
     }));
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-snapped.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/planner-snapped.bmp"));
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[0].left, fixed.left);
     EXPECT_EQ(after[0].top, fixed.top);
@@ -388,7 +388,7 @@ TEST_F(PlannerE2E, DraggedBoxSnapsToItsNeighbourAndUndoPutsItBack)
     Keys({VK_CONTROL, 'Z'});
     std::vector<RECT> undone = ScreenBoxes(
         BoxesWhen(drawing_, 2, &shot, [&](auto& b) { return b[1].left - b[0].right > 3; }));
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-undone.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/planner-undone.bmp"));
     ASSERT_EQ(undone.size(), 2u) << "undo did not part the boxes";
     for (size_t i = 0; i < 2; i++) {
         const RECT& was = placed[i];
@@ -419,14 +419,14 @@ TEST_F(PlannerE2E, DeletedBoxComesBackWithUndo)
     harness::Capture shot;
     std::vector<RECT> left = ScreenBoxes(BoxesWhen(drawing_, 1, &shot));
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-deleted.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/planner-deleted.bmp"));
     ASSERT_EQ(left.size(), 1u) << "Delete did not take the selected box away";
     EXPECT_EQ(left[0].left, placed[0].left);
     EXPECT_EQ(left[0].right, placed[0].right);
 
     Keys({VK_CONTROL, 'Z'});
     std::vector<RECT> back = ScreenBoxes(BoxesWhen(drawing_, 2, &shot));
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-undeleted.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/planner-undeleted.bmp"));
     ASSERT_EQ(back.size(), 2u) << "undo did not bring the box back";
     for (size_t i = 0; i < 2; i++) {
         EXPECT_NEAR(back[i].left, placed[i].left, 1) << i;
@@ -468,7 +468,7 @@ TEST_F(PlannerE2E, BoxTurnsByItsHandleAndUndoTurnsItBack)
                kBoxColour;
     });
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(selected, "artifacts/planner-box-handles.bmp"));
+    EXPECT_TRUE(harness::SaveShot(selected, "artifacts/planner-box-handles.bmp"));
     ASSERT_NE(selected.pixels[size_t(handleInCanvas.y) * selected.width + handleInCanvas.x] &
                   0xFFFFFF,
               kBoxColour)
@@ -485,7 +485,7 @@ TEST_F(PlannerE2E, BoxTurnsByItsHandleAndUndoTurnsItBack)
     };
     harness::Capture shot;
     std::vector<RECT> turned = ScreenBoxes(BoxesWhen(drawing_, 2, &shot, upright));
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-box-turned.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/planner-box-turned.bmp"));
     ASSERT_EQ(turned.size(), 2u);
     EXPECT_NEAR(turned[0].right - turned[0].left, h, 2) << "the box did not turn";
     EXPECT_NEAR(turned[0].bottom - turned[0].top, w, 2);
@@ -497,7 +497,7 @@ TEST_F(PlannerE2E, BoxTurnsByItsHandleAndUndoTurnsItBack)
     Keys({VK_CONTROL, 'Z'});
     std::vector<RECT> undone =
         ScreenBoxes(BoxesWhen(drawing_, 2, &shot, [&](auto& b) { return !upright(b); }));
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-box-turn-undone.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/planner-box-turn-undone.bmp"));
     ASSERT_EQ(undone.size(), 2u);
     EXPECT_NEAR(undone[0].left, box.left, 1);
     EXPECT_NEAR(undone[0].top, box.top, 1);
@@ -562,7 +562,7 @@ TEST_F(PlannerE2E, ShelfStretchesByItsHandleInWholeSteps)
         BlocksWhen(drawing_, kTestShelfLineColour, 1, &held, wideAs(want, 1));
     ReleaseAt({to.x, to.y + 5});
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(held, "artifacts/planner-stretch-marker.bmp"));
+    EXPECT_TRUE(harness::SaveShot(held, "artifacts/planner-stretch-marker.bmp"));
     ASSERT_EQ(during.size(), 1u);
     EXPECT_NEAR(during[0].right - during[0].left + 1, pixels(want, 1), 2)
         << "the shelf did not follow";
@@ -572,7 +572,7 @@ TEST_F(PlannerE2E, ShelfStretchesByItsHandleInWholeSteps)
     harness::Capture shot;
     std::vector<RECT> stretched =
         ScreenBoxes(BlocksWhen(drawing_, kTestShelfColour, 1, &shot, wideAs(want)));
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-stretched.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/planner-stretched.bmp"));
     ASSERT_EQ(stretched.size(), 1u);
     EXPECT_NEAR(stretched[0].left, shelf.left, 1) << "the left side moved";
     EXPECT_NEAR(stretched[0].right - stretched[0].left + 1, pixels(want, 0), 2);
@@ -585,7 +585,7 @@ TEST_F(PlannerE2E, ShelfStretchesByItsHandleInWholeSteps)
     Keys({VK_CONTROL, 'Z'});
     std::vector<RECT> undone =
         ScreenBoxes(BlocksWhen(drawing_, kTestShelfColour, 1, &shot, wideAs(kTestShelf.width)));
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-stretch-undone.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/planner-stretch-undone.bmp"));
     ASSERT_EQ(undone.size(), 1u);
     EXPECT_NEAR(undone[0].left, shelf.left, 1);
     EXPECT_NEAR(undone[0].right, shelf.right, 1) << "undo did not give back the width";
@@ -642,8 +642,8 @@ TEST_F(PlannerE2E, StretchedShelfOutlineFollowsEveryPointerStep)
             BlocksWhen(drawing_, kTestShelfLineColour, 1, &held, [&](const std::vector<RECT>& b) {
                 return std::abs((b[0].right - b[0].left + 1) - (want * ppm + 1)) <= 2;
             });
-        EXPECT_TRUE(harness::SaveBmp(held, "artifacts/planner-stretch-step-" +
-                                               std::to_string(i + 1) + ".bmp"));
+        EXPECT_TRUE(harness::SaveShot(held, "artifacts/planner-stretch-step-" +
+                                                std::to_string(i + 1) + ".bmp"));
         ASSERT_EQ(outline.size(), 1u) << "move " << i << ": no outline while held";
         const double shown = (outline[0].right - outline[0].left) / ppm;
         EXPECT_NEAR(shown, want, 0.3 * kTestShelfStep)
@@ -725,8 +725,8 @@ TEST_F(PlannerE2E, DraggedBoxOutlineFollowsEveryPointerStep)
         };
         harness::Capture shot = harness::CaptureWhen(
             drawing_, [&](const harness::Capture& c) { return there(dragged(c)); }, 10000);
-        EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-drag-step-" + std::to_string(i + 1) +
-                                               ".bmp"));
+        EXPECT_TRUE(harness::SaveShot(shot, "artifacts/planner-drag-step-" + std::to_string(i + 1) +
+                                                ".bmp"));
         std::vector<RECT> found = dragged(shot);
         ASSERT_EQ(found.size(), 1u) << "move " << i << ": no dragged outline";
         EXPECT_TRUE(there(found)) << "move " << i << ": the outline is at (" << found[0].left
@@ -785,7 +785,7 @@ TEST_F(PlannerE2E, AWheelStepDuringADragLeavesNoOutlineBehind)
         return ColourBlocks(c, kBoxColour, hidden_).size() >= 1;
     });
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-wheel-during-drag.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/planner-wheel-during-drag.bmp"));
     auto at = [&](int x, int y) { return shot.pixels[size_t(y) * shot.width + x] & 0xFFFFFF; };
     int stray = 0;
     for (int y = 0; y < shot.height; y++)
@@ -846,7 +846,7 @@ TEST_F(PlannerE2E, CustomBoxesOfABoxKeepTheirArticlesThroughSaveAndOpen)
     }
     harness::Capture shot = harness::CaptureWindow(drawing_);
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-custom25d.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/planner-custom25d.bmp"));
     // Leaving the drawing for the toolbox ends the chain.
     RECT page {};
     GetWindowRect(toolbox_, &page);
@@ -905,7 +905,7 @@ TEST_F(PlannerE2E, TheToolboxFollowsTheWindowsHeight)
         return ColourBlocks(c, kBoxColour).size() == 2;
     });
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/planner-maximised.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/planner-maximised.bmp"));
     PostMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
     ASSERT_TRUE(WaitUntil([&] { return IsZoomed(window) == FALSE; }));
     EXPECT_TRUE(WaitUntil(reaches)) << bottom(toolbox) << " above " << bottom(drawing);

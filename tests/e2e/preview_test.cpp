@@ -124,7 +124,7 @@ TEST_F(PreviewE2E, PagesTreeZoomAndNavigation)
     std::filesystem::create_directories("artifacts");
     harness::Capture shot = harness::CaptureWindow(popup);
     EXPECT_GT(shot.DistinctColours(), 3u);
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/print-preview.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/print-preview.bmp"));
     // The tool bar's buttons show the program's icons: print, zoom in and out, next and last
     // page are enabled here and drawn in the icons' ink.
     int inked = 0;
@@ -185,7 +185,7 @@ TEST_F(PreviewE2E, PagesTreeZoomAndNavigation)
     EXPECT_NE(view.find("ticks 11 000"), std::string::npos) << Lines();
 
     shot = harness::CaptureWindow(popup);
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/print-preview-zoomed.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/print-preview-zoomed.bmp"));
 }
 
 // The three page-size buttons between the zoom and the page buttons show their pictures: actual
@@ -198,7 +198,7 @@ TEST_F(PreviewE2E, ThePageSizeButtonsShowTheirPictures)
     harness::Capture shot = harness::CaptureWhen(
         settings[0], [](const harness::Capture& c) { return c.DistinctColours() > 2; });
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/print-preview-page-size.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/print-preview-page-size.bmp"));
     // The items stand side by side in one row, each a third of the setting's width.
     for (int item = 0; item < 3; item++) {
         int inked = 0;

@@ -66,8 +66,8 @@ inline void ChoosePaper(DWORD pid, const std::string& paper)
     HWND setup = WaitForSystemDialog(
         pid, [](HWND w) { return GetDlgItem(w, kPaperCombo) != nullptr; }, 60000);
     if (!setup)
-        harness::SaveBmp(harness::CaptureWindow(GetDesktopWindow()),
-                         "artifacts/print-setup-missing.bmp");
+        harness::SaveShot(harness::CaptureWindow(GetDesktopWindow()),
+                          "artifacts/print-setup-missing.bmp");
     ASSERT_NE(setup, nullptr) << "the print set-up did not open";
     ChooseEntry(setup, kPrinterCombo, kTestQueue);
     ChooseEntry(setup, kPaperCombo, paper);

@@ -59,7 +59,7 @@ const fs::path kArtifacts = fs::absolute("artifacts/printout");
 void Keep(HWND window, const std::string& name)
 {
     fs::create_directories(kArtifacts);
-    harness::SaveBmp(harness::CaptureWindow(window), (kArtifacts / (name + ".bmp")).string());
+    harness::SaveShot(harness::CaptureWindow(window), (kArtifacts / (name + ".bmp")).string());
 }
 
 // The program's popup of that title, shown, or null after the time.
@@ -191,7 +191,7 @@ TEST(PrintOutE2E, FramesFromThePageAllToPdfPreviewTheListAsTextAndPrinted)
     harness::Capture page = harness::CaptureWhen(
         toolbox, [](const harness::Capture& c) { return BlueBox(c).right >= 0; });
     fs::create_directories(kArtifacts);
-    harness::SaveBmp(page, (kArtifacts / "page.bmp").string());
+    harness::SaveShot(page, (kArtifacts / "page.bmp").string());
     const RECT entry = BlueBox(page);
     ASSERT_GE(entry.right, 0) << "no print-area frame on the standard page";
     const POINT take = planner::Centre(planner::ToScreen(toolbox, entry));

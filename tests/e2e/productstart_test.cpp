@@ -38,7 +38,7 @@ TEST(ProductStartE2E, TheAboutBoxGreetsADealerAtTheFirstStart)
     std::filesystem::create_directories("artifacts");
     const harness::Capture shot = harness::CaptureWhen(
         about, [](const harness::Capture& c) { return c.DistinctColours() > 16; }, 15000);
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/product-start-about.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/product-start-about.bmp"));
     EXPECT_GT(shot.DistinctColours(), 16u) << "the box shows no picture";
     // Seen: the next start does not show it again.
     EXPECT_EQ(harness::ShowAboutValue(run.Sandbox().BaseName()), 0);

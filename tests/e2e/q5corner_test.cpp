@@ -564,7 +564,7 @@ TEST_F(Q5CornerE2E, AVospetACabinetTurnedBackwardAndAFreeDeskAreListedAndKept)
     EXPECT_TRUE(backward.checked) << "no check mark at Backward";
     const harness::Capture picture = harness::CaptureWhen(
         q.Run().Window(), [](const harness::Capture& c) { return c.DistinctColours() > 3; });
-    EXPECT_TRUE(harness::SaveBmp(picture, (kArtifacts / "cabinet-backward-menu.bmp").string()));
+    EXPECT_TRUE(harness::SaveShot(picture, (kArtifacts / "cabinet-backward-menu.bmp").string()));
     Press(VK_ESCAPE);
 
     // The list at level 20: each at its article and price.

@@ -911,7 +911,7 @@ TEST_F(Q5GableAccE2E, GableShelvesAndBasketsHangInDravikDesignAtTheChosenListsPr
         << "the basket looks the same without its bag";
     ASSERT_TRUE(bagItem(&bag));
     EXPECT_FALSE(bag.checked) << "the bag is still on";
-    harness::SaveBmp(
+    harness::SaveShot(
         harness::CaptureWhen(run.Window(),
                              [](const harness::Capture& c) { return c.DistinctColours() > 3; }),
         (kArtifacts / "design-bag-menu.bmp").string());
@@ -1344,7 +1344,7 @@ TEST_F(Q5GableAccGermanE2E, TheGablePageAndTheListSpeakGerman)
         << "no " << withBag << " in the laundry basket's German context menu: "
         << ::testing::PrintToString(harness::MenuTexts(shown.popup));
     EXPECT_TRUE(bag.checked);
-    harness::SaveBmp(
+    harness::SaveShot(
         harness::CaptureWhen(q.Window(),
                              [](const harness::Capture& c) { return c.DistinctColours() > 3; }),
         (kArtifacts / "bag-menu-german.bmp").string());

@@ -343,7 +343,7 @@ TEST(QuotationE2E, TheCustomerDialogShowsTheChosenCustomersPicture)
     red.width = 120;
     red.height = 60;
     red.pixels.assign(size_t(red.width) * red.height, 0xE01010);
-    ASSERT_TRUE(harness::SaveBmp(red, dir + "\\Shelf Picture.bmp"));
+    ASSERT_TRUE(harness::SaveShot(red, dir + "\\Shelf Picture.bmp"));
     {
         std::ofstream db(dir + "\\customer.db", std::ios::binary);
         db << CustomerFile(
@@ -398,8 +398,8 @@ TEST(QuotationE2E, TheCustomerDialogShowsTheChosenCustomersPicture)
         },
         15000);
     fs::create_directories(kArtifacts);
-    harness::SaveBmp(harness::CaptureWindow(customers),
-                     (kArtifacts / "customer-picture.bmp").string());
+    harness::SaveShot(harness::CaptureWindow(customers),
+                      (kArtifacts / "customer-picture.bmp").string());
     ASSERT_FALSE(empty(box)) << "the customer's picture is not shown";
     // 120 x 60 fitted into 200 x 84: 168 x 84, whole and undistorted, in the lower part of the
     // sheet (the picture row is its last).
@@ -411,7 +411,7 @@ TEST(QuotationE2E, TheCustomerDialogShowsTheChosenCustomersPicture)
         choose(row);
         shot = harness::CaptureWhen(
             data, [&](const harness::Capture& c) { return empty(RedBox(c)); }, 15000);
-        harness::SaveBmp(
+        harness::SaveShot(
             harness::CaptureWindow(customers),
             (kArtifacts / ("customer-picture-" + std::to_string(row) + ".bmp")).string());
         EXPECT_TRUE(empty(RedBox(shot))) << "customer " << row << " shows a picture";

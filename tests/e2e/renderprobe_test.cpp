@@ -141,7 +141,7 @@ struct ProbeRun {
             },
             timeoutMs);
         std::filesystem::create_directories(kArtifacts);
-        EXPECT_TRUE(harness::SaveBmp(c, kArtifacts + "/" + name + ".bmp"));
+        EXPECT_TRUE(harness::SaveShot(c, kArtifacts + "/" + name + ".bmp"));
         return last;
     }
 };

@@ -224,7 +224,7 @@ protected:
             harness::MouseClickAt(body.x, body.y);
             if (HWND setup = VisiblePopup("Render setup", 10000)) return setup;
         }
-        harness::SaveBmp(harness::CaptureWindow(window_), "artifacts/render3d/e2e-no-setup.bmp");
+        harness::SaveShot(harness::CaptureWindow(window_), "artifacts/render3d/e2e-no-setup.bmp");
         return nullptr;
     }
 
@@ -330,10 +330,10 @@ TEST_F(RenderWindowE2E, PhotoAndLinesAreSavedPrintedAndCopiedFromTheRenderWindow
     // picture on its own side.
     Drop(entries.at("Box3D"), at(255, 200));
     Drop(entries.at("Cylinder3D"), at(345, 200));
-    harness::SaveBmp(harness::CaptureWindow(window_), (folder / "window.bmp").string());
+    harness::SaveShot(harness::CaptureWindow(window_), (folder / "window.bmp").string());
     picture = Render(setup, "Fast photo");
     ASSERT_NE(picture, nullptr) << "no fast photo of the solids\n" << Log();
-    harness::SaveBmp(harness::CaptureWindow(picture), (folder / "render-window.bmp").string());
+    harness::SaveShot(harness::CaptureWindow(picture), (folder / "render-window.bmp").string());
     for (const char* name :
          {"picture.jpg", "picture.bmp", "picture.tif", "picture.tga", "picture.pdf"})
         ASSERT_TRUE(Save(picture, folder / name));
@@ -376,7 +376,7 @@ TEST_F(RenderWindowE2E, PhotoAndLinesAreSavedPrintedAndCopiedFromTheRenderWindow
     // A hidden-line render saved as EMF, PDF and JPEG.
     picture = Render(setup, "Hidden lines");
     ASSERT_NE(picture, nullptr) << "no hidden-line render\n" << Log();
-    harness::SaveBmp(harness::CaptureWindow(picture), (folder / "lines-window.bmp").string());
+    harness::SaveShot(harness::CaptureWindow(picture), (folder / "lines-window.bmp").string());
     for (const char* name : {"drawing.emf", "drawing.pdf", "drawing.jpg"})
         ASSERT_TRUE(Save(picture, folder / name));
     // The drawing's picture is the size of the window's picture canvas, its frame included.
@@ -449,7 +449,7 @@ TEST_F(RenderWindowE2E, RenderSettingsSurviveARestartAndTravelWithTheDrawing)
     setup = OpenSetup(camera);
     ASSERT_NE(setup, nullptr) << "no setup at the saved camera\n" << Log();
     EXPECT_EQ(CheckedModes(setup), "Shaded;") << "the drawing's mode did not come back";
-    harness::SaveBmp(harness::CaptureWindow(setup), "artifacts/render3d/e2e-setup-reopened.bmp");
+    harness::SaveShot(harness::CaptureWindow(setup), "artifacts/render3d/e2e-setup-reopened.bmp");
     PostMessageA(setup, WM_CLOSE, 0, 0);
     EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);
     const std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
@@ -519,7 +519,7 @@ TEST_F(RenderWindowE2E, SetupPrintsItsRenderAndItsRestoredDefaultsHoldAfterARest
                 harness::ClickDialogButton(question, "Ok"));
     EXPECT_TRUE(WaitUntil([&] { return CheckedModes(setup) == "Hidden lines;"; }))
         << CheckedModes(setup);
-    harness::SaveBmp(harness::CaptureWindow(setup), (folder / "restored.bmp").string());
+    harness::SaveShot(harness::CaptureWindow(setup), (folder / "restored.bmp").string());
     PostMessageA(setup, WM_CLOSE, 0, 0);
     EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);
 

@@ -50,7 +50,7 @@ void Keep(HWND window, const std::string& name)
     Sleep(300);
     fs::create_directories(kArtifacts);
     EXPECT_TRUE(
-        harness::SaveBmp(harness::CaptureWindow(window), (kArtifacts / (name + ".bmp")).string()));
+        harness::SaveShot(harness::CaptureWindow(window), (kArtifacts / (name + ".bmp")).string()));
 }
 
 // A copy of a file the program wrote, beside the pictures (the files of one drive all look

@@ -88,7 +88,7 @@ TEST(RoomDialogE2E, FilledInAndConfirmedItAnswersWithTheNamedArguments)
 
     harness::Capture shot = harness::CaptureWindow(run.popup);
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/room-dialog.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/room-dialog.bmp"));
 
     HWND ok = harness::DescendantWithText(run.popup, "Button", "OK");
     ASSERT_NE(ok, nullptr);
@@ -118,7 +118,7 @@ TEST(RoomDialogE2E, TheGermanDialogTakesItsTextsFromTheSameScripts)
 
     harness::Capture shot = harness::CaptureWindow(run.popup);
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/room-dialog-german.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/room-dialog-german.bmp"));
 
     std::vector<HWND> edits = Descendants(run.popup, "Edit");
     ASSERT_FALSE(edits.empty());

@@ -92,7 +92,7 @@ protected:
     void Keep(const std::string& name)
     {
         fs::create_directories("artifacts/rooms");
-        harness::SaveBmp(harness::CaptureWindow(window_), "artifacts/rooms/" + name + ".bmp");
+        harness::SaveShot(harness::CaptureWindow(window_), "artifacts/rooms/" + name + ".bmp");
     }
 
     // The page's entries of the standard objects in screen coordinates (the probe's list).

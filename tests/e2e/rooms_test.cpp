@@ -121,7 +121,7 @@ void DrawRoom(MainWindowRun& run, POINT entry, POINT from, POINT to, const std::
     HWND dialog = WaitForPopup("Room");
     ASSERT_NE(dialog, nullptr) << "the Room dialog did not open";
     EXPECT_EQ(FieldRightOf(dialog, "3. Room"), number);
-    harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/rooms-dialog-" + number + ".bmp");
+    harness::SaveShot(harness::CaptureWindow(dialog), "artifacts/rooms-dialog-" + number + ".bmp");
     EXPECT_TRUE(harness::ClickButton(dialog, "Cancel"));
     WaitUntil([&] { return !IsWindowVisible(dialog); });
     run.Focus();
@@ -216,7 +216,8 @@ TEST(RoomsE2E, RectangularRoomsFollowTheDragInEveryDirectionAndUndo)
     DrawRoom(run, take, a, b, "1");  // towards the lower right
     // Towards the upper left: the same rectangle, its origin at its corner.
     DrawRoom(run, take, d, e, "2");
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-rect-drawn.bmp"));
+    EXPECT_TRUE(
+        harness::SaveShot(harness::CaptureWindow(window), "artifacts/rooms-rect-drawn.bmp"));
     std::vector<RECT> rooms = BlocksRightOf(window, toolbox, kOutline);
     ASSERT_EQ(rooms.size(), 2u);
     EXPECT_TRUE(Covers(window, rooms[0], a, b));
@@ -227,7 +228,7 @@ TEST(RoomsE2E, RectangularRoomsFollowTheDragInEveryDirectionAndUndo)
     planner::Keys({VK_CONTROL, 'Z'});
     Sleep(500);
     EXPECT_TRUE(
-        harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-rect-undone.bmp"));
+        harness::SaveShot(harness::CaptureWindow(window), "artifacts/rooms-rect-undone.bmp"));
     rooms = BlocksRightOf(window, toolbox, kOutline);
     ASSERT_EQ(rooms.size(), 1u) << "one undo takes the last room";
     EXPECT_TRUE(Covers(window, rooms[0], a, b));
@@ -260,7 +261,7 @@ TEST(RoomsE2E, TheLabelsButtonOpensTheRoomDialog)
     planner::ClickAt(button);
     HWND dialog = WaitForPopup("Room");
     EXPECT_TRUE(
-        harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-label-button.bmp"));
+        harness::SaveShot(harness::CaptureWindow(window), "artifacts/rooms-label-button.bmp"));
     ASSERT_NE(dialog, nullptr) << "the label's button did not open the Room dialog";
     EXPECT_EQ(FieldRightOf(dialog, "3. Room"), "1");
     EXPECT_TRUE(harness::ClickButton(dialog, "Cancel"));
@@ -315,7 +316,7 @@ TEST(RoomsE2E, RenamedLevelsShowInTheDialogAndTheLabel)
     const std::vector<RECT> after = LabelsWhen(window, toolbox, [&](const std::vector<RECT>& l) {
         return l.size() == 1 && width(l[0]) > width(before[0]);
     });
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-renamed.bmp"));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(window), "artifacts/rooms-renamed.bmp"));
     ASSERT_EQ(after.size(), 1u);
     EXPECT_GT(width(after[0]), width(before[0])) << "the label did not grow with its new line";
 }
@@ -333,7 +334,8 @@ TEST(RoomsE2E, APolygonalRoomIsClickedCornerByCorner)
     std::filesystem::create_directories("artifacts");
     const std::vector<POINT> corners = PolyCorners(run, toolbox);
     DrawPolyRoom(run, toolbox, corners);
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-poly-drawn.bmp"));
+    EXPECT_TRUE(
+        harness::SaveShot(harness::CaptureWindow(window), "artifacts/rooms-poly-drawn.bmp"));
     std::vector<RECT> rooms = BlocksRightOf(window, toolbox, kOutline);
     ASSERT_EQ(rooms.size(), 1u);
     EXPECT_TRUE(Covers(window, rooms[0], corners[0], corners[2]));
@@ -347,7 +349,7 @@ TEST(RoomsE2E, APolygonalRoomIsClickedCornerByCorner)
                BlocksRightOf(window, toolbox, kLabel).empty();
     })) << "one undo did not take the polygonal room away";
     EXPECT_TRUE(
-        harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-poly-undone.bmp"));
+        harness::SaveShot(harness::CaptureWindow(window), "artifacts/rooms-poly-undone.bmp"));
 }
 
 // A placed polygonal room clicked on its outline shows its corner handles (the click marks its
@@ -422,7 +424,7 @@ TEST(RoomsE2E, APlacedPolygonalRoomsCornerIsDragged)
     planner::PointTo(moved.x + 60, moved.y + 60);
     const bool followed = follows(corners[2], moved);
     EXPECT_TRUE(
-        harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-poly-corner.bmp"));
+        harness::SaveShot(harness::CaptureWindow(window), "artifacts/rooms-poly-corner.bmp"));
     EXPECT_TRUE(followed) << "the room's outline did not follow its corner";
     // The handle went with the corner: it takes the corner on again.
     grip = handleAt(moved);
@@ -432,7 +434,7 @@ TEST(RoomsE2E, APlacedPolygonalRoomsCornerIsDragged)
     planner::PointTo(back.x + 100, back.y + 80);
     const bool again = follows(moved, back);
     EXPECT_TRUE(
-        harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-poly-corner-again.bmp"));
+        harness::SaveShot(harness::CaptureWindow(window), "artifacts/rooms-poly-corner-again.bmp"));
     EXPECT_TRUE(again) << "the corner did not follow its handle a second time";
 }
 
@@ -468,7 +470,7 @@ TEST(RoomsE2E, ADraggedRoomsLitLabelIsDrawnOnce)
     const harness::Capture lit = harness::CaptureWhen(window, [&](const harness::Capture& c) {
         return harness::NearColour(c.At((l.left + l.right) / 2, l.bottom - 3), kOutline);
     });
-    EXPECT_TRUE(harness::SaveBmp(lit, "artifacts/rooms-rect-dragged-lit.bmp"));
+    EXPECT_TRUE(harness::SaveShot(lit, "artifacts/rooms-rect-dragged-lit.bmp"));
     for (int x : {l.left + 2, (l.left + l.right) / 2, l.right - 2})
         ASSERT_TRUE(harness::NearColour(lit.At(x, l.bottom - 3), kOutline))
             << "the dragged room's label is not lit where expected, at " << x;
@@ -524,7 +526,7 @@ TEST(RoomsE2E, ALabelDraggedAwayLeavesItsRoomWhereItIs)
         return moved && stayed;
     });
     EXPECT_TRUE(
-        harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-label-dragged.bmp"));
+        harness::SaveShot(harness::CaptureWindow(window), "artifacts/rooms-label-dragged.bmp"));
     EXPECT_TRUE(moved) << "the label did not follow the pointer";
     EXPECT_TRUE(stayed) << "the room went with its label";
 }
@@ -560,7 +562,8 @@ TEST(RoomsE2E, ARoomBeingDrawnShowsItsSizeInAPanel)
     for (int i = 1; i <= 10; i++)
         planner::PointTo(a.x + (b.x - a.x) * i / 10, a.y + (b.y - a.y) * i / 10);
     EXPECT_TRUE(WaitUntil([&] { return panels() == 1; })) << "no panel while the room is drawn";
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/rooms-rect-panel.bmp"));
+    EXPECT_TRUE(
+        harness::SaveShot(harness::CaptureWindow(window), "artifacts/rooms-rect-panel.bmp"));
     harness::SendMouseAt(b.x, b.y, MOUSEEVENTF_LEFTUP);
     HWND dialog = WaitForPopup("Room");
     ASSERT_NE(dialog, nullptr);
@@ -634,7 +637,7 @@ TEST(RoomsE2E, APolygonalRoomClosedBesideAnotherOpensALiveDialogOnItself)
     })) << "the dialog shows "
         << FieldRightOf(dialog, "3. Room") << ", its field "
         << (number && IsWindowEnabled(number) ? "enabled" : "greyed");
-    harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/rooms-poly-dialog.bmp");
+    harness::SaveShot(harness::CaptureWindow(dialog), "artifacts/rooms-poly-dialog.bmp");
     harness::MouseClickCentre(number);
     SendMessageA(number, EM_SETSEL, 0, -1);
     planner::Keys({'7'});

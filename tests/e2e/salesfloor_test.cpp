@@ -51,7 +51,7 @@ const std::filesystem::path kArtifacts = "artifacts";
             },
             10000);
         if (colours < 3) {
-            harness::SaveBmp(shot, (kArtifacts / "salesfloor-flags-blank.bmp").string());
+            harness::SaveShot(shot, (kArtifacts / "salesfloor-flags-blank.bmp").string());
             return ::testing::AssertionFailure()
                    << "the flag over " << label << " shows " << colours << " colour(s)";
         }

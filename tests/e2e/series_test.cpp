@@ -85,7 +85,7 @@ TEST_F(SeriesE2E, ARowKeepsItsGableOwnersAndDrawingOrderThroughSaveAndOpen)
                !planner::ColourBlocks(c, kTestCarcassColour).empty();
     });
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/series-row.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/series-row.bmp"));
     const std::string path = sandbox_.Dir() + "\\series-row.zr";
     SetForegroundWindow(window);
     ASSERT_TRUE(mainwin::SaveDrawingAs(process_, path));
@@ -174,7 +174,7 @@ TEST_F(SeriesE2E, AWheelDroppedOnASectionGivesItsTypeAndGoes)
     EXPECT_TRUE(harness::WaitForLine(Report(), "wheel 3 layer", 60000));
     harness::Capture shot = harness::CaptureWindow(drawing);
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/series-wheel.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/series-wheel.bmp"));
     const std::string report = Quit(window);
     // The 0.8 section has the wheel's castor type; no wheel object stays in the drawing.
     std::vector<Section> sections = Sections(report);

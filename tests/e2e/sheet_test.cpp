@@ -218,7 +218,7 @@ TEST_F(SheetE2E, PaintsItsCellsAndScrolls)
         return c.width > 20 && c.At(20, 10) == header;
     });
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/sheet.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/sheet.bmp"));
     ASSERT_EQ(shot.At(20, 10), header);
     // Grid lines: right of each cell at x + width + 3, under each row at its next pitch.
     for (int column = 0; column < 4; column++) {
@@ -230,7 +230,7 @@ TEST_F(SheetE2E, PaintsItsCellsAndScrolls)
 
     const harness::Capture golden = LoadBmp(std::string(ZR_E2E_DATA) + "/sheet-golden.bmp");
     EXPECT_LT(DifferingShare(shot, golden, 48), 0.02)
-        << "compare artifacts/sheet.bmp with tests/e2e/data/sheet-golden.bmp";
+        << "compare artifacts/sheet.png with tests/e2e/data/sheet-golden.bmp";
 
     RECT client;
     GetClientRect(run.sheet, &client);
@@ -317,7 +317,7 @@ TEST_F(SheetE2E, OffersTheChoiceDropDownToTheMouseAndTheKeyboard)
     std::filesystem::create_directories("artifacts");
     const harness::Capture list = harness::CaptureWhen(
         drop, [](const harness::Capture& c) { return c.DistinctColours() > 3; });
-    EXPECT_TRUE(harness::SaveBmp(list, "artifacts/sheet-dropdown.bmp"));
+    EXPECT_TRUE(harness::SaveShot(list, "artifacts/sheet-dropdown.bmp"));
 
     HWND tree = harness::FindChild(drop, "SysTreeView32");
     ASSERT_NE(tree, nullptr);

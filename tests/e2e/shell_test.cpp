@@ -34,7 +34,7 @@ TEST(ShellE2E, TheMainWindowWearsTheProgramsIcon)
     harness::Capture shot = harness::CaptureWhen(
         window, [](const harness::Capture& c) { return CornerPixels(c, kShelfFrame) > 0; });
     std::filesystem::create_directories("artifacts");
-    harness::SaveBmp(shot, "artifacts/main-window-icon.bmp");
+    harness::SaveShot(shot, "artifacts/main-window-icon.bmp");
     // The 16-pixel shelf: a frame two pixels wide with two boards, around its light back.
     EXPECT_GE(CornerPixels(shot, kShelfFrame), 40);
     EXPECT_GE(CornerPixels(shot, kShelfBack), 40);

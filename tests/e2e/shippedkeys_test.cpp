@@ -45,7 +45,7 @@ std::string OnScreen(const shipped::Run& run)
     static int shots = 0;
     const fs::path shot = kArtifacts / ("on-screen-" + std::to_string(++shots) + ".bmp");
     fs::create_directories(kArtifacts);
-    harness::SaveBmp(harness::CaptureWindow(GetDesktopWindow()), shot.string());
+    harness::SaveShot(harness::CaptureWindow(GetDesktopWindow()), shot.string());
     const std::string status = planner::StatusPartStartingWith(run.Window(), run.Process().pid, "");
     return harness::Seen(run.Process().pid) + "status: " + status + " (" +
            shot.filename().string() + ")";

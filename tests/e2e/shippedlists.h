@@ -147,7 +147,7 @@ inline void QuotationToPdf(Run& run, const std::map<std::string, q5e2e::Row>& ro
     ASSERT_NE(print, nullptr) << "the quotation's print dialog did not open";
     SetBox(print, "Quotation list", true);
     SetBox(print, "Drawings", false);
-    harness::SaveBmp(harness::CaptureWindow(print), (folder / (name + "-print.bmp")).string());
+    harness::SaveShot(harness::CaptureWindow(print), (folder / (name + "-print.bmp")).string());
     ASSERT_NO_FATAL_FAILURE(WritePdf(run.Process(), print, folder / (name + "-quotation.pdf")));
     EXPECT_TRUE(CloseWith(print, "Cancel")) << "the print dialog stayed open";
 }

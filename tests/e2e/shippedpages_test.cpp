@@ -478,7 +478,7 @@ protected:
             runs = InkRuns(page, RECT {0, 0, page.width - 1, page.height - 1}, 6);
             return !runs.empty();
         });
-        harness::SaveBmp(page, (kArtifacts / (picture + ".bmp")).string());
+        harness::SaveShot(page, (kArtifacts / (picture + ".bmp")).string());
         auto done = [&] {
             for (const std::string& tip : wanted)
                 if (!found.count(tip)) return false;
@@ -667,7 +667,7 @@ protected:
             s.plan = InkAround(is, planWas, int(std::lround((step - now) * ppm)) + 20);
             s.elevation =
                 InkAround(is, elevationWas, int(std::lround((step - now) * ppm * 1.5)) + 40);
-            harness::SaveBmp(
+            harness::SaveShot(
                 is,
                 (kArtifacts / ("section-" + std::to_string(int(step * 100)) + ".bmp")).string());
             if (s.elevation.right - s.elevation.left <=
@@ -707,7 +707,7 @@ protected:
         const RECT wider = InkAround(is, plan, int(std::lround((to - from) * ppm)) + 20);
         EXPECT_GT(wider.right - wider.left, (plan.right - plan.left) + (to - from) * ppm * 0.8)
             << "the plan did not widen to " << to;
-        harness::SaveBmp(is, (kArtifacts / "pulled-out.bmp").string());
+        harness::SaveShot(is, (kArtifacts / "pulled-out.bmp").string());
     }
 
     // The middle of what a drop drew in and beside the section's elevation, nearest the point
@@ -758,8 +758,8 @@ protected:
         }
         EXPECT_TRUE(out) << "a double click did not pull it out";
         Rest();
-        harness::SaveBmp(harness::CaptureWindow(run_.Canvas()),
-                         (kArtifacts / "pulled-out.bmp").string());
+        harness::SaveShot(harness::CaptureWindow(run_.Canvas()),
+                          (kArtifacts / "pulled-out.bmp").string());
     }
 
     // What changed in the plan where the object was let go (canvas picture), the largest part.
@@ -951,8 +951,8 @@ protected:
                 << "no With bag in the stand's context menu: " << offered;
             EXPECT_EQ(bag.checked, checked) << "the menu's check mark";
             if (i + 1 == std::size(marks)) {
-                harness::SaveBmp(harness::CaptureWindow(run_.Window()),
-                                 (kArtifacts / "kelmar-bag-menu.bmp").string());
+                harness::SaveShot(harness::CaptureWindow(run_.Window()),
+                                  (kArtifacts / "kelmar-bag-menu.bmp").string());
                 Press(VK_ESCAPE);
                 break;
             }
@@ -964,8 +964,8 @@ protected:
         Rest();
         Sleep(500);
         const harness::Capture after = harness::CaptureWindow(run_.Canvas());
-        harness::SaveBmp(before, (kArtifacts / "kelmar-bag-before.bmp").string());
-        harness::SaveBmp(after, (kArtifacts / "kelmar-bag-after.bmp").string());
+        harness::SaveShot(before, (kArtifacts / "kelmar-bag-before.bmp").string());
+        harness::SaveShot(after, (kArtifacts / "kelmar-bag-after.bmp").string());
         std::string moved;
         for (const RECT& r : Changed(before, after, around, 2))
             moved += " (" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
@@ -998,7 +998,8 @@ protected:
                 WaitUntil([&] { return !(text = quotation::Clipboard()).empty(); }, 5000);
             }
         }
-        harness::SaveBmp(harness::CaptureWindow(dialog), (kArtifacts / "calculation.bmp").string());
+        harness::SaveShot(harness::CaptureWindow(dialog),
+                          (kArtifacts / "calculation.bmp").string());
         PostMessageA(dialog, WM_CLOSE, 0, 0);
         return text;
     }
@@ -1062,7 +1063,7 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
                 const harness::Capture after = Settled(before);
                 std::string name = d.className;
                 std::replace(name.begin(), name.end(), ':', '-');
-                harness::SaveBmp(after, (kArtifacts / ("dropped-" + name + ".bmp")).string());
+                harness::SaveShot(after, (kArtifacts / ("dropped-" + name + ".bmp")).string());
                 if (std::string(d.className) == "DravikQ5:Q5Shelf") {
                     ASSERT_TRUE(AddSection(at, before, after, sections_.empty() ? 0.46 : 0.85));
                 }
@@ -1103,8 +1104,8 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
                 dropped.push_back(&d);
             }
         }
-        harness::SaveBmp(harness::CaptureWindow(run_.Window()),
-                         (kArtifacts / (std::string(plan.file) + ".bmp")).string());
+        harness::SaveShot(harness::CaptureWindow(run_.Window()),
+                          (kArtifacts / (std::string(plan.file) + ".bmp")).string());
         // What the plan holds is read from its file by an independent reader; what it should hold
         // is written down beside it.
         const std::string drawing = (kArtifacts / (std::string(plan.file) + ".zr")).string();
@@ -1149,8 +1150,8 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
         ASSERT_NO_FATAL_FAILURE(
             shipped::QuotationToPdf(run_, rows, prices, catalogue, kArtifacts, plan.file));
         ASSERT_TRUE(run_.Open(drawing)) << "the saved plan did not open again";
-        harness::SaveBmp(planner::Still(run_.Window()),
-                         (kArtifacts / (file + "-reopened.bmp")).string());
+        harness::SaveShot(planner::Still(run_.Window()),
+                          (kArtifacts / (file + "-reopened.bmp")).string());
         EXPECT_EQ(q5e2e::Listed(q5e2e::Rows(CalculationRows())), q5e2e::Listed(rows)) << copied;
         // Saved again for the reader, which finds the decorations in the same states, colours
         // and places (ctest decorations_drawing).

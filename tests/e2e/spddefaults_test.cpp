@@ -83,7 +83,7 @@ void Keep(HWND window, const std::string& name)
     Front(window);
     fs::create_directories(kArtifacts);
     Sleep(300);
-    harness::SaveBmp(harness::CaptureWindow(window), (kArtifacts / (name + ".bmp")).string());
+    harness::SaveShot(harness::CaptureWindow(window), (kArtifacts / (name + ".bmp")).string());
 }
 
 // The notice shown now: its text, answered with its only button.
@@ -300,7 +300,7 @@ TEST(SpdDefaultsE2E, BothDialogsFromThePageInEnglishAndGerman)
             },
             10000);
         fs::create_directories(kArtifacts);
-        harness::SaveBmp(shown, (kArtifacts / "general-reloaded-german.bmp").string());
+        harness::SaveShot(shown, (kArtifacts / "general-reloaded-german.bmp").string());
         EXPECT_GT(ink, 0.01) << "the dialog shown again is not painted";
         shipped::CloseWith(again, kGerman.cancel);
     }

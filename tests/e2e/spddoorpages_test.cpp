@@ -34,7 +34,7 @@ const fs::path kOut = "artifacts/spddoorpages";
 void KeepShot(HWND window, const std::string& name)
 {
     fs::create_directories(kOut);
-    harness::SaveBmp(harness::CaptureWindow(window), (kOut / (name + ".bmp")).string());
+    harness::SaveShot(harness::CaptureWindow(window), (kOut / (name + ".bmp")).string());
 }
 
 struct Words {

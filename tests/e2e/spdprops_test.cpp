@@ -66,7 +66,7 @@ void Picture(HWND w, const std::string& name)
 {
     spddialog::Front(w);
     fs::create_directories(kPropsArtifacts);
-    harness::SaveBmp(planner::Still(w), (kPropsArtifacts / (name + ".bmp")).string());
+    harness::SaveShot(planner::Still(w), (kPropsArtifacts / (name + ".bmp")).string());
 }
 
 // The visible top-level window of the process with the title.

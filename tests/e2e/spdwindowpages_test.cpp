@@ -35,7 +35,7 @@ const fs::path kOut = "artifacts/spdwindowpages";
 void Keep(HWND window, const std::string& name)
 {
     fs::create_directories(kOut);
-    harness::SaveBmp(harness::CaptureWindow(window), (kOut / (name + ".bmp")).string());
+    harness::SaveShot(harness::CaptureWindow(window), (kOut / (name + ".bmp")).string());
 }
 
 struct Words {

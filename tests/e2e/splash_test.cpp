@@ -31,7 +31,7 @@ TEST(StartupPictureE2E, ShownWhileLoadingAndClosedByTheMainLoop)
         if (IsWindow(picture)) {
             EXPECT_TRUE(gold(shot));
             std::filesystem::create_directories("artifacts");
-            EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/startup-picture.bmp"));
+            EXPECT_TRUE(harness::SaveShot(shot, "artifacts/startup-picture.bmp"));
         }
     }
 

@@ -153,7 +153,7 @@ protected:
     void Keep(const harness::Capture& c, const std::string& name)
     {
         fs::create_directories("artifacts/stairs");
-        harness::SaveBmp(c, "artifacts/stairs/" + name + ".bmp");
+        harness::SaveShot(c, "artifacts/stairs/" + name + ".bmp");
     }
 
     std::map<std::string, POINT> Entries()

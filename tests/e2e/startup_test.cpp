@@ -75,7 +75,7 @@ TEST_F(StartupTest, MainWindowAppearsAndClosesWithCodeZero)
     // A frame, a title bar, a client area and a status bar: never a single flat colour.
     EXPECT_GE(shot.DistinctColours(), 4u);
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/main-window.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/main-window.bmp"));
 
     EXPECT_EQ(harness::CloseAndWait(run_.process, run_.window), 0u);
     // Start-up made the per-user data folder with its temp folder's parent.

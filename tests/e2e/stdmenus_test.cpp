@@ -90,7 +90,7 @@ HWND OpenAbout(MainWindowRun& run, const Texts& texts)
     EXPECT_EQ(help.back().text, texts.about) << ::testing::PrintToString(harness::MenuTexts(help));
     EXPECT_FALSE(help.back().grayed) << "About is greyed";
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(GetDesktopWindow()), texts.shot));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(GetDesktopWindow()), texts.shot));
     // Up from nothing chosen is the last entry, About.
     Press(VK_UP);
     if (!WaitUntil(
@@ -125,7 +125,7 @@ void CheckAbout(const std::string& prefs, const Texts& texts)
     EXPECT_NE(shown.find("Copyright"), std::string::npos) << shown;
     Sleep(300);
     harness::Capture shot = harness::CaptureWindow(about);
-    EXPECT_TRUE(harness::SaveBmp(shot, texts.boxShot));
+    EXPECT_TRUE(harness::SaveShot(shot, texts.boxShot));
     // The picture's sky and the wordmark's ink are there (drawn by make-about-picture.py).
     bool ink = false;
     for (int y = 0; y < shot.height && !ink; ++y)
@@ -167,7 +167,7 @@ void CheckStandardPage(const std::string& prefs, const std::vector<std::string>&
     // Kept once the page has painted more than its background.
     harness::Capture page = harness::CaptureWhen(
         toolbox, [](const harness::Capture& c) { return c.DistinctColours() > 8; });
-    EXPECT_TRUE(harness::SaveBmp(page, shot));
+    EXPECT_TRUE(harness::SaveShot(page, shot));
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }
 
@@ -266,7 +266,7 @@ TEST(StdMenusE2E, AboutSendsTheSystemInformationToTheMailProgram)
         EXPECT_GT(field.bottom - field.top, (page.bottom - page.top) / 2);
         Sleep(300);
         EXPECT_TRUE(
-            harness::SaveBmp(harness::CaptureWindow(about), "artifacts/std-about-advanced.bmp"));
+            harness::SaveShot(harness::CaptureWindow(about), "artifacts/std-about-advanced.bmp"));
         harness::MouseClickCentre(send);
         EXPECT_TRUE(WaitUntil([&] {
             return harness::ReadTextFile(record).find("systeminfo.txt") != std::string::npos;
@@ -323,7 +323,8 @@ TEST(StdMenusE2E, ThePrintOutDialogSavesTheDrawingsListAsText)
     ASSERT_NE(save, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(save) != FALSE; }, 3000));
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/printout-list-on.bmp"));
+    EXPECT_TRUE(
+        harness::SaveShot(harness::CaptureWindow(dialog), "artifacts/printout-list-on.bmp"));
     harness::MouseClickCentre(save);
     HWND chooser = harness::WaitForDialog(run.Process());
     ASSERT_NE(chooser, nullptr);

@@ -170,7 +170,7 @@ protected:
     void Keep(const harness::Capture& c, const std::string& name)
     {
         fs::create_directories("artifacts/stdobjects");
-        harness::SaveBmp(c, "artifacts/stdobjects/" + name + ".bmp");
+        harness::SaveShot(c, "artifacts/stdobjects/" + name + ".bmp");
     }
 
     // The page's entries of the standard objects, in screen coordinates, from the probe's list

@@ -275,7 +275,7 @@ protected:
             10000);
         if (!keep.empty()) {
             fs::create_directories("artifacts/surfaces");
-            harness::SaveBmp(c, "artifacts/surfaces/" + keep + ".bmp");
+            harness::SaveShot(c, "artifacts/surfaces/" + keep + ".bmp");
         }
         return planner::ColourBlocks(c, colour, hidden);
     }
@@ -492,7 +492,7 @@ protected:
     void KeepPicture(HWND w, const std::string& name)
     {
         fs::create_directories("artifacts/surfaces");
-        harness::SaveBmp(harness::CaptureWindow(w), "artifacts/surfaces/" + name + ".bmp");
+        harness::SaveShot(harness::CaptureWindow(w), "artifacts/surfaces/" + name + ".bmp");
     }
 
     std::string Log() const { return harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg"); }
@@ -966,7 +966,7 @@ TEST_F(SurfacesE2E, TheBrowserShowsTheGoodPicturesOfAFolder)
     harness::Capture shot = harness::CaptureWhen(
         browser, [&](const harness::Capture& c) { return shown(c) == 6; }, 10000);
     fs::create_directories("artifacts/surfaces");
-    harness::SaveBmp(shot, "artifacts/surfaces/browser.bmp");
+    harness::SaveShot(shot, "artifacts/surfaces/browser.bmp");
     EXPECT_EQ(shown(shot), 6) << "not every good picture shows";
 
     // The third picture (d.bmp, after the damaged one) picked.
@@ -999,7 +999,7 @@ TEST_F(SurfacesE2E, TheBrowserShowsTheGoodPicturesOfAFolder)
     ASSERT_NE(sheet, nullptr);
     harness::Capture list = harness::CaptureWhen(
         sheet, [](const harness::Capture& c) { return !TextPlaces(c, "d.bmp").empty(); }, 10000);
-    harness::SaveBmp(list, "artifacts/surfaces/external-files.bmp");
+    harness::SaveShot(list, "artifacts/surfaces/external-files.bmp");
     // The name column is the leftmost place of the name (the path column shows it as well).
     std::vector<POINT> name = TextPlaces(list, "d.bmp");
     ASSERT_FALSE(name.empty()) << "the picture is not listed";

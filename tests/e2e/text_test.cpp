@@ -158,7 +158,7 @@ protected:
     void Keep(const harness::Capture& c, const char* name)
     {
         std::filesystem::create_directories("artifacts");
-        EXPECT_TRUE(harness::SaveBmp(c, std::string("artifacts/") + name));
+        EXPECT_TRUE(harness::SaveShot(c, std::string("artifacts/") + name));
     }
 
     // The ink once it has settled: two pictures a while apart alike.
@@ -346,7 +346,7 @@ TEST(LabelE2E, NewLabelOpensItsDialogWithTheTextToType)
     ASSERT_NE(dialog, nullptr) << "the label's dialog did not open";
     Sleep(500);
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/label-dialog.bmp"));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(dialog), "artifacts/label-dialog.bmp"));
     // The keyboard is in the text field: keys typed at once go there.
     harness::Capture before = harness::CaptureWindow(run.Canvas());
     Sleep(300);
@@ -362,7 +362,7 @@ TEST(LabelE2E, NewLabelOpensItsDialogWithTheTextToType)
     const int was = InkOf(before, area).count;
     harness::Capture after = harness::CaptureWhen(
         run.Canvas(), [&](const harness::Capture& c) { return InkOf(c, area).count != was; });
-    EXPECT_TRUE(harness::SaveBmp(after, "artifacts/label-new.bmp"));
+    EXPECT_TRUE(harness::SaveShot(after, "artifacts/label-new.bmp"));
     const Ink lines = InkOf(after, area);
     EXPECT_GT(lines.count, 20) << "the label is not shown";
     EXPECT_NE(lines.count, was) << "the typed text is not shown";
@@ -440,7 +440,7 @@ TEST(LabelE2E, ATiedLabelGetsAnArrowAndAColour)
     harness::MouseClickCentre(colour);
     ASSERT_TRUE(planner::ChooseSystemColour(run.Process(), 0, 0, 255)) << "no colour dialog";
     EXPECT_TRUE(
-        harness::SaveBmp(harness::CaptureWindow(dialog), "artifacts/label-tied-dialog.bmp"));
+        harness::SaveShot(harness::CaptureWindow(dialog), "artifacts/label-tied-dialog.bmp"));
     ASSERT_TRUE(ClickIn(dialog, "OK"));
     ASSERT_TRUE(mainwin::WaitUntil([&] { return !IsWindowVisible(dialog); }));
 
@@ -454,7 +454,8 @@ TEST(LabelE2E, ATiedLabelGetsAnArrowAndAColour)
     };
     const harness::Capture shot = harness::CaptureWhen(
         run.Canvas(), [&](const harness::Capture& p) { return blueNear(p, tie, 6) > 0; });
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/label-tied.bmp"));
+    EXPECT_TRUE(
+        harness::SaveShot(harness::CaptureWindow(run.Window()), "artifacts/label-tied.bmp"));
     EXPECT_GT(blueNear(shot, tie, 6), 0) << "no arrow at the cloud's corner";
     EXPECT_GT(blueNear(shot, aside, 40), 20) << "no blue text where the drag ended";
 
@@ -553,8 +554,8 @@ TEST(LabelE2E, ALabelTiedToARoomMarkersCornerReadsAlongThePage)
                      d.bottom - d.top - 3};
     harness::Capture shot = harness::CaptureWhen(
         run.Canvas(), [&](const harness::Capture& c) { return InkOf(c, area).count > 150; });
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(run.Window()),
-                                 "artifacts/label-at-room-marker.bmp"));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(run.Window()),
+                                  "artifacts/label-at-room-marker.bmp"));
     double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
     for (int y = area.top; y <= area.bottom && y < shot.height; y++)
         for (int x = area.left; x <= area.right && x < shot.width; x++)
@@ -719,7 +720,7 @@ TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
         return nullptr;
     };
     EXPECT_TRUE(
-        harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/label-group.bmp"));
+        harness::SaveShot(harness::CaptureWindow(run.Window()), "artifacts/label-group.bmp"));
     HWND dialog = open(placed[1]);
     ASSERT_NE(dialog, nullptr);
     HWND edit = planner::MultiLineEdit(dialog);
@@ -737,13 +738,13 @@ TEST(LabelE2E, ANewTextForAGroupOfThreeLabelsWithNoReachesTheSelectedOne)
     HWND question = harness::WaitForDialogWithButton(run.Process(), "No", 10000);
     ASSERT_NE(question, nullptr) << "no question for the group";
     EXPECT_TRUE(
-        harness::SaveBmp(harness::CaptureWindow(question), "artifacts/label-group-question.bmp"));
+        harness::SaveShot(harness::CaptureWindow(question), "artifacts/label-group-question.bmp"));
     EXPECT_TRUE(harness::ClickDialogButton(question, "No"));
     Sleep(500);
     harness::ClickButton(dialog, "Cancel");
     mainwin::WaitUntil([&] { return !IsWindowVisible(dialog); });
     EXPECT_TRUE(
-        harness::SaveBmp(harness::CaptureWindow(run.Window()), "artifacts/label-group-no.bmp"));
+        harness::SaveShot(harness::CaptureWindow(run.Window()), "artifacts/label-group-no.bmp"));
     const char* const after[] = {"Eleven\r\n", "Store\r\n", "Sixteen\r\n"};
     for (int i = 0; i < 3; i++) {
         HWND again = open(placed[size_t(i)]);

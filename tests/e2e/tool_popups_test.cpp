@@ -21,7 +21,7 @@ void Keep(HWND popup, const char* name)
 {
     Sleep(200);
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(popup), std::string("artifacts/") + name));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(popup), std::string("artifacts/") + name));
 }
 
 void SetField(HWND edit, const char* text)

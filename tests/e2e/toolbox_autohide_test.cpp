@@ -77,7 +77,7 @@ TEST(ToolboxAutoHideE2E, TheAutoHidingToolboxSlides)
     EXPECT_TRUE(slidIn) << "at " << InClient(window, toolbox).left;
     EXPECT_EQ(InClient(window, toolbox).right - InClient(window, toolbox).left, width);
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window), "artifacts/toolbox-slid-in.bmp"));
+    EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(window), "artifacts/toolbox-slid-in.bmp"));
 
     RECT canvas {};
     GetWindowRect(run.Canvas(), &canvas);

@@ -73,7 +73,7 @@ protected:
                    planner::ColourBlocks(c, kCupFill).size() == 1;
         });
         std::filesystem::create_directories("artifacts");
-        harness::SaveBmp(page, "artifacts/tools-toolbox.bmp");
+        harness::SaveShot(page, "artifacts/tools-toolbox.bmp");
         std::vector<RECT> box = planner::ColourBlocks(page, kColourBoxFill);
         std::vector<RECT> cup = planner::ColourBlocks(page, kCupFill);
         if (box.size() != 1 || cup.size() != 1) return false;
@@ -161,7 +161,7 @@ protected:
             kColourBoxFill,
             [](const auto& b) { return b.size() == 3 && b[1].left - b[0].right <= 3; }, &shot);
         std::filesystem::create_directories("artifacts");
-        harness::SaveBmp(shot, "artifacts/tools-boxes-placed.bmp");
+        harness::SaveShot(shot, "artifacts/tools-boxes-placed.bmp");
         return placed;
     }
 
@@ -197,7 +197,7 @@ TEST_F(ToolsE2E, ACupStandsOnTheBoxItIsDroppedOnAndOnTheFloorElsewhere)
     harness::Capture shot;
     std::vector<RECT> cups = BlocksWhen(kCupFill, 2, &shot);
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/tools-standon.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/tools-standon.bmp"));
     ASSERT_EQ(cups.size(), 2u) << "the cups were not placed";
     // The first cup shows over the box (drawn above it, so its corner inside the box is seen),
     // the second away from it.
@@ -276,7 +276,7 @@ TEST_F(ToolsE2E, PaintReachesTheObjectItsGroupOrTheWholeDrawing)
         PointTo(area_.right - 5, area_.bottom - 5);
         std::vector<RECT> green = BlocksWhen(kColourBoxPainted, c.painted, &shot);
         EXPECT_TRUE(
-            harness::SaveBmp(shot, std::string("artifacts/tools-paint-") + c.name + ".bmp"));
+            harness::SaveShot(shot, std::string("artifacts/tools-paint-") + c.name + ".bmp"));
         ASSERT_EQ(green.size(), c.painted);
         for (size_t i = 0; i < c.painted; i++) {
             EXPECT_NEAR(green[i].left, placed[i].left, 1) << i;
@@ -344,7 +344,7 @@ TEST_F(ToolsE2E, AShakenBoxComesLooseAndMovesAlone)
         },
         &shot);
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/tools-shake-dragged-together.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/tools-shake-dragged-together.bmp"));
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_TRUE(Moved(boxes[0], placed[0], down)) << "the dragged box did not move";
     EXPECT_TRUE(Moved(boxes[1], placed[1], down)) << "its neighbour did not come along";
@@ -362,7 +362,7 @@ TEST_F(ToolsE2E, AShakenBoxComesLooseAndMovesAlone)
         Sleep(400);
     }
     harness::Capture shaken = harness::CaptureWindow(drawing_);
-    EXPECT_TRUE(harness::SaveBmp(shaken, "artifacts/tools-shake-shaking.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shaken, "artifacts/tools-shake-shaking.bmp"));
     for (int i = 1; i <= 6; i++) PointTo(middle.x, middle.y - down / 2 * i / 6);
     harness::SendMouseAt(grip.x, grip.y - down, MOUSEEVENTF_LEFTUP);
     Sleep(300);
@@ -370,7 +370,7 @@ TEST_F(ToolsE2E, AShakenBoxComesLooseAndMovesAlone)
     boxes = BlocksWhen(
         kColourBoxFill, [&](const auto& b) { return b.size() == 3 && Moved(b[0], placed[0], 0); },
         &shot);
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/tools-shake-loose.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/tools-shake-loose.bmp"));
     std::string reportText =
         harness::ReadTextFile(sandbox_.UserDataDir() + "\\" + kToolsReportName);
     ASSERT_EQ(boxes.size(), 3u) << reportText;

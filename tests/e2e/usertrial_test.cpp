@@ -102,7 +102,7 @@ protected:
         std::vector<RECT> boxes = whole(planner::ColourBlocks(visible(c), kBoxColour));
         // What was on the canvas when the boxes were not all seen, for whoever reads the failure.
         if (boxes.size() != count) {
-            harness::SaveBmp(c, "artifacts/trial-boxes-not-seen.bmp");
+            harness::SaveShot(c, "artifacts/trial-boxes-not-seen.bmp");
             ADD_FAILURE() << "the probe placed:\n"
                           << harness::ReadTextFile(sandbox_.UserDataDir() + "\\boxes.txt");
         }
@@ -177,7 +177,7 @@ TEST_F(TrialE2E, WholeDrawingShowsEveryObject)
     ASSERT_TRUE(Choose("&Whole drawing"));
     harness::Capture shot;
     std::vector<RECT> boxes = Boxes(2, &shot);
-    harness::SaveBmp(shot, "artifacts/trial-whole-drawing.bmp");
+    harness::SaveShot(shot, "artifacts/trial-whole-drawing.bmp");
     EXPECT_EQ(boxes.size(), 2u) << StatusPart(1);
 }
 
@@ -207,7 +207,7 @@ TEST_F(TrialE2E, ScaleEntriesZoomAboutTheVisibleMiddle)
     EXPECT_TRUE(WaitUntil([&] { return StatusPart(1) == "Scale: 1:200"; })) << StatusPart(1);
     harness::Capture shot;
     std::vector<RECT> after = Boxes(2, &shot);
-    harness::SaveBmp(shot, "artifacts/trial-scale-1-200.bmp");
+    harness::SaveShot(shot, "artifacts/trial-scale-1-200.bmp");
     ASSERT_EQ(after.size(), 2u) << "a box went out of sight";
     for (size_t i = 0; i < 2; ++i) {
         POINT was = planner::Centre(before[i]), now = planner::Centre(after[i]);
@@ -242,7 +242,7 @@ TEST_F(TrialE2E, AnglePopupShowsTheAngleAndAnUnchangedApplyLeavesNoUndoStep)
     };
     EXPECT_TRUE(WaitUntil([&] { return text() == "0.0"; })) << text();
     harness::Capture shot = harness::CaptureWindow(popup);
-    harness::SaveBmp(shot, "artifacts/trial-angle-popup.bmp");
+    harness::SaveShot(shot, "artifacts/trial-angle-popup.bmp");
 
     HWND apply = nullptr;
     for (HWND b : harness::VisibleDescendants(popup, "Button"))
@@ -268,7 +268,7 @@ TEST_F(TrialE2E, AnglePopupShowsTheAngleAndAnUnchangedApplyLeavesNoUndoStep)
     planner::Keys({VK_CONTROL, 'Z'});
     harness::Capture undone;
     EXPECT_EQ(Boxes(1, &undone).size(), 1u) << "Ctrl+Z after Apply changed nothing";
-    harness::SaveBmp(undone, "artifacts/trial-angle-undone.bmp");
+    harness::SaveShot(undone, "artifacts/trial-angle-undone.bmp");
 }
 
 // Every menu of the bar with its sub-menus, the drawing's pop-up menu with and without a
@@ -338,9 +338,9 @@ TEST_F(TrialE2E, MenusAndButtonsShowTextsInEnglishAndGerman)
         Press(VK_RETURN);
         HWND popup = harness::WaitForWindow(process_, "zr-popup", 10000);
         ASSERT_NE(popup, nullptr) << "no Angle popup";
-        harness::SaveBmp(harness::CaptureWindow(popup), std::string("artifacts/trial-angle-") +
-                                                            (*language ? language : "english") +
-                                                            ".bmp");
+        harness::SaveShot(harness::CaptureWindow(popup), std::string("artifacts/trial-angle-") +
+                                                             (*language ? language : "english") +
+                                                             ".bmp");
         for (const char* kind : {"Button", "Static"})
             for (HWND control : harness::VisibleDescendants(popup, kind))
                 seen.push_back(harness::WindowText(control));
@@ -433,7 +433,7 @@ TEST_F(TrialE2E, ACutDrawingIsRefusedAndTheOpenDrawingStays)
     const std::string said = harness::DialogStaticText(notice);
     EXPECT_NE(said.find("cut.zr"), std::string::npos) << said;
     EXPECT_NE(said.find("damaged"), std::string::npos) << said;
-    harness::SaveBmp(harness::CaptureWindow(notice), "artifacts/trial-cut-drawing-notice.bmp");
+    harness::SaveShot(harness::CaptureWindow(notice), "artifacts/trial-cut-drawing-notice.bmp");
     EXPECT_EQ(harness::FindDialogButton(notice, "Don't save"), nullptr) << "asked to save first";
     ASSERT_TRUE(harness::ClickDialogButton(notice, "Continue"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }));
@@ -442,7 +442,7 @@ TEST_F(TrialE2E, ACutDrawingIsRefusedAndTheOpenDrawingStays)
     EXPECT_EQ(harness::WaitForDialog(process_, 500), nullptr) << "a second box came";
     harness::Capture shot;
     EXPECT_EQ(Boxes(1, &shot).size(), 1u);
-    harness::SaveBmp(shot, "artifacts/trial-cut-drawing-kept.bmp");
+    harness::SaveShot(shot, "artifacts/trial-cut-drawing-kept.bmp");
     EXPECT_NE(harness::WindowText(window_).find("plan.zr"), std::string::npos)
         << harness::WindowText(window_);
     Focus();
@@ -518,7 +518,7 @@ TEST_F(TrialE2E, HandlesGoWithTheSelection)
     harness::Capture second = harness::CaptureWhen(drawing_, [&](const harness::Capture& c) {
         return handlesIn(c, boxes[1]) > 0 && handlesIn(c, boxes[0]) == 0;
     });
-    harness::SaveBmp(second, "artifacts/trial-handles-second-box.bmp");
+    harness::SaveShot(second, "artifacts/trial-handles-second-box.bmp");
     EXPECT_GT(handlesIn(second, boxes[1]), 0) << "the second box shows no handles";
     EXPECT_EQ(handlesIn(second, boxes[0]), 0) << "the first box kept its handles";
     planner::ClickAt(empty);
@@ -548,7 +548,7 @@ TEST_F(TrialE2E, AngleMenuTurnsInOneUndoStep)
     ASSERT_TRUE(turn());
     harness::Capture shot;
     std::vector<RECT> turned = Boxes(2, &shot);
-    harness::SaveBmp(shot, "artifacts/trial-angle-menu-90.bmp");
+    harness::SaveShot(shot, "artifacts/trial-angle-menu-90.bmp");
     ASSERT_EQ(turned.size(), 2u);
     EXPECT_TRUE(upright(turned[0])) << "Angle > 90 did not turn the box";
     // The box stays where it was turned: no drag goes on with the pointer.

@@ -203,8 +203,8 @@ protected:
     void Keep(const char* name)
     {
         std::filesystem::create_directories("artifacts");
-        harness::SaveBmp(harness::CaptureWindow(run_.Window()),
-                         std::string("artifacts/walldraw-") + name + ".bmp");
+        harness::SaveShot(harness::CaptureWindow(run_.Window()),
+                          std::string("artifacts/walldraw-") + name + ".bmp");
     }
 
     MainWindowRun run_;
@@ -389,7 +389,7 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
     ASSERT_TRUE(WaitUntil([&] { return (canvas = planner::Drawing(window)) != nullptr; }, 15000));
     const harness::Capture reopened = harness::CaptureWhen(
         canvas, [&](const harness::Capture& c) { return Differences(drawn, c, plan) < 30; }, 15000);
-    harness::SaveBmp(harness::CaptureWindow(window), "artifacts/walldraw-opened.bmp");
+    harness::SaveShot(harness::CaptureWindow(window), "artifacts/walldraw-opened.bmp");
     EXPECT_LT(Differences(drawn, reopened, plan), 30u)
         << "the plan opened differs from the one saved";
     // In front with the keyboard, by a click on its status bar.
@@ -403,9 +403,9 @@ TEST_F(WallDrawE2E, ARoomDrawnWithTheMouseUndoesRedoesAndOpensAsSaved)
         SetWindowPos(window, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
         planner::Answers(window);
         planner::Still(window);
-        harness::SaveBmp(harness::CaptureWindow(window), "artifacts/walldraw-opened-" +
-                                                             std::to_string(w) + "x" +
-                                                             std::to_string(h) + ".bmp");
+        harness::SaveShot(harness::CaptureWindow(window), "artifacts/walldraw-opened-" +
+                                                              std::to_string(w) + "x" +
+                                                              std::to_string(h) + ".bmp");
     }
     EXPECT_EQ(harness::CloseAndWait(opened, window), 0u);
     harness::Kill(opened);

@@ -52,11 +52,11 @@ TEST_F(WallsE2E, WallPageShowsItsChoicesAndEntries)
             << "the walls' page is not shown";
         EXPECT_GT(DarkPixels(page), 400) << "the walls' page is empty";
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
-        EXPECT_TRUE(harness::SaveBmp(page, "artifacts/walls-toolbox-" + size + ".bmp"));
+        EXPECT_TRUE(harness::SaveShot(page, "artifacts/walls-toolbox-" + size + ".bmp"));
         // The whole window once the start-up picture has gone.
         Sleep(2000);
-        EXPECT_TRUE(harness::SaveBmp(harness::CaptureWindow(window),
-                                     "artifacts/walls-page-" + size + ".bmp"));
+        EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(window),
+                                      "artifacts/walls-page-" + size + ".bmp"));
     }
     EXPECT_EQ(harness::CloseAndWait(process_, window), 0u);
     std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");

@@ -33,7 +33,7 @@ void Keep(HWND window, const char* name)
     std::filesystem::create_directories("artifacts");
     harness::Capture shot = harness::CaptureWindow(window);
     EXPECT_GT(shot.DistinctColours(), 3u) << name;
-    EXPECT_TRUE(harness::SaveBmp(shot, std::string("artifacts/") + name + ".bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, std::string("artifacts/") + name + ".bmp"));
 }
 
 // The probe finds its data (the cursor files) through its own App Paths entry, as the installed

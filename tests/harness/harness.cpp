@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <set>
 #include <sstream>
 #include <thread>
+
+#include <zlib.h>
 
 namespace harness {
 
@@ -315,6 +318,69 @@ bool SaveBmp(const Capture& c, const std::string& path)
         }
         ok = std::fwrite(row.data(), 1, rowBytes, f) == static_cast<size_t>(rowBytes);
     }
+    return std::fclose(f) == 0 && ok;
+}
+
+namespace {
+
+void PutBig32(std::string& out, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(char((v >> shift) & 0xFF));
+}
+
+void PutChunk(std::string& out, const char* type, const std::string& data)
+{
+    PutBig32(out, uint32_t(data.size()));
+    const size_t start = out.size();
+    out.append(type, 4);
+    out += data;
+    const auto* bytes = reinterpret_cast<const Bytef*>(out.data() + start);
+    PutBig32(out, uint32_t(crc32(0, bytes, uInt(out.size() - start))));
+}
+
+}  // namespace
+
+std::string ShotPath(const std::string& path)
+{
+    const size_t n = path.size();
+    if (n >= 4 && _stricmp(path.c_str() + n - 4, ".bmp") == 0)
+        return path.substr(0, n - 4) + ".png";
+    return path;
+}
+
+bool SaveShot(const Capture& c, const std::string& path)
+{
+    if (c.width <= 0 || c.height <= 0 || c.pixels.size() != size_t(c.width) * c.height)
+        return false;
+    // Each row: filter type 0 (none), then red, green, blue.
+    const size_t rowBytes = size_t(c.width) * 3 + 1;
+    std::string raw(rowBytes * c.height, '\0');
+    for (int y = 0; y < c.height; ++y) {
+        char* row = &raw[size_t(y) * rowBytes];
+        for (int x = 0; x < c.width; ++x) {
+            const unsigned v = c.pixels[size_t(y) * c.width + x];
+            row[1 + x * 3] = char((v >> 16) & 0xFF);
+            row[2 + x * 3] = char((v >> 8) & 0xFF);
+            row[3 + x * 3] = char(v & 0xFF);
+        }
+    }
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(&packed[0]), &packedSize,
+                  reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()), 6) != Z_OK)
+        return false;
+    packed.resize(packedSize);
+    std::string header;
+    PutBig32(header, uint32_t(c.width));
+    PutBig32(header, uint32_t(c.height));
+    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no interlace
+    std::string file("\x89PNG\r\n\x1a\n", 8);
+    PutChunk(file, "IHDR", header);
+    PutChunk(file, "IDAT", packed);
+    PutChunk(file, "IEND", "");
+    FILE* f = std::fopen(ShotPath(path).c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
     return std::fclose(f) == 0 && ok;
 }
 

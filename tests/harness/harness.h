@@ -112,6 +112,11 @@ Capture CaptureWhen(HWND window, FunctionRef<bool(const Capture&)> ready, DWORD 
 
 // Writes a 24-bit BMP file.
 bool SaveBmp(const Capture& c, const std::string& path);
+// Keeps a screenshot for people to look at, as a PNG: a name ending in ".bmp" is given ".png"
+// instead (a run keeps some two thousand of them; as BMPs they took gigabytes of the disk).
+// Answers whether the file was written; the name written is ShotPath(path).
+bool SaveShot(const Capture& c, const std::string& path);
+std::string ShotPath(const std::string& path);
 
 std::string WindowText(HWND window);
 std::string ClassName(HWND window);

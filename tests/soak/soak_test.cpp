@@ -141,7 +141,7 @@ TEST_F(Soak, RandomActionsEndCleanly)
     // cycle it came in, with the run again that replays the actions up to there.
     auto keep = [&](const std::string& what, HWND shown) {
         const std::string kept = artifact + "-dialog-" + std::to_string(dialogs.size());
-        if (shown) harness::SaveBmp(harness::CaptureWindow(shown), kept + ".bmp");
+        if (shown) harness::SaveShot(harness::CaptureWindow(shown), kept + ".bmp");
         const std::string log = harness::ReadTextFile(consoleLog);
         if (FILE* f = std::fopen((kept + ".log").c_str(), "wb")) {
             std::fwrite(log.data(), 1, log.size(), f);

@@ -133,7 +133,7 @@ TEST_F(AnimateTest, AScriptedDragSnapsOntoTheNeighbourAndConnectsOnRelease)
     std::vector<uint32_t> pixels = Canvas().Snapshot();
     shot.pixels.assign(pixels.begin(), pixels.end());
     for (unsigned& p : shot.pixels) p &= 0xFFFFFF;
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/drag-snapped.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/drag-snapped.bmp"));
     PointValue corner = ModelToScreen(view_, MakePoint(2.5, 2));  // the shape's right end
     EXPECT_NE(pixels, still);
     bool inkAtRightEnd = false;

@@ -334,7 +334,7 @@ TEST_F(GraphDrawTest, ReferenceImageOfEveryKind)
     std::vector<uint32_t> pixels = canvas.Snapshot();
     shot.pixels.assign(pixels.begin(), pixels.end());
     for (unsigned& p : shot.pixels) p &= 0xFFFFFF;
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/graph-every-kind.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/graph-every-kind.bmp"));
     std::vector<uint8_t> mask = InkMask(canvas);
     WritePbm("artifacts/graph-every-kind.pbm", mask, canvas.width, canvas.height);
 

@@ -312,7 +312,7 @@ TEST_F(ToolboxPageTest, ScreenshotOfAShownPage)
     ReleaseDC(canvas, dc);
     EXPECT_GT(shot.DistinctColours(), 1u);
     std::filesystem::create_directories("artifacts");
-    EXPECT_TRUE(harness::SaveBmp(shot, "artifacts/toolbox-page.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, "artifacts/toolbox-page.bmp"));
 }
 
 }  // namespace

@@ -518,7 +518,7 @@ TEST_F(DravikGeometryTest, TheCabinetsLookAsTheirReferenceAtTwoZooms)
     capture.width = kW;
     capture.height = kH * 2;
     capture.pixels.assign(shot.begin(), shot.end());
-    EXPECT_TRUE(harness::SaveBmp(capture, artifacts + "/dravik-cabinets.bmp"));
+    EXPECT_TRUE(harness::SaveShot(capture, artifacts + "/dravik-cabinets.bmp"));
     WriteRuns(artifacts + "/dravik-cabinets.runs", shot, kW, kH * 2);
     int w = 0, h = 0;
     std::vector<uint32_t> golden = ReadRuns(std::string(ZR_DRAVIK_DATA) + "/cabinets.runs", &w, &h);

@@ -736,7 +736,7 @@ TEST_F(Pavonex, TheWingElevationPictures)
     }
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/pavonex";
     std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/wings25d.bmp"));
+    ASSERT_TRUE(harness::SaveShot(capture, artifacts + "/wings25d.bmp"));
 }
 
 // A wing at (2, 1) with its five boards, four of them dressed, through the 3D kernel's export
@@ -2144,5 +2144,5 @@ TEST_F(Pavonex, TheDressedBoardPicture)
     capture.pixels.assign(pixels.begin(), pixels.end());
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/pavonex";
     std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/dressed25d.bmp"));
+    ASSERT_TRUE(harness::SaveShot(capture, artifacts + "/dressed25d.bmp"));
 }

@@ -870,7 +870,7 @@ TEST_F(Q5Elevation, ThePicturesOfTheLowestAndTallestGablesAndOfWallUprights)
     for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
     std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/elevation25d.bmp"));
+    ASSERT_TRUE(harness::SaveShot(capture, artifacts + "/elevation25d.bmp"));
     // Each of the three stands in its own part of the canvas, with ink in it.
     for (int part = 0; part < 3; ++part) {
         int inked = 0;

@@ -197,7 +197,7 @@ TEST_F(Q5BedTest, TheOpenVFrontsAndTheBedOutAreDrawnAsTheirPicture)
     for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
     std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/openfronts25d.bmp"));
+    ASSERT_TRUE(harness::SaveShot(capture, artifacts + "/openfronts25d.bmp"));
     // The bed lies 2.1 before its carcass: in the oblique view it reaches well right of it.
     int rightmost = 0;
     for (int y = 0; y < kH; ++y)

@@ -777,7 +777,7 @@ TEST_F(Q5CabinetTest, ThePicturesOfOneAndTwoDoorCabinetsShutAndOpen)
     for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
     std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/cabinets25d.bmp"));
+    ASSERT_TRUE(harness::SaveShot(capture, artifacts + "/cabinets25d.bmp"));
     // Each stands in its own part with the carcass's colour in it; an open glass pair shows the
     // inside of the carcass, an open wood door less of its face.
     const uint32_t beech = 0xD6B280, birch = 0xECD8AC;

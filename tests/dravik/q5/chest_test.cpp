@@ -352,7 +352,7 @@ TEST_F(Q5ChestTest, ChestsAreDrawnWithTheirFrontsInTheColoursTheyEnteredWith)
     for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
     std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/chests25d.bmp"));
+    ASSERT_TRUE(harness::SaveShot(capture, artifacts + "/chests25d.bmp"));
     const uint32_t birch = 0xECD8AC, chrome = 0xC4C6CC, green = 0x96C8AC, white = 0xEEEEE8,
                    veneer = 0xE8D4A6;
     auto band = [&](int i) {

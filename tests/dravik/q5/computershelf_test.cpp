@@ -223,7 +223,7 @@ TEST_F(Q5ComputerShelf, TheElevationPictureWithTheDrawerOutAndIn)
     }
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
     std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/computershelf25d.bmp"));
+    ASSERT_TRUE(harness::SaveShot(capture, artifacts + "/computershelf25d.bmp"));
 }
 
 // What stands on the pulled-out drawer is joined to the shelf at the angle and zgroup of the

@@ -822,7 +822,7 @@ TEST_F(Q5Corner25DTest, ThePicturesOfBothKindsOnGablesAndOnWalls)
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
     std::filesystem::create_directories(artifacts);
     // Compared with its reference by ImageMagick (q5_corner25d_pictures).
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/corner25d.bmp"));
+    ASSERT_TRUE(harness::SaveShot(capture, artifacts + "/corner25d.bmp"));
     RECT ink {};
     ASSERT_TRUE(canvas.InkBox(&ink));
     int inked = 0;

@@ -613,7 +613,7 @@ TEST_F(Q5Drawer, TheCDRackPictureAloneWithItsCDsAndInAnOpenDrawer)
     }
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
     std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/cdrack25d.bmp"));
+    ASSERT_TRUE(harness::SaveShot(capture, artifacts + "/cdrack25d.bmp"));
 }
 
 TEST_F(Q5Drawer, KeysCarryTheBayWidthAndTheFrameExceptForThePralveLine)
@@ -860,7 +860,7 @@ TEST_F(Q5Drawer, TheElevationAndPlanPicturesOfClosedAndOpenDrawers)
     }
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
     std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/drawers25d.bmp"));
+    ASSERT_TRUE(harness::SaveShot(capture, artifacts + "/drawers25d.bmp"));
 }
 
 }  // namespace

@@ -383,7 +383,7 @@ TEST_F(Q5ECabinetTest, TheCabinetsAreDrawnWithTheirLeavesPanelsAndKnobsOpenAndSh
     for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
     std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/ecabinets25d.bmp"));
+    ASSERT_TRUE(harness::SaveShot(capture, artifacts + "/ecabinets25d.bmp"));
     // Each panel in its own colour: milk glass, carbon; the carcasses and leaves in birch.
     EXPECT_GT(Count(shot, 0xECECE6), 4000);
     EXPECT_GT(Count(shot, 0x303236), 4000);

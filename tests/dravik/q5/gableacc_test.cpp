@@ -1161,7 +1161,7 @@ TEST_F(Q5GableAcc, ThePicturesOfEachKindOnBothSides)
     for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
     std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/gableacc25d.bmp"));
+    ASSERT_TRUE(harness::SaveShot(capture, artifacts + "/gableacc25d.bmp"));
     // Each kind has ink in its own cell of both rows.
     for (int row = 0; row < 2; ++row) {
         int left = 0;

@@ -275,7 +275,7 @@ TEST_F(Q5GableHandle, TheElevationPictureOfBothSides)
     }
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
     std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/gablehandle25d.bmp"));
+    ASSERT_TRUE(harness::SaveShot(capture, artifacts + "/gablehandle25d.bmp"));
 }
 
 TEST_F(Q5GableHandle, TheBinderBoxCountsOnlyTheItemsOfItsSide)
@@ -410,7 +410,7 @@ TEST_F(Q5GableHandle, TheElevationPictureOfTheBinderBox)
     }
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
     std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/ordnerbox25d.bmp"));
+    ASSERT_TRUE(harness::SaveShot(capture, artifacts + "/ordnerbox25d.bmp"));
 }
 
 // The drawn bounds of a box of the model frame: x + k y across, z + k y up.
@@ -527,7 +527,7 @@ TEST_F(Q5GableHandle, TheElevationPictureOfTheSpiceShelf)
     }
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
     std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/spiceshelf25d.bmp"));
+    ASSERT_TRUE(harness::SaveShot(capture, artifacts + "/spiceshelf25d.bmp"));
 }
 
 }  // namespace

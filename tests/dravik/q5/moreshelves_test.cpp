@@ -610,7 +610,7 @@ TEST_F(Q5MoreShelves, TheElevationPicturesOfTheShelves)
     }
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
     std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/shelves25d.bmp"));
+    ASSERT_TRUE(harness::SaveShot(capture, artifacts + "/shelves25d.bmp"));
 }
 
 }  // namespace

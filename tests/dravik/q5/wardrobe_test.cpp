@@ -388,7 +388,7 @@ TEST_F(Q5WardrobeTest, DoorsOpenByTheirSideAndTheOpenWardrobeShowsItsBarAndBoard
     for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
     std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/wardrobes25d.bmp"));
+    ASSERT_TRUE(harness::SaveShot(capture, artifacts + "/wardrobes25d.bmp"));
     // The pixels of the colour between the x of two drawing positions.
     auto count = [&](uint32_t colour, double x0, double x1) {
         int n = 0;

@@ -495,7 +495,7 @@ TEST_F(Q5WireBasket, TheElevationPicturesOfEachClassClosedAndOpen)
     }
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
     std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/wirebaskets25d.bmp"));
+    ASSERT_TRUE(harness::SaveShot(capture, artifacts + "/wirebaskets25d.bmp"));
 }
 
 }  // namespace

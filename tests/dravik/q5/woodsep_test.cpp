@@ -403,5 +403,5 @@ TEST_F(Q5WoodSepTest, TheElevationPicturesOfTheCabinets)
     }
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
     std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/loosefronts25d.bmp"));
+    ASSERT_TRUE(harness::SaveShot(capture, artifacts + "/loosefronts25d.bmp"));
 }

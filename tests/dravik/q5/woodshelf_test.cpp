@@ -319,7 +319,7 @@ TEST_F(Q5WoodShelf, TheElevationPicturesOfTheFinishes)
     }
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/q5";
     std::filesystem::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/woodshelves25d.bmp"));
+    ASSERT_TRUE(harness::SaveShot(capture, artifacts + "/woodshelves25d.bmp"));
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ harness::Capture SavePicture(const MemCanvas& canvas, const std::string& name)
     for (uint32_t& p : capture.pixels) p &= 0xFFFFFF;
     const std::string artifacts = std::string(ZR_Q5_ARTIFACTS) + "/tiskel";
     std::filesystem::create_directories(artifacts);
-    if (!harness::SaveBmp(capture, artifacts + "/" + name + ".bmp")) return harness::Capture {};
+    if (!harness::SaveShot(capture, artifacts + "/" + name + ".bmp")) return harness::Capture {};
     return capture;
 }
 

@@ -14,7 +14,7 @@ void KeepStill(HWND window, const std::string& path)
         Sleep(100);
         return same;
     });
-    harness::SaveBmp(shot, path);
+    harness::SaveShot(shot, path);
 }
 
 std::string Clipboard()

@@ -171,7 +171,7 @@ void Run::Keep(HWND window, const std::filesystem::path& file)
         Sleep(100);
         return same;
     });
-    harness::SaveBmp(shot, file.string());
+    harness::SaveShot(shot, file.string());
 }
 
 }  // namespace shipped

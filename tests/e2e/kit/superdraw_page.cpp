@@ -6,7 +6,7 @@ namespace spdpage {
 void Keep(HWND window, const std::string& name)
 {
     fs::create_directories(kArtifacts);
-    harness::SaveBmp(harness::CaptureWindow(window), (kArtifacts / (name + ".bmp")).string());
+    harness::SaveShot(harness::CaptureWindow(window), (kArtifacts / (name + ".bmp")).string());
 }
 
 bool Dark(const harness::Capture& c, int x, int y)
@@ -270,7 +270,7 @@ bool PageRun::Open()
             rows += " " + std::to_string(r.first) + "-" + std::to_string(r.second) + ":" +
                     std::to_string(HasDivider(page, {r.first - 2, r.second + 2}));
         fs::create_directories(kArtifacts);
-        harness::SaveBmp(page, (kArtifacts / "page-not-found.bmp").string());
+        harness::SaveShot(page, (kArtifacts / "page-not-found.bmp").string());
         return Failed("the page's entries were not found; rows" + rows + " of width " +
                       std::to_string(page.width));
     }
@@ -339,7 +339,7 @@ bool PageRun::OpenHouse()
     });
     if (!found) {
         fs::create_directories(kArtifacts);
-        harness::SaveBmp(page, (kArtifacts / "house-not-found.bmp").string());
+        harness::SaveShot(page, (kArtifacts / "house-not-found.bmp").string());
         return Failed("the house page's measures and arrows were not found");
     }
     return true;

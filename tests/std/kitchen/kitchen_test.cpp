@@ -720,7 +720,7 @@ TEST_F(KitchenPkg, FiveCabinetPicturesForTheirReference)
     }
     const std::string artifacts = std::string(ZR_KITCHEN_ARTIFACTS) + "/kitchen";
     fs::create_directories(artifacts);
-    ASSERT_TRUE(harness::SaveBmp(capture, artifacts + "/cabinets25d.bmp"));
+    ASSERT_TRUE(harness::SaveShot(capture, artifacts + "/cabinets25d.bmp"));
 }
 
 // The wall and tall cabinets' toolbox pictures as their placed objects give them to the page, and
@@ -754,7 +754,7 @@ TEST_F(KitchenPkg, WallAndTallPicturesAndThePlanSymbolsForTheirReference)
         EXPECT_GT(inked, ink * (to - from)) << file;
         const std::string artifacts = std::string(ZR_KITCHEN_ARTIFACTS) + "/kitchen";
         fs::create_directories(artifacts);
-        EXPECT_TRUE(harness::SaveBmp(capture, artifacts + "/" + file));
+        EXPECT_TRUE(harness::SaveShot(capture, artifacts + "/" + file));
     };
     draw(720, 200, 60, 0.3, 6, 17, false, 300, "walltall25d.bmp");
     draw(960, 80, 60, 0.15, 0, 17, true, 150, "plans.bmp");

@@ -755,7 +755,7 @@ TEST_F(SpdProps, EveryPageIsPicturedWithItsShape)
         }
         const harness::Capture shot = harness::CaptureWindow(window);
         EXPECT_GT(shot.DistinctColours(), 3u) << c.tab << ": nothing drawn";
-        harness::SaveBmp(shot, dir + "/" + c.tab + ".bmp");
+        harness::SaveShot(shot, dir + "/" + c.tab + ".bmp");
         DeleteSpdObject(s);
         FlushDeadpool();
     }

@@ -8,7 +8,7 @@ case "$size" in
 BMP*" 100 100") ;;
 *) echo "emf-render.bmp is '$size', not a 100 x 100 BMP"; exit 1 ;;
 esac
-differ=$(compare -metric AE -fuzz 2% "$dir/emf-render.bmp" "$dir/emf-render-expected.bmp" null: 2>&1)
+differ=$(compare -metric AE -fuzz 2% "$dir/emf-render.bmp" "$dir/emf-render-expected.png" null: 2>&1)
 echo "pixels that differ: $differ"
 count=$(echo "$differ" | awk 'NR == 1 && $1 ~ /^[0-9.e+]+$/ { print int($1) }')
 [ -n "$count" ] && [ "$count" -le 400 ]

@@ -851,7 +851,7 @@ TEST_F(Pictures, MetafileIsRenderedCentredWithItsAspectAndSavedAsBmp)
     std::filesystem::create_directories("artifacts");
     std::filesystem::copy_file(out, "artifacts/emf-render.bmp",
                                std::filesystem::copy_options::overwrite_existing);
-    EXPECT_TRUE(harness::SaveBmp(expected, "artifacts/emf-render-expected.bmp"));
+    EXPECT_TRUE(harness::SaveShot(expected, "artifacts/emf-render-expected.bmp"));
 
     // The file form reads the metafile from disk; a failure leaves the previous picture alone.
     std::string emfPath = TempPath("wide.emf");

@@ -281,7 +281,7 @@ TEST_F(MetafilePreviewerTest, ShowsTheCurrentSpoolDocument)
     }
     const harness::Capture shot = OwnCapture(H("Window"));
     fs::create_directories(fs::path(ZR_UI_ARTIFACTS));
-    EXPECT_TRUE(harness::SaveBmp(shot, ZR_UI_ARTIFACTS "/metafile-previewer.bmp"));
+    EXPECT_TRUE(harness::SaveShot(shot, ZR_UI_ARTIFACTS "/metafile-previewer.bmp"));
     // The last page's black left half fills the left half of the paper.
     RECT paper {};
     GetWindowRect(H("Paper"), &paper);
