@@ -1615,7 +1615,7 @@ TEST(ACad3BodyE2E, DravikDesignShowsTheArchitectsPlanAtItsSizeAsTheGoldenImageHa
     ReleaseDC(nullptr, screen);
     EXPECT_NEAR(across, 9.0 * pxPerMetre, 2.0);
     EXPECT_NEAR(down, 7.0 * pxPerMetre, 2.0);
-    const fs::path shot = kArtifacts / "plan-golden-shot.bmp";
+    const fs::path shot = kArtifacts / "plan-golden-shot.png";
     ASSERT_TRUE(harness::SaveShot(harness::CaptureWindow(run.Canvas()), shot.string()));
     POINT origin {0, 0};
     ClientToScreen(run.Canvas(), &origin);

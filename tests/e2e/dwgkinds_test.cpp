@@ -242,7 +242,7 @@ TEST(DwgKindsE2E, DravikDesignShowsPrintsAndExplodesAFlatPlansTexts)
         << "the import dialog stayed open";
     // The view zooms to the plan: once it has come, the shot against the golden image.
     Sleep(2000);
-    const fs::path shot = kDir / "flat-plan-shown.bmp";
+    const fs::path shot = kDir / "flat-plan-shown.png";
     ASSERT_TRUE(harness::SaveShot(harness::CaptureWindow(run.Canvas()), shot.string()));
     shipped::Run::Keep(run.Window(), kDir / "flat-plan-window.bmp");
     const std::string compared =
@@ -420,7 +420,7 @@ TEST(DwgKindsE2E, DravikDesignShowsFacesAndHatchesAndTheDevelopersLayerViewer)
     for (int y = 0; y < shown.height; ++y)
         for (int x = 320; x < shown.width; ++x) more += shown.At(x, y) != hidden.At(x, y) ? 1 : 0;
     EXPECT_GT(more, 300) << "the switches changed " << more << " pixels";
-    const fs::path shot = kDir / "every-kind-shown.bmp";
+    const fs::path shot = kDir / "every-kind-shown.png";
     ASSERT_TRUE(harness::SaveShot(shown, shot.string()));
     const std::string compared =
         Check("shown " + unixrun::UnixPath(fs::path(ZR_E2E_DATA) / "every-kind-golden.png") + " " +

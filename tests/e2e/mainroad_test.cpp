@@ -2214,7 +2214,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
     // What the canvas shows of the plan against the small golden picture, now and reopened.
     auto likeGolden = [&](const char* name) {
         planner::Still(run.Canvas());
-        const fs::path shot = kArtifacts / (std::string(name) + ".bmp");
+        const fs::path shot = kArtifacts / (std::string(name) + ".png");
         if (!harness::SaveShot(harness::CaptureWindow(run.Canvas()), shot.string()))
             return std::string("no shot");
         return unixrun::Run(

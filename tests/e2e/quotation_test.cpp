@@ -343,7 +343,7 @@ TEST(QuotationE2E, TheCustomerDialogShowsTheChosenCustomersPicture)
     red.width = 120;
     red.height = 60;
     red.pixels.assign(size_t(red.width) * red.height, 0xE01010);
-    ASSERT_TRUE(harness::SaveShot(red, dir + "\\Shelf Picture.bmp"));
+    ASSERT_TRUE(harness::SaveBmp(red, dir + "\\Shelf Picture.bmp"));
     {
         std::ofstream db(dir + "\\customer.db", std::ios::binary);
         db << CustomerFile(
