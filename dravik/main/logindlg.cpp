@@ -330,6 +330,8 @@ void DravikBuildCLoginPopup()
     LayoutCLogin();
     ZrAutoSizeWidget(control, 6);
     ZrAutoSizePopup(C("Window"));
+    // Setting the text left its caret at the end: the notice would open on its last lines.
+    ZrScrollTextFieldToTop(text);
 }
 
 void DravikShowCLoginPopup()

@@ -227,6 +227,8 @@ TEST(MainFlowsE2E, TheFlagDialogAtTheStartSwitchesToGermanAndEndQuits)
         ASSERT_EQ(edits.size(), 1u);
         EXPECT_NE(harness::FieldText(edits[0]).find("Tolvig cabinets"), std::string::npos)
             << "no assortment notice";
+        EXPECT_EQ(SendMessageA(edits[0], EM_GETFIRSTVISIBLELINE, 0, 0), 0)
+            << "the notice opens scrolled down, its first lines hidden";
         HWND end = harness::VisibleWithText(flags, "Button", "End");
         ASSERT_NE(end, nullptr);
         RECT text {}, under {};
