@@ -168,4 +168,40 @@ TEST(Windows3DE2E, TheFullEditionsThreeDWindowsOpenInFrontOfItsMaximisedWindow)
     }
 }
 
+// The camera's two windows at once, as a user has them: the preview that placing the camera
+// opened stays open while a double click on the camera (a click on the plan first) opens the
+// render setup, and again once the setup is closed. Neither hides the other, and the main window
+// hides neither.
+TEST(Windows3DE2E, TheCamerasPreviewAndRenderSetupStandSideBySideInFrontOfTheMainWindow)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish());
+    PostMessageA(run.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) != 0; }));
+    planner::Answers(run.Window());
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera"));
+    const RECT plan = run.Plan();
+    const POINT camera {plan.left + 300, plan.top + 400}, target {plan.left + 300, plan.top + 150};
+    plankit::Drop(run, run.Entry("Box"), target);
+    run.Focus();
+    planner::ClickAt(run.Entry("Camera"));
+    planner::PointTo(camera.x - 20, camera.y - 20);
+    planner::DragFromTo(camera, target);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    const HWND preview = shipped::VisiblePopup(run, "Camera preview", 10000);
+    ExpectInFront(run, preview, "both-preview");
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("double click " + std::to_string(round));
+        const HWND setup = shipped::OpenRenderSetup(run, camera, target);
+        ASSERT_NE(setup, nullptr) << "no render setup; shown: " << harness::Seen(run.Process().pid);
+        ExpectInFront(run, setup, "both-setup-" + std::to_string(round));
+        ExpectInFront(run, preview, "both-preview-" + std::to_string(round));
+        Close(setup);
+    }
+    Close(preview);
+}
+
 }  // namespace windows3d

@@ -147,6 +147,7 @@ void OpenCameraViews()
         RunPopupCallback("StdCommon", "Camera2");
     }
     ShowPreviewWindow();
+    KeepPreviewBesideRenderSetup();
     MarkPreviewStale();
     if (pushed) ZrPopCursor();
 }

@@ -222,6 +222,24 @@ void HidePreviewWindow()
         if (ZrIsPopupVisible(window)) ZrPopupHide(window);
 }
 
+void KeepPreviewBesideRenderSetup()
+{
+    ZrWidget window = Find("Window");
+    ZrWidget camera2 = ZrGetWidgetExact(kPkg, "Camera2", "Window");
+    if (!window || !ZrIsPopupVisible(window)) return;
+    // The click on the plan before the double click may have put the main window over it.
+    if (!camera2 || !ZrIsPopupVisible(camera2)) return ZrPopupShowInactive(window);
+    const bool covered = ZrGetWidgetX(window) < ZrGetWidgetRight(camera2) &&
+                         ZrGetWidgetX(camera2) < ZrGetWidgetRight(window) &&
+                         ZrGetWidgetY(window) < ZrGetWidgetDown(camera2) &&
+                         ZrGetWidgetY(camera2) < ZrGetWidgetDown(window);
+    if (covered) {
+        PlacePreviewBesideCamera2(window);
+        KeepPreviewWindowOnScreen(window);
+    }
+    ZrPopupShowInactive(window);
+}
+
 void MarkPreviewStale() { gStale = 1; }
 int32_t IsPreviewStale() { return gStale; }
 

@@ -14,6 +14,10 @@ void OpenPreviewWindow();
 void BuildPreviewWindow();
 void ReopenPreviewWindow(double x, double y, float width, float height);
 void HidePreviewWindow();
+// A shown preview comes in front again when the camera's views are opened (a click on the plan
+// may have put the main window over it); where the render setup, opened after it, covers it, it
+// goes beside the setup, as it would have opened had the setup been there first.
+void KeepPreviewBesideRenderSetup();
 
 void MarkPreviewStale();
 int32_t IsPreviewStale();
