@@ -1,7 +1,7 @@
 // velkdwg.dll: the exchange library of the default DWG route, on our codec. It reads a DWG or DXF
 // file into the record tree of records.h, writes a tree the program built as DWG, DXF or DXB,
-// and hands out a file's preview and the library's versions. Every byte of a file passes through
-// the codec's host functions over the C runtime.
+// says why a save wrote nothing, and hands out a file's preview and the library's versions. Every
+// byte of a file passes through the codec's host functions over the C runtime.
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
