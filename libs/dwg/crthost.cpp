@@ -248,8 +248,21 @@ int32_t ACad3HostRename(const char* from, const char* to)
         CloseHandle(file);
     }
     if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+    DWORD error = GetLastError();
+    // A target another program holds open is refused as access denied too: it is in use when it
+    // cannot be opened for deletion beside the holder.
+    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        HANDLE probe =
+            CreateFileA(to, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (probe == INVALID_HANDLE_VALUE)
+            error = GetLastError();
+        else
+            CloseHandle(probe);
+    }
     // The caller tells the user why, as for the other steps: errno as the C runtime sets it.
-    switch (GetLastError()) {
+    switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
         errno = ENOENT;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <windows.h>
 
 namespace {
 
@@ -490,6 +491,16 @@ TEST(DwgDxf, AFailedSaveTellsTheSystemsReason)
         EXPECT_EQ(LastSystemError(), row.system) << row.why << ": " << LastErrorText();
     }
     EXPECT_EQ(dwgtest::ReadFile(locked), "kept");
+    // A file another program holds open (reading, sharing no deletion, as a viewer does).
+    const std::string held = s.Path("held.dxf");
+    dwgtest::WriteFile(held, "held");
+    HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(SaveDrawing(d, held.c_str(), FileKind::Dxf, Version::AC1015));
+    EXPECT_EQ(LastSystemError(), EBUSY) << LastErrorText();
+    CloseHandle(holder);
+    EXPECT_EQ(dwgtest::ReadFile(held), "held");
     EXPECT_EQ(dwgtest::StagingFiles(s.Dir()), "");
     // A refusal before any file step, and a save that wrote, name no system error.
     EXPECT_FALSE(SaveDrawing(d, s.Path("new.dxf").c_str(), FileKind::Dxf, Version::AC1032));
