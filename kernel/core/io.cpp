@@ -709,8 +709,8 @@ void RemoveStaleSaveFiles(const char* target)
 namespace {
 
 // "<name>.<ext><suffix>" in the folder, stale and held by nobody: what a writer killed at work
-// left (the drawing exchange's "<file>.~tmp", the VRML export's "<file>.part", the resource
-// editor's "<file>.res.new").
+// left (the drawing exchange's "<name>.<number>.dwg.~tmp", or an older build's "<file>.~tmp",
+// the VRML export's "<file>.part", the resource editor's "<file>.res.new").
 void RemoveStaleStaging(const std::string& folder, const char* suffix, const char* ext)
 {
     strseq* names = ListDirLower(folder.c_str(), suffix, nullptr);

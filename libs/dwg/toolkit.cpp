@@ -3,9 +3,12 @@
 #include "libs/dwg/codec.h"
 #include "libs/dwg/host.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <random>
 
 namespace dwg {
 
@@ -15,6 +18,7 @@ struct LastState {
     int32_t error = kOk;
     Version version = Version::Unknown;
     char text[240] = "";
+    int32_t system = 0;  // errno of the file step that failed
 };
 LastState last;
 CriticalErrorFn critical = nullptr;
@@ -41,6 +45,7 @@ void Clear()
 {
     last.error = kOk;
     last.text[0] = 0;
+    last.system = 0;
 }
 
 void Set(int32_t error, Version v, const char* text)
@@ -173,6 +178,7 @@ void SetCriticalErrorHandler(CriticalErrorFn handler) { critical = handler; }
 
 int32_t LastError() { return last.error; }
 const char* LastErrorText() { return last.text; }
+int32_t LastSystemError() { return last.error == kOk ? 0 : last.system; }
 Version LastVersion() { return last.version; }
 
 Str ErrorMessage(int32_t error, Version v, int language)
@@ -784,6 +790,52 @@ bool SaveDrawingBytes(Drawing* d, Vec<uint8_t>* out, FileKind kind, Version v,
     return ok;
 }
 
+namespace {
+
+// A number no other program's staging name is likely to share: a random start a process, then
+// counted on. Two programs (or two runs sharing a folder) writing the same target at once each
+// stage their own file; a name shared by both let the second one's rename find nothing.
+uint32_t NextStagingNumber()
+{
+    static uint32_t next = [] {
+        uint32_t seed = uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
+        try {
+            std::random_device device;
+            seed ^= device();
+        } catch (...) {
+        }
+        return seed;
+    }();
+    return next++;
+}
+
+// "<folder>/<name>.<number><ext>.~tmp" beside the target, so that the move stays on one volume
+// and the start-up cleaner knows it by its kind ("plan.3f9a01c2.dwg.~tmp").
+Str StagingName(const char* path)
+{
+    const Str target(path);
+    const size_t slash = target.find_last_of("\\/");
+    const size_t dot = target.find_last_of('.');
+    const bool hasExt = dot != Str::npos && (slash == Str::npos || dot > slash + 1);
+    const Str stem = hasExt ? target.substr(0, dot) : target;
+    const Str ext = hasExt ? target.substr(dot) : Str();
+    for (int attempt = 0;; attempt++) {
+        char number[16];
+        snprintf(number, sizeof number, ".%08x", unsigned(NextStagingNumber()));
+        Str name = stem + number + ext + ".~tmp";
+        // A file of that name is another writer's (or a killed one's): never written over.
+        if (attempt >= 16 || ACad3HostAccess(name.c_str(), 0) != 0) return name;
+    }
+}
+
+[[noreturn]] void FailFileStep(int32_t system, const char* format, const char* path)
+{
+    last.system = system ? system : EIO;
+    detail::Fail(kCannotWrite, format, path);
+}
+
+}  // namespace
+
 bool SaveDrawing(Drawing* d, const char* path, FileKind kind, Version v, const SaveOptions* options,
                  SaveReport* report)
 {
@@ -794,20 +846,24 @@ bool SaveDrawing(Drawing* d, const char* path, FileKind kind, Version v, const S
         Vec<uint8_t> bytes;
         Encode(d, kind, v, o, bytes, r);
         // The new file is written whole beside the target and only then takes its place.
-        Str temp(path);
-        temp += ".~tmp";
+        const Str temp = StagingName(path);
+        errno = 0;
         void* f = out.open(temp.c_str(), "wb");
-        if (!f) detail::Fail(kCannotWrite, "Cannot create \"%.180s\"", temp.c_str());
+        if (!f) FailFileStep(errno, "Cannot create \"%.180s\"", temp.c_str());
         int32_t n = int32_t(bytes.size());
+        errno = 0;
         bool written = n == 0 || out.write(bytes.data(), 1, n, f) == n;
         bool closed = out.close(f) == 0;
         if (!written || !closed) {
+            const int32_t system = errno;
             out.remove(temp.c_str());
-            detail::Fail(kCannotWrite, "Cannot write \"%.180s\"", path);
+            FailFileStep(system, "Cannot write \"%.180s\"", path);
         }
+        errno = 0;
         if (out.rename(temp.c_str(), path) != 0) {
+            const int32_t system = errno;
             out.remove(temp.c_str());
-            detail::Fail(kCannotWrite, "Cannot replace \"%.180s\"", path);
+            FailFileStep(system, "Cannot replace \"%.180s\"", path);
         }
     });
     if (report) *report = r;

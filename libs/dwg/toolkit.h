@@ -45,6 +45,10 @@ void SetCriticalErrorHandler(CriticalErrorFn handler);
 // The last error of the calling program's last call, and its text (English).
 int32_t LastError();
 const char* LastErrorText();
+// The C runtime's error number (errno) of the file step a failed save stopped at: ENOENT no
+// folder, EACCES refused, EBUSY held by another program, ENOSPC disk full; 0 when the last call
+// failed elsewhere or did not fail.
+int32_t LastSystemError();
 // The text of an error for a user, in English (language 0) or German (1); a refused release is
 // named and DXF suggested. `version` is the release the error is about (Version::Unknown: none).
 Str ErrorMessage(int32_t error, Version version, int language);
@@ -265,10 +269,11 @@ struct SaveReport {
     OrderedMap<Str, int32_t> droppedKinds;
     OrderedMap<Str, int32_t> convertedKinds;
 };
-// Saves a drawing as DWG, DXF or DXB of a version: into a temporary file beside the target,
-// renamed over the target when complete. DWG: AC1012, AC1014, AC1015, AC1018; DXF: AC1009, AC1012,
-// AC1014, AC1015, AC1018, AC1021; DXB (version ignored). Other versions are refused before
-// anything is written (kVersionNotWritten, the text lists what can be written).
+// Saves a drawing as DWG, DXF or DXB of a version: into a temporary file beside the target, of a
+// name no other save uses ("plan.3f9a01c2.dwg.~tmp"), renamed over the target when complete. DWG:
+// AC1012, AC1014, AC1015, AC1018; DXF: AC1009, AC1012, AC1014, AC1015, AC1018, AC1021; DXB (version
+// ignored). Other versions are refused before anything is written (kVersionNotWritten, the text
+// lists what can be written).
 bool SaveDrawing(Drawing* drawing, const char* path, FileKind kind, Version version,
                  const SaveOptions* options = nullptr, SaveReport* report = nullptr);
 bool SaveDrawingBytes(Drawing* drawing, Vec<uint8_t>* out, FileKind kind, Version version,

@@ -782,6 +782,19 @@ struct PreviewRecord {
     PreviewPart* parts[3] = {nullptr, nullptr, nullptr};
 };
 
+// Why the library's last DwgSave wrote nothing (its entry DwgSaveReason, which a library before
+// it lacks): kSaveWritten after a save that wrote.
+enum SaveReason : int32_t {
+    kSaveWritten = 0,
+    kSaveNoFolder = 1,     // the folder is not there
+    kSaveDenied = 2,       // the file or its folder is write-protected
+    kSaveInUse = 3,        // another program holds the file
+    kSaveDiskFull = 4,     // the disk is full
+    kSaveNotWritable = 5,  // a release or kind the library does not write
+    kSaveNoMemory = 6,     // memory ran out
+    kSaveRefused = 7,      // the system refused for another reason
+};
+
 #if defined(__i386__)
 // Records with a destructor table are not standard-layout; our compiler places their fields as
 // the plain structs would be placed, which is what these checks hold.

@@ -1,8 +1,9 @@
 // velkdwg.dll: the exchange library of the default DWG route, on our codec. It reads a DWG or DXF
 // file into the record tree of records.h, writes a tree the program built as DWG, DXF or DXB,
-// and hands out a file's preview and the library's versions. Every byte of a file passes through
-// the codec's host functions over the C runtime.
+// says why a save wrote nothing, and hands out a file's preview and the library's versions. Every
+// byte of a file passes through the codec's host functions over the C runtime.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -1633,17 +1634,52 @@ EXPORT velkdwg::RootRecord* DwgLoad(const char* path, int32_t* flags)
 
 EXPORT void DwgFreeData(velkdwg::RootRecord* root) { delete root; }
 
+namespace {
+
+velkdwg::SaveReason gSaveReason = velkdwg::kSaveWritten;
+
+// The codec's last failure as the program tells it.
+velkdwg::SaveReason ReasonOfLastFailure()
+{
+    switch (dwg::LastError()) {
+    case dwg::kVersionNotWritten:
+        return velkdwg::kSaveNotWritable;
+    case dwg::kNoMemory:
+        return velkdwg::kSaveNoMemory;
+    default:
+        break;
+    }
+    switch (dwg::LastSystemError()) {
+    case ENOENT:
+        return velkdwg::kSaveNoFolder;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return velkdwg::kSaveDenied;
+    case EBUSY:
+        return velkdwg::kSaveInUse;
+    case ENOSPC:
+        return velkdwg::kSaveDiskFull;
+    default:
+        return velkdwg::kSaveRefused;
+    }
+}
+
+}  // namespace
+
 EXPORT int32_t DwgSave(const char* path, int32_t* flags, const velkdwg::RootRecord* root,
                        int32_t versionCode, int32_t fileKind)
 {
     int32_t ignored = 0;
     if (!flags) flags = &ignored;
+    gSaveReason = velkdwg::kSaveNotWritable;
     const dwg::Version version = fileKind == 2 ? dwg::Version::AC1015 : VersionOfCode(versionCode);
     if (!path || !root || fileKind < 0 || fileKind > 2 || version == dwg::Version::Unknown ||
         !dwg::CanWrite(dwg::FileKind(fileKind), version)) {
         *flags |= kFlagCannotWrite;
         return 0;
     }
+    gSaveReason = velkdwg::kSaveNoMemory;
     dwg::Drawing* d = dwg::CreateDrawing(version);
     if (!d) {
         *flags |= kFlagCannotWrite;
@@ -1653,6 +1689,7 @@ EXPORT int32_t DwgSave(const char* path, int32_t* flags, const velkdwg::RootReco
     try {
         DrawingBuilder(d, *root).Build();
         saved = dwg::SaveDrawing(d, path, dwg::FileKind(fileKind), version);
+        gSaveReason = saved ? velkdwg::kSaveWritten : ReasonOfLastFailure();
     } catch (const std::bad_alloc&) {
         saved = false;
     }
@@ -1660,6 +1697,8 @@ EXPORT int32_t DwgSave(const char* path, int32_t* flags, const velkdwg::RootReco
     if (!saved) *flags |= kFlagCannotWrite;
     return saved ? 1 : 0;
 }
+
+EXPORT int32_t DwgSaveReason() { return gSaveReason; }
 
 EXPORT int32_t DwgGetPreviewData(const char* path, velkdwg::PreviewRecord** out)
 {

@@ -216,6 +216,8 @@ TEST_F(RecentFilesTest, AStartRemovesWhatKilledSavesLeft)
         {user / "stdsurfacedefault.new", 30, true},
         {user / "notes.txt", 3600, true},
         {plans / "house.dwg.~tmp", 3600, false},
+        {plans / "house.3f9a01c2.dwg.~tmp", 3600, false},
+        {plans / "house.3f9a01c3.dwg.~tmp", 30, true},
         {plans / "house.dxf.~tmp", 30, true},
         {exports / "scene.wrl.part", 3600, false},
         {exports / "plan.dwg.~tmp", 3600, false},

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "tests/e2e/e2e.h"
@@ -39,6 +40,7 @@ struct Language {
     const char* askForFile;
     const char* notWrittenTitle;
     const char* notWritten;
+    const char* noFolder;  // the notice's reason for a folder that is not there
     const char* extinguisher;
     const char* cancel;
     const char* dontSave;
@@ -47,11 +49,12 @@ struct Language {
 
 const Language kLanguages[] = {
     {"english", 'F', "&Export", "DWG/DXF export", "English", "Continue", "file to write",
-     "File not written", "could not be written", "Fire extinguisher", "Cancel", "Don't save",
-     "DWG/DXF file written:"},
+     "File not written", "could not be written", "The folder does not exist.", "Fire extinguisher",
+     "Cancel", "Don't save", "DWG/DXF file written:"},
     {"german", 'D', "&Exportieren", "DWG/DXF-Export", "Deutsch", "Weiter", "zu schreibende Datei",
-     "Datei nicht geschrieben", "konnte nicht geschrieben werden", "Feuerl\xf6scher", "Abbrechen",
-     "Nicht speichern", "DWG/DXF-Datei geschrieben:"},
+     "Datei nicht geschrieben", "konnte nicht geschrieben werden",
+     "Der Ordner ist nicht vorhanden.", "Feuerl\xf6scher", "Abbrechen", "Nicht speichern",
+     "DWG/DXF-Datei geschrieben:"},
 };
 
 // A notice with an OK button other than the dialog, and its text (static or edit fields).
@@ -203,6 +206,11 @@ TEST(DwgExportMessagesE2E, TheFullEditionSaysWhyNothingWasWrittenInBothLanguages
             EXPECT_NE(text.find(l.notWritten), std::string::npos) << text;
             EXPECT_NE(text.find("plan.dxf"), std::string::npos)
                 << "the file is not named: " << text;
+            // Why, on a line after the file's name.
+            const size_t named = text.find("plan.dxf");
+            EXPECT_NE(text.find(l.noFolder, named == std::string::npos ? 0 : named),
+                      std::string::npos)
+                << "the reason is not told: " << text;
             harness::SaveShot(harness::CaptureWindow(told),
                               (kDir / (std::string("not-written-") + l.name + ".bmp")).string());
             ASSERT_TRUE(harness::ClickButton(told, "OK"));
@@ -243,6 +251,16 @@ std::string Listed(const fs::path& folder)
     return names;
 }
 
+// Eight hex digits no other run is likely to share.
+std::string RunName()
+{
+    std::random_device device;
+    const uint32_t n = device() ^ uint32_t(GetCurrentProcessId() * 2654435761u) ^ GetTickCount();
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", unsigned(n));
+    return text;
+}
+
 // The system's save dialog of the program given a bare file name and confirmed.
 bool SaveInDialog(shipped::Run& run, const std::string& name)
 {
@@ -265,9 +283,13 @@ TEST(DwgExportMessagesE2E, BrowseKeepsTheReleaseAndTheDialogsOpenInTheDocumentsF
     char folder[MAX_PATH] = "";
     ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, folder), S_OK);
     const fs::path documents = folder;
-    const fs::path drawing = documents / "dravik-folder-probe.zr";
-    const fs::path first = documents / "dravik-folder-2000.dwg";
-    const fs::path exported = documents / "dravik-folder-r12.dwg";
+    // The documents folder may be one real folder for every prefix on the machine (Wine links
+    // it to the home folder): names of this run's own, so that a run beside it never removes or
+    // overwrites them.
+    const std::string run8 = RunName();
+    const fs::path drawing = documents / ("dravik-folder-probe-" + run8 + ".zr");
+    const fs::path first = documents / ("dravik-folder-2000-" + run8 + ".dwg");
+    const fs::path exported = documents / ("dravik-folder-r12-" + run8 + ".dwg");
     struct Removed {
         std::vector<fs::path> files;
         void Now()
@@ -276,7 +298,7 @@ TEST(DwgExportMessagesE2E, BrowseKeepsTheReleaseAndTheDialogsOpenInTheDocumentsF
             for (const fs::path& f : files) fs::remove(f, ec);
         }
         ~Removed() { Now(); }
-    } removed {{drawing, first, exported}};
+    } removed {{drawing, fs::path(drawing.string() + "~"), first, exported}};
     removed.Now();
     fs::create_directories(kDir);
 
@@ -357,39 +379,26 @@ TEST(DwgExportMessagesE2E, BrowseKeepsTheReleaseAndTheDialogsOpenInTheDocumentsF
             std::ifstream(round.file, std::ios::binary).read(head.data(), 6);
             return head == round.head;
         };
-        // Under load an export here has now and then answered "File not written" although the
-        // folder takes files (seen on two of many runs, not yet explained): the notice is kept
-        // for the message and the export given once more from its dialog, as a user would.
-        std::string refused;
-        WaitUntil([&] { return written() || shipped::VisiblePopup(run, "File not written", 0); },
-                  60000);
-        if (!written()) {
-            if (HWND told = shipped::VisiblePopup(run, "File not written", 0)) {
-                refused = harness::Seen(run.Process().pid);
-                std::printf("the export answered File not written once:\n%s", refused.c_str());
-                harness::SaveShot(
-                    harness::CaptureWindow(GetDesktopWindow()),
-                    (kDir / (std::string("refused-") + round.head + ".bmp")).string());
-                HWND gotIt = harness::VisibleWithText(told, "Button", "OK");
-                ASSERT_NE(gotIt, nullptr);
-                harness::MouseClickCentre(gotIt);
-                ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(told); }));
-                ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."}));
-                HWND again = shipped::VisiblePopup(run, "DWG/DXF export", 20000);
-                ASSERT_NE(again, nullptr) << "no export dialog";
-                const std::vector<HWND> releases = harness::Descendants(again, "ComboBox");
-                ASSERT_FALSE(releases.empty());
-                EXPECT_EQ(Shown(releases[0]), round.release);
-                HWND okAgain = harness::VisibleWithText(again, "Button", "OK");
-                ASSERT_NE(okAgain, nullptr);
-                harness::MouseClickCentre(okAgain);
-            }
+        // A refusal fails at once with the notice's text (its reason included) and a picture.
+        HWND refused = nullptr;
+        WaitUntil(
+            [&] {
+                return written() ||
+                       (refused = shipped::VisiblePopup(run, "File not written", 0)) != nullptr;
+            },
+            60000);
+        if (refused && !written()) {
+            harness::SaveShot(harness::CaptureWindow(GetDesktopWindow()),
+                              (kDir / (std::string("refused-") + round.head + ".bmp")).string());
+            FAIL() << "the export answered File not written: " << NoticeText(refused)
+                   << "\nshown:\n"
+                   << harness::Seen(run.Process().pid) << "in " << documents << ":"
+                   << Listed(documents);
         }
         EXPECT_TRUE(WaitUntil(written, 60000))
             << "the file written is not of the release chosen: " << head
             << "\nshown after the first OK:\n"
-            << before << "refused once:\n"
-            << refused << "shown now:\n"
+            << before << "shown now:\n"
             << harness::Seen(run.Process().pid) << "in " << documents << ":" << Listed(documents);
         std::string status;
         EXPECT_TRUE(WaitUntil([&] {
@@ -408,7 +417,7 @@ TEST(DwgExportMessagesE2E, TheToolkitRouteSaysWhereItWrote)
     char folder[MAX_PATH] = "";
     ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, folder), S_OK);
     // The dialog starts on DXF, and its file dialog gives the name that extension.
-    const fs::path file = fs::path(folder) / "dravik-folder-toolkit.dxf";
+    const fs::path file = fs::path(folder) / ("dravik-folder-toolkit-" + RunName() + ".dxf");
     fs::remove(file);
     struct Removed {
         fs::path file;

@@ -53,6 +53,7 @@ CVelkDwg::CVelkDwg()
     DwgGetPreviewData_ = ZrGetFunction<decltype(DwgGetPreviewData_)>(module_, "DwgGetPreviewData");
     DwgFreePreviewData_ =
         ZrGetFunction<decltype(DwgFreePreviewData_)>(module_, "DwgFreePreviewData");
+    DwgSaveReason_ = ZrGetFunction<decltype(DwgSaveReason_)>(module_, "DwgSaveReason");
     ok_ = GetDllVersion_ && GetDwgVersion_ && DwgLoad_ && DwgSave_ && DwgFreeData_ && DwgInit_ &&
           DwgUnInit_ && DwgGetPreviewData_ && DwgFreePreviewData_;
     const int32_t version = GetDllVersion_ ? GetDllVersion_() : -1;
@@ -221,20 +222,33 @@ CEntBlockRef* ImportDwgFile(CRoot* root, const char* path, int32_t* flags,
 // ---- export ----
 
 bool SaveRecordTree(CVelkDwg& binding, const char* path, int32_t* flags,
-                    const velkdwg::RootRecord* tree, int32_t versionCode, int32_t fileKind)
+                    const velkdwg::RootRecord* tree, int32_t versionCode, int32_t fileKind,
+                    int32_t* reason)
 {
+    int32_t ignored = 0;
+    if (!reason) reason = &ignored;
+    *reason = velkdwg::kSaveWritten;
     if (!binding.ok_ || !tree || !path) {
         *flags |= kDwgFlagCannotWrite;
+        *reason = velkdwg::kSaveRefused;
         return false;
     }
     ZrFileStamp before, after;
     const bool existed = ZrGetFileStamp(path, &before);
-    binding.DwgSave_(path, flags, tree, versionCode, fileKind);
+    const int32_t answered = binding.DwgSave_(path, flags, tree, versionCode, fileKind);
+    const int32_t told = binding.DwgSaveReason_ ? binding.DwgSaveReason_() : 0;
     // The library's answer is not enough: the file must be there, hold something and be new.
     const bool written =
         ZrGetFileStamp(path, &after) && after.size > 0 && (!existed || !(after == before));
-    if (!written) *flags |= kDwgFlagCannotWrite;
-    return written;
+    if (written) return true;
+    *flags |= kDwgFlagCannotWrite;
+    if (answered && told == velkdwg::kSaveWritten)
+        *reason = kDwgSaveNotThere;
+    else
+        *reason = told > velkdwg::kSaveWritten && told <= velkdwg::kSaveRefused
+                      ? told
+                      : int32_t(velkdwg::kSaveRefused);
+    return false;
 }
 
 // ---- version texts ----

@@ -44,6 +44,8 @@ public:
     void (*DwgUnInit_)() = nullptr;
     int32_t (*DwgGetPreviewData_)(const char* path, velkdwg::PreviewRecord** out) = nullptr;
     void (*DwgFreePreviewData_)(velkdwg::PreviewRecord* record) = nullptr;
+    // Not among the nine: a library without it gives no reason for a refused save.
+    int32_t (*DwgSaveReason_)() = nullptr;
 };
 
 // The library file the binding loads from the program's folder ("velkdwg.dll"); tests point it
@@ -81,10 +83,15 @@ CEntBlockRef* ImportDwgFile(CRoot* root, const char* path, int32_t* flags,
 // Where an external reference lies beside the drawing: the drawing's folder and the reference's
 // file name; true when that file can be read.
 bool FindXRefBesideDrawing(const char* drawingPath, const char* xrefPath, char* out /* 260 */);
+// A save the library answered as written that left no new file behind (beside the library's
+// velkdwg::SaveReason codes).
+constexpr int32_t kDwgSaveNotThere = 8;
 // Writes a tree through the library; the flags word gets 0x200000 unless the target exists
-// afterwards, is not empty and was written by this call. True when it was.
+// afterwards, is not empty and was written by this call. True when it was; else *reason (when
+// given) says why: a velkdwg::SaveReason or kDwgSaveNotThere.
 bool SaveRecordTree(CVelkDwg& binding, const char* path, int32_t* flags,
-                    const velkdwg::RootRecord* tree, int32_t versionCode, int32_t fileKind);
+                    const velkdwg::RootRecord* tree, int32_t versionCode, int32_t fileKind,
+                    int32_t* reason = nullptr);
 // *out: null, or a new holder of the file's preview parts.
 void GetDwgPreview(const char* path, DwgPreviewData** out);
 

@@ -769,10 +769,11 @@ void ExportDwgFile(const DwgExportRequest& request, int32_t* flags, DwgExportCou
     std::unique_ptr<velkdwg::RootRecord> tree(root.MakeRecordTree(params));
     if (!tree) {
         *flags |= kDwgFlagCannotWrite;
+        counts->notWritten = velkdwg::kSaveNoMemory;
         return;
     }
     counts->leadersLeftOut = CountLeadersLeftOut(root);
     SaveRecordTree(binding, request.path.c_str(), flags, tree.get(), request.versionCode,
-                   request.fileKind);
+                   request.fileKind, &counts->notWritten);
     PurgeDwgModel();
 }

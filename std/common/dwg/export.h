@@ -98,6 +98,7 @@ void PrepareExportTables(CRoot* root, int32_t with2D, int32_t with3D);
 struct DwgExportCounts {
     int32_t blocks = 0, references = 0, meshes = 0;
     int32_t leadersLeftOut = 0;  // imported leaders, which have no record to go out as
+    int32_t notWritten = 0;      // why no file was written (SaveRecordTree's reason), 0 written
 };
 // The whole export into the root's model space; with includeImported an imported drawing's
 // object carries a copy of the drawing's own entity from the drawing's model.

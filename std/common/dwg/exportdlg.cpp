@@ -166,6 +166,16 @@ int PressBrowse(ZrWidget)
     return 0;
 }
 
+// The notice's line saying why the file was not written.
+const char* NotWrittenReasonKey(int32_t reason)
+{
+    static const char* const kKeys[] = {
+        "DwgNotWrittenRefused",  "DwgNotWrittenNoFolder", "DwgNotWrittenDenied",
+        "DwgNotWrittenInUse",    "DwgNotWrittenDiskFull", "DwgNotWrittenRelease",
+        "DwgNotWrittenNoMemory", "DwgNotWrittenRefused",  "DwgNotWrittenNotThere"};
+    return reason >= 0 && reason <= kDwgSaveNotThere ? kKeys[reason] : "DwgNotWrittenRefused";
+}
+
 // The base point: the default zero point's place and height, one made when there is none.
 CPoint3D ExportOrigin()
 {
@@ -222,7 +232,10 @@ int PressOk(ZrWidget)
     ExportDwgFile(r, &flags, &counts);
     ZrPopCursor();
     if (flags & (0x20000 | 0x200000 | 0x400000)) {
-        ShowDwgMessage("DwgCantOpenFileTitle", "DwgCantOpenFile", path.c_str());
+        // The path, then why: what the system or the library said.
+        const char* why = Rs(NotWrittenReasonKey(counts.notWritten));
+        const std::string detail = path + (why ? std::string("\n") + why : std::string());
+        ShowDwgMessage("DwgCantOpenFileTitle", "DwgCantOpenFile", detail.c_str());
     } else if (flags & kDwgFlagNoLibrary) {
         std::string detail;
         if (strseq* m = GetExchangeMessages())

@@ -566,22 +566,34 @@ TEST_F(VelkDwg, AWriteThatDidNotHappenIsAFailure)
     ASSERT_NE(tree, nullptr);
     const fs::path old = dir() / "old.dwg";
     std::ofstream(old, std::ios::binary) << "the user's earlier file";
+    // A write-protected file is kept as it was.
+    const fs::path locked = dir() / "locked.dwg";
+    std::ofstream(locked, std::ios::binary) << "write-protected";
+    fs::permissions(locked,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
     struct {
         const char* why;
         fs::path target;
-        int32_t version, kind;
-    } rows[] = {{"no such folder", dir() / "none" / "a.dwg", 8, 0},
-                {"an unknown version code of DWG", dir() / "seven.dwg", 7, 0},
-                {"an unknown version code", dir() / "seven.dxf", 7, 1},
-                {"an unknown file kind", dir() / "kind.dwg", 8, 3}};
+        int32_t version, kind, reason;
+    } rows[] = {
+        {"no such folder", dir() / "none" / "a.dwg", 8, 0, velkdwg::kSaveNoFolder},
+        {"a write-protected file", locked, 8, 0, velkdwg::kSaveDenied},
+        {"an unknown version code of DWG", dir() / "seven.dwg", 7, 0, velkdwg::kSaveNotWritable},
+        {"an unknown version code", dir() / "seven.dxf", 7, 1, velkdwg::kSaveNotWritable},
+        {"an unknown file kind", dir() / "kind.dwg", 8, 3, velkdwg::kSaveNotWritable}};
     for (auto& row : rows) {
         flags = 0;
-        EXPECT_FALSE(
-            SaveRecordTree(ours, row.target.string().c_str(), &flags, tree, row.version, row.kind))
+        int32_t reason = -1;
+        EXPECT_FALSE(SaveRecordTree(ours, row.target.string().c_str(), &flags, tree, row.version,
+                                    row.kind, &reason))
             << row.why;
         EXPECT_EQ(flags, kDwgFlagCannotWrite) << row.why;
-        EXPECT_FALSE(fs::exists(row.target)) << row.why;
+        EXPECT_EQ(reason, row.reason) << row.why;
+        EXPECT_EQ(fs::exists(row.target), row.target == locked) << row.why;
     }
+    EXPECT_EQ(Slurp(locked), "write-protected");
+    fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
     // DXB, and DXF and DWG of R12 are written.
     for (auto [name, version, kind] :
          {std::tuple {"a.dxb", 8, 2}, std::tuple {"r12.dxf", 4, 1}, std::tuple {"r12.dwg", 4, 0}}) {
@@ -598,8 +610,11 @@ TEST_F(VelkDwg, AWriteThatDidNotHappenIsAFailure)
         ASSERT_EQ(fake.ok_, 1);
         for (const fs::path& target : {old, dir() / "never.dwg"}) {
             flags = 0;
-            EXPECT_FALSE(SaveRecordTree(fake, target.string().c_str(), &flags, tree, 8, 0));
+            int32_t reason = -1;
+            EXPECT_FALSE(
+                SaveRecordTree(fake, target.string().c_str(), &flags, tree, 8, 0, &reason));
             EXPECT_EQ(flags, kDwgFlagCannotWrite) << target;
+            EXPECT_EQ(reason, kDwgSaveNotThere) << target;
         }
         EXPECT_EQ(Slurp(old), "the user's earlier file");
     }
@@ -610,8 +625,10 @@ TEST_F(VelkDwg, AWriteThatDidNotHappenIsAFailure)
     EXPECT_EQ(flags, kDwgFlagCannotWrite);
     EXPECT_EQ(Slurp(old), "the user's earlier file");
     flags = 0;
-    EXPECT_TRUE(SaveRecordTree(ours, old.string().c_str(), &flags, tree, 10, 0));
+    int32_t reason = -1;
+    EXPECT_TRUE(SaveRecordTree(ours, old.string().c_str(), &flags, tree, 10, 0, &reason));
     EXPECT_EQ(flags, 0);
+    EXPECT_EQ(reason, velkdwg::kSaveWritten);
     EXPECT_EQ(Slurp(old).rfind("AC1021", 0), 0u);
     flags = 0;
     EXPECT_TRUE(SaveRecordTree(ours, old.string().c_str(), &flags, tree, 9, 0));

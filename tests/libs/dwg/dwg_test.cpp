@@ -639,7 +639,7 @@ TEST(DwgFile, AnExportToAReleaseThatCannotBeWrittenIsRefusedBeforeWriting)
             << text;
         EXPECT_EQ(dwgtest::ReadFile(target), "old");
     }
-    EXPECT_FALSE(std::filesystem::exists(target + ".~tmp"));
+    EXPECT_EQ(dwgtest::StagingFiles(s.Dir()), "");
     for (Version v : {Version::AC1009, Version::AC1015}) {
         EXPECT_TRUE(SaveDrawing(d, target.c_str(), FileKind::Dwg, v));
         EXPECT_EQ(ReadFileVersion(target.c_str()), v);

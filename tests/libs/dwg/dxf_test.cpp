@@ -3,9 +3,11 @@
 #include "tests/libs/dwg/points.h"
 #include "tests/libs/dwg/support.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <windows.h>
 
 namespace {
 
@@ -421,13 +423,91 @@ TEST(DwgDxf, ASaveThatFailsLeavesTheOldFileAsItWas)
     dwgtest::WriteFile(s.Path("folder.dxf") + "/inside", "x");
     EXPECT_FALSE(SaveDrawing(d, s.Path("folder.dxf").c_str(), FileKind::Dxf, Version::AC1015));
     EXPECT_EQ(LastError(), kCannotWrite);
-    EXPECT_FALSE(std::filesystem::exists(s.Path("folder.dxf.~tmp")));
+    EXPECT_EQ(dwgtest::StagingFiles(s.Dir()), "");
     // A good save replaces it whole.
     SaveReport r;
     EXPECT_TRUE(SaveDrawing(d, target.c_str(), FileKind::Dxf, Version::AC1015, nullptr, &r));
     EXPECT_EQ(dwgtest::ReadFile(target).compare(0, 9, "  0\r\nSECT"), 0);
-    EXPECT_FALSE(std::filesystem::exists(target + ".~tmp"));
+    EXPECT_EQ(dwgtest::StagingFiles(s.Dir()), "");
     EXPECT_EQ(ReadFileVersion(target.c_str()), Version::AC1015);
+    CloseDrawing(d);
+}
+
+// Two writers of one target at once (two programs, or two runs sharing the documents folder):
+// while the first is about to put its file in place, the second saves the same target whole.
+// Each stages its own file, so both saves succeed and the last one's drawing is the file.
+Drawing* gSecond = nullptr;
+int gRenames = 0;
+int32_t RenameAfterAnotherSave(const char* from, const char* to)
+{
+    if (gRenames++ == 0) {
+        EXPECT_TRUE(SaveDrawing(gSecond, to, FileKind::Dxf, Version::AC1009));
+    }
+    return ACad3HostRename(from, to);
+}
+
+TEST(DwgDxf, TwoSavesOfOneTargetAtOnceEachWriteTheirFile)
+{
+    dwgtest::Scratch s;
+    const std::string target = s.Path("plan.dxf");
+    dwgtest::WriteFile(target, "the old drawing");
+    Drawing* first = CreateDrawing(Version::AC1015);
+    gSecond = CreateDrawing(Version::AC1009);
+    gRenames = 0;
+    const OutputRoutines racing {&ACad3HostOpen, &ACad3HostWrite, &ACad3HostClose,
+                                 &RenameAfterAnotherSave, &ACad3HostRemove};
+    SetupOutput(&racing);
+    const bool saved = SaveDrawing(first, target.c_str(), FileKind::Dxf, Version::AC1015);
+    SetupOutput(nullptr);
+    EXPECT_TRUE(saved) << LastErrorText();
+    EXPECT_EQ(gRenames, 2);
+    EXPECT_EQ(ReadFileVersion(target.c_str()), Version::AC1015);
+    EXPECT_EQ(dwgtest::StagingFiles(s.Dir()), "");
+    CloseDrawing(first);
+    CloseDrawing(gSecond);
+    gSecond = nullptr;
+}
+
+// A save that cannot be made says which step the system refused and why, and leaves nothing.
+TEST(DwgDxf, AFailedSaveTellsTheSystemsReason)
+{
+    namespace fs = std::filesystem;
+    dwgtest::Scratch s;
+    Drawing* d = CreateDrawing(Version::AC1015);
+    const std::string locked = s.Path("locked.dxf");
+    dwgtest::WriteFile(locked, "kept");
+    fs::permissions(locked,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const struct {
+        const char* why;
+        std::string target;
+        int32_t system;
+    } rows[] = {{"no such folder", s.Path("none") + "/plan.dxf", ENOENT},
+                {"a write-protected file", locked, EACCES}};
+    for (const auto& row : rows) {
+        EXPECT_FALSE(SaveDrawing(d, row.target.c_str(), FileKind::Dxf, Version::AC1015)) << row.why;
+        EXPECT_EQ(LastError(), kCannotWrite) << row.why;
+        EXPECT_EQ(LastSystemError(), row.system) << row.why << ": " << LastErrorText();
+    }
+    EXPECT_EQ(dwgtest::ReadFile(locked), "kept");
+    // A file another program holds open (reading, sharing no deletion, as a viewer does).
+    const std::string held = s.Path("held.dxf");
+    dwgtest::WriteFile(held, "held");
+    HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(SaveDrawing(d, held.c_str(), FileKind::Dxf, Version::AC1015));
+    EXPECT_EQ(LastSystemError(), EBUSY) << LastErrorText();
+    CloseHandle(holder);
+    EXPECT_EQ(dwgtest::ReadFile(held), "held");
+    EXPECT_EQ(dwgtest::StagingFiles(s.Dir()), "");
+    // A refusal before any file step, and a save that wrote, name no system error.
+    EXPECT_FALSE(SaveDrawing(d, s.Path("new.dxf").c_str(), FileKind::Dxf, Version::AC1032));
+    EXPECT_EQ(LastSystemError(), 0);
+    EXPECT_TRUE(SaveDrawing(d, s.Path("new.dxf").c_str(), FileKind::Dxf, Version::AC1015));
+    EXPECT_EQ(LastSystemError(), 0);
+    fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
     CloseDrawing(d);
 }
 

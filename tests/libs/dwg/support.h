@@ -47,6 +47,18 @@ inline std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
+// The names of the staging files a save left in a folder (any "*.~tmp"), space-separated.
+inline std::string StagingFiles(const std::filesystem::path& folder)
+{
+    std::string names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".~tmp") == 0) names += " " + name;
+    }
+    return names;
+}
+
 // Every stream the codec opened is closed and every block given back when it goes.
 class HostBalance {
 public:

@@ -365,7 +365,8 @@ TEST_F(ACadFrames, TheRouteReadsAndWritesThroughTheProgramsFilesUntilItQuits)
             << dwg::LastErrorText();
         dwg::CloseDrawing(d);
         EXPECT_EQ(fs::exists(home / "copy.dxf"), setUp);
-        EXPECT_FALSE(fs::exists(home / "copy.dxf.~tmp"));
+        for (const fs::directory_entry& e : fs::directory_iterator(home))
+            EXPECT_NE(e.path().extension(), ".~tmp") << "left: " << e.path();
         if (setUp) {
             dwg::Drawing* copy = dwg::OpenDrawing((home / "copy.dxf").string().c_str());
             EXPECT_NE(copy, nullptr) << dwg::LastErrorText();
