@@ -281,9 +281,9 @@ TEST(SalesCornersE2E, AnOpenCornerAtARunsLeftEndTurnsIntoTheRoomClearOfTheSideWa
         << "no open corner on the Q5 Shelves page" << OnScreen(run.Process().pid);
     const double reach = 0.0425 + 0.383;
     // The section's middle: the corner's room and half the section (0.46 between its 21 mm
-    // gables) from the left wall; its back at the upper wall.
+    // gables) from the left wall; its back (0.383 deep) 4 cm off the upper wall.
     const POINT middle {left + LONG(std::lround((0.15 + reach + 0.25) * ppm)),
-                        top + LONG(std::lround(0.2 * ppm))};
+                        top + LONG(std::lround(0.23 * ppm))};
     Drop(run, run.Entry("Section"), middle);
     planner::ClickAt(away);
     // The section's fill round the point it was let go at (its label splits the fill).
