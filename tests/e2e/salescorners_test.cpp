@@ -163,10 +163,10 @@ RECT DropAndSelect(shipped::Run& run, const std::string& entry, POINT at)
 }
 
 // A piece of the main series in the saved drawing as the ring's reader gives it
-// (q5road_ring_check.py places): its class, place (drawing metres, y down, as the canvas shows
-// it) and turn.
+// (q5road_ring_check.py places): a plan piece or an elevation section ("ref"), its class, place
+// (drawing metres, y down, as the canvas shows it) and a plan piece's turn.
 struct Piece {
-    std::string cls;
+    std::string kind, cls;
     double x = 0, y = 0, turn = 0;
 };
 
@@ -190,11 +190,11 @@ std::vector<Piece> SavedPieces(shipped::Run& run, const std::string& name)
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream in(line);
-        std::string kind;
         int ident = 0;
         Piece p;
-        if (in >> kind >> p.cls >> ident >> p.x >> p.y >> p.turn && kind == "piece")
-            found.push_back(p);
+        if (!(in >> p.kind >> p.cls >> ident >> p.x >> p.y)) continue;
+        if (p.kind == "piece" && in >> p.turn) found.push_back(p);
+        if (p.kind == "ref") found.push_back(p);
     }
     return found;
 }
@@ -329,6 +329,86 @@ TEST(SalesCornersE2E, AnOpenCornerAtARunsLeftEndTurnsIntoTheRoomClearOfTheSideWa
     EXPECT_NEAR(open->y, section->y, 1e-6) << "the corner is not in line with the section";
     EXPECT_NEAR(std::cos(open->turn - section->turn - 3.141592653589793), 1, 1e-9)
         << "the corner turns " << open->turn << " against the section's " << section->turn;
+}
+
+// A run's elevation row taken by a gable and dragged moves whole: two sections side by side, the
+// first one's left gable in the elevation pressed and dragged 0.3 m right and down; read back from
+// the saved drawing both elevation sections moved by the drag and still stand side by side, and
+// the plan stayed where it was. (A press in a bay's open middle takes nothing: that is where
+// shelves and accessories go.)
+TEST(SalesCornersE2E, AnElevationRowDraggedByAGableMovesWhole)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish())
+        << "the flag dialog of the first start did not go" << OnScreen(run.Process().pid);
+    run.Focus();
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
+        << "no Q5 Shelves page" << OnScreen(run.Process().pid);
+    const RECT plan = run.Plan();
+    const double ppm = 1 / MetresPerPixel();
+    const POINT away {plan.right - 10, plan.bottom - 10};
+    const POINT first {plan.left + 200, plan.top + 100};
+    Drop(run, run.Entry("Section"), first);
+    planner::ClickAt(away);
+    RECT s {};
+    ASSERT_TRUE(WaitUntil([&] {
+        s = RECT {};
+        for (const RECT& b : Blocks(run.Canvas(), kSectionFill, first.y - 20, first.y + 20))
+            UnionRect(&s, &s, &b);
+        return s.right > s.left;
+    })) << "no section in the plan"
+        << OnScreen(run.Process().pid);
+    Drop(run, run.Entry("Section"), POINT {s.right + LONG(std::lround(0.25 * ppm)), first.y});
+    planner::ClickAt(away);
+    const RECT below {plan.left, first.y + 60, plan.right - 20, plan.bottom - 20};
+    Elevation before;
+    const bool two =
+        WaitUntil([&] { return (before = FindElevation(run.Canvas(), below)).gables.size() == 3; });
+    Shot(run.Window(), "row-before");
+    ASSERT_TRUE(two) << "the elevation of the two sections shows " << before.gables.size()
+                     << " gables, not three" << OnScreen(run.Process().pid);
+    const std::vector<Piece> was = SavedPieces(run, "row-before");
+
+    const LONG step = LONG(std::lround(0.3 * ppm));
+    const POINT grab {(before.gables[0].left + before.gables[0].right) / 2,
+                      (before.top + before.bottom) / 2};
+    planner::ClickAt(grab);
+    Sleep(500);
+    planner::DragFromTo(grab, POINT {grab.x + step, grab.y + step});
+    planner::ClickAt(away);
+    Elevation after;
+    const bool moved = WaitUntil([&] {
+        after = FindElevation(run.Canvas(), below);
+        return after.gables.size() == 3 && after.gables[0].left >= before.gables[0].left + step - 2;
+    });
+    Shot(run.Window(), "row-dragged");
+    ASSERT_TRUE(moved) << "the elevation row did not follow the drag: its first gable at "
+                       << (after.gables.empty() ? -1 : after.gables[0].left) << ", was at "
+                       << before.gables[0].left << OnScreen(run.Process().pid);
+    const std::vector<Piece> now = SavedPieces(run, "row-dragged");
+    ASSERT_EQ(now.size(), was.size()) << "the drawing holds other pieces after the drag";
+    const double shift = step / ppm;
+    for (size_t i = 0; i < now.size(); ++i) {
+        SCOPED_TRACE(now[i].kind + " " + now[i].cls + " " + std::to_string(i));
+        ASSERT_EQ(now[i].cls, was[i].cls);
+        const double by = now[i].kind == "ref" ? shift : 0;
+        EXPECT_NEAR(now[i].x - was[i].x, by, 0.03) << "moved across";
+        EXPECT_NEAR(now[i].y - was[i].y, by, 0.03) << "moved down";
+    }
+    // The two elevation sections moved by one and the same step.
+    std::vector<const Piece*> rows, wasRows;
+    for (size_t i = 0; i < now.size(); ++i)
+        if (now[i].kind == "ref") {
+            rows.push_back(&now[i]);
+            wasRows.push_back(&was[i]);
+        }
+    ASSERT_EQ(rows.size(), 2u) << "not two elevation sections";
+    EXPECT_NEAR(rows[1]->x - rows[0]->x, wasRows[1]->x - wasRows[0]->x, 1e-6)
+        << "the row's sections no longer stand side by side";
+    EXPECT_NEAR(rows[1]->y - rows[0]->y, wasRows[1]->y - wasRows[0]->y, 1e-6);
 }
 
 // A placed product's finish, as the editions offer its change: Edit > Change material asks the
