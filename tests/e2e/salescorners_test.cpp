@@ -2,8 +2,9 @@
 // started as its new user): a room of four walls drawn on the Walls page, then a desk of the main
 // series let go just inside the room's upper left corner. The desk, found as what its drop changed
 // on the canvas, stands inside the room's inner faces (found by the walls' ink), its leg frames
-// under its top; and what the Edit menu offers to change a placed product's finish, on both
-// editions. Pictures go to artifacts/salescorners.
+// under its top; the series' open corner let go at the left end of a section on the upper wall,
+// its place read back from the saved drawing; and what the Edit menu offers to change a placed
+// product's finish, on both editions. Pictures go to artifacts/salescorners.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "tests/e2e/roadkit.h"
 #include "tests/e2e/shipped.h"
 #include "tests/e2e/shippedlists.h"
+#include "tests/e2e/unixrun.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
 
@@ -74,6 +76,44 @@ RECT Changed(HWND canvas, const harness::Capture& before, const harness::Capture
     return box.left == LONG_MAX ? RECT {} : box;
 }
 
+// A room of 4 by 3 m drawn on the Walls page from the plan's upper left, and the inner faces of
+// its upper and left wall: the last ink going into the room.
+struct Room {
+    double ppm = 0;
+    POINT a {}, c {};  // the drawn outline's upper left and lower right corner
+    LONG top = -1, left = -1;
+
+    void Draw(shipped::Run& run)
+    {
+        ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
+            << "no Q5 Shelves page" << OnScreen(run.Process().pid);
+        const RECT plan = run.Plan();
+        ppm = 1 / MetresPerPixel();
+        const LONG width = LONG(std::lround(4 * ppm)), depth = LONG(std::lround(3 * ppm));
+        ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
+            << "no Walls page" << OnScreen(run.Process().pid);
+        const POINT wall = run.Entry("Wall");
+        a = POINT {plan.left + 40, plan.top + 50};
+        const POINT b {a.x + width, a.y}, d {a.x, a.y + depth};
+        c = POINT {a.x + width, a.y + depth};
+        DrawWall(wall, a, b);
+        DrawWall(wall, POINT {b.x, b.y + 40}, c);
+        DrawWall(wall, POINT {c.x - 40, c.y}, d);
+        DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+        Shot(run.Window(), "room");
+        const harness::Capture room = planner::Painted(run.Canvas());
+        RECT canvas {};
+        GetWindowRect(run.Canvas(), &canvas);
+        auto ink = [&](LONG x, LONG y) { return Ink(room.At(x - canvas.left, y - canvas.top)); };
+        for (LONG y = a.y - 20; y < a.y + 40; ++y)
+            if (ink(a.x + width / 2, y)) top = y;
+        for (LONG x = a.x - 20; x < a.x + 40; ++x)
+            if (ink(x, a.y + depth / 2)) left = x;
+        ASSERT_GT(top, a.y - 20) << "no upper wall drawn" << OnScreen(run.Process().pid);
+        ASSERT_GT(left, a.x - 20) << "no left wall drawn" << OnScreen(run.Process().pid);
+    }
+};
+
 // The Edit menu's entries as the program shows them, the menu closed again; empty when it did
 // not open.
 std::vector<harness::SpiedMenuItem> EditMenu(shipped::Run& run)
@@ -122,6 +162,50 @@ RECT DropAndSelect(shipped::Run& run, const std::string& entry, POINT at)
     return added;
 }
 
+// A piece of the main series in the saved drawing as the ring's reader gives it
+// (q5road_ring_check.py places): a plan piece or an elevation section ("ref"), its class, place
+// (drawing metres, y down, as the canvas shows it) and a plan piece's turn.
+struct Piece {
+    std::string kind, cls;
+    double x = 0, y = 0, turn = 0;
+};
+
+std::vector<Piece> SavedPieces(shipped::Run& run, const std::string& name)
+{
+    std::vector<Piece> found;
+    const fs::path saved = kArtifacts / (name + ".zr");
+    std::error_code ignored;
+    fs::remove(saved, ignored);
+    run.Focus();
+    if (!SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string()))) {
+        ADD_FAILURE() << "the drawing was not saved as " << name << OnScreen(run.Process().pid);
+        return found;
+    }
+    const std::string text = unixrun::Run(
+        "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/q5road_ring_check.py") +
+            " places " + unixrun::UnixPath(saved),
+        kArtifacts / (name + ".txt"), 120000);
+    EXPECT_NE(text.find("status 0"), std::string::npos) << text;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream in(line);
+        int ident = 0;
+        Piece p;
+        if (!(in >> p.kind >> p.cls >> ident >> p.x >> p.y)) continue;
+        if (p.kind == "piece" && in >> p.turn) found.push_back(p);
+        if (p.kind == "ref") found.push_back(p);
+    }
+    return found;
+}
+
+const Piece* Of(const std::vector<Piece>& all, const std::string& cls)
+{
+    for (const Piece& p : all)
+        if (p.cls == cls) return &p;
+    return nullptr;
+}
+
 std::string Text(const RECT& r)
 {
     return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ") .. (" +
@@ -141,33 +225,11 @@ TEST(SalesCornersE2E, ADeskLetGoInARoomsCornerStandsInsideTheRoom)
         << "the flag dialog of the first start did not go" << OnScreen(run.Process().pid);
     run.Focus();
 
-    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
-        << "no Q5 Shelves page" << OnScreen(run.Process().pid);
-    const RECT plan = run.Plan();
-    const double ppm = 1 / MetresPerPixel();
-    const LONG width = LONG(std::lround(4 * ppm)), depth = LONG(std::lround(3 * ppm));
-    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall")) << "no Walls page" << OnScreen(run.Process().pid);
-    const POINT wall = run.Entry("Wall");
-    const POINT a {plan.left + 40, plan.top + 50};
-    const POINT b {a.x + width, a.y}, c {a.x + width, a.y + depth}, d {a.x, a.y + depth};
-    DrawWall(wall, a, b);
-    DrawWall(wall, POINT {b.x, b.y + 40}, c);
-    DrawWall(wall, POINT {c.x - 40, c.y}, d);
-    DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
-    Shot(run.Window(), "room");
-
-    // The inner faces of the upper and the left wall: the last ink going into the room.
-    const harness::Capture room = planner::Painted(run.Canvas());
-    RECT canvas {};
-    GetWindowRect(run.Canvas(), &canvas);
-    auto ink = [&](LONG x, LONG y) { return Ink(room.At(x - canvas.left, y - canvas.top)); };
-    LONG top = -1, left = -1;
-    for (LONG y = a.y - 20; y < a.y + 40; ++y)
-        if (ink(a.x + width / 2, y)) top = y;
-    for (LONG x = a.x - 20; x < a.x + 40; ++x)
-        if (ink(x, a.y + depth / 2)) left = x;
-    ASSERT_GT(top, a.y - 20) << "no upper wall drawn" << OnScreen(run.Process().pid);
-    ASSERT_GT(left, a.x - 20) << "no left wall drawn" << OnScreen(run.Process().pid);
+    Room room;
+    ASSERT_NO_FATAL_FAILURE(room.Draw(run));
+    const double ppm = room.ppm;
+    const POINT a = room.a, c = room.c;
+    const LONG top = room.top, left = room.left;
 
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Gable accessories"}, "Desk"))
         << "no desk on the gable accessories page" << OnScreen(run.Process().pid);
@@ -192,6 +254,161 @@ TEST(SalesCornersE2E, ADeskLetGoInARoomsCornerStandsInsideTheRoom)
     // Its legs stand under its top: what the drop drew is the top's 0.8 m across.
     EXPECT_NEAR(double(desk.bottom - desk.top), 0.8 * ppm, 4)
         << "the desk " << Text(desk) << " draws more than its top across";
+}
+
+// The main series' open corner let go at the left end of a section on the upper wall, in front of
+// the section's line: it turns into the room, its other leg going down along the left wall. The
+// section is let go with room for the corner between its left end and the left wall: the
+// corner's leg and notch, 0.4255 m, and 0.15 m more. Read back from the saved drawing the corner
+// stands at the section's place, on the outer face of the gable they share, turned half round
+// against it; on the plan it reaches its 0.4255 m beyond the section's end, from the section's
+// back to past its front, clear of the left wall's inner face and of the upper wall's.
+TEST(SalesCornersE2E, AnOpenCornerAtARunsLeftEndTurnsIntoTheRoomClearOfTheSideWall)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish())
+        << "the flag dialog of the first start did not go" << OnScreen(run.Process().pid);
+    run.Focus();
+    Room room;
+    ASSERT_NO_FATAL_FAILURE(room.Draw(run));
+    const double ppm = room.ppm;
+    const LONG top = room.top, left = room.left;
+    const POINT away {room.c.x - 60, room.c.y - 60};
+
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Corner, open"))
+        << "no open corner on the Q5 Shelves page" << OnScreen(run.Process().pid);
+    const double reach = 0.0425 + 0.383;
+    // The section's middle: the corner's room and half the section (0.46 between its 21 mm
+    // gables) from the left wall; its back (0.383 deep) 4 cm off the upper wall.
+    const POINT middle {left + LONG(std::lround((0.15 + reach + 0.25) * ppm)),
+                        top + LONG(std::lround(0.23 * ppm))};
+    Drop(run, run.Entry("Section"), middle);
+    planner::ClickAt(away);
+    // The section's fill round the point it was let go at (its label splits the fill).
+    RECT s {};
+    const bool placed = WaitUntil([&] {
+        s = RECT {};
+        for (const RECT& b : Blocks(run.Canvas(), kSectionFill, top, top + LONG(0.5 * ppm)))
+            if (b.right > middle.x - LONG(0.4 * ppm) && b.left < middle.x + LONG(0.4 * ppm))
+                UnionRect(&s, &s, &b);
+        return s.right > s.left;
+    });
+    Shot(run.Window(), "leftend-section");
+    ASSERT_TRUE(placed) << "no section on the upper wall" << OnScreen(run.Process().pid);
+    const harness::Capture before = planner::Painted(run.Canvas());
+    // The pointer 0.3 m in front of the section's line, beyond its left end.
+    Drop(run, run.Entry("Corner, open"),
+         POINT {s.left - 6, (s.top + s.bottom) / 2 + LONG(std::lround(0.3 * ppm))});
+    planner::ClickAt(away);
+    // What came left of the section, within a metre of the upper wall (clear of the elevation).
+    const RECT beside {left - 40, top - 40, s.left - 1, top + LONG(ppm)};
+    RECT corner {};
+    const bool shown = WaitUntil([&] {
+        corner = plankit::Added(run.Canvas(), before, beside);
+        return corner.right - corner.left > 0.3 * ppm;
+    });
+    Shot(run.Window(), "leftend-corner");
+    ASSERT_TRUE(shown) << "no corner at the section's left end; changed " << Text(corner)
+                       << OnScreen(run.Process().pid);
+    EXPECT_GT(corner.left, left) << "the corner " << Text(corner)
+                                 << " stands into the left wall, face x " << left;
+    EXPECT_GT(corner.top, top) << "the corner " << Text(corner)
+                               << " stands into the upper wall, face y " << top;
+    EXPECT_NEAR(double(s.left - corner.left), reach * ppm, 3)
+        << "the corner " << Text(corner) << " beside the section " << Text(s);
+    EXPECT_GT(corner.bottom, s.bottom)
+        << "the corner " << Text(corner) << " does not come forward past the section " << Text(s);
+
+    const std::vector<Piece> pieces = SavedPieces(run, "leftend");
+    const Piece* section = Of(pieces, "Q5Shelf");
+    const Piece* open = Of(pieces, "Q5Corner1");
+    ASSERT_TRUE(section && open) << "the drawing holds no section and open corner";
+    EXPECT_NEAR(open->x, section->x, 1e-6) << "the corner is not on the shared gable's face";
+    EXPECT_NEAR(open->y, section->y, 1e-6) << "the corner is not in line with the section";
+    EXPECT_NEAR(std::cos(open->turn - section->turn - 3.141592653589793), 1, 1e-9)
+        << "the corner turns " << open->turn << " against the section's " << section->turn;
+}
+
+// A run's elevation row taken by a gable and dragged moves whole: two sections side by side, the
+// first one's left gable in the elevation pressed and dragged 0.3 m right and down; read back from
+// the saved drawing both elevation sections moved by the drag and still stand side by side, and
+// the plan stayed where it was. (A press in a bay's open middle takes nothing: that is where
+// shelves and accessories go.)
+TEST(SalesCornersE2E, AnElevationRowDraggedByAGableMovesWhole)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish())
+        << "the flag dialog of the first start did not go" << OnScreen(run.Process().pid);
+    run.Focus();
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
+        << "no Q5 Shelves page" << OnScreen(run.Process().pid);
+    const RECT plan = run.Plan();
+    const double ppm = 1 / MetresPerPixel();
+    const POINT away {plan.right - 10, plan.bottom - 10};
+    const POINT first {plan.left + 200, plan.top + 100};
+    Drop(run, run.Entry("Section"), first);
+    planner::ClickAt(away);
+    RECT s {};
+    ASSERT_TRUE(WaitUntil([&] {
+        s = RECT {};
+        for (const RECT& b : Blocks(run.Canvas(), kSectionFill, first.y - 20, first.y + 20))
+            UnionRect(&s, &s, &b);
+        return s.right > s.left;
+    })) << "no section in the plan"
+        << OnScreen(run.Process().pid);
+    Drop(run, run.Entry("Section"), POINT {s.right + LONG(std::lround(0.25 * ppm)), first.y});
+    planner::ClickAt(away);
+    const RECT below {plan.left, first.y + 60, plan.right - 20, plan.bottom - 20};
+    Elevation before;
+    const bool two =
+        WaitUntil([&] { return (before = FindElevation(run.Canvas(), below)).gables.size() == 3; });
+    Shot(run.Window(), "row-before");
+    ASSERT_TRUE(two) << "the elevation of the two sections shows " << before.gables.size()
+                     << " gables, not three" << OnScreen(run.Process().pid);
+    const std::vector<Piece> was = SavedPieces(run, "row-before");
+
+    const LONG step = LONG(std::lround(0.3 * ppm));
+    const POINT grab {(before.gables[0].left + before.gables[0].right) / 2,
+                      (before.top + before.bottom) / 2};
+    planner::ClickAt(grab);
+    Sleep(500);
+    planner::DragFromTo(grab, POINT {grab.x + step, grab.y + step});
+    planner::ClickAt(away);
+    Elevation after;
+    const bool moved = WaitUntil([&] {
+        after = FindElevation(run.Canvas(), below);
+        return after.gables.size() == 3 && after.gables[0].left >= before.gables[0].left + step - 2;
+    });
+    Shot(run.Window(), "row-dragged");
+    ASSERT_TRUE(moved) << "the elevation row did not follow the drag: its first gable at "
+                       << (after.gables.empty() ? -1 : after.gables[0].left) << ", was at "
+                       << before.gables[0].left << OnScreen(run.Process().pid);
+    const std::vector<Piece> now = SavedPieces(run, "row-dragged");
+    ASSERT_EQ(now.size(), was.size()) << "the drawing holds other pieces after the drag";
+    const double shift = step / ppm;
+    for (size_t i = 0; i < now.size(); ++i) {
+        SCOPED_TRACE(now[i].kind + " " + now[i].cls + " " + std::to_string(i));
+        ASSERT_EQ(now[i].cls, was[i].cls);
+        const double by = now[i].kind == "ref" ? shift : 0;
+        EXPECT_NEAR(now[i].x - was[i].x, by, 0.03) << "moved across";
+        EXPECT_NEAR(now[i].y - was[i].y, by, 0.03) << "moved down";
+    }
+    // The two elevation sections moved by one and the same step.
+    std::vector<const Piece*> rows, wasRows;
+    for (size_t i = 0; i < now.size(); ++i)
+        if (now[i].kind == "ref") {
+            rows.push_back(&now[i]);
+            wasRows.push_back(&was[i]);
+        }
+    ASSERT_EQ(rows.size(), 2u) << "not two elevation sections";
+    EXPECT_NEAR(rows[1]->x - rows[0]->x, wasRows[1]->x - wasRows[0]->x, 1e-6)
+        << "the row's sections no longer stand side by side";
+    EXPECT_NEAR(rows[1]->y - rows[0]->y, wasRows[1]->y - wasRows[0]->y, 1e-6);
 }
 
 // A placed product's finish, as the editions offer its change: Edit > Change material asks the

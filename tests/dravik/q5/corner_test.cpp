@@ -382,9 +382,12 @@ TEST_F(Q5CornerTest, JoiningTakesTheHigherHeightAndKeepsTheCornersOwnTable)
 // A wall-hung corner fresh from the toolbox (the standing heights table, its ends at the wall
 // height) let go by the free end of a placed wall section that holds the wall table: it joins
 // that end and now holds the wall table. Which of its ends joins follows the side of the
-// section's line the pointer is on: in front of it the corner's right end, so that its other leg
-// comes forward into the room; behind it its left end, turned with the section, its other leg
-// going back.
+// section's line the pointer is on: in front of it the end that turns the corner's other leg
+// forward into the room, behind it the one that turns it back. Either way and at either end of
+// the section the corner's plan starts at the outer face of the gable it shares with the section
+// and reaches its leg's length (C + D = 0.4255) beyond it along the run, and across the run from
+// the section's back to C (0.0425) past its front, or from its front to C behind its back: the
+// left end is the right end's mirror image, nothing of the corner stands further out.
 class Q5WallCornerTest : public Q5CornerTest {
 protected:
     bool WallHeights() const override { return true; }
@@ -402,18 +405,26 @@ TEST_F(Q5WallCornerTest, AWallCornerDraggedInJoinsAPlacedWallSectionsFreeEnd)
         PutRealProp(s, &DravikProp::RightHeight, 2.0);
         ReshapeObj(s);
     };
-    const double turn = 3 * kPi / 2;
-    // The pointer beyond the section's end, 0.01 off its line: the section's front (its local
-    // +y) is the drawing's +x here.
+    const double turn = 3 * kPi / 2, C = 0.0425, yJ = -(D / 2 + C);
+    // The corner's plan outline (its local frame).
+    const PointValue outline[] = {{0, D / 2}, {C, D / 2},  {C + D, -D / 2}, {C + D, yJ},
+                                  {C, yJ},    {C, -D / 2}, {0, -D / 2}};
+    // The pointer 0.01 beyond the section's end and 0.01 off its line: the section's front (its
+    // local +y) is the drawing's +x here, its right end the drawing's -y.
     struct Case {
-        const char* side;
+        const char* what;
+        EnumSym end;     // the section's
         double offLine;  // towards the section's front
         EnumSym joins;
         double turned;  // the corner's turn against the section's
-    } const cases[] = {{"in front", 0.01, &zn::right, -kPi / 2}, {"behind", -0.01, &zn::left, 0}};
+    } const cases[] = {{"right end, in front", &zn::right, 0.01, &zn::right, -kPi / 2},
+                       {"right end, behind", &zn::right, -0.01, &zn::left, 0},
+                       {"left end, in front", &zn::left, 0.01, &zn::left, kPi},
+                       {"left end, behind", &zn::left, -0.01, &zn::right, kPi / 2}};
     double across = 1;  // each case's section on a place of its own
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.side);
+        SCOPED_TRACE(k.what);
+        const bool right = k.end == &zn::right;
         Snapper* shelf = Make(shelf_, 0, 0);
         DravikQ5PutStdColor(shelf, &DravikProp::FrameColor, "Chrome");
         PutRealProp(shelf, &zcs::width, 0.46);
@@ -424,12 +435,13 @@ TEST_F(Q5WallCornerTest, AWallCornerDraggedInJoinsAPlacedWallSectionsFreeEnd)
         across += 5;
         PutProp(shelf, &zcp::dropped, 1);
         PutInGrid(shelf);
-        Attach* end = FindAttach(shelf, &zn::right);
+        Attach* end = FindAttach(shelf, k.end);
         ASSERT_NE(end, nullptr);
-        const PointValue at = TransformObjPos(shelf, GetAttachPointPos(end));
+        const PointValue local = GetAttachPointPos(end);
+        const PointValue at = TransformObjPos(shelf, local);
         Snapper* corner = Corner(corner1_);
         onTheWall(corner, {0.9, 1.172, 1.2});
-        const PointValue p = MakePoint(at.x + k.offLine, at.y - 0.01);
+        const PointValue p = MakePoint(at.x + k.offLine, at.y + (right ? -0.01 : 0.01));
         BeginInsertAnimation(corner, p, 0, MakePoint(0, 0), 0);
         PutAnimateSnapAttach(nullptr, nullptr);
         ObjSlot<void (*)(Snapper*, PointValue)>(corner, 14)(corner, p);
@@ -441,6 +453,22 @@ TEST_F(Q5WallCornerTest, AWallCornerDraggedInJoinsAPlacedWallSectionsFreeEnd)
         ASSERT_NE(heights, nullptr);
         ASSERT_EQ(heights->last - heights->first, 1);
         EXPECT_NEAR(heights->cells[heights->last], 2.0, 1e-12);
+        // The corner's plan in the section's frame.
+        double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+        for (const PointValue& o : outline) {
+            const PointValue q = InverseTransformObjPos(shelf, TransformObjPos(corner, o));
+            x0 = std::fmin(x0, q.x);
+            x1 = std::fmax(x1, q.x);
+            y0 = std::fmin(y0, q.y);
+            y1 = std::fmax(y1, q.y);
+        }
+        // The shared gable's outer face, half a gable outside the joint's centre.
+        const double face = local.x + (right ? G / 2 : -G / 2);
+        EXPECT_NEAR(right ? x0 : x1, face, 1e-9) << "the corner does not start at the gable";
+        EXPECT_NEAR(right ? x1 - face : face - x0, C + D, 1e-9) << "the corner's reach";
+        const bool front = k.offLine > 0;
+        EXPECT_NEAR(y0, front ? -D / 2 : -D / 2 - C, 1e-9) << "the corner's back";
+        EXPECT_NEAR(y1, front ? D / 2 + C : D / 2, 1e-9) << "the corner's front";
         EndAnyAnimation();
     }
 }
