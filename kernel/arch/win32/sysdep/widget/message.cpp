@@ -44,6 +44,8 @@ struct MessageRecord {
 };
 
 std::unordered_map<HWND, std::unique_ptr<MessageRecord>>* gMessages;
+// The drawn widths of the texts last painted, by font and text (DrawnWidth).
+std::unordered_map<std::string, int>* gDrawnWidths;
 WNDPROC gStandardStaticProc;
 WNDPROC gStandardGlyphProc;
 
@@ -118,13 +120,14 @@ void WrapLine(const std::string& line, HDC dc, int width, strseq* out)
 // answers for the texts last drawn are kept: a dialog paints its labels again and again.
 int DrawnWidth(HDC dc, const char* line, int n)
 {
-    static std::unordered_map<std::string, int>* known = new std::unordered_map<std::string, int>;
+    if (!gDrawnWidths) gDrawnWidths = new std::unordered_map<std::string, int>;
+    std::unordered_map<std::string, int>& known = *gDrawnWidths;
     LOGFONTA lf = {};
     HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT);
     if (!font || !GetObjectA(font, sizeof lf, &lf)) return INT_MAX;
     std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
     key.append(line, static_cast<size_t>(n));
-    if (auto it = known->find(key); it != known->end()) return it->second;
+    if (auto it = known.find(key); it != known.end()) return it->second;
     SIZE size = {};
     TEXTMETRICA tm = {};
     if (!GetTextExtentPoint32A(dc, line, n, &size) || !GetTextMetricsA(dc, &tm)) return INT_MAX;
@@ -164,8 +167,8 @@ int DrawnWidth(HDC dc, const char* line, int n)
     }
     if (bitmap) DeleteObject(bitmap);
     if (memory) DeleteDC(memory);
-    if (known->size() > 2000) known->clear();
-    (*known)[key] = drawn;
+    if (known.size() > 2000) known.clear();
+    known[key] = drawn;
     return drawn;
 }
 
@@ -325,6 +328,8 @@ void ZrFreeMessageTable()
 {
     delete gMessages;
     gMessages = nullptr;
+    delete gDrawnWidths;
+    gDrawnWidths = nullptr;
 }
 
 strseq* ZrWrapTextLines(const char* text, HDC__* dc, int width)
