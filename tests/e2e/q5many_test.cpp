@@ -12,7 +12,9 @@
 //   in the list that has the focus, Tab goes to the next list, Enter takes the arrangement
 //   chosen, whose name the page then shows under its title, and Escape closes the dialog;
 // - Ctrl+S after a click into the toolbox asks where to save the new drawing, as it does from
-//   the drawing.
+//   the drawing;
+// - the shipped arrangement let go in the drawing leaves no copy of its elevation behind: the
+//   screen shows what Edit > Redraw draws.
 // Pictures go to artifacts/q5many.
 #include <gtest/gtest.h>
 
@@ -447,6 +449,79 @@ TEST_F(Q5ManyE2E, TheArrangementsDialogIsWorkedByTheKeyboard)
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(dialog) != nullptr; }));
     planner::Keys({VK_ESCAPE});
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); })) << "Escape left it open";
+    EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
+}
+
+// The shipped arrangement chosen before (the user's preferences name it) let go in the drawing:
+// the screen then shows what Edit > Redraw draws. Before, a copy of part of the arrangement's
+// elevation (two gables) stayed where it was pasted, beside the one drawn where it went.
+TEST_F(Q5ManyE2E, ADroppedArrangementLeavesNoCopyOfItsElevationBehind)
+{
+    Quotation q({"q5", "report"}, "", ShippedConfig(),
+                Record("DravikMain", "ArrangementsCatalogue", "storage rooms") + "\r\n" +
+                    Record("DravikMain", "ArrangementsFile", "attic run.zr") + "\r\n");
+    ASSERT_TRUE(q.Run().Ready());
+    HWND toolbox = planner::Toolbox(q.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    WaitForPage(q, toolbox, "DravikQ5Shelves");
+    const Page page = Show(q, "DravikQ5Arrangement");
+    q.Run().Focus();
+    Drop(q, page, "Arrangement", Free(q, 0.45, 0.35));
+    if (HasFailure()) return;
+    // The arrangement's runs and their elevations stand, their number no longer growing.
+    size_t last = 0;
+    const std::vector<Object> all = WaitFor(q, [&](const std::vector<Object>& a) {
+        const size_t now = Named(a, "Q5Shelf").size();
+        const bool settled = now > 0 && now == last && ElevationPlaces(a) > 0;
+        last = now;
+        return settled;
+    });
+    if (HasFailure()) return;
+    // The pointer away from the drawing's objects, so that nothing shows it hovering.
+    RECT c {};
+    GetWindowRect(q.Run().Canvas(), &c);
+    planner::PointTo(c.right - 20, c.bottom - 20);
+    planner::Answers(q.Run().Window());
+    const harness::Capture dropped = planner::Still(q.Run().Canvas());
+    harness::SaveBmp(dropped, (kArtifacts / "arrangement-dropped.bmp").string());
+    ASSERT_TRUE(ChooseMenuEntry(q.Run().Process(), q.Run().Window(), "&Edit", "Re&draw"))
+        << "no Edit > Redraw; shown: " << harness::Seen(q.Run().Process().pid);
+    planner::Answers(q.Run().Window());
+    const harness::Capture redrawn = planner::Still(q.Run().Canvas());
+    harness::SaveBmp(redrawn, (kArtifacts / "arrangement-redrawn.bmp").string());
+    ASSERT_EQ(dropped.width, redrawn.width);
+    ASSERT_EQ(dropped.height, redrawn.height);
+    // An elevation's gable is a line about as tall as the elevation: the shortest elevation's
+    // height on screen, from the report.
+    LONG tallest = LONG_MAX;
+    for (int i : Named(all, "Q5Shelf"))
+        if (const int e = Elevation(all, i); e >= 0)
+            tallest = std::min(tallest, all[size_t(e)].box.bottom - all[size_t(e)].box.top);
+    ASSERT_LT(tallest, LONG_MAX);
+    // Ink the redraw does not draw again, as columns of it: a column of such ink as long as half
+    // a gable is a line of the elevation left behind.
+    auto dark = [](unsigned p) {
+        return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 384;
+    };
+    int longest = 0;
+    POINT where {-1, -1};
+    size_t stale = 0;
+    for (int x = 0; x < dropped.width; x++)
+        for (int y = 0, run = 0; y < dropped.height; y++) {
+            const size_t k = size_t(y) * dropped.width + x;
+            const bool left = dark(dropped.pixels[k]) && !dark(redrawn.pixels[k]);
+            stale += left ? 1 : 0;
+            run = left ? run + 1 : 0;
+            if (run > longest) {
+                longest = run;
+                where = POINT {x, y};
+            }
+        }
+    EXPECT_LT(longest, tallest / 2)
+        << "after the drop a line of " << longest << " pixels ending at (" << where.x << ", "
+        << where.y << ") of the canvas stayed that Edit > Redraw no longer draws (" << stale
+        << " such pixels; elevations " << tallest << " pixels tall); pictures "
+        << "arrangement-dropped.bmp and arrangement-redrawn.bmp in " << kArtifacts.string();
     EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
 }
 

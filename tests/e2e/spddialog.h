@@ -36,8 +36,12 @@ void TypeInto(HWND field, const std::string& text);
 // The button of the text clicked; false when the dialog shows none.
 bool Click(HWND dialog, const std::string& button);
 
-// The tab of that label clicked, as the user clicks it: its text found on the tab control's
-// picture, the topmost place (a page below may show the same word). False when it shows nowhere.
+// The tab control's picture above its page: the strip of tabs, without the page's labels (which
+// may show a tab's word in the same face and size).
+harness::Capture TabStrip(HWND tabs);
+
+// The tab of that label clicked, as the user clicks it: its text found on the tab control's strip
+// of tabs, the topmost place. False when it shows nowhere.
 bool ChooseTab(HWND tabs, const std::string& label);
 
 }  // namespace spddialog

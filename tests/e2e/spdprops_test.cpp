@@ -119,7 +119,7 @@ bool SameSpan(std::pair<int, int> a, std::pair<int, int> b)
 bool TabsShow(HWND tabs, const char* label)
 {
     spddialog::Front(tabs);
-    const harness::Capture shot = harness::CaptureWindow(tabs);
+    const harness::Capture shot = spddialog::TabStrip(tabs);
     for (const char* face : {"Tahoma", "MS Sans Serif", "Verdana"})
         if (!harness::FindText(shot, label, false, face).empty()) return true;
     return false;

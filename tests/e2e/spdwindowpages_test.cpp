@@ -87,7 +87,7 @@ HWND WindowTitled(DWORD pid, const std::string& title)
 bool TabsShow(HWND tabs, const char* label)
 {
     spddialog::Front(tabs);
-    const harness::Capture shot = harness::CaptureWindow(tabs);
+    const harness::Capture shot = spddialog::TabStrip(tabs);
     for (const char* face : {"Tahoma", "MS Sans Serif", "Verdana"})
         if (!harness::FindText(shot, label, false, face).empty()) return true;
     return false;

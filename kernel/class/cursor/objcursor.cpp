@@ -321,7 +321,9 @@ void DropOrSelect(Snapper* obj, PointValue p)
             for (Snapper* ref : moved) {
                 if (!IsFullyAlive(ref)) continue;
                 CallVoid(ref, kSlotBreakRefObj);
-                FlushGridObj(ref);
+                // Off the screen as well as out of the grid: the move queues only the new place,
+                // and the dropped arrangement's elevation stayed drawn where it was pasted.
+                EraseConnectedSet(ref);
                 MoveConnected(ref, by, 0);
                 PutInGrid(ref);
                 CallVoid(ref, kSlotMendRefObj);

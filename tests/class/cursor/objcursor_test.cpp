@@ -10,9 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/basic/hash.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/pref.h"
+#include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/graph/def.h"
@@ -137,6 +139,48 @@ TEST_F(ObjCursorTest, ANewObjectFollowsSnapsTurnsBackAndIsDroppedByAPress)
     EXPECT_EQ(IsAnimating(obj), 0);
     EXPECT_EQ(IsRotateMode(), 0);
     EXPECT_NEAR(obj->p.x, 14, 1e-12);
+}
+
+// A pasted group let go where the pointer took it brings along the objects that refer to it (a
+// run's elevation beside it): their old place is queued for erasing before they move, or their
+// picture stays behind there until the next redraw.
+TEST_F(ObjCursorTest, APastedGroupsReferringObjectsLeaveNoPictureBehindWhenDropped)
+{
+    Snapper* obj = Make(Box("PastedRun"));
+    Snapper* ref = Show(view_, Box("Elevation"), 2, 8);
+    Call(obj, kCursorEnter, 5, 5);
+    ASSERT_EQ(IsAnimating(obj), 1);
+    PutProp(obj, &zp::PasteAnimate, 1);
+    PutPointProp(obj, &zp::PasteAnimateP, 5, 5);
+    HashSet* refs = NewHash(8);
+    PutHashSet(refs, reinterpret_cast<intptr_t>(ref));
+    PutProp(obj, &zp::PasteAnimateRefSet, reinterpret_cast<intptr_t>(refs));
+    Call(obj, kCursorMove, 8, 5);
+    ASSERT_NEAR(obj->p.x, 8, 1e-12);
+
+    static std::vector<std::pair<RectValue, int32_t>> queued;
+    queued.clear();
+    ObjectModelHooks model = ModelHooks();
+    model.redrawViewRect = [](Snapper*, RectValue box, int32_t mode) {
+        queued.push_back({box, mode});
+        return int32_t(1);
+    };
+    SetObjectModelHooks(model);
+    const RectValue was = GetObjBoundBox(ref);
+    Call(obj, kBasicSelect, 8, 5);
+    Call(obj, kBasicRelease, 8, 5);
+    EXPECT_NEAR(ref->p.x, 2 + 3, 1e-12) << "the elevation moves with its run";
+    auto at = [&](double x, int32_t mode) {
+        for (size_t i = 0; i < queued.size(); i++)
+            if (queued[i].second == mode && std::fabs(queued[i].first.x - x) < 1e-9 &&
+                std::fabs(queued[i].first.y - was.y) < 1e-9)
+                return int(i);
+        return -1;
+    };
+    const int erased = at(was.x, 1), drawn = at(was.x + 3, 0);
+    EXPECT_GE(erased, 0) << "the elevation's old place is not erased";
+    EXPECT_GE(drawn, 0) << "the elevation's new place is not drawn";
+    EXPECT_LT(erased, drawn);
 }
 
 TEST_F(ObjCursorTest, DraggingBeforeTheReleaseTurnsANewObjectInRotationSteps)

@@ -60,6 +60,25 @@ bool Click(HWND dialog, const std::string& button)
     return true;
 }
 
+harness::Capture TabStrip(HWND tabs)
+{
+    harness::Capture shot = harness::CaptureWindow(tabs);
+    const RECT t = Rect(tabs);
+    int strip = shot.height;
+    for (HWND w : harness::VisibleDescendants(GetAncestor(tabs, GA_ROOT), nullptr)) {
+        const RECT r = Rect(w);
+        // The strip's own scroll arrows stand in it.
+        if (w == tabs || harness::ClassName(w) == "msctls_updown32") continue;
+        if (r.top > t.top && r.left >= t.left && r.right <= t.right && r.bottom <= t.bottom)
+            strip = std::min(strip, int(r.top - t.top));
+    }
+    if (strip < shot.height) {
+        shot.height = strip;
+        shot.pixels.resize(size_t(shot.width) * size_t(strip));
+    }
+    return shot;
+}
+
 bool ChooseTab(HWND tabs, const std::string& label)
 {
     Front(tabs);
@@ -69,7 +88,7 @@ bool ChooseTab(HWND tabs, const std::string& label)
         [&] {
             // In front again each time: the tab's picture is read from the screen.
             SetForegroundWindow(GetAncestor(tabs, GA_ROOT));
-            const harness::Capture shot = harness::CaptureWindow(tabs);
+            const harness::Capture shot = TabStrip(tabs);
             for (const char* face : {"Tahoma", "MS Sans Serif", "Verdana"})
                 if (found.empty()) found = harness::FindText(shot, label, false, face);
             return !found.empty();

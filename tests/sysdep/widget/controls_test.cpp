@@ -376,6 +376,69 @@ TEST_F(ControlsTest, FittedMessagePaintsItsWholeTextInsideItsFittedWidth)
     }
 }
 
+// Where the system's drawing of a label fits its fitted width, the label shows exactly that
+// drawing: the columns with ink are those of the text put out whole in the label's font. Drawn a
+// character at a time at the measured advances, the German Replicate dialog read "Anz ahl der
+// Objekte" (the drawn glyphs advance by other widths than the measurement gives).
+TEST_F(ControlsTest, FittedMessageShowsTheTextAsTheSystemDrawsIt)
+{
+    ZrWidget popup = Popup(500, 200);
+    ZrPopupShow(popup);
+    auto inkColumns = [](HDC dc, int width, int height) {
+        std::string columns;
+        for (int x = 0; x < width; x++) {
+            bool ink = false;
+            for (int y = 0; y < height && !ink; y++) {
+                const COLORREF c = GetPixel(dc, x, y);
+                ink = GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128;
+            }
+            columns += ink ? '#' : '.';
+        }
+        return columns;
+    };
+    for (const char* text : {"Anzahl der Objekte", "Gesamtl\344nge", "L\374cke zwischen den Kopien",
+                             "Bis zur n\344chsten Kopie", "Number of objects"}) {
+        ZrWidget widget = ZrCreateFittedMessage(popup, 10, 10, text, nullptr);
+        HWND label = ToHwnd(widget);
+        ASSERT_NE(label, nullptr);
+        RECT fitted = {};
+        GetClientRect(label, &fitted);
+        RedrawWindow(label, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        HDC dc = GetDC(label);
+        const std::string shown = inkColumns(dc, fitted.right, fitted.bottom);
+        ReleaseDC(label, dc);
+
+        // The same text put out whole by the system, in the label's font, on white.
+        const MessageInfo* info = ZrGetMessageInfo(widget);
+        ASSERT_NE(info, nullptr);
+        HFONT font = ZrCreateFont(info->font, ZrFontPixels(ZrFontPoints(info->fontHeight)), 0, 0);
+        ASSERT_NE(font, nullptr);
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        const int room = fitted.right + 40;
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, room, fitted.bottom);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+        HGDIOBJ oldFont = SelectObject(memory, font);
+        RECT all = {0, 0, room, fitted.bottom};
+        FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SetBkMode(memory, TRANSPARENT);
+        SetTextColor(memory, RGB(0, 0, 0));
+        TextOutA(memory, 0, 0, text, static_cast<int>(strlen(text)));
+        const std::string drawn = inkColumns(memory, room, fitted.bottom);
+        SelectObject(memory, oldFont);
+        SelectObject(memory, oldBitmap);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        DeleteObject(font);
+
+        ASSERT_EQ(drawn.find('#', size_t(fitted.right)), std::string::npos)
+            << text << ": the system draws it wider than its fitted width " << fitted.right;
+        EXPECT_EQ(shown, drawn.substr(0, size_t(fitted.right))) << text;
+        DestroyWindow(label);
+    }
+}
+
 TEST_F(ControlsTest, WrapBreaksBetweenWordsAndKeepsLongWordsWhole)
 {
     HDC dc = CreateCompatibleDC(nullptr);

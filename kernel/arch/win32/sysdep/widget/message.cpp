@@ -1,7 +1,9 @@
 // Message widgets: the message table, creation, fitting, word wrap and painting.
 #include "kernel/arch/win32/sysdep/widget/message.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -42,6 +44,8 @@ struct MessageRecord {
 };
 
 std::unordered_map<HWND, std::unique_ptr<MessageRecord>>* gMessages;
+// The drawn widths of the texts last painted, by font and text (DrawnWidth).
+std::unordered_map<std::string, int>* gDrawnWidths;
 WNDPROC gStandardStaticProc;
 WNDPROC gStandardGlyphProc;
 
@@ -110,17 +114,79 @@ void WrapLine(const std::string& line, HDC dc, int width, strseq* out)
     }
 }
 
-// A line drawn with each character where the text's measurement puts it. Drawn without positions,
-// some faces come out wider than their measured extent under Wine (the rendered glyphs advance
-// by other widths than the metrics give), and a message fitted to that extent cut off its last
-// letters ("Put together by" lost its "y").
-void DrawLine(HDC dc, int x, int y, const char* line, int n)
+// How far right of its start the system's own drawing of the text puts ink, in the font selected
+// into the DC. Under Wine the glyphs are hinted one way for the measurement and another for the
+// drawing, so that a text's drawn width differs from its extent by a few pixels either way. The
+// answers for the texts last drawn are kept: a dialog paints its labels again and again.
+int DrawnWidth(HDC dc, const char* line, int n)
 {
+    if (!gDrawnWidths) gDrawnWidths = new std::unordered_map<std::string, int>;
+    std::unordered_map<std::string, int>& known = *gDrawnWidths;
+    LOGFONTA lf = {};
+    HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT);
+    if (!font || !GetObjectA(font, sizeof lf, &lf)) return INT_MAX;
+    std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
+    key.append(line, static_cast<size_t>(n));
+    if (auto it = known.find(key); it != known.end()) return it->second;
+    SIZE size = {};
+    TEXTMETRICA tm = {};
+    if (!GetTextExtentPoint32A(dc, line, n, &size) || !GetTextMetricsA(dc, &tm)) return INT_MAX;
+    // Room for glyphs that reach beyond their advance on either side.
+    const int margin = tm.tmHeight + 4, height = tm.tmHeight + 4;
+    const int width = static_cast<int>(size.cx) + 3 * margin;
+    if (width > 8000 || height > 400) return INT_MAX;
+    int drawn = INT_MAX;
+    HDC memory = CreateCompatibleDC(dc);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap =
+        memory ? CreateDIBSection(memory, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    if (bitmap && bits) {
+        HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+        HGDIOBJ oldFont = SelectObject(memory, font);
+        auto* px = static_cast<uint32_t*>(bits);
+        std::fill(px, px + static_cast<size_t>(width) * height, 0xFFFFFFu);
+        SetBkMode(memory, TRANSPARENT);
+        SetTextColor(memory, RGB(0, 0, 0));
+        TextOutA(memory, margin, 0, line, n);
+        GdiFlush();
+        drawn = 0;
+        for (int x = width - 1; x >= margin && !drawn; x--)
+            for (int y = 0; y < height; y++)
+                if ((px[static_cast<size_t>(y) * width + x] & 0xFFFFFF) != 0xFFFFFF) {
+                    drawn = x - margin + 1;
+                    break;
+                }
+        SelectObject(memory, oldFont);
+        SelectObject(memory, oldBitmap);
+    }
+    if (bitmap) DeleteObject(bitmap);
+    if (memory) DeleteDC(memory);
+    if (known.size() > 2000) known.clear();
+    known[key] = drawn;
+    return drawn;
+}
+
+// A line drawn as the system draws it, or, where the system's drawing comes out wider than the
+// measured extent the message was fitted to (under Wine "Put together by" lost its "y"), with
+// each character where the measurement put it: whole, though its letters then stand a little
+// unevenly.
+void DrawLine(HDC dc, int x, int y, const char* line, int n, bool asSystemDraws)
+{
+    if (n <= 0) return;
+    if (asSystemDraws) {
+        TextOutA(dc, x, y, line, n);
+        return;
+    }
     std::vector<int> ends(static_cast<size_t>(n)), advances(static_cast<size_t>(n));
     SIZE size = {};
     int fit = 0;
-    if (n > 0 && GetTextExtentExPointA(dc, line, n, INT_MAX, &fit, ends.data(), &size) &&
-        fit == n) {
+    if (GetTextExtentExPointA(dc, line, n, INT_MAX, &fit, ends.data(), &size) && fit == n) {
         for (int i = 0; i < n; i++) advances[i] = ends[i] - (i ? ends[i - 1] : 0);
         ExtTextOutA(dc, x, y, 0, nullptr, line, static_cast<UINT>(n), advances.data());
     } else {
@@ -152,14 +218,20 @@ void PaintMessage(HWND hwnd)
         for (int i = 0; i < CountSeq(lines); i++) {
             const char* line = GetStrSeq(lines, i);
             const int n = static_cast<int>(strlen(line));
+            // Within the measured extent the message was fitted and laid out by, and within
+            // the room (the disabled text's highlight stands a pixel right of it).
+            const int drawn = DrawnWidth(dc, line, n);
+            const bool asSystemDraws =
+                drawn <= Extent(dc, std::string(line, static_cast<size_t>(n))) &&
+                drawn <= r.right - (enabled ? 0 : 1);
             if (enabled) {
                 SetTextColor(dc, ColourOr(record->info.textColor, COLOR_WINDOWTEXT));
-                DrawLine(dc, 0, y, line, n);
+                DrawLine(dc, 0, y, line, n, asSystemDraws);
             } else {
                 SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-                DrawLine(dc, 1, y + 1, line, n);
+                DrawLine(dc, 1, y + 1, line, n, asSystemDraws);
                 SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
-                DrawLine(dc, 0, y, line, n);
+                DrawLine(dc, 0, y, line, n, asSystemDraws);
             }
             y += tm.tmHeight + tm.tmExternalLeading;
         }
@@ -256,6 +328,8 @@ void ZrFreeMessageTable()
 {
     delete gMessages;
     gMessages = nullptr;
+    delete gDrawnWidths;
+    gDrawnWidths = nullptr;
 }
 
 strseq* ZrWrapTextLines(const char* text, HDC__* dc, int width)
