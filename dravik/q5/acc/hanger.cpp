@@ -228,6 +228,15 @@ void EditDelete(Snapper* obj)
     }
 }
 
+void Cut(Snapper* obj)
+{
+    if (GetSnapNameConnect(obj, &zn::center)) {
+        DravikQ5CutHungPiece(obj);
+    } else if (auto parent = Parent<void (*)(Snapper*)>(kBasicCut)) {
+        parent(obj);
+    }
+}
+
 }  // namespace
 
 int32_t IsHanger(Snapper* obj) { return DravikQ5IsA(obj, kName); }
@@ -251,6 +260,7 @@ void InitHangerClass()
     SetStdSlot(klass, kStdDisconnected, &Disconnected);
     SetStdSlot(klass, kBasicGroupDeleteOk, &GroupDeleteOk);
     SetStdSlot(klass, kBasicEditDelete, &EditDelete);
+    SetStdSlot(klass, kBasicCut, &Cut);
     SetStdSlot(klass, kSlotGetRefParts, &GetRefParts);
     SetStdSlot(klass, kSlotGet3D, &Get3D);
     PutRealProp(klass, &zcs::UpThick, 2 * 0.0035);

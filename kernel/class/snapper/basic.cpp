@@ -273,9 +273,11 @@ void PostDeleteObj(Snapper* obj) { DeleteSnapper(obj); }
 
 int32_t IsDeletableInGroup(Snapper* obj) { return HasProp(obj, &zp::rid) ? 0 : 1; }
 
+// Judged on the group that Delete and Crop take: through drawing shapes too, so that a shape
+// joined to an elevation (or one multi-selected with it) does not take the elevation from its plan.
 int32_t GroupDeleteOk(Snapper* obj)
 {
-    pseq* group = GetGroupSet(obj, 0, 0);
+    pseq* group = GetGroupSet(obj, 1, 0);
     int32_t ok = 1;
     int n = group ? group->last - group->first + 1 : 0;
     for (int i = 0; i < n && ok; i++) {

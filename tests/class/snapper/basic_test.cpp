@@ -285,6 +285,20 @@ TEST_F(BasicClassTest, GroupDeleteIsRefusedWhileAMemberBelongsToAReference)
     PutProp(b, &zp::rid, 7);
     EXPECT_EQ(ok(a), 0);
     EXPECT_EQ(SlotOf<int32_t (*)(Snapper*)>(b, kBasicIsDeletableInGroup)(b), 0);
+    // A drawing shape is judged on what its delete takes: the reference joined to it, directly
+    // or through a shape between.
+    SnapperClass* shapes = Box("Shape");
+    ClassSlots(shapes)[kSlotIsDrawConnection] =
+        reinterpret_cast<SnapperMethod>(+[](Snapper*) -> int32_t { return 1; });
+    Snapper* shape = Make(shapes, 2, 0);
+    Snapper* line = Make(shapes, 3, 0);
+    Snapper* c = Make(klass, 4, 0);
+    ConnectBoth(shape, b, 0, &zg::dflt);
+    ConnectBoth(line, shape, 0, &zg::dflt);
+    ConnectBoth(c, line, 0, &zg::dflt);
+    for (Snapper* start : {shape, line, c}) EXPECT_EQ(ok(start), 0) << ObjClass(start)->name;
+    RemoveProp(b, &zp::rid);
+    for (Snapper* start : {a, shape, line, c}) EXPECT_EQ(ok(start), 1) << ObjClass(start)->name;
 }
 
 TEST_F(BasicClassTest, HighlightAnswersThePreviousStateAndRedrawsOnChangeOnly)

@@ -14,9 +14,11 @@
 #include "dravik/q5/cabinets/wardrobe.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/classref.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/ref.h"
 #include "tests/dravik/q5/cabinet_fixture.h"
 #include "tests/harness/harness.h"
 #include "tests/sysdep/draw/draw_fixture.h"
@@ -473,23 +475,50 @@ TEST_F(Q5WardrobeTest, HangersTakeFreePlacesOnTheBarAndGoWhenTheyHangOnNothing)
     EXPECT_EQ(IsAlive(second), 0);
 }
 
-// Delete on a hung piece takes it and what hangs on it, never the section it hangs in: a hanger
-// alone, the bar its hangers, the wardrobe its shelf, bar and hangers; the wire shelves stay.
-TEST_F(Q5WardrobeTest, DeletingAHungPieceTakesWhatHangsOnItAndLeavesTheSection)
+// Delete and Cut on a hung piece take it and what hangs on it, never the section it hangs in: a
+// hanger alone, the bar its hangers, the wardrobe its shelf, bar and hangers, a wire shelf itself;
+// the other wire shelves stay and the section's plan still counts on its elevation. Cut puts the
+// piece on the clipboard first and leaves everything when that fails.
+TEST_F(Q5WardrobeTest, DeletingOrCuttingAHungPieceTakesWhatHangsOnItAndLeavesTheSection)
 {
     const std::string widths = (dir() / "wirewidths.db").string();
     std::ofstream(widths, std::ios::binary)
         << "/DravikQ5\n\n((TABLE WireShelfChrome60Widths)\n (SCHEMA ((STR key)\n (INT width)))\n"
            " (SIZE 1)\n (TUPLES\n  (\"01\" 85)))\n";
     OpenDataBase(widths.c_str());
+    static std::vector<Snapper*> copied;
+    static int32_t copyAnswer = 1;
+    const BasicClassHooks before = GetBasicClassHooks();
+    BasicClassHooks hooks = before;
+    hooks.copyGroupToClipboard = [](Snapper* obj, int32_t, int32_t) {
+        copied.push_back(obj);
+        return copyAnswer;
+    };
+    SetBasicClassHooks(hooks);
     enum Target {
         kHanger,
         kBar,
-        kWardrobe
+        kWardrobe,
+        kWireShelf
     };
-    for (const Target target : {kHanger, kBar, kWardrobe}) {
-        SCOPED_TRACE(target);
-        Bay bay = TallSection(3.0 * int(target));
+    enum Action {
+        kDelete,
+        kCut,
+        kFailedCut
+    };
+    const struct {
+        Target target;
+        Action action;
+    } cases[] = {{kHanger, kDelete}, {kBar, kDelete},        {kWardrobe, kDelete},
+                 {kHanger, kCut},    {kBar, kCut},           {kWardrobe, kCut},
+                 {kWireShelf, kCut}, {kWardrobe, kFailedCut}};
+    double x = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.target) + " " + std::to_string(c.action));
+        Bay bay = TallSection(x += 3.0);
+        // Counted as the series counts a plan's elevation: a numbered reference object.
+        RemovePropIfAny(bay.plan, &zp::ref);
+        NewRef("DravikQ5", "Shelves", bay.plan, bay.elev, 16);
         Snapper* w = Hang("EWardrobeDDGlass", bay);
         ASSERT_NE(w, nullptr);
         Drop(w);
@@ -516,19 +545,37 @@ TEST_F(Q5WardrobeTest, DeletingAHungPieceTakesWhatHangsOnItAndLeavesTheSection)
         ASSERT_NE(stack, nullptr);
         EXPECT_GE(stack(bar, 10), 13);
         Snapper* shelf = Shelves(w).at(0);
-        Snapper* chosen = target == kHanger ? hangers[0] : target == kBar ? bar : w;
+        const std::vector<Snapper*> wire = WireShelves(bay.elev);
+        ASSERT_EQ(wire.size(), 2u);
+        Snapper* chosen = c.target == kHanger      ? hangers[0]
+                          : c.target == kBar       ? bar
+                          : c.target == kWireShelf ? wire[0]
+                                                   : w;
         ASSERT_EQ(SlotOf<int32_t (*)(Snapper*)>(chosen, kBasicGroupDeleteOk)(chosen), 1);
-        SlotOf<void (*)(Snapper*)>(chosen, kBasicEditDelete)(chosen);
+        copied.clear();
+        copyAnswer = c.action == kFailedCut ? 0 : 1;
+        Reports().clear();
+        SlotOf<void (*)(Snapper*)>(chosen,
+                                   c.action == kDelete ? kBasicEditDelete : kBasicCut)(chosen);
         FlushDeadpool();
-        EXPECT_EQ(IsAlive(hangers[0]), 0);
-        EXPECT_EQ(IsAlive(hangers[1]), target == kHanger ? 1 : 0);
-        EXPECT_EQ(IsAlive(bar), target == kHanger ? 1 : 0);
-        EXPECT_EQ(IsAlive(w), target == kWardrobe ? 0 : 1);
-        EXPECT_EQ(IsAlive(shelf), target == kWardrobe ? 0 : 1);
-        EXPECT_EQ(IsFullyAlive(bay.elev), 1);
+        EXPECT_EQ(copied,
+                  c.action == kDelete ? std::vector<Snapper*> {} : std::vector<Snapper*> {chosen});
+        const bool gone = c.action != kFailedCut;
+        const Target t = gone ? c.target : kWireShelf;  // a failed cut takes nothing hung
+        EXPECT_EQ(IsAlive(hangers[0]), gone && t != kWireShelf ? 0 : 1);
+        EXPECT_EQ(IsAlive(hangers[1]), t == kHanger || t == kWireShelf ? 1 : 0);
+        EXPECT_EQ(IsAlive(bar), t == kHanger || t == kWireShelf ? 1 : 0);
+        EXPECT_EQ(IsAlive(w), t == kWardrobe ? 0 : 1);
+        EXPECT_EQ(IsAlive(shelf), t == kWardrobe ? 0 : 1);
+        EXPECT_EQ(IsAlive(wire[0]), gone && c.target == kWireShelf ? 0 : 1);
+        EXPECT_EQ(IsFullyAlive(wire[1]), 1);
+        ASSERT_EQ(IsFullyAlive(bay.elev), 1);
         EXPECT_EQ(IsFullyAlive(bay.plan), 1);
-        EXPECT_EQ(WireShelves(bay.elev).size(), 2u);
+        EXPECT_EQ(GetObjPropOrNil(bay.plan, &zp::ref), bay.elev);
+        EXPECT_EQ(GetPropOrNil(bay.elev, &zp::refCount), 1);
+        for (const std::string& r : Reports()) EXPECT_EQ(r.find("ref0"), std::string::npos) << r;
     }
+    SetBasicClassHooks(before);
 }
 
 // The shelf set: only a wardrobe takes it, and with it the wardrobe's width; its first drop sets

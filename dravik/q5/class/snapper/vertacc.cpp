@@ -19,6 +19,7 @@
 #include "dravik/q5/classref.h"
 #include "dravik/q5/common.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/basic/enum.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
@@ -380,6 +381,16 @@ void EditDelete(Snapper* obj)
     }
 }
 
+// The group's cut would take the section's elevation along, away from its plan.
+void Cut(Snapper* obj)
+{
+    if (GetSnapNameConnect(obj, &zn::left) || HeldElsewhere(obj)) {
+        DravikQ5CutHungPiece(obj);
+    } else if (auto parent = Parent<void (*)(Snapper*)>(kBasicCut)) {
+        parent(obj);
+    }
+}
+
 }  // namespace
 
 void DravikQ5DeleteHungPiece(Snapper* obj)
@@ -393,6 +404,16 @@ void DravikQ5DeleteHungPiece(Snapper* obj)
     EndUndoStep();
 }
 
+void DravikQ5CutHungPiece(Snapper* obj)
+{
+    auto copy = GetBasicClassHooks().copyGroupToClipboard;
+    if (!copy || !IsFullyAlive(obj)) return;
+    const int pushed = ZrPushCursor(ZR_CURSOR_WAIT);
+    const int32_t copied = copy(obj, 1, 0);
+    if (pushed) ZrPopCursor();
+    if (copied && IsFullyAlive(obj)) DravikQ5DeleteHungPiece(obj);
+}
+
 void InitVerticalAccClass()
 {
     SnapperClass* klass = DravikQ5NewAccClass(kName, "DravikMain", "DravikVerticalAcc");
@@ -404,6 +425,7 @@ void InitVerticalAccClass()
     SetStdSlot(klass, kStdAnimate, &Animate);
     SetStdSlot(klass, kBasicGroupDeleteOk, &GroupDeleteOk);
     SetStdSlot(klass, kBasicEditDelete, &EditDelete);
+    SetStdSlot(klass, kBasicCut, &Cut);
     SetStdSlot(klass, kStdSelect, &Select);
     SetStdSlot(klass, kStdUpdateStateChange, &UpdateStateChange);
     SetStdSlot(klass, kStdGetRef3DPos, &GetRef3DPos);

@@ -20,3 +20,7 @@ int32_t DravikQ5IsVerticalAccOrBlock(Snapper* obj);
 // Deletes a piece hung in a section with what hangs on it (a bar's hangers, a wardrobe's shelves
 // and bar), one undo step; the section stays.
 void DravikQ5DeleteHungPiece(Snapper* obj);
+// Cuts such a piece as Delete takes it: the clipboard gets what Copy gives it, the piece and what
+// hangs on it go in one undo step and the section keeps its elevation. Nothing goes when the copy
+// failed.
+void DravikQ5CutHungPiece(Snapper* obj);
