@@ -109,6 +109,17 @@ std::string Money(double x)
     return text;
 }
 
+// Where a sheet shows the text (screen), in the sheets' face (Tahoma where the system has it);
+// an empty rectangle when it does not.
+RECT InSheet(HWND sheet, const std::string& text)
+{
+    const harness::Capture shot = harness::CaptureWindow(sheet);
+    for (const char* face : {"Tahoma", "MS Sans Serif"})
+        for (const RECT& r : harness::FindText(shot, text, false, face))
+            return planner::ToScreen(sheet, r);
+    return RECT {};
+}
+
 // The calculation's rows once they hold the article (any when empty), copied; the dialog left
 // open for the totals.
 std::string RowsOf(shipped::Run& run, HWND calc, const std::string& holding)
@@ -188,8 +199,9 @@ TEST(ShippedQuoteE2E, AnExtraArticleJoinsTheQuotationAndItsTotalIsRoundedOnScree
     ASSERT_TRUE(shipped::CloseWith(calc, "Close"));
 
     // The Extra articles of the Arrangements page let go in the room and opened by a double
-    // click; the catalogue's third article (a gable of 160 cm) added, which brings the total
-    // where the rounding rules round up.
+    // click; a gable of 160 cm picked from its catalogue and added, which brings the total where
+    // the rounding rules round up.
+    const std::string kExtra = "401.160.15";
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Arrangements"}, "Extra articles"))
         << OnScreen(run, "no-arrangements-page");
     RECT symbol {};
@@ -209,9 +221,16 @@ TEST(ShippedQuoteE2E, AnExtraArticleJoinsTheQuotationAndItsTotalIsRoundedOnScree
     HWND add = harness::VisibleWithText(extras, "Button", "Add");
     ASSERT_TRUE(catalogueSheet && chosen && add) << OnScreen(run, "extras-dialog");
     {
-        POINT p {quotation::kExtraColumnX[1] + 20, quotation::RowY(4)};
-        ClientToScreen(catalogueSheet, &p);
-        planner::ClickAt(p);
+        // Clicked on its number once the catalogue shows it.
+        RECT row {};
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                row = InSheet(catalogueSheet, kExtra);
+                return row.right > row.left;
+            },
+            20000))
+            << "the catalogue shows no " << kExtra << OnScreen(run, "no-catalogue-row");
+        planner::ClickAt(planner::Centre(row));
         const harness::Capture was = planner::Painted(chosen);
         ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(add) != FALSE; }, 5000))
             << "Add stays greyed" << OnScreen(run, "add-greyed");
@@ -245,21 +264,19 @@ TEST(ShippedQuoteE2E, AnExtraArticleJoinsTheQuotationAndItsTotalIsRoundedOnScree
         if (was == section.end() || was->second.amount != r.amount) added.push_back(article);
     }
     ASSERT_EQ(added.size(), 1u) << "the extra article is not one new row:\n" << copied;
+    EXPECT_EQ(added[0], kExtra) << copied;
     const double price = RoundedBy(rules, material);
     // The plan is chosen so that the rounding shows.
     ASSERT_GT(std::fabs(price - material), 0.005)
         << Money(material) << " needs no rounding; the scenario would not show it";
 
-    // The totals under the rows: the material's sum, the rounding and the rounded price, in the
-    // sheet's face (Tahoma where the system has it).
+    // The totals under the rows: the material's sum, the rounding and the rounded price.
     HWND totals = quotation::Quotation::Sheet(calc, 1);
     ASSERT_NE(totals, nullptr) << "no totals under the calculation's rows";
     for (const std::string& shown : {Money(material), Money(price - material), Money(price)}) {
         auto found = [&] {
-            const harness::Capture shot = harness::CaptureWindow(totals);
-            for (const char* face : {"Tahoma", "MS Sans Serif"})
-                if (!harness::FindText(shot, shown, false, face).empty()) return true;
-            return false;
+            const RECT at = InSheet(totals, shown);
+            return at.right > at.left;
         };
         EXPECT_TRUE(WaitUntil(found, 10000))
             << "the totals do not show " << shown << OnScreen(run, "totals-" + shown);
