@@ -1,0 +1,309 @@
+// The quotation of Dravik Design as its salesperson works it, in one program start: the list SE27
+// chosen from the calculation as the start dialog says, a room from the Standard page and a
+// section from the Q5 Shelves page drawn in it, the calculation opened from the Company menu; an
+// extra article from the Arrangements page's Extra articles, picked in its dialog, joins the
+// list at its SE27 price; the totals under the list show the rows' sum and that sum rounded by
+// the installation's rounding rules, and so does the quotation printed to PDF (read back by
+// pdftotext here and by q5road_pdf_check.sh). Pictures and texts go to
+// artifacts/shippedquote.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/e2e/plankit.h"
+#include "tests/e2e/renderdialog.h"
+#include "tests/e2e/shippedlists.h"
+#include "tests/e2e/unixrun.h"
+
+// Named: the tests of a group are built in one unit.
+namespace shippedquotee2e {
+
+using namespace mainwin;
+
+namespace fs = std::filesystem;
+
+const fs::path kArtifacts = fs::absolute("artifacts/shippedquote");
+
+void Keep(HWND window, const std::string& name)
+{
+    shipped::Run::Keep(window, kArtifacts / (name + ".bmp"));
+}
+
+// What the screen showed when a wait ran out: the program's visible windows and its status line;
+// the screen's picture goes beside the other pictures under the name.
+std::string OnScreen(shipped::Run& run, const std::string& name)
+{
+    struct Found {
+        DWORD pid;
+        std::string text;
+    } found {run.Process().pid, ""};
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+            auto* f = reinterpret_cast<Found*>(p);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (pid == f->pid && IsWindowVisible(w))
+                f->text += " [" + harness::ClassName(w) + " \"" + harness::WindowText(w) + "\"]";
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    fs::create_directories(kArtifacts);
+    harness::SaveBmp(harness::CaptureWindow(GetDesktopWindow()),
+                     (kArtifacts / (name + ".bmp")).string());
+    return "; on screen: windows" + found.text + "; status \"" +
+           planner::StatusPartStartingWith(run.Window(), run.Process().pid, "") + "\" (picture " +
+           name + ".bmp)";
+}
+
+// The rounding rules of the installation's main.db (key, below, rule, step), in key order.
+using Rule = std::tuple<std::string, double, std::string, double>;
+std::vector<Rule> RoundingRules(const std::string& home)
+{
+    std::ifstream in(home + "\\dravik\\res\\main\\main.db", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string db = text.str();
+    const size_t at = db.find("(TABLE PriceRoundingTable)");
+    if (at == std::string::npos) return {};
+    db = db.substr(at, db.find("(TABLE", at + 10) - at);
+    std::vector<Rule> rules;
+    const std::regex row(R"re(\(\s*"([^"]*)"\s+([-0-9.eE+]+)\s+"([^"]*)"\s+([-0-9.eE+]+)\s*\))re");
+    for (std::sregex_iterator m(db.begin(), db.end(), row), end; m != end; ++m)
+        rules.emplace_back((*m)[1], std::stod((*m)[2]), (*m)[3], std::stod((*m)[4]));
+    std::sort(rules.begin(), rules.end());
+    return rules;
+}
+
+// The amount by the first rule whose range holds it.
+double RoundedBy(const std::vector<Rule>& rules, double x)
+{
+    for (const auto& [key, below, rule, step] : rules) {
+        if (!(x < below && std::fabs(x - below) >= 1e-10)) continue;
+        if (std::fabs(step) < 1e-10 || rule == "noRound") return x;
+        if (rule == "up") return step * std::ceil(x / step);
+        if (rule == "down") return step * std::floor(x / step);
+        if (rule != "normal") return x;
+        const double rest = std::fmod(x, step);
+        const bool up = rest > step / 2 && std::fabs(rest - step / 2) >= 1e-10;
+        return step * (up ? std::ceil(x / step) : std::floor(x / step));
+    }
+    return x;
+}
+
+std::string Money(double x)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", x);
+    return text;
+}
+
+// Where a sheet shows the text (screen), in the sheets' face (Tahoma where the system has it);
+// an empty rectangle when it does not.
+RECT InSheet(HWND sheet, const std::string& text)
+{
+    const harness::Capture shot = harness::CaptureWindow(sheet);
+    for (const char* face : {"Tahoma", "MS Sans Serif"})
+        for (const RECT& r : harness::FindText(shot, text, false, face))
+            return planner::ToScreen(sheet, r);
+    return RECT {};
+}
+
+// The calculation's rows once they hold the article (any when empty), copied; the dialog left
+// open for the totals.
+std::string RowsOf(shipped::Run& run, HWND calc, const std::string& holding)
+{
+    std::string copied;
+    WaitUntil(
+        [&] {
+            copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+            if (!q5e2e::Rows(copied).empty() &&
+                (holding.empty() || copied.find(holding) != std::string::npos))
+                return true;
+            // An empty sheet copies nothing and leaves its menu open.
+            Press(VK_ESCAPE);
+            return false;
+        },
+        quotation::kSlowMs);
+    return copied;
+}
+
+TEST(ShippedQuoteE2E, AnExtraArticleJoinsTheQuotationAndItsTotalIsRoundedOnScreenAndInThePdf)
+{
+    fs::create_directories(kArtifacts);
+    for (const char* name : {"quote-quotation.pdf", "quote-quotation-rows.txt"}) {
+        std::error_code ignored;
+        fs::remove(kArtifacts / name, ignored);
+    }
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish()) << OnScreen(run, "no-start-dialog");
+    SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "pricelists-dump.txt");
+    ASSERT_EQ(lists.price.count("SE27"), 1u) << "the installation has no list SE27";
+    const std::map<std::string, double>& se27 = lists.price.at("SE27");
+    const std::vector<Rule> rules = RoundingRules(run.Installation().Home());
+    ASSERT_FALSE(rules.empty()) << "no rounding rules in the installed main.db";
+    const q5e2e::Catalogue catalogue(run.Installation().Home());
+    ASSERT_TRUE(shipped::ChoosePriceList(run, lists, "SE27")) << OnScreen(run, "no-price-list");
+    run.Focus();
+
+    // A room drawn as a rectangle from the Standard page; its dialog answered with Cancel keeps
+    // it.
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Rectangle")) << OnScreen(run, "no-standard-page");
+    const RECT plan = run.Plan();
+    const POINT from {plan.left + 120, plan.top + 80}, to {plan.left + 620, plan.top + 480};
+    run.Focus();
+    planner::ClickAt(run.Entry("Rectangle"));
+    planner::PointTo(from.x, from.y);
+    planner::DragTaken(from, to);
+    HWND room = shipped::VisiblePopup(run, "Room", 30000);
+    ASSERT_NE(room, nullptr) << "drawing the room opened no Room dialog"
+                             << OnScreen(run, "no-room");
+    ASSERT_TRUE(harness::ClickButton(room, "Cancel"));
+    WaitUntil([&] { return !IsWindowVisible(room); });
+    run.Focus();
+    planner::Keys({VK_ESCAPE});
+
+    // A section of the main series in the room.
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
+        << OnScreen(run, "no-shelves-page");
+    {
+        const harness::Capture before = planner::Painted(run.Canvas());
+        plankit::Drop(run, run.Entry("Section"), POINT {plan.left + 300, plan.top + 160});
+        planner::PointTo(plan.right - 5, plan.bottom - 5);
+        const RECT section = plankit::Added(run.Canvas(), before, plan);
+        ASSERT_GT(section.right - section.left, 20)
+            << "the section does not show" << OnScreen(run, "no-section");
+    }
+    Keep(run.Window(), "plan");
+
+    // The calculation of the section alone.
+    HWND calc = shipped::OpenCalculation(run);
+    ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing"
+                             << OnScreen(run, "no-calculation");
+    const std::map<std::string, q5e2e::Row> section = q5e2e::Rows(RowsOf(run, calc, ""));
+    ASSERT_FALSE(section.empty()) << "the section lists nothing" << OnScreen(run, "no-rows");
+    ASSERT_TRUE(shipped::CloseWith(calc, "Close"));
+
+    // The Extra articles of the Arrangements page let go in the room and opened by a double
+    // click; a gable of 160 cm picked from its catalogue and added, which brings the total where
+    // the rounding rules round up.
+    const std::string kExtra = "401.160.15";
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Arrangements"}, "Extra articles"))
+        << OnScreen(run, "no-arrangements-page");
+    RECT symbol {};
+    {
+        const harness::Capture before = planner::Painted(run.Canvas());
+        plankit::Drop(run, run.Entry("Extra articles"), POINT {plan.left + 480, plan.top + 400});
+        planner::PointTo(plan.right - 5, plan.bottom - 5);
+        symbol = plankit::Added(run.Canvas(), before, plan);
+        ASSERT_GT(symbol.right - symbol.left, 4)
+            << "the extra articles do not show" << OnScreen(run, "no-extras");
+    }
+    HWND extras = shipped::DoubleClickFor(run, planner::Centre(symbol), "Extra articles");
+    ASSERT_NE(extras, nullptr) << "a double click opened no extra articles"
+                               << OnScreen(run, "no-extras-dialog");
+    HWND catalogueSheet = quotation::Quotation::Sheet(extras, 0);
+    HWND chosen = quotation::Quotation::Sheet(extras, 1);
+    HWND add = harness::VisibleWithText(extras, "Button", "Add");
+    ASSERT_TRUE(catalogueSheet && chosen && add) << OnScreen(run, "extras-dialog");
+    {
+        // Clicked on its number once the catalogue shows it.
+        RECT row {};
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                row = InSheet(catalogueSheet, kExtra);
+                return row.right > row.left;
+            },
+            20000))
+            << "the catalogue shows no " << kExtra << OnScreen(run, "no-catalogue-row");
+        planner::ClickAt(planner::Centre(row));
+        const harness::Capture was = planner::Painted(chosen);
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(add) != FALSE; }, 5000))
+            << "Add stays greyed" << OnScreen(run, "add-greyed");
+        harness::MouseClickCentre(add);
+        EXPECT_TRUE(WaitUntil([&] { return planner::Painted(chosen).pixels != was.pixels; }, 10000))
+            << "Add showed no new row" << OnScreen(run, "no-extra-row");
+    }
+    Keep(extras, "extra-articles");
+    ASSERT_TRUE(shipped::CloseWith(extras, "Close"));
+
+    // The calculation again: the section's rows and the extra article under its heading, each at
+    // its SE27 price.
+    calc = shipped::OpenCalculation(run);
+    ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing"
+                             << OnScreen(run, "no-calculation-again");
+    const std::string copied = RowsOf(run, calc, "Extra articles");
+    std::ofstream(kArtifacts / "calculation.txt", std::ios::binary) << copied;
+    ASSERT_NE(copied.find("Extra articles"), std::string::npos)
+        << "no extra articles in the list:\n"
+        << copied << OnScreen(run, "no-extra-heading");
+    const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
+    std::vector<std::string> added;
+    double material = 0;
+    for (const auto& [article, r] : rows) {
+        ASSERT_EQ(se27.count(article), 1u) << article << " is not in the list SE27";
+        EXPECT_GT(r.unit, 0) << article << " is priced 0";
+        EXPECT_NEAR(r.unit, se27.at(article), 0.005) << article;
+        EXPECT_NEAR(r.total, r.amount * se27.at(article), 0.005) << article;
+        material += r.amount * se27.at(article);
+        const auto was = section.find(article);
+        if (was == section.end() || was->second.amount != r.amount) added.push_back(article);
+    }
+    ASSERT_EQ(added.size(), 1u) << "the extra article is not one new row:\n" << copied;
+    EXPECT_EQ(added[0], kExtra) << copied;
+    const double price = RoundedBy(rules, material);
+    // The plan is chosen so that the rounding shows.
+    ASSERT_GT(std::fabs(price - material), 0.005)
+        << Money(material) << " needs no rounding; the scenario would not show it";
+
+    // The totals under the rows: the material's sum, the rounding and the rounded price.
+    HWND totals = quotation::Quotation::Sheet(calc, 1);
+    ASSERT_NE(totals, nullptr) << "no totals under the calculation's rows";
+    for (const std::string& shown : {Money(material), Money(price - material), Money(price)}) {
+        auto found = [&] {
+            const RECT at = InSheet(totals, shown);
+            return at.right > at.left;
+        };
+        EXPECT_TRUE(WaitUntil(found, 10000))
+            << "the totals do not show " << shown << OnScreen(run, "totals-" + shown);
+    }
+    Keep(calc, "calculation");
+    ASSERT_TRUE(shipped::CloseWith(calc, "Close"));
+
+    // Printed to PDF: the extra article's row and the final price, rounded.
+    ASSERT_NO_FATAL_FAILURE(
+        shipped::QuotationToPdf(run, rows, se27, catalogue, kArtifacts, "quote"));
+    const std::string text = unixrun::Run(
+        "pdftotext -layout " + unixrun::UnixPath(kArtifacts / "quote-quotation.pdf") + " -",
+        kArtifacts / "quote-quotation.txt", 60000);
+    const q5e2e::Row& extra = rows.at(added[0]);
+    EXPECT_TRUE(std::regex_search(
+        text, std::regex(std::to_string(extra.amount) + R"(\s+)" +
+                         std::regex_replace(extra.article, std::regex(R"(\.)"), R"(\.)") +
+                         R"(\s.*\s)" + Money(extra.unit))))
+        << "the PDF has no row of the extra article " << extra.article << ":\n"
+        << text;
+    std::smatch final;
+    ASSERT_TRUE(std::regex_search(text, final, std::regex(R"(Final price\s+([0-9 .,]+\d))")))
+        << "no final price in the PDF:\n"
+        << text;
+    std::string figure = final[1].str();
+    figure.erase(std::remove(figure.begin(), figure.end(), ' '), figure.end());
+    EXPECT_NEAR(q5e2e::Amount(figure), price, 0.005) << "the PDF's final price " << final[1];
+}
+
+}  // namespace shippedquotee2e
