@@ -287,7 +287,7 @@ TEST(KitchenCatalogue, EachKitchenArticleHasItsRowAndAPrice)
 
 // Every kitchen row of the standard package's data base names its description by a key of the
 // standard package's texts, which gives it in English and in German; each text leaves room for
-// the cabinet's size in the calculation's description column (about 60 characters in all).
+// the cabinet's size in the calculation's 290-pixel description column (some 55 letters in all).
 TEST(KitchenCatalogue, EveryKitchenArticleIsDescribedInEnglishAndGerman)
 {
     int32_t faults = 0;
@@ -318,8 +318,8 @@ TEST(KitchenCatalogue, EveryKitchenArticleIsDescribedInEnglishAndGerman)
         ASSERT_TRUE(std::regex_search(texts, m, line))
             << description << " has no English and German text";
         EXPECT_NE(m[1].str(), m[2].str()) << "the German text is the English one";
-        EXPECT_LE(shown(m[1].str()).size(), 44u) << m[1].str();
-        EXPECT_LE(shown(m[2].str()).size(), 44u) << m[2].str();
+        EXPECT_LE(shown(m[1].str()).size(), 38u) << m[1].str();
+        EXPECT_LE(shown(m[2].str()).size(), 38u) << m[2].str();
     }
     EXPECT_GE(kitchen, 50);
     DBMSDeleteDb(db);
