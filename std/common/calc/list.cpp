@@ -129,7 +129,7 @@ void AddItemRows(ItemList* items)
                 continue;
             }
             AddCalcRow(GetTupleSTRRaw(found, "StdComponents", component, "category"),
-                       GetTupleSTRRaw(found, "StdComponents", component, "description"),
+                       GetTupleSTR(found, "StdComponents", component, "description"),
                        ItemText(item, &cCurPkgSym::itemNote),
                        GetRealProp(item, &cCurPkgSym::itemQuantity),
                        ItemText(item, &cCurPkgSym::itemUnit));

@@ -340,6 +340,21 @@ TEST_F(CabinetParts, ArticleLinesByComponentWithTheSizeNote)
     EXPECT_EQ(got, want);
 }
 
+// A component's description as the English calculation shows it: a text that names a key of the
+// standard package's texts reads as that key's English text.
+static std::string ShippedEnglish(const std::string& description)
+{
+    if (description.empty() || description[0] != '@') return description;
+    std::ifstream in(ZR_SHIPPED_HOME "/std/res/common/zr.res", std::ios::binary);
+    const std::string texts((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string key = "\n" + description.substr(1) + " ";
+    const size_t at = texts.find(key);
+    if (at == std::string::npos) return description;
+    const size_t open = texts.find(":default \"", at);
+    const size_t close = open == std::string::npos ? open : texts.find('"', open + 10);
+    return close == std::string::npos ? description : texts.substr(open + 10, close - open - 10);
+}
+
 // Every kind of the page, the appliances and the corners (floor and wall) is listed under a
 // component with its own article, description and price, and each article is in the catalogue
 // the shipped price lists are made from, at the same price.
@@ -374,7 +389,7 @@ TEST_F(CabinetParts, EachKindIsAnArticleOfItsOwnInThePriceLists)
         ASSERT_TRUE(DBMSGetStr(components, row, "article", &article));
         ASSERT_TRUE(DBMSGetStr(components, row, "description", &description));
         articleOf[component] = article;
-        descriptionOf[component] = description;
+        descriptionOf[component] = ShippedEnglish(description);
         double price = 0, listed = 0;
         const DBMSTuple* own = DBMSFindTupleByKey(prices, component.c_str());
         ASSERT_NE(own, nullptr) << component;

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -280,6 +282,46 @@ TEST(KitchenCatalogue, EachKitchenArticleHasItsRowAndAPrice)
         ASSERT_TRUE(DBMSGetFloat(prices, price, "price", &value));
         EXPECT_GT(value, 0) << key;
     }
+    DBMSDeleteDb(db);
+}
+
+// Every kitchen row of the standard package's data base names its description by a key of the
+// standard package's texts, which gives it in English and in German; each text leaves room for
+// the cabinet's size in the calculation's 290-pixel description column (some 55 letters in all).
+TEST(KitchenCatalogue, EveryKitchenArticleIsDescribedInEnglishAndGerman)
+{
+    int32_t faults = 0;
+    DBMSDatabase* db = DBMSOpenDb(ZR_SHIPPED_HOME "/std/res/common/db", &faults);
+    ASSERT_NE(db, nullptr);
+    const DBMSTable* components = DBMSFindTable(db, "StdComponents");
+    ASSERT_NE(components, nullptr);
+    std::ifstream in(ZR_SHIPPED_HOME "/std/res/common/zr.res", std::ios::binary);
+    const std::string texts((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(texts.empty());
+    // A text as shown: an octal escape is one letter.
+    auto shown = [](const std::string& t) {
+        return std::regex_replace(t, std::regex("\\\\[0-7]{3}"), "x");
+    };
+    int kitchen = 0;
+    for (const DBMSTuple* row : components->tuples) {
+        const char *key = nullptr, *category = nullptr, *description = nullptr;
+        ASSERT_TRUE(DBMSGetStr(components, row, "key", &key));
+        ASSERT_TRUE(DBMSGetStr(components, row, "category", &category));
+        if (std::strcmp(category, "Kitchen") != 0) continue;
+        kitchen++;
+        ASSERT_TRUE(DBMSGetStr(components, row, "description", &description));
+        SCOPED_TRACE(key);
+        ASSERT_EQ(description[0], '@') << description << " is one language only";
+        const std::regex line("\\n" + std::string(description + 1) +
+                              " +:default \"([^\"]+)\"\\s+:german +\"([^\"]+)\"");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(texts, m, line))
+            << description << " has no English and German text";
+        EXPECT_NE(m[1].str(), m[2].str()) << "the German text is the English one";
+        EXPECT_LE(shown(m[1].str()).size(), 38u) << m[1].str();
+        EXPECT_LE(shown(m[2].str()).size(), 38u) << m[2].str();
+    }
+    EXPECT_GE(kitchen, 50);
     DBMSDeleteDb(db);
 }
 

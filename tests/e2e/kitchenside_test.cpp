@@ -1,0 +1,265 @@
+// The kitchen's articles as a salesperson lists them on Dravik Design (zr.exe as ./run installs
+// it, started as its new user): in German, a sink cabinet and a drawer cabinet from the Kitchen
+// page, then Firma > Kalkulation...: both rows read in German, each with its whole size after the
+// description; in English, a door, a sink and a drawer cabinet clicked one beside the other along
+// a room's upper wall join side by side, fronts into the room, as the plan shows them. Pictures
+// go to artifacts/kitchenside.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/plankit.h"
+#include "tests/e2e/quotation.h"
+#include "tests/e2e/roadkit.h"
+#include "tests/e2e/shipped.h"
+#include "tests/e2e/shippedlists.h"
+
+using namespace mainwin;
+using namespace road;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kArtifacts = fs::absolute("artifacts/kitchenside");
+
+void Shot(HWND window, const std::string& name)
+{
+    shipped::Run::Keep(window, kArtifacts / (name + ".bmp"));
+}
+
+// The titles and texts of the process's visible windows, for a failure to say what showed.
+std::string Showing(DWORD pid)
+{
+    struct Look {
+        DWORD pid;
+        std::ostringstream out;
+    } look {pid, {}};
+    EnumWindows(
+        [](HWND w, LPARAM to) -> BOOL {
+            auto* l = reinterpret_cast<Look*>(to);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner != l->pid || !IsWindowVisible(w)) return TRUE;
+            l->out << "\n  [" << harness::ClassName(w) << "] \"" << harness::WindowText(w) << "\"";
+            for (HWND c : harness::VisibleDescendants(w, "Static"))
+                if (!harness::WindowText(c).empty()) l->out << " / " << harness::WindowText(c);
+            return TRUE;
+        },
+        LPARAM(&look));
+    return look.out.str();
+}
+
+// The flag dialog of the first start answered in German: the German flag, then Continue. The
+// dialog speaks the language last chosen, so either wording is taken.
+bool ContinueInGerman(shipped::Run& run)
+{
+    HWND flags = nullptr;
+    WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)) != nullptr; },
+              60000);
+    if (!flags) return false;
+    auto button = [&](const char* english, const char* german) {
+        HWND b = harness::VisibleWithText(flags, "Button", english);
+        return b ? b : harness::VisibleWithText(flags, "Button", german);
+    };
+    if (!button("German", "Deutsch") || !button("Continue", "Weiter")) return false;
+    auto press = [&](HWND b) {
+        if (b && IsWindowVisible(flags)) harness::MouseClickCentre(b);
+    };
+    const bool went = WaitUntil(
+        [&] {
+            if (!IsWindowVisible(flags)) return true;
+            SetForegroundWindow(flags);
+            press(button("German", "Deutsch"));
+            Sleep(300);
+            press(button("Continue", "Weiter"));
+            return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
+        },
+        60000);
+    if (!went) return false;
+    // The language chosen at the start keeps the main window; one built anew is found again.
+    if (!IsWindow(run.Window()) && !run.FindWindowAgain()) return false;
+    if (!planner::TakesInput(run.Window())) return false;
+    run.Focus();
+    return true;
+}
+
+// The cabinet let go from the page's entry at the point; what the drop added to the plan, the
+// pointer clicked away afterwards so that no handle shows.
+RECT Place(shipped::Run& run, const std::string& entry, POINT at, POINT away)
+{
+    const RECT plan = run.Plan();
+    const harness::Capture before = planner::Painted(run.Canvas());
+    plankit::Drop(run, run.Entry(entry), at);
+    planner::ClickAt(away);
+    RECT added {};
+    WaitUntil([&] {
+        added = plankit::Added(run.Canvas(), before, plan);
+        return added.right - added.left > 10;
+    });
+    return added;
+}
+
+std::string Text(const RECT& r)
+{
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ") .. (" +
+           std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
+}
+
+}  // namespace
+
+// German: the calculation names the sink and the drawer cabinet in German, the size after each.
+TEST(KitchenSideE2E, TheGermanCalculationNamesTheKitchenCabinetsInGerman)
+{
+    fs::create_directories(kArtifacts);
+    // A user who planned in German before (as the control panel leaves it).
+    shipped::Run run(harness::Edition::Design, {}, {{"ZR", "Language", "german"}});
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(ContinueInGerman(run))
+        << "the flag dialog of the first start did not go in German" << Showing(run.Process().pid);
+    SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+    run.Focus();
+
+    ASSERT_TRUE(run.ShowPage({"K\xfc"
+                              "che"},
+                             "Sp\xfcle"))
+        << "no K\xfc"
+           "che page"
+        << Showing(run.Process().pid);
+    const RECT plan = run.Plan();
+    const POINT away {plan.right - 20, plan.bottom - 20};
+    const RECT sink = Place(run, "Sp\xfcle", POINT {plan.left + 200, plan.top + 200}, away);
+    ASSERT_GT(sink.right - sink.left, 10)
+        << "the sink cabinet does not show" << Showing(run.Process().pid);
+    const RECT drawers =
+        Place(run, "Schubk\xe4sten", POINT {plan.left + 200, plan.top + 400}, away);
+    ASSERT_GT(drawers.right - drawers.left, 10)
+        << "the drawer cabinet does not show" << Showing(run.Process().pid);
+    Shot(run.Window(), "german-plan");
+
+    HWND calc = shipped::OpenCalculation(run, "Kalkulation...", "Kalkulation", 'F');
+    ASSERT_NE(calc, nullptr) << "Firma > Kalkulation... opened nothing"
+                             << Showing(run.Process().pid);
+    std::string copied;
+    WaitUntil(
+        [&] {
+            copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0), "Kopieren");
+            return copied.find("\t960.101.01\t") != std::string::npos &&
+                   copied.find("\t960.110.01\t") != std::string::npos;
+        },
+        quotation::kSlowMs);
+    Shot(calc, "german-calculation");
+    // Each article's description and size stand wholly in their column: the text's last ink
+    // (what the heading row does not show there too, the grid's lines) ends before the cell.
+    HWND sheet = quotation::Quotation::Sheet(calc, 0);
+    RECT frame {};
+    GetWindowRect(sheet, &frame);
+    POINT origin {0, 0};
+    ClientToScreen(sheet, &origin);
+    const harness::Capture grid = harness::CaptureWindow(sheet);
+    auto ink = [&](int x, int y) {
+        return Ink(grid.At(x + origin.x - frame.left, y + origin.y - frame.top));
+    };
+    const int from = quotation::kColumnX[2], end = quotation::kColumnX[3] - 6;
+    for (int row = 2; row <= 3; ++row) {
+        int last = -1;
+        for (int x = from; x < end; ++x)
+            for (int y = quotation::RowY(row) - 6; y <= quotation::RowY(row) + 6; ++y)
+                if (ink(x, y) && !ink(x, quotation::RowY(1))) last = std::max(last, x);
+        EXPECT_GT(last, from) << "row " << row << " shows no description";
+        EXPECT_LT(last, end - 2) << "row " << row << "'s description runs to its cell's end at "
+                                 << end << ": cut";
+    }
+    std::ofstream(kArtifacts / "german-calculation.txt", std::ios::binary) << copied;
+    EXPECT_TRUE(shipped::CloseWith(calc, "Schlie\xdf"
+                                         "en"));
+    ASSERT_NE(copied.find("\t960.110.01\t"), std::string::npos)
+        << "the sink cabinet is not listed:\n"
+        << copied << Showing(run.Process().pid);
+    EXPECT_NE(copied.find("\t960.110.01\tSp\xfclenschrank 80, 2 T\xfcren, Doppelsp\xfcle "
+                          "800x600x870 mm\t"),
+              std::string::npos)
+        << copied;
+    EXPECT_NE(copied.find("\t960.101.01\tUnterschrank, f\xfcnf Schubk\xe4sten 600x600x870 mm\t"),
+              std::string::npos)
+        << copied;
+    EXPECT_EQ(copied.find("cabinet"), std::string::npos) << "an English row:\n" << copied;
+}
+
+// English: door, sink and drawers clicked along the upper wall, each just right of the last,
+// stand side by side with no gap, their backs in one line, in the plan's own turn (fronts down,
+// into the room).
+TEST(KitchenSideE2E, CabinetsClickedAlongTheUpperWallJoinSideBySide)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish())
+        << "the flag dialog of the first start did not go" << Showing(run.Process().pid);
+    SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+    run.Focus();
+
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall")) << "no Walls page" << Showing(run.Process().pid);
+    const RECT plan = run.Plan();
+    const double ppm = 1 / MetresPerPixel();
+    const LONG width = LONG(std::lround(4 * ppm)), depth = LONG(std::lround(3 * ppm));
+    const POINT wall = run.Entry("Wall");
+    const POINT a {plan.left + 40, plan.top + 50};
+    const POINT b {a.x + width, a.y}, c {a.x + width, a.y + depth}, d {a.x, a.y + depth};
+    DrawWall(wall, a, b);
+    DrawWall(wall, POINT {b.x, b.y + 40}, c);
+    DrawWall(wall, POINT {c.x - 40, c.y}, d);
+    DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+    Shot(run.Window(), "room");
+
+    // The upper wall's inner face: the last ink going into the room.
+    const harness::Capture room = planner::Painted(run.Canvas());
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    LONG top = -1;
+    for (LONG y = a.y - 20; y < a.y + 40; ++y)
+        if (Ink(room.At(a.x + width / 2 - canvas.left, y - canvas.top))) top = y;
+    ASSERT_GT(top, a.y - 20) << "no upper wall drawn" << Showing(run.Process().pid);
+
+    ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Drawers"))
+        << "no Kitchen page" << Showing(run.Process().pid);
+    const POINT away {c.x - 60, c.y - 60};
+    // Each cabinet let go with its middle 0.35 m below the wall's face, 0.1 m right of where the
+    // last one ended.
+    const LONG y = top + LONG(std::lround(0.35 * ppm));
+    const RECT door = Place(run, "Door", POINT {a.x + LONG(std::lround(1.0 * ppm)), y}, away);
+    ASSERT_GT(door.right - door.left, 10)
+        << "the door cabinet does not show" << Showing(run.Process().pid);
+    const RECT sink =
+        Place(run, "Sink", POINT {door.right + LONG(std::lround(0.5 * ppm)), y}, away);
+    ASSERT_GT(sink.right - sink.left, 10)
+        << "the sink cabinet does not show" << Showing(run.Process().pid);
+    const RECT drawers =
+        Place(run, "Drawers", POINT {sink.right + LONG(std::lround(0.4 * ppm)), y}, away);
+    ASSERT_GT(drawers.right - drawers.left, 10)
+        << "the drawer cabinet does not show" << Showing(run.Process().pid);
+    Shot(run.Window(), "upper-wall");
+
+    // What each drop added, the cabinet's plan: 0.6, 0.8 and 0.6 m across (the worktop's outline
+    // may add a pixel or two).
+    EXPECT_NEAR(double(door.right - door.left), 0.6 * ppm, 4) << Text(door);
+    EXPECT_NEAR(double(sink.right - sink.left), 0.8 * ppm, 4) << Text(sink);
+    EXPECT_NEAR(double(drawers.right - drawers.left), 0.6 * ppm, 4) << Text(drawers);
+    // Not turned: 0.6 m deep, the handles standing a little out in front.
+    for (const RECT& r : {door, sink, drawers}) {
+        EXPECT_GE(double(r.bottom - r.top), 0.6 * ppm - 3) << Text(r) << ": turned";
+        EXPECT_LE(double(r.bottom - r.top), 0.7 * ppm) << Text(r) << ": turned";
+    }
+    // Joined: each begins where the last ended, their backs in one line.
+    EXPECT_NEAR(double(sink.left), double(door.right), 3)
+        << "a gap between the door " << Text(door) << " and the sink cabinet " << Text(sink);
+    EXPECT_NEAR(double(drawers.left), double(sink.right), 3)
+        << "a gap between the sink " << Text(sink) << " and the drawer cabinet " << Text(drawers);
+    EXPECT_NEAR(double(sink.top), double(door.top), 3) << Text(door) << " " << Text(sink);
+    EXPECT_NEAR(double(drawers.top), double(door.top), 3) << Text(door) << " " << Text(drawers);
+}
