@@ -1,0 +1,132 @@
+// A room of 4 by 3 m drawn on Dravik Design (zr.exe as ./run installs it, started as its new
+// user) from the Walls page as its user draws it: the top wall dragged out to the right, each
+// further wall started with the pointer resting a little past the last wall's end in the new
+// wall's direction (where a new wall takes that corner and turns toward the pointer) and dragged
+// on round the room; a door clicked onto the left wall, its swing chosen into the room with a
+// second click; a free wall below the room drawn and then lengthened by a metre by its right end
+// handle, pressed where the handle shows. The plan is saved as artifacts/wall/stroked-room.zr,
+// which the wall tests read back (StrokedRoom). Pictures go to artifacts/wallstrokes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "tests/e2e/plankit.h"
+#include "tests/e2e/roadkit.h"
+#include "tests/e2e/shipped.h"
+#include "tests/harness/dialogs.h"
+#include "tests/harness/inproc.h"
+
+using namespace mainwin;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kArtifacts = fs::absolute("artifacts/wallstrokes");
+
+void Shot(HWND window, const std::string& name)
+{
+    shipped::Run::Keep(window, kArtifacts / (name + ".bmp"));
+}
+
+// The titles and texts of the process's visible windows, for a failure to say what showed.
+std::string OnScreen(DWORD pid)
+{
+    struct Look {
+        DWORD pid;
+        std::ostringstream out;
+    } look {pid, {}};
+    EnumWindows(
+        [](HWND w, LPARAM to) -> BOOL {
+            auto* l = reinterpret_cast<Look*>(to);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner != l->pid || !IsWindowVisible(w)) return TRUE;
+            l->out << "\n  [" << harness::ClassName(w) << "] \"" << harness::WindowText(w) << "\"";
+            for (HWND c : harness::VisibleDescendants(w, "Static"))
+                if (!harness::WindowText(c).empty()) l->out << " / " << harness::WindowText(c);
+            return TRUE;
+        },
+        LPARAM(&look));
+    return look.out.str();
+}
+
+// The program done with the input, its plan's picture settled.
+void Settle(shipped::Run& run)
+{
+    planner::Answers(run.Window());
+    planner::Still(run.Canvas());
+}
+
+}  // namespace
+
+TEST(WallStrokesE2E, ARoomItsDoorAndAWallLengthenedByItsHandleAreSavedAsDrawn)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish())
+        << "the flag dialog of the first start did not go" << OnScreen(run.Process().pid);
+    run.Focus();
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall")) << "no Walls page" << OnScreen(run.Process().pid);
+    const RECT plan = run.Plan();
+    const double ppm = 1 / road::MetresPerPixel();
+    const LONG width = LONG(std::lround(4 * ppm)), depth = LONG(std::lround(3 * ppm));
+    const LONG three = LONG(std::lround(3 * ppm)), one = LONG(std::lround(ppm));
+    const POINT wall = run.Entry("Wall"), door = run.Entry("Door");
+    const POINT a {plan.left + 60, plan.top + 60};
+    const POINT b {a.x + width, a.y}, c {a.x + width, a.y + depth}, d {a.x, a.y + depth};
+    ASSERT_LT(c.y + 200, plan.bottom) << "the plan is too small for the room";
+
+    road::DrawWall(wall, a, b);
+    // Down from the top wall's end, along the bottom wall, and up to the top wall's inner corner.
+    road::DrawWall(wall, POINT {b.x, b.y + 40}, c);
+    road::DrawWall(wall, POINT {c.x - 40, c.y}, d);
+    road::DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+    Settle(run);
+    Shot(run.Window(), "room");
+
+    // The door onto the middle of the left wall, its swing into the room.
+    const POINT onLeft {a.x + 2, a.y + depth / 2};
+    planner::ClickAt(door);
+    planner::PointTo(onLeft.x + 60, onLeft.y);
+    planner::PointTo(onLeft.x + 20, onLeft.y);
+    planner::PointTo(onLeft.x, onLeft.y);
+    Settle(run);
+    planner::ClickAt(onLeft);
+    planner::PointTo(onLeft.x + 40, onLeft.y + 30);
+    Settle(run);
+    Shot(run.Window(), "door-hung");
+    planner::ClickAt(POINT {onLeft.x + 40, onLeft.y + 30});
+    planner::Keys({VK_ESCAPE});
+    Settle(run);
+    Shot(run.Window(), "door");
+
+    // A free wall of 3 m below the room; selected, its right end handle (the square drawn just
+    // inside its end) pulled on until the end lies a metre further right.
+    const POINT f {a.x, c.y + 120};
+    road::DrawWall(wall, f, POINT {f.x + three, f.y});
+    Settle(run);
+    planner::ClickAt(POINT {f.x + three / 3, f.y + 3});
+    Settle(run);
+    Shot(run.Window(), "free-wall-selected");
+    const POINT handle {f.x + three - 11, f.y + 4};
+    // The end follows the pointer: let go a metre past the old end.
+    planner::DragFromTo(handle, POINT {f.x + three + one, handle.y});
+    Settle(run);
+    planner::ClickAt(POINT {plan.right - 20, plan.bottom - 20});
+    Settle(run);
+    Shot(run.Window(), "free-wall-lengthened");
+
+    const fs::path saved = fs::absolute("artifacts/wall/stroked-room.zr");
+    fs::create_directories(saved.parent_path());
+    std::error_code ignored;
+    fs::remove(saved, ignored);
+    run.Focus();
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())))
+        << "the plan was not saved" << OnScreen(run.Process().pid);
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 30000))
+        << "no " << saved.string() << OnScreen(run.Process().pid);
+}

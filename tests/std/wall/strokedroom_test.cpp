@@ -1,0 +1,127 @@
+// The plan the end-to-end test drew on Dravik Design with the mouse and saved
+// (artifacts/wall/stroked-room.zr, test WallStrokesE2E), read back here: four walls of 4 and 3 m
+// close the room, joined corner to corner and square to each other; the door clicked onto the
+// left wall hangs on that wall's centre line, placed; the free wall lengthened by its right end
+// handle is a metre longer (its end let go a metre past the old one) and its left end stayed where
+// it was drawn, under the room's top wall's start. Its own ctest entry runs it after the end-to-end
+// test.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "kernel/class/classinit.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/io.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/snap/snap.h"
+#include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
+#include "std/common/classes.h"
+#include "std/common/classkit.h"
+#include "std/wall/init.h"
+#include "std/wall/wall/wall.h"
+#include "std/wall/wallsyms.h"
+#include "tests/support/drawing_fixture.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+bool Named(const Snapper* obj, const char* name)
+{
+    return std::string(ObjClass(obj)->name) == name;
+}
+
+bool HasCornerJoin(Snapper* w)
+{
+    for (EnumSym corner : {&zn::upLeft, &zn::downLeft, &zn::upRight, &zn::downRight})
+        if (GetSnapNameConnect(w, corner)) return true;
+    return false;
+}
+
+Snapper* NextInRoom(Snapper* w)
+{
+    for (EnumSym corner : {&zn::upRight, &zn::downRight})
+        if (Snapper* q = GetSnapNameConnect(w, corner)) return q;
+    return nullptr;
+}
+
+bool Upright(const Snapper* w) { return std::fabs(std::cos(w->rot)) < 1e-9; }
+
+// The x of a wall's axis midpoint in the drawing.
+double MidX(const Snapper* w)
+{
+    const double half = GetRealPropOrZero(w, &zcs::width) / 2;
+    const double across = GetRealPropOrZero(w, &zcs::depth) / 2;
+    return w->p.x + std::cos(w->rot) * half - std::sin(w->rot) * across;
+}
+
+class StrokedRoom : public DrawingTest {
+protected:
+    void SetUp() override
+    {
+        DrawingTest::SetUp();
+        InitClassLayer();
+        RegisterCustomSymbols();
+        InitStdCommonWall();
+        RegisterStdCommonClasses();
+        RegisterWallClasses();
+        RegisterWallSymbols();
+        Reports().clear();
+    }
+};
+
+TEST_F(StrokedRoom, TheRoomItsDoorAndTheLengthenedWallAreAsDrawn)
+{
+    const std::string path = std::string(ZR_WALL_ARTIFACTS) + "/stroked-room.zr";
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk) << path;
+    EXPECT_FALSE(HadLoadDamage());
+    std::vector<Snapper*> room, free, doors;
+    for (Snapper* obj : Drawing()) {
+        if (IsWall(obj))
+            (HasCornerJoin(obj) ? room : free).push_back(obj);
+        else if (Named(obj, "Door"))
+            doors.push_back(obj);
+    }
+    ASSERT_EQ(room.size(), 4u);
+    ASSERT_EQ(free.size(), 1u);
+    ASSERT_EQ(doors.size(), 1u);
+
+    // Round the room once, square corners, two walls of each length.
+    Snapper* w = room[0];
+    int uprights = 0;
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(std::remainder(w->rot - room[0]->rot, kPi / 2), 0, 1e-9);
+        const double length = GetRealPropOrZero(w, &zcs::width);
+        EXPECT_NEAR(length, Upright(w) ? 3.0 : 4.0, 0.15) << "the wall drawn across the room";
+        uprights += Upright(w);
+        w = NextInRoom(w);
+        ASSERT_NE(w, nullptr) << "a free end in the room";
+    }
+    EXPECT_EQ(w, room[0]) << "the walls do not close the room";
+    EXPECT_EQ(uprights, 2);
+
+    // The door hangs on the left wall, placed.
+    Snapper* left = nullptr;
+    for (Snapper* r : room)
+        if (Upright(r) && (!left || MidX(r) < MidX(left))) left = r;
+    ASSERT_NE(left, nullptr);
+    Snapper* door = doors[0];
+    EXPECT_EQ(GetSnapNameConnect(door, &zn::center), left) << "the door is not on the left wall";
+    EXPECT_EQ(GetPropOrNil(door, &zp::State), 3) << "the door was not placed";
+
+    // The free wall: 3 m drawn, a metre more by its handle, its left end kept under the top
+    // wall's start.
+    Snapper* top = nullptr;
+    for (Snapper* r : room)
+        if (!Upright(r) && (!top || r->p.y < top->p.y)) top = r;
+    ASSERT_NE(top, nullptr);
+    Snapper* lengthened = free[0];
+    EXPECT_NEAR(GetRealPropOrZero(lengthened, &zcs::width), 4.0, 1e-6);
+    EXPECT_NEAR(std::remainder(lengthened->rot, 2 * kPi), 0, 1e-9);
+    EXPECT_NEAR(lengthened->p.x, top->p.x, 0.05) << "the free wall moved";
+}
+
+}  // namespace
