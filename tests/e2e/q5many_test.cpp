@@ -483,12 +483,12 @@ TEST_F(Q5ManyE2E, ADroppedArrangementLeavesNoCopyOfItsElevationBehind)
     planner::PointTo(c.right - 20, c.bottom - 20);
     planner::Answers(q.Run().Window());
     const harness::Capture dropped = planner::Still(q.Run().Canvas());
-    harness::SaveBmp(dropped, (kArtifacts / "arrangement-dropped.bmp").string());
+    harness::SaveShot(dropped, (kArtifacts / "arrangement-dropped.bmp").string());
     ASSERT_TRUE(ChooseMenuEntry(q.Run().Process(), q.Run().Window(), "&Edit", "Re&draw"))
         << "no Edit > Redraw; shown: " << harness::Seen(q.Run().Process().pid);
     planner::Answers(q.Run().Window());
     const harness::Capture redrawn = planner::Still(q.Run().Canvas());
-    harness::SaveBmp(redrawn, (kArtifacts / "arrangement-redrawn.bmp").string());
+    harness::SaveShot(redrawn, (kArtifacts / "arrangement-redrawn.bmp").string());
     ASSERT_EQ(dropped.width, redrawn.width);
     ASSERT_EQ(dropped.height, redrawn.height);
     // An elevation's gable is a line about as tall as the elevation: the shortest elevation's
@@ -521,7 +521,7 @@ TEST_F(Q5ManyE2E, ADroppedArrangementLeavesNoCopyOfItsElevationBehind)
         << "after the drop a line of " << longest << " pixels ending at (" << where.x << ", "
         << where.y << ") of the canvas stayed that Edit > Redraw no longer draws (" << stale
         << " such pixels; elevations " << tallest << " pixels tall); pictures "
-        << "arrangement-dropped.bmp and arrangement-redrawn.bmp in " << kArtifacts.string();
+        << "arrangement-dropped.png and arrangement-redrawn.png in " << kArtifacts.string();
     EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
 }
 

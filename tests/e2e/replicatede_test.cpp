@@ -159,8 +159,8 @@ TEST(ReplicateGermanE2E, TheCountsLabelReadsAsOneWordPerWord)
         chosen = true;
     }
     if (!chosen) {
-        harness::SaveBmp(harness::CaptureWindow(page.Run().Window()),
-                         (kReplicateArtifacts / "no-menu.bmp").string());
+        harness::SaveShot(harness::CaptureWindow(page.Run().Window()),
+                          (kReplicateArtifacts / "no-menu.bmp").string());
         FAIL() << "no drawing menu with " << entry << " on the line; shown: " << harness::Seen(pid);
     }
 
@@ -176,13 +176,13 @@ TEST(ReplicateGermanE2E, TheCountsLabelReadsAsOneWordPerWord)
         },
         15000);
     if (!opened) {
-        harness::SaveBmp(harness::CaptureWindow(page.Run().Window()),
-                         (kReplicateArtifacts / "no-dialog.bmp").string());
+        harness::SaveShot(harness::CaptureWindow(page.Run().Window()),
+                          (kReplicateArtifacts / "no-dialog.bmp").string());
         FAIL() << "no Replicate dialog with the label " << kCountLabel
                << "; shown: " << harness::Seen(pid);
     }
     const harness::Capture shot = planner::Still(dialog);
-    harness::SaveBmp(shot, (kReplicateArtifacts / "replicate-dialog.bmp").string());
+    harness::SaveShot(shot, (kReplicateArtifacts / "replicate-dialog.bmp").string());
 
     // The label's own rows of the dialog's picture.
     RECT d {}, l {};
@@ -211,7 +211,7 @@ TEST(ReplicateGermanE2E, TheCountsLabelReadsAsOneWordPerWord)
             if (same || nearest.empty() || off(drawn) < off(nearest)) nearest = drawn;
         }
     ASSERT_FALSE(nearest.empty()) << "the system drew the text in none of the faces";
-    const std::string picture = (kReplicateArtifacts / "replicate-dialog.bmp").string();
+    const std::string picture = (kReplicateArtifacts / "replicate-dialog.png").string();
     EXPECT_TRUE(same) << "the label's ink columns\n  " << shown
                       << "\nare no drawing of the text by the system, the nearest\n  " << nearest
                       << "\n(picture: " << picture << ")";

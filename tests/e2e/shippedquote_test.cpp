@@ -60,8 +60,8 @@ std::string OnScreen(shipped::Run& run, const std::string& name)
         },
         reinterpret_cast<LPARAM>(&found));
     fs::create_directories(kArtifacts);
-    harness::SaveBmp(harness::CaptureWindow(GetDesktopWindow()),
-                     (kArtifacts / (name + ".bmp")).string());
+    harness::SaveShot(harness::CaptureWindow(GetDesktopWindow()),
+                      (kArtifacts / (name + ".bmp")).string());
     return "; on screen: windows" + found.text + "; status \"" +
            planner::StatusPartStartingWith(run.Window(), run.Process().pid, "") + "\" (picture " +
            name + ".bmp)";
