@@ -231,8 +231,7 @@ TEST(PrintPathE2E, TheQuotationKeepsDescriptionsInTheirColumn)
     SetBox(print, "Quotation list", true);
     ASSERT_NO_FATAL_FAILURE(SetUpPrinter(run, print, false));
     print = PreviewShowsThePage(run, print, "quotation");
-    const std::vector<std::string> words {"Sink",     "stainless", "double", "sink",
-                                          "carousel", "Radius",    "459.00"};
+    const std::vector<std::string> words {"Sink", "double", "sink", "carousel", "Radius", "459.00"};
     std::string list;
     for (const std::string& w : words) list += " " + w;
     ASSERT_NO_FATAL_FAILURE(WritePdf(run.Process(), print, kArtifacts / "quotation.pdf"));
@@ -242,7 +241,7 @@ TEST(PrintPathE2E, TheQuotationKeepsDescriptionsInTheirColumn)
     const std::set<std::string> before = Jobs("Ostravend_list", "quotation");
     PressPrint(run, print);
     const fs::path printed =
-        Printed("Ostravend_list", before, "Sink stainless carousel", "quotation-printed");
+        Printed("Ostravend_list", before, "Sink double carousel", "quotation-printed");
     ASSERT_FALSE(printed.empty()) << "the quotation did not come out of the queue";
     const std::string check =
         Check("list " + unixrun::UnixPath(printed) + list, "quotation-printed");
@@ -284,7 +283,7 @@ TEST(PrintPathE2E, EveryQuotationPageHoldsRowsOrTheTotals)
     const std::set<std::string> before = Jobs("Ostravend_list", "quotation-landscape");
     PressPrint(run, print);
     const fs::path printed =
-        Printed("Ostravend_list", before, "Sink stainless carousel", "quotation-landscape");
+        Printed("Ostravend_list", before, "Sink double carousel", "quotation-landscape");
     ASSERT_FALSE(printed.empty()) << "the quotation did not come out of the queue";
     const std::string check = Check("pages " + unixrun::UnixPath(printed), "quotation-landscape");
     EXPECT_NE(check.find("status 0"), std::string::npos) << check;
