@@ -1116,6 +1116,7 @@ TEST(HouseE2E, RollGatesStandInTheirWallsWhicheverWayTheWallsWereDrawn)
     TypedRoom(page, a, POINT {a.x + 60, a.y + 40},
               {{"4000", "0"}, {"3000", "90"}, {"4000", "180"}, {"3000", "270"}}, nowhere);
     planner::Still(page.Run().Canvas());
+    KeepHouse(page.Run().Window(), "gates-room-a");
     // The row of the bottom wall's inner line ends in the right wall's outer one.
     const int right = LastInk(page, a.y, a.x + 20, a.x + 500);
     ASSERT_GT(right, a.x + 100) << "room A's bottom wall is not drawn";
@@ -1136,7 +1137,10 @@ TEST(HouseE2E, RollGatesStandInTheirWallsWhicheverWayTheWallsWereDrawn)
     HWND toolbox = planner::Toolbox(page.Run().Window());
     ASSERT_NE(toolbox, nullptr);
     POINT entry {};
-    ASSERT_TRUE(EntryUnder(toolbox, 4, 2, &entry)) << "no roll gate entry under its caption";
+    if (!EntryUnder(toolbox, 4, 2, &entry)) {
+        KeepHouse(page.Run().Window(), "gates-no-entry");
+        FAIL() << "no roll gate entry under the house page's doors caption (gates-no-entry.bmp)";
+    }
     // Each gate: start, end, far face, in room millimetres. The lines drawn are A's inner faces
     // and B's inner faces; A's gates go from the inner face out, B's from the outer face in.
     const struct {

@@ -307,6 +307,23 @@ std::vector<std::string> QueueFiles()
     return files;
 }
 
+// The titles and texts of the process's visible windows, for a wait's failure; the screen kept.
+std::string OnScreen(DWORD pid, const std::string& name)
+{
+    Keep(GetDesktopWindow(), name);
+    std::string shown;
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner != pid || !IsWindowVisible(w)) continue;
+        shown += " [" + harness::WindowText(w);
+        const std::string text = harness::DialogStaticText(w);
+        if (!text.empty()) shown += ": " + text;
+        shown += "]";
+    }
+    return "on screen:" + shown;
+}
+
 // The print dialog's drawing written by its PDF button onto A4 (English labels), then printed
 // on the tests' queue, whose job is copied to `printed` once written whole.
 void PrintedPdf(PageRun& page, const fs::path& pdf, const fs::path& printed)
@@ -335,8 +352,9 @@ void PrintedPdf(PageRun& page, const fs::path& pdf, const fs::path& printed)
     ASSERT_FALSE(unixrun::PrintedFolder().empty()) << "no print queue (ZR_PRINTED)";
     const std::vector<std::string> before = QueueFiles();
     mainwin::PressButton(print, "Print");
+    const DWORD pid = page.Run().Process().pid;
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(print); }, 120000))
-        << "the print dialog stayed open";
+        << "the print dialog stayed open; " << OnScreen(pid, "print-stayed");
     // The queue's new job, once it has stopped growing.
     std::string job;
     ASSERT_TRUE(WaitUntil(
@@ -346,7 +364,7 @@ void PrintedPdf(PageRun& page, const fs::path& pdf, const fs::path& printed)
             return !job.empty();
         },
         120000))
-        << "the queue wrote no job";
+        << "the queue wrote no job; " << OnScreen(pid, "print-no-job");
     const fs::path from = fs::path(harness::ToWinPath(unixrun::PrintedFolder())) / job;
     ASSERT_TRUE(mainwin::WaitForWrittenFile(from)) << "the job stayed empty: " << job;
     fs::copy_file(from, printed, fs::copy_options::overwrite_existing);
