@@ -367,7 +367,10 @@ void PrintedPdf(PageRun& page, const fs::path& pdf, const fs::path& printed)
         << "the queue wrote no job; " << OnScreen(pid, "print-no-job");
     const fs::path from = fs::path(harness::ToWinPath(unixrun::PrintedFolder())) / job;
     ASSERT_TRUE(mainwin::WaitForWrittenFile(from)) << "the job stayed empty: " << job;
-    fs::copy_file(from, printed, fs::copy_options::overwrite_existing);
+    // A copy of an earlier run is taken away first: this library's copy does not overwrite.
+    std::error_code gone;
+    fs::remove(printed, gone);
+    fs::copy_file(from, printed);
 }
 
 void TypedRoom(const Language& language)
