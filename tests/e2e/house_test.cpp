@@ -1063,3 +1063,134 @@ TEST(HouseE2E, AWindowDraggedAcrossAnotherWallLineTurnsToIt)
     EXPECT_LT(RowInk(page, page.At(210, 0).x, page.At(350, 0).x, page.At(0, 340).y), 0.2)
         << "the window stayed on the first line";
 }
+
+namespace {
+
+// A closed double polyline typed from the point: its sides' lengths and angles in turn, the
+// thickness 200 mm with the second line on the pointer's side (the first side's `side` point).
+void TypedRoom(PageRun& page, POINT from, POINT side,
+               std::initializer_list<std::pair<const char*, const char*>> sides, POINT nowhere)
+{
+    page.Pick("PolyLine3");
+    planner::PointTo(from.x, from.y);
+    planner::ClickAt(from);
+    bool first = true;
+    for (const auto& s : sides) {
+        if (!first) Sleep(300);
+        PageRun::Type(s.first);
+        planner::Keys({VK_TAB});
+        PageRun::Type(s.second);
+        planner::Keys({VK_RETURN});
+        if (first) {
+            Sleep(300);
+            PageRun::Type("200");
+            planner::PointTo(side.x, side.y);
+            planner::ClickAt(side);
+        }
+        first = false;
+    }
+    Sleep(300);
+    planner::PointTo(nowhere.x, nowhere.y);
+    planner::Keys({VK_ESCAPE});
+    planner::Answers(page.Run().Window());
+}
+
+}  // namespace
+
+// The full edition: two rooms of double polylines at 200 mm typed on the precise drawing page, one
+// counter-clockwise with its second line outside the round, one clockwise with it outside too, so
+// that their eight walls run right, up, left and down with the thickness on either hand. A roll
+// gate from the house page set into each wall in three clicks (from the line drawn to the other,
+// or back), one more dragged from its entry onto a wall; saved, the drawing read
+// apart from the program (spdgate_wall_check.py): every gate's body lies between its wall's two
+// faces and along the wall.
+TEST(HouseE2E, RollGatesStandInTheirWallsWhicheverWayTheWallsWereDrawn)
+{
+    const fs::path out = fs::absolute("artifacts/house");
+    fs::create_directories(out);
+    PageRun page(kEnglish, harness::Edition::Full);
+    ASSERT_TRUE(page.Open());
+    const POINT nowhere = page.At(760, 40);
+    // Room A from its lower left corner: right, up, left, down; the thickness below, outside.
+    const POINT a = page.At(60, 560);
+    TypedRoom(page, a, POINT {a.x + 60, a.y + 40},
+              {{"4000", "0"}, {"3000", "90"}, {"4000", "180"}, {"3000", "270"}}, nowhere);
+    planner::Still(page.Run().Canvas());
+    KeepHouse(page.Run().Window(), "gates-room-a");
+    // The row of the bottom wall's inner line ends in the right wall's outer one.
+    const int right = LastInk(page, a.y, a.x + 20, a.x + 500);
+    ASSERT_GT(right, a.x + 100) << "room A's bottom wall is not drawn";
+    const double px = (right - a.x) / 4200.0;  // pixels per millimetre
+    // Room B from its lower left corner, 400 mm right of A's outer line: up, right, down,
+    // left; the thickness left of its first wall, outside.
+    const POINT b {a.x + LONG(std::lround(4600 * px)), a.y};
+    TypedRoom(page, b, POINT {b.x - 40, b.y - 60},
+              {{"3000", "90"}, {"4000", "0"}, {"3000", "270"}, {"4000", "180"}}, nowhere);
+    planner::Still(page.Run().Canvas());
+    KeepHouse(page.Run().Window(), "gates-rooms");
+    ASSERT_GT(LastInk(page, b.y, b.x + 20, b.x + 500), b.x + 250) << "room B is not drawn";
+    // A point of a room in millimetres from its lower left corner, y up.
+    auto in = [&](POINT o, double x, double y) {
+        return POINT {o.x + LONG(std::lround(x * px)), o.y - LONG(std::lround(y * px))};
+    };
+    ASSERT_TRUE(ShowPage(page.Run(), "House"));
+    HWND toolbox = planner::Toolbox(page.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    POINT entry {};
+    if (!EntryUnder(toolbox, 4, 2, &entry)) {
+        KeepHouse(page.Run().Window(), "gates-no-entry");
+        FAIL() << "no roll gate entry under the house page's doors caption (gates-no-entry.bmp)";
+    }
+    // Each gate: start, end, far face, in room millimetres. The lines drawn are A's inner faces
+    // and B's inner faces; A's gates go from the inner face out, B's from the outer face in.
+    const struct {
+        const POINT* room;
+        double x0, y0, x1, y1, x2, y2;
+    } gates[] = {
+        {&a, 600, 0, 1500, 0, 1050, -200},         // A bottom, drawn right
+        {&a, 4000, 550, 4000, 1000, 4200, 775},    // A right, drawn up
+        {&a, 3400, 3000, 2500, 3000, 2950, 3200},  // A top, drawn left
+        {&a, 0, 2450, 0, 2000, -200, 2225},        // A left, drawn down
+        {&b, -200, 2000, -200, 2450, 0, 2225},     // B left, drawn up
+        {&b, 600, 3200, 1500, 3200, 1050, 3000},   // B top, drawn right
+        {&b, 4200, 1000, 4200, 550, 4000, 775},    // B right, drawn down
+        {&b, 3400, -200, 2500, -200, 2950, 0},     // B bottom, drawn left
+    };
+    for (const auto& g : gates) {
+        planner::ClickAt(entry);
+        const POINT first = in(*g.room, g.x0, g.y0);
+        planner::PointTo(first.x, first.y);
+        for (POINT q : {first, in(*g.room, g.x1, g.y1), in(*g.room, g.x2, g.y2)}) {
+            planner::PointTo(q.x, q.y);
+            planner::ClickAt(q);
+        }
+        planner::PointTo(nowhere.x, nowhere.y);
+        planner::Keys({VK_ESCAPE});
+        planner::Answers(page.Run().Window());
+    }
+    // One taken from its entry by a drag and let go on room A's bottom wall, where it follows the
+    // pointer; then its three clicks.
+    const POINT drop = in(a, 2500, 0);
+    planner::PointTo(entry.x, entry.y);
+    planner::DragFromTo(entry, drop);
+    for (POINT q : {drop, in(a, 3400, 0), in(a, 2950, -200)}) {
+        planner::PointTo(q.x, q.y);
+        planner::ClickAt(q);
+    }
+    planner::PointTo(nowhere.x, nowhere.y);
+    planner::Keys({VK_ESCAPE});
+    planner::Answers(page.Run().Window());
+    planner::Still(page.Run().Canvas());
+    KeepHouse(page.Run().Window(), "gates-set");
+    const fs::path saved = out / "gates-in-walls.zr";
+    // Two pixels of the pointer's place are what a click beside a line can miss it by; a gate
+    // beside its wall stands out by the wall's 200 mm.
+    ASSERT_TRUE(page.SaveAs(saved));
+    const std::string read =
+        unixrun::Run("/usr/bin/python3 " +
+                         unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/spdgate_wall_check.py") +
+                         " " + unixrun::UnixPath(saved) + " 9 " + std::to_string(2 / px / 1000),
+                     out / "gates-in-walls.txt", 120000);
+    EXPECT_NE(read.find("ok\nstatus 0"), std::string::npos) << read;
+    EXPECT_EQ(harness::CloseAndWait(page.Run().Process(), page.Run().Window()), 0u);
+}

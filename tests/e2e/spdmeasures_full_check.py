@@ -3,7 +3,7 @@
 (tests/e2e/spdmeasures_test.cpp, TypedRoom), read apart from the program by the drawing reader
 (tests/std/common/stddrawing.py), and the PDF button's plan of it, read by pdftotext:
 
-    spdmeasures_full_check.py DRAWING english|german [PDF]
+    spdmeasures_full_check.py DRAWING english|german [PDF [PRINTED]]
 
 The drawing holds the room's four walls (6000 by 4000 mm) and three lines of the crossing. The
 horizontal measure measures 6000 mm between the lower corners, the vertical one 4000 mm between
@@ -13,7 +13,7 @@ shows its own length and its running total, in whole millimetres rounded half up
 shows lengths (German groups thousands with a point). The angle of two edges reads 120 degrees
 with two decimals. In the PDF every measure text stands as often as the drawing's measures show
 it (rotated texts come out in pieces: the page's text is compared without blanks), none
-twice.
+twice; so too in the job the print queue wrote when the plan was printed.
 
 Prints what differs and exits 1; prints "ok" and exits 0 when all holds.
 """
@@ -174,14 +174,14 @@ def check_pdf(d, path):
 
 
 def main():
-    if len(sys.argv) not in (3, 4):
+    if len(sys.argv) not in (3, 4, 5):
         print(__doc__)
         return 2
     d = Drawing(sys.argv[1])
     german = sys.argv[2] == "german"
     problems = check_drawing(d, german)
-    if len(sys.argv) == 4:
-        problems += check_pdf(d, sys.argv[3])
+    for path in sys.argv[3:]:
+        problems += ["%s: %s" % (os.path.basename(path), p) for p in check_pdf(d, path)]
     for p in problems:
         print(p)
     if not problems:

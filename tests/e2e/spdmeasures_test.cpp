@@ -189,8 +189,8 @@ TEST(SpdMeasuresE2E, AWallDimensionedAndGivenAnArrowInEnglishAndGerman)
 // of the crossing line and a parallel one with the first pick by the crossing, and the information
 // bar's measure button between the lower corners. The measures read the typed lengths;
 // spdmeasures_full_check.py reads the saved drawing (each text its measure's length, the chain's
-// totals its running sums, the angle 120 degrees) and the PDF button's plan (each measure text
-// printed once).
+// totals its running sums, the angle 120 degrees), the PDF button's plan and the plan printed on
+// the tests' queue (each measure text printed once in both).
 namespace spdmeasures {
 
 namespace {
@@ -288,8 +288,45 @@ std::string Check(const std::string& args, const fs::path& out)
         out, 120000);
 }
 
-// The print dialog's drawing written by its PDF button onto A4 (English labels).
-void PrintedPdf(PageRun& page, const fs::path& pdf)
+// The PDFs the tests' print queue has written, by name.
+std::vector<std::string> QueueFiles()
+{
+    const std::string listed =
+        unixrun::Run("cd " + unixrun::PrintedFolder() + " && ls *.pdf 2>/dev/null; true",
+                     kArtifacts / "jobs.txt");
+    std::vector<std::string> files;
+    std::string line;
+    for (char c : listed) {
+        if (c != '\n') {
+            if (c != '\r') line += c;
+            continue;
+        }
+        if (line.size() > 4 && line.compare(line.size() - 4, 4, ".pdf") == 0) files.push_back(line);
+        line.clear();
+    }
+    return files;
+}
+
+// The titles and texts of the process's visible windows, for a wait's failure; the screen kept.
+std::string OnScreen(DWORD pid, const std::string& name)
+{
+    Keep(GetDesktopWindow(), name);
+    std::string shown;
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner != pid || !IsWindowVisible(w)) continue;
+        shown += " [" + harness::WindowText(w);
+        const std::string text = harness::DialogStaticText(w);
+        if (!text.empty()) shown += ": " + text;
+        shown += "]";
+    }
+    return "on screen:" + shown;
+}
+
+// The print dialog's drawing written by its PDF button onto A4 (English labels), then printed
+// on the tests' queue, whose job is copied to `printed` once written whole.
+void PrintedPdf(PageRun& page, const fs::path& pdf, const fs::path& printed)
 {
     page.Run().Focus();
     ASSERT_TRUE(
@@ -312,7 +349,28 @@ void PrintedPdf(PageRun& page, const fs::path& pdf)
     harness::MouseClickCentre(printers[0]);
     ASSERT_NO_FATAL_FAILURE(mainwin::ChoosePaper(page.Run().Process().pid, "A4"));
     ASSERT_NO_FATAL_FAILURE(mainwin::WritePdf(page.Run().Process(), print, pdf));
-    mainwin::PressButton(print, "Cancel");
+    ASSERT_FALSE(unixrun::PrintedFolder().empty()) << "no print queue (ZR_PRINTED)";
+    const std::vector<std::string> before = QueueFiles();
+    mainwin::PressButton(print, "Print");
+    const DWORD pid = page.Run().Process().pid;
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(print); }, 120000))
+        << "the print dialog stayed open; " << OnScreen(pid, "print-stayed");
+    // The queue's new job, once it has stopped growing.
+    std::string job;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const std::string& f : QueueFiles())
+                if (std::find(before.begin(), before.end(), f) == before.end()) job = f;
+            return !job.empty();
+        },
+        120000))
+        << "the queue wrote no job; " << OnScreen(pid, "print-no-job");
+    const fs::path from = fs::path(harness::ToWinPath(unixrun::PrintedFolder())) / job;
+    ASSERT_TRUE(mainwin::WaitForWrittenFile(from)) << "the job stayed empty: " << job;
+    // A copy of an earlier run is taken away first: this library's copy does not overwrite.
+    std::error_code gone;
+    fs::remove(printed, gone);
+    fs::copy_file(from, printed);
 }
 
 void TypedRoom(const Language& language)
@@ -435,8 +493,9 @@ void TypedRoom(const Language& language)
     std::string args = unixrun::UnixPath(saved) + (german ? " german" : " english");
     if (!german) {
         const fs::path pdf = fs::absolute(kArtifacts / "full-english.pdf");
-        ASSERT_NO_FATAL_FAILURE(PrintedPdf(page, pdf));
-        args += " " + unixrun::UnixPath(pdf);
+        const fs::path printed = fs::absolute(kArtifacts / "full-english-printed.pdf");
+        ASSERT_NO_FATAL_FAILURE(PrintedPdf(page, pdf, printed));
+        args += " " + unixrun::UnixPath(pdf) + " " + unixrun::UnixPath(printed);
     }
     const std::string read = Check(args, kArtifacts / ("full-" + name + "-check.txt"));
     EXPECT_NE(read.find("status 0"), std::string::npos) << read;
