@@ -33,28 +33,6 @@ void Shot(HWND window, const std::string& name)
     shipped::Run::Keep(window, kArtifacts / (name + ".bmp"));
 }
 
-// The titles and texts of the process's visible windows, for a failure to say what showed.
-std::string Showing(DWORD pid)
-{
-    struct Look {
-        DWORD pid;
-        std::ostringstream out;
-    } look {pid, {}};
-    EnumWindows(
-        [](HWND w, LPARAM to) -> BOOL {
-            auto* l = reinterpret_cast<Look*>(to);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner != l->pid || !IsWindowVisible(w)) return TRUE;
-            l->out << "\n  [" << harness::ClassName(w) << "] \"" << harness::WindowText(w) << "\"";
-            for (HWND c : harness::VisibleDescendants(w, "Static"))
-                if (!harness::WindowText(c).empty()) l->out << " / " << harness::WindowText(c);
-            return TRUE;
-        },
-        LPARAM(&look));
-    return look.out.str();
-}
-
 // The flag dialog of the first start answered in German: the German flag, then Continue. The
 // dialog speaks the language last chosen, so either wording is taken.
 bool ContinueInGerman(shipped::Run& run)
@@ -120,8 +98,8 @@ TEST(KitchenSideE2E, TheGermanCalculationNamesTheKitchenCabinetsInGerman)
     // A user who planned in German before (as the control panel leaves it).
     shipped::Run run(harness::Edition::Design, {}, {{"ZR", "Language", "german"}});
     ASSERT_TRUE(run.Ready()) << run.Why();
-    ASSERT_TRUE(ContinueInGerman(run))
-        << "the flag dialog of the first start did not go in German" << Showing(run.Process().pid);
+    ASSERT_TRUE(ContinueInGerman(run)) << "the flag dialog of the first start did not go in German"
+                                       << harness::Seen(run.Process().pid);
     SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
     run.Focus();
 
@@ -130,21 +108,21 @@ TEST(KitchenSideE2E, TheGermanCalculationNamesTheKitchenCabinetsInGerman)
                              "Sp\xfcle"))
         << "no K\xfc"
            "che page"
-        << Showing(run.Process().pid);
+        << harness::Seen(run.Process().pid);
     const RECT plan = run.Plan();
     const POINT away {plan.right - 20, plan.bottom - 20};
     const RECT sink = Place(run, "Sp\xfcle", POINT {plan.left + 200, plan.top + 200}, away);
     ASSERT_GT(sink.right - sink.left, 10)
-        << "the sink cabinet does not show" << Showing(run.Process().pid);
+        << "the sink cabinet does not show" << harness::Seen(run.Process().pid);
     const RECT drawers =
         Place(run, "Schubk\xe4sten", POINT {plan.left + 200, plan.top + 400}, away);
     ASSERT_GT(drawers.right - drawers.left, 10)
-        << "the drawer cabinet does not show" << Showing(run.Process().pid);
+        << "the drawer cabinet does not show" << harness::Seen(run.Process().pid);
     Shot(run.Window(), "german-plan");
 
     HWND calc = shipped::OpenCalculation(run, "Kalkulation...", "Kalkulation", 'F');
     ASSERT_NE(calc, nullptr) << "Firma > Kalkulation... opened nothing"
-                             << Showing(run.Process().pid);
+                             << harness::Seen(run.Process().pid);
     std::string copied;
     WaitUntil(
         [&] {
@@ -180,7 +158,7 @@ TEST(KitchenSideE2E, TheGermanCalculationNamesTheKitchenCabinetsInGerman)
                                          "en"));
     ASSERT_NE(copied.find("\t960.110.01\t"), std::string::npos)
         << "the sink cabinet is not listed:\n"
-        << copied << Showing(run.Process().pid);
+        << copied << harness::Seen(run.Process().pid);
     EXPECT_NE(copied.find("\t960.110.01\tSp\xfclenschrank 80, 2 T\xfcren, Doppelsp\xfcle "
                           "800x600x870 mm\t"),
               std::string::npos)
@@ -200,11 +178,12 @@ TEST(KitchenSideE2E, CabinetsClickedAlongTheUpperWallJoinSideBySide)
     shipped::Run run(harness::Edition::Design);
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(run.ContinueInEnglish())
-        << "the flag dialog of the first start did not go" << Showing(run.Process().pid);
+        << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
     SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
     run.Focus();
 
-    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall")) << "no Walls page" << Showing(run.Process().pid);
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
+        << "no Walls page" << harness::Seen(run.Process().pid);
     const RECT plan = run.Plan();
     const double ppm = 1 / MetresPerPixel();
     const LONG width = LONG(std::lround(4 * ppm)), depth = LONG(std::lround(3 * ppm));
@@ -224,25 +203,25 @@ TEST(KitchenSideE2E, CabinetsClickedAlongTheUpperWallJoinSideBySide)
     LONG top = -1;
     for (LONG y = a.y - 20; y < a.y + 40; ++y)
         if (Ink(room.At(a.x + width / 2 - canvas.left, y - canvas.top))) top = y;
-    ASSERT_GT(top, a.y - 20) << "no upper wall drawn" << Showing(run.Process().pid);
+    ASSERT_GT(top, a.y - 20) << "no upper wall drawn" << harness::Seen(run.Process().pid);
 
     ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Drawers"))
-        << "no Kitchen page" << Showing(run.Process().pid);
+        << "no Kitchen page" << harness::Seen(run.Process().pid);
     const POINT away {c.x - 60, c.y - 60};
     // Each cabinet let go with its middle 0.35 m below the wall's face, 0.1 m right of where the
     // last one ended.
     const LONG y = top + LONG(std::lround(0.35 * ppm));
     const RECT door = Place(run, "Door", POINT {a.x + LONG(std::lround(1.0 * ppm)), y}, away);
     ASSERT_GT(door.right - door.left, 10)
-        << "the door cabinet does not show" << Showing(run.Process().pid);
+        << "the door cabinet does not show" << harness::Seen(run.Process().pid);
     const RECT sink =
         Place(run, "Sink", POINT {door.right + LONG(std::lround(0.5 * ppm)), y}, away);
     ASSERT_GT(sink.right - sink.left, 10)
-        << "the sink cabinet does not show" << Showing(run.Process().pid);
+        << "the sink cabinet does not show" << harness::Seen(run.Process().pid);
     const RECT drawers =
         Place(run, "Drawers", POINT {sink.right + LONG(std::lround(0.4 * ppm)), y}, away);
     ASSERT_GT(drawers.right - drawers.left, 10)
-        << "the drawer cabinet does not show" << Showing(run.Process().pid);
+        << "the drawer cabinet does not show" << harness::Seen(run.Process().pid);
     Shot(run.Window(), "upper-wall");
 
     // What each drop added, the cabinet's plan: 0.6, 0.8 and 0.6 m across (the worktop's outline

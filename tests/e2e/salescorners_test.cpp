@@ -35,28 +35,6 @@ void Shot(HWND window, const std::string& name)
     shipped::Run::Keep(window, kArtifacts / (name + ".bmp"));
 }
 
-// The titles and texts of the process's visible windows, for a failure to say what showed.
-std::string OnScreen(DWORD pid)
-{
-    struct Look {
-        DWORD pid;
-        std::ostringstream out;
-    } look {pid, {}};
-    EnumWindows(
-        [](HWND w, LPARAM to) -> BOOL {
-            auto* l = reinterpret_cast<Look*>(to);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner != l->pid || !IsWindowVisible(w)) return TRUE;
-            l->out << "\n  [" << harness::ClassName(w) << "] \"" << harness::WindowText(w) << "\"";
-            for (HWND c : harness::VisibleDescendants(w, "Static"))
-                if (!harness::WindowText(c).empty()) l->out << " / " << harness::WindowText(c);
-            return TRUE;
-        },
-        LPARAM(&look));
-    return look.out.str();
-}
-
 // The canvas pixels (screen) that differ between the two pictures of it, as a bounding box; an
 // empty box when none differ.
 RECT Changed(HWND canvas, const harness::Capture& before, const harness::Capture& after, RECT in)
@@ -86,12 +64,12 @@ struct Room {
     void Draw(shipped::Run& run)
     {
         ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
-            << "no Q5 Shelves page" << OnScreen(run.Process().pid);
+            << "no Q5 Shelves page" << harness::Seen(run.Process().pid);
         const RECT plan = run.Plan();
         ppm = 1 / MetresPerPixel();
         const LONG width = LONG(std::lround(4 * ppm)), depth = LONG(std::lround(3 * ppm));
         ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
-            << "no Walls page" << OnScreen(run.Process().pid);
+            << "no Walls page" << harness::Seen(run.Process().pid);
         const POINT wall = run.Entry("Wall");
         a = POINT {plan.left + 40, plan.top + 50};
         const POINT b {a.x + width, a.y}, d {a.x, a.y + depth};
@@ -109,8 +87,8 @@ struct Room {
             if (ink(a.x + width / 2, y)) top = y;
         for (LONG x = a.x - 20; x < a.x + 40; ++x)
             if (ink(x, a.y + depth / 2)) left = x;
-        ASSERT_GT(top, a.y - 20) << "no upper wall drawn" << OnScreen(run.Process().pid);
-        ASSERT_GT(left, a.x - 20) << "no left wall drawn" << OnScreen(run.Process().pid);
+        ASSERT_GT(top, a.y - 20) << "no upper wall drawn" << harness::Seen(run.Process().pid);
+        ASSERT_GT(left, a.x - 20) << "no left wall drawn" << harness::Seen(run.Process().pid);
     }
 };
 
@@ -178,7 +156,8 @@ std::vector<Piece> SavedPieces(shipped::Run& run, const std::string& name)
     fs::remove(saved, ignored);
     run.Focus();
     if (!SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string()))) {
-        ADD_FAILURE() << "the drawing was not saved as " << name << OnScreen(run.Process().pid);
+        ADD_FAILURE() << "the drawing was not saved as " << name
+                      << harness::Seen(run.Process().pid);
         return found;
     }
     const std::string text = unixrun::Run(
@@ -222,7 +201,7 @@ TEST(SalesCornersE2E, ADeskLetGoInARoomsCornerStandsInsideTheRoom)
     shipped::Run run(harness::Edition::Design);
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(run.ContinueInEnglish())
-        << "the flag dialog of the first start did not go" << OnScreen(run.Process().pid);
+        << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
     run.Focus();
 
     Room room;
@@ -232,7 +211,7 @@ TEST(SalesCornersE2E, ADeskLetGoInARoomsCornerStandsInsideTheRoom)
     const LONG top = room.top, left = room.left;
 
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Gable accessories"}, "Desk"))
-        << "no desk on the gable accessories page" << OnScreen(run.Process().pid);
+        << "no desk on the gable accessories page" << harness::Seen(run.Process().pid);
     const harness::Capture before = planner::Painted(run.Canvas());
     const POINT corner {left + 1, top + 1};
     Drop(run, run.Entry("Desk"), POINT {corner.x + 12, corner.y + 12});
@@ -246,7 +225,7 @@ TEST(SalesCornersE2E, ADeskLetGoInARoomsCornerStandsInsideTheRoom)
     });
     Shot(run.Window(), "desk-dropped");
     ASSERT_TRUE(shown) << "no desk shows after its drop near the corner; changed " << Text(desk)
-                       << OnScreen(run.Process().pid);
+                       << harness::Seen(run.Process().pid);
     EXPECT_GT(desk.left, left) << "the desk " << Text(desk) << " stands into the left wall, face x "
                                << left;
     EXPECT_GT(desk.top, top) << "the desk " << Text(desk) << " stands into the upper wall, face y "
@@ -269,7 +248,7 @@ TEST(SalesCornersE2E, AnOpenCornerAtARunsLeftEndTurnsIntoTheRoomClearOfTheSideWa
     shipped::Run run(harness::Edition::Design);
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(run.ContinueInEnglish())
-        << "the flag dialog of the first start did not go" << OnScreen(run.Process().pid);
+        << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
     run.Focus();
     Room room;
     ASSERT_NO_FATAL_FAILURE(room.Draw(run));
@@ -278,7 +257,7 @@ TEST(SalesCornersE2E, AnOpenCornerAtARunsLeftEndTurnsIntoTheRoomClearOfTheSideWa
     const POINT away {room.c.x - 60, room.c.y - 60};
 
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Corner, open"))
-        << "no open corner on the Q5 Shelves page" << OnScreen(run.Process().pid);
+        << "no open corner on the Q5 Shelves page" << harness::Seen(run.Process().pid);
     const double reach = 0.0425 + 0.383;
     // The section's middle: the corner's room and half the section (0.46 between its 21 mm
     // gables) from the left wall; its back (0.383 deep) 4 cm off the upper wall.
@@ -296,7 +275,7 @@ TEST(SalesCornersE2E, AnOpenCornerAtARunsLeftEndTurnsIntoTheRoomClearOfTheSideWa
         return s.right > s.left;
     });
     Shot(run.Window(), "leftend-section");
-    ASSERT_TRUE(placed) << "no section on the upper wall" << OnScreen(run.Process().pid);
+    ASSERT_TRUE(placed) << "no section on the upper wall" << harness::Seen(run.Process().pid);
     const harness::Capture before = planner::Painted(run.Canvas());
     // The pointer 0.3 m in front of the section's line, beyond its left end.
     Drop(run, run.Entry("Corner, open"),
@@ -311,7 +290,7 @@ TEST(SalesCornersE2E, AnOpenCornerAtARunsLeftEndTurnsIntoTheRoomClearOfTheSideWa
     });
     Shot(run.Window(), "leftend-corner");
     ASSERT_TRUE(shown) << "no corner at the section's left end; changed " << Text(corner)
-                       << OnScreen(run.Process().pid);
+                       << harness::Seen(run.Process().pid);
     EXPECT_GT(corner.left, left) << "the corner " << Text(corner)
                                  << " stands into the left wall, face x " << left;
     EXPECT_GT(corner.top, top) << "the corner " << Text(corner)
@@ -343,10 +322,10 @@ TEST(SalesCornersE2E, AnElevationRowDraggedByAGableMovesWhole)
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish())
-        << "the flag dialog of the first start did not go" << OnScreen(run.Process().pid);
+        << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
     run.Focus();
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
-        << "no Q5 Shelves page" << OnScreen(run.Process().pid);
+        << "no Q5 Shelves page" << harness::Seen(run.Process().pid);
     const RECT plan = run.Plan();
     const double ppm = 1 / MetresPerPixel();
     const POINT away {plan.right - 10, plan.bottom - 10};
@@ -360,7 +339,7 @@ TEST(SalesCornersE2E, AnElevationRowDraggedByAGableMovesWhole)
             UnionRect(&s, &s, &b);
         return s.right > s.left;
     })) << "no section in the plan"
-        << OnScreen(run.Process().pid);
+        << harness::Seen(run.Process().pid);
     Drop(run, run.Entry("Section"), POINT {s.right + LONG(std::lround(0.25 * ppm)), first.y});
     planner::ClickAt(away);
     const RECT below {plan.left, first.y + 60, plan.right - 20, plan.bottom - 20};
@@ -369,7 +348,7 @@ TEST(SalesCornersE2E, AnElevationRowDraggedByAGableMovesWhole)
         WaitUntil([&] { return (before = FindElevation(run.Canvas(), below)).gables.size() == 3; });
     Shot(run.Window(), "row-before");
     ASSERT_TRUE(two) << "the elevation of the two sections shows " << before.gables.size()
-                     << " gables, not three" << OnScreen(run.Process().pid);
+                     << " gables, not three" << harness::Seen(run.Process().pid);
     const std::vector<Piece> was = SavedPieces(run, "row-before");
 
     const LONG step = LONG(std::lround(0.3 * ppm));
@@ -387,7 +366,7 @@ TEST(SalesCornersE2E, AnElevationRowDraggedByAGableMovesWhole)
     Shot(run.Window(), "row-dragged");
     ASSERT_TRUE(moved) << "the elevation row did not follow the drag: its first gable at "
                        << (after.gables.empty() ? -1 : after.gables[0].left) << ", was at "
-                       << before.gables[0].left << OnScreen(run.Process().pid);
+                       << before.gables[0].left << harness::Seen(run.Process().pid);
     const std::vector<Piece> now = SavedPieces(run, "row-dragged");
     ASSERT_EQ(now.size(), was.size()) << "the drawing holds other pieces after the drag";
     const double shift = step / ppm;
@@ -426,20 +405,21 @@ TEST(SalesFinishE2E, ChangeColourReachesAKitchenCabinetAndChangeMaterialStaysGre
         shipped::Run run(edition);
         ASSERT_TRUE(run.Ready()) << run.Why();
         ASSERT_TRUE(run.ContinueInEnglish())
-            << "the flag dialog of the first start did not go" << OnScreen(run.Process().pid);
+            << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
         SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
         run.Focus();
         const std::string tag = full ? "full-" : "design-";
 
         ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Drawers"))
-            << "no Kitchen page" << OnScreen(run.Process().pid);
+            << "no Kitchen page" << harness::Seen(run.Process().pid);
         const RECT plan = run.Plan();
         const RECT cabinet = DropAndSelect(run, "Drawers", POINT {plan.left + 300, plan.top + 200});
         Shot(run.Window(), tag + "cabinet-selected");
         ASSERT_GT(cabinet.right - cabinet.left, 10)
-            << "the kitchen cabinet does not show" << OnScreen(run.Process().pid);
+            << "the kitchen cabinet does not show" << harness::Seen(run.Process().pid);
         std::vector<harness::SpiedMenuItem> edit = EditMenu(run);
-        ASSERT_FALSE(edit.empty()) << "the Edit menu did not open" << OnScreen(run.Process().pid);
+        ASSERT_FALSE(edit.empty())
+            << "the Edit menu did not open" << harness::Seen(run.Process().pid);
         // Delete is offered: the cabinet is the selection the entries ask about.
         const harness::SpiedMenuItem* remove = Item(edit, "&Delete");
         ASSERT_TRUE(remove && !remove->grayed) << "the kitchen cabinet is not selected";
@@ -455,7 +435,7 @@ TEST(SalesFinishE2E, ChangeColourReachesAKitchenCabinetAndChangeMaterialStaysGre
             ASSERT_TRUE(run.Menu('E', {"Change &colour..."})) << "no Edit > Change colour...";
             HWND dialog = WaitForShownPopup(run.Process().pid, "Change colour");
             ASSERT_NE(dialog, nullptr)
-                << "Edit > Change colour... opened no dialog" << OnScreen(run.Process().pid);
+                << "Edit > Change colour... opened no dialog" << harness::Seen(run.Process().pid);
             Shot(dialog, tag + "cabinet-colours");
             // The dialog lists the cabinet's parts to colour.
             size_t offered = 0;
@@ -466,17 +446,18 @@ TEST(SalesFinishE2E, ChangeColourReachesAKitchenCabinetAndChangeMaterialStaysGre
             ASSERT_NE(cancel, nullptr);
             harness::MouseClickCentre(cancel);
             EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }))
-                << "Cancel left the colour dialog" << OnScreen(run.Process().pid);
+                << "Cancel left the colour dialog" << harness::Seen(run.Process().pid);
         }
 
         ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
-            << "no Q5 Shelves page" << OnScreen(run.Process().pid);
+            << "no Q5 Shelves page" << harness::Seen(run.Process().pid);
         const RECT section = DropAndSelect(run, "Section", POINT {plan.left + 500, plan.top + 420});
         Shot(run.Window(), tag + "section-selected");
         ASSERT_GT(section.right - section.left, 10)
-            << "the section does not show" << OnScreen(run.Process().pid);
+            << "the section does not show" << harness::Seen(run.Process().pid);
         edit = EditMenu(run);
-        ASSERT_FALSE(edit.empty()) << "the Edit menu did not open" << OnScreen(run.Process().pid);
+        ASSERT_FALSE(edit.empty())
+            << "the Edit menu did not open" << harness::Seen(run.Process().pid);
         remove = Item(edit, "&Delete");
         ASSERT_TRUE(remove && !remove->grayed) << "the section is not selected";
         material = Item(edit, "Change material");

@@ -31,28 +31,6 @@ void Shot(HWND window, const std::string& name)
     shipped::Run::Keep(window, kArtifacts / (name + ".bmp"));
 }
 
-// The titles and texts of the process's visible windows, for a failure to say what showed.
-std::string OnScreen(DWORD pid)
-{
-    struct Look {
-        DWORD pid;
-        std::ostringstream out;
-    } look {pid, {}};
-    EnumWindows(
-        [](HWND w, LPARAM to) -> BOOL {
-            auto* l = reinterpret_cast<Look*>(to);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner != l->pid || !IsWindowVisible(w)) return TRUE;
-            l->out << "\n  [" << harness::ClassName(w) << "] \"" << harness::WindowText(w) << "\"";
-            for (HWND c : harness::VisibleDescendants(w, "Static"))
-                if (!harness::WindowText(c).empty()) l->out << " / " << harness::WindowText(c);
-            return TRUE;
-        },
-        LPARAM(&look));
-    return look.out.str();
-}
-
 // The program done with the input, its plan's picture settled.
 void Settle(shipped::Run& run)
 {
@@ -68,9 +46,10 @@ TEST(WallStrokesE2E, ARoomItsDoorAndAWallLengthenedByItsHandleAreSavedAsDrawn)
     shipped::Run run(harness::Edition::Design);
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(run.ContinueInEnglish())
-        << "the flag dialog of the first start did not go" << OnScreen(run.Process().pid);
+        << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
     run.Focus();
-    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall")) << "no Walls page" << OnScreen(run.Process().pid);
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
+        << "no Walls page" << harness::Seen(run.Process().pid);
     const RECT plan = run.Plan();
     const double ppm = 1 / road::MetresPerPixel();
     const LONG width = LONG(std::lround(4 * ppm)), depth = LONG(std::lround(3 * ppm));
@@ -126,7 +105,7 @@ TEST(WallStrokesE2E, ARoomItsDoorAndAWallLengthenedByItsHandleAreSavedAsDrawn)
     fs::remove(saved, ignored);
     run.Focus();
     ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())))
-        << "the plan was not saved" << OnScreen(run.Process().pid);
+        << "the plan was not saved" << harness::Seen(run.Process().pid);
     EXPECT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 30000))
-        << "no " << saved.string() << OnScreen(run.Process().pid);
+        << "no " << saved.string() << harness::Seen(run.Process().pid);
 }
