@@ -350,15 +350,21 @@ std::string ShotPath(const std::string& path)
 
 bool SaveShot(const Capture& c, const std::string& path)
 {
-    if (c.width <= 0 || c.height <= 0 || c.pixels.size() != size_t(c.width) * c.height)
+    if (c.pixels.size() != size_t(std::max(c.width, 0)) * size_t(std::max(c.height, 0)))
         return false;
+    return SavePng(c.width, c.height, c.pixels.data(), ShotPath(path));
+}
+
+bool SavePng(int width, int height, const uint32_t* pixels, const std::string& path)
+{
+    if (width <= 0 || height <= 0 || !pixels) return false;
     // Each row: filter type 0 (none), then red, green, blue.
-    const size_t rowBytes = size_t(c.width) * 3 + 1;
-    std::string raw(rowBytes * c.height, '\0');
-    for (int y = 0; y < c.height; ++y) {
+    const size_t rowBytes = size_t(width) * 3 + 1;
+    std::string raw(rowBytes * height, '\0');
+    for (int y = 0; y < height; ++y) {
         char* row = &raw[size_t(y) * rowBytes];
-        for (int x = 0; x < c.width; ++x) {
-            const unsigned v = c.pixels[size_t(y) * c.width + x];
+        for (int x = 0; x < width; ++x) {
+            const uint32_t v = pixels[size_t(y) * width + x];
             row[1 + x * 3] = char((v >> 16) & 0xFF);
             row[2 + x * 3] = char((v >> 8) & 0xFF);
             row[3 + x * 3] = char(v & 0xFF);
@@ -371,14 +377,14 @@ bool SaveShot(const Capture& c, const std::string& path)
         return false;
     packed.resize(packedSize);
     std::string header;
-    PutBig32(header, uint32_t(c.width));
-    PutBig32(header, uint32_t(c.height));
+    PutBig32(header, uint32_t(width));
+    PutBig32(header, uint32_t(height));
     header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no interlace
     std::string file("\x89PNG\r\n\x1a\n", 8);
     PutChunk(file, "IHDR", header);
     PutChunk(file, "IDAT", packed);
     PutChunk(file, "IEND", "");
-    FILE* f = std::fopen(ShotPath(path).c_str(), "wb");
+    FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     const bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
     return std::fclose(f) == 0 && ok;

@@ -117,6 +117,8 @@ bool SaveBmp(const Capture& c, const std::string& path);
 // Answers whether the file was written; the name written is ShotPath(path).
 bool SaveShot(const Capture& c, const std::string& path);
 std::string ShotPath(const std::string& path);
+// Pixels of 0x00RRGGBB, rows top to bottom (the top byte is not looked at), as a PNG file.
+bool SavePng(int width, int height, const uint32_t* pixels, const std::string& path);
 
 std::string WindowText(HWND window);
 std::string ClassName(HWND window);

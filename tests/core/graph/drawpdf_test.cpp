@@ -17,8 +17,8 @@
 #include "kernel/core/graph/gtext.h"
 #include "kernel/core/graph/kind.h"
 #include "tests/core/graph/graph_fixture.h"
+#include "tests/harness/harness.h"
 #include "tests/sysdep/draw/draw_fixture.h"
-#include "tests/sysdep/print/png_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -175,8 +175,8 @@ TEST_F(GraphPdf, EveryKindOnAPageBesideItsScreenDrawing)
     PssGdiSetTwipsMapping(canvas.px);
     DrawGraph(canvas.px, g, PointValue {0, 0}, PointValue {0, 0}, 0, kCm, 2, -1);
     std::vector<uint32_t> pixels = canvas.Snapshot();
-    pngout::Save(fs::absolute("artifacts/graph-pdf.png").string(), canvas.width, canvas.height,
-                 pixels.data());
+    harness::SavePng(canvas.width, canvas.height, pixels.data(),
+                     fs::absolute("artifacts/graph-pdf.png").string());
     SetGraphTextScreenHooks(nullptr);
     DeleteGraph(g);
 }
@@ -203,8 +203,8 @@ TEST_F(GraphPdf, EachKindDrawsWhereTheScreenDrawsIt)
         PssGdiSetTwipsMapping(canvas.px);
         DrawGraph(canvas.px, g, PointValue {0, 0}, PointValue {0, 0}, 0, kCm, 2, -1);
         std::vector<uint32_t> pixels = canvas.Snapshot();
-        pngout::Save(fs::absolute(name + ".png").string(), canvas.width, canvas.height,
-                     pixels.data());
+        harness::SavePng(canvas.width, canvas.height, pixels.data(),
+                         fs::absolute(name + ".png").string());
         DeleteGraph(g);
         ++pages;
     }

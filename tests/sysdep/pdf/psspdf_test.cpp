@@ -17,8 +17,8 @@
 #include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
 #include "kernel/arch/win32/sysdep/print/psgdi.h"
 #include "kernel/arch/win32/sysdep/print/pspdf.h"
+#include "tests/harness/harness.h"
 #include "tests/sysdep/draw/draw_fixture.h"
-#include "tests/sysdep/print/png_writer.h"
 #include "tests/sysdep/print/ps_fixture.h"
 
 namespace fs = std::filesystem;
@@ -210,7 +210,7 @@ protected:
         FreePss();
         SetPssPageHooks(PssPageHooks {});
         if (pages == 1) first = canvas.Snapshot();
-        pngout::Save(png.string(), kPixelWidth, kPixelHeight, first.data());
+        harness::SavePng(kPixelWidth, kPixelHeight, first.data(), png.string());
         return pages;
     }
 };

@@ -8,8 +8,8 @@
 
 #include "kernel/arch/win32/sysdep/print/psgdi.h"
 #include "kernel/arch/win32/sysdep/print/psops.h"
+#include "tests/harness/harness.h"
 #include "tests/sysdep/draw/draw_fixture.h"
-#include "tests/sysdep/print/png_writer.h"
 #include "tests/sysdep/print/ps_fixture.h"
 
 namespace {
@@ -377,8 +377,9 @@ TEST_F(PssPageTest, QuotationTemplateRendersInEnglishAndGerman)
             if (canvas_.At(canvas_.width / 2, y) == 0x808080) ruleY = y;
         EXPECT_NEAR(ruleY, (15 / 25.4 * 72 + 44) * ppp, 2);
         std::vector<uint32_t> pixels = canvas_.Snapshot();
-        pngout::Save((kArtifacts / (german ? "quotation-de.png" : "quotation-en.png")).string(),
-                     canvas_.width, canvas_.height, pixels.data());
+        harness::SavePng(
+            canvas_.width, canvas_.height, pixels.data(),
+            (kArtifacts / (german ? "quotation-de.png" : "quotation-en.png")).string());
     }
 }
 
