@@ -78,6 +78,7 @@ protected:
             });
         PutPkg(kPkg, NewPkg(c));
         klass_ = MakeClass("Priced");
+        SetPriceCounted(1);
         SetPriceStale(0);
         SetRecalcInterrupted(0);
         SetDrawingPrice(0, 1);
