@@ -127,6 +127,7 @@ void LayoutButtons()
 }  // namespace
 
 const std::string& DravikSelectedPriceList() { return gSelected; }
+void DravikForgetSelectedPriceList() { gSelected.clear(); }
 
 void SetPriceListDialogLevelCheck(int32_t (*allowed)(int32_t kind)) { gLevelCheck = allowed; }
 

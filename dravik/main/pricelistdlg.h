@@ -26,6 +26,8 @@ void DravikApplySelectedPriceList();
 
 // The price list applied last in this run ("" before any), and its currency symbol's cache.
 const std::string& DravikSelectedPriceList();
+// Forgets it, as a new run starts without one.
+void DravikForgetSelectedPriceList();
 
 // Whether the user level allows a kind of feature (null: the build's user level); tests give a
 // level of their own.

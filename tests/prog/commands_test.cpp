@@ -49,6 +49,7 @@
 #include "kernel/ui/popup/measure.h"
 #include "kernel/ui/popup/shadows.h"
 #include "kernel/ui/popup/visible.h"
+#include "std/common/cust25d/cust25d.h"
 #include "tests/prog/joins_fixture.h"
 
 namespace {
@@ -57,6 +58,8 @@ class ProgramCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Only the joins made here: none that a package started by an earlier test left.
+        ResetProgramJoins();
         RegisterMainMenuCommands();
         RegisterProgramCommands();
         ResetPartsVisible();
@@ -125,8 +128,11 @@ TEST_F(ProgramCommandsTest, EveryItemOfTheMenusHasItsCommand)
         EXPECT_TRUE(HasMenuCommand(item)) << item;
     // The external files' popup is the program's own.
     EXPECT_TRUE(HasMenuCommand("ExternalReferencesMenuItem"));
-    // The standard package makes custom 2.5D boxes (the superdraw lock is tested below); the 3D
-    // import's entry is greyed until the package that owns it gives its route.
+    // The standard package makes custom 2.5D boxes: its start puts the command, here as it does
+    // (the superdraw lock is tested below); the 3D import's entry is greyed until the package
+    // that owns it gives its route.
+    EXPECT_FALSE(HasMenuCommand("Custom25DMenuItem"));
+    InstallCustom25DMenuCommand();
     EXPECT_TRUE(HasMenuCommand("Custom25DMenuItem"));
     ASSERT_TRUE(HasMenuCommand("ImportFrom3DMenuItem"));
     const ExportRoutes saved = GetExportRoutes();

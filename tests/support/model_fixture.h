@@ -16,6 +16,7 @@
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
+#include "kernel/core/discon.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
@@ -61,6 +62,8 @@ protected:
             if (IsAlive(obj) && obj->klass) DeleteSnapper(obj);
         objects_.clear();
         FreeSnapperModule();
+        // The pointer's mode goes back to the one the program starts with.
+        ResetCursorMode();
         // Packages first, as the kernel's release does: a package left behind would outlive the
         // classes, property methods and names freed below, and the next start would trust it.
         FreePkgInfo();

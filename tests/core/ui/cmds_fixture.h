@@ -1,7 +1,7 @@
 // The drawing window's commands on the current drawing of real, hidden windows, run under a
-// program name of their own ("zrcmdtest.exe") whose App Paths entry points ZR_BASE and ZR_HOME
-// at the test's temporary folder, so pref.dat, the test drawings and the registry values are
-// the test's. A main package of the package base class with the commands' defaults, scripted
+// program name of their own ("zrcmdtest-<process>.exe") whose App Paths entry points ZR_BASE and
+// ZR_HOME at the test's temporary folder, so pref.dat, the test drawings and the registry values
+// are the test's. A main package of the package base class with the commands' defaults, scripted
 // file dialogs, notices answered from a script (each key asked is recorded) and a recorded
 // quit. Everything, registry keys included, is removed when the test ends.
 #pragma once
@@ -39,10 +39,20 @@
 
 namespace cmds_test {
 
-inline const char kProgram[] = "C:\\zrtest\\zrcmdtest.exe";
-inline const char kAppPaths[] =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zrcmdtest.exe";
-inline const char kOwnKey[] = "Software\\Ostravend\\zrcmdtest";
+// The kernel's and the program's tests run side by side in one prefix and both use these
+// commands: the process's number keeps one's entry from being rewritten or removed by the other.
+inline const std::string& ProgramBaseName()
+{
+    static const std::string name = "zrcmdtest-" + std::to_string(GetCurrentProcessId());
+    return name;
+}
+inline const std::string kProgramText = "C:\\zrtest\\" + ProgramBaseName() + ".exe";
+inline const std::string kAppPathsText =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + ProgramBaseName() + ".exe";
+inline const std::string kOwnKeyText = "Software\\Ostravend\\" + ProgramBaseName();
+inline const char* const kProgram = kProgramText.c_str();
+inline const char* const kAppPaths = kAppPathsText.c_str();
+inline const char* const kOwnKey = kOwnKeyText.c_str();
 inline const char kMainPkg[] = "CmdsTestMain";
 
 struct Script {

@@ -65,6 +65,8 @@ protected:
         gLog = PkgLog {};
         gNow = 10000;
         SetClockSource([] { return gNow; });
+        // The last input at the test's start, not at whatever time an earlier test gave it.
+        NoteUserActivity();
         PkgClass* c = NewPkgClass(kPkg, nullptr);
         SetPkgSlot(c, kSlotPriceItems, &PriceSlot);
         SetPkgSlot(
@@ -76,6 +78,7 @@ protected:
             });
         PutPkg(kPkg, NewPkg(c));
         klass_ = MakeClass("Priced");
+        SetPriceCounted(1);
         SetPriceStale(0);
         SetRecalcInterrupted(0);
         SetDrawingPrice(0, 1);

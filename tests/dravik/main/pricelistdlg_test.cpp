@@ -80,6 +80,8 @@ protected:
         PutRSPkg("ZR", "");
         PutRSPkg("DravikMain", "ZR");
         SetAutoTestRunning(1);
+        // A run of its own: no list applied yet, whatever an earlier test applied.
+        DravikForgetSelectedPriceList();
         gAllowImport = 0;
         SetPriceListDialogLevelCheck([](int32_t kind) { return kind == 257 ? gAllowImport : 0; });
     }

@@ -73,6 +73,9 @@ protected:
     void SetUp() override
     {
         CurDrawingTest::SetUp();
+        // The pointer's mode as the program starts: a handle's release goes back to the mode
+        // from before its stretch, whatever an earlier test left.
+        ResetCursorMode();
         SetUpProductClasses("DravikTestSeries");
         PutPkg("DravikQ5", NewPkg(NewPkgClass("DravikQ5", GetPkgClass("DravikMain"))));
         PutLazyPkgParent("DravikQ5", "DravikMain");

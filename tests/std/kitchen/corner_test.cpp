@@ -386,9 +386,17 @@ protected:
         fs::create_directories(base / "home");
         ASSERT_TRUE(
             filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME "/std"), base / "home/std"));
+        home_ = true;
         ASSERT_TRUE(files_test::UseHomeIn(base, kHomeProgram));
         LoadPkgDbsOnce("StdCommon");
     }
+    void TearDown() override
+    {
+        Corners::TearDown();
+        // The home's App Paths entry goes with the test, once the home has named it.
+        if (home_) files_test::LeaveHome();
+    }
+    bool home_ = false;
 };
 
 // One "CornerCabinet" line per floor corner cabinet with its size (a rounded one's height and

@@ -357,6 +357,7 @@ const char* KeepNotice(const char*, const char* key, int32_t, int32_t, const cha
 // and answers 0, so that the entering stops there.
 TEST_F(KitchenPkg, TypedSizesReachTheCabinetAndARefusalShowsOneNoticeAndStops)
 {
+    gNotices.clear();
     NoticeFunctions notices {};
     notices.resource = &KeepNotice;
     SetNoticeFunctions(notices);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/custom/standon.h"
+#include "kernel/dbms/tabledb.h"
 #include "kernel/item/item.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/classkit.h"
@@ -34,6 +35,9 @@ protected:
     void TearDown() override
     {
         SetSurfaceBelowHooks(SurfaceBelowHooks {});
+        // The data bases a test loaded are its own: the next test starts without them.
+        FreeAllDbs();
+        FreeDbBinding();
         t3dtest::Std3DTest::TearDown();
     }
     Snapper* Put(const char* name, double x = 0, double y = 0, double rot = 0)
@@ -74,9 +78,17 @@ protected:
         const fs::path base = scratch_.path() / "base";
         fs::create_directories(base / "home");
         ASSERT_TRUE(filetree::Copy(fs::path(ZR_SHIPPED_HOME "/std"), base / "home/std"));
+        home_ = true;
         ASSERT_TRUE(files_test::UseHomeIn(base, t3dtest::kHomeProgram));
         LoadPkgDbsOnce("StdCommon");
     }
+    void TearDown() override
+    {
+        KitchenTest::TearDown();
+        // The home's App Paths entry goes with the test, once the home has named it.
+        if (home_) files_test::LeaveHome();
+    }
+    bool home_ = false;
 };
 
 }  // namespace kitchentest

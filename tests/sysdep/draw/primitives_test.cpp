@@ -12,7 +12,20 @@
 
 namespace {
 
-class Primitives : public DrawTest { };
+// The path buffer keeps the size a figure grew it to: each test starts with it at its first size.
+class Primitives : public DrawTest {
+protected:
+    void SetUp() override
+    {
+        DrawTest::SetUp();
+        ScrnGPathFree();
+    }
+    void TearDown() override
+    {
+        ScrnGPathFree();
+        DrawTest::TearDown();
+    }
+};
 
 const double kPi = 3.141592653589793;
 

@@ -74,14 +74,7 @@ protected:
         FilesTest::SetUp();
         ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)),
                              SW_SHOWNORMAL);
-        ZrInitWidgetTree();
-        ZrInitWidgetRegistry();
-        ZrInitPxPool();
-        ZrInitPopupTables();
-        ZrInitContainers();
-        ZrInitTabControls();
-        ZrInitButtonTable();
-        ZrCreateSysFonts();
+        ZrInitControls();
         main_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
                                 nullptr, GetModuleHandleA(nullptr), nullptr);
         ZrPutWidget("ZR", "Main", "Window", reinterpret_cast<ZrWidget>(main_));
@@ -106,14 +99,8 @@ protected:
         ZrRemoveWidget("ZR", "Main", "Window");
         FreeRsTables();
         DestroyWindow(main_);
-        ZrDeleteSysFonts();
-        ZrFreeButtonTable();
-        ZrExitTabControls();
-        ZrExitContainers();
-        ZrFreePopupTables();
-        ZrExitPxPool();
-        ZrFreeWidgetRegistry();
-        ZrExitWidgetTree();
+        // The controls' tables go as at the program's end; the next test's start makes them anew.
+        ZrExitWidgets();
         for (const std::string& report : Reports()) ADD_FAILURE() << report;
         FilesTest::TearDown();
     }

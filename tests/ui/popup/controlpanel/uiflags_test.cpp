@@ -36,6 +36,8 @@ protected:
         if (toolbox_) DestroyWindow(toolbox_);
         if (main_) DestroyWindow(main_);
         ZrFreeWidgetRegistry();
+        // Empty again, as the controls' one start per process left it for the tests after this.
+        ZrInitWidgetRegistry();
         SetToolboxModelHooks(ToolboxModelHooks {});
         ResetUserInterfaceFlags();
     }

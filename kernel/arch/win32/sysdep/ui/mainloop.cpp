@@ -84,11 +84,13 @@ int ZrOpenDocument(const char* path)
 
 // ---- One-time set-up and shutdown ----
 
+// Set once per start: the exit below clears it, so that a start after it makes the tables again.
+static bool gWidgetsReady = false;
+
 void ZrInitWidgets()
 {
-    static bool done;
-    if (done) return;
-    done = true;
+    if (gWidgetsReady) return;
+    gWidgetsReady = true;
     InitCommonControls();
     ZrInitCharsetTable();
     ZrCreateSysFonts();
@@ -121,6 +123,7 @@ void ZrExitWidgets()
 {
     // A rebuild replaces the main window but keeps every table and the loop.
     if (IsUIReloading()) return;
+    gWidgetsReady = false;
     ZrDeleteSysFonts();
     ZrFreeTextFonts();
     ZrFreeCharsetTable();
