@@ -73,8 +73,10 @@ bool MakePreviewBitmap(const char* metafile)
     RemoveFile(temp);
     mSafeSPrintf(bitmap, "%s.bmp", temp);
     RemoveCurrentBitmap();
+    // Shrunk to the preview, the runs' labels would lie on top of each other: each one that
+    // meets a label already drawn is left out.
     if (!ZrCreateDIBFromEnhMetaFileName(bitmap, metafile,
-                                        RectValue {0, 0, kPreviewSize, kPreviewSize})) {
+                                        RectValue {0, 0, kPreviewSize, kPreviewSize}, 1)) {
         zprintf("  FilesListCB: Failed ZrCreateDIBFromEnhMetaFile %s %s\n", metafile, bitmap);
         return false;
     }

@@ -424,9 +424,10 @@ void GetConnectedSetBoundBox(Snapper* obj, RectValue* box, int32_t* count)
 }
 
 namespace {
-void EraseSet(Snapper* obj, pseq* set)
+void EraseSet(Snapper* obj, pseq* set, double margin = 0)
 {
     RectValue box = SetBox(obj, set, &ObjBox, nullptr);
+    if (margin > 0) box = GrowRect(box, margin);
     ForEachIn(set, [](Snapper* s) {
         if (IsFullyAlive(s)) FlushGrid(s);
     });
@@ -436,6 +437,11 @@ void EraseSet(Snapper* obj, pseq* set)
 }  // namespace
 
 void EraseConnectedSet(Snapper* obj) { EraseSet(obj, GetConnectedSet(obj, 1, 0, 1, 0)); }
+
+void EraseConnectedSetGrown(Snapper* obj, double margin)
+{
+    EraseSet(obj, GetConnectedSet(obj, 1, 0, 1, 0), margin);
+}
 
 void EraseGroup(Snapper* obj) { EraseSet(obj, GetGroupSet(obj, 1, 0)); }
 

@@ -53,6 +53,9 @@ RectValue GetConnectedBoundBox(Snapper* obj);
 void GetConnectedSetBoundBox(Snapper* obj, RectValue* box, int32_t* count);
 
 void EraseConnectedSet(Snapper* obj);
+// The same, its box grown by the margin (drawing units) on every side: labels draw a little past
+// the box their text is measured to.
+void EraseConnectedSetGrown(Snapper* obj, double margin);
 void EraseGroup(Snapper* obj);
 int32_t DeleteGroup(Snapper* obj);
 // Pools every fully alive member of the connected set but the snapper itself.

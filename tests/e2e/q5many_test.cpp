@@ -13,8 +13,8 @@
 //   chosen, whose name the page then shows under its title, and Escape closes the dialog;
 // - Ctrl+S after a click into the toolbox asks where to save the new drawing, as it does from
 //   the drawing;
-// - the shipped arrangement let go in the drawing leaves no copy of its elevation behind: the
-//   screen shows what Edit > Redraw draws.
+// - the shipped arrangement let go in the drawing leaves no copy of its elevation behind, nor a
+//   speck of its labels: the screen shows what Edit > Redraw draws.
 // Pictures go to artifacts/q5many.
 #include <gtest/gtest.h>
 
@@ -504,12 +504,13 @@ TEST_F(Q5ManyE2E, ADroppedArrangementLeavesNoCopyOfItsElevationBehind)
         return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 384;
     };
     int longest = 0;
-    POINT where {-1, -1};
+    POINT where {-1, -1}, first {-1, -1};
     size_t stale = 0;
     for (int x = 0; x < dropped.width; x++)
         for (int y = 0, run = 0; y < dropped.height; y++) {
             const size_t k = size_t(y) * dropped.width + x;
             const bool left = dark(dropped.pixels[k]) && !dark(redrawn.pixels[k]);
+            if (left && stale == 0) first = POINT {x, y};
             stale += left ? 1 : 0;
             run = left ? run + 1 : 0;
             if (run > longest) {
@@ -522,6 +523,11 @@ TEST_F(Q5ManyE2E, ADroppedArrangementLeavesNoCopyOfItsElevationBehind)
         << where.y << ") of the canvas stayed that Edit > Redraw no longer draws (" << stale
         << " such pixels; elevations " << tallest << " pixels tall); pictures "
         << "arrangement-dropped.png and arrangement-redrawn.png in " << kArtifacts.string();
+    // Nor a speck of it: the old labels' last pixels stayed, drawn past the box that was erased.
+    EXPECT_EQ(stale, 0u) << "after the drop " << stale << " pixels of ink stayed, the first at ("
+                         << first.x << ", " << first.y << ") of the canvas, that Edit > Redraw "
+                         << "no longer draws; pictures arrangement-dropped.png and "
+                         << "arrangement-redrawn.png in " << kArtifacts.string();
     EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
 }
 

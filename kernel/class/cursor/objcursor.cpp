@@ -46,6 +46,7 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kDeviceTravel = 0.003;  // metres on the device before a press becomes a drag
 constexpr double kIndicatorSize = 1.2;
+constexpr double kLabelInkPixels = 8;  // how far a label's ink may reach past its measured box
 
 SnapperClass* gCursorClass = nullptr;
 ObjCursorHooks gHooks {};
@@ -322,8 +323,10 @@ void DropOrSelect(Snapper* obj, PointValue p)
                 if (!IsFullyAlive(ref)) continue;
                 CallVoid(ref, kSlotBreakRefObj);
                 // Off the screen as well as out of the grid: the move queues only the new place,
-                // and the dropped arrangement's elevation stayed drawn where it was pasted.
-                EraseConnectedSet(ref);
+                // and the dropped arrangement's elevation stayed drawn where it was pasted. Its
+                // labels' ink reaches past their measured boxes, so the erased box is wider.
+                const View* view = GetObjView(ref);
+                EraseConnectedSetGrown(ref, view ? ScreenToModelDist(view, kLabelInkPixels) : 0);
                 MoveConnected(ref, by, 0);
                 PutInGrid(ref);
                 CallVoid(ref, kSlotMendRefObj);

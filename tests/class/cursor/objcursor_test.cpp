@@ -142,8 +142,8 @@ TEST_F(ObjCursorTest, ANewObjectFollowsSnapsTurnsBackAndIsDroppedByAPress)
 }
 
 // A pasted group let go where the pointer took it brings along the objects that refer to it (a
-// run's elevation beside it): their old place is queued for erasing before they move, or their
-// picture stays behind there until the next redraw.
+// run's elevation beside it): their old place, with room for their labels' ink, is queued for
+// erasing before they move, or their picture stays behind there until the next redraw.
 TEST_F(ObjCursorTest, APastedGroupsReferringObjectsLeaveNoPictureBehindWhenDropped)
 {
     Snapper* obj = Make(Box("PastedRun"));
@@ -177,8 +177,18 @@ TEST_F(ObjCursorTest, APastedGroupsReferringObjectsLeaveNoPictureBehindWhenDropp
                 return int(i);
         return -1;
     };
-    const int erased = at(was.x, 1), drawn = at(was.x + 3, 0);
-    EXPECT_GE(erased, 0) << "the elevation's old place is not erased";
+    // The old place erased with room around it, for the ink of labels past their boxes.
+    auto around = [&]() {
+        for (size_t i = 0; i < queued.size(); i++) {
+            const RectValue& b = queued[i].first;
+            if (queued[i].second == 1 && b.x < was.x && b.y < was.y &&
+                b.x + b.width > was.x + was.width && b.y + b.height > was.y + was.height)
+                return int(i);
+        }
+        return -1;
+    };
+    const int erased = around(), drawn = at(was.x + 3, 0);
+    EXPECT_GE(erased, 0) << "the elevation's old place is not erased with room around it";
     EXPECT_GE(drawn, 0) << "the elevation's new place is not drawn";
     EXPECT_LT(erased, drawn);
 }

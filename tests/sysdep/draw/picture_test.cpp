@@ -4,6 +4,7 @@
 // own values.
 #include "tests/sysdep/draw/draw_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -808,6 +809,63 @@ TEST_F(Pictures, ThumbnailOfAMemoryPixelWindowHalvesItAndRefusesOddSizes)
 }
 
 // ---- Metafiles rendered to pictures ----
+
+// With its labels apart, a text whose box meets an earlier text's is left out of the picture;
+// a text clear of the others stays. Two labels side by side overlap by half, a third stands
+// below them.
+TEST_F(Pictures, MetafileRenderedWithLabelsApartLeavesOutATextOverAnother)
+{
+    MemCanvas reference(8, 8);
+    HDC__* dc = ZrCreateEnhMetaFile(reference.px, nullptr, "labels", nullptr);
+    ASSERT_NE(dc, nullptr);
+    const char* label = "WWWWWW";
+    HFONT font = CreateFontA(20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    ASSERT_NE(font, nullptr);
+    HGDIOBJ kept = SelectObject(reference.dc, font);
+    SIZE size {};
+    ASSERT_TRUE(GetTextExtentPoint32A(reference.dc, label, int(std::strlen(label)), &size));
+    SelectObject(reference.dc, kept);
+    ASSERT_GT(size.cx, 0);
+    SelectObject(dc, font);
+    TextOutA(dc, 0, 0, label, int(std::strlen(label)));
+    TextOutA(dc, size.cx / 2, 0, label, int(std::strlen(label)));
+    TextOutA(dc, 0, 3 * size.cy, label, int(std::strlen(label)));
+    HENHMETAFILE emf = CloseEnhMetaFile(dc);
+    DeleteObject(font);
+    const std::string emfPath = TempPath("labels.emf");
+    DeleteEnhMetaFile(CopyEnhMetaFileA(emf, emfPath.c_str()));
+    DeleteEnhMetaFile(emf);
+
+    // The rightmost inked column of the upper and of the lower half, -1 where it has none.
+    const uint32_t window = Rgb24(GetSysColor(COLOR_WINDOW));
+    auto rightmost = [&](const std::string& bmp, bool upper) {
+        DibOwner dib(ZrLoadDIB(bmp.c_str()));
+        int found = -1;
+        if (!dib.dib) return -2;
+        for (int y = upper ? 0 : 100; y < (upper ? 100 : 200); ++y)
+            for (int x = 0; x < 200; ++x)
+                if (DibPixel(dib.dib, x, y) != window) found = std::max(found, x);
+        return found;
+    };
+    const std::string plain = TempPath("labels-plain.bmp"), apart = TempPath("labels-apart.bmp");
+    ASSERT_EQ(
+        ZrCreateDIBFromEnhMetaFileName(plain.c_str(), emfPath.c_str(), MakeRect(0, 0, 200, 200)),
+        1);
+    ASSERT_EQ(
+        ZrCreateDIBFromEnhMetaFileName(apart.c_str(), emfPath.c_str(), MakeRect(0, 0, 200, 200), 1),
+        1);
+    const int plainTop = rightmost(plain, true), apartTop = rightmost(apart, true);
+    const int plainBottom = rightmost(plain, false), apartBottom = rightmost(apart, false);
+    std::filesystem::create_directories("artifacts");
+    std::filesystem::copy_file(apart, "artifacts/emf-labels-apart.bmp",
+                               std::filesystem::copy_options::overwrite_existing);
+    // Both labels drawn reach across the whole width; the first alone about two thirds of it.
+    EXPECT_GT(plainTop, 180);
+    EXPECT_GE(apartTop, 0) << "the first label is gone too";
+    EXPECT_LT(apartTop, plainTop - 40) << "the overlapping label is still drawn";
+    EXPECT_GE(apartBottom, 0) << "the label clear of the others is gone";
+    EXPECT_NEAR(apartBottom, plainBottom, 1);
+}
 
 TEST_F(Pictures, MetafileIsRenderedCentredWithItsAspectAndSavedAsBmp)
 {

@@ -1,6 +1,7 @@
 // The render run.
 #include "std/common/t3d/render/render.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -250,7 +251,20 @@ void RenderScene(int32_t W, int32_t H, int32_t w, int32_t h, ZrWidget target)
     DeleteSeq(lights);
 }
 
-RectValue ComputeRenderWindowRect(const RenderWindowInputs& in)
+namespace {
+
+// The window wholly on the work area: no larger than it, moved in where it stands out.
+RectValue KeptOnWorkArea(RectValue r, const RectValue& work)
+{
+    if (work.width <= 0 || work.height <= 0) return r;
+    r.width = std::min(r.width, work.width);
+    r.height = std::min(r.height, work.height);
+    r.x = std::max(work.x, std::min(r.x, work.x + work.width - r.width));
+    r.y = std::max(work.y, std::min(r.y, work.y + work.height - r.height));
+    return r;
+}
+
+RectValue SizeModeRect(const RenderWindowInputs& in)
 {
     const double P = in.targetWidth, Q = in.targetHeight;
     const RectValue& work = in.work;
@@ -293,6 +307,13 @@ RectValue ComputeRenderWindowRect(const RenderWindowInputs& in)
     return r;
 }
 
+}  // namespace
+
+RectValue ComputeRenderWindowRect(const RenderWindowInputs& in)
+{
+    return KeptOnWorkArea(SizeModeRect(in), in.work);
+}
+
 void SizeRenderWindow(ZrWidget window, ZrWidget canvas, int32_t* width, int32_t* height)
 {
     RenderWindowInputs in;
@@ -303,7 +324,10 @@ void SizeRenderWindow(ZrWidget window, ZrWidget canvas, int32_t* width, int32_t*
     RectValue outer {}, inner {}, monitor {};
     ZrGetWindowRect(window, &outer);
     ZrGetWindowRect(canvas, &inner);
-    ZrGetMonitorRects(&outer, &monitor, &in.work);
+    // The main window's monitor: the picture belongs with the plan the user looks at, wherever
+    // the window last stood.
+    if (!ZrGetMonitorRectsOfWidget(ZrGetMainWindow(), &monitor, &in.work))
+        ZrGetMonitorRects(&outer, &monitor, &in.work);
     in.frameWidth = outer.width - inner.width;
     in.frameHeight = outer.height - inner.height;
     if (in.custom) {

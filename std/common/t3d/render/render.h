@@ -41,7 +41,8 @@ double GetRenderDrawingScale();
 // A render canvas shown empty.
 void ClearRenderTarget(ZrWidget canvas);
 
-// The window rectangle of the size mode, for given measures (SizeRenderWindow's rule).
+// The window rectangle of the size mode, for given measures, kept wholly on the work area
+// (SizeRenderWindow's rule).
 struct RenderWindowInputs {
     int32_t small = 0, custom = 0, portrait = 0;
     double defaultWidth = 0;  // the resource real WindowW

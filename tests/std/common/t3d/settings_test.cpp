@@ -1,7 +1,8 @@
 // The render settings: the environment's and the render's defaults, the first start that keeps
 // the defaults of what is not stored, preferences written and read back, the paper sizes in
 // pixels, the thumbnail, the background picture of a drawing used only when it is a local file,
-// snapshots, the JPEG quality map, and the window size handed to the kit.
+// snapshots, the JPEG quality map, the window size handed to the kit and the render window kept
+// on the work area.
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -421,6 +422,57 @@ TEST(RenderSizes, TheWindowSizeHandedOnAlwaysDiffersFromThePictures)
         EXPECT_EQ(W, c.outW) << c.W << "x" << c.H << " " << c.w << "x" << c.h;
         EXPECT_EQ(H, c.outH) << c.W << "x" << c.H << " " << c.w << "x" << c.h;
     }
+}
+
+// The render window stands wholly on the work area it is given (the main window's monitor's),
+// whatever its size mode asks for; a second monitor right of the first has its own origin.
+TEST(RenderSizes, TheRenderWindowStandsWhollyOnTheWorkArea)
+{
+    const RectValue second {1280, 0, 1024, 738}, narrow {0, 0, 600, 1000};
+    const struct {
+        const char* what;
+        int32_t small, custom, portrait;
+        double defaultWidth, P, Q;
+        RectValue work;
+    } cases[] = {
+        {"a custom screen larger than the work area", 0, 1, 0, 0, 1608, 1230, second},
+        {"a custom screen that fits", 0, 1, 0, 0, 808, 630, second},
+        {"a small window wider than the work area", 1, 0, 0, 1200, 297, 210, second},
+        {"a portrait paper on a narrow work area", 0, 0, 1, 0, 297, 210, narrow},
+        {"a landscape paper", 0, 0, 0, 0, 297, 210, second},
+        {"a portrait paper", 0, 0, 1, 0, 297, 210, second},
+    };
+    for (const auto& c : cases) {
+        RenderWindowInputs in;
+        in.small = c.small;
+        in.custom = c.custom;
+        in.portrait = c.portrait;
+        in.defaultWidth = c.defaultWidth;
+        in.targetWidth = c.P;
+        in.targetHeight = c.Q;
+        in.work = c.work;
+        in.frameWidth = 8;
+        in.frameHeight = 30;
+        const RectValue r = ComputeRenderWindowRect(in);
+        const RectValue& w = c.work;
+        EXPECT_GT(r.width, 0) << c.what;
+        EXPECT_GT(r.height, 0) << c.what;
+        EXPECT_TRUE(r.x >= w.x && r.y >= w.y && r.x + r.width <= w.x + w.width &&
+                    r.y + r.height <= w.y + w.height)
+            << c.what << ": (" << r.x << ", " << r.y << ") " << r.width << " x " << r.height
+            << " on (" << w.x << ", " << w.y << ") " << w.width << " x " << w.height;
+    }
+    // A custom screen that fits keeps its size in the work area's lower right corner.
+    RenderWindowInputs in;
+    in.custom = 1;
+    in.targetWidth = 808;
+    in.targetHeight = 630;
+    in.work = second;
+    const RectValue r = ComputeRenderWindowRect(in);
+    EXPECT_EQ(r.x, 1280 + 1024 - 808);
+    EXPECT_EQ(r.y, 738 - 630);
+    EXPECT_EQ(r.width, 808);
+    EXPECT_EQ(r.height, 630);
 }
 
 }  // namespace

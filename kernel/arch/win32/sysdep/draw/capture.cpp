@@ -78,15 +78,35 @@ void Channels(const uint8_t* p, int format, unsigned out[3])
     }
 }
 
-DibHandle RenderFrom(PixWindowRec* px, const void* source, RectValue rect, int isHandle)
+DibHandle RenderFrom(PixWindowRec* px, const void* source, RectValue rect, int isHandle,
+                     int labelsApart)
 {
     int left = int(rect.x), top = int(rect.y);
     int right = int(rect.x + rect.width), bottom = int(rect.y + rect.height);
     if (isHandle)
         return ZrPlayEnhMetaFileToDIB(px, static_cast<HENHMETAFILE>(const_cast<void*>(source)),
-                                      left, top, right, bottom);
+                                      left, top, right, bottom, labelsApart);
     return ZrPlayEnhMetaFileFileToDIB(px, static_cast<const char*>(source), left, top, right,
-                                      bottom);
+                                      bottom, labelsApart);
+}
+
+// Plays each record but the texts whose recorded boxes meet a box of a text already played.
+int CALLBACK PlayLabelsApart(HDC dc, HANDLETABLE* table, const ENHMETARECORD* record, int count,
+                             LPARAM data)
+{
+    auto* played = reinterpret_cast<std::vector<RECT>*>(data);
+    if (record->iType == EMR_EXTTEXTOUTW || record->iType == EMR_EXTTEXTOUTA) {
+        const RECTL& b = reinterpret_cast<const EMREXTTEXTOUTW*>(record)->rclBounds;
+        const RECT box {b.left, b.top, b.right, b.bottom};
+        if (box.right > box.left && box.bottom > box.top) {
+            RECT both;
+            for (const RECT& r : *played)
+                if (IntersectRect(&both, &r, &box)) return 1;
+            played->push_back(box);
+        }
+    }
+    PlayEnhMetaFileRecord(dc, table, record, UINT(count));
+    return 1;
 }
 
 void TraceFailure(const char* outName, const void* source, int isHandle)
@@ -264,7 +284,7 @@ DibHandle ZrMemPxToHalfDIB(PixWindowRec* px)
 }
 
 DibHandle ZrPlayEnhMetaFileToDIB(PixWindowRec* px, HENHMETAFILE__* metafile, int left, int top,
-                                 int right, int bottom)
+                                 int right, int bottom, int labelsApart)
 {
     if (!px || Printer(px) || !px->dc || !metafile) return nullptr;
     int64_t w = int64_t(right) - left, h = int64_t(bottom) - top;
@@ -294,7 +314,12 @@ DibHandle ZrPlayEnhMetaFileToDIB(PixWindowRec* px, HENHMETAFILE__* metafile, int
                 }
             }
         }
-        PlayEnhMetaFile(mem, metafile, &place);
+        if (labelsApart) {
+            std::vector<RECT> played;
+            EnumEnhMetaFile(mem, metafile, &PlayLabelsApart, &played, &place);
+        } else {
+            PlayEnhMetaFile(mem, metafile, &place);
+        }
         SelectObject(mem, previous);
         DeleteDC(mem);
         dib = ZrBitmapToDIB(bitmap, nullptr);
@@ -304,23 +329,23 @@ DibHandle ZrPlayEnhMetaFileToDIB(PixWindowRec* px, HENHMETAFILE__* metafile, int
 }
 
 DibHandle ZrPlayEnhMetaFileFileToDIB(PixWindowRec* px, const char* fileName, int left, int top,
-                                     int right, int bottom)
+                                     int right, int bottom, int labelsApart)
 {
     if (!px || Printer(px) || !px->dc) return nullptr;
     HENHMETAFILE metafile = ZrReadEnhMetaFile(fileName);
     if (!metafile) return nullptr;
-    DibHandle dib = ZrPlayEnhMetaFileToDIB(px, metafile, left, top, right, bottom);
+    DibHandle dib = ZrPlayEnhMetaFileToDIB(px, metafile, left, top, right, bottom, labelsApart);
     DeleteEnhMetaFile(metafile);
     return dib;
 }
 
-DibHandle ZrRenderEnhMetaFileDIB(const void* source, RectValue rect, int isHandle)
+DibHandle ZrRenderEnhMetaFileDIB(const void* source, RectValue rect, int isHandle, int labelsApart)
 {
     HDC display = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
     if (!display) return nullptr;
     DibHandle dib = nullptr;
     if (PixWindowRec* px = NewPixWindow(nullptr, nullptr, display, nullptr, 0)) {
-        dib = RenderFrom(px, source, rect, isHandle);
+        dib = RenderFrom(px, source, rect, isHandle, labelsApart);
         ZrClearPixWindow(px);
     }
     if (!dib) {
@@ -335,9 +360,9 @@ DibHandle ZrRenderEnhMetaFileDIB(const void* source, RectValue rect, int isHandl
 }
 
 int ZrCreateDIBFromEnhMetaFile(const char* outName, const void* source, RectValue rect,
-                               int isHandle)
+                               int isHandle, int labelsApart)
 {
-    DibHandle dib = outName ? ZrRenderEnhMetaFileDIB(source, rect, isHandle) : nullptr;
+    DibHandle dib = outName ? ZrRenderEnhMetaFileDIB(source, rect, isHandle, labelsApart) : nullptr;
     if (!dib) {
         TraceFailure(outName, source, isHandle);
         return 0;
@@ -353,9 +378,10 @@ int ZrCreateDIBFromEnhMetaFile(const char* outName, const void* source, RectValu
     return result;
 }
 
-int ZrCreateDIBFromEnhMetaFileName(const char* outName, const char* metaFileName, RectValue rect)
+int ZrCreateDIBFromEnhMetaFileName(const char* outName, const char* metaFileName, RectValue rect,
+                                   int labelsApart)
 {
-    return ZrCreateDIBFromEnhMetaFile(outName, metaFileName, rect, 0);
+    return ZrCreateDIBFromEnhMetaFile(outName, metaFileName, rect, 0, labelsApart);
 }
 
 int ZrCreateDIBFromEnhMetaFileHandle(const char* outName, HENHMETAFILE__* metafile, RectValue rect)

@@ -29,15 +29,19 @@ DibHandle ZrHalfDIBFromBits(const uint8_t* bits, int width, int height, int rowB
 
 // The rectangle (x, y, width, height) gives the bitmap's size; the picture keeps its aspect,
 // centred on the window colour. The source is a file name or, with the handle flag, a handle.
+// With labelsApart a text whose box meets the box of a text drawn before it is left out: a
+// plan shrunk to a small picture keeps its labels readable instead of piled on each other.
 int ZrCreateDIBFromEnhMetaFile(const char* outName, const void* source, RectValue rect,
-                               int isHandle);
-int ZrCreateDIBFromEnhMetaFileName(const char* outName, const char* metaFileName, RectValue rect);
+                               int isHandle, int labelsApart = 0);
+int ZrCreateDIBFromEnhMetaFileName(const char* outName, const char* metaFileName, RectValue rect,
+                                   int labelsApart = 0);
 int ZrCreateDIBFromEnhMetaFileHandle(const char* outName, HENHMETAFILE__* metafile, RectValue rect);
-DibHandle ZrRenderEnhMetaFileDIB(const void* source, RectValue rect, int isHandle);
+DibHandle ZrRenderEnhMetaFileDIB(const void* source, RectValue rect, int isHandle,
+                                 int labelsApart = 0);
 DibHandle ZrPlayEnhMetaFileToDIB(PixWindowRec* px, HENHMETAFILE__* metafile, int left, int top,
-                                 int right, int bottom);
+                                 int right, int bottom, int labelsApart = 0);
 DibHandle ZrPlayEnhMetaFileFileToDIB(PixWindowRec* px, const char* fileName, int left, int top,
-                                     int right, int bottom);
+                                     int right, int bottom, int labelsApart = 0);
 
 void PrintDIBInfo(PixWindowRec* px, DibHandle dib);
 int ZrSetDesktopWallpaper(const char* fileName);
