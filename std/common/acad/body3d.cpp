@@ -68,6 +68,8 @@ struct Ctx {
     // memory for the largest drawings.
     std::map<Look, std::vector<Obj3D>> surfaced;
     std::vector<Obj3D> prims;
+    // The Viz3I export's ACIS bodies, as the converter made them.
+    std::vector<const Viz3IEntity*> bodies;
     // The Viz3I export's faces by layer (null: none gathered), and the layer of the entity.
     std::map<std::string, Mesh>* layers = nullptr;
     std::string layer;
@@ -441,9 +443,14 @@ void Hatch(Ctx& c, const Stand& st, const ACad3Ent* e)
 // frame is and placed at the body's point; else nothing.
 void AcisBody(Ctx& c, const Stand& st, const ACad3Payload& p)
 {
-    if (!IsDeveloperMode() || c.layers) return;
-    const Viz3IEntity* model = GetACad3AcisModel(p.pieces);
-    Obj3D body = model ? GetObj3DFromViz3IEntity(model) : 0;
+    if (!IsDeveloperMode()) return;
+    const Viz3IEntity* model = GetACad3BodyModel(p);
+    if (model && c.layers) {
+        c.bodies.push_back(model);
+        c.count.bodies++;
+        return;
+    }
+    Obj3D body = model && !c.layers ? GetObj3DFromViz3IEntity(model) : 0;
     if (!body) return;
     ScalePrim3D(body, -1, 1, -1);
     const P3 at = To3D(c, p.p[0]);
@@ -591,7 +598,8 @@ void Entities(Ctx& c, const ACad3Ents& ents)
 namespace {
 
 Obj3D Convert(Snapper* obj, ACad3Data* data, ACad3Body3DCount* count,
-              std::map<std::string, Mesh>* layers = nullptr)
+              std::map<std::string, Mesh>* layers = nullptr,
+              std::vector<const Viz3IEntity*>* bodies = nullptr)
 {
     if (count) *count = {};
     ACad3DrawingRec* drawing = data && data->loaded ? GetACad3DataDrawing(data) : nullptr;
@@ -607,6 +615,7 @@ Obj3D Convert(Snapper* obj, ACad3Data* data, ACad3Body3DCount* count,
     ClearInsertTransforms();
     Entities(c, data->ents);
     ClearInsertTransforms();
+    if (bodies) *bodies = c.bodies;
     if (layers) return 0;
     for (auto& [look, m] : c.meshes) {
         Obj3D mesh = PolygonMesh3D(static_cast<int32_t>(m.sizes.size()), m.sizes.data(),
@@ -692,7 +701,8 @@ int32_t WriteACad3DataViz3I(ACad3Data* data, const char* path)
 {
     if (!data || !path || !*path) return 0;
     std::map<std::string, Mesh> layers;
-    Convert(nullptr, data, nullptr, &layers);
+    std::vector<const Viz3IEntity*> bodies;
+    Convert(nullptr, data, nullptr, &layers, &bodies);
     const ACad3DrawingRec* drawing = GetACad3DataDrawing(data);
     // The option is set only where developer mode offers it.
     if (drawing && drawing->optimise3D)
@@ -716,6 +726,12 @@ int32_t WriteACad3DataViz3I(ACad3Data* data, const char* path)
             meshes++;
         }
     }
+    // The ACIS bodies as the converter made them, beside the layers' meshes.
+    for (const Viz3IEntity* body : bodies)
+        if (Viz3IEntity* copy = DupViz3IEntity(body)) {
+            AppendViz3IBlock(block, copy);
+            meshes++;
+        }
     // The file's root holds the drawing's block.
     Viz3IEntity* root = NewViz3IRootBlock("root", origin);
     AppendViz3IBlock(root, block);

@@ -38,8 +38,8 @@ Obj3D MakeACad3Body3D(Snapper* obj, ACad3Body3DCount* count = nullptr);
 // The same of a value alone, in the plan's frame at the drawing's own place.
 Obj3D MakeACad3DataBody3D(ACad3Data* data, ACad3Body3DCount* count = nullptr);
 // The developer's Viz3I export (".3d" text, ".3dc" binary by the name): one block named after
-// the drawing's file with one mesh of faces per layer; the number of meshes, 0 when nothing was
-// written.
+// the drawing's file with one mesh of faces per layer and the ACIS bodies' models; the number of
+// meshes and bodies, 0 when nothing was written.
 int32_t WriteACad3Viz3I(Snapper* obj, const char* path);
 int32_t WriteACad3DataViz3I(ACad3Data* data, const char* path);
 // The class's get3D slot.

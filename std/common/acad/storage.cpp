@@ -16,6 +16,7 @@
 #include "kernel/core/binload.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/surface/surface.h"
+#include "std/common/acad/acis.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/surfaces.h"
 #include "std/common/binstr.h"
@@ -484,7 +485,9 @@ void PutEnt(const ACad3Ent& e)
         PutP3(p.p[0]);
         PutStrs(p.pieces);
         BinPutByte(p.b[0]);
-        BinPutInt(0);  // the 3D model is made again from the body
+        // The converter's model in the Viz3I text form: files of before kept none here (an
+        // empty list), and a body without one is converted again when it is asked for.
+        PutStrs(ACad3BodyModelLines(p.acis.get()));
         break;
     case 14:
         PutP3(p.p[0]);
@@ -708,8 +711,9 @@ ACad3EntPtr GetEnt(int depth)
         p.p[0] = GetP3();
         GetStrs(&p.pieces, 1 << 20);
         p.b[0] = static_cast<uint8_t>(BinGetByte());
-        std::vector<std::string> model;  // made again from the body
-        StdGetStrList(&model);
+        std::vector<std::string> model;
+        GetStrs(&model, 1 << 16);
+        p.acis = ACad3BodyModelFromLines(model);
         break;
     }
     case 14:
