@@ -122,6 +122,28 @@ void GetStrs(std::vector<std::string>* list, size_t field)
         if (s.size() > field - 1) s.resize(field - 1);
 }
 
+// ---- ACIS bodies ----
+
+// The converter's model goes in the Viz3I text form: files of before kept none here (an empty
+// list), and a body without one is converted again when it is asked for.
+void PutBody(const ACad3Payload& p)
+{
+    PutP3(p.p[0]);
+    PutStrs(p.pieces);
+    BinPutByte(p.b[0]);
+    PutStrs(ACad3BodyModelLines(p.acis.get()));
+}
+
+void GetBody(ACad3Payload& p)
+{
+    p.p[0] = GetP3();
+    GetStrs(&p.pieces, 1 << 20);
+    p.b[0] = static_cast<uint8_t>(BinGetByte());
+    std::vector<std::string> model;
+    GetStrs(&model, 1 << 16);
+    p.acis = ACad3BodyModelFromLines(model);
+}
+
 // ---- hatches ----
 
 void PutHatchEdge(const ACad3HatchEdge& e)
@@ -482,12 +504,7 @@ void PutEnt(const ACad3Ent& e)
     case 10:
     case 25:
     case 35:
-        PutP3(p.p[0]);
-        PutStrs(p.pieces);
-        BinPutByte(p.b[0]);
-        // The converter's model in the Viz3I text form: files of before kept none here (an
-        // empty list), and a body without one is converted again when it is asked for.
-        PutStrs(ACad3BodyModelLines(p.acis.get()));
+        PutBody(p);
         break;
     case 14:
         PutP3(p.p[0]);
@@ -707,15 +724,9 @@ ACad3EntPtr GetEnt(int depth)
         break;
     case 10:
     case 25:
-    case 35: {
-        p.p[0] = GetP3();
-        GetStrs(&p.pieces, 1 << 20);
-        p.b[0] = static_cast<uint8_t>(BinGetByte());
-        std::vector<std::string> model;
-        GetStrs(&model, 1 << 16);
-        p.acis = ACad3BodyModelFromLines(model);
+    case 35:
+        GetBody(p);
         break;
-    }
     case 14:
         p.p[0] = GetP3();
         for (int i = 0; i < 6; i++) p.d[i] = BinGetReal();
