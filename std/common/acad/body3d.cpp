@@ -45,8 +45,8 @@ struct Mesh {
     std::vector<int32_t> sizes, indices;
 };
 
-// What dresses a piece: the surface of the layer it takes its colour from, in the table of its
-// owner (the object, or the layers' holder), else a plain colour.
+// What dresses a part of the body: the surface of the layer it takes its colour from, in the table
+// of its owner (the object, or the layers' holder), else a plain colour.
 struct Look {
     rgb colour = 0;
     const Snapper* owner = nullptr;
@@ -64,7 +64,7 @@ struct Ctx {
     double s = 1, z0 = 0;
     std::map<Look, Mesh> meshes;
     std::map<rgb, State3D*> states;  // one material a colour
-    // The pieces of each surface, dressed once as a group: a material a line would not fit in
+    // The parts of each surface, dressed once as a group: a material a line would not fit in
     // memory for the largest drawings.
     std::map<Look, std::vector<Obj3D>> surfaced;
     std::vector<Obj3D> prims;
@@ -124,7 +124,7 @@ void Dress(Ctx& c, Obj3D prim, rgb colour)
     if (state) PutPrimMaterial3D(prim, state);
 }
 
-// A piece of the body kept with its look: a plain colour at once, a surface with its group.
+// A part of the body kept with its look: a plain colour at once, a surface with its group.
 void Keep(Ctx& c, Obj3D prim, const Look& look)
 {
     if (look.owner) {
@@ -622,10 +622,10 @@ Obj3D Convert(Snapper* obj, ACad3Data* data, ACad3Body3DCount* count,
                                    m.indices.data(), m.positions.data());
         if (mesh) Keep(c, mesh, look);
     }
-    for (auto& [look, pieces] : c.surfaced) {
-        Obj3D group = pieces.size() == 1
-                          ? pieces.front()
-                          : NewPrimList3D(static_cast<int32_t>(pieces.size()), pieces.data());
+    for (auto& [look, parts] : c.surfaced) {
+        Obj3D group = parts.size() == 1
+                          ? parts.front()
+                          : NewPrimList3D(static_cast<int32_t>(parts.size()), parts.data());
         if (!group) continue;
         ApplyACad3LayerSurface(look.owner, group, look.surface.c_str());
         c.prims.push_back(group);

@@ -2,8 +2,8 @@
 // polygon and polyface meshes become meshes, entities with a thickness become the faces they
 // sweep, filled traces and solids flat faces (boxes when thick), lines and curves thin lines and
 // texts the 3D kernel's stroke-font texts. Each layer's 3D mode applies: as drawn, left out, or
-// every entity without thickness extruded from the layer's floor to its height. A piece whose
-// colour is its layer's takes that layer's surface (the object's own, else the layers' holder's:
+// every entity without thickness extruded from the layer's floor to its height. What takes its
+// colour from its layer takes that layer's surface (the object's own, else the layers' holder's:
 // a colour, a material or a texture); the others their own colour. The same walk, limits and
 // self-insert guard as the plan graph.
 #pragma once
