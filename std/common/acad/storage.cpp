@@ -124,14 +124,19 @@ void GetStrs(std::vector<std::string>* list, size_t field)
 
 // ---- ACIS bodies ----
 
-// The converter's model goes in the Viz3I text form: files of before kept none here (an empty
-// list), and a body without one is converted again when it is asked for.
+// The converter's model goes as a list: the form's name with its version, then the lines of the
+// Viz3I text form. Files of before kept an empty list here; a body read without a model (from
+// them, or in a form this program does not know) is converted again when it is asked for.
+constexpr const char* kBodyModelForm = "body model 1";
+
 void PutBody(const ACad3Payload& p)
 {
     PutP3(p.p[0]);
     PutStrs(p.pieces);
     BinPutByte(p.b[0]);
-    PutStrs(ACad3BodyModelLines(p.acis.get()));
+    std::vector<std::string> model = ACad3BodyModelLines(p.acis.get());
+    if (!model.empty()) model.insert(model.begin(), kBodyModelForm);
+    PutStrs(model);
 }
 
 void GetBody(ACad3Payload& p)
@@ -141,6 +146,8 @@ void GetBody(ACad3Payload& p)
     p.b[0] = static_cast<uint8_t>(BinGetByte());
     std::vector<std::string> model;
     GetStrs(&model, 1 << 16);
+    if (model.empty() || model.front() != kBodyModelForm) return;
+    model.erase(model.begin());
     p.acis = ACad3BodyModelFromLines(model);
 }
 

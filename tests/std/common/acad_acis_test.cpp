@@ -192,6 +192,13 @@ TEST_F(ACad3Acis, ABodysModelIsKeptInTheDrawingFileAndGoesIntoTheViz3IExport)
     ASSERT_TRUE(BinOpen(file.string().c_str(), "wb"));
     SaveACad3Ents(data_.ents);
     ASSERT_EQ(BinClose(), 0);
+    {
+        // The model's list begins with the name and version of its form.
+        std::ifstream bytes(file, std::ios::binary);
+        const std::string saved((std::istreambuf_iterator<char>(bytes)),
+                                std::istreambuf_iterator<char>());
+        EXPECT_NE(saved.find("body model 1"), std::string::npos);
+    }
     ACad3Ents loaded;
     SetBinLoadVersion(560);
     ASSERT_TRUE(BinOpen(file.string().c_str(), "rb"));
