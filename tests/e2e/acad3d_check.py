@@ -19,6 +19,10 @@ spans 2.6 m along its up axis (its shortest extent) and stays within the plan's 
 photo PICTURE: the render shows the cube red and the wall blue (each at least half a per cent
 of its pixels).
 
+surface BEFORE AFTER: two renders of the same camera, the cube's layer given a material between
+them: ImageMagick's compare finds at least half a per cent of the pixels changed beyond a fuzz of
+a tenth, the cube's red is down to a quarter of what it was, and the wall's blue stays.
+
 golden GOLDEN SHOT X Y W H: the part of the screenshot at X, Y of W x H pixels (kept as a PNG
 beside it) against the golden PNG with ImageMagick's compare: at most a few pixels may differ by
 more than the fuzz.
@@ -176,8 +180,9 @@ def walls(world):
         sys.exit(f"FAIL: the walls do not span the plan: {size}")
 
 
-def photo(picture):
-    """The shares of red and of blue pixels in a render, read through ImageMagick's PPM."""
+def shares(picture):
+    """The size of a render and its counts of red and of blue pixels, read through ImageMagick's
+    PPM."""
     import subprocess
     data = subprocess.run(["convert", picture, "ppm:-"], check=True,
                           stdout=subprocess.PIPE).stdout
@@ -199,11 +204,38 @@ def photo(picture):
             red += 1
         elif b > 50 and b > 2 * max(r, g):
             blue += 1
-    print(f"{w} x {h}: {red} red, {blue} blue pixels")
+    print(f"{picture}: {w} x {h}: {red} red, {blue} blue pixels")
+    return w, h, red, blue
+
+
+def photo(picture):
+    w, h, red, blue = shares(picture)
     if red < w * h // 200:
         sys.exit("FAIL: the cube's red is not in the render")
     if blue < w * h // 200:
         sys.exit("FAIL: the wall's blue is not in the render")
+
+
+def surface(before, after):
+    import subprocess
+    w, h, red0, blue0 = shares(before)
+    w1, h1, red1, blue1 = shares(after)
+    if (w, h) != (w1, h1):
+        sys.exit("FAIL: the renders differ in size")
+    r = subprocess.run(["compare", "-metric", "AE", "-fuzz", "10%", before, after, "null:"],
+                       capture_output=True, text=True)
+    said = r.stderr.strip().split()
+    try:
+        changed = float(said[0])
+    except (IndexError, ValueError):
+        sys.exit("FAIL: compare said " + r.stderr.strip())
+    print("pixels changed beyond the fuzz:", changed)
+    if changed < w * h / 200:
+        sys.exit("FAIL: the render did not change with the layer's surface")
+    if red0 < w * h // 200 or red1 * 4 > red0:
+        sys.exit("FAIL: the cube is still red")
+    if blue1 < w * h // 200:
+        sys.exit("FAIL: the wall lost its blue")
 
 
 # Pixels that may differ by more than the fuzz: a few of antialiased texts.
@@ -236,6 +268,8 @@ def main(argv):
         make(argv[2])
     elif len(argv) == 3 and argv[1] == "photo":
         photo(argv[2])
+    elif len(argv) == 4 and argv[1] == "surface":
+        surface(argv[2], argv[3])
     elif len(argv) == 3 and argv[1] == "check":
         check(argv[2])
     elif len(argv) == 3 and argv[1] == "walls":

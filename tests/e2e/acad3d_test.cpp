@@ -2,7 +2,8 @@
 // faces and a thick wall line (made by acad3d_check.py with ezdxf) let go on the canvas, "Show in
 // 3D" ticked in the import dialog, OK; File > Export > VRML... writes a world in which the
 // independent reader finds the red cube of six faces of 1 m and the blue wall of 3 x 2.6 m on
-// one floor. Pictures go to artifacts/acad3d.
+// one floor; the cube's layer given a material in the layers' surface window wears it in the
+// next photo. Pictures go to artifacts/acad3d.
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
@@ -540,6 +541,71 @@ TEST(ACad3BodyE2E, TheFullEditionExportsAnImportedDrawingsFacesAndThickLinesIn3D
         unixrun::Run("python3 " + Script() + " photo " + unixrun::UnixPath(photo),
                      kArtifacts / "render-check.txt", 120000);
     EXPECT_NE(colours.find("status 0"), std::string::npos) << colours;
+
+    // The cube's layer given the material Beech in the layers' surface window, opened from the
+    // layer dialog as a user does: the camera's next photo shows the cube in wood, no longer red,
+    // and the wall still blue (ImageMagick compares the two photos).
+    // On a failure: a picture of the screen under the name, and what the program showed.
+    auto seen = [&](const char* shot) {
+        shipped::Run::Keep(GetDesktopWindow(), kArtifacts / (std::string(shot) + ".bmp"));
+        return harness::Seen(run.Process().pid);
+    };
+    HWND reopened = OpenLayers(run, frame, "Imported drawings", "Layers...");
+    ASSERT_NE(reopened, nullptr) << "the drawing's context menu opened no layer dialog"
+                                 << seen("surface-no-layers");
+    // The cube's row chosen by its name: the surface buttons wait for a chosen row.
+    HWND rows = harness::FindChild(reopened, "zr-sheet");
+    ASSERT_NE(rows, nullptr) << seen("surface-no-sheet");
+    POINT cubeRow {0, -1};
+    ASSERT_TRUE(WaitUntil([&] { return (cubeRow = RowBeside(rows, 0xFF0000u, 0)).y >= 0; }))
+        << "no red layer CUBE in the list" << seen("surface-no-cube-row");
+    harness::PostClick(rows, 75, cubeRow.y);
+    HWND button = harness::VisibleWithText(reopened, "Button", "Surfaces...");
+    ASSERT_NE(button, nullptr) << seen("surface-no-button");
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(button) != 0; }, 5000))
+        << "choosing the CUBE row left Surfaces... greyed" << seen("surface-button-greyed");
+    SetForegroundWindow(reopened);
+    ASSERT_TRUE(harness::ClickButton(reopened, "Surfaces...")) << seen("surface-no-click");
+    HWND surfaces = shipped::VisiblePopup(run, "Change colour", 10000);
+    ASSERT_NE(surfaces, nullptr) << "the Surfaces button opened no surface window"
+                                 << seen("surface-no-window");
+    SetForegroundWindow(surfaces);
+    HWND choice = plankit::ComboWith(surfaces, "CUBE");
+    ASSERT_NE(choice, nullptr) << "the layers' surfaces are not offered" << seen("surface-no-cube");
+    EXPECT_EQ(plankit::ComboText(choice), "CUBE") << "the chosen layer's surface is not shown";
+    HWND material = nullptr;
+    for (HWND b : harness::VisibleDescendants(surfaces, "Button"))
+        if (harness::WindowText(b) == "Material" &&
+            (GetWindowLongA(b, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+            material = b;
+    ASSERT_NE(material, nullptr) << "the surface window offers no Material"
+                                 << seen("surface-no-material");
+    RECT box {};
+    GetWindowRect(material, &box);
+    planner::ClickAt(POINT {box.left + 6, (box.top + box.bottom) / 2});
+    HWND states = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        states = plankit::ComboWith(surfaces, "Beech");
+        return states && IsWindowVisible(states);
+    })) << "no Beech among the materials"
+        << seen("surface-no-beech");
+    if (const char* why = plankit::Pick(run.Process(), states, "Beech"))
+        FAIL() << "Beech: " << why << seen("surface-beech-not-picked");
+    shipped::Run::Keep(surfaces, kArtifacts / "cube-surface-beech.bmp");
+    ASSERT_TRUE(harness::ClickButton(surfaces, "OK")) << seen("surface-no-ok");
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(surfaces); }, 10000))
+        << "the surface window stayed open" << seen("surface-window-stayed");
+    SetForegroundWindow(reopened);
+    ASSERT_TRUE(harness::ClickButton(reopened, "OK")) << seen("surface-layers-no-ok");
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(reopened); }, 10000))
+        << "the layer dialog stayed open" << seen("surface-layers-stayed");
+    const fs::path wood = shipped::SavePhoto(run, setup, kArtifacts / "render-cube-beech.bmp");
+    ASSERT_FALSE(wood.empty()) << seen("surface-no-photo");
+    const std::string changed =
+        unixrun::Run("python3 " + Script() + " surface " + unixrun::UnixPath(photo) + " " +
+                         unixrun::UnixPath(wood),
+                     kArtifacts / "render-surface-check.txt", 120000);
+    EXPECT_NE(changed.find("status 0"), std::string::npos) << changed;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "std/common/acad/acis.h"
 
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -10,8 +11,10 @@
 #include "kernel/basic/file.h"
 #include "kernel/basic/rs.h"
 #include "kernel/t3d/parse3d.h"
+#include "kernel/t3d/printdot3d.h"
 #include "kernel/t3d/viz3i.h"
 #include "std/common/acad/loader.h"
+#include "std/common/acad/model.h"
 
 namespace {
 
@@ -25,6 +28,23 @@ std::map<std::string, std::unique_ptr<Viz3IEntity, Free>>& Models()
 {
     static std::map<std::string, std::unique_ptr<Viz3IEntity, Free>> models;
     return models;
+}
+
+std::shared_ptr<const Viz3IEntity> Shared(Viz3IEntity* model)
+{
+    if (!model) return nullptr;
+    return std::shared_ptr<const Viz3IEntity>(
+        model, [](const Viz3IEntity* e) { FreeViz3IEntity(const_cast<Viz3IEntity*>(e)); });
+}
+
+// A fresh name in the temporary folder with the extension.
+std::string TempName(const char* extension)
+{
+    char name[260] = "";
+    if (!MakeTempFileName(name)) return {};
+    // The name itself may have been made as an empty file.
+    std::remove(name);
+    return std::string(name) + extension;
 }
 
 bool Exists(const std::string& path)
@@ -87,3 +107,50 @@ void ForgetACad3AcisModels()
 }
 
 void SetACad3AcisTimeout(uint32_t milliseconds) { gTimeout = milliseconds; }
+
+const Viz3IEntity* GetACad3BodyModel(const ACad3Payload& body)
+{
+    if (!body.acis) {
+        const Viz3IEntity* made = body.pieces.empty() ? nullptr : GetACad3AcisModel(body.pieces);
+        if (made) body.acis = Shared(DupViz3IEntity(made));
+    }
+    return body.acis.get();
+}
+
+std::vector<std::string> ACad3BodyModelLines(const Viz3IEntity* model)
+{
+    std::vector<std::string> lines;
+    const std::string path = model ? TempName(".3d") : std::string();
+    if (path.empty()) return lines;
+    SetViz3IBinaryByName(path.c_str());
+    OpenViz3IFile(path.c_str());
+    PrintViz3I(model, 0);
+    if (CloseViz3IFile()) {
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+    }
+    std::remove(path.c_str());
+    return lines;
+}
+
+std::shared_ptr<const Viz3IEntity> ACad3BodyModelFromLines(const std::vector<std::string>& lines)
+{
+    const std::string path = lines.empty() ? std::string() : TempName(".3d");
+    if (path.empty()) return nullptr;
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (const std::string& line : lines) out << line << '\n';
+        if (!out) {
+            out.close();
+            std::remove(path.c_str());
+            return nullptr;
+        }
+    }
+    Parse3D(path.c_str(), 1.0, nullptr, nullptr);
+    Viz3IEntity* root = GetViz3IRoot();
+    const Viz3IBlock* block = root ? GetViz3IBlock(root) : nullptr;
+    Viz3IEntity* model = block && !block->children.empty() ? DupViz3IEntity(root) : nullptr;
+    FreeViz3IRoot();
+    std::remove(path.c_str());
+    return Shared(model);
+}

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "kernel/basic/devmode.h"
@@ -25,6 +26,7 @@
 #include "std/common/acad/colour.h"
 #include "std/common/acad/graph.h"
 #include "std/common/acad/ocs.h"
+#include "std/common/acad/surfaces.h"
 #include "std/common/acad/transform.h"
 
 namespace {
@@ -43,13 +45,31 @@ struct Mesh {
     std::vector<int32_t> sizes, indices;
 };
 
+// What dresses a part of the body: the surface of the layer it takes its colour from, in the table
+// of its owner (the object, or the layers' holder), else a plain colour.
+struct Look {
+    rgb colour = 0;
+    const Snapper* owner = nullptr;
+    std::string surface;
+    bool operator<(const Look& o) const
+    {
+        return std::tie(owner, surface, colour) < std::tie(o.owner, o.surface, o.colour);
+    }
+};
+
 struct Ctx {
     Snapper* obj = nullptr;
+    const Snapper* holder = nullptr;
     const ACad3DrawingRec* drawing = nullptr;
     double s = 1, z0 = 0;
-    std::map<rgb, Mesh> meshes;
+    std::map<Look, Mesh> meshes;
     std::map<rgb, State3D*> states;  // one material a colour
+    // The parts of each surface, dressed once as a group: a material a line would not fit in
+    // memory for the largest drawings.
+    std::map<Look, std::vector<Obj3D>> surfaced;
     std::vector<Obj3D> prims;
+    // The Viz3I export's ACIS bodies, as the converter made them.
+    std::vector<const Viz3IEntity*> bodies;
     // The Viz3I export's faces by layer (null: none gathered), and the layer of the entity.
     std::map<std::string, Mesh>* layers = nullptr;
     std::string layer;
@@ -66,7 +86,7 @@ struct Stand {
     double thickness = 0;  // drawing units
     bool extruded = false;
     double floor = 0, height = 0;  // metres
-    rgb colour = 0;
+    Look look;
     bool Thick() const { return extruded || std::fabs(thickness) >= 1e-10; }
 };
 
@@ -104,7 +124,18 @@ void Dress(Ctx& c, Obj3D prim, rgb colour)
     if (state) PutPrimMaterial3D(prim, state);
 }
 
-void Face(Ctx& c, rgb colour, const std::vector<P3>& corners)
+// A part of the body kept with its look: a plain colour at once, a surface with its group.
+void Keep(Ctx& c, Obj3D prim, const Look& look)
+{
+    if (look.owner) {
+        c.surfaced[look].push_back(prim);
+        return;
+    }
+    Dress(c, prim, look.colour);
+    c.prims.push_back(prim);
+}
+
+void Face(Ctx& c, const Look& look, const std::vector<P3>& corners)
 {
     std::vector<P3>& pts = c.corners;
     pts.clear();
@@ -120,7 +151,7 @@ void Face(Ctx& c, rgb colour, const std::vector<P3>& corners)
         pts.pop_back();
     if (pts.size() < 3) return;
     // The Viz3I export gathers by layer alone: the faces by colour would only double its memory.
-    Mesh& m = c.layers ? (*c.layers)[c.layer] : c.meshes[colour];
+    Mesh& m = c.layers ? (*c.layers)[c.layer] : c.meshes[look];
     const int32_t first = static_cast<int32_t>(m.positions.size() / 3);
     for (const P3& p : pts) {
         m.positions.push_back(static_cast<float>(p.x));
@@ -133,15 +164,14 @@ void Face(Ctx& c, rgb colour, const std::vector<P3>& corners)
     c.count.faces++;
 }
 
-void Line(Ctx& c, rgb colour, const P3& a, const P3& b)
+void Line(Ctx& c, const Look& look, const P3& a, const P3& b)
 {
     c.pieces++;
     // The Viz3I export takes faces only.
     if (c.layers) return;
     Obj3D line = Line3D(a.x, a.y, a.z, b.x, b.y, b.z);
     if (!line) return;
-    Dress(c, line, colour);
-    c.prims.push_back(line);
+    Keep(c, line, look);
     c.count.lines++;
 }
 
@@ -151,11 +181,11 @@ void Chain(Ctx& c, const Stand& st, const std::vector<ACad3Point>& pts)
 {
     for (size_t i = 1; i < pts.size() && !c.Full(); i++) {
         if (st.Thick())
-            Face(c, st.colour,
+            Face(c, st.look,
                  {Bottom(c, st, pts[i - 1]), Bottom(c, st, pts[i]), Top(c, st, pts[i]),
                   Top(c, st, pts[i - 1])});
         else
-            Line(c, st.colour, Bottom(c, st, pts[i - 1]), Bottom(c, st, pts[i]));
+            Line(c, st.look, Bottom(c, st, pts[i - 1]), Bottom(c, st, pts[i]));
     }
 }
 
@@ -164,11 +194,11 @@ void Area(Ctx& c, const Stand& st, const std::vector<ACad3Point>& outline)
 {
     std::vector<P3> bottom, top;
     for (const ACad3Point& p : outline) bottom.push_back(Bottom(c, st, p));
-    Face(c, st.colour, bottom);
+    Face(c, st.look, bottom);
     if (!st.Thick()) return;
     for (const ACad3Point& p : outline) top.push_back(Top(c, st, p));
     std::reverse(top.begin(), top.end());
-    Face(c, st.colour, top);
+    Face(c, st.look, top);
     std::vector<ACad3Point> ring = outline;
     ring.push_back(outline.front());
     Chain(c, st, ring);
@@ -216,8 +246,7 @@ void Text(Ctx& c, const Stand& st, const ACad3Ent* e, const std::string& text,
     m.m[10] = static_cast<float>(o.y);
     m.m[11] = static_cast<float>(o.z - (st.extruded ? st.floor : 0));
     TransformPrim3D(glyphs, &m);
-    Dress(c, glyphs, st.colour);
-    c.prims.push_back(glyphs);
+    Keep(c, glyphs, st.look);
     c.pieces++;
     c.count.texts++;
 }
@@ -254,7 +283,7 @@ void Polyline(Ctx& c, const Stand& st, const ACad3Ent* e)
         const int32_t rows = (flags & 1) ? m : m - 1, columns = (flags & 32) ? n : n - 1;
         for (int32_t i = 0; i < rows && !c.Full(); i++)
             for (int32_t j = 0; j < columns; j++)
-                Face(c, st.colour,
+                Face(c, st.look,
                      {at(i, j), at((i + 1) % m, j), at((i + 1) % m, (j + 1) % n),
                       at(i, (j + 1) % n)});
         return;
@@ -276,7 +305,7 @@ void Polyline(Ctx& c, const Stand& st, const ACad3Ent* e)
                 else
                     corners.push_back(To3D(c, positions[size_t(n) - 1]->point));
             }
-            if (whole) Face(c, st.colour, corners);
+            if (whole) Face(c, st.look, corners);
         }
         return;
     }
@@ -414,16 +443,35 @@ void Hatch(Ctx& c, const Stand& st, const ACad3Ent* e)
 // frame is and placed at the body's point; else nothing.
 void AcisBody(Ctx& c, const Stand& st, const ACad3Payload& p)
 {
-    if (!IsDeveloperMode() || c.layers) return;
-    const Viz3IEntity* model = GetACad3AcisModel(p.pieces);
-    Obj3D body = model ? GetObj3DFromViz3IEntity(model) : 0;
+    if (!IsDeveloperMode()) return;
+    const Viz3IEntity* model = GetACad3BodyModel(p);
+    if (model && c.layers) {
+        c.bodies.push_back(model);
+        c.count.bodies++;
+        return;
+    }
+    Obj3D body = model && !c.layers ? GetObj3DFromViz3IEntity(model) : 0;
     if (!body) return;
     ScalePrim3D(body, -1, 1, -1);
     const P3 at = To3D(c, p.p[0]);
     TranslatePrim3D(body, at.x, at.y, at.z);
-    Dress(c, body, st.colour);
-    c.prims.push_back(body);
+    Keep(c, body, st.look);
     c.count.bodies++;
+}
+
+// The surface of the layer whose colour the entity takes, when the object or the holder has one;
+// else the colour the plan draws it in.
+Look EntityLook(const Ctx& c, const ACad3Ent* e, const ACad3LayerRec* layer)
+{
+    const ACad3InsertContext& context = GetInsertColorContext();
+    const void* carrier = nullptr;
+    if (ResolveACad3EntColor(e, layer, c.drawing, context, &carrier) == kACad3ColorFromLayer &&
+        carrier) {
+        const auto* from = static_cast<const ACad3LayerRec*>(carrier);
+        if (const Snapper* owner = PickACad3SurfaceOwner(c.obj, c.holder, from->name.c_str()))
+            return Look {0, owner, from->name};
+    }
+    return Look {GetACad3EntRgb(e, layer, c.drawing, context), nullptr, {}};
 }
 
 void Entity(Ctx& c, const ACad3Ent* e)
@@ -449,7 +497,7 @@ void Entity(Ctx& c, const ACad3Ent* e)
         st.floor = layer->floor;
         st.height = layer->height;
     }
-    st.colour = GetACad3ObjEntRgb(c.obj, e, layer, c.drawing, GetInsertColorContext());
+    st.look = EntityLook(c, e, layer);
     const ACad3Payload& p = *e->payload;
     switch (e->header.kind) {
     case kACad3Line:
@@ -499,7 +547,7 @@ void Entity(Ctx& c, const ACad3Ent* e)
             if (st.extruded) q.z -= st.floor;
             corners.push_back(q);
         }
-        Face(c, st.colour, corners);
+        Face(c, st.look, corners);
         break;
     }
     case kACad3Text:
@@ -550,7 +598,8 @@ void Entities(Ctx& c, const ACad3Ents& ents)
 namespace {
 
 Obj3D Convert(Snapper* obj, ACad3Data* data, ACad3Body3DCount* count,
-              std::map<std::string, Mesh>* layers = nullptr)
+              std::map<std::string, Mesh>* layers = nullptr,
+              std::vector<const Viz3IEntity*>* bodies = nullptr)
 {
     if (count) *count = {};
     ACad3DrawingRec* drawing = data && data->loaded ? GetACad3DataDrawing(data) : nullptr;
@@ -558,19 +607,28 @@ Obj3D Convert(Snapper* obj, ACad3Data* data, ACad3Body3DCount* count,
     Ctx c;
     c.layers = layers;
     c.obj = obj;
+    // Looked up once: the holder is found by a walk over the view.
+    c.holder = GetACad3Surfaces();
     c.drawing = drawing;
     c.s = GetACad3GraphScale(drawing);
     c.z0 = obj ? GetRealPropOrZero(obj, &zp::z) : 0;
     ClearInsertTransforms();
     Entities(c, data->ents);
     ClearInsertTransforms();
+    if (bodies) *bodies = c.bodies;
     if (layers) return 0;
-    for (auto& [colour, m] : c.meshes) {
+    for (auto& [look, m] : c.meshes) {
         Obj3D mesh = PolygonMesh3D(static_cast<int32_t>(m.sizes.size()), m.sizes.data(),
                                    m.indices.data(), m.positions.data());
-        if (!mesh) continue;
-        Dress(c, mesh, colour);
-        c.prims.push_back(mesh);
+        if (mesh) Keep(c, mesh, look);
+    }
+    for (auto& [look, parts] : c.surfaced) {
+        Obj3D group = parts.size() == 1
+                          ? parts.front()
+                          : NewPrimList3D(static_cast<int32_t>(parts.size()), parts.data());
+        if (!group) continue;
+        ApplyACad3LayerSurface(look.owner, group, look.surface.c_str());
+        c.prims.push_back(group);
     }
     if (count) *count = c.count;
     if (c.prims.empty()) return 0;
@@ -643,7 +701,8 @@ int32_t WriteACad3DataViz3I(ACad3Data* data, const char* path)
 {
     if (!data || !path || !*path) return 0;
     std::map<std::string, Mesh> layers;
-    Convert(nullptr, data, nullptr, &layers);
+    std::vector<const Viz3IEntity*> bodies;
+    Convert(nullptr, data, nullptr, &layers, &bodies);
     const ACad3DrawingRec* drawing = GetACad3DataDrawing(data);
     // The option is set only where developer mode offers it.
     if (drawing && drawing->optimise3D)
@@ -667,6 +726,12 @@ int32_t WriteACad3DataViz3I(ACad3Data* data, const char* path)
             meshes++;
         }
     }
+    // The ACIS bodies as the converter made them, beside the layers' meshes.
+    for (const Viz3IEntity* body : bodies)
+        if (Viz3IEntity* copy = DupViz3IEntity(body)) {
+            AppendViz3IBlock(block, copy);
+            meshes++;
+        }
     // The file's root holds the drawing's block.
     Viz3IEntity* root = NewViz3IRootBlock("root", origin);
     AppendViz3IBlock(root, block);

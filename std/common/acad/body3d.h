@@ -2,8 +2,10 @@
 // polygon and polyface meshes become meshes, entities with a thickness become the faces they
 // sweep, filled traces and solids flat faces (boxes when thick), lines and curves thin lines and
 // texts the 3D kernel's stroke-font texts. Each layer's 3D mode applies: as drawn, left out, or
-// every entity without thickness extruded from the layer's floor to its height. Faces take the
-// entity's colour; the same walk, limits and self-insert guard as the plan graph.
+// every entity without thickness extruded from the layer's floor to its height. What takes its
+// colour from its layer takes that layer's surface (the object's own, else the layers' holder's:
+// a colour, a material or a texture); the others their own colour. The same walk, limits and
+// self-insert guard as the plan graph.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +38,8 @@ Obj3D MakeACad3Body3D(Snapper* obj, ACad3Body3DCount* count = nullptr);
 // The same of a value alone, in the plan's frame at the drawing's own place.
 Obj3D MakeACad3DataBody3D(ACad3Data* data, ACad3Body3DCount* count = nullptr);
 // The developer's Viz3I export (".3d" text, ".3dc" binary by the name): one block named after
-// the drawing's file with one mesh of faces per layer; the number of meshes, 0 when nothing was
-// written.
+// the drawing's file with one mesh of faces per layer and the ACIS bodies' models; the number of
+// meshes and bodies, 0 when nothing was written.
 int32_t WriteACad3Viz3I(Snapper* obj, const char* path);
 int32_t WriteACad3DataViz3I(ACad3Data* data, const char* path);
 // The class's get3D slot.

@@ -165,7 +165,8 @@ ACad3Payload::ACad3Payload(const ACad3Payload& o)
       knots(o.knots),
       segments(o.segments),
       block(o.block),
-      handle2(o.handle2)
+      handle2(o.handle2),
+      acis(o.acis)
 {
     std::memcpy(p, o.p, sizeof p);
     std::memcpy(d, o.d, sizeof d);

@@ -13,6 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
+struct Viz3IEntity;
+
 enum ACad3ItemType : int32_t {
     kACad3NoItem = 0,
     kACad3BlockItem = 1,
@@ -181,6 +183,9 @@ struct ACad3Payload {
     ACad3Handle* handle2 = nullptr;             // dimension style, MTEXT style
     ACad3Ents attribs;                          // an insert's attributes (kind 16)
     std::unique_ptr<ACad3Hatch> hatch;          // a hatch's data
+    // An ACIS body's model from the outside converter, null until one came; kept with the body
+    // (and its drawing file), shared by its copies and never changed.
+    mutable std::shared_ptr<const Viz3IEntity> acis;
     ACad3Payload() = default;
     ACad3Payload(const ACad3Payload& other);
     ACad3Payload& operator=(const ACad3Payload&) = delete;

@@ -16,6 +16,7 @@
 #include "kernel/core/binload.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/surface/surface.h"
+#include "std/common/acad/acis.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/surfaces.h"
 #include "std/common/binstr.h"
@@ -119,6 +120,35 @@ void GetStrs(std::vector<std::string>* list, size_t field)
     StdGetStrList(list);
     for (auto& s : *list)
         if (s.size() > field - 1) s.resize(field - 1);
+}
+
+// ---- ACIS bodies ----
+
+// The converter's model goes as a list: the form's name with its version, then the lines of the
+// Viz3I text form. Files of before kept an empty list here; a body read without a model (from
+// them, or in a form this program does not know) is converted again when it is asked for.
+constexpr const char* kBodyModelForm = "body model 1";
+
+void PutBody(const ACad3Payload& p)
+{
+    PutP3(p.p[0]);
+    PutStrs(p.pieces);
+    BinPutByte(p.b[0]);
+    std::vector<std::string> model = ACad3BodyModelLines(p.acis.get());
+    if (!model.empty()) model.insert(model.begin(), kBodyModelForm);
+    PutStrs(model);
+}
+
+void GetBody(ACad3Payload& p)
+{
+    p.p[0] = GetP3();
+    GetStrs(&p.pieces, 1 << 20);
+    p.b[0] = static_cast<uint8_t>(BinGetByte());
+    std::vector<std::string> model;
+    GetStrs(&model, 1 << 16);
+    if (model.empty() || model.front() != kBodyModelForm) return;
+    model.erase(model.begin());
+    p.acis = ACad3BodyModelFromLines(model);
 }
 
 // ---- hatches ----
@@ -481,10 +511,7 @@ void PutEnt(const ACad3Ent& e)
     case 10:
     case 25:
     case 35:
-        PutP3(p.p[0]);
-        PutStrs(p.pieces);
-        BinPutByte(p.b[0]);
-        BinPutInt(0);  // the 3D model is made again from the body
+        PutBody(p);
         break;
     case 14:
         PutP3(p.p[0]);
@@ -704,14 +731,9 @@ ACad3EntPtr GetEnt(int depth)
         break;
     case 10:
     case 25:
-    case 35: {
-        p.p[0] = GetP3();
-        GetStrs(&p.pieces, 1 << 20);
-        p.b[0] = static_cast<uint8_t>(BinGetByte());
-        std::vector<std::string> model;  // made again from the body
-        StdGetStrList(&model);
+    case 35:
+        GetBody(p);
         break;
-    }
     case 14:
         p.p[0] = GetP3();
         for (int i = 0; i < 6; i++) p.d[i] = BinGetReal();

@@ -19,6 +19,7 @@
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
@@ -45,6 +46,10 @@ void Reshape(Snapper* obj)
     PutObjGraphs(obj, Square(obj), Square(obj));
     InvalidateBoundBox(obj);
 }
+
+// The surface window's Apply and OK end here after the holder's table changed: the drawings'
+// bodies already shown take the new looks at once.
+void UpdateStateChange(Snapper*) { RefreshACad3SurfaceLooks(); }
 
 // A holder read back as an object goes at once: the model section makes it again.
 void Loaded(Snapper* obj)
@@ -91,6 +96,7 @@ void InitACad3SurfacesClass()
     PutClassGraphs(klass, Square(klass), Square(klass));
     SetStdSlot(klass, kStdReshape, &Reshape);
     SetStdSlot(klass, kStdLoaded, &Loaded);
+    SetStdSlot(klass, kBasicUpdateStateChange, &UpdateStateChange);
 }
 
 Snapper* GetACad3Surfaces()
@@ -217,5 +223,26 @@ void MergeACad3SurfaceTable(SurfaceTable* table)
     }
     DeleteSurfaceTable(table);
 }
+
+const Snapper* PickACad3SurfaceOwner(const Snapper* obj, const Snapper* holder, const char* layer)
+{
+    if (!layer) return nullptr;
+    for (const Snapper* owner : {obj, holder}) {
+        const SurfaceTable* table = owner ? GetHolderSurfaces(owner) : nullptr;
+        if (table && GetSurface(table, layer)) return owner;
+    }
+    return nullptr;
+}
+
+void ApplyACad3LayerSurface(const Snapper* owner, uint32_t primitive, const char* layer)
+{
+    if (!owner || !primitive || !layer) return;
+    TextureSpace* space = NewTextureSpace("local auto axis", 1);
+    ApplySurface(owner, primitive, layer);
+    ApplySurfaceTexture(owner, primitive, layer, space);
+    DeleteTextureSpace(&space);
+}
+
+void RefreshACad3SurfaceLooks() { Invalidate3DView(); }
 
 void SaveACad3Surfaces() { BinSaveSurfaceTable(GetACad3SurfaceTable()); }

@@ -40,6 +40,16 @@ void CopyMissingSurfaces(SurfaceTable* target, SurfaceTable* source);
 // used up.
 void MergeACad3SurfaceTable(SurfaceTable* table);
 
+// Whose surface of the layer gives a 3D primitive of the object its look: the object's own
+// table when it has the layer, else the holder's; null when neither has it (a plain colour then).
+const Snapper* PickACad3SurfaceOwner(const Snapper* obj, const Snapper* holder, const char* layer);
+// The owner's surface of the layer on the primitive, with "local auto axis" as the mapping of a
+// texture that has none of its own.
+void ApplyACad3LayerSurface(const Snapper* owner, uint32_t primitive, const char* layer);
+// The 3D views drawn again with the layers' surfaces as they are now: the objects' 3D is built
+// from them each time.
+void RefreshACad3SurfaceLooks();
+
 // The model section's part: the holder's table, or the form of none (read back through
 // MergeACad3SurfaceTable).
 void SaveACad3Surfaces();

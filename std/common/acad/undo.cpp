@@ -56,7 +56,9 @@ void FreeACad3Snapshot(ACad3Snapshot* s)
 void RestoreACad3Model(const ACad3Snapshot* s, int32_t direction)
 {
     ACad3Model* m = GetACad3Model();
-    if (!s || !m || s->drawings.empty()) return;
+    // A copy of an empty model empties it too: redoing the removal of every drawing takes the
+    // records that its undo brought back.
+    if (!s || !m) return;
     const auto drawings = ACad3Items(m, kACad3DrawingItem);
     for (void* d : drawings) RemoveAndFreeItem(m, kACad3DrawingItem, d, 0);
     RemoveAllACad3Layers(m, 1);

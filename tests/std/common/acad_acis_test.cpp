@@ -1,7 +1,8 @@
 // ACIS bodies of an imported drawing in 3D through the stand-in converter: in developer mode a
 // body gets the converter's model once, a failing, hanging or missing converter gives it none
 // (the missing one told once) and the next body is still converted, a failed one is tried again,
-// the temporary files go, and outside developer mode nothing is run.
+// the temporary files go, and outside developer mode nothing is run; the model is kept with the
+// body through the drawing file and goes into the Viz3I export.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -13,11 +14,14 @@
 #include <vector>
 
 #include "kernel/basic/devmode.h"
+#include "kernel/basic/iobuf.h"
 #include "kernel/basic/rs.h"
+#include "kernel/core/binload.h"
 #include "std/common/acad/acis.h"
 #include "std/common/acad/body3d.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
+#include "std/common/acad/storage.h"
 #include "tests/support/model_fixture.h"
 
 namespace {
@@ -167,6 +171,57 @@ TEST_F(ACad3Acis, AMissingConverterIsToldOnceAndTheRestStillComesIn3D)
     // Found again, the body gets its model.
     OnPath(true);
     EXPECT_EQ(Convert().bodies, 1);
+}
+
+// The converted body saved with the drawing and read back carries its model: no converter runs
+// for it again, while a body saved without one (as the files of before hold every body) reads
+// with none. The developer's Viz3I export holds the converter's mesh beside the layers' meshes.
+TEST_F(ACad3Acis, ABodysModelIsKeptInTheDrawingFileAndGoesIntoTheViz3IExport)
+{
+    Body("body E");
+    Body("FAIL");
+    EXPECT_EQ(Convert().bodies, 1);
+    EXPECT_EQ(Runs(), 2);
+    ASSERT_NE(data_.ents[0]->payload->acis, nullptr);
+    ASSERT_EQ(data_.ents[1]->payload->acis, nullptr);
+
+    const fs::path file = log_.string() + ".bin";
+    const int mode = GetBinFileMode();
+    const int32_t version = BinLoadVersion();
+    SetBinFileMode(1);
+    ASSERT_TRUE(BinOpen(file.string().c_str(), "wb"));
+    SaveACad3Ents(data_.ents);
+    ASSERT_EQ(BinClose(), 0);
+    {
+        // The model's list begins with the name and version of its form.
+        std::ifstream bytes(file, std::ios::binary);
+        const std::string saved((std::istreambuf_iterator<char>(bytes)),
+                                std::istreambuf_iterator<char>());
+        EXPECT_NE(saved.find("body model 1"), std::string::npos);
+    }
+    ACad3Ents loaded;
+    SetBinLoadVersion(560);
+    ASSERT_TRUE(BinOpen(file.string().c_str(), "rb"));
+    EXPECT_EQ(LoadACad3Ents(&loaded), 1);
+    BinClose();
+    SetBinFileMode(mode);
+    SetBinLoadVersion(version);
+    fs::remove(file);
+    ASSERT_EQ(loaded.size(), 2u);
+    ForgetACad3AcisModels();
+    EXPECT_NE(GetACad3BodyModel(*loaded[0]->payload), nullptr);
+    EXPECT_EQ(Runs(), 2) << "the saved model was converted again";
+    EXPECT_EQ(loaded[1]->payload->acis, nullptr);
+    for (auto& e : loaded) ACad3EntDelete(std::move(e));
+
+    const fs::path exported = log_.string() + ".3d";
+    Line();
+    ASSERT_EQ(WriteACad3DataViz3I(&data_, exported.string().c_str()), 1);
+    std::ifstream in(exported);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    fs::remove(exported);
+    EXPECT_NE(text.find("(Mesh \"body\" 6 8"), std::string::npos) << text;
 }
 
 TEST_F(ACad3Acis, OutsideDeveloperModeNoConverterRuns)

@@ -1017,6 +1017,42 @@ TEST_F(ACad3, ANotedLayerChangeIsUndoneAndRedone)
     FreeRedo();
 }
 
+// The developer's removal of every imported drawing, undone and redone twice: undo brings the
+// records back under their handles, redo takes them all again (its copy is of an empty model).
+TEST_F(ACad3, RedoOfRemovingEveryDrawingTakesTheRecordsUndoBroughtBack)
+{
+    InitACad3Undo();
+    InitUndo();
+    InitRedo();
+    ACad3Data data;
+    ASSERT_EQ(LoadACad3File(Fixture("xref-part.dxf").c_str(), 0, &data), 1);
+    ACad3Handle* drawing = data.drawingptr;
+    const size_t layers = ACad3ItemCount(m(), kACad3LayerItem);
+    ASSERT_GT(layers, 0u);
+    ASSERT_EQ(ACad3ItemCount(m(), kACad3DrawingItem), 1u);
+    DeleteAllACad3Objects();
+    CommitUndoStep();
+    ASSERT_EQ(ACad3ItemCount(m(), kACad3DrawingItem), 0u);
+    ASSERT_EQ(ACad3ItemCount(m(), kACad3LayerItem), 0u);
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(HasUndo());
+        Undo();
+        EXPECT_NE(GetItem(drawing, kACad3DrawingItem), nullptr);
+        EXPECT_EQ(ACad3ItemCount(m(), kACad3LayerItem), layers);
+        ASSERT_TRUE(HasRedo());
+        Redo();
+        EXPECT_EQ(GetItem(drawing, kACad3DrawingItem), nullptr);
+        EXPECT_EQ(ACad3ItemCount(m(), kACad3DrawingItem), 0u);
+        EXPECT_EQ(ACad3ItemCount(m(), kACad3LayerItem), 0u);
+    }
+    ClearUndoHistory();
+    ClearRedoHistory();
+    FreeUndo();
+    FreeRedo();
+    for (auto& e : data.ents) ACad3EntDelete(std::move(e));
+}
+
 // Deleting the layers nothing uses is an undo step of its own: Ctrl+Z brings them back under
 // their handles, "0" and the used ones stay; the value's drawing is found again after the undo,
 // which puts new records in place of the model's.

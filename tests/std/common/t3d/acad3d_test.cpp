@@ -17,8 +17,12 @@
 
 #include "kernel/basic/colour.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/ui/canvas.h"
 #include "kernel/custom/surface/surface.h"
+#include "kernel/custom/surface/surfacelook.h"
 #include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/surface3d.h"
+#include "kernel/ui/popup/surface.h"
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/body3d.h"
 #include "std/common/acad/colour.h"
@@ -27,6 +31,7 @@
 #include "std/common/acad/surfaces.h"
 #include "std/common/t3d/import/model.h"
 #include "tests/std/common/t3d/t3dfixture.h"
+#include "tests/support/temp_dir.h"
 #include "tests/t3d/scenekit.h"
 
 namespace {
@@ -41,6 +46,8 @@ protected:
     {
         Std3DTest::SetUp();
         ResetSceneKit();
+        // The surfaces' looks reach the kit as in the program.
+        RegisterSurface3D();
         PutACad3Model(NewACad3Model());
         SetACad3NoticeSink(&NoNotice);
         ACad3Model* m = GetACad3Model();
@@ -67,6 +74,7 @@ protected:
         SetACad3NoticeSink(nullptr);
         Std3DTest::TearDown();
         RemoveSceneKit();
+        SetSurface3DHooks({});
     }
     ACad3LayerRec* Layer(const char* name)
     {
@@ -565,6 +573,74 @@ TEST_F(ACad3Body, TheLayersSurfaceColoursItsBodies)
     // A colour chosen for the layer in the layer dialog is its surface's colour again.
     ResetACad3LayerSurface(walls);
     EXPECT_EQ(GetACad3LayerSurfaceRgb("A-WALL", 0), GetACad3LayerColor(walls));
+    RemoveFromAllViews(obj);
+    RemoveFromAllViews(holder);
+}
+
+int gInvalidated = 0;
+
+// The primitives dressed in the texture: a wrapped image of the file with a texture space.
+int TexturedWith(const std::string& file)
+{
+    int n = 0;
+    for (auto& [h, o] : Scene().objects) {
+        if (o.dead || (o.kind != KitObject::kPrimitive && o.kind != KitObject::kList) ||
+            !o.material || !o.textureSpace)
+            continue;
+        const KitObject* material = Scene().Find(o.material);
+        if (!material) continue;
+        for (const auto& [cls, shader] : material->shaders) {
+            const KitObject* sh = Scene().Find(shader);
+            if (!sh || sh->name != "wrapped image") continue;
+            auto it = sh->texts.find("file name");
+            if (it != sh->texts.end() && it->second.find(file) != std::string::npos) n++;
+        }
+    }
+    return n;
+}
+
+// A layer's surface made a texture in the surface window: the window's refresh of the holder
+// draws the 3D view again, whose body then wears the texture on what takes the layer's colour;
+// a line of its own colour stays plain blue.
+TEST_F(ACad3Body, ALayersTextureReachesTheBodiesShownAtOnce)
+{
+    ACad3EntPtr face = Ent(kACad3Face3D, "WALL");
+    face->header.color = 256;
+    for (int i = 0; i < 4; i++)
+        face->payload->p[i] = {i == 1 || i == 2 ? 1000.0 : 0.0, i >= 2 ? 1000.0 : 0.0, 0};
+    ACad3EntPtr line = Ent(kACad3Line, "WALL");
+    line->header.color = 5;
+    line->payload->p[1] = {1000, 0, 0};
+    std::vector<ACad3EntPtr> ents;
+    ents.push_back(std::move(face));
+    ents.push_back(std::move(line));
+    Snapper* obj = Object(std::move(ents));
+    Snapper* camera = PlaceCamera(0, 3);
+    PutActiveCamera(camera);
+    const PreviewHooks before = GetPreviewHooks();
+    PreviewHooks counting {};
+    counting.invalidate = [] { gInvalidated++; };
+    SetPreviewHooks(&counting);
+    gInvalidated = 0;
+
+    TempDir dir("acad3-texture");
+    const std::string file = (dir.path() / "wood.bmp").string();
+    std::ofstream(file, std::ios::binary) << "BM texture";
+    ASSERT_NE(MakeACad3Body3D(obj), 0u);
+    EXPECT_EQ(TexturedWith("wood.bmp"), 0);
+    Snapper* holder = GetOrMakeACad3Surfaces();
+    ASSERT_NE(holder, nullptr);
+    ReplaceSurfaceInTable(GetOwnSurfaces(holder), "WALL",
+                          NewSurface("WALL", "WALL", kSurfaceTexture, 0, nullptr, nullptr,
+                                     NewSurfaceMaterialName(file.c_str()), nullptr));
+    RefreshSurfacedObject(holder);
+    EXPECT_GE(gInvalidated, 1) << "the 3D view was not drawn again";
+    ASSERT_NE(MakeACad3Body3D(obj), 0u);
+    EXPECT_EQ(TexturedWith("wood.bmp"), 1);
+    EXPECT_EQ(KitColours().count({0, 0, 255}), 1u);
+    SetPreviewHooks(&before);
+    PutActiveCamera(nullptr);
+    RemoveFromAllViews(camera);
     RemoveFromAllViews(obj);
     RemoveFromAllViews(holder);
 }
