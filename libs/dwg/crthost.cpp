@@ -17,6 +17,8 @@ dwg::HostCounts counts;
 int64_t ceiling = 0;
 std::mutex lock;
 constexpr size_t kBlockHead = 16;  // keeps every block aligned for any type
+constexpr int kMoveAttempts = 60;  // 50 ms apart: a hold of 3 s
+constexpr DWORD kMoveRetryMs = 50;
 
 FILE* Buffered(FILE* f)
 {
@@ -247,8 +249,20 @@ int32_t ACad3HostRename(const char* from, const char* to)
         FlushFileBuffers(file);
         CloseHandle(file);
     }
-    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
-    DWORD error = GetLastError();
+    // A file just written is often opened for a moment by another program (a virus scanner, an
+    // indexer, a folder kept in sync, a file list beside): the move waits that moment out, and
+    // only a hold of some seconds refuses the export.
+    DWORD error = ERROR_SUCCESS;
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+        error = GetLastError();
+        const bool folder =
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                          (error == ERROR_ACCESS_DENIED && !folder);
+        if (!held || attempt >= kMoveAttempts) break;
+        Sleep(kMoveRetryMs);
+    }
     // A target another program holds open is refused as access denied too: it is in use when it
     // cannot be opened for deletion beside the holder.
     if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&

@@ -470,8 +470,14 @@ TEST(DwgExportMessagesE2E, TheToolkitRouteSaysWhereItWrote)
     ASSERT_NE(told, nullptr) << "no word of the zero point";
     EXPECT_NE(harness::DialogStaticText(told).find("zero point"), std::string::npos);
     ASSERT_TRUE(harness::ClickDialogButton(told, "OK"));
-    EXPECT_TRUE(WaitUntil([&] { return fs::exists(file); }, 60000))
-        << "Browse did not start in " << folder;
+    if (!WaitUntil([&] { return fs::exists(file); }, 60000)) {
+        fs::create_directories(kDir);
+        harness::SaveShot(harness::CaptureWindow(GetDesktopWindow()),
+                          (kDir / "toolkit-not-written.png").string());
+        ADD_FAILURE() << "no " << file << "\nshown:\n"
+                      << harness::Seen(run.Process().pid) << "in " << folder << ":"
+                      << Listed(folder);
+    }
     std::string status;
     EXPECT_TRUE(WaitUntil([&] {
         status = planner::StatusPartStartingWith(run.Window(), run.Process().pid,

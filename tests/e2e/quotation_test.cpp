@@ -58,7 +58,11 @@ TEST(QuotationE2E, ExtrasCalculationPricesAndTheSavedDrawing)
     Quotation q({"products", "level20"}, "", "", Record("DravikMain", "PrintLanguage", "swedish"));
     ASSERT_TRUE(q.Run().Ready());
     std::map<std::string, POINT> at = q.Products();
-    ASSERT_EQ(at.count("ExtraComponents"), 1u);
+    // Both units and the extra components stand in the drawing before anything is priced.
+    for (const char* kind : {"TestQ5Unit", "TestTiskelUnit", "ExtraComponents"})
+        ASSERT_EQ(at.count(kind), 1u)
+            << kind << " not placed:\n"
+            << harness::ReadTextFile(q.Run().Sandbox().UserDataDir() + "\\products-placed.txt");
     EXPECT_TRUE(q.WaitForPrice(Rounded(kProducts))) << q.PriceText();
 
     // The extra components' dialog by a double click: two catalogue gables and a free row.

@@ -163,6 +163,7 @@
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
+#include "kernel/core/input/dispatch.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
 #include "kernel/core/layer.h"
@@ -214,6 +215,17 @@
 
 namespace {
 
+// The probe's own placements go in by the window's slots, each one entered, clicked and left
+// as the pointer would. The real pointer's crossings are held off meanwhile: an exit of the
+// canvas met between a press and its click (the pointer the test moves, a window appearing
+// under it) took the object being placed away, and a unit was missing from the drawing.
+struct PointerHeldOff {
+    PointerHeldOff() { BlockInput(); }
+    ~PointerHeldOff() { UnblockInput(); }
+    PointerHeldOff(const PointerHeldOff&) = delete;
+    PointerHeldOff& operator=(const PointerHeldOff&) = delete;
+};
+
 void PlaceBoxes()
 {
     if (!ZrHasArgument("boxes")) return;
@@ -254,6 +266,7 @@ void PlaceBoxes()
         places.push_back(MakePoint(first.x + dx * i, first.y + dy * i));
     // What was asked and where, for whoever reads a failure of the test.
     std::string account = "window width " + std::to_string(GetWindowWidth(w)) + "\n";
+    PointerHeldOff held;
     for (int32_t i = 0; i < count; i++) {
         Snapper* entry = GetToolboxSelectObj(kTestPkgName, kinds[i].className);
         View* view = GetWindowView(w);
@@ -289,6 +302,7 @@ void PlaceText()
     if (!entry) return;
     PointValue at = MakePoint(GetWindowWidth(w) * 0.5, 250);
     double rowHeight = 5;
+    PointerHeldOff held;
     InsertToolboxEntry(w, entry, &at, &rowHeight);
     TestUpdateStep();
 }
@@ -323,13 +337,31 @@ void PlaceProducts()
     if (!w || !view) return;
     const char* const names[] = {"TestQ5Unit", "TestTiskelUnit", "ExtraComponents"};
     const double width = GetWindowWidth(w);
+    // What was asked and where, for whoever reads a failure of the test.
+    std::string account;
+    PointerHeldOff held;
     for (int i = 0; i < 3; i++) {
         Snapper* entry = GetToolboxSelectObj(kTestPkgName, names[i]);
         PointValue at = MakePoint(width * (0.4 + 0.17 * i), 150);
+        const PointValue model = WindowModelPoint(w, at);
+        account += std::string(names[i]) + " at " + std::to_string(int(at.x)) + " " +
+                   std::to_string(int(at.y)) + " (model " + std::to_string(model.x) + " " +
+                   std::to_string(model.y) + "), window " + std::to_string(GetWindowWidth(w)) +
+                   " x " + std::to_string(GetWindowHeight(w)) + (entry ? "" : ", no entry") + "\n";
         double rowHeight = 5;
         if (entry) InsertToolboxEntry(w, entry, &at, &rowHeight);
     }
     TestUpdateStep();
+    for (ViewEntry* e = view->objects ? view->objects->next : nullptr; e; e = e->next)
+        if (Snapper* obj = e->link ? e->link->obj : nullptr)
+            account += std::string("placed ") + ObjClass(obj)->name + " at " +
+                       std::to_string(obj->p.x) + " " + std::to_string(obj->p.y) +
+                       (IsDropped(obj) ? "" : ", not dropped") + "\n";
+    if (FILE* log =
+            std::fopen((std::string(GetUserDataDir()) + "\\products-placed.txt").c_str(), "w")) {
+        std::fputs(account.c_str(), log);
+        std::fclose(log);
+    }
     std::string path = std::string(GetUserDataDir()) + "\\products.txt";
     FILE* out = std::fopen(path.c_str(), "w");
     if (!out) return;

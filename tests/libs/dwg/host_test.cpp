@@ -2,7 +2,10 @@
 #include "libs/dwg/host.h"
 #include "tests/libs/dwg/support.h"
 
+#include <cerrno>
 #include <cstring>
+#include <thread>
+#include <windows.h>
 
 namespace {
 
@@ -144,6 +147,45 @@ TEST(DwgHost, RenameReplacesTheTarget)
     EXPECT_EQ(dwgtest::ReadFile(s.Path("old")), "new");
     EXPECT_EQ(ACad3HostRemove(s.Path("old").c_str()), 0);
     EXPECT_NE(ACad3HostRemove(s.Path("old").c_str()), 0);
+}
+
+// A file another program holds open for a moment (a scanner that opened the staged file right
+// after it was written, a reader of the old one) is waited out: the move goes through once it is
+// let go. A file held for good is refused as in use, and the old file stays.
+TEST(DwgHost, RenameWaitsOutABriefHoldAndRefusesALastingOne)
+{
+    struct Case {
+        const char* held;  // "new" (the staged file) or "old" (the target)
+        DWORD ms;          // INFINITE: not let go while the move tries
+    };
+    for (const Case c : {Case {"new", 400}, Case {"old", 400}, Case {"new", INFINITE}}) {
+        SCOPED_TRACE(std::string(c.held) + (c.ms == INFINITE ? " held" : " let go"));
+        Scratch s;
+        dwgtest::WriteFile(s.Path("new"), "new");
+        dwgtest::WriteFile(s.Path("old"), "old");
+        HANDLE hold =
+            CreateFileA(s.Path(c.held).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+        std::thread release([&] {
+            if (c.ms != INFINITE) {
+                Sleep(c.ms);
+                CloseHandle(hold);
+            }
+        });
+        const int32_t moved = ACad3HostRename(s.Path("new").c_str(), s.Path("old").c_str());
+        const int error = errno;
+        release.join();
+        if (c.ms == INFINITE) {
+            CloseHandle(hold);
+            EXPECT_NE(moved, 0);
+            EXPECT_EQ(error, EBUSY);
+            EXPECT_EQ(dwgtest::ReadFile(s.Path("old")), "old");
+        } else {
+            EXPECT_EQ(moved, 0);
+            EXPECT_EQ(dwgtest::ReadFile(s.Path("old")), "new");
+        }
+    }
 }
 
 }  // namespace
