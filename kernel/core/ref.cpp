@@ -42,6 +42,10 @@ struct RefEvent {
 };
 constexpr size_t kRefEventsKept = 24;
 std::unordered_map<const Snapper*, std::deque<RefEvent>>* gHistory = nullptr;
+// A deleted reference keeps its events: Undo brings it back at its address. The oldest of the
+// deleted go first, so that a long run's trace stays small.
+constexpr size_t kDeletedKept = 2048;
+std::deque<const Snapper*>* gDeletedOrder = nullptr;
 
 IntHash* gSavedCounts = nullptr;
 std::vector<Snapper*>* gSavedOrder = nullptr;  // the counted objects in the order first counted
@@ -93,7 +97,15 @@ std::vector<Snapper*> DrawingObjects()
 // and a save's purge would delete that object.
 void ForgetDeletedRef(Snapper* obj)
 {
-    if (gHistory) gHistory->erase(obj);
+    if (gHistory && gHistory->count(obj)) {
+        NoteRefEvent(obj, nullptr, IsClearingWindow() ? "deleted (clearing)" : "deleted");
+        if (!gDeletedOrder) gDeletedOrder = new std::deque<const Snapper*>;
+        gDeletedOrder->push_back(obj);
+        if (gDeletedOrder->size() > kDeletedKept) {
+            gHistory->erase(gDeletedOrder->front());
+            gDeletedOrder->pop_front();
+        }
+    }
     if (!gTabs || !HasOwnProp(obj, &zp::rid)) return;
     auto* company = reinterpret_cast<const char*>(GetPropOrNil(obj, &zp::refCompany));
     auto* tab = reinterpret_cast<const char*>(GetPropOrNil(obj, &zp::refTab));
@@ -191,6 +203,8 @@ void FreeAllRefTabs()
 {
     delete gHistory;
     gHistory = nullptr;
+    delete gDeletedOrder;
+    gDeletedOrder = nullptr;
     delete gTabs;
     gTabs = nullptr;
     FreeLoadedRefTabs();
@@ -336,7 +350,7 @@ void PrintRefHistory(const Snapper* ref)
     zprintf("\n");
     auto it = gHistory ? gHistory->find(ref) : decltype(gHistory->find(ref)) {};
     if (!gHistory || it == gHistory->end()) {
-        zprintf("      no history: brought back by undo or read from a file\n");
+        zprintf("      no history: read from a file, or its trace went with the oldest\n");
         return;
     }
     for (const RefEvent& e : it->second)
