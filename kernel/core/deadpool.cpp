@@ -10,6 +10,7 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/ref.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
@@ -113,6 +114,8 @@ void CheckReferences(Snapper* obj)
             ErrorLogPrintf(log, "Snapper has refCount prop %x %s (%d)\n", Address(obj),
                            ClassName(obj), count);
             std::fclose(log);
+            // Who took and released it, for the developer who reads the console log.
+            PrintRefHistory(obj);
         }
     auto* ref0 = static_cast<Snapper*>(GetObjPropOrNil(obj, &zp::ref0));
     if (count == 1 && ref0 && IsFullyAlive(ref0)) {

@@ -1,8 +1,14 @@
 // Reference tables and reference numbers.
 #include "kernel/core/ref.h"
 
+#include <deque>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/os/stackdump.h"
+#include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/binsave.h"
@@ -26,6 +32,20 @@ struct LoadedTable {
     int32_t sizeHint = 4;
 };
 std::map<std::string, std::map<std::string, LoadedTable>>* gLoaded = nullptr;
+
+// The last events of each reference object, in developer mode only.
+struct RefEvent {
+    std::string what;
+    const Snapper* by;
+    std::string byClass;
+    int32_t count;
+};
+constexpr size_t kRefEventsKept = 24;
+std::unordered_map<const Snapper*, std::deque<RefEvent>>* gHistory = nullptr;
+// A deleted reference keeps its events: Undo brings it back at its address. The oldest of the
+// deleted go first, so that a long run's trace stays small.
+constexpr size_t kDeletedKept = 2048;
+std::deque<const Snapper*>* gDeletedOrder = nullptr;
 
 IntHash* gSavedCounts = nullptr;
 std::vector<Snapper*>* gSavedOrder = nullptr;  // the counted objects in the order first counted
@@ -77,6 +97,15 @@ std::vector<Snapper*> DrawingObjects()
 // and a save's purge would delete that object.
 void ForgetDeletedRef(Snapper* obj)
 {
+    if (gHistory && gHistory->count(obj)) {
+        NoteRefEvent(obj, nullptr, IsClearingWindow() ? "deleted (clearing)" : "deleted");
+        if (!gDeletedOrder) gDeletedOrder = new std::deque<const Snapper*>;
+        gDeletedOrder->push_back(obj);
+        if (gDeletedOrder->size() > kDeletedKept) {
+            gHistory->erase(gDeletedOrder->front());
+            gDeletedOrder->pop_front();
+        }
+    }
     if (!gTabs || !HasOwnProp(obj, &zp::rid)) return;
     auto* company = reinterpret_cast<const char*>(GetPropOrNil(obj, &zp::refCompany));
     auto* tab = reinterpret_cast<const char*>(GetPropOrNil(obj, &zp::refTab));
@@ -172,6 +201,10 @@ void FreeRefTabs()
 
 void FreeAllRefTabs()
 {
+    delete gHistory;
+    gHistory = nullptr;
+    delete gDeletedOrder;
+    gDeletedOrder = nullptr;
     delete gTabs;
     gTabs = nullptr;
     FreeLoadedRefTabs();
@@ -193,6 +226,7 @@ void NewRef(const char* company, const char* tab, Snapper* obj, Snapper* ref, in
     PutProp(ref, &zp::refCount, 1);
     PutRefTab(company, tab, number, ref);
     AddToRef0Set(obj, ref);
+    NoteRefEvent(ref, obj, "taken first");
 }
 
 void AddToRef(Snapper* obj, Snapper* ref)
@@ -200,6 +234,7 @@ void AddToRef(Snapper* obj, Snapper* ref)
     PutObjProp(obj, &zp::ref, ref);
     PutProp(ref, &zp::refCount, IntPropOr0(ref, &zp::refCount) + 1);
     AddToRef0Set(obj, ref);
+    NoteRefEvent(ref, obj, "taken");
 }
 
 void AddToRef0Set(Snapper* obj, Snapper* ref)
@@ -216,7 +251,11 @@ void AddToRef0Set(Snapper* obj, Snapper* ref)
 void RemoveRef(const char* company, const char* tab, Snapper* obj)
 {
     const ObjectModelHooks& model = ModelHooks();
-    if (IsClearingWindow() || (model.isUndoing && model.isUndoing())) return;
+    if (IsClearingWindow() || (model.isUndoing && model.isUndoing())) {
+        if (Snapper* ref = RefOf(obj); ref && IsAlive(ref))
+            NoteRefEvent(ref, obj, IsClearingWindow() ? "kept (clearing)" : "kept (undoing)");
+        return;
+    }
     if (!HasProp(obj, &zp::ref)) {
         ZR_ERROR(
             "ASSERT", "RemoveRef: obj %#x %s has no previous ref property, company '%s', tab '%s'",
@@ -253,6 +292,7 @@ void RemoveRef(const char* company, const char* tab, Snapper* obj)
     if (n - 1 == 0 && GetOpenUndoStep()) UndoDeleteObj(ref);
     RemovePropIfAny(obj, &zp::ref);
     PutProp(ref, &zp::refCount, n - 1);
+    NoteRefEvent(ref, obj, "released");
     if (set) {
         RemoveHashSet(set, reinterpret_cast<intptr_t>(obj));
         if (set->count != n - 1)
@@ -272,6 +312,50 @@ void RemoveRef(const char* company, const char* tab, Snapper* obj)
         if (Snapper* other = GetConnectObj(c)) neighbours.push_back(other);
     for (Snapper* other : neighbours)
         if (IsAlive(other) && !IsInDeadpool(other)) CallObjSlot(other, kObjSlotActivate, 0);
+}
+
+void NoteRefEvent(const Snapper* ref, const Snapper* by, const char* what)
+{
+    if (!ref || !IsDeveloperMode()) return;
+    if (!gHistory) gHistory = new std::unordered_map<const Snapper*, std::deque<RefEvent>>;
+    std::deque<RefEvent>& events = (*gHistory)[ref];
+    events.push_back({what, by, ClassName(by), IntPropOr0(ref, &zp::refCount)});
+    if (events.size() > kRefEventsKept) events.pop_front();
+}
+
+void PrintRefHistory(const Snapper* ref)
+{
+    if (!ref || !IsDeveloperMode()) return;
+    auto* ref0 = static_cast<Snapper*>(GetObjPropOrNil(ref, &zp::ref0));
+    zprintf("    References of %p %s (count %d, ref0 %p %s%s):\n", static_cast<const void*>(ref),
+            ClassName(ref), IntPropOr0(ref, &zp::refCount), static_cast<void*>(ref0),
+            ref0 && IsAlive(ref0) ? ClassName(ref0) : "",
+            ref0 && IsAlive(ref0) ? (IsFullyAlive(ref0) ? ", alive" : ", going") : ", gone");
+    if (HashSet* set = Ref0Set(ref))
+        for (int b = 0; b <= set->mask; ++b)
+            for (auto* e = static_cast<HashLink*>(set->buckets[b]); e; e = e->next) {
+                auto* obj = reinterpret_cast<Snapper*>(e->key);
+                const bool alive = IsAlive(obj);
+                zprintf("      counted: %p %s%s\n", static_cast<void*>(obj),
+                        alive ? ClassName(obj) : "",
+                        !alive              ? " (gone)"
+                        : IsFullyAlive(obj) ? ""
+                                            : " (going)");
+            }
+    // The road that deletes it: return addresses for addr2line on the program.
+    void* frames[16];
+    const int n = ZrCaptureCallers(1, frames, 16);
+    zprintf("      deleted from");
+    for (int i = 0; i < n; ++i) zprintf(" %p", frames[i]);
+    zprintf("\n");
+    auto it = gHistory ? gHistory->find(ref) : decltype(gHistory->find(ref)) {};
+    if (!gHistory || it == gHistory->end()) {
+        zprintf("      no history: read from a file, or its trace went with the oldest\n");
+        return;
+    }
+    for (const RefEvent& e : it->second)
+        zprintf("      %s by %p %s, count %d\n", e.what.c_str(), static_cast<const void*>(e.by),
+                e.byClass.c_str(), e.count);
 }
 
 int32_t GetRefId(const Snapper* obj)
@@ -354,6 +438,7 @@ int32_t RelinkLoadedRefs(StoredObjResolver resolve, void* data, int32_t refsIncl
                         }
                     }
                     RemovePropIfAny(ref, &zp::copySaved);
+                    NoteRefEvent(ref, nullptr, paste ? "pasted" : "read");
                     int32_t rid = IntPropOr0(ref, &zp::rid);
                     EnsureRefTab(company.c_str(), tab.c_str(), table.sizeHint);
                     int32_t n = !paste && rid > 0 ? rid : GenNextRef(company.c_str(), tab.c_str());

@@ -36,6 +36,11 @@ void AddToRef(Snapper* obj, Snapper* ref);
 void AddToRef0Set(Snapper* obj, Snapper* ref);
 void RemoveRef(const char* company, const char* tab, Snapper* obj);
 int32_t GetRefId(const Snapper* obj);
+// The developer's trace of a reference object: who took and released it, with the count after
+// each, kept in developer mode only. Printed to the console log when the object goes while still
+// counted on, so that a random test's log names the road that lost a release.
+void NoteRefEvent(const Snapper* ref, const Snapper* by, const char* what);
+void PrintRefHistory(const Snapper* ref);
 int32_t HasLiveRef(const Snapper* obj);
 
 // Reading: number -> stored identity, then re-linked through the reader's identity map.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel/basic/timer.h"
+#include "kernel/core/ref.h"
 #include "tests/support/model_fixture.h"
 
 namespace {
@@ -242,6 +243,39 @@ TEST_F(DeadpoolTest, ALivingFirstReferenceIsReportedOrRemovedByTheTestDriver)
         EXPECT_EQ(Reported("has living ref0"), c.reported) << c.autoTest;
         FlushDeadpool();
     }
+    EXPECT_NE(Log().find("Snapper has refCount prop"), std::string::npos);
+}
+
+// A reference that goes while still counted on leaves, in the developer's console log, who took
+// and who released it with the count after each and what it still counts: the road that lost a
+// release can be read there; the error log keeps its one line.
+TEST_F(DeadpoolTest, AReferenceGoingWhileCountedOnNamesWhoTookAndReleasedIt)
+{
+    Snapper* plan = Named("plan");
+    Snapper* copy = Named("copy");
+    Snapper* elevation = Named("elevation");
+    NewRef("DeadpoolTest", "Sections", plan, elevation, 4);
+    AddToRef(copy, elevation);
+    RemoveRef("DeadpoolTest", "Sections", copy);
+    PutInDeadpool(elevation, 0);
+    FlushDeadpool();
+    std::ifstream in(dir() / "c.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string log = text.str();
+    char taken[64], added[64], released[64], counted[64];
+    std::snprintf(taken, sizeof taken, "taken first by %p Doomed, count 1", (void*)plan);
+    std::snprintf(added, sizeof added, "taken by %p Doomed, count 2", (void*)copy);
+    std::snprintf(released, sizeof released, "released by %p Doomed, count 1", (void*)copy);
+    std::snprintf(counted, sizeof counted, "counted: %p Doomed", (void*)plan);
+    size_t at = 0;
+    const std::vector<std::string> lines = {"References of", counted, taken, added, released};
+    for (const std::string& line : lines) {
+        at = log.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line << " in\n" << log;
+        if (at == std::string::npos) break;
+    }
+    EXPECT_EQ(Log().find("taken"), std::string::npos) << "the error log keeps its one line";
     EXPECT_NE(Log().find("Snapper has refCount prop"), std::string::npos);
 }
 

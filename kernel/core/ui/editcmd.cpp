@@ -65,6 +65,21 @@ bool GroupDeleteOk(Snapper* obj)
     return !ok || ok(obj);
 }
 
+// Whether the object's group holds a numbered reference object, which a plain group delete
+// would take from the objects that count on it.
+bool TakesAReference(Snapper* obj)
+{
+    pseq* group = GetGroupSet(obj, 1, 0);
+    bool found = false;
+    int n = group ? group->last - group->first + 1 : 0;
+    for (int i = 0; i < n && !found; i++) {
+        auto* member = static_cast<Snapper*>(GetPSeq(group, i));
+        found = IsFullyAlive(member) && HasProp(member, &zp::rid);
+    }
+    if (group) DeleteSeq(group);
+    return found;
+}
+
 void CallObjSlot(Snapper* obj, int32_t slot)
 {
     if (auto fn = Slot<void (*)(Snapper*)>(obj, slot)) fn(obj);
@@ -549,11 +564,21 @@ void CropCmd()
         if (marked && IsInHashSet(marked, reinterpret_cast<intptr_t>(obj))) continue;
         others.push_back(obj);
     }
+    // One step for the whole crop: a class that deletes a piece of its own (one hung in a
+    // section) ends no step of its own here.
+    BlockEndUndoStep();
     for (Snapper* obj : others) {
         if (!IsFullyAlive(obj) || IsInDeadpool(obj) || !GroupDeleteOk(obj)) continue;
+        if (TakesAReference(obj)) {
+            // Its class allows the delete although its group holds a numbered reference (the
+            // section a piece hangs in): Delete takes the piece alone, and so does the crop.
+            CallObjSlot(obj, kBasicEditDelete);
+            continue;
+        }
         UndoDeleteGroup(obj);
         DeleteGroup(obj);
     }
+    UnblockEndUndoStep();
     EndUndoStep();
     Invalidate3DView();
 }

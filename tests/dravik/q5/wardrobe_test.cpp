@@ -14,11 +14,19 @@
 #include "dravik/q5/cabinets/wardrobe.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/classref.h"
+#include "kernel/arch/win32/sysdep/widget/clipboard.h"
+#include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/io.h"
 #include "kernel/core/ref.h"
+#include "kernel/core/snapper/mark.h"
+#include "kernel/core/ui/arrangecmd.h"
+#include "kernel/core/ui/editcmd.h"
+#include "kernel/core/undo/undo.h"
 #include "tests/dravik/q5/cabinet_fixture.h"
 #include "tests/harness/harness.h"
 #include "tests/sysdep/draw/draw_fixture.h"
@@ -575,6 +583,116 @@ TEST_F(Q5WardrobeTest, DeletingOrCuttingAHungPieceTakesWhatHangsOnItAndLeavesThe
         EXPECT_EQ(GetPropOrNil(bay.elev, &zp::refCount), 1);
         for (const std::string& r : Reports()) EXPECT_EQ(r.find("ref0"), std::string::npos) << r;
     }
+    SetBasicClassHooks(before);
+}
+
+// Crop, Delete and Cut on pieces hung in sections, each undone and done again: every section's
+// plan keeps counting on its one elevation, the pieces go and come back alone, and nothing
+// counted on is deleted (which the error log would name).
+TEST_F(Q5WardrobeTest, EditingHungPiecesLeavesEachSectionCountedOnByItsPlan)
+{
+    const std::string widths = (dir() / "wirewidths.db").string();
+    std::ofstream(widths, std::ios::binary)
+        << "/DravikQ5\n\n((TABLE WireShelfChrome60Widths)\n (SCHEMA ((STR key)\n (INT width)))\n"
+           " (SIZE 1)\n (TUPLES\n  (\"01\" 85)))\n";
+    OpenDataBase(widths.c_str());
+    ZrRegisterClipboardFormats();
+    ASSERT_TRUE(ZrClearClipboard());
+    const BasicClassHooks before = GetBasicClassHooks();
+    RegisterEditCommands();
+    const std::filesystem::path log = dir() / "log.cfg";
+    enum Action {
+        kCrop,
+        kDelete,
+        kCut
+    };
+    const char* const actionNames[] = {"crop", "delete", "cut"};
+    const char* const pieces[] = {"TrouserHolder", "EWardrobeDDGlass"};
+    for (const Action action : {kDelete, kCut, kCrop}) {
+        SCOPED_TRACE(actionNames[action]);
+        // The sections of this round, one for each piece, beside those of the rounds before.
+        static double x = 0;
+        std::vector<Bay> bays;
+        std::vector<const SnapperClass*> classes;
+        for (const char* piece : pieces) {
+            Bay bay = TallSection(x += 3.0);
+            RemovePropIfAny(bay.plan, &zp::ref);
+            NewRef("DravikQ5", "Shelves", bay.plan, bay.elev, 16);
+            Snapper* hung = Hang(piece, bay);
+            ASSERT_NE(hung, nullptr) << piece;
+            Drop(hung);
+            SlotOf<void (*)(Snapper*, Snapper*)>(hung, kStdConnected)(hung, bay.elev);
+            bays.push_back(bay);
+            classes.push_back(ObjClass(hung));
+        }
+        // The pieces of a class the view holds, fully alive.
+        auto shown = [](const SnapperClass* klass) {
+            size_t n = 0;
+            for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next)
+                if (ObjClass(e->link->obj) == klass && IsFullyAlive(e->link->obj) &&
+                    !IsInDeadpool(e->link->obj))
+                    ++n;
+            return n;
+        };
+        std::vector<size_t> placed;
+        for (const SnapperClass* klass : classes) placed.push_back(shown(klass));
+        auto counted = [&](const char* when, bool gone) {
+            SCOPED_TRACE(when);
+            FlushDeadpool();
+            for (size_t i = 0; i < bays.size(); ++i) {
+                SCOPED_TRACE(pieces[i]);
+                ASSERT_EQ(IsFullyAlive(bays[i].plan), 1);
+                ASSERT_EQ(IsFullyAlive(bays[i].elev), 1);
+                EXPECT_EQ(GetObjPropOrNil(bays[i].plan, &zp::ref), bays[i].elev);
+                EXPECT_EQ(GetPropOrNil(bays[i].elev, &zp::refCount), 1);
+                // Crop takes every piece of the class, Delete and Cut the chosen one.
+                if (gone) {
+                    EXPECT_EQ(shown(classes[i]), action == kCrop ? 0
+                                                 : i == 0        ? placed[i] - 1
+                                                                 : placed[i]);
+                }
+            }
+            const std::string errors = harness::ReadTextFile(log.string());
+            EXPECT_EQ(errors.find("refCount"), std::string::npos) << errors;
+            for (const std::string& r : Reports()) EXPECT_EQ(r.find("ref"), std::string::npos) << r;
+            Reports().clear();
+        };
+        counted("placed", false);
+        // What the test placed is no step of the user's.
+        ClearUndoHistory();
+        ClearRedoHistory();
+        ClearSelectObj(GetCurWindow());
+        UnmarkAll(GetCurWindow());
+        if (action == kCrop) {
+            // The plans are kept: the pieces hung in their elevations go, as Delete takes them.
+            for (const Bay& bay : bays) MarkGroup(bay.plan);
+            CropCmd();
+        } else {
+            // The trouser holder of this round.
+            Snapper* chosen = nullptr;
+            for (Connect* c = GetObjConnects(bays[0].elev); c; c = c->next)
+                if (Snapper* o = GetConnectObj(c))
+                    if (ObjClass(o) == classes[0] && IsFullyAlive(o)) chosen = o;
+            ASSERT_NE(chosen, nullptr);
+            SetSelectObj(chosen, nullptr);
+            if (action == kDelete)
+                DeleteCmd();
+            else
+                CutCmd();
+        }
+        FlushUpdates();
+        counted("done", true);
+        UndoCmd();
+        FlushUpdates();
+        counted("undone", false);
+        RedoCmd();
+        FlushUpdates();
+        counted("done again", true);
+        UndoCmd();
+        FlushUpdates();
+        counted("undone again", false);
+    }
+    ZrClearClipboard();
     SetBasicClassHooks(before);
 }
 
