@@ -63,7 +63,28 @@ double Depth(const Snapper* rect) { return GetRealPropOrZero(rect, &zcs::depth);
 
 void Reshape(Snapper* rect) { ReshapeToolRect(rect, gStretching); }
 
-void Select(Snapper*, PointValue) { gStretching = 1; }
+// The rectangle as the one dragged object, at p when it first comes into the view: the tool
+// may be chosen with the pointer already over the plan, where no enter reaches it, or another
+// drag may have ended its own.
+bool HoldDrag(Snapper* rect, PointValue p)
+{
+    if (!IsFullyAlive(rect)) return false;
+    if (IsAnimating(rect)) return true;
+    if (GetAnimation()) return false;  // another object's drag is not ours to end
+    if (!IsInView(rect)) {
+        BeginInsertAnimation(rect, p, rect->rot, MakePoint(0, 0), rect->rot);
+    } else {
+        BeginAnimation_1(rect, MakePoint(0, 0), rect->rot);
+        AnimatePos(rect, p);
+    }
+    return IsAnimating(rect) != 0;
+}
+
+void Select(Snapper* rect, PointValue p)
+{
+    // Stretching starts from the press corner only on a rectangle the drag can reshape.
+    gStretching = HoldDrag(rect, p) ? 1 : 0;
+}
 
 void Animate(Snapper* rect, PointValue p)
 {
@@ -71,6 +92,10 @@ void Animate(Snapper* rect, PointValue p)
         if (auto follow =
                 reinterpret_cast<void (*)(Snapper*, PointValue)>(ClassSlots(Parent())[kStdAnimate]))
             follow(rect, p);
+        return;
+    }
+    if (!HoldDrag(rect, p)) {
+        gStretching = 0;
         return;
     }
     StretchToolRect(rect, p, gStretching);
@@ -279,7 +304,13 @@ void StartScaleRect()
     }
     CanvasWindow* w = GetCurWindow();
     if (!klass || !w) return;
+    // An object still in hand leaves as it does with the pointer: chosen from a menu the pointer
+    // may never have left the plan, and a rectangle of an earlier start would keep the drag.
+    Snapper* held = GetCursorObj(w);
+    if (held && IsFullyAlive(held) && IsInView(held) && !IsDroppedObj(held) && IsAnimating(held))
+        CallObjPoint(held, kObjExit, held->p);
     ReleaseCursorObj(w);
+    gStretching = 0;
     Snapper* rect = NewSnapper(klass, 0);
     if (!rect) return;
     PutProp(rect, &zcp::dropped, 0);

@@ -1,13 +1,23 @@
 // The zoom history on an injected clock (a step 199 ms after the last entry leaves one entry, at
 // 200 ms a second), trimming to the 10 newest and ZoomBack; the 2 mm test of the zoom window and
 // the rubber band, both ways; the band's crossing test against a group's handle, and the locked
-// and hidden objects it leaves out.
+// and hidden objects it leaves out; the zoom window driven through the drawing window's events in
+// the orders a user reaches it.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/widget/event.h"
+#include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
+#include "kernel/core/animate/animate.h"
+#include "kernel/core/input/dispatch.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/view.h"
+#include "kernel/custom/customsym.h"
 #include "std/common/select/scalerect.h"
 #include "std/common/select/seltools.h"
 #include "tests/std/select/select_fixture.h"
@@ -16,6 +26,8 @@ namespace {
 
 double gNow = 0;
 double FakeClock() { return gNow; }
+
+constexpr const char* kStdCommon = "StdCommon";
 
 class ZoomTest : public SelectTest {
 protected:
@@ -146,6 +158,147 @@ TEST_F(ZoomTest, AGroupIsTakenByItsHandleOnly)
     for (const Case& c : cases) EXPECT_EQ(IsTakenByBand(group, c.band), c.taken);
     EXPECT_EQ(IsTakenByBand(a, MakeRect(1, 0, 1, 1)), 1);  // a box by its bound box, touching
     EXPECT_EQ(IsTakenByBand(a, MakeRect(1.01, 0, 1, 1)), 0);
+}
+
+std::string Joined(const std::vector<std::string>& texts)
+{
+    std::string all;
+    for (const std::string& t : texts) all += "[" + t + "] ";
+    return all;
+}
+
+class ZoomWindowTest : public ZoomTest {
+protected:
+    void SetUp() override
+    {
+        ZoomTest::SetUp();
+        // The tool's status hint is looked up in the package's texts; its class is defined on
+        // the first lookup, which also reads the package's files (not installed here).
+        RegisterCustomSymbols();  // the rectangle's width and depth
+        PutRSPkg("", nullptr);
+        PutRSPkg("ZR", "");
+        PutRSPkg(kStdCommon, "ZR");
+        ASSERT_NE(GetClass(kStdCommon, "ScaleRect"), nullptr);
+        Reports().clear();
+    }
+
+public:
+    SnapperClass* BoxClass() const { return box_; }
+    void Send(ZrEventKind kind, double x, double y, int32_t key = 0, int32_t flags = 0)
+    {
+        ZrEvent e = {};
+        e.window = DrawWidget();
+        e.kind = kind;
+        e.x = x;
+        e.y = y;
+        e.key = key;
+        e.flags = flags;
+        DispatchInputEvent(&e);
+        FlushUpdates();
+    }
+    // A press at (x, y), a drag to the far corner and the release there.
+    void Stretch(double x, double y, double toX, double toY)
+    {
+        Send(ZR_EV_DOWN, x, y);
+        Send(ZR_EV_DRAG, (x + toX) / 2, (y + toY) / 2);
+        Send(ZR_EV_DRAG, toX, toY);
+        Send(ZR_EV_DRAG_UP, toX, toY);
+        Send(ZR_EV_UP, toX, toY);
+    }
+    static bool HoldsScaleRect()
+    {
+        Snapper* cursor = GetCursorObj(GetCurWindow());
+        return cursor && IsFullyAlive(cursor) && IsAnimating(cursor) &&
+               ObjClass(cursor) == GetClass(kStdCommon, "ScaleRect");
+    }
+};
+
+TEST_F(ZoomWindowTest, EveryWayToTheToolZoomsToTheDraggedRectangle)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ZoomWindowTest*)> before;
+    };
+    const Case cases[] = {
+        // The menu chosen with the pointer already over the plan: no enter reaches the rectangle.
+        {"menu", [](ZoomWindowTest*) { StartScaleRect(); }},
+        {"entered",
+         [](ZoomWindowTest* t) {
+             StartScaleRect();
+             t->Send(ZR_EV_ENTER, 60, 60);
+             t->Send(ZR_EV_MOVE, 70, 70);
+         }},
+        {"chosen twice",
+         [](ZoomWindowTest* t) {
+             StartScaleRect();
+             t->Send(ZR_EV_ENTER, 60, 60);
+             StartScaleRect();
+         }},
+        {"click first",
+         [](ZoomWindowTest* t) {
+             StartScaleRect();
+             t->Send(ZR_EV_DOWN, 60, 60);
+             t->Send(ZR_EV_UP, 60, 60);
+         }},
+        {"double click",
+         [](ZoomWindowTest* t) {
+             StartScaleRect();
+             t->Send(ZR_EV_ENTER, 60, 60);
+             t->Send(ZR_EV_DOWN, 60, 60);
+             t->Send(ZR_EV_UP, 60, 60);
+             t->Send(ZR_EV_DOUBLE, 60, 60);
+             t->Send(ZR_EV_DOUBLE_UP, 60, 60);
+             StartScaleRect();
+         }},
+        {"escape while stretching",
+         [](ZoomWindowTest* t) {
+             StartScaleRect();
+             t->Send(ZR_EV_DOWN, 60, 60);
+             t->Send(ZR_EV_DRAG, 90, 80);
+             t->Send(ZR_EV_KEY, 0, 0, ZR_KEY_ESCAPE, ZR_EVF_KEYDOWN);
+             t->Send(ZR_EV_DRAG_UP, 90, 80);
+             StartScaleRect();
+         }},
+        {"drag entering without a press",
+         [](ZoomWindowTest* t) {
+             StartScaleRect();
+             t->Send(ZR_EV_ENTER, 5, 60);
+             t->Send(ZR_EV_DRAG, 40, 60);
+             t->Send(ZR_EV_DRAG_UP, 40, 60);
+             StartScaleRect();
+         }},
+        {"another object in hand",
+         [](ZoomWindowTest* t) {
+             Snapper* held = NewSnapper(t->BoxClass(), 4);
+             PutCursorObj(GetCurWindow(), held);
+             t->Send(ZR_EV_ENTER, 60, 60);
+             t->Send(ZR_EV_MOVE, 70, 70);
+             StartScaleRect();
+         }},
+    };
+    for (const Case& c : cases) {
+        SetDrawingScale(100);
+        SetViewOrigin(GetCurView(), 0, 0);
+        gNow += 1000;
+        c.before(this);
+        const double before = GetViewScale(GetCurView());
+        Stretch(100, 80, 220, 160);
+        EXPECT_TRUE(Reports().empty()) << c.name << ": " << Joined(Reports());
+        EXPECT_LT(GetViewScale(GetCurView()), before * 0.6) << c.name;
+        EXPECT_TRUE(HoldsScaleRect()) << c.name << ": the tool re-arms under the pointer";
+        // The re-armed tool zooms again, as the context menu's entry starts it afresh.
+        const double zoomed = GetViewScale(GetCurView());
+        gNow += 1000;
+        StartScaleRect();
+        Stretch(120, 90, 200, 150);
+        EXPECT_TRUE(Reports().empty()) << c.name << " again: " << Joined(Reports());
+        EXPECT_LT(GetViewScale(GetCurView()), zoomed * 0.8) << c.name << ": again";
+        Send(ZR_EV_KEY, 0, 0, ZR_KEY_ESCAPE, ZR_EVF_KEYDOWN);
+        ReleaseCursorObj(GetCurWindow());
+        EndAnyAnimation();
+        FlushUpdates();
+        Reports().clear();
+    }
 }
 
 }  // namespace
