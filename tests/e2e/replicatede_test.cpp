@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/e2e/inkprofile.h"
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 #include "tests/e2e/spdsettle.h"
@@ -24,6 +25,7 @@ namespace {
 
 using namespace mainwin;
 using namespace spdpage;
+using namespace inkprofile;
 
 const fs::path kReplicateArtifacts = fs::absolute("artifacts/replicatede");
 const char kCountLabel[] = "Anzahl der Objekte";
@@ -39,82 +41,6 @@ std::vector<HWND> ShownPopups(DWORD pid)
         if (owner == pid && IsWindowVisible(w)) shown.push_back(w);
     }
     return shown;
-}
-
-// The columns of the rows given that hold dark ink, '#' or '.', from the first inked column to
-// the last.
-std::string InkProfile(const std::vector<unsigned>& pixels, int width, int height)
-{
-    std::string columns;
-    for (int x = 0; x < width; x++) {
-        bool ink = false;
-        for (int y = 0; y < height && !ink; y++) {
-            const unsigned p = pixels[size_t(y) * width + x];
-            ink = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128;
-        }
-        columns += ink ? '#' : '.';
-    }
-    const size_t first = columns.find('#'), last = columns.rfind('#');
-    return first == std::string::npos ? "" : columns.substr(first, last - first + 1);
-}
-
-// The text put out whole by the system (the test's own drawing, not the program's) in the face at
-// the cell height, as the program's dialogs ask for their font.
-std::string SystemProfile(const std::string& text, const char* face, int cell)
-{
-    constexpr int kW = 600, kH = 60;
-    std::vector<unsigned> pixels;
-    HDC dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO bi {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = kW;
-    bi.bmiHeader.biHeight = -kH;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = dc ? CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
-    HFONT font = CreateFontA(cell, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, face);
-    if (bitmap && bits && font) {
-        HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-        HGDIOBJ oldFont = SelectObject(dc, font);
-        auto* px = static_cast<unsigned*>(bits);
-        std::fill(px, px + kW * kH, 0xFFFFFFu);
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, 0);
-        TextOutA(dc, 8, 8, text.c_str(), int(text.size()));
-        GdiFlush();
-        pixels.assign(px, px + kW * kH);
-        SelectObject(dc, oldFont);
-        SelectObject(dc, oldBitmap);
-    }
-    if (font) DeleteObject(font);
-    if (bitmap) DeleteObject(bitmap);
-    if (dc) DeleteDC(dc);
-    return pixels.empty() ? "" : InkProfile(pixels, kW, kH);
-}
-
-// The widest run of blank columns inside the first word of the profile: the word ends at the
-// first run as wide as the widest run of all (the space after it).
-int WidestGapInFirstWord(const std::string& profile)
-{
-    std::vector<std::pair<size_t, int>> gaps;  // (start, width)
-    for (size_t x = 0; x < profile.size();) {
-        if (profile[x] == '#') {
-            x++;
-            continue;
-        }
-        const size_t from = x;
-        while (x < profile.size() && profile[x] == '.') x++;
-        gaps.push_back({from, int(x - from)});
-    }
-    int widest = 0, inWord = 0;
-    for (const auto& g : gaps) widest = std::max(widest, g.second);
-    for (const auto& g : gaps) {
-        if (g.second == widest) break;
-        inWord = std::max(inWord, g.second);
-    }
-    return inWord;
 }
 
 }  // namespace
@@ -184,32 +110,12 @@ TEST(ReplicateGermanE2E, TheCountsLabelReadsAsOneWordPerWord)
     const harness::Capture shot = planner::Still(dialog);
     harness::SaveShot(shot, (kReplicateArtifacts / "replicate-dialog.bmp").string());
 
-    // The label's own rows of the dialog's picture.
-    RECT d {}, l {};
-    GetWindowRect(dialog, &d);
-    GetWindowRect(label, &l);
-    std::vector<unsigned> rows;
-    const int width = l.right - l.left, height = l.bottom - l.top;
-    ASSERT_GT(width, 0);
-    for (int y = l.top - d.top; y < l.bottom - d.top; y++)
-        for (int x = l.left - d.left; x < l.right - d.left; x++) rows.push_back(shot.At(x, y));
-    const std::string shown = InkProfile(rows, width, height);
-    ASSERT_FALSE(shown.empty()) << "the label shows no ink";
-
     // The system's own drawing of the text in one of the dialogs' faces at some height is what
     // the label shows; the nearest in width is named when none is.
-    std::string nearest;
+    const std::string shown = LabelProfile(shot, dialog, label);
+    ASSERT_FALSE(shown.empty()) << "the label shows no ink";
     bool same = false;
-    for (const char* face : {"Tahoma", "MS Sans Serif", "Arial"})
-        for (int cell = 10; cell <= 24 && !same; cell++) {
-            const std::string drawn = SystemProfile(kCountLabel, face, cell);
-            if (drawn.empty()) continue;
-            same = drawn == shown;
-            const auto off = [&](const std::string& p) {
-                return std::abs(int(p.size()) - int(shown.size()));
-            };
-            if (same || nearest.empty() || off(drawn) < off(nearest)) nearest = drawn;
-        }
+    const std::string nearest = NearestSystemProfile(kCountLabel, shown, &same);
     ASSERT_FALSE(nearest.empty()) << "the system drew the text in none of the faces";
     const std::string picture = (kReplicateArtifacts / "replicate-dialog.png").string();
     EXPECT_TRUE(same) << "the label's ink columns\n  " << shown

@@ -185,3 +185,87 @@ TEST_F(MainWindowTest, TheNamedColoursGoWithTheMainWindowButNotWithARebuild)
     main_ = nullptr;
     EXPECT_EQ(ZrGetWindowsColor("TestColour", &colour), 0);
 }
+
+// A long path in a status part gives way in its middle as Windows shortens one: the folders
+// after the root from the first on, the last folder last, then the end. Widths of one per letter.
+TEST(StatusTextShortening, FoldersGiveWayFromTheFirstThenTheEnd)
+{
+    const auto letters = [](const std::string& t) { return int(t.size()); };
+    const std::string saved = "C:\\Plans\\Customers\\North wing\\kitchen.zr saved";
+    struct Case {
+        std::string text;
+        int room;
+        std::string shown;
+    } cases[] = {
+        {saved, 100, saved},
+        {saved, int(saved.size()), saved},
+        {saved, int(saved.size()) - 1, "C:\\...\\Customers\\North wing\\kitchen.zr saved"},
+        {saved, 36, "C:\\...\\North wing\\kitchen.zr saved"},
+        {saved, 25, "C:\\...\\kitchen.zr saved"},
+        {saved, 14, "C:\\...\\kitc..."},
+        {saved, 2, "C:\\..."},
+        {"\\\\server\\share\\a\\b\\plan.zr opened V5.20", 39,
+         "\\\\server\\share\\a\\b\\plan.zr opened V5.20"},
+        {"\\\\server\\share\\abcdef\\def\\plan.zr opened V5.20", 43,
+         "\\\\server\\share\\...\\def\\plan.zr opened V5.20"},
+        {"\\\\server\\share\\a\\b\\plan.zr opened V5.20", 35,
+         "\\\\server\\share\\...\\plan.zr opene..."},
+        {"Autosave failed for D:\\a\\b\\c.zr: the disk is full", 40,
+         "Autosave failed for D:\\...\\c.zr: the ..."},
+        // Texts without a path keep their words for the bar to clip.
+        {"Length 4000 mm, width 600 mm, height 2020 mm", 10,
+         "Length 4000 mm, width 600 mm, height 2020 mm"},
+        {"C:\\plan.zr saved", 5, "C:\\plan.zr saved"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ZrShortenStatusText(c.text, c.room, letters), c.shown)
+            << c.text << " in " << c.room;
+}
+
+// The bar's first part shows a long drawing path shortened to fit it, in the bar's font, and
+// shows it so again after the menus' help took the bar.
+TEST_F(MainWindowTest, StatusBarShortensALongPathToItsPart)
+{
+    HWND status = FindWindowExA(main_, nullptr, STATUSCLASSNAMEA, nullptr);
+    ASSERT_NE(status, nullptr);
+    const std::string full = "C:\\users\\planner\\Documents\\Customers 2027\\Lindqvist summer "
+                             "house\\Ground floor\\plan.zr saved";
+    auto shown = [&] {
+        char text[512] = "";
+        SendMessageA(status, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+        return std::string(text);
+    };
+    auto width = [&](const std::string& text) {
+        NONCLIENTMETRICSA metrics {};
+        metrics.cbSize = sizeof metrics;
+        SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+        HFONT font = reinterpret_cast<HFONT>(SendMessageA(status, WM_GETFONT, 0, 0));
+        HFONT own = font ? nullptr : CreateFontIndirectA(&metrics.lfStatusFont);
+        HDC dc = GetDC(status);
+        HGDIOBJ old = SelectObject(dc, font ? font : own);
+        SIZE size {};
+        GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(status, dc);
+        if (own) DeleteObject(own);
+        return int(size.cx);
+    };
+    RECT part {};
+    ASSERT_TRUE(SendMessageA(status, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part)));
+    for (int round = 0; round < 2; round++) {
+        if (round == 0) {
+            ZrSetStatusText(0, full.c_str());
+        } else {
+            ZrStatusBarEnterMenuMode();
+            ZrShowMenuHelp("help");
+            ZrStatusBarExitMenuMode();
+        }
+        const std::string text = shown();
+        EXPECT_EQ(text.rfind("C:\\...\\", 0), 0u) << text;
+        const std::string end = "\\plan.zr saved";
+        EXPECT_EQ(text.substr(text.size() - std::min(text.size(), end.size())), end) << text;
+        EXPECT_LT(width(text), part.right - part.left) << text;
+    }
+    ZrSetStatusText(0, "C:\\a\\plan.zr saved");
+    EXPECT_EQ(shown(), "C:\\a\\plan.zr saved");
+}

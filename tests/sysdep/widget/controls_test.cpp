@@ -376,6 +376,68 @@ TEST_F(ControlsTest, FittedMessagePaintsItsWholeTextInsideItsFittedWidth)
     }
 }
 
+namespace {
+
+// The columns of the rectangle of the DC that hold dark ink, '#' or '.'.
+std::string InkColumns(HDC dc, int width, int height)
+{
+    std::string columns;
+    for (int x = 0; x < width; x++) {
+        bool ink = false;
+        for (int y = 0; y < height && !ink; y++) {
+            const COLORREF c = GetPixel(dc, x, y);
+            ink = GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128;
+        }
+        columns += ink ? '#' : '.';
+    }
+    return columns;
+}
+
+// The fitted message shows the text as the system puts it out whole in the message's font, and
+// that drawing lies inside its fitted width.
+void ExpectShownAsTheSystemDrawsIt(ZrWidget widget, const char* text)
+{
+    HWND label = reinterpret_cast<HWND>(widget);
+    ASSERT_NE(label, nullptr);
+    RECT fitted = {};
+    GetClientRect(label, &fitted);
+    RedrawWindow(label, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    HDC dc = GetDC(label);
+    const std::string shown = InkColumns(dc, fitted.right, fitted.bottom);
+    ReleaseDC(label, dc);
+
+    // The same text put out whole by the system, in the label's font, on white.
+    const MessageInfo* info = ZrGetMessageInfo(widget);
+    ASSERT_NE(info, nullptr);
+    HFONT font = ZrCreateFont(info->font, ZrFontPixels(ZrFontPoints(info->fontHeight)), 0, 0);
+    ASSERT_NE(font, nullptr);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    const int room = fitted.right + 40;
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, room, fitted.bottom);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    HGDIOBJ oldFont = SelectObject(memory, font);
+    RECT all = {0, 0, room, fitted.bottom};
+    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(memory, TRANSPARENT);
+    SetTextColor(memory, RGB(0, 0, 0));
+    TextOutA(memory, 0, 0, text, static_cast<int>(strlen(text)));
+    const std::string drawn = InkColumns(memory, room, fitted.bottom);
+    SelectObject(memory, oldFont);
+    SelectObject(memory, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    DeleteObject(font);
+    DestroyWindow(label);
+
+    ASSERT_EQ(drawn.find('#', size_t(fitted.right)), std::string::npos)
+        << text << ": the system draws it wider than its fitted width " << fitted.right;
+    EXPECT_EQ(shown, drawn.substr(0, size_t(fitted.right))) << text;
+}
+
+}  // namespace
+
 // Where the system's drawing of a label fits its fitted width, the label shows exactly that
 // drawing: the columns with ink are those of the text put out whole in the label's font. Drawn a
 // character at a time at the measured advances, the German Replicate dialog read "Anz ahl der
@@ -384,59 +446,26 @@ TEST_F(ControlsTest, FittedMessageShowsTheTextAsTheSystemDrawsIt)
 {
     ZrWidget popup = Popup(500, 200);
     ZrPopupShow(popup);
-    auto inkColumns = [](HDC dc, int width, int height) {
-        std::string columns;
-        for (int x = 0; x < width; x++) {
-            bool ink = false;
-            for (int y = 0; y < height && !ink; y++) {
-                const COLORREF c = GetPixel(dc, x, y);
-                ink = GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128;
-            }
-            columns += ink ? '#' : '.';
-        }
-        return columns;
-    };
     for (const char* text : {"Anzahl der Objekte", "Gesamtl\344nge", "L\374cke zwischen den Kopien",
-                             "Bis zur n\344chsten Kopie", "Number of objects"}) {
-        ZrWidget widget = ZrCreateFittedMessage(popup, 10, 10, text, nullptr);
-        HWND label = ToHwnd(widget);
-        ASSERT_NE(label, nullptr);
-        RECT fitted = {};
-        GetClientRect(label, &fitted);
-        RedrawWindow(label, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-        HDC dc = GetDC(label);
-        const std::string shown = inkColumns(dc, fitted.right, fitted.bottom);
-        ReleaseDC(label, dc);
+                             "Bis zur n\344chsten Kopie", "Number of objects"})
+        ExpectShownAsTheSystemDrawsIt(ZrCreateFittedMessage(popup, 10, 10, text, nullptr), text);
+}
 
-        // The same text put out whole by the system, in the label's font, on white.
-        const MessageInfo* info = ZrGetMessageInfo(widget);
-        ASSERT_NE(info, nullptr);
-        HFONT font = ZrCreateFont(info->font, ZrFontPixels(ZrFontPoints(info->fontHeight)), 0, 0);
-        ASSERT_NE(font, nullptr);
-        HDC screen = GetDC(nullptr);
-        HDC memory = CreateCompatibleDC(screen);
-        const int room = fitted.right + 40;
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, room, fitted.bottom);
-        ReleaseDC(nullptr, screen);
-        HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-        HGDIOBJ oldFont = SelectObject(memory, font);
-        RECT all = {0, 0, room, fitted.bottom};
-        FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        SetBkMode(memory, TRANSPARENT);
-        SetTextColor(memory, RGB(0, 0, 0));
-        TextOutA(memory, 0, 0, text, static_cast<int>(strlen(text)));
-        const std::string drawn = inkColumns(memory, room, fitted.bottom);
-        SelectObject(memory, oldFont);
-        SelectObject(memory, oldBitmap);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        DeleteObject(font);
-
-        ASSERT_EQ(drawn.find('#', size_t(fitted.right)), std::string::npos)
-            << text << ": the system draws it wider than its fitted width " << fitted.right;
-        EXPECT_EQ(shown, drawn.substr(0, size_t(fitted.right))) << text;
-        DestroyWindow(label);
-    }
+// At sizes where the system draws a label wider than its measured extent, the label is fitted to
+// the drawing and shows it whole: the German control panel read "Zuletz t verwendete Dateien"
+// where the line was put together a letter at a time.
+TEST_F(ControlsTest, FittedMessageAtAnySizeShowsTheTextAsTheSystemDrawsIt)
+{
+    ZrWidget popup = Popup(700, 200);
+    ZrPopupShow(popup);
+    for (const char* text :
+         {"Zuletzt verwendete Dateien im Men\374 Datei", "Anzahl der Objekte", "Put together by"})
+        for (double size = 8; size <= 16; size += 1) {
+            SCOPED_TRACE(testing::Message() << "size " << size);
+            ExpectShownAsTheSystemDrawsIt(
+                ZrCreateFontFittedMessage(popup, 10, 10, text, MakeFont(4, 0, 0), size, nullptr),
+                text);
+        }
 }
 
 TEST_F(ControlsTest, WrapBreaksBetweenWordsAndKeepsLongWordsWhole)

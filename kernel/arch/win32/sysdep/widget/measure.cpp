@@ -11,6 +11,7 @@
 #include "kernel/arch/win32/sysdep/draw/win32draw.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
+#include "kernel/arch/win32/sysdep/widget/message.h"
 #include "kernel/arch/win32/sysdep/widget/slider.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/win32widget.h"
@@ -46,13 +47,16 @@ void SysText(const char* text, int bold, int* width, int* height, int* descent)
 
 void ZrMeasureFittedMessage(const char* label, int* width, int* height)
 {
-    SIZE extent = {};
+    *width = *height = 0;
     if (HFONT f = ZrCreateFont(MakeFont(4, 0, 0), ZrFontPixels(kPoints), 0, 0)) {
-        extent = FontExtent(f, label ? label : "");
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, f);
+        ZrFittedLineSize(dc, label ? label : "", width, height);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
         DeleteObject(f);
     }
-    *width = extent.cx;
-    *height = extent.cy + 1;
+    *height += 1;
 }
 
 void ZrMeasureButton(const char* label, int* width, int* height)

@@ -116,8 +116,11 @@ void WrapLine(const std::string& line, HDC dc, int width, strseq* out)
 
 // How far right of its start the system's own drawing of the text puts ink, in the font selected
 // into the DC. Under Wine the glyphs are hinted one way for the measurement and another for the
-// drawing, so that a text's drawn width differs from its extent by a few pixels either way. The
-// answers for the texts last drawn are kept: a dialog paints its labels again and again.
+// drawing, so that a text's drawn width differs from its extent by a few pixels either way; and
+// a window's drawing goes through the display's own text path, not that of a bitmap in memory
+// (at small sizes their widths differ by a fifth), so the text is put out on a bitmap of the
+// DC's own kind. The answers for the texts last drawn are kept: a dialog paints its labels
+// again and again.
 int DrawnWidth(HDC dc, const char* line, int n)
 {
     if (!gDrawnWidths) gDrawnWidths = new std::unordered_map<std::string, int>;
@@ -126,6 +129,7 @@ int DrawnWidth(HDC dc, const char* line, int n)
     HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT);
     if (!font || !GetObjectA(font, sizeof lf, &lf)) return INT_MAX;
     std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
+    key += static_cast<char>(GetDeviceCaps(dc, TECHNOLOGY));
     key.append(line, static_cast<size_t>(n));
     if (auto it = known.find(key); it != known.end()) return it->second;
     SIZE size = {};
@@ -137,39 +141,56 @@ int DrawnWidth(HDC dc, const char* line, int n)
     if (width > 8000 || height > 400) return INT_MAX;
     int drawn = INT_MAX;
     HDC memory = CreateCompatibleDC(dc);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap =
-        memory ? CreateDIBSection(memory, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
-    if (bitmap && bits) {
+    HBITMAP bitmap = memory ? CreateCompatibleBitmap(dc, width, height) : nullptr;
+    if (bitmap) {
         HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
         HGDIOBJ oldFont = SelectObject(memory, font);
-        auto* px = static_cast<uint32_t*>(bits);
-        std::fill(px, px + static_cast<size_t>(width) * height, 0xFFFFFFu);
+        RECT all = {0, 0, width, height};
+        FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         SetBkMode(memory, TRANSPARENT);
         SetTextColor(memory, RGB(0, 0, 0));
         TextOutA(memory, margin, 0, line, n);
         GdiFlush();
-        drawn = 0;
-        for (int x = width - 1; x >= margin && !drawn; x--)
-            for (int y = 0; y < height; y++)
-                if ((px[static_cast<size_t>(y) * width + x] & 0xFFFFFF) != 0xFFFFFF) {
-                    drawn = x - margin + 1;
-                    break;
-                }
         SelectObject(memory, oldFont);
         SelectObject(memory, oldBitmap);
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = width;
+        bi.bmiHeader.biHeight = -height;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        std::vector<uint32_t> px(static_cast<size_t>(width) * height);
+        if (GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), px.data(), &bi,
+                      DIB_RGB_COLORS) == height) {
+            drawn = 0;
+            for (int x = width - 1; x >= margin && !drawn; x--)
+                for (int y = 0; y < height; y++)
+                    if ((px[static_cast<size_t>(y) * width + x] & 0xFFFFFF) != 0xFFFFFF) {
+                        drawn = x - margin + 1;
+                        break;
+                    }
+        }
     }
     if (bitmap) DeleteObject(bitmap);
     if (memory) DeleteDC(memory);
     if (known.size() > 2000) known.clear();
     known[key] = drawn;
     return drawn;
+}
+
+// The size a fitted message of one line takes in the font selected into the DC: its measured
+// extent, widened where the system draws the line wider than that (under Wine the German control
+// panel's "Zuletzt verwendete Dateien im Men\374 Datei" came out wider than measured and was put
+// together a letter at a time, reading "Zuletz t"), with a pixel for the disabled text's
+// highlight, so that the line is always drawn whole as the system draws it.
+SIZE FittedSize(HDC dc, const char* text)
+{
+    SIZE extent = {};
+    const int n = static_cast<int>(strlen(text));
+    if (!GetTextExtentPoint32A(dc, text, n, &extent)) return extent;
+    const int drawn = n > 0 ? DrawnWidth(dc, text, n) : 0;
+    if (drawn > 0 && drawn != INT_MAX && drawn + 1 > extent.cx) extent.cx = drawn + 1;
+    return extent;
 }
 
 // A line drawn as the system draws it, or, where the system's drawing comes out wider than the
@@ -218,12 +239,10 @@ void PaintMessage(HWND hwnd)
         for (int i = 0; i < CountSeq(lines); i++) {
             const char* line = GetStrSeq(lines, i);
             const int n = static_cast<int>(strlen(line));
-            // Within the measured extent the message was fitted and laid out by, and within
-            // the room (the disabled text's highlight stands a pixel right of it).
+            // Whole wherever its ink stays within the room (the disabled text's highlight
+            // stands a pixel right of it); a fitted message always has that room.
             const int drawn = DrawnWidth(dc, line, n);
-            const bool asSystemDraws =
-                drawn <= Extent(dc, std::string(line, static_cast<size_t>(n))) &&
-                drawn <= r.right - (enabled ? 0 : 1);
+            const bool asSystemDraws = drawn <= r.right - (enabled ? 0 : 1);
             if (enabled) {
                 SetTextColor(dc, ColourOr(record->info.textColor, COLOR_WINDOWTEXT));
                 DrawLine(dc, 0, y, line, n, asSystemDraws);
@@ -332,6 +351,13 @@ void ZrFreeMessageTable()
     gDrawnWidths = nullptr;
 }
 
+void ZrFittedLineSize(HDC__* dc, const char* text, int* width, int* height)
+{
+    const SIZE size = FittedSize(dc, text ? text : "");
+    *width = static_cast<int>(size.cx);
+    *height = static_cast<int>(size.cy);
+}
+
 strseq* ZrWrapTextLines(const char* text, HDC__* dc, int width)
 {
     strseq* lines = NewStrSeq(4);
@@ -388,7 +414,7 @@ ZrWidget ZrCreateFontFittedMessage(ZrWidget owner, int x, int y, const char* lab
     HDC dc = GetDC(ToHwnd(owner));
     if (HFONT f = ZrCreateFont(font, ZrFontPixels(size), 0, 0)) {
         HGDIOBJ old = SelectObject(dc, f);
-        GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &extent);
+        extent = FittedSize(dc, text);
         SelectObject(dc, old);
         DeleteObject(f);
     }
@@ -541,9 +567,8 @@ void ZrFitMessageToText(ZrWidget widget, const char* text)
     GetWindowRect(hwnd, &before);
     if (font) {
         HGDIOBJ old = SelectObject(dc, font);
-        const char* measured = text ? text : " ";
-        SIZE extent = {};
-        if (GetTextExtentPoint32A(dc, measured, static_cast<int>(strlen(measured)), &extent))
+        const SIZE extent = FittedSize(dc, text ? text : " ");
+        if (extent.cy > 0)
             SetWindowPos(hwnd, nullptr, 0, 0, extent.cx, extent.cy + 1, SWP_NOMOVE | SWP_NOZORDER);
         SelectObject(dc, old);
         DeleteObject(font);

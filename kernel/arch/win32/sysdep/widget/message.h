@@ -49,6 +49,9 @@ void ZrRefitMessage(ZrWidget widget);
 void ZrFitMessageToText(ZrWidget widget, const char* text);
 // The text broken into lines no wider than the width on the context; the caller owns the lines.
 strseq* ZrWrapTextLines(const char* text, HDC__* dc, int width);
+// The size a fitted message of one line takes in the font selected into the DC: its measured
+// extent, or the system's drawing of it where that comes out wider.
+void ZrFittedLineSize(HDC__* dc, const char* text, int* width, int* height);
 
 void ZrInitMessageTable();
 void ZrFreeMessageTable();
