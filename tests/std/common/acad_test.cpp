@@ -1278,3 +1278,24 @@ TEST_F(ACad3File, APlanOfManyShapesStillDrawsItsInserts)
     DeleteGraph(plan);
     for (auto& e : data.ents) ACad3EntDelete(std::move(e));
 }
+
+// The same file imported into two drawings is saved as the same bytes but for where it came from
+// and its drawing's own id: nothing of a counter, a handle or an address of the run.
+TEST_F(ACad3File, TheSameImportIsSavedAsTheSameBytes)
+{
+    std::string saved[2];
+    for (std::string& bytes : saved) {
+        PutACad3Model(NewACad3Model());
+        ACad3Data data;
+        ASSERT_EQ(LoadACad3File(Fixture("entities-2000.dxf").c_str(), 0, &data), 1);
+        ASSERT_NE(data.drawing, nullptr);
+        EXPECT_EQ(data.drawing->id.size(), 36u);
+        data.drawing->id = "00000000-0000-4000-8000-000000000000";
+        gObjects = {&data};
+        bytes = Save({&data});
+        gObjects.clear();
+        for (auto& e : data.ents) ACad3EntDelete(std::move(e));
+    }
+    EXPECT_GT(saved[0].size(), 40000u);
+    EXPECT_TRUE(saved[0] == saved[1]);
+}
