@@ -64,6 +64,11 @@ TEST_F(Readers, ACad3ModelSection)
         ACad3Data data;
         const std::string dxf = (kTestData / "libs/dwg/data" / name).string();
         ASSERT_EQ(LoadACad3File(dxf.c_str(), 0, &data), 1);
+        // The seed is the same on every checkout and run: the cases flip the same bytes.
+        ACad3DrawingRec* drawing = GetACad3DataDrawing(&data);
+        ASSERT_NE(drawing, nullptr);
+        drawing->path = name;
+        drawing->id = "00000000-0000-4000-8000-000000000000";
         gObjects = {&data};
         const std::filesystem::path seed = SeedFolder() / (std::string(name) + ".bin");
         ASSERT_TRUE(BinOpen(seed.string().c_str(), "wb"));

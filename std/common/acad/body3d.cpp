@@ -34,7 +34,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // The plan graph's bounds against damaged or hostile drawings, here too.
 constexpr int64_t kMostExpanded = 200000;
-constexpr int64_t kMostPieces = 800000;
+constexpr int64_t kMostPieces = 250000;
 
 struct P3 {
     double x, y, z;
@@ -77,6 +77,10 @@ struct Ctx {
     int64_t expanded = 0, pieces = 0;
     std::vector<P3> corners;  // a face's corners, one buffer for all
     bool Full() const { return expanded >= kMostExpanded || pieces >= kMostPieces; }
+    void Made()
+    {
+        if (GetInsertTransform().insert) pieces++;
+    }
 };
 
 // How the entity being converted stands up: along its extrusion by its thickness, or, on an
@@ -160,13 +164,13 @@ void Face(Ctx& c, const Look& look, const std::vector<P3>& corners)
     }
     m.sizes.push_back(static_cast<int32_t>(pts.size()));
     for (int32_t i = 0; i < static_cast<int32_t>(pts.size()); i++) m.indices.push_back(first + i);
-    c.pieces++;
+    c.Made();
     c.count.faces++;
 }
 
 void Line(Ctx& c, const Look& look, const P3& a, const P3& b)
 {
-    c.pieces++;
+    c.Made();
     // The Viz3I export takes faces only.
     if (c.layers) return;
     Obj3D line = Line3D(a.x, a.y, a.z, b.x, b.y, b.z);
@@ -247,7 +251,7 @@ void Text(Ctx& c, const Stand& st, const ACad3Ent* e, const std::string& text,
     m.m[11] = static_cast<float>(o.z - (st.extruded ? st.floor : 0));
     TransformPrim3D(glyphs, &m);
     Keep(c, glyphs, st.look);
-    c.pieces++;
+    c.Made();
     c.count.texts++;
 }
 

@@ -21,10 +21,11 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kChordStep = kPi / 36;
 // A damaged or hostile drawing (an array insert of 32767 x 32767 cells, blocks that insert the
 // next one twice, forty deep) would draw without end: the plan shows at most this many blocks
-// expanded and this many shapes, which is far beyond any real plan. The plan, its 3D and its
-// Viz3I faces of such a drawing together stay well under 256 MB.
+// expanded and this many shapes drawn inside them, which is far beyond any real plan. What the
+// drawing draws outside blocks is bounded by its file. The plan, its 3D and its Viz3I faces of
+// such a drawing together stay under 160 MB.
 constexpr int64_t kMostExpanded = 200000;
-constexpr int64_t kMostDrawn = 800000;
+constexpr int64_t kMostDrawn = 250000;
 
 struct Ctx {
     Graph* graph;
@@ -33,6 +34,10 @@ struct Ctx {
     int32_t edgeCounter = 0;
     int64_t expanded = 0, drawn = 0;
     bool Full() const { return expanded >= kMostExpanded || drawn >= kMostDrawn; }
+    void Drew()
+    {
+        if (GetInsertTransform().insert) drawn++;
+    }
 };
 
 PointValue Map(const ACad3Point& p, double s) { return MapACad3Point(p, s); }
@@ -49,7 +54,7 @@ rgb Colour(const Ctx& c, const ACad3Ent* e, const ACad3LayerRec* layer)
 
 void Vector(Ctx& c, PointValue a, PointValue b, rgb colour)
 {
-    c.drawn++;
+    c.Drew();
     Graph* v = AddGVector(c.graph, a.x, a.y, b.x, b.y, &gd::None);
     SetGraphLineColor(v, colour);
     SetGraphLineWidth(v, 18);
@@ -67,7 +72,7 @@ void Chain(Ctx& c, const std::vector<ACad3Point>& points, bool closed, rgb colou
 void Filled(Ctx& c, const std::vector<ACad3Point>& points, rgb colour)
 {
     if (points.size() < 3) return;
-    c.drawn++;
+    c.Drew();
     Graph* path = AddGPath(c.graph, 0, 0, 1, &gd::None);
     PutGPathDetectClose(path, 0);
     GPathMoveTo(path, Map(points[0], c.s));
@@ -260,7 +265,7 @@ void Text(Ctx& c, const ACad3Ent* e, const std::string& text, rgb colour)
     const double height = p.attrs.height * std::hypot(up.x - at.x, up.y - at.y);
     if (!(height > 0)) return;
     const double angle = std::atan2(dir.y - at.y, dir.x - at.x);
-    c.drawn++;
+    c.Drew();
     Graph* node = AddGRText(c.graph, angle, height, text.c_str(), at.x, at.y, 1, 0, 0, &gd::None);
     SetGraphLineColor(node, colour);
 }
@@ -298,7 +303,7 @@ void Mtext(Ctx& c, const ACad3Ent* e, rgb colour)
         const PointValue d = Map({at.x + xaxis.x, at.y + xaxis.y, at.z}, c.s);
         const PointValue u = Map({at.x + yaxis.x, at.y + yaxis.y, at.z}, c.s);
         const double height = h * std::hypot(u.x - a.x, u.y - a.y);
-        c.drawn++;
+        c.Drew();
         Graph* node = AddGRText(c.graph, std::atan2(d.y - a.y, d.x - a.x), height, lines[i].c_str(),
                                 a.x, a.y, 1, 0, 0, &gd::None);
         SetGraphLineColor(node, colour);

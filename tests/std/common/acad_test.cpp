@@ -3,6 +3,7 @@
 // use counts through self-inserting blocks, and the loader on the codec's fixtures: counts equal
 // to ezdxf's, keep or replace of a second file, references and their notices.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -18,10 +19,13 @@
 #include "kernel/basic/colour.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/smallheap.h"
 #include "kernel/core/binload.h"
+#include "kernel/core/graph/graph.h"
 #include "kernel/core/io.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/surface/surface.h"
+#include "std/common/acad/body3d.h"
 #include "std/common/acad/colour.h"
 #include "std/common/acad/drawing3.h"
 #include "std/common/acad/graph.h"
@@ -1220,4 +1224,114 @@ TEST_F(ACad3File, TheGoldenSectionReadsAndWritesAgainByteForByte)
     EXPECT_TRUE(Save({read[0]}) == golden);
     for (auto& e : read[0]->ents) ACad3EntDelete(std::move(e));
     delete read[0];
+}
+
+size_t gAllocated = 0;
+void CountAllocation(size_t size) { gAllocated += size; }
+
+size_t CountVectors(const Graph* g)
+{
+    size_t n = 0;
+    for (; g; g = g->next) {
+        if (g->kind == kGCollection) n += CountVectors(static_cast<const GCollection*>(g)->first);
+        n += g->kind == kGVector;
+    }
+    return n;
+}
+
+// A saved section whose MINSERT count came out of the file as 134,217,729 columns of a block with
+// a line, a circle and an arc: read, counted, drawn, put into 3D and gathered for the Viz3I
+// file as a drawing is, within a budget far under what a stranger's file may take.
+TEST_F(ACad3File, ADamagedArrayCountDrawsABoundedPlanAnd3D)
+{
+    const std::string bytes =
+        Slurp(ZR_SHIPPED_HOME "/../tests/std/common/data/acad/flipped-bits.bin");
+    ASSERT_EQ(bytes.size(), 41388u);
+    const std::filesystem::path file = dir() / "damaged.bin";
+    std::ofstream(file, std::ios::binary) << bytes;
+    SetBinLoadVersion(560);
+    ResetBinErrorCount();
+    gAllocated = 0;
+    SetAllocationWatch(&CountAllocation);
+    ASSERT_TRUE(BinOpen(file.string().c_str(), "rb"));
+    ASSERT_EQ(LoadACad3ModelSection(), 1);
+    int32_t ok = 0;
+    ACad3Data* data = LoadACad3DataValue(&ok);
+    BinClose();
+    ASSERT_NE(data, nullptr);
+    std::unordered_map<const ACad3LayerRec*, int64_t> uses;
+    CountLayerUse(data->ents, &uses);
+    Graph* plan = MakeACad3DataGraph(data);
+    const size_t vectors = CountVectors(plan);
+    DeleteGraph(plan);
+    EXPECT_EQ(WasLastACad3GraphCut(), 1);
+    ACad3DrawingRec* drawing = GetACad3DataDrawing(data);
+    ASSERT_NE(drawing, nullptr);
+    drawing->show3D = 1;
+    ACad3Body3DCount count;
+    MakeACad3DataBody3D(data, &count);
+    drawing->optimise3D = 1;
+    const std::string viz3i = (dir() / "gathered.3d").string();
+    WriteACad3DataViz3I(data, viz3i.c_str());
+    SetAllocationWatch(nullptr);
+    // What holds together is drawn, up to the budget, and all of it took under 128 MB.
+    EXPECT_GT(vectors, 100000u);
+    EXPECT_GT(count.lines, 100000);
+    EXPECT_LT(gAllocated, size_t(128) << 20);
+    for (auto& e : data->ents) ACad3EntDelete(std::move(e));
+    delete data;
+}
+
+// The budget is for what blocks expand: a plan of many shapes of its own still draws its inserts.
+TEST_F(ACad3File, APlanOfManyShapesStillDrawsItsInserts)
+{
+    ACad3Data data;
+    ASSERT_EQ(LoadACad3File(Fixture("entities-2000.dxf").c_str(), 0, &data), 1);
+    Graph* before = MakeACad3DataGraph(&data);
+    const size_t own = CountVectors(before);
+    DeleteGraph(before);
+    auto line = [&] {
+        ACad3EntPtr e = Ent(kACad3Line, nullptr);
+        e->header.layer = ShareACad3Handle(data.ents.front()->header.layer);
+        return e;
+    };
+    ACad3BlockRec* block = Block("ONELINE");
+    block->ents.push_back(line());
+    block->ents.back()->payload->p[1] = {1, 1, 0};
+    constexpr size_t kLines = 260000;
+    for (size_t i = 0; i < kLines; i++) {
+        data.ents.push_back(line());
+        data.ents.back()->payload->p[0] = {double(i % 500), double(i / 500), 0};
+    }
+    ACad3EntPtr array = Insert(block, nullptr);
+    array->header.layer = ShareACad3Handle(data.ents.front()->header.layer);
+    array->payload->d[0] = array->payload->d[1] = array->payload->d[2] = 1;
+    array->payload->i[0] = array->payload->i[1] = 3;
+    data.ents.push_back(std::move(array));
+    Graph* plan = MakeACad3DataGraph(&data);
+    EXPECT_EQ(CountVectors(plan), own + kLines + 9);
+    EXPECT_EQ(WasLastACad3GraphCut(), 0);
+    DeleteGraph(plan);
+    for (auto& e : data.ents) ACad3EntDelete(std::move(e));
+}
+
+// The same file imported into two drawings is saved as the same bytes but for where it came from
+// and its drawing's own id: nothing of a counter, a handle or an address of the run.
+TEST_F(ACad3File, TheSameImportIsSavedAsTheSameBytes)
+{
+    std::string saved[2];
+    for (std::string& bytes : saved) {
+        PutACad3Model(NewACad3Model());
+        ACad3Data data;
+        ASSERT_EQ(LoadACad3File(Fixture("entities-2000.dxf").c_str(), 0, &data), 1);
+        ASSERT_NE(data.drawing, nullptr);
+        EXPECT_EQ(data.drawing->id.size(), 36u);
+        data.drawing->id = "00000000-0000-4000-8000-000000000000";
+        gObjects = {&data};
+        bytes = Save({&data});
+        gObjects.clear();
+        for (auto& e : data.ents) ACad3EntDelete(std::move(e));
+    }
+    EXPECT_GT(saved[0].size(), 40000u);
+    EXPECT_TRUE(saved[0] == saved[1]);
 }
