@@ -110,6 +110,9 @@ public:
         packages_.clear();
         lastClass_ = nullptr;
         memo_ = std::make_unique<ItemsFingerprintMemo>();
+        nextIndex_.clear();
+        // Asked again at every run: the object module drops its hooks when it is released.
+        AddDeleteHook(&ForgetFreed);
     }
     // A run that went through: its prices are the ones kept.
     void Finish()
@@ -117,6 +120,7 @@ public:
         kept_.swap(next_);
         next_.clear();
         index_.clear();
+        nextIndex_.clear();
         memo_.reset();
     }
     // A run given up keeps what the last full run kept.
@@ -124,7 +128,15 @@ public:
     {
         next_.clear();
         index_.clear();
+        nextIndex_.clear();
         memo_.reset();
+    }
+    // A freed object's price is not kept: a new object made at its address, with the same
+    // place and values, would otherwise be taken for one already priced.
+    void Forget(const Snapper* obj)
+    {
+        Drop(kept_, index_, obj);
+        Drop(next_, nextIndex_, obj);
     }
     void Price(Snapper* obj)
     {
@@ -145,6 +157,7 @@ public:
             AddObjectPriceRecorded(obj, &entry.record);
             entry.valid = entry.record.kept && !unique;
         }
+        if (!nextIndex_.empty()) nextIndex_.emplace(obj, next_.size());
         next_.push_back(entry);
     }
 
@@ -160,13 +173,32 @@ private:
     const Kept* Find(const Snapper* obj)
     {
         if (cursor_ < kept_.size() && kept_[cursor_].obj == obj) return &kept_[cursor_++];
-        if (index_.empty())
-            for (size_t i = 0; i < kept_.size(); ++i) index_.emplace(kept_[i].obj, i);
+        if (index_.empty()) Index(kept_, &index_);
         const auto it = index_.find(obj);
         if (it == index_.end()) return nullptr;
         cursor_ = it->second + 1;
         return &kept_[it->second];
     }
+    typedef std::unordered_map<const Snapper*, size_t> EntryIndex;
+    static void Index(const std::vector<Kept>& entries, EntryIndex* index)
+    {
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].obj) index->emplace(entries[i].obj, i);
+    }
+    // The index is made at the first object freed, not at every run.
+    static void Drop(std::vector<Kept>& entries, EntryIndex& index, const Snapper* obj)
+    {
+        if (entries.empty()) return;
+        if (index.empty()) Index(entries, &index);
+        const auto it = index.find(obj);
+        if (it == index.end()) return;
+        entries[it->second].obj = nullptr;
+        entries[it->second].valid = false;
+        index.erase(it);
+        // None left: the next object freed is not looked for among these again.
+        if (index.empty()) entries.clear();
+    }
+    static void ForgetFreed(Snapper* obj);
     // The object (its place, values, connections and the objects it names), its class's and
     // package's own values, its neighbours and the tables.
     uint64_t KeyOf(Snapper* obj, KeptObjectPrint* print, bool* unique)
@@ -196,7 +228,8 @@ private:
     }
     std::vector<Kept> kept_, next_;
     size_t cursor_ = 0;
-    std::unordered_map<const Snapper*, size_t> index_;
+    EntryIndex index_;
+    EntryIndex nextIndex_;  // of next_, once an object was freed during the run
     // Packages by class, for one run.
     std::unordered_map<const void*, const PropertyHolder*> packages_;
     const void* lastClass_ = nullptr;
@@ -210,6 +243,8 @@ KeptPrices& Kept()
     static auto* kept = new KeptPrices;
     return *kept;
 }
+
+void KeptPrices::ForgetFreed(Snapper* obj) { ::Kept().Forget(obj); }
 
 }  // namespace
 

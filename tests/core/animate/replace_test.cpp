@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "kernel/class/snapper/basic.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
@@ -46,6 +47,14 @@ protected:
         AttachAngleXY(hub, 0.5, 0, 0, nullptr);
         AttachAngleXY(hub, 0.5, 0, kPi, nullptr);
         PutClassSnaps(post_, nullptr, 0.5, hub);
+    }
+    void TearDown() override
+    {
+        // The class layer's own answer comes back, also after a failed check: the tests after
+        // this one price and drag by it.
+        SetDropStateSource(&IsDropped);
+        gPlaced = nullptr;
+        CurDrawingTest::TearDown();
     }
 
     // The new object the window drags in, as the toolbox's insert makes it.
@@ -218,7 +227,5 @@ TEST_F(ReplaceTest, APlacedObjectReplacedWhileMovedComesBackWithOneUndo)
     EXPECT_EQ(ObjClass(others[0]), wire);
     EXPECT_NEAR(others[0]->p.x, 4, 1e-12);
     EXPECT_NEAR(others[0]->p.y, 3, 1e-12);
-    SetDropStateSource(nullptr);
-    gPlaced = nullptr;
     FreeUndo();
 }

@@ -345,6 +345,33 @@ TEST_F(PriceRecalcTest, APriceThatFollowsFromTheObjectIsKeptUntilItChanges)
     EXPECT_DOUBLE_EQ(GetDrawingPrice(), 2.5 + 4 + 1e6 + 0.125);
 }
 
+// A kept price goes with its object: one made later at a freed object's address, with the same
+// place and values, is priced anew (a new cabinet would otherwise show no price of its own).
+TEST_F(PriceRecalcTest, AnObjectMadeWhereAFreedOneWasIsPricedAnew)
+{
+    Snapper* freed = Priced(3);
+    gLog.keepable = {freed};
+    InvalidatePrice();
+    RecalcPriceNow();
+    ASSERT_EQ(gLog.priced, std::vector<const void*> {freed});
+    // More objects freed after it than are held back: its memory goes back to the heap.
+    std::vector<Snapper*> others;
+    for (int i = 0; i < 100; i++) others.push_back(Make(klass_));
+    DeleteSnapper(freed);
+    for (Snapper* other : others) DeleteSnapper(other);
+    Snapper* made = nullptr;
+    for (int i = 0; i < 1000 && made != freed; i++) made = Place(klass_, 0, 0);
+    ASSERT_EQ(made, freed) << "no new object was made at the freed one's address";
+    PutProp(made, &zcp::dropped, 1);
+    gLog.prices[made] = 7;
+    gLog.priced.clear();
+    InvalidatePrice();
+    RecalcPriceNow();
+    EXPECT_EQ(gLog.priced, std::vector<const void*> {made});
+    EXPECT_DOUBLE_EQ(GetDrawingPrice(), 7);
+    EXPECT_EQ(GetShownPriceText(), PriceLine(Money(7)));
+}
+
 TEST_F(PriceRecalcTest, DraggingTheSelectedObjectDefersTheRun)
 {
     Snapper* obj = Priced(4);

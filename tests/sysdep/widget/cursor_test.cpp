@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -393,7 +394,10 @@ protected:
         ZrSetToolTipSpeed("Fast");
         ZrSetToolTipSize("Normal");
         // The tooltips' sense of time is the test's: rests and speeds do not depend on load. It
-        // only goes forward, as a clock does, across the tests too.
+        // only goes forward, as a clock does, across the tests too, and from the real clock's
+        // time: the tips keep the time of the last input, which a test before may have taken
+        // from the real clock, and a rest measured against a later time never starts.
+        Now() = std::max(Now(), GetTimeMs());
         Advance(1000);
         SetClockSource([] { return Now(); });
     }
