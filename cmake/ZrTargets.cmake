@@ -282,3 +282,28 @@ function(zr_test_groups target)
   # Ten at a time on two cores, a long group takes half as long again as on a quiet machine.
   set_tests_properties(${entries} ${target}_rest PROPERTIES TIMEOUT 900 ENVIRONMENT ZR_DESKTOP=1)
 endfunction()
+
+# Sets each test's COST from FILE ("NAME SECONDS" a line; tests/test-costs.txt), which ctest uses
+# to start the longest tests first while it has no cost data of its own; an end-to-end group that
+# the file does not name yet counts as one of the long ones. Call it once the directory's tests
+# are made (cmake_language(DEFER)).
+function(zr_test_costs file)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  file(STRINGS ${file} lines REGEX "^[A-Za-z0-9_.-]+ [0-9.]+$")
+  set(costed)
+  foreach(line IN LISTS lines)
+    string(REPLACE " " ";" pair "${line}")
+    list(GET pair 0 name)
+    list(GET pair 1 cost)
+    if(TEST ${name})
+      set_tests_properties(${name} PROPERTIES COST ${cost})
+      list(APPEND costed ${name})
+    endif()
+  endforeach()
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(name IN LISTS tests)
+    if(name MATCHES "^test_e2e_" AND NOT name IN_LIST costed)
+      set_tests_properties(${name} PROPERTIES COST 300)
+    endif()
+  endforeach()
+endfunction()
