@@ -10,7 +10,6 @@
 
 #include <commctrl.h>
 
-#include <cctype>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -78,94 +77,10 @@ void ZrCreateStatusBar(ZrWidget mainWindow)
     ZrLayoutStatusBar();
 }
 
-// Where the text's path begins its folders (after "C:\\" or "\\\\server\\share\\"); npos without
-// one.
-static size_t PathFoldersStart(const std::string& text)
-{
-    for (size_t i = 0; i + 2 < text.size(); i++) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (isalpha(c) && text[i + 1] == ':' && text[i + 2] == '\\' &&
-            (i == 0 || text[i - 1] == ' ' || text[i - 1] == '"'))
-            return i + 3;
-        if (c == '\\' && text[i + 1] == '\\' && (i == 0 || text[i - 1] == ' ')) {
-            const size_t server = text.find('\\', i + 2);
-            const size_t share = server == std::string::npos ? server : text.find('\\', server + 1);
-            return share == std::string::npos ? share : share + 1;
-        }
-    }
-    return std::string::npos;
-}
-
-std::string ZrShortenStatusText(const std::string& text, int room,
-                                const std::function<int(const std::string&)>& width)
-{
-    if (width(text) <= room) return text;
-    const size_t folders = PathFoldersStart(text);
-    const size_t name = folders == std::string::npos ? folders : text.rfind('\\');
-    if (name == std::string::npos || name < folders) return text;
-    std::string shown = text;
-    // The folders dropped from the first on; the last one goes only when nothing else helps.
-    for (size_t from = folders; from < name && width(shown) > room;) {
-        const size_t next = text.find('\\', from);
-        shown = text.substr(0, folders) + "..." + text.substr(next);
-        from = next + 1;
-    }
-    if (width(shown) <= room) return shown;
-    // Its end given way to "..." as a static's end ellipsis does, down to the path's root: the
-    // longest start that fits (the widths grow with the length).
-    size_t fits = folders, wider = shown.size();
-    while (wider - fits > 1) {
-        const size_t mid = fits + (wider - fits) / 2;
-        (width(shown.substr(0, mid) + "...") <= room ? fits : wider) = mid;
-    }
-    return shown.substr(0, fits) + "...";
-}
-
-// The text shortened to the part's room in the bar's font; only a text with a path is measured
-// (objects send their texts at every step of a drag).
-static std::string FitStatusText(int part, const char* text)
-{
-    RECT r {};
-    if (!text || !strchr(text, '\\') ||
-        !SendMessageA(gStatusBar, SB_GETRECT, part, reinterpret_cast<LPARAM>(&r)))
-        return text ? text : "";
-    int borders[3] = {};
-    SendMessageA(gStatusBar, SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
-    // The bar puts a part's text a little in from its left edge and clips it at its right.
-    const int room = static_cast<int>(r.right - r.left) - 2 * borders[0] - 6;
-    HDC dc = GetDC(gStatusBar);
-    if (!dc) return text;
-    HFONT own = nullptr;
-    HFONT font = reinterpret_cast<HFONT>(SendMessageA(gStatusBar, WM_GETFONT, 0, 0));
-    if (!font) {
-        NONCLIENTMETRICSA metrics {};
-        metrics.cbSize = sizeof metrics;
-        if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-            font = own = CreateFontIndirectA(&metrics.lfStatusFont);
-    }
-    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-    const std::string shown = ZrShortenStatusText(text, room, [&](const std::string& t) {
-        SIZE size {};
-        GetTextExtentPoint32A(dc, t.c_str(), static_cast<int>(t.size()), &size);
-        return static_cast<int>(size.cx);
-    });
-    if (old) SelectObject(dc, old);
-    if (own) DeleteObject(own);
-    ReleaseDC(gStatusBar, dc);
-    return shown;
-}
-
-static void ShowStatusPart(int part, const char* text)
-{
-    const std::string shown = FitStatusText(part, text);
-    SendMessageA(gStatusBar, SB_SETTEXTA, part,
-                 reinterpret_cast<LPARAM>(text ? shown.c_str() : nullptr));
-}
-
 void ZrSetStatusText(int part, const char* text)
 {
     if (part < 0 || part > 2 || !gStatusBar) return;
-    ShowStatusPart(part, text);
+    SendMessageA(gStatusBar, SB_SETTEXTA, part, reinterpret_cast<LPARAM>(text));
     gStatusTextSet[part] = text != nullptr;
     gStatusTexts[part] = text ? text : "";
 }
@@ -189,7 +104,9 @@ void ZrStatusBarExitMenuMode()
     if (!gStatusBar) return;
     ZrLayoutStatusBar();
     for (int part = 0; part < 3; part++)
-        ShowStatusPart(part, gStatusTextSet[part] ? gStatusTexts[part].c_str() : nullptr);
+        SendMessageA(
+            gStatusBar, SB_SETTEXTA, part,
+            reinterpret_cast<LPARAM>(gStatusTextSet[part] ? gStatusTexts[part].c_str() : nullptr));
     gMenuMode = false;
 }
 

@@ -2,9 +2,6 @@
 // file from a second instance.
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "kernel/arch/win32/sysdep/os/handle.h"
 #include "kernel/basic/geom.h"
 
@@ -16,12 +13,6 @@ void ZrSetWindowDestroyNotify(ZrWidget window, void (*callback)());
 // What the main window does on the help request (F1); null does nothing.
 void ZrSetHelpRequest(void (*callback)());
 void ZrDestroyWindow(ZrWidget window);
-// A part's text that is wider than the part shows as Windows shows a long path there: the path's
-// folders after its root give way to "..." from the first on, its last folder and its file name
-// (and what follows them) kept, "C:\\...\\folder\\plan.zr saved"; what still does not fit
-// ends in "...". A text without a path, or one that fits, is kept as it is.
-std::string ZrShortenStatusText(const std::string& text, int room,
-                                const std::function<int(const std::string&)>& width);
 void ZrSetStatusText(int part, const char* text);
 void ZrStatusBarEnterMenuMode();
 void ZrShowMenuHelp(const char* text);
