@@ -533,6 +533,26 @@ int WriteOutline(PDF* p, int parentObject, const std::vector<int>& items)
     return visible;
 }
 
+// A file just written, or the one it replaces, is often opened for a moment by another program (a
+// virus scanner, an indexer, a PDF viewer reloading): the move waits up to 3 s for it.
+bool MoveOverWaiting(const char* from, const char* to)
+{
+    const DWORD attributes = GetFileAttributesA(to);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
+    const bool folder =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    for (int attempt = 1; attempt <= 60; ++attempt) {
+        if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+        const DWORD error = GetLastError();
+        if (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION &&
+            (error != ERROR_ACCESS_DENIED || folder))
+            return false;
+        Sleep(50);
+    }
+    return false;
+}
+
 bool WriteFileWhole(PDF* p)
 {
     FILE* f = fopen(p->partName.c_str(), "wb");
@@ -542,9 +562,7 @@ bool WriteFileWhole(PDF* p)
     }
     bool ok = fwrite(p->out.data(), 1, p->out.size(), f) == p->out.size();
     ok = (fclose(f) == 0) && ok;
-    if (ok)
-        ok = MoveFileExA(p->partName.c_str(), p->fileName.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (ok) ok = MoveOverWaiting(p->partName.c_str(), p->fileName.c_str());
     if (!ok) {
         DeleteFileA(p->partName.c_str());
         Error(p, PDF_IOError, "writing '%s' failed; the previous file is kept",

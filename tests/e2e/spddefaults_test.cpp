@@ -2,14 +2,16 @@
 // opened from the page, an unreadable height told and focused, the thickness set and kept over a
 // restart (a new double circle starts with it), Cancel keeping what was stored, "House
 // defaults..." showing the reset values and clamping an angle, a write-protected pref.dat told
-// with the dialog kept, and the open dialog rebuilt in German when the language changes. Pictures
-// of every page are kept; pref.dat is kept for the independent reader (spddefaults_prefs.py).
+// with the dialog kept, a save waiting out a reader of pref.dat, and the open dialog rebuilt in
+// German when the language changes. Pictures of every page are kept; pref.dat is kept for the
+// independent reader (spddefaults_prefs.py).
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -365,4 +367,70 @@ TEST(SpdDefaultsE2E, BothDialogsFromThePageInEnglishAndGerman)
         << "the new double circle does not start 240 mm thick";
     Keep(s.Run().Window(), "double-circle-german");
     planner::Keys({VK_ESCAPE});
+}
+
+// Another program reading pref.dat for a moment (a virus scanner, an indexer) when OK is pressed:
+// the save waits for it and the new thickness is stored, with no notice.
+TEST(SpdDefaultsE2E, ASaveWaitsOutAReaderOfThePreferencesForAMoment)
+{
+    Scenario s;
+    ASSERT_TRUE(s.Start(kEnglish));
+    const harness::Process& p = s.Run().Process();
+    const std::string prefs = s.Run().Installation().UserDataDir() + "\\pref.dat";
+    // Saved once without a reader, so that there is an old file to replace.
+    HWND dialog = s.Open(kEnglish, kEnglish.defaults);
+    ASSERT_NE(dialog, nullptr) << harness::Seen(p.pid);
+    std::vector<HWND> fields = GeneralFields(dialog, kEnglish);
+    ASSERT_EQ(fields.size(), 3u) << harness::Seen(p.pid);
+    TypeInto(fields[2], "230");
+    ASSERT_TRUE(Click(dialog, kEnglish.ok)) << "no button";
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 10000))
+        << "the first save did not close the dialog" << harness::Seen(p.pid);
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(prefs); }, 10000)) << "no " << prefs;
+
+    dialog = s.Open(kEnglish, kEnglish.defaults);
+    ASSERT_NE(dialog, nullptr) << harness::Seen(p.pid);
+    fields = GeneralFields(dialog, kEnglish);
+    ASSERT_EQ(fields.size(), 3u) << harness::Seen(p.pid);
+    TypeInto(fields[2], "260");
+    HANDLE reader = CreateFileA(prefs.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE) << prefs;
+    ASSERT_TRUE(Click(dialog, kEnglish.ok)) << "no button";
+    Sleep(400);
+    CloseHandle(reader);
+    HWND notice = nullptr;
+    const bool closed = WaitUntil(
+        [&] {
+            HWND shown = harness::WaitForDialog(p, 0);
+            notice = shown != dialog ? shown : nullptr;
+            return notice != nullptr || !IsWindowVisible(dialog);
+        },
+        10000);
+    if (notice) Keep(notice, "held-prefs-notice");
+    if (!closed) Keep(dialog, "held-prefs-dialog");
+    EXPECT_TRUE(closed && notice == nullptr)
+        << "the save did not wait for the reader" << harness::Seen(p.pid);
+    if (notice) {
+        harness::ClickDialogButton(notice, kEnglish.ok);
+        shipped::CloseWith(dialog, kEnglish.cancel);
+    }
+    // The new thickness in the file, as a reader of its records finds it.
+    const std::string stored = "\x01"
+                               "DefaultThickness\x01"
+                               "0.26\x01";
+    std::string text;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            text.clear();
+            if (FILE* f = std::fopen(prefs.c_str(), "rb")) {
+                char buffer[4096];
+                size_t n;
+                while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+                std::fclose(f);
+            }
+            return text.find(stored) != std::string::npos;
+        },
+        5000))
+        << "pref.dat does not hold the thickness 0.26 (" << text.size() << " bytes)";
 }

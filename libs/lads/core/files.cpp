@@ -8,6 +8,8 @@
 // one step, with names in the program's own code page as the kernel passes them.
 extern "C" __declspec(dllimport) int __stdcall MoveFileExA(const char* from, const char* to,
                                                            unsigned long flags);
+extern "C" __declspec(dllimport) unsigned long __stdcall GetLastError();
+extern "C" __declspec(dllimport) void __stdcall Sleep(unsigned long milliseconds);
 
 namespace lads {
 namespace {
@@ -15,6 +17,21 @@ namespace {
 constexpr unsigned long kMoveReplaceExisting = 0x1;
 constexpr unsigned long kMoveWriteThrough = 0x8;
 constexpr uint32_t kModeWrite = 2;
+
+// Another program often opens a file just written, or the one it replaces, for a moment (a virus
+// scanner, an indexer): the move waits up to 3 s for that, and refuses only a lasting hold.
+bool MoveOver(const char* from, const char* to)
+{
+    constexpr unsigned long kAccessDenied = 5, kSharingViolation = 32, kLockViolation = 33;
+    for (int attempt = 1; attempt <= 60; ++attempt) {
+        if (MoveFileExA(from, to, kMoveReplaceExisting | kMoveWriteThrough)) return true;
+        const unsigned long error = GetLastError();
+        if (error != kSharingViolation && error != kLockViolation && error != kAccessDenied)
+            return false;
+        Sleep(50);
+    }
+    return false;
+}
 
 struct File : Object {
     static constexpr Kind kKind = Kind::File;
@@ -60,9 +77,7 @@ LtStatus CloseFile(LtHandle handle)
     if (std::fclose(f->stream) != 0) ok = false;
     f->stream = nullptr;
     if (!f->staging.empty()) {
-        ok = ok && f->written > 0 &&
-             MoveFileExA(f->staging.c_str(), f->target.c_str(),
-                         kMoveReplaceExisting | kMoveWriteThrough);
+        ok = ok && f->written > 0 && MoveOver(f->staging.c_str(), f->target.c_str());
         if (ok) f->staging.clear();
     }
     Release(handle);

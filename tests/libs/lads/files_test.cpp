@@ -1,7 +1,9 @@
 // Kit files written beside their target replace it only when complete.
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "libs/lads/core/files.h"
 #include "tests/libs/lads/kit.h"
@@ -45,6 +47,28 @@ TEST(LadsFiles, ReplacedOnlyWhenComplete)
     EXPECT_EQ(Read(t.path), "new");
     EXPECT_EQ(Read(t.path + ".lads-new"), "(missing)");
     EXPECT_EQ(LiFileClose(f), LtStatus(LI_STATUS_INVALID_CALL));
+}
+
+// Another program reading the old file for a moment (a viewer, a virus scanner): the close waits
+// for it and the new file takes the old one's place.
+TEST(LadsFiles, ABriefReaderOfTheTargetIsWaitedOut)
+{
+    Kit kit;
+    Target t;
+    LtHandle f = LiFileOpen(t.path.c_str(), 2);
+    ASSERT_NE(f, 0u);
+    EXPECT_TRUE(lads::FileWrite(f, "new", 3));
+    std::FILE* reader = _fsopen(t.path.c_str(), "rb", 0x40 /* _SH_DENYNO */);
+    ASSERT_NE(reader, nullptr);
+    std::thread release([reader] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        std::fclose(reader);
+    });
+    const LtStatus closed = LiFileClose(f);
+    release.join();
+    EXPECT_EQ(closed, LtStatus(LI_STATUS_OK));
+    EXPECT_EQ(Read(t.path), "new");
+    EXPECT_EQ(Read(t.path + ".lads-new"), "(missing)");
 }
 
 TEST(LadsFiles, FailedOrEmptyWritesKeepThePrevious)

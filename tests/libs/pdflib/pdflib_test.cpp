@@ -283,6 +283,46 @@ TEST(PdfWriter, AFailedWriteKeepsThePreviousFile)
     PDF_delete(p);
 }
 
+// A viewer or a virus scanner reading the old file for a moment: the new document replaces it once
+// the reader lets go.
+TEST(PdfWriter, ABriefReaderOfTheOldFileIsWaitedOut)
+{
+    fs::path folder = fs::temp_directory_path() / "pdfwriter_wait";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::path file = folder / "old.pdf";
+    std::ofstream(file) << "previous";
+    gErrors.clear();
+    PDF* p = PDF_new2(Collect, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(PDF_open_file(p, file.string().c_str()), 1);
+    PDF_begin_page(p, 100, 100);
+    PDF_end_page(p);
+    HANDLE reader =
+        CreateFileA(file.string().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    HANDLE release = CreateThread(
+        nullptr, 0,
+        [](void* held) -> DWORD {
+            Sleep(400);
+            CloseHandle(static_cast<HANDLE>(held));
+            return 0;
+        },
+        reader, 0, nullptr);
+    ASSERT_NE(release, nullptr);
+    PDF_close(p);
+    WaitForSingleObject(release, INFINITE);
+    CloseHandle(release);
+    PDF_delete(p);
+    EXPECT_TRUE(gErrors.empty());
+    std::ifstream in(file, std::ios::binary);
+    std::string written((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    EXPECT_EQ(written.rfind("%PDF-", 0), 0u) << written.substr(0, 16);
+    EXPECT_FALSE(fs::exists(folder / "old.pdf.part"));
+    fs::remove_all(folder);
+}
+
 std::string FileBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);

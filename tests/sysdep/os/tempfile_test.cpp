@@ -9,6 +9,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "kernel/arch/win32/sysdep/os/tempfile.h"
 
@@ -88,6 +89,70 @@ TEST(FileReplacement, BothReplacementsMoveTheNewFileOverTheOldOrKeepIt)
         EXPECT_EQ(ReadText(to), "newer") << way.name;
         SetFileAttributesA(to, FILE_ATTRIBUTE_NORMAL);
         EXPECT_EQ(way.replace(nullptr, to), 0) << way.name;
+        DeleteFileA(from);
+        DeleteFileA(to);
+    }
+}
+
+// Another program holding either file for a moment (a virus scanner, an indexer) is waited out;
+// a hold that lasts is refused as "in use" and a write-protected target at once, and the old file
+// is whole whenever the replacement fails.
+TEST(FileReplacement, WaitsOutABriefHoldAndRefusesALastingOne)
+{
+    struct Case {
+        const char* held;  // "new" (the staged file), "old" (the target) or "" (write-protected)
+        DWORD ms;          // INFINITE: not let go while the replacement tries
+        int (*replace)(const char*, const char*);
+    };
+    const Case cases[] = {{"new", 400, &ZrReplaceFile},      {"old", 400, &ZrReplaceFile},
+                          {"old", 400, &ZrReplaceCopyFile},  {"old", INFINITE, &ZrReplaceFile},
+                          {"new", INFINITE, &ZrReplaceFile}, {"", 0, &ZrReplaceFile}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.held) + (c.ms == INFINITE ? " held" : " let go") +
+                     (c.replace == &ZrReplaceFile ? "" : " (copy)"));
+        char from[MAX_PATH], to[MAX_PATH];
+        ASSERT_NE(ZrTempFileName(from), nullptr);
+        ASSERT_NE(ZrTempFileName(to), nullptr);
+        WriteText(from, "new");
+        WriteText(to, "old");
+        HANDLE hold = INVALID_HANDLE_VALUE;
+        if (*c.held) {
+            hold = CreateFileA(std::strcmp(c.held, "new") == 0 ? from : to, GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+        } else {
+            ASSERT_TRUE(SetFileAttributesA(to, FILE_ATTRIBUTE_READONLY));
+        }
+        std::thread release([&] {
+            if (hold != INVALID_HANDLE_VALUE && c.ms != INFINITE) {
+                Sleep(c.ms);
+                CloseHandle(hold);
+            }
+        });
+        const DWORD start = GetTickCount();
+        const int replaced = c.replace(from, to);
+        const DWORD error = GetLastError();
+        const DWORD took = GetTickCount() - start;
+        release.join();
+        if (hold != INVALID_HANDLE_VALUE && c.ms == INFINITE) CloseHandle(hold);
+        if (c.ms == 400) {
+            EXPECT_EQ(replaced, 1);
+            EXPECT_EQ(ReadText(to), "new");
+            EXPECT_EQ(GetFileAttributesA(from), INVALID_FILE_ATTRIBUTES);
+        } else {
+            EXPECT_EQ(replaced, 0);
+            EXPECT_EQ(ReadText(to), "old");
+            EXPECT_EQ(ReadText(from), "new");
+            if (std::strcmp(c.held, "old") == 0) {
+                EXPECT_EQ(error, DWORD(ERROR_SHARING_VIOLATION));
+            }
+            if (!*c.held) {
+                EXPECT_EQ(error, DWORD(ERROR_ACCESS_DENIED));
+                EXPECT_LT(took, 1000u) << "a write-protected target is not waited for";
+            }
+        }
+        SetFileAttributesA(to, FILE_ATTRIBUTE_NORMAL);
         DeleteFileA(from);
         DeleteFileA(to);
     }

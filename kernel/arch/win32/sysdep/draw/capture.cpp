@@ -11,6 +11,7 @@
 #include "kernel/arch/win32/sysdep/draw/enhmetafile.h"
 #include "kernel/arch/win32/sysdep/draw/palette.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/arch/win32/sysdep/os/win32.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/capture");
@@ -367,12 +368,10 @@ int ZrCreateDIBFromEnhMetaFile(const char* outName, const void* source, RectValu
         TraceFailure(outName, source, isHandle);
         return 0;
     }
-    // Written beside the old picture and moved over it only when complete.
+    // Written beside the old picture and moved over it only when complete; the picture is made
+    // again from its source, so it is not flushed first.
     std::string fresh = std::string(outName) + ".new";
-    int result = ZrSaveDIB(dib, fresh.c_str()) &&
-                         MoveFileExA(fresh.c_str(), outName, MOVEFILE_REPLACE_EXISTING)
-                     ? 1
-                     : 0;
+    int result = ZrSaveDIB(dib, fresh.c_str()) && ZrReplaceCopyFile(fresh.c_str(), outName) ? 1 : 0;
     if (!result) DeleteFileA(fresh.c_str());
     ZrFreeDIB(dib);
     return result;

@@ -73,6 +73,12 @@ int ZrFileExistsQuiet(const char* path)
 }
 
 namespace {
+// A file just written, or the one it replaces, is often opened for a moment by another program (a
+// virus scanner, an indexer, a folder kept in sync): the move waits that moment out, and only a
+// hold of some seconds refuses the save.
+constexpr int kMoveAttempts = 60;  // 50 ms apart: a hold of 3 s
+constexpr DWORD kMoveRetryMs = 50;
+
 // Windows refuses to replace a write-protected file and Wine does not: both refuse here.
 bool ReplaceAllowed(const char* to)
 {
@@ -82,6 +88,38 @@ bool ReplaceAllowed(const char* to)
         return false;
     }
     return true;
+}
+
+int MoveOver(const char* from, const char* to, DWORD flags)
+{
+    const DWORD attributes = GetFileAttributesA(to);
+    const bool folder =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    DWORD error = ERROR_SUCCESS;
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExA(from, to, flags | MOVEFILE_REPLACE_EXISTING)) return 1;
+        error = GetLastError();
+        const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                          (error == ERROR_ACCESS_DENIED && !folder);
+        if (!held || attempt >= kMoveAttempts) break;
+        // A target made write-protected meanwhile is not waited for.
+        if (!ReplaceAllowed(to)) return 0;
+        Sleep(kMoveRetryMs);
+    }
+    // A target another program holds open is refused as access denied too: it is in use when it
+    // cannot be opened for deletion beside the holder, and the caller says so.
+    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES && !folder) {
+        HANDLE probe =
+            CreateFileA(to, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (probe == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_SHARING_VIOLATION) error = ERROR_SHARING_VIOLATION;
+        } else {
+            CloseHandle(probe);
+        }
+    }
+    SetLastError(error);
+    return 0;
 }
 }  // namespace
 
@@ -97,13 +135,13 @@ int ZrReplaceFile(const char* from, const char* to)
         FlushFileBuffers(file);
         CloseHandle(file);
     }
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return MoveOver(from, to, MOVEFILE_WRITE_THROUGH);
 }
 
 int ZrReplaceCopyFile(const char* from, const char* to)
 {
     if (from == nullptr || to == nullptr || !ReplaceAllowed(to)) return 0;
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+    return MoveOver(from, to, 0);
 }
 
 int ZrIsFileInUse(const char* path)

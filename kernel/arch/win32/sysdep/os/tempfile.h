@@ -13,7 +13,8 @@ char* ZrMakeTempFile(char* buffer);
 char* ZrTempFileName(char* buffer);
 int ZrFileExistsQuiet(const char* path);
 // Moves from over to in one step, replacing an existing to: the old file stays when it fails.
-// The new file is flushed to the disk first.
+// The new file is flushed to the disk first. A brief hold of either file by another program is
+// waited out (up to 3 s); on failure GetLastError() tells why (a sharing violation: in use).
 int ZrReplaceFile(const char* from, const char* to);
 // The same for a copy that can be made again from its source (a compiled resource copy): not
 // flushed first, as a copy lost to a power cut is only made again.
