@@ -417,7 +417,7 @@ void Hatch(Ctx& c, const Stand& st, const ACad3Ent* e)
                     if (!g.counterClockwise) start = 2 * kPi - g.end, end = 2 * kPi - g.start;
                     double sweep = end - start;
                     if (sweep > 2 * kPi) sweep = 2 * kPi;
-                    while (sweep <= 1e-12) sweep += 2 * kPi;
+                    sweep = ACad3Sweep(sweep, false);
                     if (g.type == 2) {
                         ACad3ArcPoints({g.a.x, g.a.y, z}, g.radius, start, sweep, &pts);
                     } else {
@@ -513,8 +513,7 @@ void Entity(Ctx& c, const ACad3Ent* e)
         if (e->header.kind == kACad3Arc) {
             start = p.d[1];
             sweep = p.d[2] - p.d[1];
-            while (sweep <= 1e-12) sweep += 2 * kPi;
-            while (sweep > 2 * kPi + 1e-12) sweep -= 2 * kPi;
+            sweep = ACad3Sweep(sweep, true);
         }
         std::vector<ACad3Point> pts;
         ACad3ArcPoints(p.p[0], p.d[0], start, sweep, &pts);
@@ -526,7 +525,7 @@ void Entity(Ctx& c, const ACad3Ent* e)
         const ACad3Point b = {(n.y * a.z - n.z * a.y) * p.d[0], (n.z * a.x - n.x * a.z) * p.d[0],
                               (n.x * a.y - n.y * a.x) * p.d[0]};
         double sweep = p.d[2] - p.d[1];
-        while (sweep <= 1e-12) sweep += 2 * kPi;
+        sweep = ACad3Sweep(sweep, false);
         const int32_t steps = std::max(2, static_cast<int32_t>(std::ceil(sweep / (kPi / 36))));
         std::vector<ACad3Point> pts;
         for (int32_t i = 0; i <= steps; i++) {

@@ -344,7 +344,7 @@ void Hatch(Ctx& c, const ACad3Ent* e, rgb colour)
                 double sweep = end - start;
                 if (std::fabs(std::fabs(sweep) - 2 * kPi) < 1e-10 || sweep > 2 * kPi)
                     sweep = 2 * kPi;
-                while (sweep <= 1e-12) sweep += 2 * kPi;
+                sweep = ACad3Sweep(sweep, false);
                 ArcPoints({g.a.x, g.a.y, z}, g.radius, start, sweep, &pts);
                 break;
             }
@@ -352,7 +352,7 @@ void Hatch(Ctx& c, const ACad3Ent* e, rgb colour)
                 double start = g.start, end = g.end;
                 if (!g.counterClockwise) start = 2 * kPi - g.end, end = 2 * kPi - g.start;
                 double sweep = end - start;
-                while (sweep <= 1e-12) sweep += 2 * kPi;
+                sweep = ACad3Sweep(sweep, false);
                 const int32_t steps = Steps(sweep);
                 for (int32_t i = 0; i <= steps; i++) {
                     const double t = start + sweep * i / steps, ct = std::cos(t), st = std::sin(t);
@@ -409,8 +409,7 @@ void Entity(Ctx& c, const ACad3Ent* e)
     }
     case kACad3Arc: {
         double sweep = p.d[2] - p.d[1];
-        while (sweep <= 1e-12) sweep += 2 * kPi;
-        while (sweep > 2 * kPi + 1e-12) sweep -= 2 * kPi;
+        sweep = ACad3Sweep(sweep, true);
         std::vector<ACad3Point> pts;
         ArcPoints(p.p[0], p.d[0], p.d[1], sweep, &pts);
         Chain(c, ToWorld(e, pts), false, colour);
@@ -423,7 +422,7 @@ void Entity(Ctx& c, const ACad3Ent* e)
         const ACad3Point b = {(n.y * a.z - n.z * a.y) * p.d[0], (n.z * a.x - n.x * a.z) * p.d[0],
                               (n.x * a.y - n.y * a.x) * p.d[0]};
         double sweep = p.d[2] - p.d[1];
-        while (sweep <= 1e-12) sweep += 2 * kPi;
+        sweep = ACad3Sweep(sweep, false);
         const int32_t steps = Steps(sweep);
         std::vector<ACad3Point> pts;
         for (int32_t i = 0; i <= steps; i++) {
@@ -494,6 +493,15 @@ void Entities(Ctx& c, const ACad3Ents& ents)
 }
 
 }  // namespace
+
+double ACad3Sweep(double sweep, bool oneTurn)
+{
+    // Turns added one by one to 1e200 never change it: past a few turns the angle is no angle.
+    if (!(std::fabs(sweep) < 64 * kPi)) return 2 * kPi;
+    while (sweep <= 1e-12) sweep += 2 * kPi;
+    while (oneTurn && sweep > 2 * kPi + 1e-12) sweep -= 2 * kPi;
+    return sweep;
+}
 
 void ACad3ArcPoints(const ACad3Point& centre, double r, double start, double sweep,
                     std::vector<ACad3Point>* out)

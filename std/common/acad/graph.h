@@ -37,6 +37,9 @@ void ACad3ArcPoints(const ACad3Point& centre, double r, double start, double swe
                     std::vector<ACad3Point>* out);
 void ACad3BulgePoints(const ACad3Point& p, const ACad3Point& q, double bulge,
                       std::vector<ACad3Point>* out);
+// An arc's sweep turned by whole turns until it is positive, and with `oneTurn` until it is at
+// most a turn. A damaged angle (huge, endless, not a number) sweeps one turn.
+double ACad3Sweep(double sweep, bool oneTurn);
 // The plan point of a drawing point at the current insert transform.
 PointValue MapACad3Point(const ACad3Point& p, double s);
 

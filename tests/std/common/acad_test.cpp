@@ -1282,6 +1282,41 @@ TEST_F(ACad3File, ADamagedArrayCountDrawsABoundedPlanAnd3D)
     delete data;
 }
 
+// An angle overwritten by high bytes (about -1e235) is no angle: turning it by whole turns would
+// never end, so the arc sweeps one turn and the plan, its 3D and the Viz3I faces are made.
+TEST_F(ACad3File, AnAngleOfHighBytesDrawsAWholeTurn)
+{
+    const std::string bytes =
+        Slurp(ZR_SHIPPED_HOME "/../tests/std/common/data/acad/high-bytes.bin");
+    ASSERT_EQ(bytes.size(), 41395u);
+    const std::filesystem::path file = dir() / "damaged.bin";
+    std::ofstream(file, std::ios::binary) << bytes;
+    SetBinLoadVersion(560);
+    ResetBinErrorCount();
+    ASSERT_TRUE(BinOpen(file.string().c_str(), "rb"));
+    ASSERT_EQ(LoadACad3ModelSection(), 1);
+    int32_t ok = 0;
+    ACad3Data* data = LoadACad3DataValue(&ok);
+    BinClose();
+    ASSERT_NE(data, nullptr);
+    ACad3DrawingRec* drawing = GetACad3DataDrawing(data);
+    ASSERT_NE(drawing, nullptr);
+    const std::string viz3i = (dir() / "gathered.3d").string();
+    Graph* plan = MakeACad3DataGraph(data);
+    const size_t vectors = CountVectors(plan);
+    DeleteGraph(plan);
+    drawing->show3D = 1;
+    ACad3Body3DCount count;
+    MakeACad3DataBody3D(data, &count);
+    drawing->optimise3D = 1;
+    WriteACad3DataViz3I(data, viz3i.c_str());
+    EXPECT_GT(vectors, 100u);
+    EXPECT_GT(count.lines, 100);
+    EXPECT_TRUE(std::filesystem::exists(viz3i));
+    for (auto& e : data->ents) ACad3EntDelete(std::move(e));
+    delete data;
+}
+
 // The budget is for what blocks expand: a plan of many shapes of its own still draws its inserts.
 TEST_F(ACad3File, APlanOfManyShapesStillDrawsItsInserts)
 {
