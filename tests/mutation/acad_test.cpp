@@ -18,6 +18,7 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/custom/customsym.h"
+#include "std/common/acad/acis.h"
 #include "std/common/acad/body3d.h"
 #include "std/common/acad/frame.h"
 #include "std/common/acad/graph.h"
@@ -40,6 +41,24 @@ constexpr int32_t kEnd = 0x0AC4D3E0;
 std::vector<const ACad3Data*> gObjects;
 std::vector<const ACad3Data*> Objects() { return gObjects; }
 void Quiet(const char*, const char*, int32_t) { }
+
+// A cube as the converter writes it.
+std::vector<std::string> BodyModelLines()
+{
+    std::vector<std::string> lines = {"(Mesh \"body\" 6 8", "  (4 4 4 4 4 4)",
+                                      "  (0 3 2 1 4 5 6 7 0 1 5 4 2 3 7 6 1 2 6 5 0 4 7 3)"};
+    for (int normals = 0; normals < 2; ++normals) {
+        const int lo = normals ? -577 : 0, hi = normals ? 577 : 1000;
+        std::string row = "  (";
+        for (int i = 0; i < 8; ++i)
+            row += "(" + std::to_string(i & 1 ? hi : lo) + " " +
+                   std::to_string((i >> 1) & 1 ? hi : lo) + " " + std::to_string(i >> 2 ? hi : lo) +
+                   ")";
+        lines.push_back(row + ")");
+    }
+    lines.push_back(")");
+    return lines;
+}
 
 void FreeData(ACad3Data* d)
 {
@@ -69,6 +88,17 @@ TEST_F(Readers, ACad3ModelSection)
         ASSERT_NE(drawing, nullptr);
         drawing->path = name;
         drawing->id = "00000000-0000-4000-8000-000000000000";
+        // A solid with its converted model kept, so the model's lines are read damaged too.
+        if (!data.ents.empty()) {
+            ACad3EntPtr body(new ACad3Ent);
+            body->header.kind = kACad3Solid3D;
+            body->header.layer = ShareACad3Handle(data.ents[0]->header.layer);
+            body->payload.reset(new ACad3Payload);
+            body->payload->pieces = {"body", "\n"};
+            body->payload->acis = ACad3BodyModelFromLines(BodyModelLines());
+            ASSERT_NE(body->payload->acis, nullptr);
+            data.ents.push_back(std::move(body));
+        }
         gObjects = {&data};
         const std::filesystem::path seed = SeedFolder() / (std::string(name) + ".bin");
         ASSERT_TRUE(BinOpen(seed.string().c_str(), "wb"));
