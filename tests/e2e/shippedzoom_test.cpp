@@ -3,11 +3,15 @@
 // Maßstab > Bereich... from the keyboard, a rectangle dragged over the plan: the scale in the
 // status bar changes and no error box comes; then the plan's context menu's "Auf Rechteck zoomen"
 // and a second rectangle zoom in once more, and the menu again with nothing in hand and the
-// pointer still over the plan. Pictures go to artifacts/shippedzoom.
+// pointer still over the plan. And Maßstab > Bereich... chosen by the keys and by the pointer with
+// the extinguisher in hand: the object is given up and its toolbox entry no longer looks chosen.
+// Pictures go to artifacts/shippedzoom.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -193,6 +197,137 @@ TEST(ShippedZoomE2E, TheAreaCommandAndTheContextMenuZoomToTheDraggedRectangle)
                                  << OnScreen(run);
     EXPECT_TRUE(ZoomedBy(run, POINT {centre.x - 240, centre.y - 170},
                          POINT {centre.x + 260, centre.y + 180}, "menu-again-zoomed"));
+    EXPECT_EQ(ErrorBox(run), "") << OnScreen(run);
+}
+
+// The toolbox's page as it stands once its paint has settled, the tab strip cut off.
+harness::Capture PageLook(shipped::Run& run)
+{
+    return planner::PageOf(planner::Still(run.Toolbox()));
+}
+
+// The box of the pixels that differ between two pictures of the page; empty when alike.
+RECT Changed(const harness::Capture& a, const harness::Capture& b)
+{
+    RECT box {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    for (int y = 0; y < std::min(a.height, b.height); y++)
+        for (int x = 0; x < std::min(a.width, b.width); x++)
+            if (a.At(x, y) != b.At(x, y))
+                box = RECT {std::min(box.left, LONG(x)), std::min(box.top, LONG(y)),
+                            std::max(box.right, LONG(x + 1)), std::max(box.bottom, LONG(y + 1))};
+    return box.left == LONG_MAX ? RECT {0, 0, 0, 0} : box;
+}
+
+// How many pixels of the box show something other than the picture of the idle page.
+int Unlike(const harness::Capture& idle, const harness::Capture& now, RECT box)
+{
+    int count = 0;
+    for (LONG y = box.top; y < box.bottom; y++)
+        for (LONG x = box.left; x < box.right; x++) count += idle.At(x, y) != now.At(x, y);
+    return count;
+}
+
+// Maßstab > Bereich... by the pointer: the menu bar's entry clicked, then the menu's; once the
+// menu has closed.
+bool ClickArea(shipped::Run& run)
+{
+    for (int attempt = 0; attempt < 3; attempt++) {
+        harness::Spied spied;
+        const harness::SpiedMenuItem* scale = nullptr;
+        if (harness::Spy(run.Window(), &spied))
+            for (const harness::SpiedMenuItem& item : spied.bar)
+                if (item.text == "&" + kScale) scale = &item;
+        if (!scale) continue;
+        planner::ClickAt(POINT {(scale->rect.left + scale->rect.right) / 2,
+                                (scale->rect.top + scale->rect.bottom) / 2});
+        if (WaitForPopupMenu(run.Process().pid, 5000) &&
+            harness::ClickMenuEntry(run.Window(), "&Bereich..."))
+            return WaitUntil([&] { return !WaitForPopupMenu(run.Process().pid, 0); }, 5000);
+        for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
+    }
+    return false;
+}
+
+// The zoom window started with an object in hand: from the Scale menu by the keyboard, the
+// pointer resting over the plan all the while, or by the pointer, which leaves the plan for the
+// menu bar.
+struct HandCase {
+    const char* name;
+    bool (*start)(shipped::Run& run);
+};
+
+// The fire extinguisher taken from the standard page is given up when the zoom window takes the
+// pointer's place: its entry looks chosen while it is in hand and, after the zoom and after
+// Escape, looks again as it did before it was taken.
+TEST(ShippedZoomE2E, TheZoomWindowGivesUpTheObjectInHandAndItsEntryLooksUnchosen)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design, {}, {{"ZR", "Language", "german"}});
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(ContinueInGerman(run)) << "the flag dialog of the first start did not go in German"
+                                       << harness::Seen(run.Process().pid);
+    SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+    run.Focus();
+    ASSERT_TRUE(WaitUntil([&] { return Scale(run) == kScale + ": 1:50"; }, 20000)) << OnScreen(run);
+    POINT entry {-1, -1};
+    WaitUntil([&] { return (entry = run.Entry("Feuerl\xf6scher")).x >= 0; }, 20000);
+    ASSERT_GE(entry.x, 0) << "the standard page offers no Feuerl\xf6scher: " << OnScreen(run);
+    const RECT plan = run.Plan();
+    const POINT centre {(plan.left + plan.right) / 2, (plan.top + plan.bottom) / 2};
+    // The page with nothing chosen, the pointer over the plan. An entry the pointer jumped away
+    // from keeps its hover frame, so the pointer passes the empty foot of the page first.
+    RECT toolbox {};
+    GetWindowRect(run.Toolbox(), &toolbox);
+    planner::PointTo(toolbox.left + 40, toolbox.bottom - 30);
+    planner::PointTo(centre.x, centre.y);
+    const harness::Capture idle = PageLook(run);
+    harness::SaveShot(idle, (kArtifacts / "hand-idle.png").string());
+
+    for (const HandCase& c : {HandCase {"keys", &ChooseArea}, HandCase {"pointer", &ClickArea}}) {
+        SCOPED_TRACE(c.name);
+        const std::string step = std::string("hand-") + c.name;
+        planner::ClickAt(entry);
+        planner::PointTo(centre.x - 40, centre.y - 40);
+        planner::PointTo(centre.x, centre.y);
+        harness::Capture chosen;
+        RECT look {};
+        WaitUntil(
+            [&] {
+                chosen = PageLook(run);
+                look = Changed(idle, chosen);
+                return look.right > look.left;
+            },
+            10000);
+        harness::SaveShot(chosen, (kArtifacts / (step + "-chosen.png")).string());
+        ASSERT_GT(look.right, look.left)
+            << "taking the extinguisher changed nothing on the page: " << OnScreen(run);
+        // The pixels that choosing changed, once they show the idle page again, or how many
+        // do not; the page's picture is kept.
+        auto stillChosen = [&](const std::string& shot) {
+            harness::Capture now;
+            int unlike = 0;
+            WaitUntil([&] { return (unlike = Unlike(idle, now = PageLook(run), look)) == 0; },
+                      10000);
+            harness::SaveShot(now, (kArtifacts / shot).string());
+            return unlike;
+        };
+
+        ASSERT_TRUE(c.start(run)) << "no Ma\xdf"
+                                     "stab > Bereich... by the "
+                                  << c.name << ": " << OnScreen(run);
+        EXPECT_TRUE(ZoomedBy(run, POINT {centre.x - 150, centre.y - 100},
+                             POINT {centre.x + 150, centre.y + 100}, (step + "-zoomed").c_str()));
+        planner::PointTo(centre.x, centre.y);
+        EXPECT_EQ(stillChosen(step + "-zoomed-page.png"), 0)
+            << "after the zoom the extinguisher's entry still looks chosen (" << step
+            << "-zoomed-page.png): " << OnScreen(run);
+
+        Press(VK_ESCAPE);
+        planner::PointTo(centre.x + 10, centre.y + 10);
+        EXPECT_EQ(stillChosen(step + "-ended-page.png"), 0)
+            << "after Escape the extinguisher's entry still looks chosen (" << step
+            << "-ended-page.png): " << OnScreen(run);
+    }
     EXPECT_EQ(ErrorBox(run), "") << OnScreen(run);
 }
 

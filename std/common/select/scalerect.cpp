@@ -18,6 +18,7 @@
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/select/select.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
@@ -309,6 +310,8 @@ void StartScaleRect()
     Snapper* held = GetCursorObj(w);
     if (held && IsFullyAlive(held) && IsInView(held) && !IsDroppedObj(held) && IsAnimating(held))
         CallObjPoint(held, kObjExit, held->p);
+    // Given up as well is the toolbox entry it came from, or the entry would still look chosen.
+    CancelSelect();
     ReleaseCursorObj(w);
     gStretching = 0;
     Snapper* rect = NewSnapper(klass, 0);
