@@ -39,6 +39,11 @@ inline constexpr FlagAnswer kGermanAnswer {{"German", "Deutsch"}, {"Continue", "
 // German chosen in a dialog that speaks German.
 inline constexpr FlagAnswer kGermanInGerman {{"Deutsch", nullptr}, {"Weiter", nullptr}};
 
+// The flag dialog of the process's start answered as its user answers it: the language's
+// button, then Continue, pressed again while the dialog stays. "" once it has gone, else what went
+// wrong.
+std::string AnswerFlagDialog(DWORD pid, const FlagAnswer& answer);
+
 class Run {
 public:
     // The edition started as its new user starts it (the installation's own data, no

@@ -11,6 +11,36 @@ bool Walk(HWND window, const std::string& entry, bool open)
     return true;
 }
 
+std::string AnswerFlagDialog(DWORD pid, const FlagAnswer& answer)
+{
+    HWND flags = nullptr;
+    WaitUntil([&] { return (flags = harness::StartFlagDialog(pid)) != nullptr; }, 60000);
+    if (!flags) return "no flag dialog";
+    auto button = [&](const char* const(&wordings)[2]) {
+        HWND b = harness::VisibleWithText(flags, "Button", wordings[0]);
+        return b || !wordings[1] ? b : harness::VisibleWithText(flags, "Button", wordings[1]);
+    };
+    if (!button(answer.flag) || !button(answer.go))
+        return std::string("no ") + answer.flag[0] + " or " + answer.go[0] + " in the flag dialog";
+    // A button clicked only while the dialog shows: on a loaded machine it can go just after the
+    // wait below, and a click meant for it would land on the main window.
+    auto press = [&](HWND b) {
+        if (b && IsWindowVisible(flags)) harness::MouseClickCentre(b);
+    };
+    // Pressed again while the dialog stays: it shows before the program takes its input.
+    const bool went = WaitUntil(
+        [&] {
+            if (!IsWindowVisible(flags)) return true;
+            SetForegroundWindow(flags);
+            press(button(answer.flag));
+            Sleep(300);
+            press(button(answer.go));
+            return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
+        },
+        60000);
+    return went ? "" : "the flag dialog stayed";
+}
+
 }  // namespace shipped
 
 namespace shipped {
@@ -39,32 +69,8 @@ std::string Run::ContinueIn(const FlagAnswer& answer)
 
 std::string Run::AnswerFlags(const FlagAnswer& answer)
 {
-    HWND flags = nullptr;
-    WaitUntil([&] { return (flags = harness::StartFlagDialog(process_.pid)) != nullptr; }, 60000);
-    if (!flags) return "no flag dialog";
-    auto button = [&](const char* const(&wordings)[2]) {
-        HWND b = harness::VisibleWithText(flags, "Button", wordings[0]);
-        return b || !wordings[1] ? b : harness::VisibleWithText(flags, "Button", wordings[1]);
-    };
-    if (!button(answer.flag) || !button(answer.go))
-        return std::string("no ") + answer.flag[0] + " or " + answer.go[0] + " in the flag dialog";
-    // A button clicked only while the dialog shows: on a loaded machine it can go just after the
-    // wait below, and a click meant for it would land on the main window.
-    auto press = [&](HWND b) {
-        if (b && IsWindowVisible(flags)) harness::MouseClickCentre(b);
-    };
-    // Pressed again while the dialog stays: it shows before the program takes its input.
-    const bool went = WaitUntil(
-        [&] {
-            if (!IsWindowVisible(flags)) return true;
-            SetForegroundWindow(flags);
-            press(button(answer.flag));
-            Sleep(300);
-            press(button(answer.go));
-            return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
-        },
-        60000);
-    if (!went) return "the flag dialog stayed";
+    const std::string why = AnswerFlagDialog(process_.pid, answer);
+    if (!why.empty()) return why;
     // The packages load before the main loop takes input; a change of language builds the main
     // window anew a moment after the dialog has gone.
     const bool taking = WaitUntil(
