@@ -486,8 +486,13 @@ void Parse3D(const char* fileName, double scale, strseq* blockNames, strseq* mes
     std::string text;
     ReadWholeFile(file.get(), &text);
     file.reset();
+    Parse3DText(text, fileName, scale, blockNames, meshNames);
+}
 
-    const std::string scanName = fileName;
+void Parse3DText(const std::string& text, const char* name, double scale, strseq* blockNames,
+                 strseq* meshNames)
+{
+    const std::string scanName = name ? name : "";
     ScanStateKeeper keeper;
     ScanBegin(scanName.c_str());
 

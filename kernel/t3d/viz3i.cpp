@@ -34,6 +34,7 @@ int32_t gReadBinary = 0;
 // target and moved over it when complete.
 struct OutputFile {
     FILE* file = nullptr;
+    std::string* text = nullptr;
     bool console = false;
     bool failed = false;
     std::string target;
@@ -779,7 +780,7 @@ int32_t IsViz3IReadBinary() { return gReadBinary; }
 
 void OpenViz3IFile(const char* fileName, const char*, const char*)
 {
-    if (gOut.file) CloseViz3IFile();
+    if (gOut.file || gOut.text) CloseViz3IFile();
     gOut = OutputFile {};
     if (!fileName) return;
     if (std::strcmp(fileName, "stdout") == 0) {
@@ -795,10 +796,19 @@ void OpenViz3IFile(const char* fileName, const char*, const char*)
         gWriteBinary ? FOpenStd(gOut.temp.c_str(), "wb") : FOpen(gOut.temp.c_str(), "wt+", "rw-");
 }
 
+void OpenViz3IText(std::string* text)
+{
+    if (gOut.file || gOut.text) CloseViz3IFile();
+    gOut = OutputFile {};
+    gWriteBinary = 0;
+    gOut.text = text;
+}
+
 int32_t CloseViz3IFile()
 {
     OutputFile out = std::move(gOut);
     gOut = OutputFile {};
+    if (out.text) return 1;
     if (!out.file) return 0;
     if (out.console) return 1;
     const bool failed = out.failed || ferror(out.file) != 0;
@@ -814,6 +824,10 @@ FILE* GetViz3IFile() { return gOut.file; }
 
 void WriteViz3IFile(const char* bytes, size_t count)
 {
+    if (gOut.text) {
+        gOut.text->append(bytes, count);
+        return;
+    }
     if (!gOut.file || count == 0) return;
     if (gOut.file == stdout || gOut.file == stderr) {
         zprintf("%.*s", static_cast<int>(count), bytes);

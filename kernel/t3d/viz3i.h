@@ -172,7 +172,11 @@ int32_t IsViz3IReadBinary();
 // and moved over it by CloseViz3IFile only when complete, so a failed write keeps the old file.
 void OpenViz3IFile(const char* fileName, const char* unused1 = nullptr,
                    const char* unused2 = nullptr);
-// 1 when the file was written whole and is in place (or the console took the text), else 0.
+// The output kept in memory instead: the text form appended to the string until
+// CloseViz3IFile, no file made (a drawing's stored models are written on every save).
+void OpenViz3IText(std::string* text);
+// 1 when the file was written whole and is in place (or the console or the string took the
+// text), else 0.
 int32_t CloseViz3IFile();
 // The open output file, or null.
 FILE* GetViz3IFile();

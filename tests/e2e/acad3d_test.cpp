@@ -348,23 +348,8 @@ TEST(ACad3BodyE2E, TheLayerDialogsSpeakGerman)
     shipped::Run run(harness::Edition::Design, {}, {{"ZR", "Language", "german"}});
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
-    HWND flags = nullptr;
-    WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)) != nullptr; },
-              60000);
-    ASSERT_NE(flags, nullptr) << "no flag dialog";
-    HWND german = harness::VisibleWithText(flags, "Button", "Deutsch");
-    HWND go = harness::VisibleWithText(flags, "Button", "Weiter");
-    ASSERT_TRUE(german && go) << "the flag dialog has no Deutsch and Weiter";
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            SetForegroundWindow(flags);
-            harness::MouseClickCentre(german);
-            Sleep(300);
-            harness::MouseClickCentre(go);
-            return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
-        },
-        60000));
-    Sleep(1000);
+    const std::string started = run.ContinueIn(shipped::kGermanInGerman);
+    ASSERT_EQ(started, "") << "the first start in German, the flag dialog in German";
     ToolkitRoute route("zr");
     ASSERT_NE(route.key, nullptr);
     const harness::Capture empty = harness::CaptureWindow(run.Canvas());
@@ -1013,23 +998,8 @@ TEST(ACad3BodyE2E, ThePartsOfASplitPlanExplodeInGerman)
     shipped::Run run(harness::Edition::Design, {}, {{"ZR", "Language", "german"}});
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
-    HWND flags = nullptr;
-    WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)) != nullptr; },
-              60000);
-    ASSERT_NE(flags, nullptr) << "no flag dialog";
-    HWND german = harness::VisibleWithText(flags, "Button", "Deutsch");
-    HWND go = harness::VisibleWithText(flags, "Button", "Weiter");
-    ASSERT_TRUE(german && go) << "the flag dialog has no Deutsch and Weiter";
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            SetForegroundWindow(flags);
-            harness::MouseClickCentre(german);
-            Sleep(300);
-            harness::MouseClickCentre(go);
-            return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
-        },
-        60000));
-    Sleep(1000);
+    const std::string started = run.ContinueIn(shipped::kGermanInGerman);
+    ASSERT_EQ(started, "") << "the first start in German, the flag dialog in German";
     // The fifth menu of the bar is the scale's.
     run.Focus();
     Press(VK_F10);

@@ -33,40 +33,6 @@ void Shot(HWND window, const std::string& name)
     shipped::Run::Keep(window, kArtifacts / (name + ".bmp"));
 }
 
-// The flag dialog of the first start answered in German: the German flag, then Continue. The
-// dialog speaks the language last chosen, so either wording is taken.
-bool ContinueInGerman(shipped::Run& run)
-{
-    HWND flags = nullptr;
-    WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)) != nullptr; },
-              60000);
-    if (!flags) return false;
-    auto button = [&](const char* english, const char* german) {
-        HWND b = harness::VisibleWithText(flags, "Button", english);
-        return b ? b : harness::VisibleWithText(flags, "Button", german);
-    };
-    if (!button("German", "Deutsch") || !button("Continue", "Weiter")) return false;
-    auto press = [&](HWND b) {
-        if (b && IsWindowVisible(flags)) harness::MouseClickCentre(b);
-    };
-    const bool went = WaitUntil(
-        [&] {
-            if (!IsWindowVisible(flags)) return true;
-            SetForegroundWindow(flags);
-            press(button("German", "Deutsch"));
-            Sleep(300);
-            press(button("Continue", "Weiter"));
-            return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
-        },
-        60000);
-    if (!went) return false;
-    // The language chosen at the start keeps the main window; one built anew is found again.
-    if (!IsWindow(run.Window()) && !run.FindWindowAgain()) return false;
-    if (!planner::TakesInput(run.Window())) return false;
-    run.Focus();
-    return true;
-}
-
 // The cabinet let go from the page's entry at the point; what the drop added to the plan, the
 // pointer clicked away afterwards so that no handle shows.
 RECT Place(shipped::Run& run, const std::string& entry, POINT at, POINT away)
@@ -98,8 +64,8 @@ TEST(KitchenSideE2E, TheGermanCalculationNamesTheKitchenCabinetsInGerman)
     // A user who planned in German before (as the control panel leaves it).
     shipped::Run run(harness::Edition::Design, {}, {{"ZR", "Language", "german"}});
     ASSERT_TRUE(run.Ready()) << run.Why();
-    ASSERT_TRUE(ContinueInGerman(run)) << "the flag dialog of the first start did not go in German"
-                                       << harness::Seen(run.Process().pid);
+    const std::string started = run.ContinueInGerman();
+    ASSERT_EQ(started, "") << "the first start in German";
     SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
     run.Focus();
 

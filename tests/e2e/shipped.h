@@ -27,6 +27,23 @@ using namespace mainwin;
 // entry.
 bool Walk(HWND window, const std::string& entry, bool open);
 
+// A language's button in the flag dialog of the start and its Continue, in the wordings the
+// dialog may speak (it speaks the language last chosen); a null second wording takes only the
+// first.
+struct FlagAnswer {
+    const char* flag[2];
+    const char* go[2];
+};
+inline constexpr FlagAnswer kEnglishAnswer {{"English", nullptr}, {"Continue", nullptr}};
+inline constexpr FlagAnswer kGermanAnswer {{"German", "Deutsch"}, {"Continue", "Weiter"}};
+// German chosen in a dialog that speaks German.
+inline constexpr FlagAnswer kGermanInGerman {{"Deutsch", nullptr}, {"Weiter", nullptr}};
+
+// The flag dialog of the process's start answered as its user answers it: the language's
+// button, then Continue, pressed again while the dialog stays. "" once it has gone, else what went
+// wrong.
+std::string AnswerFlagDialog(DWORD pid, const FlagAnswer& answer);
+
 class Run {
 public:
     // The edition started as its new user starts it (the installation's own data, no
@@ -64,8 +81,14 @@ public:
     // What is missing when not ready.
     std::string Why() const;
 
-    // The flag dialog of the start answered: English chosen, Continue.
-    bool ContinueInEnglish();
+    // The flag dialog of the start answered as its user answers it: the language's button, then
+    // Continue, pressed again while the dialog stays; then the main window once it takes input
+    // (a change of language builds it anew: found again). "" when done, else what went wrong.
+    std::string ContinueIn(const FlagAnswer& answer);
+    // English chosen, Continue.
+    bool ContinueInEnglish() { return ContinueIn(kEnglishAnswer).empty(); }
+    // German chosen, Continue, in either wording of the dialog.
+    std::string ContinueInGerman() { return ContinueIn(kGermanAnswer); }
 
     // The program killed as a crash or a power cut ends it, and started again as the same user
     // with the arguments; the start-up dialogs are left to the scenario.
@@ -105,6 +128,8 @@ public:
     static void Keep(HWND window, const std::filesystem::path& file);
 
 private:
+    std::string AnswerFlags(const FlagAnswer& answer);
+
     harness::Installed installed_;
     harness::Process process_;
     HWND window_ = nullptr, canvas_ = nullptr, status_ = nullptr;

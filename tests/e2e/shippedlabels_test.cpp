@@ -41,47 +41,6 @@ HWND ShownPopup(DWORD pid, const std::string& title, DWORD timeoutMs)
     return found;
 }
 
-// The flag dialog of a new user's first start answered in German, as the user answers it: the
-// German flag, then Continue. The dialog speaks the language last chosen: either wording is taken.
-std::string ContinueInGerman(shipped::Run& run)
-{
-    HWND flags = nullptr;
-    WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)) != nullptr; },
-              60000);
-    if (!flags) return "no flag dialog";
-    auto button = [&](const char* english, const char* german) {
-        HWND b = harness::VisibleWithText(flags, "Button", english);
-        return b ? b : harness::VisibleWithText(flags, "Button", german);
-    };
-    if (!button("German", "Deutsch") || !button("Continue", "Weiter"))
-        return "no German flag or Continue in the flag dialog";
-    auto press = [&](HWND b) {
-        if (b && IsWindowVisible(flags)) harness::MouseClickCentre(b);
-    };
-    const bool went = WaitUntil(
-        [&] {
-            if (!IsWindowVisible(flags)) return true;
-            SetForegroundWindow(flags);
-            press(button("German", "Deutsch"));
-            Sleep(300);
-            press(button("Continue", "Weiter"));
-            return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
-        },
-        60000);
-    if (!went) return "the flag dialog stayed";
-    // A change of language at the start builds the main window anew, a moment after the dialog
-    // has gone: the window that takes input is the one found again.
-    const bool taking = WaitUntil(
-        [&] {
-            if (!IsWindow(run.Window()) && !run.FindWindowAgain()) return false;
-            return planner::TakesInput(run.Window(), 5000);
-        },
-        90000);
-    if (!taking) return "the main window takes no input";
-    run.Focus();
-    return "";
-}
-
 // Where the label stands outside one of the windows that hold it, up to the top-level window
 // (the part of it a user cannot see); "" when each holds it whole.
 std::string CutBy(HWND label, HWND top)
@@ -177,9 +136,8 @@ TEST(ShippedLabelsE2E, TheGermanControlPanelsRecentFilesLabelReadsWhole)
         SCOPED_TRACE(edition);
         shipped::Run run(which);
         ASSERT_TRUE(run.Ready()) << run.Why();
-        const std::string started = ContinueInGerman(run);
-        ASSERT_EQ(started, "") << "the first start in German: shown: "
-                               << harness::Seen(run.Process().pid);
+        const std::string started = run.ContinueInGerman();
+        ASSERT_EQ(started, "") << "the first start in German";
         ExpectTheRecentFilesLabelWhole(run, edition + "-control-panel-german");
     }
     shipped::Run run(harness::Edition::Design);

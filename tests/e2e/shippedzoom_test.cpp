@@ -73,38 +73,6 @@ std::string ErrorBox(const shipped::Run& run)
     return search.title;
 }
 
-// The flag dialog of the first start answered in German: the German flag, then Continue. The
-// dialog speaks the language last chosen, so either wording is taken.
-bool ContinueInGerman(shipped::Run& run)
-{
-    HWND flags = nullptr;
-    WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)) != nullptr; },
-              60000);
-    if (!flags) return false;
-    auto button = [&](const char* english, const char* german) {
-        HWND b = harness::VisibleWithText(flags, "Button", english);
-        return b ? b : harness::VisibleWithText(flags, "Button", german);
-    };
-    auto press = [&](HWND b) {
-        if (b && IsWindowVisible(flags)) harness::MouseClickCentre(b);
-    };
-    const bool went = WaitUntil(
-        [&] {
-            if (!IsWindowVisible(flags)) return true;
-            SetForegroundWindow(flags);
-            press(button("German", "Deutsch"));
-            Sleep(300);
-            press(button("Continue", "Weiter"));
-            return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
-        },
-        60000);
-    if (!went) return false;
-    if (!IsWindow(run.Window()) && !run.FindWindowAgain()) return false;
-    if (!planner::TakesInput(run.Window())) return false;
-    run.Focus();
-    return true;
-}
-
 // A rectangle dragged over the plan with the tool that is active; the scale the status bar shows
 // afterwards once it differs from the one before, with no error box, or the failure.
 ::testing::AssertionResult ZoomedBy(shipped::Run& run, POINT from, POINT to, const char* step)
@@ -150,8 +118,8 @@ TEST(ShippedZoomE2E, TheAreaCommandAndTheContextMenuZoomToTheDraggedRectangle)
     fs::create_directories(kArtifacts);
     shipped::Run run(harness::Edition::Design, {}, {{"ZR", "Language", "german"}});
     ASSERT_TRUE(run.Ready()) << run.Why();
-    ASSERT_TRUE(ContinueInGerman(run)) << "the flag dialog of the first start did not go in German"
-                                       << harness::Seen(run.Process().pid);
+    const std::string started = run.ContinueInGerman();
+    ASSERT_EQ(started, "") << "the first start in German";
     SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
     run.Focus();
     ASSERT_TRUE(WaitUntil([&] { return Scale(run) == kScale + ": 1:50"; }, 20000)) << OnScreen(run);

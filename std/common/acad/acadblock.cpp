@@ -663,22 +663,6 @@ void ChangeACad3Color()
     OpenSurfaceDialog();
 }
 
-rgb GetACad3ObjEntRgb(const Snapper* obj, const ACad3Ent* ent, const ACad3LayerRec* layer,
-                      const ACad3DrawingRec* drawing, const ACad3InsertContext& context)
-{
-    const rgb drawn = GetACad3EntRgb(ent, layer, drawing, context);
-    const void* carrier = nullptr;
-    if (ResolveACad3EntColor(ent, layer, drawing, context, &carrier) != kACad3ColorFromLayer ||
-        !carrier)
-        return drawn;
-    const auto* from = static_cast<const ACad3LayerRec*>(carrier);
-    // The object's own surface first, then the layer's in the layers' holder.
-    const SurfaceTable* table = obj ? GetHolderSurfaces(obj) : nullptr;
-    const SurfaceRecord* surface = table ? GetSurface(table, from->name.c_str()) : nullptr;
-    if (surface && surface->type == kSurfaceRgb) return GetSurfaceRecordRGB(surface);
-    return GetACad3LayerSurfaceRgb(from->name.c_str(), drawn);
-}
-
 void SetACad3ShapeMakers(const ACad3ShapeMakers* makers)
 {
     gMakers = makers ? *makers : ACad3ShapeMakers {};

@@ -11,9 +11,6 @@
 
 struct Snapper;
 struct ACad3Ent;
-struct ACad3LayerRec;
-struct ACad3DrawingRec;
-struct ACad3InsertContext;
 struct pseq;
 
 void InitACad3BlockClass();
@@ -46,11 +43,6 @@ void ChangeACad3Color();
 // The colour entry at the end of a drawing's or part's context menu, unless the selection's own
 // entry comes for it.
 void AppendACad3ColorItem(Snapper* obj, pseq* items);
-// An entity's colour as a plain colour: its object's own surface's of the layer it takes its
-// colour from when that surface is a plain colour (else the holder's), or the colour the plan
-// draws it in.
-rgb GetACad3ObjEntRgb(const Snapper* obj, const ACad3Ent* ent, const ACad3LayerRec* layer,
-                      const ACad3DrawingRec* drawing, const ACad3InsertContext& context);
 
 // The part's graph in the plan as graph-definition text, its straight segments chained into one
 // path when they close (the developer's entry prints it on the console).

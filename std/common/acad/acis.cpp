@@ -2,7 +2,6 @@
 #include "std/common/acad/acis.h"
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <memory>
 
@@ -37,14 +36,14 @@ std::shared_ptr<const Viz3IEntity> Shared(Viz3IEntity* model)
         model, [](const Viz3IEntity* e) { FreeViz3IEntity(const_cast<Viz3IEntity*>(e)); });
 }
 
-// A fresh name in the temporary folder with the extension.
-std::string TempName(const char* extension)
+// The model the reader has just read, or null when it read no entity; the reader's tree goes.
+Viz3IEntity* TakeReadModel()
 {
-    char name[260] = "";
-    if (!MakeTempFileName(name)) return {};
-    // The name itself may have been made as an empty file.
-    std::remove(name);
-    return std::string(name) + extension;
+    Viz3IEntity* root = GetViz3IRoot();
+    const Viz3IBlock* block = root ? GetViz3IBlock(root) : nullptr;
+    Viz3IEntity* model = block && !block->children.empty() ? DupViz3IEntity(root) : nullptr;
+    FreeViz3IRoot();
+    return model;
 }
 
 bool Exists(const std::string& path)
@@ -80,10 +79,7 @@ Viz3IEntity* ConvertACISToViz3I(const std::vector<std::string>& pieces)
     Viz3IEntity* model = nullptr;
     if (run == kRunFinished && code == 0 && Exists(output)) {
         Parse3D(output.c_str(), 1.0, nullptr, nullptr);
-        Viz3IEntity* root = GetViz3IRoot();
-        const Viz3IBlock* block = root ? GetViz3IBlock(root) : nullptr;
-        if (block && !block->children.empty()) model = DupViz3IEntity(root);
-        FreeViz3IRoot();
+        model = TakeReadModel();
     }
     std::remove(output.c_str());
     return model;
@@ -120,37 +116,29 @@ const Viz3IEntity* GetACad3BodyModel(const ACad3Payload& body)
 std::vector<std::string> ACad3BodyModelLines(const Viz3IEntity* model)
 {
     std::vector<std::string> lines;
-    const std::string path = model ? TempName(".3d") : std::string();
-    if (path.empty()) return lines;
-    SetViz3IBinaryByName(path.c_str());
-    OpenViz3IFile(path.c_str());
+    if (!model) return lines;
+    // In memory: a drawing writes each body's model on every save.
+    std::string text;
+    OpenViz3IText(&text);
     PrintViz3I(model, 0);
-    if (CloseViz3IFile()) {
-        std::ifstream in(path);
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
+    if (!CloseViz3IFile()) return lines;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        lines.emplace_back(text, at, end - at);
+        at = end + 1;
     }
-    std::remove(path.c_str());
     return lines;
 }
 
 std::shared_ptr<const Viz3IEntity> ACad3BodyModelFromLines(const std::vector<std::string>& lines)
 {
-    const std::string path = lines.empty() ? std::string() : TempName(".3d");
-    if (path.empty()) return nullptr;
-    {
-        std::ofstream out(path, std::ios::binary);
-        for (const std::string& line : lines) out << line << '\n';
-        if (!out) {
-            out.close();
-            std::remove(path.c_str());
-            return nullptr;
-        }
+    if (lines.empty()) return nullptr;
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += '\n';
     }
-    Parse3D(path.c_str(), 1.0, nullptr, nullptr);
-    Viz3IEntity* root = GetViz3IRoot();
-    const Viz3IBlock* block = root ? GetViz3IBlock(root) : nullptr;
-    Viz3IEntity* model = block && !block->children.empty() ? DupViz3IEntity(root) : nullptr;
-    FreeViz3IRoot();
-    std::remove(path.c_str());
-    return Shared(model);
+    Parse3DText(text, "body model", 1.0, nullptr, nullptr);
+    return Shared(TakeReadModel());
 }

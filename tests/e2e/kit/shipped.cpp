@@ -11,6 +11,36 @@ bool Walk(HWND window, const std::string& entry, bool open)
     return true;
 }
 
+std::string AnswerFlagDialog(DWORD pid, const FlagAnswer& answer)
+{
+    HWND flags = nullptr;
+    WaitUntil([&] { return (flags = harness::StartFlagDialog(pid)) != nullptr; }, 60000);
+    if (!flags) return "no flag dialog";
+    auto button = [&](const char* const(&wordings)[2]) {
+        HWND b = harness::VisibleWithText(flags, "Button", wordings[0]);
+        return b || !wordings[1] ? b : harness::VisibleWithText(flags, "Button", wordings[1]);
+    };
+    if (!button(answer.flag) || !button(answer.go))
+        return std::string("no ") + answer.flag[0] + " or " + answer.go[0] + " in the flag dialog";
+    // A button clicked only while the dialog shows: on a loaded machine it can go just after the
+    // wait below, and a click meant for it would land on the main window.
+    auto press = [&](HWND b) {
+        if (b && IsWindowVisible(flags)) harness::MouseClickCentre(b);
+    };
+    // Pressed again while the dialog stays: it shows before the program takes its input.
+    const bool went = WaitUntil(
+        [&] {
+            if (!IsWindowVisible(flags)) return true;
+            SetForegroundWindow(flags);
+            press(button(answer.flag));
+            Sleep(300);
+            press(button(answer.go));
+            return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
+        },
+        60000);
+    return went ? "" : "the flag dialog stayed";
+}
+
 }  // namespace shipped
 
 namespace shipped {
@@ -22,35 +52,36 @@ std::string Run::Why() const
     return "no main window with its drawing canvas and status bar";
 }
 
-bool Run::ContinueInEnglish()
+std::string Run::ContinueIn(const FlagAnswer& answer)
 {
-    HWND flags = nullptr;
-    WaitUntil([&] { return (flags = harness::StartFlagDialog(process_.pid)) != nullptr; }, 60000);
-    if (!flags) return false;
-    HWND english = harness::VisibleWithText(flags, "Button", "English");
-    HWND go = harness::VisibleWithText(flags, "Button", "Continue");
-    if (!english || !go) return false;
-    // A button clicked only while the dialog shows: on a loaded machine it can go just after the
-    // wait below, and a click meant for it would land on the main window.
-    auto press = [&](HWND button) {
-        if (IsWindowVisible(flags)) harness::MouseClickCentre(button);
-    };
-    // Pressed again while the dialog stays: it shows before the program takes its input.
-    const bool went = WaitUntil(
+    const std::string why = AnswerFlags(answer);
+    if (why.empty()) return why;
+    // What showed instead, in words and as a picture (all CI shows of a failed start).
+    static int shots = 0;
+    const std::filesystem::path shot = std::filesystem::absolute("artifacts/first-start") /
+                                       ("flag-dialog-" + std::to_string(GetCurrentProcessId()) +
+                                        "-" + std::to_string(++shots) + ".png");
+    std::error_code ec;
+    std::filesystem::create_directories(shot.parent_path(), ec);
+    harness::SaveShot(harness::CaptureWindow(GetDesktopWindow()), shot.string());
+    return why + "; shown: " + harness::Seen(process_.pid) + " (" + shot.string() + ")";
+}
+
+std::string Run::AnswerFlags(const FlagAnswer& answer)
+{
+    const std::string why = AnswerFlagDialog(process_.pid, answer);
+    if (!why.empty()) return why;
+    // The packages load before the main loop takes input; a change of language builds the main
+    // window anew a moment after the dialog has gone.
+    const bool taking = WaitUntil(
         [&] {
-            if (!IsWindowVisible(flags)) return true;
-            SetForegroundWindow(flags);
-            press(english);
-            Sleep(300);
-            press(go);
-            return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
+            if (!IsWindow(window_) && !FindWindowAgain()) return false;
+            return planner::TakesInput(window_, 5000);
         },
-        60000);
-    if (!went) return false;
-    // The packages load before the main loop takes input.
-    if (!planner::TakesInput(window_)) return false;
+        90000);
+    if (!taking) return "the main window takes no input";
     Focus();
-    return true;
+    return "";
 }
 
 bool Run::Restart(const std::vector<std::string>& args)

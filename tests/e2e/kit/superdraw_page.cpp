@@ -1,6 +1,8 @@
 // The steps declared in tests/e2e/superdraw_page.h, compiled once for all scenarios.
 #include "tests/e2e/superdraw_page.h"
 
+#include "tests/e2e/shipped.h"
+
 namespace spdpage {
 
 void Keep(HWND window, const std::string& name)
@@ -117,22 +119,8 @@ Started::Started(harness::Edition edition, const Language& language,
     process_ = installed_.Launch(args);
     window_ = process_.handle ? harness::WaitForWindow(process_, "zr-window", 60000) : nullptr;
     if (!window_) return;
-    HWND flags = nullptr;
-    WaitUntil([&] { return (flags = harness::StartFlagDialog(process_.pid)) != nullptr; }, 60000);
-    if (!flags) return;
-    HWND choice = harness::VisibleWithText(flags, "Button", german ? "Deutsch" : "English");
-    HWND go = harness::VisibleWithText(flags, "Button", german ? "Weiter" : "Continue");
-    if (!choice || !go) return;
-    const bool went = WaitUntil(
-        [&] {
-            SetForegroundWindow(flags);
-            harness::MouseClickCentre(choice);
-            Sleep(300);
-            harness::MouseClickCentre(go);
-            return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
-        },
-        60000);
-    if (!went) return;
+    const shipped::FlagAnswer& answer = german ? shipped::kGermanInGerman : shipped::kEnglishAnswer;
+    if (!shipped::AnswerFlagDialog(process_.pid, answer).empty()) return;
     WaitUntil([&] { return (canvas_ = DrawingCanvas(window_)) != nullptr; }, 15000);
     status_ = harness::FindChild(window_, "msctls_statusbar32");
     // The packages load before the main loop takes input.

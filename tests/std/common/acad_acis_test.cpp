@@ -2,21 +2,29 @@
 // body gets the converter's model once, a failing, hanging or missing converter gives it none
 // (the missing one told once) and the next body is still converted, a failed one is tried again,
 // the temporary files go, and outside developer mode nothing is run; the model is kept with the
-// body through the drawing file and goes into the Viz3I export.
+// body through the drawing file (written and read in memory, no temporary file) and goes into the
+// Viz3I export.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/os/tempfile.h"
 #include "kernel/basic/devmode.h"
+#include "kernel/basic/file.h"
+#include "kernel/basic/home.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/rs.h"
 #include "kernel/core/binload.h"
+#include "kernel/t3d/printdot3d.h"
+#include "kernel/t3d/viz3i.h"
 #include "std/common/acad/acis.h"
 #include "std/common/acad/body3d.h"
 #include "std/common/acad/loader.h"
@@ -122,6 +130,36 @@ protected:
             n += f.path().extension() == ".sat" || f.path().extension() == ".3d";
         return n;
     }
+    // The entities as the drawing file holds them.
+    static std::string Saved(const ACad3Ents& ents, const fs::path& file)
+    {
+        const int mode = GetBinFileMode();
+        SetBinFileMode(1);
+        std::string bytes;
+        if (BinOpen(file.string().c_str(), "wb")) {
+            SaveACad3Ents(ents);
+            BinClose();
+            std::ifstream in(file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        SetBinFileMode(mode);
+        return bytes;
+    }
+    static ACad3Ents Loaded(const fs::path& file)
+    {
+        const int mode = GetBinFileMode();
+        const int32_t version = BinLoadVersion();
+        SetBinFileMode(1);
+        SetBinLoadVersion(560);
+        ACad3Ents loaded;
+        if (BinOpen(file.string().c_str(), "rb")) {
+            LoadACad3Ents(&loaded);
+            BinClose();
+        }
+        SetBinFileMode(mode);
+        SetBinLoadVersion(version);
+        return loaded;
+    }
     std::string path_, converter_;
     fs::path log_;
     int32_t developer_ = 0;
@@ -222,6 +260,74 @@ TEST_F(ACad3Acis, ABodysModelIsKeptInTheDrawingFileAndGoesIntoTheViz3IExport)
     in.close();
     fs::remove(exported);
     EXPECT_NE(text.find("(Mesh \"body\" 6 8"), std::string::npos) << text;
+}
+
+// A user-data folder where no temporary file can be made either.
+std::string gNoFolder;
+const char* NoFolder() { return gNoFolder.c_str(); }
+
+// A body's stored model is written and read in memory: with no temporary file to be had, its
+// lines are those of the model's Viz3I text file, they read back to a model of the same lines,
+// and the model stored with the entities, read and stored again, is the same to the byte.
+TEST_F(ACad3Acis, ABodysStoredModelIsWrittenAndReadWithoutATemporaryFile)
+{
+    Body("body E");
+    ASSERT_EQ(Convert().bodies, 1);
+    const Viz3IEntity* model = data_.ents[0]->payload->acis.get();
+    ASSERT_NE(model, nullptr);
+    const fs::path text = log_.string() + ".3d";
+    SetViz3IBinaryByName(text.string().c_str());
+    OpenViz3IFile(text.string().c_str());
+    PrintViz3I(model, 0);
+    ASSERT_EQ(CloseViz3IFile(), 1);
+    std::vector<std::string> expected;
+    {
+        std::ifstream in(text);
+        for (std::string line; std::getline(in, line);) expected.push_back(line);
+    }
+    fs::remove(text);
+    ASSERT_GT(expected.size(), 2u);
+
+    // The temporary folder and its fall-back are below a file.
+    const fs::path blocker = log_.string() + ".file";
+    std::ofstream(blocker) << "a file, not a folder";
+    gNoFolder = blocker.string();
+    const std::string below = (blocker / "temp").string();
+    char tmp[MAX_PATH] = "", temp[MAX_PATH] = "";
+    GetEnvironmentVariableA("TMP", tmp, MAX_PATH);
+    GetEnvironmentVariableA("TEMP", temp, MAX_PATH);
+    SetEnvironmentVariableA("TMP", below.c_str());
+    SetEnvironmentVariableA("TEMP", below.c_str());
+    ZrSetUserDataDirFunction(&NoFolder);
+    char probe[260] = "";
+    const bool tempMade = MakeTempFileName(probe) != nullptr;
+
+    const std::vector<std::string> lines = ACad3BodyModelLines(model);
+    const std::shared_ptr<const Viz3IEntity> back = ACad3BodyModelFromLines(lines);
+    const fs::path file = log_.string() + ".bin";
+    const std::string first = Saved(data_.ents, file);
+    ACad3Ents loaded = Loaded(file);
+    const std::string again = Saved(loaded, file);
+
+    ZrSetUserDataDirFunction(&GetUserDataDir);
+    SetEnvironmentVariableA("TMP", tmp);
+    SetEnvironmentVariableA("TEMP", temp);
+    fs::remove(blocker);
+    fs::remove(file);
+    EXPECT_FALSE(tempMade) << "a temporary file could still be made: " << probe;
+    EXPECT_EQ(lines, expected);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(ACad3BodyModelLines(back.get()), expected);
+    // The stored model, from its form's name to the end, is the same after a read.
+    const size_t stored = first.find("body model 1");
+    ASSERT_NE(stored, std::string::npos);
+    EXPECT_EQ(again.substr(std::min(again.find("body model 1"), again.size())),
+              first.substr(stored));
+    ASSERT_EQ(loaded.size(), 1u);
+    ASSERT_NE(loaded[0]->payload->acis, nullptr);
+    EXPECT_EQ(ACad3BodyModelLines(loaded[0]->payload->acis.get()), expected);
+    for (auto& e : loaded) ACad3EntDelete(std::move(e));
+    EXPECT_EQ(Temps(), temps_);
 }
 
 TEST_F(ACad3Acis, OutsideDeveloperModeNoConverterRuns)

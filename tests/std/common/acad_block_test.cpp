@@ -713,9 +713,9 @@ std::vector<std::string> MenuNames(Snapper* obj)
 }
 
 // The colour entry gives a part a surface for each layer whose colour its entities take (an
-// entity on "0" in a block keeps "0"), in that layer's colour; a surface changed to another
-// colour is what the part's 3D takes for entities of that layer.
-TEST_F(ACad3Blocks, TheColourEntryGivesAPartItsLayersSurfacesAndTheir3DColour)
+// entity on "0" in a block keeps "0"), in that layer's colour, once (what the part's 3D takes
+// from them is the 3D's tests').
+TEST_F(ACad3Blocks, TheColourEntryGivesAPartItsLayersSurfaces)
 {
     Defs();
     walls_->color = 1;
@@ -745,21 +745,6 @@ TEST_F(ACad3Blocks, TheColourEntryGivesAPartItsLayersSurfacesAndTheir3DColour)
     EXPECT_EQ(surfaces, (std::vector<std::pair<std::string, rgb>> {{"0", GetACIColor(6)},
                                                                    {"A-DOOR", GetACIColor(3)}}));
     EXPECT_EQ(FillACad3ObjSurfaces(block), 0);  // kept as the user left them
-
-    SetSurfaceColor(GetSurface(GetHolderSurfaces(block), "A-DOOR"),
-                    NewSurfaceColor(GetACIColor(5), "blue", nullptr, nullptr));
-    const ACad3Data* data = GetACad3Data(block);
-    const ACad3DrawingRec* drawing = GetACad3DataDrawing(const_cast<ACad3Data*>(data));
-    auto colour = [&](size_t i) {
-        const ACad3Ent* e = data->ents[i].get();
-        return GetACad3ObjEntRgb(block, e, GetEntityLayer(e), drawing, ACad3InsertContext {});
-    };
-    EXPECT_EQ(colour(1), GetACIColor(5));  // the door's layer, now blue
-    EXPECT_EQ(colour(2), GetACIColor(5));  // its own colour
-    doors->color = 2;
-    EXPECT_EQ(colour(1), GetACIColor(5));  // the surface, not the layer
-    RemovePropIfAny(block, &zcs::Surfaces);
-    EXPECT_EQ(colour(1), GetACIColor(2));
 }
 
 TEST_F(ACad3Blocks, ADrawingOffersTheColourEntryToo)

@@ -3,6 +3,7 @@
 // unit map and the object's placement put them, the layers' 3D modes (left out, extruded from
 // floor to height), hidden layers, a block inserting itself, the drawing's 3D switch, and the
 // architect's sample plan with its walls raised.
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -16,14 +17,17 @@
 #include <gtest/gtest.h>
 
 #include "kernel/basic/colour.h"
+#include "kernel/common/prop.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/ui/canvas.h"
+#include "kernel/custom/customsym.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/custom/surface/surfacelook.h"
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/surface3d.h"
 #include "kernel/ui/popup/surface.h"
 #include "std/common/acad/acad3.h"
+#include "std/common/acad/acadblock.h"
 #include "std/common/acad/body3d.h"
 #include "std/common/acad/colour.h"
 #include "std/common/acad/loader.h"
@@ -90,10 +94,11 @@ protected:
         e->payload.reset(new ACad3Payload);
         return e;
     }
-    // An object at (x, y) turned by rot holding the entities.
-    Snapper* Object(std::vector<ACad3EntPtr> ents, double x = 0, double y = 0, double rot = 0)
+    // An object (or a part of the class) at (x, y) turned by rot holding the entities.
+    Snapper* Object(std::vector<ACad3EntPtr> ents, double x = 0, double y = 0, double rot = 0,
+                    const char* klass = "ACad3")
     {
-        Snapper* obj = Place(Class("ACad3"), x, y, rot, 2);
+        Snapper* obj = Place(Class(klass), x, y, rot, 2);
         ACad3Data data;
         data.ents = std::move(ents);
         data.drawingptr = ShareACad3Handle(drawing_->own);
@@ -530,19 +535,55 @@ TEST_F(ACad3Body, TheDevelopersOptimisedExportWeldsCornersAndDropsEmptyFaces)
 
 namespace {
 
+std::array<int, 3> Triple(rgb c) { return {GetRgbRed(c), GetRgbGreen(c), GetRgbBlue(c)}; }
+
+// A plain shader's colour as a 0-255 triple into the set; other objects add none.
+void AddShaderColour(const KitObject& o, std::set<std::array<int, 3>>* out)
+{
+    auto it = o.kind == KitObject::kShader ? o.args.find("colour") : o.args.end();
+    if (it == o.args.end()) return;
+    const float* t = it->second.value.triple;
+    out->insert(
+        {int(std::lround(t[0] * 255)), int(std::lround(t[1] * 255)), int(std::lround(t[2] * 255))});
+}
+
+// The colours of the plain shaders that dress the 3D object, found from it through its members,
+// materials and instances.
+std::set<std::array<int, 3>> ColoursOf(Obj3D root)
+{
+    std::set<std::array<int, 3>> out;
+    std::vector<LtHandle> pending {static_cast<LtHandle>(root)};
+    std::set<LtHandle> seen;
+    while (!pending.empty()) {
+        const LtHandle h = pending.back();
+        pending.pop_back();
+        const KitObject* o = h && seen.insert(h).second ? Scene().Find(h) : nullptr;
+        if (!o) continue;
+        pending.insert(pending.end(), o->members.begin(), o->members.end());
+        pending.push_back(o->material);
+        pending.push_back(o->list);
+        for (const auto& [cls, shader] : o->shaders) pending.push_back(shader);
+        AddShaderColour(*o, &out);
+    }
+    return out;
+}
+
 // The colours of the plain shaders alive in the kit, as 0-255 triples.
 std::set<std::array<int, 3>> KitColours()
 {
     std::set<std::array<int, 3>> out;
-    for (const auto& [h, o] : Scene().objects) {
-        if (o.dead || o.kind != KitObject::kShader) continue;
-        auto it = o.args.find("colour");
-        if (it == o.args.end()) continue;
-        const float* t = it->second.value.triple;
-        out.insert({int(std::lround(t[0] * 255)), int(std::lround(t[1] * 255)),
-                    int(std::lround(t[2] * 255))});
-    }
+    for (const auto& [h, o] : Scene().objects)
+        if (!o.dead) AddShaderColour(o, &out);
     return out;
+}
+
+// A plain colour chosen for the layer's surface in the layers' holder.
+void PutHeldColour(Snapper* holder, const char* layer, rgb colour)
+{
+    ReplaceSurfaceInTable(GetOwnSurfaces(holder), layer,
+                          NewSurface(layer, layer, kSurfaceRgb, 0,
+                                     NewSurfaceColor(colour, nullptr, nullptr, nullptr), nullptr,
+                                     nullptr, NewTextureSpace("local auto axis", 0)));
 }
 
 // A colour chosen for a layer's surface in the layers' holder is the colour of that layer's 3D.
@@ -563,17 +604,57 @@ TEST_F(ACad3Body, TheLayersSurfaceColoursItsBodies)
     EXPECT_EQ(KitColours().count(chosen), 0u);
     Snapper* holder = GetOrMakeACad3Surfaces();
     ASSERT_NE(holder, nullptr);
-    ReplaceSurfaceInTable(GetOwnSurfaces(holder), "A-WALL",
-                          NewSurface("A-WALL", "A-WALL", kSurfaceRgb, 0,
-                                     NewSurfaceColor(MakeRgb(chosen[0], chosen[1], chosen[2]),
-                                                     nullptr, nullptr, nullptr),
-                                     nullptr, nullptr, NewTextureSpace("local auto axis", 0)));
+    PutHeldColour(holder, "A-WALL", MakeRgb(chosen[0], chosen[1], chosen[2]));
     ASSERT_NE(MakeACad3Body3D(obj), 0u);
     EXPECT_EQ(KitColours().count(chosen), 1u);
     // A colour chosen for the layer in the layer dialog is its surface's colour again.
     ResetACad3LayerSurface(walls);
     EXPECT_EQ(GetACad3LayerSurfaceRgb("A-WALL", 0), GetACad3LayerColor(walls));
     RemoveFromAllViews(obj);
+    RemoveFromAllViews(holder);
+}
+
+// A part's 3D dresses what takes its colour from a layer in the part's own surface of that layer
+// (the colour entry's, changed by the user: not the layer's colour), without one in the layers'
+// holder's surface, else in the layer's colour; what has a colour of its own keeps it.
+TEST_F(ACad3Body, APartsOwnLayerSurfaceColoursItsBodiesBeforeTheHoldersAndTheLayers)
+{
+    ACad3LayerRec* walls = Layer("WALL");
+    walls->color = 3;
+    // A line that takes its layer's colour, and one of a colour of its own.
+    std::vector<ACad3EntPtr> ents;
+    for (const int16_t colour : {int16_t(256), int16_t(5)}) {
+        ents.push_back(Ent(kACad3Line, "WALL"));
+        ents.back()->header.color = colour;
+        ents.back()->payload->p[1] = {900, colour == 5 ? 0.0 : 900.0, 0};
+    }
+    Snapper* block = Object(std::move(ents), 0, 0, 0, "ACad3Block");
+    ASSERT_EQ(IsACad3Block(block), 1);
+    using Colours = std::set<std::array<int, 3>>;
+    auto colours = [&] {
+        const Obj3D body = MakeACad3Body3D(block);
+        return body ? ColoursOf(body) : Colours {};
+    };
+    const Colours drawn = colours();
+    EXPECT_EQ(drawn, (Colours {Triple(GetACIColor(3)), Triple(GetACIColor(5))}));
+
+    ASSERT_EQ(FillACad3ObjSurfaces(block), 1);
+    const rgb chosen = MakeRgb(12, 201, 34);
+    SetSurfaceColor(GetSurface(GetHolderSurfaces(block), "WALL"),
+                    NewSurfaceColor(chosen, "green", nullptr, nullptr));
+    EXPECT_EQ(colours(), (Colours {Triple(chosen), Triple(GetACIColor(5))}));
+    walls->color = 2;
+    EXPECT_EQ(colours(), (Colours {Triple(chosen), Triple(GetACIColor(5))}))
+        << "the layer's colour, not the part's surface";
+    RemovePropIfAny(block, &zcs::Surfaces);
+    EXPECT_EQ(colours(), (Colours {Triple(GetACIColor(2)), Triple(GetACIColor(5))}));
+
+    Snapper* holder = GetOrMakeACad3Surfaces();
+    ASSERT_NE(holder, nullptr);
+    const rgb held = MakeRgb(140, 30, 180);
+    PutHeldColour(holder, "WALL", held);
+    EXPECT_EQ(colours(), (Colours {Triple(held), Triple(GetACIColor(5))}));
+    RemoveFromAllViews(block);
     RemoveFromAllViews(holder);
 }
 
