@@ -461,9 +461,9 @@ void DeleteReplaced(Snapper* obj)
     if (gWindow.setClearingWindow) gWindow.setClearingWindow(0);
 }
 
-// A piece taken from a neighbour that stays (an accessory lifted off its section) leaves the
-// neighbour unrecorded: its record of the pair went with the piece, not through a change of its
-// own. Brought back, the piece ties the pair again from its side.
+// An object taken from a neighbour that stays (an accessory lifted off its section) leaves the
+// neighbour unrecorded: its record of the pair went with the object, not through a change of its
+// own. Brought back, the object ties the pair again from its side.
 void TieRestoredConnects(const std::vector<Snapper*>& restored)
 {
     for (Snapper* obj : restored) {
