@@ -5,8 +5,9 @@
 // show as grey square and disc where they were let go, the pillar's double click opens its
 // properties with its height of 2700 mm, its context menu's last entry the coving and skirting,
 // a skirting and no coving; the Sindor page's shoe rack and trouser holder, hung in a section, are
-// listed at the chosen price list's prices. In the full edition: a camera tells its opening angle,
-// a spotlight's dialog keeps its edit, and the photos before and after it are read back
+// listed at the chosen price list's prices, and the holder deleted comes back with Ctrl+Z, shown
+// and listed as before. In the full edition: a camera tells its opening angle, a spotlight's
+// dialog keeps its edit, and the photos before and after it are read back
 // (shippedflows_photo_check.py); a box given Beech in the colour dialog shows it until Ctrl+Z.
 // Pictures go to artifacts/shippedflows.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -283,24 +285,64 @@ TEST(ShippedFlowsE2E, ACameraTellsItsAngleAndASpotlightsEditShowsInItsPhoto)
     ASSERT_NO_FATAL_FAILURE(photo("light-green.bmp"));
 }
 
+// Company > Calculation...'s rows once it lists each wanted article, copied from its sheet; the
+// dialog and its text kept under the name, and closed.
+::testing::AssertionResult Calculation(shipped::Run& run, const std::map<std::string, int>& wanted,
+                                       const std::string& name,
+                                       std::map<std::string, q5e2e::Row>* rows, std::string* copied)
+{
+    HWND calc = shipped::OpenCalculation(run);
+    if (!calc)
+        return ::testing::AssertionFailure() << "Company > Calculation... opened nothing:\n"
+                                             << harness::Seen(run.Process().pid);
+    const bool listed = WaitUntil(
+        [&] {
+            *copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
+            *rows = q5e2e::Rows(*copied);
+            if (std::all_of(wanted.begin(), wanted.end(),
+                            [&](const auto& w) { return rows->count(w.first) == 1; }))
+                return true;
+            // An empty sheet copies nothing and leaves its menu open.
+            Press(VK_ESCAPE);
+            return false;
+        },
+        20000);
+    Keep(calc, name);
+    std::ofstream(kArtifacts / (name + ".txt"), std::ios::binary) << *copied;
+    std::string missing;
+    for (const auto& w : wanted)
+        if (rows->count(w.first) != 1) missing += " " + w.first;
+    const std::string seen = listed ? "" : harness::Seen(run.Process().pid);
+    if (!shipped::CloseWith(calc, "Close"))
+        return ::testing::AssertionFailure() << "the calculation stayed open";
+    if (!listed)
+        return ::testing::AssertionFailure() << "not listed:" << missing << "\nthe sheet:\n"
+                                             << *copied << "\nshown:\n"
+                                             << seen;
+    return ::testing::AssertionSuccess();
+}
+
 // Dravik Design with the list SE27 chosen from the calculation as the start dialog says: a
 // section from the Sindor page, and a shoe rack and a trouser holder hung in its elevation, each
-// as wide as the section; Company > Calculation... lists both at the list's prices, as it lists
-// every row, none at zero.
-TEST(ShippedFlowsE2E, HungPiecesOfTheMainSeriesAreListedAtTheChosenListsPrices)
-{
-    fs::create_directories(kArtifacts);
-    shipped::Run run(harness::Edition::Design);
-    ASSERT_TRUE(Started(run));
-    const shipped::PriceLists lists = shipped::ReadPriceLists(
-        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "pricelists-dump.txt");
-    ASSERT_EQ(lists.price.count("SE27"), 1u) << "the installation has no list SE27";
-    const std::map<std::string, double>& se27 = lists.price.at("SE27");
-    const q5e2e::Catalogue catalogue(run.Installation().Home());
-    ASSERT_TRUE(shipped::ChoosePriceList(run, lists, "SE27"));
-    run.Focus();
+// as wide as the section. Answers the elevation (screen); asked to find the holder, a point of
+// the holder's lines (screen), nearest where it was let go, with nothing selected.
+struct HungSection {
+    RECT elevation {};
+    POINT holder {};
+};
 
-    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Sindor"}, "Trouser holder"));
+::testing::AssertionResult HangShoeRackAndHolder(shipped::Run& run,
+                                                 const shipped::PriceLists& lists, HungSection* out,
+                                                 bool findHolder = false)
+{
+    if (lists.price.count("SE27") != 1)
+        return ::testing::AssertionFailure() << "the installation has no list SE27";
+    if (!shipped::ChoosePriceList(run, lists, "SE27"))
+        return ::testing::AssertionFailure() << "SE27 was not chosen";
+    run.Focus();
+    if (!run.ShowPage({"Q5 shelving", "Q5 Sindor"}, "Trouser holder"))
+        return ::testing::AssertionFailure() << "no Sindor page:\n"
+                                             << harness::Seen(run.Process().pid);
     const RECT plan = run.Plan();
     const POINT section {plan.left + 80, plan.top + 60};
     const harness::Capture bare = planner::Painted(run.Canvas());
@@ -316,10 +358,65 @@ TEST(ShippedFlowsE2E, HungPiecesOfTheMainSeriesAreListedAtTheChosenListsPrices)
             },
             5000);
     }
-    ASSERT_GT(e.bottom - e.top, 60) << "the section shows no elevation";
+    if (e.bottom - e.top <= 60) {
+        Keep(run.Window(), "no-elevation");
+        return ::testing::AssertionFailure() << "the section shows no elevation:\n"
+                                             << harness::Seen(run.Process().pid);
+    }
     const LONG cx = (e.left + e.right) / 2, h = e.bottom - e.top;
     plankit::Drop(run, run.Entry("Shoe rack"), POINT {cx, e.top + h * 11 / 20});
-    plankit::Drop(run, run.Entry("Trouser holder"), POINT {cx, e.top + h * 7 / 10});
+    out->holder = POINT {cx, e.top + h * 7 / 10};
+    out->elevation = e;
+    const POINT empty {plan.right - 20, plan.bottom - 20};
+    harness::Capture rack;
+    if (findHolder) {
+        Click(empty);
+        rack = planner::Painted(run.Canvas());
+    }
+    plankit::Drop(run, run.Entry("Trouser holder"), out->holder);
+    if (!findHolder) return ::testing::AssertionSuccess();
+    Click(empty);
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    const POINT let = out->holder;
+    bool found = false;
+    WaitUntil([&] {
+        const harness::Capture now = planner::Painted(run.Canvas());
+        long best = LONG_MAX;
+        for (LONG y = e.top; y < e.bottom; ++y)
+            for (LONG x = e.left; x < e.right; ++x) {
+                const unsigned was = rack.At(x - canvas.left, y - canvas.top);
+                if (now.At(x - canvas.left, y - canvas.top) == was) continue;
+                const long d = (x - let.x) * (x - let.x) + (y - let.y) * (y - let.y);
+                if (d < best) {
+                    best = d;
+                    out->holder = POINT {x, y};
+                    found = true;
+                }
+            }
+        return found;
+    });
+    if (!found) {
+        Keep(run.Window(), "no-holder");
+        return ::testing::AssertionFailure() << "the trouser holder does not show:\n"
+                                             << harness::Seen(run.Process().pid);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Company > Calculation... lists both hung pieces at the list's prices, as it lists every row,
+// none at zero.
+TEST(ShippedFlowsE2E, HungPiecesOfTheMainSeriesAreListedAtTheChosenListsPrices)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(Started(run));
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "pricelists-dump.txt");
+    const q5e2e::Catalogue catalogue(run.Installation().Home());
+    HungSection hung;
+    ASSERT_TRUE(HangShoeRackAndHolder(run, lists, &hung));
+    const std::map<std::string, double>& se27 = lists.price.at("SE27");
     Keep(run.Window(), "hung");
 
     std::map<std::string, int> wanted;
@@ -327,24 +424,9 @@ TEST(ShippedFlowsE2E, HungPiecesOfTheMainSeriesAreListedAtTheChosenListsPrices)
         ASSERT_EQ(catalogue.article.count(key), 1u) << key << " has no article";
         wanted[catalogue.article.at(key)] = 1;
     }
-    HWND calc = shipped::OpenCalculation(run);
-    ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
     std::string copied;
     std::map<std::string, q5e2e::Row> rows;
-    WaitUntil(
-        [&] {
-            copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0));
-            rows = q5e2e::Rows(copied);
-            if (std::all_of(wanted.begin(), wanted.end(),
-                            [&](const auto& w) { return rows.count(w.first) == 1; }))
-                return true;
-            // An empty sheet copies nothing and leaves its menu open.
-            Press(VK_ESCAPE);
-            return false;
-        },
-        20000);
-    Keep(calc, "hung-calculation");
-    std::ofstream(kArtifacts / "hung-calculation.txt", std::ios::binary) << copied;
+    ASSERT_TRUE(Calculation(run, wanted, "hung-calculation", &rows, &copied));
     for (const auto& [article, amount] : wanted) {
         ASSERT_EQ(rows.count(article), 1u) << article << " is not listed:\n" << copied;
         EXPECT_EQ(rows.at(article).amount, amount) << article;
@@ -355,7 +437,76 @@ TEST(ShippedFlowsE2E, HungPiecesOfTheMainSeriesAreListedAtTheChosenListsPrices)
         EXPECT_NEAR(r.unit, se27.at(article), 0.005) << article;
         EXPECT_NEAR(r.total, r.amount * se27.at(article), 0.005) << article;
     }
-    EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
+}
+
+// The trouser holder taken with a click, Delete: it goes from the elevation; Ctrl+Z: the
+// elevation shows it again as it was, and the calculation lists it once more.
+TEST(ShippedFlowsE2E, ADeletedTrouserHolderComesBackWithCtrlZ)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(Started(run));
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "undo-pricelists.txt");
+    const q5e2e::Catalogue catalogue(run.Installation().Home());
+    ASSERT_EQ(catalogue.article.count("Sindor TrouserHolderW46"), 1u);
+    const std::string holder = catalogue.article.at("Sindor TrouserHolderW46");
+    const RECT plan = run.Plan();
+    const POINT empty {plan.right - 20, plan.bottom - 20};
+    HungSection hung;
+    ASSERT_TRUE(HangShoeRackAndHolder(run, lists, &hung, true));
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    const RECT e = hung.elevation;
+    // The elevation's pixels that differ between two pictures.
+    auto differing = [&](const harness::Capture& a, const harness::Capture& b) {
+        size_t n = 0;
+        for (LONG y = e.top; y < e.bottom; ++y)
+            for (LONG x = e.left; x < e.right; ++x)
+                if (a.At(x - canvas.left, y - canvas.top) != b.At(x - canvas.left, y - canvas.top))
+                    ++n;
+        return n;
+    };
+    auto unselected = [&](const std::string& name) {
+        Click(empty);
+        const harness::Capture c = planner::Painted(run.Canvas());
+        harness::SaveShot(c, (kArtifacts / (name + ".png")).string());
+        return c;
+    };
+    const harness::Capture before = unselected("undo-hung");
+    // Taken, the holder shows its handles.
+    Click(hung.holder);
+    ASSERT_TRUE(WaitUntil([&] { return differing(before, planner::Painted(run.Canvas())) > 0; }))
+        << "a click where the holder was let go took nothing:\n"
+        << harness::Seen(run.Process().pid);
+    planner::Keys({VK_DELETE});
+    harness::Capture gone;
+    const bool deleted = WaitUntil([&] {
+        gone = unselected("undo-deleted");
+        return differing(before, gone) > 20;
+    });
+    ASSERT_TRUE(deleted) << "Delete left the elevation as it was:\n"
+                         << harness::Seen(run.Process().pid);
+
+    Click(empty);
+    planner::Keys({VK_CONTROL, 'Z'});
+    harness::Capture back;
+    // Pixels of the hover and the text cursor aside, the elevation is what it was.
+    const bool undone = WaitUntil(
+        [&] {
+            back = unselected("undo-back");
+            return differing(before, back) <= 8;
+        },
+        20000);
+    ASSERT_TRUE(undone) << differing(before, back) << " pixels of the elevation differ from "
+                        << "before the delete (artifacts/shippedflows/undo-back.png):\n"
+                        << harness::Seen(run.Process().pid);
+
+    Click(hung.holder);
+    std::map<std::string, q5e2e::Row> rows;
+    std::string copied;
+    ASSERT_TRUE(Calculation(run, {{holder, 1}}, "undo-calculation", &rows, &copied));
+    EXPECT_EQ(rows.at(holder).amount, 1) << copied;
 }
 
 // The full edition: a box from the Standard page, selected, its one part given Beech in Edit >

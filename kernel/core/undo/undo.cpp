@@ -461,6 +461,26 @@ void DeleteReplaced(Snapper* obj)
     if (gWindow.setClearingWindow) gWindow.setClearingWindow(0);
 }
 
+// An object taken from a neighbour that stays (an accessory lifted off its section) leaves the
+// neighbour unrecorded: its record of the pair went with the object, not through a change of its
+// own. Brought back, the object ties the pair again from its side.
+void TieRestoredConnects(const std::vector<Snapper*>& restored)
+{
+    for (Snapper* obj : restored) {
+        if (!IsFullyAlive(obj)) continue;
+        for (const Connect* c = FirstConnect(obj); c; c = c->next) {
+            Snapper* other = c->other;
+            if (!other || other == obj || !IsFullyAlive(other) || IsEdge(other) ||
+                IsConnectedTo(other, obj))
+                continue;
+            AddStoredConnect(other, obj, ReverseConnectAngle(obj, c->angle, other), c->zgroup,
+                             (c->flags & kConnectBroken) ? 1 : 0,
+                             (c->flags & kConnectNotify) ? 1 : 0);
+            TouchHolder(other);
+        }
+    }
+}
+
 void RemapShown(const IntHash* map)
 {
     if (!map) return;
@@ -1025,11 +1045,13 @@ IntHash* ApplyUndoRecord(UndoRecord* record, int32_t direction)
         RemapPlaces(record, map);
         RemapSelect(record, map);
     }
+    std::vector<Snapper*> restored;
     if (record->deleted->count) {
         if (!map) map = NewHash(record->deleted->count);
         for (auto [key, value] : Pairs(record->deleted))
             if (Snapper* obj = Rebuild(reinterpret_cast<UndoSnapshot*>(value))) {
                 PutHash(map, key, Key(obj));
+                restored.push_back(obj);
                 // Back where the object made for it stood, which this step takes away.
                 auto* stood = record->places ? Obj(GetHash(record->places, key)) : nullptr;
                 if (stood && IsFullyAlive(stood)) {
@@ -1058,6 +1080,7 @@ IntHash* ApplyUndoRecord(UndoRecord* record, int32_t direction)
         RemoveHashSet(opposite->inserted, Key(obj));
     }
     for (Snapper* obj : inserted) DeleteReplaced(obj);
+    TieRestoredConnects(restored);
     if (direction == kUndoDirection) RestoreModels(record, opposite, direction);
     RunFlushUpdates();
     PostApply(map, record->selectObj, record->zoom, MakePoint(record->originX, record->originY),

@@ -282,6 +282,21 @@ TEST_F(UndoTest, ConnectionsMadeOrPartedInAStepComeBackWithBothEnds)
     Undo();
     EXPECT_TRUE(IsConnectedTo(Find(1), Find(2)));
     EXPECT_TRUE(IsConnectedTo(Find(2), Find(1)));
+
+    // Taken off neighbours that stay with only itself recorded, as an accessory is lifted off
+    // its section: back, it is tied to each of them from both ends.
+    before = Bytes();
+    UndoDeleteObj(Find(3));
+    DeleteNow(Find(3));
+    EndCommand();
+    ASSERT_EQ(Find(3), nullptr);
+    Undo();
+    ASSERT_NE(Find(3), nullptr);
+    for (int neighbour : {2, 5}) {
+        EXPECT_TRUE(IsConnectedTo(Find(3), Find(neighbour))) << neighbour;
+        EXPECT_TRUE(IsConnectedTo(Find(neighbour), Find(3))) << neighbour;
+    }
+    EXPECT_EQ(Bytes(), before);
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -636,6 +637,22 @@ TEST_F(Q5WardrobeTest, EditingHungPiecesLeavesEachSectionCountedOnByItsPlan)
         };
         std::vector<size_t> placed;
         for (const SnapperClass* klass : classes) placed.push_back(shown(klass));
+        // Where each piece hung: Undo brings it back on the same section at the same point.
+        struct Hung {
+            Snapper* section;
+            PointValue at;
+        };
+        auto hungOn = [&](size_t i) {
+            std::vector<Hung> out;
+            for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next) {
+                Snapper* o = e->link->obj;
+                if (ObjClass(o) != classes[i] || !IsFullyAlive(o) || IsInDeadpool(o)) continue;
+                out.push_back({GetSnapNameConnect(o, &zn::left), GetSnapGlobalPos(o, &zn::left)});
+            }
+            return out;
+        };
+        std::vector<std::vector<Hung>> hung;
+        for (size_t i = 0; i < bays.size(); ++i) hung.push_back(hungOn(i));
         auto counted = [&](const char* when, bool gone) {
             SCOPED_TRACE(when);
             FlushDeadpool();
@@ -650,6 +667,18 @@ TEST_F(Q5WardrobeTest, EditingHungPiecesLeavesEachSectionCountedOnByItsPlan)
                     EXPECT_EQ(shown(classes[i]), action == kCrop ? 0
                                                  : i == 0        ? placed[i] - 1
                                                                  : placed[i]);
+                    continue;
+                }
+                const std::vector<Hung> now = hungOn(i);
+                EXPECT_EQ(now.size(), placed[i]);
+                for (const Hung& was : hung[i]) {
+                    // Those of the rounds before: their sections come back rebuilt after a crop.
+                    if (was.section != bays[i].elev) continue;
+                    const bool back = std::any_of(now.begin(), now.end(), [&](const Hung& h) {
+                        return h.section == was.section && std::fabs(h.at.x - was.at.x) < kTol &&
+                               std::fabs(h.at.y - was.at.y) < kTol;
+                    });
+                    EXPECT_TRUE(back) << "nothing hangs at " << was.at.x << ", " << was.at.y;
                 }
             }
             const std::string errors = harness::ReadTextFile(log.string());
