@@ -232,8 +232,8 @@ TEST(ShippedZoomE2E, TheZoomWindowGivesUpTheObjectInHandAndItsEntryLooksUnchosen
     fs::create_directories(kArtifacts);
     shipped::Run run(harness::Edition::Design, {}, {{"ZR", "Language", "german"}});
     ASSERT_TRUE(run.Ready()) << run.Why();
-    ASSERT_TRUE(ContinueInGerman(run)) << "the flag dialog of the first start did not go in German"
-                                       << harness::Seen(run.Process().pid);
+    const std::string started = run.ContinueInGerman();
+    ASSERT_EQ(started, "") << "the first start in German";
     SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
     run.Focus();
     ASSERT_TRUE(WaitUntil([&] { return Scale(run) == kScale + ": 1:50"; }, 20000)) << OnScreen(run);
