@@ -30,7 +30,8 @@ struct Preview {
     double eye[3] = {0, 0, 0};
     double target[3] = {0, 0, 0};
     seq* lights = nullptr;  // the lights made last; their owner destroys them
-    bool watchingResets = false;
+    // The post-reset list the preview's lights are forgotten by; -1 before the first.
+    int32_t watchedResets = -1;
 };
 
 ObjectView gView;
@@ -283,9 +284,9 @@ seq* NewOpenGLLights3D()
     AppendSeq(lights, static_cast<int32_t>(distant));
 
     // The preview draws with these until the next ones or the next reset.
-    if (!gPreview.watchingResets) {
+    if (gPreview.watchedResets != PostResetListGeneration()) {
         AddPostReset3D(&ForgetPreviewLights);
-        gPreview.watchingResets = true;
+        gPreview.watchedResets = PostResetListGeneration();
     }
     ForgetPreviewLights();
     gPreview.lights = NewSeq(4);

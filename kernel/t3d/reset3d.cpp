@@ -16,6 +16,7 @@ int32_t gResetting = 0;
 int32_t gReady = 0;
 int32_t gPreviewBuild = 0;
 pseq* gPostReset = nullptr;
+int32_t gPostResetGeneration = 0;
 Scene3DSteps gSteps {};
 
 template <typename F> void Take(F& slot, F value)
@@ -58,6 +59,8 @@ int32_t SetPreview3DBuild(int32_t flag)
     gPreviewBuild = flag;
     return flag;
 }
+
+int32_t PostResetListGeneration() { return gPostResetGeneration; }
 
 void AddPostReset3D(void (*function)())
 {
@@ -115,6 +118,7 @@ void Shutdown3D()
     mLiSystemTerminate();
     if (gPostReset) DeleteSeq(gPostReset);
     gPostReset = nullptr;
+    ++gPostResetGeneration;
     gReady = 0;
     DeleteLightWorks();
 }

@@ -19,6 +19,9 @@ int32_t SetPreview3DBuild(int32_t flag);
 
 // Runs after every reset, in registration order; a function registered twice runs twice.
 void AddPostReset3D(void (*function)());
+// Grows each time the shutdown empties the post-reset list: a module that registered once
+// registers again when it meets a new one.
+int32_t PostResetListGeneration();
 
 // The full reset; nothing while a reset or a render runs.
 void Reset3D();

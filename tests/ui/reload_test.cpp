@@ -367,6 +367,9 @@ protected:
     void SetUp() override
     {
         ReportCapture::SetUp();
+        // No texts: a notice shows its keys.
+        FreeRsTables();
+        InitRs();
         gScript = DialogScript();
         gNotices.clear();
         saved_ = GetNoticeFunctions();

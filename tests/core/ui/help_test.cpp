@@ -92,6 +92,8 @@ protected:
     void SetUp() override
     {
         ReportCapture::SetUp();
+        // The texts the notices take, whatever an earlier test freed.
+        InitRs();
         savedLanguage_ = GetRsLanguage() ? GetRsLanguage() : "";
         gOpened.clear();
         gOpenResult = 1;

@@ -99,10 +99,14 @@ protected:
                 DestroyWindow(reinterpret_cast<HWND>(window));
                 ZrRemoveWidget("DravikMain", popup, "Window");
             }
+        // A later test's dialog must not take the destroyed window as its owner.
+        ZrRemoveWidget("ZR", "Main", "Window");
         DestroyWindow(main_);
         FreeReloadPopups();
         ClearCrashInfo();
         SetRsLanguage("default");
+        // The shipped texts it loaded would stand in for the keys other tests compare with.
+        FreeRsTables();
         FilesTest::TearDown();
     }
     HWND main_ = nullptr;

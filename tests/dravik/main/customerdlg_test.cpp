@@ -112,7 +112,7 @@ protected:
 
 TEST_F(CustomerDialog, AnEmptyFileSelectsNothingAndAddGivesAnEmptyCustomerFirst)
 {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(DravikSelectedCustomer(), -1);
     EXPECT_FALSE(Shows("CustomerDataSheet"));
     for (const char* name : {"RemoveButton", "SaveButton", "UseButton"})
@@ -120,7 +120,7 @@ TEST_F(CustomerDialog, AnEmptyFileSelectsNothingAndAddGivesAnEmptyCustomerFirst)
     Store(Names({"Berg"}));
     // Shown again the file is read again.
     ZrPopupHide(Customers("Window"));
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(ListNames(), (std::vector<std::string> {"Berg"}));
     EXPECT_EQ(DravikAddCustomer(Customers("AddButton")), 0);
     EXPECT_EQ(ListNames(), (std::vector<std::string> {"", "Berg"}));
@@ -138,7 +138,7 @@ TEST_F(CustomerDialog, TheInfoDialogsNameIsSearchedWhenShown)
     Store(
         {Entry({"Anders", "Kungsgatan 2", "111 20 Exempelby"}), Entry({"Andersson", "Torget 1"})});
     Type(Info("CustomerNameTF"), "andersson");
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(DravikSelectedCustomer(), 1);
     EXPECT_TRUE(Shows("CustomerDataSheet"));
     DravikSearchCustomer("And");
@@ -152,7 +152,7 @@ TEST_F(CustomerDialog, TheInfoDialogsNameIsSearchedWhenShown)
 TEST_F(CustomerDialog, AnEditDisablesUseUntilSavedAndKeepsNinetyNineCharacters)
 {
     Store(Names({"Berg", "Holm"}));
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     DravikSelectCustomerRow(Customers("CustomerSheet"), 0, 2);
     EXPECT_EQ(DravikSelectedCustomer(), 1);
     EXPECT_TRUE(Shows("UseButton"));
@@ -178,7 +178,7 @@ TEST_F(CustomerDialog, AnEditDisablesUseUntilSavedAndKeepsNinetyNineCharacters)
 TEST_F(CustomerDialog, ARefusedSaveKeepsTheChangesToBeSaved)
 {
     Store(Names({"Berg"}));
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     DravikAddCustomer(Customers("AddButton"));
     DravikAddCustomer(Customers("AddButton"));
     Edit(2, "");  // a change: two empty customers are one customer twice
@@ -202,7 +202,7 @@ TEST_F(CustomerDialog, ARefusedSaveKeepsTheChangesToBeSaved)
 
 TEST_F(CustomerDialog, AFailedWriteKeepsTheChangesToBeSaved)
 {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     DravikAddCustomer(Customers("AddButton"));
     Edit(0, "Lund");
     // The user data folder cannot take the file: a folder stands in its place.
@@ -220,7 +220,7 @@ TEST_F(CustomerDialog, AFailedWriteKeepsTheChangesToBeSaved)
 TEST_F(CustomerDialog, RemoveAndCancelLeaveTheFileAsItWas)
 {
     Store(Names({"Berg", "Holm"}));
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     DravikSelectCustomerRow(Customers("CustomerSheet"), 0, 1);
     EXPECT_EQ(DravikRemoveCustomer(Customers("RemoveButton")), 0);
     EXPECT_EQ(ListNames(), (std::vector<std::string> {"Holm"}));
@@ -231,7 +231,7 @@ TEST_F(CustomerDialog, RemoveAndCancelLeaveTheFileAsItWas)
     EXPECT_EQ(DravikCancelCustomerDb(Customers("CancelButton")), 1);
     EXPECT_TRUE(DravikCustomerDialogList().empty());
     ZrPopupHide(Customers("Window"));
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(ListNames(), (std::vector<std::string> {"Berg", "Holm"}));
     EXPECT_FALSE(DravikCustomerListUnsaved());
 }
@@ -248,7 +248,7 @@ TEST_F(CustomerDialog, UseFillsTheInfoFieldsButTheRecordWaitsForExecute)
     QuotationCustomer before;
     before.text[kCustomerName] = "Earlier customer";
     DravikSetQuotationCustomer(before);
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     DravikSearchCustomer("Nord");
     ASSERT_EQ(DravikSelectedCustomer(), 0);
     EXPECT_EQ(DravikUseCustomer(Customers("UseButton")), 1);
@@ -294,7 +294,7 @@ TEST_F(CustomerDialog, APictureChosenForTheCustomerIsAChangeToSave)
     PlatformDialogs dialogs {};
     dialogs.chooseOpenFile = &ChooseForTest;
     SetPlatformDialogs(&dialogs);
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     DravikSelectCustomerRow(Customers("CustomerSheet"), 0, 1);
     // Cancelled: nothing changes.
     gChosen.clear();

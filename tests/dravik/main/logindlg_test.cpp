@@ -63,6 +63,8 @@ protected:
                                            "dravik/res/main/popup" / file,
                                        ResFolder() / "popup" / file);
         ZrInitControls();
+        // Only the texts this test gives: a company without one shows its key.
+        FreeRsTables();
         InitRs();
         SetRsLanguage("default");
         PutRSPkg("", nullptr);
@@ -81,6 +83,7 @@ protected:
         FreeConfigTables();
         SetAutoTestRunning(0);
         SetRsLanguage("default");
+        FreeRsTables();
         FreePrefs();
         PriceListTest::TearDown();
     }

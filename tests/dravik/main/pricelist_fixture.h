@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "dravik/main/listrow.h"
 #include "dravik/main/pricelist.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/basic/home.h"
@@ -42,6 +43,8 @@ protected:
     void TearDown() override
     {
         DravikSetZeroPrice(0);
+        // Applying a list builds the article rows: the next test starts without them.
+        DravikFreeListRows();
         FreeAllDbs();
         FreeDbBinding();
         FreeHomeDirs();

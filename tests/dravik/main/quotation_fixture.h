@@ -71,6 +71,7 @@ protected:
         OpenDataBase(catalogue.c_str());
         rectRoom_ = static_cast<SnapperClass*>(GetClass("StdCommon", "RectRoom"));
         DravikClearAdjustments();
+        DravikFreeListRows();
         Reports().clear();
     }
     void TearDown() override

@@ -91,7 +91,7 @@ protected:
 
 TEST_F(QuotationInfoDialog, ExecuteStoresEveryFieldInItsRecordAndTheirPreferences)
 {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     for (const Field& f : kFields) {
         ASSERT_NE(Info(f.name), nullptr) << f.name;
         Type(Info(f.name), Own(f).c_str());
@@ -119,7 +119,7 @@ TEST_F(QuotationInfoDialog, AShowingDropsWhatWasTypedWithoutExecute)
     terms.text[kDeliveryTime] = "3 veckor";
     terms.text[kDeliveryCondition] = "Fritt lager";
     DravikSetQuotationConditions(terms);
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     for (const Field& f : kFields) EXPECT_EQ(Text(Info(f.name)), Record(f)) << f.name;
     Type(Info("CustomerNameTF"), "Typed away");
     Type(Info("DeliveryTimeTF"), "never");
@@ -137,7 +137,7 @@ TEST_F(QuotationInfoDialog, ExecuteWithEveryFieldEmptyStoresEmptyTexts)
     PutPrefSTR("DravikMain", "Salesman", "Per Holm");
     PutPrefSTR("DravikMain", "CompanyName", "Dravik Example AB");
     DravikClearQuotationHead();
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(Text(Info("SalesmanTF")), "Per Holm");
     for (const Field& f : kFields) Type(Info(f.name), "");
     DravikExecuteQuotationInfo(Info("ExecuteButton"));
@@ -149,7 +149,7 @@ TEST_F(QuotationInfoDialog, ExecuteWithEveryFieldEmptyStoresEmptyTexts)
 TEST_F(QuotationInfoDialog, TheLanguageListChangesThePrintLanguageAtOnceAndExecuteKeepsIt)
 {
     PutPrefSTR("DravikMain", "PrintLanguage", "swedish");
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(Items(), (std::vector<std::string> {"default", "swedish", "german"}));
     EXPECT_STREQ(ZrGetDropDownListBoxSelection2(Info("LanguageList")), "swedish");
     // Chosen and cancelled: this run prints in German, the preference stays.
@@ -172,7 +172,7 @@ TEST_F(QuotationInfoDialog, WithNoLanguageChosenTheUsersOwnPrints)
     EXPECT_EQ(DravikPrintLanguageName(main_), "default");
     SetRsLanguage("german");
     EXPECT_EQ(DravikPrintLanguageName(main_), "german");
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_STREQ(ZrGetDropDownListBoxSelection2(Info("LanguageList")), "german");
     DravikExecuteQuotationInfo(Info("ExecuteButton"));
     EXPECT_STREQ(GetPrefSTR("DravikMain", "PrintLanguage"), "");
@@ -188,14 +188,14 @@ TEST_F(QuotationInfoDialog, WithNoLanguageChosenTheUsersOwnPrints)
 TEST_F(QuotationInfoDialog, ALanguageOfNoItemLeavesTheListWithoutSelection)
 {
     PutStrProp(main_, &cCurPkgSym::language, "finnish");
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(ZrGetDropDownListBoxSelectionIndex(Info("LanguageList")), -1);
     EXPECT_EQ(Language(), "finnish");
 }
 
 TEST_F(QuotationInfoDialog, TheBoxesAndFreeTextsLineUp)
 {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(ZrGetWidgetDown(Info("CustomerContainer")),
               ZrGetWidgetDown(Info("QuotationContainer")));
     EXPECT_EQ(ZrGetWidgetWidth(Info("LanguageContainer")),

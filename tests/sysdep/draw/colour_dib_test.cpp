@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -83,15 +84,31 @@ TEST_F(ColourDib, CubeIndices)
     EXPECT_EQ(ZrColorRefToRgb(RGB(1, 2, 3)), MakeRgb(1, 2, 3));
 }
 
+// The table is made at the first call of the process, whatever the call: the steps run in a
+// process of their own, as another test of this program may have made it first.
 TEST_F(ColourDib, NamedColoursAreEnteredOnce)
 {
-    ZrInitWindowsColor(nullptr);
-    EXPECT_TRUE(Reported("(sysdep) nil ptr in ZrInitWindowsColor"));
-    uint32_t c = 0;
-    EXPECT_EQ(ZrGetWindowsColor("DarkPurple", &c), 0);  // not made, and not later either
-    MemCanvas canvas(4, 4);
-    ZrInitWindowsColor(canvas.dc);
-    EXPECT_EQ(ZrGetWindowsColor("DarkPurple", &c), 0);
+    EXPECT_EXIT(
+        {
+            std::string problems;
+            ZrInitWindowsColor(nullptr);
+            if (!Reported("(sysdep) nil ptr in ZrInitWindowsColor")) problems += "not told\n";
+            uint32_t c = 0;
+            // Not made, and not later either.
+            if (ZrGetWindowsColor("DarkPurple", &c) != 0) problems += "made without a DC\n";
+            {
+                MemCanvas canvas(4, 4);
+                ZrInitWindowsColor(canvas.dc);
+            }
+            if (ZrGetWindowsColor("DarkPurple", &c) != 0) problems += "made at the second call\n";
+            std::fprintf(stderr, "%snamed colours %s\n", problems.c_str(),
+                         problems.empty() ? "right" : "wrong");
+            std::fflush(stderr);
+            std::error_code ignored;
+            std::filesystem::remove_all(dir(), ignored);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "named colours right");
 }
 
 TEST_F(ColourDib, PageStoreKeepsFinishedPages)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,8 @@ protected:
     }
     void TearDown() override
     {
+        // The counter is never reset: bring a wrapped one round to where the test found it.
+        if (resumeAt_) AdvanceCounterTo(*resumeAt_);
         ZrFreeMenus();
         ZrFreePopupTables();
         ZrFreeButtonTable();
@@ -92,6 +95,7 @@ protected:
             ZrAppendMenu(bar_, ZrNewMenu(bar_, "Scratch", "Scratch", "", nullptr, nullptr));
         for (int appended = 0; appended <= 0x10000; appended++) {
             uint32_t id = Append(scratch, nullptr, "x");
+            if (!resumeAt_) resumeAt_ = static_cast<uint16_t>(id);
             if (((id + 1) & 0xFFFF) == next) break;
             if (GetMenuItemCount(H(scratch)) >= 2000) ZrClearMenu(scratch);
         }
@@ -100,6 +104,7 @@ protected:
 
     ZrWidget bar_ = nullptr;
     ZrWidget file_ = nullptr;
+    std::optional<uint16_t> resumeAt_;
 };
 
 }  // namespace

@@ -29,7 +29,16 @@ void Walk(HMENU menu, std::vector<std::string>* labels)
 
 }  // namespace
 
-class ShippedTextsTest : public MainTest { };
+class ShippedTextsTest : public MainTest {
+protected:
+    // The shipped texts would stand in for the keys that later tests compare with.
+    void TearDown() override
+    {
+        SetRsLanguage("default");
+        FreeRsTables();
+        MainTest::TearDown();
+    }
+};
 
 TEST_F(ShippedTextsTest, MainMenusNameEveryEntryInBothLanguages)
 {
