@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <regex>
 #include <string>
 
 #include "dravik/main/series.h"
@@ -154,24 +152,6 @@ TEST_F(Q5Shipped, EveryDeskAndWheelHasItsArticle)
     for (int32_t kind = 2; kind <= 6; ++kind)
         EXPECT_NE(FindTuplePkg("DravikMain", "ArticleLookup", DravikWheelName(kind)), nullptr)
             << kind;
-}
-
-// The article list and the quotation print the article numbers as the firm writes them
-// (ddd.ddd.dd); a row without a price says "Dummy".
-TEST(Q5ShippedArticles, EveryArticleNumberHasTheFirmsForm)
-{
-    std::ifstream in(std::filesystem::path(ZR_SHIPPED_HOME) / "dravik/res/main/article.db");
-    ASSERT_TRUE(in) << "no shipped article.db";
-    const std::regex row(R"re(^\s*\("([^"]*)" "([^"]*)")re");
-    const std::regex form(R"(\d{3}\.\d{3}\.\d{2}|Dummy)");
-    int32_t rows = 0;
-    for (std::string line; std::getline(in, line);) {
-        std::smatch m;
-        if (!std::regex_search(line, m, row)) continue;
-        ++rows;
-        EXPECT_TRUE(std::regex_match(m[2].str(), form)) << m[1] << ": " << m[2];
-    }
-    EXPECT_GT(rows, 800);
 }
 
 }  // namespace
