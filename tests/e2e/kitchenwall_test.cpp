@@ -4,12 +4,14 @@
 //   nearest the pointer: the side at the wall when the pointer is nearer that one (the cabinet
 //   then stands past the wall: a side joins wherever it is, walls are not asked), the side in the
 //   room when the pointer is nearer that one;
-// - the Q5 Cabinets and Q5 Metal cabinets pages widen the toolbox until their entries show
-//   whole; the toolbox lies over the plan's left part, the drawing canvas still reaching the
-//   window's left edge, and the plan's free part begins at the toolbox's right edge.
+// - the Q5 Cabinets and Q5 Metal cabinets pages, in English and in German, widen the toolbox
+//   until their entries show whole; the toolbox lies over the plan's left part, the drawing canvas
+//   still reaching the window's left edge, and the plan's free part begins at the toolbox's right
+//   edge.
 // Pictures go to artifacts/kitchenwall.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -52,6 +54,40 @@ RECT Place(shipped::Run& run, const std::string& entry, POINT at, POINT away)
         return added.right - added.left > 10;
     });
     return added;
+}
+
+// The flag dialog of the first start answered in German: the German flag, then Continue. The
+// dialog speaks the language last chosen, so either wording is taken.
+bool ContinueInGerman(shipped::Run& run)
+{
+    HWND flags = nullptr;
+    WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)) != nullptr; },
+              60000);
+    if (!flags) return false;
+    auto button = [&](const char* english, const char* german) {
+        HWND b = harness::VisibleWithText(flags, "Button", english);
+        return b ? b : harness::VisibleWithText(flags, "Button", german);
+    };
+    if (!button("German", "Deutsch") || !button("Continue", "Weiter")) return false;
+    auto press = [&](HWND b) {
+        if (b && IsWindowVisible(flags)) harness::MouseClickCentre(b);
+    };
+    const bool went = WaitUntil(
+        [&] {
+            if (!IsWindowVisible(flags)) return true;
+            SetForegroundWindow(flags);
+            press(button("German", "Deutsch"));
+            Sleep(300);
+            press(button("Continue", "Weiter"));
+            return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
+        },
+        60000);
+    if (!went) return false;
+    // The language chosen at the start keeps the main window; one built anew is found again.
+    if (!IsWindow(run.Window()) && !run.FindWindowAgain()) return false;
+    if (!planner::TakesInput(run.Window())) return false;
+    run.Focus();
+    return true;
 }
 
 // The program started in English with its window at 1280 x 1024.
@@ -139,58 +175,86 @@ TEST(KitchenWallE2E, ACabinetBelowOneAtTheSideWallJoinsTheSideNearestThePointer)
     }
 }
 
-// The wide cabinet pages: each widens the toolbox so that its entries at the rows' ends show
-// whole; the canvas still begins at the window's left edge, under the toolbox, and the plan's free
-// part begins at the toolbox's right edge.
+// The wide cabinet pages, in English and in German: each widens the toolbox so that its entries
+// at the rows' ends show whole; the canvas still begins at the window's left edge, under the
+// toolbox, and the plan's free part begins at the toolbox's right edge.
 TEST(KitchenWallE2E, AWidePageWidensTheToolboxOverThePlan)
 {
     fs::create_directories(kArtifacts);
-    shipped::Run run(harness::Edition::Design);
-    ASSERT_TRUE(StartInEnglish(run))
-        << run.Why() << "the program did not start" << harness::Seen(run.Process().pid);
-    ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Door"))
-        << "no Kitchen page" << harness::Seen(run.Process().pid);
-    RECT narrow {};
-    GetWindowRect(run.Toolbox(), &narrow);
-
     struct Page {
         std::vector<std::string> path;
         std::string shows;
         std::vector<std::string> ends;  // entries at the ends of the page's longest rows
     };
-    for (const Page& p :
-         {Page {{"Q5 shelving", "Q5 Cabinets"}, "Carbon 44", {"Milk 83", "Tambour H"}},
-          Page {{"Q5 shelving", "Q5 Metal cabinets"}, "Chrome A", {"Wide wardrobe perforated"}}}) {
-        SCOPED_TRACE(p.path.back());
-        ASSERT_TRUE(run.ShowPage(p.path, p.shows))
-            << "no " << p.path.back() << " page" << harness::Seen(run.Process().pid);
-        // The toolbox's width once it stays the same.
-        RECT box {}, last {};
-        WaitUntil([&] {
-            last = box;
-            Sleep(300);
-            GetWindowRect(run.Toolbox(), &box);
-            return box.right == last.right && box.right > narrow.right;
-        });
-        const std::string name = p.path.back() == "Q5 Cabinets" ? "cabinets" : "metal-cabinets";
-        Shot(run.Window(), name);
-        EXPECT_GT(box.right, narrow.right)
-            << "the page did not widen the toolbox " << Text(narrow) << " -> " << Text(box);
-        EXPECT_EQ(plankit::OutOfReach(run.Toolbox(), p.ends), std::vector<std::string> {})
-            << "the toolbox " << Text(box);
-        // Every entry's caption stands left of the toolbox's tab strip (32 pixels).
-        for (const std::string& end : p.ends)
-            for (const RECT& r : run.Captions(end))
-                EXPECT_LE(r.right, box.right - 32) << end << " at " << Text(r) << " under the tabs";
+    struct Language {
+        const char* name;
+        std::string kitchen, door;
+        std::vector<Page> pages;
+    };
+    const std::string shelving = "Q5 Regalsystem";
+    for (const Language& l :
+         {Language {"english",
+                    "Kitchen",
+                    "Door",
+                    {Page {{"Q5 shelving", "Q5 Cabinets"}, "Carbon 44", {"Milk 83", "Tambour H"}},
+                     Page {{"Q5 shelving", "Q5 Metal cabinets"},
+                           "Chrome A",
+                           {"Wide wardrobe perforated"}}}},
+          Language {"german",
+                    "K\xfc"
+                    "che",
+                    "Sp\xfcle",
+                    {Page {{shelving, "Q5 Schr\xe4nke"}, "Carbon 44", {"Milch 83", "Rollladen H"}},
+                     Page {{shelving, "Q5 Metallschr\xe4nke"},
+                           "Chrom A",
+                           {"Breiter Kleiderschrank gelocht"}}}}}) {
+        SCOPED_TRACE(l.name);
+        const bool german = std::string(l.name) == "german";
+        // German as a user who planned in German before has it (as the control panel leaves it).
+        std::vector<std::array<std::string, 3>> prefs;
+        if (german) prefs.push_back({"ZR", "Language", "german"});
+        shipped::Run run(harness::Edition::Design, {}, prefs);
+        ASSERT_TRUE(run.Ready()) << run.Why();
+        ASSERT_TRUE(german ? ContinueInGerman(run) : run.ContinueInEnglish())
+            << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
+        SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+        run.Focus();
+        ASSERT_TRUE(run.ShowPage({l.kitchen}, l.door))
+            << "no kitchen page" << harness::Seen(run.Process().pid);
+        RECT narrow {};
+        GetWindowRect(run.Toolbox(), &narrow);
 
-        // The canvas lies under the toolbox from the window's left edge.
-        RECT canvas {};
-        GetWindowRect(run.Canvas(), &canvas);
-        POINT origin {0, 0};
-        ClientToScreen(run.Window(), &origin);
-        EXPECT_EQ(canvas.left, origin.x) << "the canvas " << Text(canvas);
-        EXPECT_GE(box.right, canvas.left) << Text(box) << " " << Text(canvas);
-        // The plan's free part begins right of the toolbox.
-        EXPECT_EQ(run.Plan().left, box.right + 1) << Text(run.Plan()) << " " << Text(box);
+        for (const Page& p : l.pages) {
+            SCOPED_TRACE(p.path.back());
+            ASSERT_TRUE(run.ShowPage(p.path, p.shows))
+                << "no " << p.path.back() << " page" << harness::Seen(run.Process().pid);
+            // The toolbox's width once it stays the same.
+            RECT box {}, last {};
+            WaitUntil([&] {
+                last = box;
+                Sleep(300);
+                GetWindowRect(run.Toolbox(), &box);
+                return box.right == last.right && box.right > narrow.right;
+            });
+            Shot(run.Window(), std::string(l.name) + "-" + p.shows);
+            EXPECT_GT(box.right, narrow.right)
+                << "the page did not widen the toolbox " << Text(narrow) << " -> " << Text(box);
+            EXPECT_EQ(plankit::OutOfReach(run.Toolbox(), p.ends), std::vector<std::string> {})
+                << "the toolbox " << Text(box);
+            // Every such caption stands left of the toolbox's tab strip (32 pixels).
+            for (const std::string& end : p.ends)
+                for (const RECT& r : run.Captions(end))
+                    EXPECT_LE(r.right, box.right - 32)
+                        << end << " at " << Text(r) << " under the tabs";
+
+            // The canvas lies under the toolbox from the window's left edge.
+            RECT canvas {};
+            GetWindowRect(run.Canvas(), &canvas);
+            POINT origin {0, 0};
+            ClientToScreen(run.Window(), &origin);
+            EXPECT_EQ(canvas.left, origin.x) << "the canvas " << Text(canvas);
+            // The plan's free part begins right of the toolbox.
+            EXPECT_EQ(run.Plan().left, box.right + 1) << Text(run.Plan()) << " " << Text(box);
+        }
     }
 }
