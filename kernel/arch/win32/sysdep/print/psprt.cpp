@@ -17,6 +17,8 @@
 #include "kernel/arch/win32/sysdep/print/ps.h"
 #include "kernel/arch/win32/sysdep/print/psgdi.h"
 #include "kernel/arch/win32/sysdep/print/psops.h"
+#include "kernel/arch/win32/sysdep/widget/toplevel.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
@@ -231,6 +233,8 @@ ZRPRINTER* ZrPrinterSetupDialog(ZrWidget owner, ZRPRINTER* printer)
 {
     PRINTDLGA dialog = {};
     dialog.lStructSize = sizeof dialog;
+    // Without an owner the setup could go behind the main window.
+    if (!owner) owner = ZrGetMainWindow();
     dialog.hwndOwner = ToHwnd(owner);
     dialog.Flags = PD_PRINTSETUP;
     dialog.nFromPage = dialog.nToPage = dialog.nMinPage = dialog.nMaxPage = dialog.nCopies = 1;
@@ -261,7 +265,11 @@ ZRPRINTER* ZrPrinterSetupDialog(ZrWidget owner, ZRPRINTER* printer)
             delete[] block;
         }
     }
-    BOOL confirmed = ZrPrintDlg(&dialog);
+    BOOL confirmed;
+    {
+        const ZrOwnerChainDisabled held(owner);
+        confirmed = ZrPrintDlg(&dialog);
+    }
     ResetFloatControl();
     ZRPRINTER* chosen = nullptr;
     if (confirmed && dialog.hDevNames) {

@@ -202,12 +202,15 @@ static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_DESTROY:
         ShutDownMainWindow(hwnd);
         return 0;
+    // The status bar paints itself, after the frame: the frame's paint erases its whole client
+    // area, the bar included, and a bar painted before that stayed blank once the window had
+    // been sized.
     case WM_SIZE:
-        if (gStatusBar) SendMessageA(gStatusBar, msg, wParam, lParam);
+        if (gStatusBar) {
+            SendMessageA(gStatusBar, msg, wParam, lParam);
+            InvalidateRect(gStatusBar, nullptr, TRUE);
+        }
         ZrStretchChildren(ToWidget(hwnd));
-        break;
-    case WM_PAINT:
-        if (gStatusBar) SendMessageA(gStatusBar, msg, wParam, lParam);
         break;
     case WM_SETFOCUS:
         if (hwnd == MainHwnd() || hwnd == gStatusBar) {

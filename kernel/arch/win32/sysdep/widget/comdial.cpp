@@ -8,6 +8,7 @@
 #include "kernel/arch/win32/sysdep/os/lazysys.h"
 #include "kernel/arch/win32/sysdep/os/win32.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
+#include "kernel/arch/win32/sysdep/widget/toplevel.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 
@@ -21,6 +22,9 @@
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/comdial");
 
 namespace {
+
+// A dialog asked for without an owner belongs to the main window: unowned, it could go behind it.
+ZrWidget OwnerOrMain(ZrWidget owner) { return owner ? owner : ZrGetMainWindow(); }
 
 // The file name buffer the file dialogs are given: the callers' path buffers hold 260 bytes.
 constexpr DWORD kFileNameSize = 256;
@@ -102,6 +106,7 @@ char* RunFileDialog(char* path, ZrWidget owner, const strpseq* filters, int* fil
     }
     if (IsAutoTestRunning()) return nullptr;
     gFileDialogOwner = owner;
+    owner = OwnerOrMain(owner);
     std::string filter = ZrFilterString(filters);
     OPENFILENAMEA ofn = {};
     ofn.lStructSize = sizeof ofn;
@@ -114,16 +119,19 @@ char* RunFileDialog(char* path, ZrWidget owner, const strpseq* filters, int* fil
     ofn.lpstrInitialDir = initialFolder;
     ofn.lpfnHook = ZrFileDialogHook;
     BOOL ok;
-    if (save) {
-        ofn.Flags = OFN_EXPLORER | OFN_NOREADONLYRETURN | OFN_SHAREAWARE | OFN_ENABLEHOOK |
-                    OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-        ofn.lpstrDefExt = defaultExtension;
-        ok = ZrGetSaveFileName(&ofn);
-    } else {
-        ofn.Flags = OFN_EXPLORER | OFN_SHAREAWARE | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST |
-                    OFN_ENABLEHOOK | OFN_HIDEREADONLY;
-        ofn.lCustData = reinterpret_cast<LPARAM>(hook);
-        ok = ZrGetOpenFileName(&ofn);
+    {
+        const ZrOwnerChainDisabled held(owner);
+        if (save) {
+            ofn.Flags = OFN_EXPLORER | OFN_NOREADONLYRETURN | OFN_SHAREAWARE | OFN_ENABLEHOOK |
+                        OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+            ofn.lpstrDefExt = defaultExtension;
+            ok = ZrGetSaveFileName(&ofn);
+        } else {
+            ofn.Flags = OFN_EXPLORER | OFN_SHAREAWARE | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST |
+                        OFN_ENABLEHOOK | OFN_HIDEREADONLY;
+            ofn.lCustData = reinterpret_cast<LPARAM>(hook);
+            ok = ZrGetOpenFileName(&ofn);
+        }
     }
     ZrRethrowPendingUnwind();
     // The window that asked is in front again when the dialog closes, whatever the window system
@@ -214,7 +222,8 @@ char* ZrChooseFolder(char* path, ZrWidget owner, const char* title, const char* 
         }
         char display[kComDialPathSize] = "";
         BROWSEINFOA info = {};
-        info.hwndOwner = ToHwnd(owner);
+        info.hwndOwner = ToHwnd(OwnerOrMain(owner));
+        const ZrOwnerChainDisabled held(OwnerOrMain(owner));
         info.pszDisplayName = display;
         info.lpszTitle = title;
         info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_NEWDIALOGSTYLE;
@@ -247,11 +256,15 @@ rgb ZrChooseColor(ZrWidget owner, rgb colour)
     gCustomColors[0] = initial;
     CHOOSECOLORA cc = {};
     cc.lStructSize = sizeof cc;
-    cc.hwndOwner = ToHwnd(owner);
+    cc.hwndOwner = ToHwnd(OwnerOrMain(owner));
     cc.rgbResult = initial;
     cc.lpCustColors = gCustomColors;
     cc.Flags = CC_RGBINIT;
-    BOOL ok = ZrChooseColor(&cc);
+    BOOL ok;
+    {
+        const ZrOwnerChainDisabled held(OwnerOrMain(owner));
+        ok = ZrChooseColor(&cc);
+    }
     ZrRethrowPendingUnwind();
     if (!ok) return colour;
     return MakeRgb(GetRValue(cc.rgbResult), GetGValue(cc.rgbResult), GetBValue(cc.rgbResult));

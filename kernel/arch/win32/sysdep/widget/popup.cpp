@@ -398,6 +398,9 @@ void ZrPopupShow(ZrWidget popup)
         if (info->showCB) info->showCB(popup);
     }
     if (info) info->activated = 1;
+    // A tip of the window below would stay over the dialog: the pointer that rested there has
+    // gone on to the dialog, and the tip is above every window.
+    ZrHideToolTip();
     KeepOnWorkArea(ToHwnd(popup));
     ZrShowWidget(popup);
     ZrWindowToFront(popup);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/draw/rect.h"
+#include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
@@ -31,6 +32,25 @@ void ZrWindowToFront(ZrWidget window)
 {
     if (!window) ZR_ERROR("ASSERT", "%s", "ZrWindowToFront");
     BringWindowToTop(ToHwnd(window));
+}
+
+ZrOwnerChainDisabled::ZrOwnerChainDisabled(ZrWidget owner)
+{
+    ZrHideToolTip();
+    // The owner itself is the dialog's to disable; a child's chain starts at its top window.
+    HWND top = owner ? GetAncestor(ToHwnd(owner), GA_ROOT) : nullptr;
+    for (HWND w = top ? GetWindow(top, GW_OWNER) : nullptr; w; w = GetWindow(w, GW_OWNER)) {
+        if (!IsWindowVisible(w) || !IsWindowEnabled(w)) continue;
+        EnableWindow(w, FALSE);
+        disabled_.push_back(ToWidget(w));
+    }
+}
+
+ZrOwnerChainDisabled::~ZrOwnerChainDisabled()
+{
+    // The nearest first, so that the owner the dialog hands the activation back to is enabled.
+    for (ZrWidget w : disabled_)
+        if (IsWindow(ToHwnd(w))) EnableWindow(ToHwnd(w), TRUE);
 }
 
 void ZrGetWindowRect(ZrWidget window, RectValue* out)

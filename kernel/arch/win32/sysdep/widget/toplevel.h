@@ -4,6 +4,8 @@
 #include "kernel/arch/win32/sysdep/os/handle.h"
 #include "kernel/basic/geom.h"
 
+#include <vector>
+
 void ZrSetWindowTitle(ZrWidget window, const char* text);
 void ZrWindowTitle(ZrWidget window, char* buffer, int size);
 void ZrWindowToFront(ZrWidget window);
@@ -13,3 +15,18 @@ void ZrSetWindowRect(ZrWidget window, RectValue rect, int activate);
 // Shortens the path so that the prefix and the path fit in the main window's caption
 // ("C:\...\end of folder\file", or "...\file"); answers the buffer.
 char* ZrFitPathInTitle(const char* prefix, char* path, int size);
+
+// Held while a system dialog (file, folder, colour, printer) runs over the owner: the dialog
+// disables its owner itself, but the windows the owner hangs from, up to the main window, stay
+// usable, and a click on one brings it over both dialogs. These are disabled too, and enabled
+// again when the dialog has gone.
+class ZrOwnerChainDisabled {
+public:
+    explicit ZrOwnerChainDisabled(ZrWidget owner);
+    ~ZrOwnerChainDisabled();
+    ZrOwnerChainDisabled(const ZrOwnerChainDisabled&) = delete;
+    ZrOwnerChainDisabled& operator=(const ZrOwnerChainDisabled&) = delete;
+
+private:
+    std::vector<ZrWidget> disabled_;
+};

@@ -1,0 +1,198 @@
+// The shipped editions' windows as their user meets them (installed as ./run installs them,
+// started as a new user, English): on the full edition File > Export > DWG/DXF... and its
+// Browse..., then a click on the plan: the file dialog stays the program's front window and the
+// main window takes no input until it has gone; on Dravik Design the status bar still shows the
+// scale after the window is maximised, restored and sized by its frame. Nothing is raised by the
+// test. Pictures go to artifacts/shippedwindows.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/e2e/mainwin.h"
+#include "tests/e2e/planner.h"
+#include "tests/e2e/renderdialog.h"
+#include "tests/e2e/shipped.h"
+#include "tests/harness/installed.h"
+
+// Named: the tests of a group are built in one unit.
+namespace shippedwindowse2e {
+
+using namespace mainwin;
+
+namespace fs = std::filesystem;
+
+const fs::path kArtifacts = fs::absolute("artifacts/shippedwindows");
+
+std::string Scale(const shipped::Run& run)
+{
+    return planner::StatusPartStartingWith(run.Window(), run.Process().pid, "Scale:");
+}
+
+// What the screen showed instead: the program's visible windows, and a picture named here.
+std::string OnScreen(const shipped::Run& run, const std::string& name)
+{
+    const fs::path shot = kArtifacts / (name + ".png");
+    fs::create_directories(kArtifacts);
+    harness::SaveShot(harness::CaptureWindow(GetDesktopWindow()), shot.string());
+    return "\nshown:\n" + harness::Seen(run.Process().pid) + "scale: '" + Scale(run) + "' (" +
+           shot.filename().string() + ")";
+}
+
+// The program's visible top window nearest the front (tips aside): the window system's order.
+HWND FrontWindow(const shipped::Run& run)
+{
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == run.Process().pid && IsWindowVisible(w) && harness::ClassName(w) != "zr-tooltip")
+            return w;
+    }
+    return nullptr;
+}
+
+std::string Named(HWND w)
+{
+    return w ? "'" + harness::WindowText(w) + "' [" + harness::ClassName(w) + "]" : "none";
+}
+
+// The program's visible top windows from the front, for a failure's message.
+std::string Order(const shipped::Run& run)
+{
+    std::string order;
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == run.Process().pid && IsWindowVisible(w)) order += Named(w) + "; ";
+    }
+    return "from the front: " + order;
+}
+
+// The dark (text) pixels the screen shows in the status bar's scale part, between its edges.
+int ScaleInk(const shipped::Run& run)
+{
+    HWND status = harness::FindChild(run.Window(), "msctls_statusbar32");
+    if (!status) return 0;
+    const harness::Capture shot = harness::CaptureWindow(status);
+    int ink = 0;
+    for (int y = 3; y < shot.height - 3; y++)
+        for (int x = 196; x < 294 && x < shot.width; x++) {
+            const unsigned c = shot.At(x, y);
+            if (((c >> 16) & 0xFF) < 0x50 && ((c >> 8) & 0xFF) < 0x50 && (c & 0xFF) < 0x50) ink++;
+        }
+    return ink;
+}
+
+// The scale shown, as text and on the screen, after the step.
+::testing::AssertionResult ScaleShown(shipped::Run& run, const std::string& step)
+{
+    const bool shown = WaitUntil(
+        [&] { return Scale(run).rfind("Scale: 1:", 0) == 0 && ScaleInk(run) > 20; }, 20000);
+    shipped::Run::Keep(run.Window(), kArtifacts / (step + ".png"));
+    if (shown) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << step << ": the status bar shows no scale (text '" << Scale(run) << "', "
+           << ScaleInk(run) << " dark pixels in its part)" << OnScreen(run, step);
+}
+
+TEST(ShippedWindowsE2E, TheScaleStaysInTheStatusBarWhenTheWindowIsResized)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog did not go" << OnScreen(run, "flags");
+    SetWindowPos(run.Window(), nullptr, 0, 0, 1024, 768, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(ScaleShown(run, "started"));
+
+    // Maximised and restored as the title bar's buttons do it.
+    PostMessageA(run.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) != FALSE; }, 10000))
+        << OnScreen(run, "not-maximised");
+    EXPECT_TRUE(ScaleShown(run, "maximised"));
+    PostMessageA(run.Window(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsZoomed(run.Window()); }, 10000))
+        << OnScreen(run, "not-restored");
+    EXPECT_TRUE(ScaleShown(run, "restored"));
+
+    // The frame's lower right corner dragged outwards by the pointer.
+    RECT before {};
+    GetWindowRect(run.Window(), &before);
+    const POINT corner {before.right - 3, before.bottom - 3};
+    planner::PointTo(corner.x, corner.y);
+    planner::DragFromTo(corner, POINT {corner.x + 160, corner.y + 120});
+    RECT after {};
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            GetWindowRect(run.Window(), &after);
+            return after.right - after.left > before.right - before.left + 40;
+        },
+        10000))
+        << "the frame's corner did not size the window" << OnScreen(run, "not-sized");
+    EXPECT_TRUE(ScaleShown(run, "sized-by-frame"));
+}
+
+// On the full edition: Dravik Design's File menu has no export.
+TEST(ShippedWindowsE2E, TheExportDialogsBrowseKeepsTheMainWindowBehindAndDisabled)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog did not go" << OnScreen(run, "flags");
+    SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1000, SWP_NOZORDER | SWP_NOACTIVATE);
+    run.Focus();
+
+    ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."}))
+        << "no File > Export > DWG/DXF..." << OnScreen(run, "no-export-entry");
+    HWND exporting = shipped::VisiblePopup(run, "DWG/DXF export", 20000);
+    ASSERT_NE(exporting, nullptr) << "no export dialog" << OnScreen(run, "no-export-dialog");
+    HWND browse = harness::VisibleWithText(exporting, "Button", "Browse...");
+    ASSERT_NE(browse, nullptr) << OnScreen(run, "no-browse");
+    harness::MouseClickCentre(browse);
+    HWND files = harness::WaitForDialog(run.Process(), 20000);
+    ASSERT_NE(files, nullptr) << "Browse... showed no file dialog" << OnScreen(run, "no-files");
+    ASSERT_TRUE(WaitUntil([&] { return FrontWindow(run) == files; }, 10000))
+        << "in front: " << Named(FrontWindow(run)) << "; " << Order(run)
+        << OnScreen(run, "files-not-in-front");
+
+    // A click on the plan where neither dialog lies.
+    RECT plan = run.Plan(), a {}, b {};
+    GetWindowRect(exporting, &a);
+    GetWindowRect(files, &b);
+    POINT free {-1, -1};
+    for (int y = plan.top + 20; y < plan.bottom - 20 && free.x < 0; y += 40)
+        for (int x = plan.left + 20; x < plan.right - 20 && free.x < 0; x += 40) {
+            const POINT p {x, y};
+            if (!PtInRect(&a, p) && !PtInRect(&b, p)) free = p;
+        }
+    ASSERT_GE(free.x, 0) << "the dialogs cover the plan" << OnScreen(run, "plan-covered");
+    planner::ClickAt(free);
+    // The click's answer, if any, has come once the program answers messages again.
+    Sleep(1000);
+    planner::Answers(files, 5000);
+    shipped::Run::Keep(GetDesktopWindow(), kArtifacts / "clicked-on-plan.png");
+    EXPECT_EQ(FrontWindow(run), files) << "in front after the click: " << Named(FrontWindow(run))
+                                       << "; " << Order(run) << OnScreen(run, "files-behind");
+    EXPECT_FALSE(IsWindowEnabled(run.Window()))
+        << "the main window takes input under the file dialog" << OnScreen(run, "main-enabled");
+    // The main menu opens nothing while the dialog is open.
+    RECT bar {};
+    GetWindowRect(run.Window(), &bar);
+    planner::ClickAt(POINT {bar.left + 20, bar.top + GetSystemMetrics(SM_CYCAPTION) + 12});
+    EXPECT_EQ(WaitForPopupMenu(run.Process().pid, 2000), nullptr)
+        << "the File menu opened under the file dialog" << OnScreen(run, "menu-opened");
+    for (int i = 0; i < 3 && WaitForPopupMenu(run.Process().pid, 0); i++) Press(VK_ESCAPE);
+
+    // Cancelled, the export dialog is in front again and the main window takes input.
+    ASSERT_TRUE(harness::ClickButton(files, "Cancel"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(files) || !IsWindowVisible(files); }, 10000))
+        << OnScreen(run, "files-stay");
+    EXPECT_TRUE(WaitUntil([&] { return FrontWindow(run) == exporting; }, 10000))
+        << "in front after Cancel: " << Named(FrontWindow(run)) << "; " << Order(run)
+        << OnScreen(run, "export-behind");
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(run.Window()) != FALSE; }, 10000))
+        << "the main window stays disabled" << OnScreen(run, "main-disabled");
+}
+
+}  // namespace shippedwindowse2e
