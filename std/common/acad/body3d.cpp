@@ -76,6 +76,11 @@ struct Ctx {
     ACad3Body3DCount count;
     int64_t expanded = 0, pieces = 0;
     std::vector<P3> corners;  // a face's corners, one buffer for all
+    // An area's bottom or top, and a wide segment's centre line and outline, one buffer each
+    // for the whole walk: an array insert makes the same few points in each of its many cells,
+    // and a cell whose area comes to nothing must cost nothing.
+    std::vector<P3> side;
+    std::vector<ACad3Point> line, outline;
     bool Full() const { return expanded >= kMostExpanded || pieces >= kMostPieces; }
     void Made()
     {
@@ -196,13 +201,15 @@ void Chain(Ctx& c, const Stand& st, const std::vector<ACad3Point>& pts)
 // A filled outline: a flat face, or the closed body it sweeps.
 void Area(Ctx& c, const Stand& st, const std::vector<ACad3Point>& outline)
 {
-    std::vector<P3> bottom, top;
-    for (const ACad3Point& p : outline) bottom.push_back(Bottom(c, st, p));
-    Face(c, st.look, bottom);
+    std::vector<P3>& side = c.side;
+    side.clear();
+    for (const ACad3Point& p : outline) side.push_back(Bottom(c, st, p));
+    Face(c, st.look, side);
     if (!st.Thick()) return;
-    for (const ACad3Point& p : outline) top.push_back(Top(c, st, p));
-    std::reverse(top.begin(), top.end());
-    Face(c, st.look, top);
+    side.clear();
+    for (const ACad3Point& p : outline) side.push_back(Top(c, st, p));
+    std::reverse(side.begin(), side.end());
+    Face(c, st.look, side);
     std::vector<ACad3Point> ring = outline;
     ring.push_back(outline.front());
     Chain(c, st, ring);
@@ -345,7 +352,8 @@ void LwPolyline(Ctx& c, const Stand& st, const ACad3Ent* e)
     for (size_t i = 0; i < count && !c.Full(); i++) {
         const ACad3LwVertex& a = v[i];
         const ACad3LwVertex& b = v[(i + 1) % v.size()];
-        std::vector<ACad3Point> line;
+        std::vector<ACad3Point>& line = c.line;
+        line.clear();
         ACad3BulgePoints({a.point.x, a.point.y, p.d[0]}, {b.point.x, b.point.y, p.d[0]}, a.bulge,
                          &line);
         double w0 = a.startWidth, w1 = a.endWidth;
@@ -365,14 +373,14 @@ void LwPolyline(Ctx& c, const Stand& st, const ACad3Ent* e)
             const double n = static_cast<double>(line.size() - 1);
             const double h0 = (w0 + (w1 - w0) * double(k - 1) / n) / 2,
                          h1 = (w0 + (w1 - w0) * double(k) / n) / 2;
-            Stand flat = st;
-            flat.thickness = 0;
-            flat.extruded = false;
-            Area(c, st.Thick() ? st : flat,
-                 ToWorld(e, {{q0.x + ty * h0, q0.y - tx * h0, q0.z},
-                             {q1.x + ty * h1, q1.y - tx * h1, q1.z},
-                             {q1.x - ty * h1, q1.y + tx * h1, q1.z},
-                             {q0.x - ty * h0, q0.y + tx * h0, q0.z}}));
+            std::vector<ACad3Point>& outline = c.outline;
+            outline.clear();
+            for (const ACad3Point& q : {ACad3Point {q0.x + ty * h0, q0.y - tx * h0, q0.z},
+                                        ACad3Point {q1.x + ty * h1, q1.y - tx * h1, q1.z},
+                                        ACad3Point {q1.x - ty * h1, q1.y + tx * h1, q1.z},
+                                        ACad3Point {q0.x - ty * h0, q0.y + tx * h0, q0.z}})
+                outline.push_back(Ocs(e, q));
+            Area(c, st, outline);
         }
     }
 }
