@@ -72,7 +72,9 @@ struct Ctx {
     std::vector<const Viz3IEntity*> bodies;
     // The Viz3I export's faces by layer (null: none gathered), and the layer of the entity.
     std::map<std::string, Mesh>* layers = nullptr;
-    std::string layer;
+    // The name as the layer record holds it, not a copy: a copy an entity would cost more than
+    // what an array insert's cells draw.
+    const std::string* layer = nullptr;
     ACad3Body3DCount count;
     int64_t expanded = 0, pieces = 0;
     std::vector<P3> corners;  // a face's corners, one buffer for all
@@ -160,7 +162,8 @@ void Face(Ctx& c, const Look& look, const std::vector<P3>& corners)
         pts.pop_back();
     if (pts.size() < 3) return;
     // The Viz3I export gathers by layer alone: the faces by colour would only double its memory.
-    Mesh& m = c.layers ? (*c.layers)[c.layer] : c.meshes[look];
+    static const std::string none;
+    Mesh& m = c.layers ? (*c.layers)[c.layer ? *c.layer : none] : c.meshes[look];
     const int32_t first = static_cast<int32_t>(m.positions.size() / 3);
     for (const P3& p : pts) {
         m.positions.push_back(static_cast<float>(p.x));
@@ -492,13 +495,13 @@ void Entity(Ctx& c, const ACad3Ent* e)
     if (!e->payload || !IsACad3EntVisible(e, layer)) return;
     if (layer->show3D == kACad3LayerLeftOut) return;
     // An insert's entities on layer "0" stay on the insert's layer.
-    const std::string outer = c.layer;
+    const std::string* outer = c.layer;
     struct Back {
         Ctx& c;
-        std::string layer;
+        const std::string* layer;
         ~Back() { c.layer = layer; }
     } back {c, outer};
-    if (outer.empty() || layer->name != "0") c.layer = layer->name;
+    if (!outer || outer->empty() || layer->name != "0") c.layer = &layer->name;
     Stand st;
     st.normal = e->header.extrusion;
     st.thickness = e->header.thickness;
