@@ -357,13 +357,18 @@ RunSummary MutationTest::Run(const ReaderSpec& spec)
             return !result.read || result.unwound || !Reports().empty();
         };
 
-        // The seeds themselves read as good, or the damaged copies prove nothing.
-        for (size_t which = 0; which < originals.size(); ++which) {
-            gCase = {spec.name, spec.seeds[which].string(), "undamaged", -1, originals[which]};
-            if (runCase(originals[which], true))
-                ADD_FAILURE() << spec.name << ": the undamaged seed " << gCase.seed << " is refused"
-                              << (Reports().empty() ? "" : ": " + Reports()[0]);
-        }
+        // The seeds themselves read as good, or the damaged copies prove nothing; and again
+        // after the damaged cases, which must leave nothing behind that refuses a good file.
+        auto readSeeds = [&](const char* when) {
+            for (size_t which = 0; which < originals.size(); ++which) {
+                gCase = {spec.name, spec.seeds[which].string(), "undamaged", -1, originals[which]};
+                if (runCase(originals[which], true))
+                    ADD_FAILURE() << spec.name << ": the undamaged seed " << gCase.seed
+                                  << " is refused" << when
+                                  << (Reports().empty() ? "" : ": " + Reports()[0]);
+            }
+        };
+        readSeeds("");
 
         Mutator mutator(SeedOf(spec.name));
         int cases = spec.cases;
@@ -384,6 +389,7 @@ RunSummary MutationTest::Run(const ReaderSpec& spec)
                               << ArtifactName(gCase);
             }
         }
+        readSeeds(" after the damaged cases");
     }
     gInRun = false;
     RemoveVectoredExceptionHandler(handler);

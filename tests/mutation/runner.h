@@ -17,7 +17,8 @@
 //   - anything but the kernel's own unwind leaves the reader,
 //   - any thread of the program faults unhandled, aborts or ends in std::terminate.
 // A cut copy read as good (for readers that set truncationFails) fails the test and the run
-// goes on.
+// goes on, as does a seed refused before the cases or after them (what a damaged case leaves in
+// the process must not refuse a good file).
 //
 // Every run of ./test tries the same few hundred cases per reader, a few seconds in all under
 // Wine; ZR_MUTATION_SCALE=n in the environment multiplies the cases for a deeper search (the

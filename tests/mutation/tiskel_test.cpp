@@ -123,9 +123,13 @@ TEST_F(Readers, CompactSeriesCatalogue)
         if (frame) DeleteSnapper(frame);
         return sized;
     };
-    spec.reset = [] {
+    // The compiled form the reader writes beside the copy is taken by its time in seconds and
+    // its size: the next case, written within the same second, would read this one's tables.
+    spec.reset = [compiled = CaseFile("x.db").string() + "o"] {
         FreeAllDbs();
         FreeDbBinding();
+        std::error_code ignored;
+        std::filesystem::remove(compiled, ignored);
     };
     Run(spec);
 }

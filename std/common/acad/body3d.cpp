@@ -72,10 +72,17 @@ struct Ctx {
     std::vector<const Viz3IEntity*> bodies;
     // The Viz3I export's faces by layer (null: none gathered), and the layer of the entity.
     std::map<std::string, Mesh>* layers = nullptr;
-    std::string layer;
+    // The name as the layer record holds it, not a copy: a copy an entity would cost more than
+    // what an array insert's cells draw.
+    const std::string* layer = nullptr;
     ACad3Body3DCount count;
     int64_t expanded = 0, pieces = 0;
     std::vector<P3> corners;  // a face's corners, one buffer for all
+    // An area's bottom or top, and a wide segment's centre line and outline, one buffer each
+    // for the whole walk: an array insert makes the same few points in each of its many cells,
+    // and a cell whose area comes to nothing must cost nothing.
+    std::vector<P3> side;
+    std::vector<ACad3Point> line, outline;
     bool Full() const { return expanded >= kMostExpanded || pieces >= kMostPieces; }
     void Made()
     {
@@ -155,7 +162,8 @@ void Face(Ctx& c, const Look& look, const std::vector<P3>& corners)
         pts.pop_back();
     if (pts.size() < 3) return;
     // The Viz3I export gathers by layer alone: the faces by colour would only double its memory.
-    Mesh& m = c.layers ? (*c.layers)[c.layer] : c.meshes[look];
+    static const std::string none;
+    Mesh& m = c.layers ? (*c.layers)[c.layer ? *c.layer : none] : c.meshes[look];
     const int32_t first = static_cast<int32_t>(m.positions.size() / 3);
     for (const P3& p : pts) {
         m.positions.push_back(static_cast<float>(p.x));
@@ -196,13 +204,15 @@ void Chain(Ctx& c, const Stand& st, const std::vector<ACad3Point>& pts)
 // A filled outline: a flat face, or the closed body it sweeps.
 void Area(Ctx& c, const Stand& st, const std::vector<ACad3Point>& outline)
 {
-    std::vector<P3> bottom, top;
-    for (const ACad3Point& p : outline) bottom.push_back(Bottom(c, st, p));
-    Face(c, st.look, bottom);
+    std::vector<P3>& side = c.side;
+    side.clear();
+    for (const ACad3Point& p : outline) side.push_back(Bottom(c, st, p));
+    Face(c, st.look, side);
     if (!st.Thick()) return;
-    for (const ACad3Point& p : outline) top.push_back(Top(c, st, p));
-    std::reverse(top.begin(), top.end());
-    Face(c, st.look, top);
+    side.clear();
+    for (const ACad3Point& p : outline) side.push_back(Top(c, st, p));
+    std::reverse(side.begin(), side.end());
+    Face(c, st.look, side);
     std::vector<ACad3Point> ring = outline;
     ring.push_back(outline.front());
     Chain(c, st, ring);
@@ -345,7 +355,8 @@ void LwPolyline(Ctx& c, const Stand& st, const ACad3Ent* e)
     for (size_t i = 0; i < count && !c.Full(); i++) {
         const ACad3LwVertex& a = v[i];
         const ACad3LwVertex& b = v[(i + 1) % v.size()];
-        std::vector<ACad3Point> line;
+        std::vector<ACad3Point>& line = c.line;
+        line.clear();
         ACad3BulgePoints({a.point.x, a.point.y, p.d[0]}, {b.point.x, b.point.y, p.d[0]}, a.bulge,
                          &line);
         double w0 = a.startWidth, w1 = a.endWidth;
@@ -365,14 +376,14 @@ void LwPolyline(Ctx& c, const Stand& st, const ACad3Ent* e)
             const double n = static_cast<double>(line.size() - 1);
             const double h0 = (w0 + (w1 - w0) * double(k - 1) / n) / 2,
                          h1 = (w0 + (w1 - w0) * double(k) / n) / 2;
-            Stand flat = st;
-            flat.thickness = 0;
-            flat.extruded = false;
-            Area(c, st.Thick() ? st : flat,
-                 ToWorld(e, {{q0.x + ty * h0, q0.y - tx * h0, q0.z},
-                             {q1.x + ty * h1, q1.y - tx * h1, q1.z},
-                             {q1.x - ty * h1, q1.y + tx * h1, q1.z},
-                             {q0.x - ty * h0, q0.y + tx * h0, q0.z}}));
+            std::vector<ACad3Point>& outline = c.outline;
+            outline.clear();
+            for (const ACad3Point& q : {ACad3Point {q0.x + ty * h0, q0.y - tx * h0, q0.z},
+                                        ACad3Point {q1.x + ty * h1, q1.y - tx * h1, q1.z},
+                                        ACad3Point {q1.x - ty * h1, q1.y + tx * h1, q1.z},
+                                        ACad3Point {q0.x - ty * h0, q0.y + tx * h0, q0.z}})
+                outline.push_back(Ocs(e, q));
+            Area(c, st, outline);
         }
     }
 }
@@ -484,13 +495,13 @@ void Entity(Ctx& c, const ACad3Ent* e)
     if (!e->payload || !IsACad3EntVisible(e, layer)) return;
     if (layer->show3D == kACad3LayerLeftOut) return;
     // An insert's entities on layer "0" stay on the insert's layer.
-    const std::string outer = c.layer;
+    const std::string* outer = c.layer;
     struct Back {
         Ctx& c;
-        std::string layer;
+        const std::string* layer;
         ~Back() { c.layer = layer; }
     } back {c, outer};
-    if (outer.empty() || layer->name != "0") c.layer = layer->name;
+    if (!outer || outer->empty() || layer->name != "0") c.layer = &layer->name;
     Stand st;
     st.normal = e->header.extrusion;
     st.thickness = e->header.thickness;

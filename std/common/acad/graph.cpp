@@ -22,8 +22,9 @@ constexpr double kChordStep = kPi / 36;
 // A damaged or hostile drawing (an array insert of 32767 x 32767 cells, blocks that insert the
 // next one twice, forty deep) would draw without end: the plan shows at most this many blocks
 // expanded and this many shapes drawn inside them, which is far beyond any real plan. What the
-// drawing draws outside blocks is bounded by its file. The plan, its 3D and its Viz3I faces of
-// such a drawing together stay under 160 MB.
+// drawing draws outside blocks is bounded by its file. A filled shape counts as many shapes as it
+// has corners: its path weighs that much more than a line. The plan, its 3D and its Viz3I faces
+// of such a drawing together stay under 160 MB.
 constexpr int64_t kMostExpanded = 200000;
 constexpr int64_t kMostDrawn = 250000;
 
@@ -33,10 +34,13 @@ struct Ctx {
     double s;
     int32_t edgeCounter = 0;
     int64_t expanded = 0, drawn = 0;
+    // A wide segment's centre line and sides, one set of buffers for the whole walk: an array
+    // insert draws the same few points in each of its many cells.
+    std::vector<ACad3Point> line {}, left {}, right {};
     bool Full() const { return expanded >= kMostExpanded || drawn >= kMostDrawn; }
-    void Drew()
+    void Drew(size_t weight = 1)
     {
-        if (GetInsertTransform().insert) drawn++;
+        if (GetInsertTransform().insert) drawn += static_cast<int64_t>(weight);
     }
 };
 
@@ -72,7 +76,7 @@ void Chain(Ctx& c, const std::vector<ACad3Point>& points, bool closed, rgb colou
 void Filled(Ctx& c, const std::vector<ACad3Point>& points, rgb colour)
 {
     if (points.size() < 3) return;
-    c.Drew();
+    c.Drew(points.size());
     Graph* path = AddGPath(c.graph, 0, 0, 1, &gd::None);
     PutGPathDetectClose(path, 0);
     GPathMoveTo(path, Map(points[0], c.s));
@@ -132,7 +136,10 @@ void Band(Ctx& c, const ACad3Ent* e, const std::vector<ACad3Point>& line, double
           rgb colour)
 {
     if (line.size() < 2) return;
-    std::vector<ACad3Point> left, right;
+    std::vector<ACad3Point>& left = c.left;
+    std::vector<ACad3Point>& right = c.right;
+    left.clear();
+    right.clear();
     const size_t n = line.size();
     for (size_t i = 0; i < n; i++) {
         const ACad3Point& a = line[i == 0 ? 0 : i - 1];
@@ -169,7 +176,8 @@ void LwPolyline(Ctx& c, const ACad3Ent* e, rgb colour)
     for (size_t i = 0; i < count; i++) {
         const ACad3LwVertex& a = v[i];
         const ACad3LwVertex& b = v[(i + 1) % v.size()];
-        std::vector<ACad3Point> line;
+        std::vector<ACad3Point>& line = c.line;
+        line.clear();
         BulgePoints({a.point.x, a.point.y, p.d[0]}, {b.point.x, b.point.y, p.d[0]}, a.bulge, &line);
         double w0 = a.startWidth, w1 = a.endWidth;
         if (w0 == 0 && w1 == 0) w0 = w1 = constant;

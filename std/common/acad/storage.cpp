@@ -1164,9 +1164,13 @@ int32_t LoadACad3Ents(ACad3Ents* ents)
 {
     const int errors = BinErrorCount();
     const int32_t count = GetCount(kHeaderBytes);
-    gEntDepth++;
+    // A report that unwinds out of a damaged list must not leave the depth raised: every later
+    // reading would find its attributes too deep.
+    struct Deeper {
+        Deeper() { gEntDepth++; }
+        ~Deeper() { gEntDepth--; }
+    } deeper;
     for (int32_t n = 0; n < count && !Failed(errors); n++) ents->push_back(GetEnt(gEntDepth));
-    gEntDepth--;
     return Failed(errors) ? 0 : 1;
 }
 

@@ -1370,3 +1370,55 @@ TEST_F(ACad3File, TheSameImportIsSavedAsTheSameBytes)
     EXPECT_GT(saved[0].size(), 40000u);
     EXPECT_TRUE(saved[0] == saved[1]);
 }
+
+// A saved section whose damaged dimension holds an array insert of 1,895,825,409 rows of a block
+// with one wide tick: a filled band in each cell of the plan, no face in 3D. Read, drawn, put into
+// 3D and gathered for the Viz3I file, a cell costs what it draws, not its scratch points: all of
+// it under 64 MB, the plan cut at its budget.
+TEST_F(ACad3File, AnArrayOfWideTicksCostsWhatItDraws)
+{
+    const std::string bytes =
+        Slurp(ZR_SHIPPED_HOME "/../tests/std/common/data/acad/array-of-ticks.bin");
+    ASSERT_EQ(bytes.size(), 42007u);
+    const std::filesystem::path file = dir() / "damaged.bin";
+    std::ofstream(file, std::ios::binary) << bytes;
+    SetBinLoadVersion(560);
+    ResetBinErrorCount();
+    ASSERT_TRUE(BinOpen(file.string().c_str(), "rb"));
+    ASSERT_EQ(LoadACad3ModelSection(), 1);
+    int32_t ok = 0;
+    ACad3Data* data = LoadACad3DataValue(&ok);
+    BinClose();
+    ASSERT_NE(data, nullptr);
+    ACad3DrawingRec* drawing = GetACad3DataDrawing(data);
+    ASSERT_NE(drawing, nullptr);
+    size_t walks[3] = {};
+    gAllocated = 0;
+    SetAllocationWatch(&CountAllocation);
+    Graph* plan = MakeACad3DataGraph(data);
+    walks[0] = gAllocated;
+    const size_t vectors = CountVectors(plan);
+    DeleteGraph(plan);
+    EXPECT_EQ(WasLastACad3GraphCut(), 1);
+    drawing->show3D = 1;
+    ACad3Body3DCount count;
+    gAllocated = 0;
+    MakeACad3DataBody3D(data, &count);
+    walks[1] = gAllocated;
+    drawing->optimise3D = 1;
+    const std::string viz3i = (dir() / "gathered.3d").string();
+    gAllocated = 0;
+    WriteACad3DataViz3I(data, viz3i.c_str());
+    walks[2] = gAllocated;
+    SetAllocationWatch(nullptr);
+    // What the drawing holds outside the array is still drawn.
+    EXPECT_GT(vectors, 1000u);
+    EXPECT_GT(count.lines, 500);
+    EXPECT_TRUE(std::filesystem::exists(viz3i));
+    EXPECT_LT(walks[0] + walks[1] + walks[2], size_t(64) << 20)
+        << "plan " << walks[0] << ", 3D " << walks[1] << ", Viz3I " << walks[2] << " bytes";
+    EXPECT_LT(walks[1] + walks[2], size_t(4) << 20)
+        << "3D " << walks[1] << ", Viz3I " << walks[2] << " bytes for cells that make nothing";
+    for (auto& e : data->ents) ACad3EntDelete(std::move(e));
+    delete data;
+}
