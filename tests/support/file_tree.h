@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <cwchar>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,10 +61,47 @@ inline bool Copy(const std::filesystem::path& from, const std::filesystem::path&
                 std::filesystem::absolute(to).make_preferred().wstring());
 }
 
+// A folder beside the bin that tools/wine-run makes in the temporary folder (ZR_TRASH) moved
+// whole into it; the script removes what the bin holds with the host's own calls, beside the
+// program and after it. One call instead of a round trip to the server for each file (the tests
+// remove some hundred thousand files a run). False without a bin, or where the folder is
+// elsewhere or is a link.
+inline bool MoveToBin(const std::wstring& dir)
+{
+    wchar_t bin[MAX_PATH] = L"";
+    const DWORD n = GetEnvironmentVariableW(L"ZR_TRASH", bin, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return false;
+    const std::wstring binPath = bin;
+    const size_t cut = binPath.find_last_of(L'\\');
+    if (cut == std::wstring::npos || dir.size() <= cut + 1 ||
+        _wcsnicmp(dir.c_str(), binPath.c_str(), cut + 1) != 0 ||
+        dir.find_first_of(L"/", cut) != std::wstring::npos ||
+        dir.find(L'\\', cut + 1) != std::wstring::npos ||
+        _wcsicmp(dir.c_str(), binPath.c_str()) == 0)
+        return false;
+    const DWORD attributes = GetFileAttributesW(dir.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return false;
+    // The process's own current folder inside it holds it where it is, as the system would refuse
+    // to move it, so that files opened by relative names do not follow it into the bin.
+    wchar_t current[MAX_PATH] = L"";
+    const DWORD m = GetCurrentDirectoryW(MAX_PATH, current);
+    if (m == 0 || m >= MAX_PATH) return false;
+    if (_wcsnicmp(current, dir.c_str(), dir.size()) == 0 &&
+        (current[dir.size()] == L'\\' || current[dir.size()] == L'\0'))
+        return false;
+    static std::atomic<unsigned> serial;
+    const std::wstring to =
+        binPath + L"\\" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(serial++);
+    return MoveFileExW(dir.c_str(), to.c_str(), 0) != 0;
+}
+
 // Whether the folder is gone (or never was). A link to a folder goes as a link: what it points to
 // stays.
 inline bool Remove(const std::wstring& dir)
 {
+    if (MoveToBin(dir)) return GetFileAttributesW(dir.c_str()) == INVALID_FILE_ATTRIBUTES;
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW((dir + L"\\*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {

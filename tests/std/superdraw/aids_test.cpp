@@ -26,6 +26,7 @@
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/io.h"
 #include "kernel/core/select/symbols.h"
+#include "kernel/custom/shake.h"
 #include "kernel/custom/surface/surface.h"
 #include "kernel/custom/surface/surfaces.h"
 #include "std/superdraw/arc/arc.h"
@@ -73,6 +74,9 @@ protected:
     // point; with flip an arrow key first turns the side round.
     static Snapper* Double(PointValue pick, PointValue side, double d, bool flip = false)
     {
+        // The moves of the doubler before, a few milliseconds ago at a test's pace, would count as
+        // a shake of the pointer with these, which clears the distance typed.
+        ResetShake();
         SetSpdDefaultThickness(d);
         Snapper* tool = Choose("Doubler", pick);
         EXPECT_NE(tool, nullptr);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -72,6 +73,40 @@ TEST(FileTree, RemovesReadOnlyFilesAndALinkButNotWhatItPointsTo)
     // Gone already: nothing to do, and so said.
     EXPECT_TRUE(filetree::Remove(tree.wstring()));
     EXPECT_TRUE(linked) << "no link to a folder made (" << GetLastError() << ")";
+}
+
+// Under tools/wine-run a folder of the temporary folder goes into the run's bin in one move,
+// whatever it holds; a folder elsewhere is removed file by file, and without a bin everything is.
+TEST(FileTree, ARemovedTemporaryFolderGoesWholeIntoTheRunsBin)
+{
+    wchar_t saved[MAX_PATH] = L"";
+    const bool had = GetEnvironmentVariableW(L"ZR_TRASH", saved, MAX_PATH) > 0;
+    const fs::path temp = fs::temp_directory_path();
+    const std::string own = std::to_string(GetCurrentProcessId());
+    const fs::path bin = temp / ("zrtrash-test-" + own), tree = temp / ("zr-bintest-" + own);
+    TempDir elsewhere("filetree");
+    fs::create_directories(bin);
+    SetEnvironmentVariableW(L"ZR_TRASH", bin.wstring().c_str());
+    WriteBytes(tree / "sub" / "locked.txt", "locked");
+    SetFileAttributesW((tree / "sub" / "locked.txt").wstring().c_str(), FILE_ATTRIBUTE_READONLY);
+    WriteBytes(elsewhere.path() / "deeper" / "tree" / "a.txt", "a");
+
+    EXPECT_TRUE(filetree::Remove(tree.wstring()));
+    EXPECT_FALSE(fs::exists(tree));
+    EXPECT_TRUE(filetree::Remove((elsewhere.path() / "deeper").wstring()));
+    EXPECT_FALSE(fs::exists(elsewhere.path() / "deeper"));
+    std::vector<fs::path> held;
+    for (const auto& entry : fs::directory_iterator(bin)) held.push_back(entry.path());
+    ASSERT_EQ(held.size(), 1u) << "the bin holds the temporary folder alone";
+    EXPECT_EQ(ReadBytes(held[0] / "sub" / "locked.txt"), "locked");
+
+    SetEnvironmentVariableW(L"ZR_TRASH", nullptr);
+    WriteBytes(tree / "b.txt", "b");
+    EXPECT_TRUE(filetree::Remove(tree.wstring()));
+    EXPECT_FALSE(fs::exists(tree));
+    EXPECT_TRUE(filetree::Remove(bin.wstring()));
+    EXPECT_FALSE(fs::exists(bin));
+    SetEnvironmentVariableW(L"ZR_TRASH", had ? saved : nullptr);
 }
 
 }  // namespace
