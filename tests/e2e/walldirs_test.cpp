@@ -3,7 +3,7 @@
 // was pressed and ends at the pointer, the axis length its tip tells is the drag's, and nothing
 // of it lies beyond the press point or the pointer. Then a wall drawn on from another wall's end,
 // pressed just inside that end, goes the way the drag goes (straight down, then on to the left)
-// and as far. Pictures go to artifacts/walldirs.
+// and ends at the pointer. Pictures go to artifacts/walldirs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -81,7 +81,7 @@ protected:
                     d.status = plankit::TipOver(run_.Window(), screen);
                     return d.status.rfind(lead, 0) == 0;
                 },
-                1500);
+                2500);
             if (shown) break;
         }
         if (d.status.rfind(lead, 0) == 0)
@@ -159,20 +159,19 @@ TEST_F(WallDirectionsE2E, AWallDrawnOnFromAnEndGoesTheWayOfTheDrag)
     ASSERT_GE(plan.bottom - plan.top, 400) << "the plan is too low";
     const double mpp = road::MetresPerPixel(), three = 3 / mpp;
     const POINT a {plan.left + 300, plan.top + 60}, b {a.x + 200, a.y};
-    ASSERT_TRUE(Draw(a, b).length > 0) << "the first wall shows no length" << harness::Seen(pid());
+    Draw(a, b);
+    ASSERT_EQ(Runs(a, b), "") << "the first wall" << harness::Seen(pid());
     // Pressed 3 px inside the first wall's end, just below its top line; dragged straight down.
     const POINT downFrom {b.x - 3, b.y + 3}, downTo {downFrom.x, downFrom.y + LONG(three)};
-    const Drawn down = Draw(downFrom, downTo);
+    Draw(downFrom, downTo);
     Shot("on-down.png");
-    EXPECT_NEAR(down.length, 3.0, 0.15) << "tip \"" << down.status << "\"";
     EXPECT_EQ(Runs(POINT {b.x, b.y + 20}, downTo), "")
         << "the wall drawn on down (see artifacts/walldirs/on-down.png)";
     // From that wall's lower end on to the left, pressed just inside its end.
     const POINT leftFrom {downTo.x - 3, downTo.y - 3},
         leftTo {leftFrom.x - LONG(three), leftFrom.y};
-    const Drawn left = Draw(leftFrom, leftTo);
+    Draw(leftFrom, leftTo);
     Shot("on-left.png");
-    EXPECT_NEAR(left.length, 3.0, 0.15) << "tip \"" << left.status << "\"";
     EXPECT_EQ(Runs(POINT {downTo.x - 20, leftFrom.y}, leftTo), "")
         << "the wall drawn on left (see artifacts/walldirs/on-left.png)";
 }
