@@ -225,9 +225,14 @@ void PutWallStatusText(Snapper* wall)
     PutStatusText(text);
 }
 
+// The press of a new wall only asks which end a drag would pull; the wall moves on the drag.
+bool gPressing = false;
+
 void Select(Snapper* wall, PointValue p)
 {
+    gPressing = true;
     if (auto parent = Parent<void (*)(Snapper*, PointValue)>(kStdSelect)) parent(wall, p);
+    gPressing = false;
     PutWallStatusText(wall);
 }
 
@@ -460,11 +465,33 @@ void ExtendStretchActiveSnaps(Snapper* wall, Snap* snap)
         if (Snap* s = c ? FindSnap(wall, c) : nullptr) PutSnapActive(s, 1);
 }
 
+// A new wall runs from where it was pressed in the direction the drag takes, whatever the way
+// the pointer came in: a free wall turns about the press point, a wall that took another wall's
+// corner turns about that corner. Its far end then follows the pointer along that direction.
+void TurnNewWallToDrag(Snapper* wall, Snap* matched, PointValue p)
+{
+    const PointValue press = GetFirstDropPoint();
+    Attach* attach = GetAnimateAttach();
+    if (matched && attach) {
+        EnumSym name = GetAttachName(attach);
+        if (IsAttachLine(attach) || name == &zn::left || name == &zn::right) return;
+        SnapToAttach(wall, matched, attach, GetWallCornerAngle(wall, attach, press, p),
+                     TransformObjPos(wall, matched->p));
+        return;
+    }
+    if (matched) return;
+    double angle = GetPointAngle(press, p);
+    if (auto limit = Parent<void (*)(Snapper*, double*, double)>(kWallSlotLimitRot))
+        limit(wall, &angle, 0);
+    AnimatePosRotOffset(wall, press, angle);
+}
+
 // Dropped on a wall by its left side, a new wall goes on by its right end, and the other way.
 Snap* FirstDropStretch(Snapper* wall, PointValue p)
 {
     Snap* left = FindSnap(wall, &zn::left);
     Snap* right = FindSnap(wall, &zn::right);
+    if (!gPressing) TurnNewWallToDrag(wall, GetAnimateSnap(), p);
     if (Snap* matched = GetAnimateSnap()) {
         EnumSym name = GetSnapName(matched);
         return name == &zn::upLeft || name == &zn::downLeft || name == &zn::left ? right : left;

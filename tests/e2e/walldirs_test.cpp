@@ -1,0 +1,179 @@
+// Walls drawn on Dravik Design (zr.exe as ./run installs it, started as its new user) from the
+// Walls page by a drag in each of the four directions and one diagonal: each wall starts where it
+// was pressed and ends at the pointer, the axis length its tip tells is the drag's, and nothing
+// of it lies beyond the press point or the pointer. Then a wall drawn on from another wall's end,
+// pressed just inside that end, goes the way the drag goes (straight down, then on to the left)
+// and ends at the pointer. Pictures go to artifacts/walldirs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/e2e/plankit.h"
+#include "tests/e2e/planner.h"
+#include "tests/e2e/roadkit.h"
+#include "tests/e2e/shipped.h"
+#include "tests/harness/inproc.h"
+
+namespace walldirs {
+
+namespace fs = std::filesystem;
+using mainwin::WaitUntil;
+
+const fs::path kShots = fs::absolute("artifacts/walldirs");
+
+struct Drawn {
+    double length = -1;  // the axis length its tip tells, in metres; -1 without such a tip
+    std::string status;  // the tip seen
+};
+
+class WallDirectionsE2E : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(kShots);
+        ASSERT_TRUE(run_.Ready()) << run_.Why();
+        ASSERT_TRUE(run_.ContinueInEnglish())
+            << "the flag dialog of the first start did not go" << harness::Seen(pid());
+        // Room for the strokes: the whole screen.
+        const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+        ASSERT_TRUE(SetWindowPos(run_.Window(), nullptr, 0, 0, w, h, SWP_NOZORDER));
+        planner::Answers(run_.Window());
+        planner::Still(run_.Window());
+        run_.Focus();
+        ASSERT_TRUE(run_.ShowPage({"Walls"}, "Wall")) << "no Walls page" << harness::Seen(pid());
+        entry_ = run_.Entry("Wall");
+        GetWindowRect(run_.Canvas(), &canvas_);
+    }
+
+    DWORD pid() const { return run_.Process().pid; }
+
+    void Shot(const std::string& name) { shipped::Run::Keep(run_.Window(), kShots / name); }
+
+    // Wall, the pointer resting at the press point, a drag to the end, Esc; then the pointer
+    // rests on the middle of the way, where the new wall's tip tells its axis length.
+    Drawn Draw(POINT from, POINT to)
+    {
+        planner::ClickAt(entry_);
+        planner::PointTo(from.x, from.y);
+        planner::PointTo(from.x, from.y);
+        planner::DragFromTo(from, to);
+        planner::Keys({VK_ESCAPE});
+        planner::Answers(run_.Window());
+        planner::Still(run_.Canvas());
+        // The pointer rests on the middle of the way, and a few pixels to either side of it (the
+        // wall lies on one side of the line the drag drew), until a tip shows.
+        const POINT mid {(from.x + to.x) / 2, (from.y + to.y) / 2};
+        const double n = std::hypot(to.x - from.x, to.y - from.y);
+        const double ax = -(to.y - from.y) / n, ay = (to.x - from.x) / n;
+        const RECT screen {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        const std::string lead = "Axis length ";
+        Drawn d;
+        for (int across : {0, 3, -3, 6, -6}) {
+            const LONG x = mid.x + LONG(std::lround(across * ax)),
+                       y = mid.y + LONG(std::lround(across * ay));
+            planner::PointTo(x + 1, y);
+            planner::PointTo(x, y);
+            const bool shown = WaitUntil(
+                [&] {
+                    d.status = plankit::TipOver(run_.Window(), screen);
+                    return d.status.rfind(lead, 0) == 0;
+                },
+                2500);
+            if (shown) break;
+        }
+        if (d.status.rfind(lead, 0) == 0)
+            d.length = std::atof(d.status.c_str() + lead.size()) / 1000;
+        // Off the plan, so that the tip goes before the next stroke.
+        planner::PointTo(entry_.x, entry_.y + 300);
+        return d;
+    }
+
+    // A square of the canvas's picture round a point of the screen.
+    RECT Around(double x, double y, int r) const
+    {
+        const LONG cx = LONG(std::lround(x)) - canvas_.left,
+                   cy = LONG(std::lround(y)) - canvas_.top;
+        return RECT {cx - r, cy - r, cx + r, cy + r};
+    }
+
+    // The wall's ink runs from the press point to the pointer: along the way (within its
+    // thickness and handles of the line), and none a little before the press point or past the
+    // pointer. Empty when so, else what the picture shows instead.
+    std::string Runs(POINT from, POINT to)
+    {
+        const harness::Capture c = harness::CaptureWindow(run_.Canvas());
+        const double dx = to.x - from.x, dy = to.y - from.y, n = std::hypot(dx, dy);
+        const double ux = dx / n, uy = dy / n;
+        std::string wrong;
+        for (double f : {0.15, 0.5, 0.85})
+            if (planner::InkIn(c, Around(from.x + f * dx, from.y + f * dy, 10)) == 0)
+                wrong += " no wall at " + std::to_string(int(f * 100)) + "% of the way;";
+        if (planner::InkIn(c, Around(from.x - 30 * ux, from.y - 30 * uy, 6)) > 0)
+            wrong += " wall 30 px before the press point;";
+        if (planner::InkIn(c, Around(to.x + 30 * ux, to.y + 30 * uy, 6)) > 0)
+            wrong += " wall 30 px past the pointer;";
+        return wrong;
+    }
+
+    shipped::Run run_ {harness::Edition::Design};
+    POINT entry_ {};
+    RECT canvas_ {};
+};
+
+TEST_F(WallDirectionsE2E, AWallRunsFromThePressPointToThePointerInEveryDirection)
+{
+    const RECT plan = run_.Plan();
+    ASSERT_GE(plan.right - plan.left, 700) << "the plan is too narrow";
+    ASSERT_GE(plan.bottom - plan.top, 560) << "the plan is too low";
+    const double mpp = road::MetresPerPixel();
+    const LONG l = plan.left, t = plan.top;
+    struct Stroke {
+        const char* name;
+        POINT from, to;
+    } const strokes[] = {
+        {"right", {l + 60, t + 70}, {l + 260, t + 70}},
+        {"left", {l + 620, t + 70}, {l + 420, t + 70}},
+        {"down", {l + 60, t + 250}, {l + 60, t + 450}},
+        {"up", {l + 260, t + 450}, {l + 260, t + 250}},
+        {"diagonal", {l + 420, t + 260}, {l + 570, t + 410}},
+    };
+    for (const Stroke& s : strokes) {
+        SCOPED_TRACE(s.name);
+        const Drawn d = Draw(s.from, s.to);
+        Shot(std::string("wall-") + s.name + ".png");
+        const double dragged = std::hypot(s.to.x - s.from.x, s.to.y - s.from.y) * mpp;
+        EXPECT_NEAR(d.length, dragged, 0.12) << "tip \"" << d.status << "\" for a drag of "
+                                             << dragged << " m" << harness::Seen(pid());
+        const std::string wrong = Runs(s.from, s.to);
+        EXPECT_EQ(wrong, "") << "the wall drawn " << s.name << " (see artifacts/walldirs/wall-"
+                             << s.name << ".png)";
+    }
+}
+
+TEST_F(WallDirectionsE2E, AWallDrawnOnFromAnEndGoesTheWayOfTheDrag)
+{
+    const RECT plan = run_.Plan();
+    ASSERT_GE(plan.bottom - plan.top, 400) << "the plan is too low";
+    const double mpp = road::MetresPerPixel(), three = 3 / mpp;
+    const POINT a {plan.left + 300, plan.top + 60}, b {a.x + 200, a.y};
+    Draw(a, b);
+    ASSERT_EQ(Runs(a, b), "") << "the first wall" << harness::Seen(pid());
+    // Pressed 3 px inside the first wall's end, just below its top line; dragged straight down.
+    const POINT downFrom {b.x - 3, b.y + 3}, downTo {downFrom.x, downFrom.y + LONG(three)};
+    Draw(downFrom, downTo);
+    Shot("on-down.png");
+    EXPECT_EQ(Runs(POINT {b.x, b.y + 20}, downTo), "")
+        << "the wall drawn on down (see artifacts/walldirs/on-down.png)";
+    // From that wall's lower end on to the left, pressed just inside its end.
+    const POINT leftFrom {downTo.x - 3, downTo.y - 3},
+        leftTo {leftFrom.x - LONG(three), leftFrom.y};
+    Draw(leftFrom, leftTo);
+    Shot("on-left.png");
+    EXPECT_EQ(Runs(POINT {downTo.x - 20, leftFrom.y}, leftTo), "")
+        << "the wall drawn on left (see artifacts/walldirs/on-left.png)";
+}
+
+}  // namespace walldirs
