@@ -678,13 +678,16 @@ void GatherGroup(Snapper* root, HashSet* set, std::vector<Snapper*>& marked)
     while (!stack.empty()) {
         Snapper* obj = stack.back();
         stack.pop_back();
-        if (!IsAlive(obj) || !obj->klass || (obj->flags & kObjVisited)) continue;
+        // An object on its way out (in the deadpool, still joined until the flush) is no part of
+        // the group: its reference is not written, so a paste could not keep it.
+        if (!IsAlive(obj) || !obj->klass || !IsFullyAlive(obj) || (obj->flags & kObjVisited))
+            continue;
         obj->flags |= kObjVisited;
         marked.push_back(obj);
         PutHashSet(set, reinterpret_cast<intptr_t>(obj));
         for (Connect* c = FirstConnect(obj); c; c = c->next)
             if (!(c->flags & kConnectBroken) && c->other && IsAlive(c->other) &&
-                !(c->other->flags & kObjVisited))
+                IsFullyAlive(c->other) && !(c->other->flags & kObjVisited))
                 stack.push_back(c->other);
         auto* ref = static_cast<Snapper*>(GetObjPropOrNil(obj, &zp::ref));
         if (ref && IsAlive(ref) && !(ref->flags & kObjVisited)) stack.push_back(ref);
@@ -719,7 +722,7 @@ void SaveGroupWalk(Snapper* start, const HashSet* group, int32_t copy, const cha
             top.next = c->next;
             Snapper* other = c->other;
             if (!(c->flags & kConnectBroken) && other && IsAlive(other) && other->klass &&
-                !(other->flags & kObjVisited)) {
+                IsFullyAlive(other) && !(other->flags & kObjVisited)) {
                 other->flags |= kObjVisited;
                 marked.push_back(other);
                 stack.push_back({other, FirstConnect(other)});

@@ -737,7 +737,66 @@ std::string FolderOf(const char* path)
     return slash == std::string::npos ? std::string() : absolute.substr(0, slash + 1);
 }
 
+// The folders exports staged their files in, newest first, "|" between them (no path holds one).
+constexpr const char kStagingFolders[] = "StagingFolders";
+constexpr size_t kMaxStagingFolders = 8;
+constexpr const char* kStagedKinds[] = {".dwg", ".dxf", ".dxb"};
+
+std::vector<std::string> StagingFolders()
+{
+    std::vector<std::string> folders;
+    const std::string list =
+        HasPref("ZR", kStagingFolders) ? GetPrefSTR("ZR", kStagingFolders) : "";
+    for (size_t at = 0; at < list.size();) {
+        const size_t bar = std::min(list.find('|', at), list.size());
+        if (bar > at) folders.push_back(list.substr(at, bar - at));
+        at = bar + 1;
+    }
+    return folders;
+}
+
+void PutStagingFolders(const std::vector<std::string>& folders)
+{
+    std::string list;
+    for (const std::string& folder : folders) list += (list.empty() ? "" : "|") + folder;
+    if (list.empty())
+        RemovePref("ZR", kStagingFolders);
+    else
+        PutPrefSTR("ZR", kStagingFolders, list.c_str());
+    SavePrefs();
+}
+
+// Whether the folder still holds an export's staged file (one too young to be taken).
+bool HoldsStaging(const std::string& folder)
+{
+    strseq* names = ListDirLower(folder.c_str(), ".~tmp", nullptr);
+    bool held = false;
+    for (int i = names ? names->first : 0; names && i <= names->last && !held; ++i) {
+        const std::string name = GetStrSeq(names, i);
+        for (const char* ext : kStagedKinds) {
+            const std::string tail = std::string(ext) + ".~tmp";
+            if (name.size() > tail.size() &&
+                name.compare(name.size() - tail.size(), tail.size(), tail) == 0)
+                held = true;
+        }
+    }
+    if (names) DeleteStrSeq(names);
+    return held;
+}
+
 }  // namespace
+
+void NoteStagingFolder(const char* target)
+{
+    const std::string folder = FolderOf(target);
+    if (folder.empty() || folder.find('|') != std::string::npos) return;
+    std::vector<std::string> folders = StagingFolders();
+    for (const std::string& known : folders)
+        if (Lower(known) == Lower(folder)) return;
+    folders.insert(folders.begin(), folder);
+    if (folders.size() > kMaxStagingFolders) folders.resize(kMaxStagingFolders);
+    PutStagingFolders(folders);
+}
 
 void RemoveStaleSaveFilesAtStart()
 {
@@ -755,11 +814,20 @@ void RemoveStaleSaveFilesAtStart()
         if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
         exchange.push_back(folder);
     }
+    // The folders exports staged in, wherever they wrote: a staged file whose move and removal
+    // were both refused, or whose export was killed, is taken here once it is stale.
+    const std::vector<std::string> staged = StagingFolders();
+    exchange.insert(exchange.end(), staged.begin(), staged.end());
     for (const std::string& folder : exchange) {
         if (folder.empty()) continue;
-        for (const char* ext : {".dwg", ".dxf", ".dxb"}) RemoveStaleStaging(folder, ".~tmp", ext);
+        for (const char* ext : kStagedKinds) RemoveStaleStaging(folder, ".~tmp", ext);
         RemoveStaleStaging(folder, ".part", ".wrl");
     }
+    // A folder is forgotten once nothing staged is left in it.
+    std::vector<std::string> still;
+    for (const std::string& folder : staged)
+        if (HoldsStaging(folder)) still.push_back(folder);
+    if (still.size() != staged.size()) PutStagingFolders(still);
     // The resource files the editor writes, one folder a package.
     const std::string res = std::string(GetHomeDir()) + "\\res\\";
     strseq* packages = ListDirLower(res.c_str(), "", nullptr);

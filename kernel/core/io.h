@@ -92,6 +92,9 @@ void RemoveStaleSaveFiles(const char* target);
 // own writers left in the per-user data folder and its surfaces folder ("<file>.new": surface
 // files, their defaults, the preferences), under the same rule of age and use.
 void RemoveStaleSaveFilesAtStart();
+// Before an export stages its file beside the target: the target's folder is kept among those the
+// start-up takes stale staged files from ("<name>.<number>.dwg.~tmp"), until none is left there.
+void NoteStagingFolder(const char* target);
 
 // The DWG exchange model's own section (word 15) of a drawing file: the writer answers its
 // offset (0: none); the reader runs before the objects, at the section (present 1) or for a file

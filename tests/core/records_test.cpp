@@ -24,10 +24,12 @@
 #include "kernel/core/binsave.h"
 #include "kernel/core/compressor.h"
 #include "kernel/core/curve.h"
+#include "kernel/core/deadpool.h"
 #include "kernel/core/dump.h"
 #include "kernel/core/externalfiles.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/io.h"
+#include "kernel/core/ref.h"
 #include "kernel/pkg/pkg.h"
 #include "tests/core/graph/every_kind.h"
 #include "tests/support/drawing_fixture.h"
@@ -549,6 +551,44 @@ TEST_F(Records, WhatHangsOnAReferenceNotKeptGoesWithItUnlogged)
     const std::string logged((std::istreambuf_iterator<char>(log)), {});
     EXPECT_EQ(logged.find("Failed on"), std::string::npos) << logged;
     EXPECT_EQ(logged.find("refCount"), std::string::npos) << logged;
+}
+
+// A group copied while one of its sections is on its way out (in the deadpool, still joined to
+// the others): the file holds only the sections that stay, so the paste keeps every section it
+// reads and the error log names none it refused, even when the gone one's elevation has left too.
+TEST_F(Records, AGroupCopiedWithAMemberOnItsWayOutPastesWhatStays)
+{
+    SnapperClass* shelf = MakeShelfClass();
+    ClassSlots(shelf)[kObjSlotVerifyLoad] = reinterpret_cast<SnapperMethod>(&KeepWithLiveRef);
+    SnapperClass* elevation = MakeClass("Elevation");
+    Snapper* sections[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        sections[k] = Place(shelf, k, 0);
+        Snapper* ref = Place(elevation, k, 3);
+        NewRef("DravikQ5", "Shelves", sections[k], ref, 16);
+        PutObjProp(ref, &zp::ref0, sections[k]);
+        PutProp(ref, &zp::OneOneRef, 1);
+    }
+    ConnectBoth(sections[0], sections[1], 0, &zg::dflt);
+    Snapper* going = sections[1];
+    auto* goingRef = static_cast<Snapper*>(GetObjPropOrNil(going, &zp::ref));
+    PutInDeadpool(going, 1);
+    PutInDeadpool(goingRef, 1);
+    const std::string path = File("going.zrg");
+    ASSERT_TRUE(WriteGroupFile(sections[0], path.c_str(), 1, 0));
+    FlushDeadpool();
+    ClearMessages();
+    Reports().clear();
+    std::filesystem::remove(dir() / "log.cfg");
+    const size_t before = Drawing().size();
+    PasteFile(path.c_str(), PointValue {5, 0}, 0, 0);
+    ReportPasteResult();
+    // The staying section and its elevation.
+    EXPECT_EQ(Drawing().size(), before + 2);
+    EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
+    std::ifstream log(dir() / "log.cfg");
+    const std::string logged((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_EQ(logged.find("Failed on"), std::string::npos) << logged;
 }
 
 TEST_F(Records, GroupFileIsWrittenPostOrderAndPastesAsNewObjects)

@@ -32,6 +32,7 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kFourPi = 4 * kPi;
+constexpr double kMinSnappedWidth = 1e-9;
 
 StretchHooks gHooks {};
 Graph* gLineBars[2] = {};      // other snaps, the current snap
@@ -265,7 +266,9 @@ void StretchSnapped(Snap* s, PointValue p, const SnapAngle* m)
             std::fmod(s->rot + theta, kTwoPi) - GetPointAngle(f, m->point) + kFourPi, kTwoPi);
         double w = std::cos(a) * GetDistance(f, m->point);
         EnumSym lo = Prop("minWidth"), hi = Prop("maxWidth");
-        if ((lo && HasProp(o, lo) && w < GetRealProp(o, lo)) ||
+        // A match at or behind the other end would turn the width to nothing or below zero,
+        // which no drawing can hold: the handle stays unsnapped there, limits or none.
+        if (!(w > kMinSnappedWidth) || (lo && HasProp(o, lo) && w < GetRealProp(o, lo)) ||
             (hi && HasProp(o, hi) && w > GetRealProp(o, hi))) {
             CallSnapPoint(s, kSnapStretchUnsnapped, p);
             return;

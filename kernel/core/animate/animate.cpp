@@ -38,6 +38,7 @@ enum : int32_t {
     kSlotDrag = 0,
     kSlotAnimate = 14,
     kSlotAnimatePrototype = 40,
+    kSlotDontSnap = 48,
     kSlotAnimateShape = 56,
     kSlotBeginAnimation = 65,
     kSlotEndAnimation = 66,
@@ -542,6 +543,14 @@ Snapper* ReplaceAnimated(Snapper* old, PointValue point, PointValue candPoint, d
     if (!klass || !IsFullyAlive(old) || !IsAnimating(old)) {
         ZR_ERROR("ASSERT", "ReplaceAnimated: %x %s is not being dragged", Address(old),
                  ClassName(old));
+        return nullptr;
+    }
+    // An object still joined to others (a placed one moved with its group, a pasted one with its
+    // arrangement) keeps its kind: a new one in its place would leave them joined to an object
+    // that is gone. It follows the pointer unsnapped.
+    if (CountConnects(old) > 0) {
+        if (auto dontSnap = Slot<void (*)(Snapper*, PointValue)>(old, kSlotDontSnap))
+            dontSnap(old, point);
         return nullptr;
     }
     // The guard also covers the new object's first snap step: two neighbours of either kind

@@ -68,6 +68,7 @@ void ForgetAnimateMatch(Snapper* obj);
 // candidate point and angle, and recorded as the drag's match. Null, with nothing changed, while a
 // replacement is under way or when old is not the dragged object; else the new object, also when
 // it found no place on the attach ("changed obj did not snap"): the old one is gone either way.
+// An old object joined to others is not replaced: its dontSnap slot runs and the answer is null.
 // A placed object being moved is recorded deleted, and the new one inserted, in the open undo
 // step, so that the move's undo brings the old one back where it stood.
 Snapper* ReplaceAnimated(Snapper* old, PointValue point, PointValue candPoint, double candAngle,

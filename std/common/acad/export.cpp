@@ -19,6 +19,7 @@
 #include "kernel/core/graph/gpath.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/group.h"
+#include "kernel/core/io.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
@@ -526,6 +527,14 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
     if (!ok) report->error = dwg::ErrorMessage(dwg::LastError(), o.version, Language()).c_str();
     dwg::CloseDrawing(drawing);
     return ok ? 1 : 0;
+}
+
+int32_t ExportACad3File(const ACad3ExportOptions& options, ACad3ExportReport* report)
+{
+    // Where its staged file may stay behind (its move and its removal both refused, a killed
+    // run), the next start finds it.
+    NoteStagingFolder(options.path.c_str());
+    return ExportACad3Plan(options, report);
 }
 
 int32_t ExportACad3Plan(const ACad3ExportOptions& options, ACad3ExportReport* report)

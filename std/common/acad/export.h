@@ -153,3 +153,6 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count,
                            const ACad3ExportOptions& options, ACad3ExportReport* report);
 // The plan (or the selected group) of the current view written as the options say.
 int32_t ExportACad3Plan(const ACad3ExportOptions& options, ACad3ExportReport* report);
+// The export dialog's: the plan, its target's folder first noted for the start-up's cleaner of
+// staged files left behind (kernel/core/io.h).
+int32_t ExportACad3File(const ACad3ExportOptions& options, ACad3ExportReport* report);

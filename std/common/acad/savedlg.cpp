@@ -229,7 +229,7 @@ int PressOk(ZrWidget)
     o.faces3D = !IsSelected("ContentSetting", "2D");
     ZrPushCursor(ZR_CURSOR_WAIT);
     ACad3ExportReport report;
-    const int32_t ok = ExportACad3Plan(o, &report);
+    const int32_t ok = ExportACad3File(o, &report);
     ZrPopCursor();
     if (!ok) {
         Tell("SaveACad3Title", std::string(Rs("ACad3ExportFailed")) + "\n" + report.error);

@@ -28,6 +28,7 @@
 #include "kernel/basic/units.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/io.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/reload.h"
@@ -212,6 +213,9 @@ int PressOk(ZrWidget)
     PutPrefSTR("Std", "DwgExportVlk2d", with2D ? "on" : "off");
     PutPrefSTR("Std", "DwgExportVlk3d", with3D ? "on" : "off");
     SavePrefs();
+    // The library stages the file beside the target: what a refused move leaves there the next
+    // start takes.
+    NoteStagingFolder(path.c_str());
 
     DwgExportRequest r;
     r.path = path;

@@ -290,6 +290,37 @@ TEST_F(StretchTest, AWidthHandleSnapsOnlyWithinTheWidthLimits)
     }
 }
 
+// Without limits of its own a width handle still never snaps to a place at or behind the other
+// end: a width of no length or below zero is no object's (a drawing holding one could not be
+// read back).
+TEST_F(StretchTest, AWidthHandleNeverSnapsPastTheOtherEnd)
+{
+    SnapperClass* wd = Owner("Free", "WidthDepthStretchClass", {&zn::left, &zn::right});
+    Snapper* o = Make(wd, 0, 0, 0);
+    PutRealProp(o, &width, 1.0);
+    // The left handle faces away to the left, as a section's does.
+    FindSnap(o, &zn::left)->rot = kPi;
+    const struct {
+        const void* handle;
+        double x;
+        bool taken;
+    } cases[] = {{&zn::right, 0.7, true}, {&zn::right, 0, false}, {&zn::right, -1.3, false},
+                 {&zn::left, 0.4, true},  {&zn::left, 1, false},  {&zn::left, 2.4, false}};
+    for (const auto& c : cases) {
+        Snap* s = FindSnap(o, c.handle);
+        ASSERT_NE(s, nullptr);
+        auto snapped = reinterpret_cast<void (*)(Snap*, PointValue, const SnapAngle*)>(
+            SnapClassSlots(s->snapClass)[kSnapStretchSnapped]);
+        gLast = {};
+        SnapAngle m {s, 0, nullptr, MakePoint(c.x, 0.3)};
+        snapped(s, MakePoint(c.x, 0.3), &m);
+        EXPECT_EQ(gLast.slot == kOwnerAnimateWidth, c.taken) << c.x;
+        if (c.taken) {
+            EXPECT_GT(gLast.value, 0) << c.x;
+        }
+    }
+}
+
 TEST_F(StretchTest, TheGripBandsChooseTurningOrStretching)
 {
     const struct {

@@ -2,11 +2,13 @@
 // drag, the window's cursor object and selection, the old one's properties and layer, and sits
 // with its snap on the candidate attach; a replacement does not re-enter itself, and a new
 // object that fits no snap on the attach is reported and follows the drag where the old one was.
-// A placed object replaced while it is moved comes back with the move's undo.
+// A placed object replaced while it is moved comes back with the move's undo; one joined to
+// others keeps its kind.
 #include <cmath>
 #include <vector>
 
 #include "kernel/class/snapper/basic.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
@@ -228,4 +230,48 @@ TEST_F(ReplaceTest, APlacedObjectReplacedWhileMovedComesBackWithOneUndo)
     EXPECT_NEAR(others[0]->p.x, 4, 1e-12);
     EXPECT_NEAR(others[0]->p.y, 3, 1e-12);
     FreeUndo();
+}
+
+// Over the hub an object that is still joined to a neighbour, a placed one moved with its group or
+// a pasted one dragged in with its arrangement, stays the object it is: a new one in its place
+// would leave the neighbour joined to an object that is gone.
+TEST_F(ReplaceTest, AnObjectJoinedToANeighbourKeepsItsKind)
+{
+    Snapper* post = Place(post_, 2, 1);
+    Attach* hub = FindAttach(post, &zn::center);
+    SnapperClass* wire = Shelf("Wire", 0, &zt::any);
+    SnapperClass* corner = Shelf("Corner", 0.25, &zt::center);
+    for (bool placed : {true, false}) {
+        SCOPED_TRACE(placed ? "placed and moved" : "dragged in");
+        Reports().clear();
+        Snapper* obj = nullptr;
+        if (placed) {
+            obj = Place(wire, 4, 3);
+            gPlaced = obj;
+            SetDropStateSource(&IsPlaced);
+            PutCursorObj(Win(), obj);
+            BeginAnimation(obj, MakePoint(0, 0), 0);
+        } else {
+            obj = DragIn(wire, MakePoint(4, 3), MakePoint(0, 0));
+        }
+        Snapper* neighbour = Place(wire, 5, 3);
+        ConnectSnap(neighbour, obj, FindSnap(neighbour, &zn::left), &zg::dflt);
+        AnimatePos(obj, MakePoint(2.4, 1.2));
+        const PointValue hubAt = TransformObjPos(post, MakePoint(0.5, 0));
+        EXPECT_EQ(ReplaceDraggedObject(obj, MakePoint(2.4, 1.2), hubAt, FindSnap(obj, &zn::left),
+                                       hub, corner),
+                  nullptr);
+        EXPECT_FALSE(Reported("bad call"));
+        EXPECT_EQ(IsFullyAlive(obj), 1);
+        EXPECT_EQ(IsInView(obj), 1);
+        EXPECT_EQ(IsInDeadpool(obj), 0);
+        EXPECT_EQ(IsAnimating(obj), 1);
+        EXPECT_EQ(ObjClass(obj), wire);
+        EXPECT_EQ(GetSnapConnect(neighbour, FindSnap(neighbour, &zn::left)), obj);
+        EXPECT_EQ(GetAnimateAttach(), nullptr);
+        EndAnimation(obj);
+        DisconnectPair(neighbour, obj);
+        gPlaced = nullptr;
+        SetDropStateSource(&IsDropped);
+    }
 }

@@ -2,9 +2,10 @@
 // plan's y turned over, angles with it, collections' placements, unit factors at tiny and huge
 // scales), strokes that start where the screen starts them, the colour index of a colour, the
 // layer names of 3D faces, the placements an insert of 3D faces can hold, and a refused or failed
-// export that leaves the previous file as it was.
+// export that leaves the previous file as it was and no staged file the next start does not take.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -21,12 +22,14 @@
 #include "kernel/common/pref.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/io.h"
 #include "kernel/ui/popup/develop.h"
 #include "libs/dwg/toolkit.h"
 #include "std/common/acad/export.h"
 #include "std/common/acad/loader.h"
 #include "std/common/acad/model.h"
 #include "std/common/acad/ocs.h"
+#include "tests/support/files_fixture.h"
 #include "tests/support/report_capture.h"
 
 namespace fs = std::filesystem;
@@ -435,6 +438,63 @@ TEST(ACad3ExportFile, AFailedExportLeavesThePreviousFile)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     SetFileAttributesA(target.string().c_str(), FILE_ATTRIBUTE_NORMAL);
     fs::remove_all(dir);
+}
+
+// The system refuses the staged file both its move over the target and its removal (another
+// program holds it): the export fails, and the next start takes the file once it is stale, also
+// from a folder no recent file or remembered export path names; then it forgets the folder.
+void* OpenOut(const char* path, const char* mode) { return std::fopen(path, mode); }
+int32_t WriteOut(const void* data, int32_t size, int32_t count, void* f)
+{
+    return int32_t(std::fwrite(data, size_t(size), size_t(count), static_cast<FILE*>(f)));
+}
+int32_t CloseOut(void* f) { return std::fclose(static_cast<FILE*>(f)); }
+int32_t Refuse(const char*, const char*) { return -1; }
+int32_t RefuseRemove(const char*) { return -1; }
+
+class ACad3ExportStaging : public files_test::FilesTest {
+protected:
+    void SetUp() override
+    {
+        FilesTest::SetUp();
+        fs::create_directories(GetUserDataDir());
+        ASSERT_EQ(LoadPrefs(1), 1);
+    }
+    void TearDown() override
+    {
+        dwg::SetupOutput(nullptr);
+        FilesTest::TearDown();
+    }
+};
+
+TEST_F(ACad3ExportStaging, AStagedFileNeitherMovedNorRemovedIsTakenAtTheNextStart)
+{
+    const fs::path documents = dir() / "Documents";
+    fs::create_directories(documents);
+    const dwg::OutputRoutines held {&OpenOut, &WriteOut, &CloseOut, &Refuse, &RefuseRemove};
+    dwg::SetupOutput(&held);
+    ACad3ExportOptions o;
+    o.path = (documents / "plan.dwg").string();
+    o.kind = dwg::FileKind::Dwg;
+    o.version = dwg::Version::AC1015;
+    ACad3ExportReport report;
+    EXPECT_EQ(ExportACad3File(o, &report), 0);
+    dwg::SetupOutput(nullptr);
+    EXPECT_FALSE(report.error.empty());
+    std::vector<fs::path> left;
+    for (const auto& e : fs::directory_iterator(documents)) left.push_back(e.path());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].extension(), ".~tmp");
+    // A young one may be another export at work: it stays.
+    RemoveStaleSaveFilesAtStart();
+    EXPECT_TRUE(fs::exists(left[0]));
+    fs::last_write_time(left[0], fs::file_time_type::clock::now() - std::chrono::hours(1));
+    // The next start, with the preferences as the program left them.
+    Restart();
+    ASSERT_EQ(LoadPrefs(1), 1);
+    RemoveStaleSaveFilesAtStart();
+    EXPECT_FALSE(fs::exists(left[0]));
+    EXPECT_FALSE(HasPref("ZR", "StagingFolders"));
 }
 
 void NoNotice(const char*, const char*, int32_t) { }
