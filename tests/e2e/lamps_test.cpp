@@ -721,10 +721,8 @@ TEST(LampsE2E, TheFullEditionsPhotoShowsTheEdgesMeasuredLightAndAShellOnATurnedW
 
     // The Edge deleted; a wall dragged down the plan from 0.75 m right of the camera, and a wall
     // shell hung on its face: on any wall not along x a second light offset along the drawing's
-    // y would lie on the face, not in the room. The new wall hangs at the pointer by its left
-    // end, along x, with nothing near to take; a drag across a handle's direction is the turning
-    // grip of every stretch handle, so it turns about its middle in the page's 45-degree steps
-    // (the shell then 135 degrees) and keeps its 1.2 m.
+    // y would lie on the face, not in the room. The new wall turns toward the drag about the
+    // press and runs to the pointer, 1.2 m down the plan.
     run.Focus();
     planner::ClickAt(corner);
     planner::ClickAt(housing);
@@ -757,8 +755,8 @@ TEST(LampsE2E, TheFullEditionsPhotoShowsTheEdgesMeasuredLightAndAShellOnATurnedW
     EXPECT_LT(across, 1.35 * ppm) << "no wall 1.2 m long";
     ASSERT_TRUE(run.ShowPage({"Lights"}, "Wall shell"));
     const harness::Capture noShell = Settled(run.Window(), run.Canvas());
-    // Let go 5 cm in front of the wall's face.
-    const POINT shellAt = at(wx - 0.0475 - 0.05, 0);
+    // Let go 5 cm in front of the wall's face, as it was drawn.
+    const POINT shellAt {wall.left - LONG(0.05 * ppm), (wall.top + wall.bottom) / 2};
     Drop(run, run.Entry("Wall shell"), shellAt);
     planner::ClickAt(corner);
     const RECT shell = AddedNow(run, noShell, plan);
