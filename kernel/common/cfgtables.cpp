@@ -32,6 +32,8 @@ const char* GetMainPkgName()
     return gToolboxMainPkgName ? gToolboxMainPkgName() : nullptr;
 }
 
+const char* GetStoredMainPkgName() { return gMainPkgName.c_str(); }
+
 void SetToolboxMainPkgNameSource(MainPkgNameFn source) { gToolboxMainPkgName = source; }
 
 StrHash2* GetConfigPkgTable() { return gConfigPkgs; }

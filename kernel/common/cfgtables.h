@@ -22,6 +22,9 @@ enum {
 
 void PutMainPkgName(const char* name);
 const char* GetMainPkgName();
+// Only the name PutMainPkgName stored ("" when none): the product stores it once per run, so a
+// caller that stores another one for a while puts this back afterwards.
+const char* GetStoredMainPkgName();
 // The toolbox model's main package name, asked when none was stored; registered by the toolbox.
 typedef const char* (*MainPkgNameFn)();
 void SetToolboxMainPkgNameSource(MainPkgNameFn source);

@@ -22,12 +22,13 @@ void RunQuitCallbacks()
     for (int i = quitCallbacks ? quitCallbacks->first : 0;
          quitCallbacks && i <= quitCallbacks->last; i++)
         reinterpret_cast<QuitCallback>(GetPSeq(quitCallbacks, i))();
+    // What ran is done: a later call must not free the same things twice.
+    if (quitCallbacks) DeleteSeq(quitCallbacks);
+    quitCallbacks = nullptr;
 }
 
 void RunQuitCallbacksToEnd()
 {
     quitting = 1;
     RunQuitCallbacks();
-    if (quitCallbacks) DeleteSeq(quitCallbacks);
-    quitCallbacks = nullptr;
 }

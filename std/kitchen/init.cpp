@@ -545,6 +545,9 @@ void InitStdCommonKitchen()
     SetPkgSlot(c, kSlotDefaultToolboxItem, &GetKitchenDefaultItem);
     PkgObject* pkg = NewPkg(c);
     PutPkg(kPkg, pkg);
+    // A package made anew (after the registry was freed) starts its once-flags afresh: its
+    // classes and resources went with the old one.
+    gInitDone = gResourcesLoaded = false;
     PutProp(pkg, &cCurPkgSym::hasToolBox, 1);
     PutProp(pkg, &cCurPkgSym::hasPrint, 0);
     RegisterKitchenSymbols();

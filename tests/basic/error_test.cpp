@@ -97,10 +97,19 @@ TEST_F(ErrorLog, MissingFolderStillShowsTheDialog)
 
 TEST_F(ErrorDialog, IgnoreSilencesTheSiteForTheRun)
 {
+    // The site's flag lives as long as the process: when this test runs again in the same run,
+    // the site it ignored before must stay silent.
+    static bool ignoredBefore = false;
     for (int i = 0; i < 3; ++i) {
         Script({2, 1});  // Ignore, then Continue in the warning
         ZR_ERROR("ERROR", "pass %d failed", i);
     }
+    if (ignoredBefore) {
+        EXPECT_TRUE(Shown().empty());
+        EXPECT_FALSE(Exists("log.cfg")) << ReadFile("log.cfg");
+        return;
+    }
+    ignoredBefore = true;
     ASSERT_EQ(Shown().size(), 2u);
     EXPECT_EQ(Shown()[0].labels,
               (std::vector<std::string> {"Quit", "IgnoreZrErrorBtn", "SendCrashInfoBtn"}));
@@ -161,16 +170,19 @@ TEST_F(ErrorDialog, SendCrashInfoComposesTheReport)
 
 TEST_F(ErrorDialog, UnlessIgnoredRemembersTheSiteKey)
 {
-    EXPECT_EQ(ZrDoErrorUnlessIgnored("m", "ERROR", "kernel/basic/scan", 40), 1);
+    // Ignored sites are kept for the run: each pass of the test takes two lines not used before.
+    static int32_t passes = 0;
+    const int32_t line = 40 + 2 * passes++;
+    EXPECT_EQ(ZrDoErrorUnlessIgnored("m", "ERROR", "kernel/basic/scan", line), 1);
     Script({2, 1});
-    EXPECT_EQ(ZrDoErrorUnlessIgnored("m", "ERROR", "kernel/basic/scan", 40), 0);
+    EXPECT_EQ(ZrDoErrorUnlessIgnored("m", "ERROR", "kernel/basic/scan", line), 0);
     std::string logBefore = ReadFile("log.cfg");
     size_t dialogs = Shown().size();
-    EXPECT_EQ(ZrDoErrorUnlessIgnored("other", "ERROR", "kernel/basic/scan", 40), 0);
+    EXPECT_EQ(ZrDoErrorUnlessIgnored("other", "ERROR", "kernel/basic/scan", line), 0);
     EXPECT_EQ(Shown().size(), dialogs);
     EXPECT_EQ(ReadFile("log.cfg"), logBefore);
     // Another line of the same file is another site.
-    EXPECT_EQ(ZrDoErrorUnlessIgnored("m", "ERROR", "kernel/basic/scan", 41), 1);
+    EXPECT_EQ(ZrDoErrorUnlessIgnored("m", "ERROR", "kernel/basic/scan", line + 1), 1);
 }
 
 TEST_F(ErrorDialog, PasswordTextNeverReported)
@@ -387,10 +399,14 @@ TEST_F(SafeFormat, PointerSizedBufferIsReported)
 
 TEST_F(SafeFormat, IgnoredSiteStaysSilentButStillCuts)
 {
+    // Ignored sites are kept for the run: each pass of the test reports from a line of its own,
+    // past the end of this file.
+    static int32_t passes = 0;
+    const int32_t line = 10000 + passes++;
     char buffer[5];
     for (int i = 0; i < 3; ++i) {
         Script({2, 1});
-        mSafeStrCpy(buffer, "overlong");
+        mSafeStrCpyAt(kZrSourceName, line, buffer, sizeof(buffer), "overlong");
         EXPECT_STREQ(buffer, "over");
     }
     EXPECT_EQ(Shown().size(), 2u);  // the report and its warning, once

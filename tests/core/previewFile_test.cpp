@@ -63,11 +63,13 @@ protected:
         FilesTest::SetUp();
         std::filesystem::create_directories(GetUserDataDir());
         SetBinFileMode(1);
+        savedMainPkg_ = GetStoredMainPkgName();
     }
     void TearDown() override
     {
         SetPreviewImageConverter(nullptr);
-        PutMainPkgName("");
+        // The product stores its name once per run: what a test stored goes back to it.
+        PutMainPkgName(savedMainPkg_.c_str());
         FreePkgInfo();
         FilesTest::TearDown();
     }
@@ -98,6 +100,7 @@ protected:
     {
         return std::filesystem::exists(std::filesystem::path(GetUserDataDir()) / "preview.tmp");
     }
+    std::string savedMainPkg_;
 };
 
 struct ListDeleter {

@@ -281,7 +281,9 @@ TEST_F(CrashInfo, CrashMailGoesToTheMailProgramWithItsAttachments)
     // A second report of the run carries the first one's body before its own.
     ComposeCrashReport("Disk on fire", "CRASH");
     std::string second = std::string(GetCrashMail().body);
-    EXPECT_EQ(second.find(body), before.size());
+    // (An earlier pass of this test in the run has left the same body in front already.)
+    EXPECT_EQ(second.rfind(before, 0), 0u);
+    EXPECT_EQ(second.compare(before.size(), body.size(), body), 0) << second;
     EXPECT_NE(second.find("Disk on fire\n" + rule), std::string::npos);
     EXPECT_EQ(std::string(GetCrashMail().subject), "(CRASH) Product: Ostravend Kernel: 5.60");
 }

@@ -91,6 +91,8 @@ void FreeViz3ISettings()
     FreeViz3IEntity(gDialog.work);
     gDialog.work = nullptr;
     gDialog.parts.clear();
+    // A drag the dialog closed under does not go on in the next one.
+    gDialog.lastX = gDialog.lastY = -1;
 }
 
 Obj3D MakeOrigoMarker()

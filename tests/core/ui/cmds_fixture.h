@@ -152,6 +152,8 @@ protected:
         InstallFileCommandDefaults();
         PkgObject* pkg = NewPkg(NewPkgClass(kMainPkg, GetBasicPkgClass()));
         PutPkg(kMainPkg, pkg);
+        // The product stores its name once per run: the test's own goes back to it after.
+        savedMainPkg_ = GetStoredMainPkgName();
         PutMainPkgName(kMainPkg);
         shelf_ = MakeShelfClass();
         Reports().clear();
@@ -173,7 +175,7 @@ protected:
         SetMultiSelectDeletable(nullptr);
         SetMinScaleForTest(0);
         ResetPasteOffset();
-        PutMainPkgName("");
+        PutMainPkgName(savedMainPkg_.c_str());
         FreeExternalFileRegistry();
         FreeAllFileLocations();
         CurDrawingTest::TearDown();
@@ -211,4 +213,5 @@ protected:
 
     SnapperClass* shelf_ = nullptr;
     NoticeFunctions savedNotices_ {};
+    std::string savedMainPkg_;
 };

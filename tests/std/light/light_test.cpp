@@ -350,7 +350,7 @@ TEST_F(LightPkg, ThePageHoldsEachLampInItsSection)
     for (int32_t i = 0; i < n; i++) names.push_back(entries[i].name);
     // clang-format off
     EXPECT_EQ(names, (std::vector<std::string> {
-        "TableLight", "Lamp", "Saucer", "Lamp2",
+        "TableLight", "Lamp", "Saucer", "Lamp2", "CandleStick",
         "FloorLight", "FloorLamp", "FloorLamp2", "SwingFloor", "ZigZag",
         "CeilingLight", "PlantLamp", "Vind", "Crystal1", "SwingPendel", "SpotRack", "Spot",
         "Edge", "Bravo", "Swing", "CeilingTube", "Plafond", "CeilingLamp1",
