@@ -485,6 +485,13 @@ TEST(ShippedFlowsE2E, HungPiecesOfTheMainSeriesAreListedAtTheChosenListsPrices)
         harness::SaveShot(c, (kArtifacts / (shot + "-" + name + ".png")).string());
         return c;
     };
+    // Each look clicks and paints, so the time is kept by the clock rather than by steps.
+    auto within = [](DWORD ms, auto&& condition) {
+        const DWORD start = GetTickCount();
+        bool met = false;
+        WaitUntil([&] { return (met = condition()) || GetTickCount() - start > ms; }, ms);
+        return met;
+    };
     const harness::Capture before = unselected("hung");
     // Taken, the piece shows its handles.
     Click(piece);
@@ -493,7 +500,7 @@ TEST(ShippedFlowsE2E, HungPiecesOfTheMainSeriesAreListedAtTheChosenListsPrices)
                                              << harness::Seen(run.Process().pid);
     planner::Keys({VK_DELETE});
     harness::Capture gone;
-    const bool deleted = WaitUntil([&] {
+    const bool deleted = within(10000, [&] {
         gone = unselected("deleted");
         return differing(before, gone) > 20;
     });
@@ -505,12 +512,10 @@ TEST(ShippedFlowsE2E, HungPiecesOfTheMainSeriesAreListedAtTheChosenListsPrices)
     planner::Keys({VK_CONTROL, 'Z'});
     harness::Capture back;
     // Pixels of the hover and the text cursor aside, the elevation is what it was.
-    const bool undone = WaitUntil(
-        [&] {
-            back = unselected("back");
-            return differing(before, back) <= 8;
-        },
-        20000);
+    const bool undone = within(20000, [&] {
+        back = unselected("back");
+        return differing(before, back) <= 8;
+    });
     if (!undone)
         return ::testing::AssertionFailure()
                << differing(before, back) << " pixels of the elevation differ from before the "
