@@ -6,7 +6,8 @@
 // properties with its height of 2700 mm, its context menu's last entry the coving and skirting,
 // a skirting and no coving; the Sindor page's shoe rack and trouser holder, hung in a section, are
 // listed at the chosen price list's prices, and the holder deleted comes back with Ctrl+Z, shown
-// and listed as before. In the full edition: a camera tells its opening angle, a spotlight's
+// and listed as before, as do a wire shelf and a beech shelf from the Shelves page deleted from
+// a section. In the full edition: a camera tells its opening angle, a spotlight's
 // dialog keeps its edit, and the photos before and after it are read back
 // (shippedflows_photo_check.py); a box given Beech in the colour dialog shows it until Ctrl+Z.
 // Pictures go to artifacts/shippedflows.
@@ -331,18 +332,9 @@ struct HungSection {
     POINT holder {};
 };
 
-::testing::AssertionResult HangShoeRackAndHolder(shipped::Run& run,
-                                                 const shipped::PriceLists& lists, HungSection* out,
-                                                 bool findHolder = false)
+// A section dropped from the page shown near the plan's top left; its elevation (screen).
+::testing::AssertionResult DropSection(shipped::Run& run, RECT* out)
 {
-    if (lists.price.count("SE27") != 1)
-        return ::testing::AssertionFailure() << "the installation has no list SE27";
-    if (!shipped::ChoosePriceList(run, lists, "SE27"))
-        return ::testing::AssertionFailure() << "SE27 was not chosen";
-    run.Focus();
-    if (!run.ShowPage({"Q5 shelving", "Q5 Sindor"}, "Trouser holder"))
-        return ::testing::AssertionFailure() << "no Sindor page:\n"
-                                             << harness::Seen(run.Process().pid);
     const RECT plan = run.Plan();
     const POINT section {plan.left + 80, plan.top + 60};
     const harness::Capture bare = planner::Painted(run.Canvas());
@@ -363,45 +355,72 @@ struct HungSection {
         return ::testing::AssertionFailure() << "the section shows no elevation:\n"
                                              << harness::Seen(run.Process().pid);
     }
-    const LONG cx = (e.left + e.right) / 2, h = e.bottom - e.top;
-    plankit::Drop(run, run.Entry("Shoe rack"), POINT {cx, e.top + h * 11 / 20});
-    out->holder = POINT {cx, e.top + h * 7 / 10};
-    out->elevation = e;
+    *out = e;
+    return ::testing::AssertionSuccess();
+}
+
+// The piece let go at the point, with nothing selected after: the elevation's pixel nearest the
+// point that differs from the picture before it came (screen).
+::testing::AssertionResult DropAndFind(shipped::Run& run, const RECT& e, const std::string& entry,
+                                       POINT let, POINT* found)
+{
+    const RECT plan = run.Plan();
     const POINT empty {plan.right - 20, plan.bottom - 20};
-    harness::Capture rack;
-    if (findHolder) {
-        Click(empty);
-        rack = planner::Painted(run.Canvas());
-    }
-    plankit::Drop(run, run.Entry("Trouser holder"), out->holder);
-    if (!findHolder) return ::testing::AssertionSuccess();
+    Click(empty);
+    const harness::Capture was = planner::Painted(run.Canvas());
+    plankit::Drop(run, run.Entry(entry), let);
     Click(empty);
     RECT canvas {};
     GetWindowRect(run.Canvas(), &canvas);
-    const POINT let = out->holder;
-    bool found = false;
+    bool shown = false;
     WaitUntil([&] {
         const harness::Capture now = planner::Painted(run.Canvas());
         long best = LONG_MAX;
         for (LONG y = e.top; y < e.bottom; ++y)
             for (LONG x = e.left; x < e.right; ++x) {
-                const unsigned was = rack.At(x - canvas.left, y - canvas.top);
-                if (now.At(x - canvas.left, y - canvas.top) == was) continue;
+                if (now.At(x - canvas.left, y - canvas.top) ==
+                    was.At(x - canvas.left, y - canvas.top))
+                    continue;
                 const long d = (x - let.x) * (x - let.x) + (y - let.y) * (y - let.y);
                 if (d < best) {
                     best = d;
-                    out->holder = POINT {x, y};
-                    found = true;
+                    *found = POINT {x, y};
+                    shown = true;
                 }
             }
-        return found;
+        return shown;
     });
-    if (!found) {
-        Keep(run.Window(), "no-holder");
-        return ::testing::AssertionFailure() << "the trouser holder does not show:\n"
+    if (!shown) {
+        Keep(run.Window(), "no-" + entry);
+        return ::testing::AssertionFailure() << "the " << entry << " does not show:\n"
                                              << harness::Seen(run.Process().pid);
     }
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult HangShoeRackAndHolder(shipped::Run& run,
+                                                 const shipped::PriceLists& lists, HungSection* out,
+                                                 bool findHolder = false)
+{
+    if (lists.price.count("SE27") != 1)
+        return ::testing::AssertionFailure() << "the installation has no list SE27";
+    if (!shipped::ChoosePriceList(run, lists, "SE27"))
+        return ::testing::AssertionFailure() << "SE27 was not chosen";
+    run.Focus();
+    if (!run.ShowPage({"Q5 shelving", "Q5 Sindor"}, "Trouser holder"))
+        return ::testing::AssertionFailure() << "no Sindor page:\n"
+                                             << harness::Seen(run.Process().pid);
+    RECT e {};
+    if (::testing::AssertionResult dropped = DropSection(run, &e); !dropped) return dropped;
+    const LONG cx = (e.left + e.right) / 2, h = e.bottom - e.top;
+    plankit::Drop(run, run.Entry("Shoe rack"), POINT {cx, e.top + h * 11 / 20});
+    out->holder = POINT {cx, e.top + h * 7 / 10};
+    out->elevation = e;
+    if (!findHolder) {
+        plankit::Drop(run, run.Entry("Trouser holder"), out->holder);
+        return ::testing::AssertionSuccess();
+    }
+    return DropAndFind(run, e, "Trouser holder", out->holder, &out->holder);
 }
 
 // Company > Calculation... lists both hung pieces at the list's prices, as it lists every row,
@@ -441,23 +460,16 @@ TEST(ShippedFlowsE2E, HungPiecesOfTheMainSeriesAreListedAtTheChosenListsPrices)
 
 // The trouser holder taken with a click, Delete: it goes from the elevation; Ctrl+Z: the
 // elevation shows it again as it was, and the calculation lists it once more.
-TEST(ShippedFlowsE2E, ADeletedTrouserHolderComesBackWithCtrlZ)
+// The piece at the point of the elevation taken with a click, Delete: it goes from the
+// elevation; Ctrl+Z: the elevation shows it again as it was, and the calculation lists the
+// article once. Pictures are named after the shot.
+::testing::AssertionResult ComesBackWithCtrlZ(shipped::Run& run, const RECT& e, POINT piece,
+                                              const std::string& article, const std::string& shot)
 {
-    fs::create_directories(kArtifacts);
-    shipped::Run run(harness::Edition::Design);
-    ASSERT_TRUE(Started(run));
-    const shipped::PriceLists lists = shipped::ReadPriceLists(
-        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "undo-pricelists.txt");
-    const q5e2e::Catalogue catalogue(run.Installation().Home());
-    ASSERT_EQ(catalogue.article.count("Sindor TrouserHolderW46"), 1u);
-    const std::string holder = catalogue.article.at("Sindor TrouserHolderW46");
     const RECT plan = run.Plan();
     const POINT empty {plan.right - 20, plan.bottom - 20};
-    HungSection hung;
-    ASSERT_TRUE(HangShoeRackAndHolder(run, lists, &hung, true));
     RECT canvas {};
     GetWindowRect(run.Canvas(), &canvas);
-    const RECT e = hung.elevation;
     // The elevation's pixels that differ between two pictures.
     auto differing = [&](const harness::Capture& a, const harness::Capture& b) {
         size_t n = 0;
@@ -470,43 +482,110 @@ TEST(ShippedFlowsE2E, ADeletedTrouserHolderComesBackWithCtrlZ)
     auto unselected = [&](const std::string& name) {
         Click(empty);
         const harness::Capture c = planner::Painted(run.Canvas());
-        harness::SaveShot(c, (kArtifacts / (name + ".png")).string());
+        harness::SaveShot(c, (kArtifacts / (shot + "-" + name + ".png")).string());
         return c;
     };
-    const harness::Capture before = unselected("undo-hung");
-    // Taken, the holder shows its handles.
-    Click(hung.holder);
-    ASSERT_TRUE(WaitUntil([&] { return differing(before, planner::Painted(run.Canvas())) > 0; }))
-        << "a click where the holder was let go took nothing:\n"
-        << harness::Seen(run.Process().pid);
+    // Each look clicks and paints, so the time is kept by the clock rather than by steps.
+    auto within = [](DWORD ms, auto&& condition) {
+        const DWORD start = GetTickCount();
+        bool met = false;
+        WaitUntil([&] { return (met = condition()) || GetTickCount() - start > ms; }, ms);
+        return met;
+    };
+    const harness::Capture before = unselected("hung");
+    // Taken, the piece shows its handles.
+    Click(piece);
+    if (!WaitUntil([&] { return differing(before, planner::Painted(run.Canvas())) > 0; }))
+        return ::testing::AssertionFailure() << "a click where the piece was let go took nothing:\n"
+                                             << harness::Seen(run.Process().pid);
     planner::Keys({VK_DELETE});
     harness::Capture gone;
-    const bool deleted = WaitUntil([&] {
-        gone = unselected("undo-deleted");
+    const bool deleted = within(10000, [&] {
+        gone = unselected("deleted");
         return differing(before, gone) > 20;
     });
-    ASSERT_TRUE(deleted) << "Delete left the elevation as it was:\n"
-                         << harness::Seen(run.Process().pid);
+    if (!deleted)
+        return ::testing::AssertionFailure() << "Delete left the elevation as it was:\n"
+                                             << harness::Seen(run.Process().pid);
 
     Click(empty);
     planner::Keys({VK_CONTROL, 'Z'});
     harness::Capture back;
     // Pixels of the hover and the text cursor aside, the elevation is what it was.
-    const bool undone = WaitUntil(
-        [&] {
-            back = unselected("undo-back");
-            return differing(before, back) <= 8;
-        },
-        20000);
-    ASSERT_TRUE(undone) << differing(before, back) << " pixels of the elevation differ from "
-                        << "before the delete (artifacts/shippedflows/undo-back.png):\n"
-                        << harness::Seen(run.Process().pid);
+    const bool undone = within(20000, [&] {
+        back = unselected("back");
+        return differing(before, back) <= 8;
+    });
+    if (!undone)
+        return ::testing::AssertionFailure()
+               << differing(before, back) << " pixels of the elevation differ from before the "
+               << "delete (artifacts/shippedflows/" << shot << "-back.png):\n"
+               << harness::Seen(run.Process().pid);
 
-    Click(hung.holder);
+    Click(piece);
     std::map<std::string, q5e2e::Row> rows;
     std::string copied;
-    ASSERT_TRUE(Calculation(run, {{holder, 1}}, "undo-calculation", &rows, &copied));
-    EXPECT_EQ(rows.at(holder).amount, 1) << copied;
+    if (::testing::AssertionResult listed =
+            Calculation(run, {{article, 1}}, shot + "-calculation", &rows, &copied);
+        !listed)
+        return listed;
+    if (rows.at(article).amount != 1)
+        return ::testing::AssertionFailure()
+               << article << " is listed " << rows.at(article).amount << " times:\n"
+               << copied;
+    return ::testing::AssertionSuccess();
+}
+
+// The trouser holder taken with a click, Delete: it goes from the elevation; Ctrl+Z: the
+// elevation shows it again as it was, and the calculation lists it once more.
+TEST(ShippedFlowsE2E, ADeletedTrouserHolderComesBackWithCtrlZ)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(Started(run));
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "undo-pricelists.txt");
+    const q5e2e::Catalogue catalogue(run.Installation().Home());
+    ASSERT_EQ(catalogue.article.count("Sindor TrouserHolderW46"), 1u);
+    const std::string holder = catalogue.article.at("Sindor TrouserHolderW46");
+    HungSection hung;
+    ASSERT_TRUE(HangShoeRackAndHolder(run, lists, &hung, true));
+    EXPECT_TRUE(ComesBackWithCtrlZ(run, hung.elevation, hung.holder, holder, "undo"));
+}
+
+// Shelves of the Shelves page, each let go halfway up a section's elevation, taken with a click
+// and deleted: Ctrl+Z brings each back, drawn and listed as before.
+TEST(ShippedFlowsE2E, DeletedShelvesComeBackWithCtrlZ)
+{
+    struct Shelf {
+        const char* entry;
+        const char* key;
+        const char* shot;
+    };
+    const Shelf kShelves[] = {{"Wire shelf", "Q5 WireShelf46x38Chrome", "undo-wire"},
+                              {"Beech shelf", "Q5 WoodShelf46x38Beech", "undo-beech"}};
+    fs::create_directories(kArtifacts);
+    for (const Shelf& shelf : kShelves) {
+        SCOPED_TRACE(shelf.entry);
+        shipped::Run run(harness::Edition::Design);
+        ASSERT_TRUE(Started(run));
+        const shipped::PriceLists lists =
+            shipped::ReadPriceLists(run.Installation().DataHome() + "\\pricelists.db",
+                                    kArtifacts / (std::string(shelf.shot) + "-pricelists.txt"));
+        const q5e2e::Catalogue catalogue(run.Installation().Home());
+        ASSERT_EQ(catalogue.article.count(shelf.key), 1u) << shelf.key << " has no article";
+        ASSERT_EQ(lists.price.count("SE27"), 1u) << "the installation has no list SE27";
+        ASSERT_TRUE(shipped::ChoosePriceList(run, lists, "SE27")) << "SE27 was not chosen";
+        run.Focus();
+        ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, shelf.entry))
+            << "no Shelves page with " << shelf.entry << ":\n"
+            << harness::Seen(run.Process().pid);
+        RECT e {};
+        ASSERT_TRUE(DropSection(run, &e));
+        POINT at {(e.left + e.right) / 2, (e.top + e.bottom) / 2};
+        ASSERT_TRUE(DropAndFind(run, e, shelf.entry, at, &at));
+        EXPECT_TRUE(ComesBackWithCtrlZ(run, e, at, catalogue.article.at(shelf.key), shelf.shot));
+    }
 }
 
 // The full edition: a box from the Standard page, selected, its one part given Beech in Edit >
