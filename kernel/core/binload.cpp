@@ -1211,6 +1211,20 @@ void RemapLoaded(int32_t refsIncluded, int32_t paste)
             }
         for (EnumSym key : removals) RemovePropIfAny(obj, key);
     }
+    // A join is stored on both sides; a side whose partner lost its half to damage would hold
+    // an object that no longer knows it, and is dropped with it.
+    for (Snapper* obj : *gLoaded) {
+        if (!IsAlive(obj) || !obj->klass) continue;
+        std::vector<Connect*> drop;
+        for (Connect* c = FirstConnect(obj); c; c = c->next) {
+            bool back = false;
+            for (Connect* b = FirstConnect(c->other); b && !back; b = b->next)
+                back = b->other == obj;
+            if (!back) drop.push_back(c);
+        }
+        if (!drop.empty()) NoteLoadDamage("OneSidedConnect");
+        for (Connect* c : drop) UnlinkConnect(c);
+    }
     if (!RelinkLoadedRefs(ResolveStored, nullptr, refsIncluded, paste, gSourceSerial)) AbortLoad();
 }
 

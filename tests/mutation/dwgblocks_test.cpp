@@ -132,6 +132,28 @@ TEST_F(Readers, DrawingsWithAnImportedDwgPlan)
     FreeDrawingModules();
 }
 
+// A drawing whose DWG plan has an insert with its own handle, layer and line type all damaged
+// to the same number: the insert would name itself its layer and be freed twice. The plan is
+// left out with its notice; the drawing reads without it.
+TEST_F(Readers, ADwgPlanWhoseInsertNamesItselfItsLayerIsLeftOut)
+{
+    InitKernelSymbols();
+    RegisterCustomSymbols();
+    InitClassLayer();
+    InitStdCommon();
+    RegisterStdCommonClasses();
+    InstallDwgModel();
+    UsePlan();
+    InitRefTabs();
+    const std::string fixture = (kTestData / "mutation/data/dwgplan-self-layer.zr").string();
+    EXPECT_FALSE(ReadsWholeDrawing(fixture));
+    EXPECT_EQ(GetDwgModel(false), nullptr);
+    ClearPlan();
+    FreeRefTabs();
+    DeleteDwgModel();
+    FreeDrawingModules();
+}
+
 // A stranger's drawing on the default route's import as the import dialog's OK takes it: read
 // through velkdwg.dll into a model, then its insert walked for the extent the DwgBlock's graph
 // asks for and for its shapes. Among the seeds a drawing of grid inserts nested three deep, where

@@ -296,11 +296,37 @@ TEST_F(Readers, DrawingsWithTheSeriesGableShelvesAndBaskets)
 // a free rail set with an extra glass door and a framed one's rail set, a Pralve frame with its
 // door, each rail set with its plan symbol linked as a hang makes it, saved by the program's
 // writer and opened damaged. A symbol read without its rail set lists only its rail.
-TEST_F(Readers, DrawingsWithTheSeriesSlidingDoorsAndRailSets)
+namespace {
+
+void SetUpSlidingClasses()
 {
     SetUpSeries();
     SectionClass("Q5MutSlidePlan", "ZR", "BasicClass", true);
     SectionClass("Q5MutSlideElev", "DravikMain", "Dravik25D", false);
+}
+
+// Whatever a damaged file leaves, every sliding object redraws and lists.
+bool ReadSlidingDrawing(const std::string& path)
+{
+    int32_t code = LoadDrawingFile(path.c_str(), 0);
+    for (Snapper* obj : Plan()) {
+        ReshapeObj(obj);
+        if (auto parts = reinterpret_cast<void (*)(Snapper*, ItemList*)>(
+                ClassSlots(ObjClass(obj))[kStdGetParts])) {
+            ItemList* items = NewItemList(4);
+            parts(obj, items);
+            DeleteItemList(items);
+        }
+    }
+    return code == kLoadOk && !IsLoadAborted() && !HadLoadDamage() && GetLoadedObjCount() >= 0 &&
+           GetLoadedObjCount() == GetExpectedObjCount();
+}
+
+}  // namespace
+
+TEST_F(Readers, DrawingsWithTheSeriesSlidingDoorsAndRailSets)
+{
+    SetUpSlidingClasses();
     Snapper* plan = Place("Q5MutSlidePlan", 0, 0);
     Snapper* elev = Place("Q5MutSlideElev", 0, 3);
     ASSERT_NE(plan, nullptr);
@@ -367,26 +393,34 @@ TEST_F(Readers, DrawingsWithTheSeriesSlidingDoorsAndRailSets)
     ReaderSpec spec {"drawing with sliding doors and rail sets", {seed}, CaseFile("x.zr")};
     spec.text = false;
     spec.truncationFails = true;
-    spec.read = [](const std::string& path) {
-        int32_t code = LoadDrawingFile(path.c_str(), 0);
-        // Whatever a damaged file leaves, every sliding object redraws and lists.
-        for (Snapper* obj : Plan()) {
-            ReshapeObj(obj);
-            if (auto parts = reinterpret_cast<void (*)(Snapper*, ItemList*)>(
-                    ClassSlots(ObjClass(obj))[kStdGetParts])) {
-                ItemList* items = NewItemList(4);
-                parts(obj, items);
-                DeleteItemList(items);
-            }
-        }
-        return code == kLoadOk && !IsLoadAborted() && !HadLoadDamage() &&
-               GetLoadedObjCount() >= 0 && GetLoadedObjCount() == GetExpectedObjCount();
-    };
+    spec.read = ReadSlidingDrawing;
     spec.reset = [] {
         ClearPlan();
         FreeRefTabs();
     };
     Run(spec);
+    FreeDrawingModules();
+}
+
+// A Pralve door whose link to its rail set was damaged (its stored partner names no object):
+// the rail set's half of the join goes too, so that nothing lists a door that is not on it, and
+// the load tells of the damage.
+TEST_F(Readers, ADoorWithADamagedLinkToItsRailLeavesNoHalfJoin)
+{
+    SetUpSlidingClasses();
+    const std::string fixture = (kTestData / "mutation/data/q5-sliding-door-link.zr").string();
+    EXPECT_FALSE(ReadSlidingDrawing(fixture));
+    EXPECT_TRUE(HadLoadDamage());
+    EXPECT_FALSE(Plan().empty());
+    for (Snapper* obj : Plan())
+        for (Connect* c = FirstConnect(obj); c; c = c->next) {
+            bool back = false;
+            for (Connect* b = FirstConnect(c->other); b; b = b->next)
+                back = back || b->other == obj;
+            EXPECT_TRUE(back) << ObjClass(obj)->name << " joined to " << ObjClass(c->other)->name;
+        }
+    ClearPlan();
+    FreeRefTabs();
     FreeDrawingModules();
 }
 

@@ -206,9 +206,12 @@ size_t RingMembers(bool* closed)
 
 }  // namespace
 
-TEST_F(Readers, DrawingsWithARingOfCompactSections)
+namespace {
+
+// The compact series' classes on a drawing window of the test's own, its table in folder.
+HWND SetUpCompactSections(const std::filesystem::path& folder)
 {
-    const std::filesystem::path own = dir() / "home/dravik/res/tiskel/tiskel.db";
+    const std::filesystem::path own = folder / "home/dravik/res/tiskel/tiskel.db";
     std::filesystem::create_directories(own.parent_path());
     std::filesystem::copy_file(kShippedHome / "dravik/res/tiskel/tiskel.db", own);
     InitKernelSymbols();
@@ -235,6 +238,28 @@ TEST_F(Readers, DrawingsWithARingOfCompactSections)
     SetFileMessageSink(Quiet);
     InitRefTabs();
     DravikInitRefLayer2Queue();
+    return top;
+}
+
+void TearDownCompactSections(HWND top)
+{
+    Clear();
+    DeleteCurDrawing();
+    FreeWindowClasses();
+    FreeInputLists();
+    ResetUpdateStepHooks();
+    ZrFreeEventHandlers();
+    DestroyWindow(top);
+    ZrFreeWidgetRegistry();
+    ZrInitWidgetRegistry();
+    FreeDrawingModules();
+}
+
+}  // namespace
+
+TEST_F(Readers, DrawingsWithARingOfCompactSections)
+{
+    HWND top = SetUpCompactSections(dir());
 
     std::vector<Snapper*> ring;
     for (int i = 0; i < 4; ++i) {
@@ -283,16 +308,24 @@ TEST_F(Readers, DrawingsWithARingOfCompactSections)
         FreeRefTabs();
     };
     Run(spec);
-    Clear();
-    DeleteCurDrawing();
-    FreeWindowClasses();
-    FreeInputLists();
-    ResetUpdateStepHooks();
-    ZrFreeEventHandlers();
-    DestroyWindow(top);
-    ZrFreeWidgetRegistry();
-    ZrInitWidgetRegistry();
-    FreeDrawingModules();
+    TearDownCompactSections(top);
+}
+
+// A section whose stored height came back as 136 km (one bit of its exponent flipped): the
+// height goes for the class's own before its corner elevation draws a ladder of a million
+// rungs, and the load tells of damage.
+TEST_F(Readers, ASectionOfAnImpossibleHeightIsReadWithItsClassHeight)
+{
+    HWND top = SetUpCompactSections(dir());
+    const std::string fixture = (kTestData / "mutation/data/tiskel-ring-height.zr").string();
+    LoadDrawingFile(fixture.c_str(), 0);
+    DravikFlushRefLayer2Queue();
+    EXPECT_TRUE(HadLoadDamage());
+    EXPECT_FALSE(Objects().empty());
+    for (Snapper* obj : Objects())
+        for (EnumSym key : {&DravikProp::LeftHeight, &DravikProp::RightHeight})
+            EXPECT_LE(GetRealPropOrZero(obj, key), 20.0) << ObjClass(obj)->name;
+    TearDownCompactSections(top);
 }
 
 }  // namespace mutation

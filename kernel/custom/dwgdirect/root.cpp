@@ -396,6 +396,22 @@ void CRoot::LoadTable(std::map<std::string, T*>& table, std::map<DwgHandle, DwgH
     }
 }
 
+// An entity's layer and line type are a layer and a line type. A damaged handle can name
+// anything, the entity itself too, which would then hold itself and be freed twice.
+bool CRoot::EntityRefsFit() const
+{
+    auto fits = [this](DwgHandle h, int32_t type) {
+        const CBasic* target = h ? FindByHandle(h) : nullptr;
+        return !target || target->GetType() == type;
+    };
+    for (const auto& [bh, block] : blocks)
+        for (const auto& [eh, e] : block->GetEntities())
+            if (!fits(e->GetLayerHandle(), kDwgLayer) ||
+                !fits(e->GetLineTypeHandle(), kDwgLineType))
+                return false;
+    return true;
+}
+
 void CRoot::Load()
 {
     CBasic::Load();
@@ -450,6 +466,10 @@ void CRoot::Load()
         *field = it->second;
     }
     pending.reset();
+    if (!EntityRefsFit()) {
+        pendingAddRef.reset();
+        throw Dwg::CEntError {Dwg::kEntErrorDamaged};
+    }
     ResolvePendingAddRefs();
     blockIndexValid = false;
 }

@@ -156,6 +156,8 @@ private:
     void BeginTemporaries();
     void EndTemporaries(bool zeroUnknown);
     void ResolvePendingAddRefs();
+    // Whether every entity's layer and line type name a layer and a line type (or nothing).
+    bool EntityRefsFit() const;
     void RunListeners();
 
     std::map<DwgHandle, CBasic*> objectsByHandle;

@@ -12,6 +12,7 @@
 #include "kernel/basic/seq.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/animate/animate.h"
+#include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/class.h"
@@ -86,6 +87,23 @@ void Loaded(Snapper* obj)
 {
     if (auto parent = Parent<void (*)(Snapper*)>(kStdLoaded)) parent(obj);
     DravikNoteCreation(obj);
+}
+
+// No section stands taller than a storey or two: a damaged height of kilometres (or an endless
+// one) would draw a ladder of millions of rungs. Such a height is dropped for the class's own
+// before anything reshapes, and the load tells of damage.
+constexpr double kTallestSection = 20.0;
+
+void DropImpossibleHeights(Snapper* obj, int32_t)
+{
+    if (!DravikIs2D(obj)) return;
+    for (EnumSym key : {&DravikProp::LeftHeight, &DravikProp::RightHeight}) {
+        if (!HasOwnProp(obj, key)) continue;
+        const double h = GetRealPropOrZero(obj, key);
+        if (std::isfinite(h) && std::fabs(h) <= kTallestSection) continue;
+        RemovePropIfAny(obj, key);
+        NoteLoadDamage("SectionHeightOutOfRange");
+    }
 }
 
 void Pasted(Snapper* obj)
@@ -168,4 +186,6 @@ void InitDravik2DClass()
     SetStdSlot(klass, kStdEndAnimation, &EndDrag);
     SetStdSlot(klass, kStdLoaded, &Loaded);
     SetStdSlot(klass, kStdPasted, &Pasted);
+    // Once in the table, however often the class is made again.
+    PutLoadVerifyHook(&DropImpossibleHeights);
 }
