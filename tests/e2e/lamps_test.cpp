@@ -760,7 +760,9 @@ TEST(LampsE2E, TheFullEditionsPhotoShowsTheEdgesMeasuredLightAndAShellOnATurnedW
     Drop(run, run.Entry("Wall shell"), shellAt);
     planner::ClickAt(corner);
     const RECT shell = AddedNow(run, noShell, plan);
-    ASSERT_GT(shell.right - shell.left, 5) << "no wall shell in the plan";
+    // Thin across the wall, whichever way the wall runs.
+    ASSERT_GT(std::max(shell.right - shell.left, shell.bottom - shell.top), 5)
+        << "no wall shell in the plan";
     Keep(run.Window(), "wall-plan");
     dialog =
         OpenDialog(run, POINT {(shell.left + shell.right) / 2, (shell.top + shell.bottom) / 2});
