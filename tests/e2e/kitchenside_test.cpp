@@ -22,6 +22,8 @@
 
 using namespace mainwin;
 using namespace road;
+using plankit::Place;
+using plankit::RectText;
 namespace fs = std::filesystem;
 
 namespace {
@@ -31,28 +33,6 @@ const fs::path kArtifacts = fs::absolute("artifacts/kitchenside");
 void Shot(HWND window, const std::string& name)
 {
     shipped::Run::Keep(window, kArtifacts / (name + ".bmp"));
-}
-
-// The cabinet let go from the page's entry at the point; what the drop added to the plan, the
-// pointer clicked away afterwards so that no handle shows.
-RECT Place(shipped::Run& run, const std::string& entry, POINT at, POINT away)
-{
-    const RECT plan = run.Plan();
-    const harness::Capture before = planner::Painted(run.Canvas());
-    plankit::Drop(run, run.Entry(entry), at);
-    planner::ClickAt(away);
-    RECT added {};
-    WaitUntil([&] {
-        added = plankit::Added(run.Canvas(), before, plan);
-        return added.right - added.left > 10;
-    });
-    return added;
-}
-
-std::string Text(const RECT& r)
-{
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ") .. (" +
-           std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
 }
 
 }  // namespace
@@ -192,19 +172,22 @@ TEST(KitchenSideE2E, CabinetsClickedAlongTheUpperWallJoinSideBySide)
 
     // What each drop added, the cabinet's plan: 0.6, 0.8 and 0.6 m across (the worktop's outline
     // may add a pixel or two).
-    EXPECT_NEAR(double(door.right - door.left), 0.6 * ppm, 4) << Text(door);
-    EXPECT_NEAR(double(sink.right - sink.left), 0.8 * ppm, 4) << Text(sink);
-    EXPECT_NEAR(double(drawers.right - drawers.left), 0.6 * ppm, 4) << Text(drawers);
+    EXPECT_NEAR(double(door.right - door.left), 0.6 * ppm, 4) << RectText(door);
+    EXPECT_NEAR(double(sink.right - sink.left), 0.8 * ppm, 4) << RectText(sink);
+    EXPECT_NEAR(double(drawers.right - drawers.left), 0.6 * ppm, 4) << RectText(drawers);
     // Not turned: 0.6 m deep, the handles standing a little out in front.
     for (const RECT& r : {door, sink, drawers}) {
-        EXPECT_GE(double(r.bottom - r.top), 0.6 * ppm - 3) << Text(r) << ": turned";
-        EXPECT_LE(double(r.bottom - r.top), 0.7 * ppm) << Text(r) << ": turned";
+        EXPECT_GE(double(r.bottom - r.top), 0.6 * ppm - 3) << RectText(r) << ": turned";
+        EXPECT_LE(double(r.bottom - r.top), 0.7 * ppm) << RectText(r) << ": turned";
     }
     // Joined: each begins where the last ended, their backs in one line.
     EXPECT_NEAR(double(sink.left), double(door.right), 3)
-        << "a gap between the door " << Text(door) << " and the sink cabinet " << Text(sink);
+        << "a gap between the door " << RectText(door) << " and the sink cabinet "
+        << RectText(sink);
     EXPECT_NEAR(double(drawers.left), double(sink.right), 3)
-        << "a gap between the sink " << Text(sink) << " and the drawer cabinet " << Text(drawers);
-    EXPECT_NEAR(double(sink.top), double(door.top), 3) << Text(door) << " " << Text(sink);
-    EXPECT_NEAR(double(drawers.top), double(door.top), 3) << Text(door) << " " << Text(drawers);
+        << "a gap between the sink " << RectText(sink) << " and the drawer cabinet "
+        << RectText(drawers);
+    EXPECT_NEAR(double(sink.top), double(door.top), 3) << RectText(door) << " " << RectText(sink);
+    EXPECT_NEAR(double(drawers.top), double(door.top), 3)
+        << RectText(door) << " " << RectText(drawers);
 }

@@ -23,6 +23,8 @@
 
 using namespace mainwin;
 using namespace road;
+using plankit::Place;
+using plankit::RectText;
 namespace fs = std::filesystem;
 
 namespace {
@@ -32,62 +34,6 @@ const fs::path kArtifacts = fs::absolute("artifacts/kitchenwall");
 void Shot(HWND window, const std::string& name)
 {
     shipped::Run::Keep(window, kArtifacts / (name + ".png"));
-}
-
-std::string Text(const RECT& r)
-{
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ") .. (" +
-           std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
-}
-
-// The cabinet let go from the page's entry at the point; what the drop added to the plan, the
-// pointer clicked away afterwards so that no handle shows.
-RECT Place(shipped::Run& run, const std::string& entry, POINT at, POINT away)
-{
-    const RECT plan = run.Plan();
-    const harness::Capture before = planner::Painted(run.Canvas());
-    plankit::Drop(run, run.Entry(entry), at);
-    planner::ClickAt(away);
-    RECT added {};
-    WaitUntil([&] {
-        added = plankit::Added(run.Canvas(), before, plan);
-        return added.right - added.left > 10;
-    });
-    return added;
-}
-
-// The flag dialog of the first start answered in German: the German flag, then Continue. The
-// dialog speaks the language last chosen, so either wording is taken.
-bool ContinueInGerman(shipped::Run& run)
-{
-    HWND flags = nullptr;
-    WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)) != nullptr; },
-              60000);
-    if (!flags) return false;
-    auto button = [&](const char* english, const char* german) {
-        HWND b = harness::VisibleWithText(flags, "Button", english);
-        return b ? b : harness::VisibleWithText(flags, "Button", german);
-    };
-    if (!button("German", "Deutsch") || !button("Continue", "Weiter")) return false;
-    auto press = [&](HWND b) {
-        if (b && IsWindowVisible(flags)) harness::MouseClickCentre(b);
-    };
-    const bool went = WaitUntil(
-        [&] {
-            if (!IsWindowVisible(flags)) return true;
-            SetForegroundWindow(flags);
-            press(button("German", "Deutsch"));
-            Sleep(300);
-            press(button("Continue", "Weiter"));
-            return WaitUntil([&] { return !IsWindowVisible(flags); }, 3000);
-        },
-        60000);
-    if (!went) return false;
-    // The language chosen at the start keeps the main window; one built anew is found again.
-    if (!IsWindow(run.Window()) && !run.FindWindowAgain()) return false;
-    if (!planner::TakesInput(run.Window())) return false;
-    run.Focus();
-    return true;
 }
 
 // The program started in English with its window at 1280 x 1024.
@@ -158,19 +104,20 @@ TEST(KitchenWallE2E, ACabinetBelowOneAtTheSideWallJoinsTheSideNearestThePointer)
             << "the second cabinet does not show" << harness::Seen(run.Process().pid);
 
         // Both 0.6 m across (the handles and the worktop's outline may add a pixel or two).
-        EXPECT_NEAR(double(one.right - one.left), 0.6 * ppm, 4) << Text(one);
-        EXPECT_NEAR(double(two.right - two.left), 0.6 * ppm, 4) << Text(two);
+        EXPECT_NEAR(double(one.right - one.left), 0.6 * ppm, 4) << RectText(one);
+        EXPECT_NEAR(double(two.right - two.left), 0.6 * ppm, 4) << RectText(two);
         // Joined at the side, no gap, the backs in one line.
         EXPECT_NEAR(double(two.top), double(top), 3)
-            << "the second " << Text(two) << " is not in line with the first " << Text(one);
+            << "the second " << RectText(two) << " is not in line with the first " << RectText(one);
         if (c.right) {
             EXPECT_NEAR(double(two.left), double(one.right), 3)
-                << "not joined at the first's right side: " << Text(one) << " " << Text(two);
-            EXPECT_GT(two.right, face) << "the wall's face at " << face << ", " << Text(two);
+                << "not joined at the first's right side: " << RectText(one) << " "
+                << RectText(two);
+            EXPECT_GT(two.right, face) << "the wall's face at " << face << ", " << RectText(two);
         } else {
             EXPECT_NEAR(double(two.right), double(one.left), 3)
-                << "not joined at the first's left side: " << Text(one) << " " << Text(two);
-            EXPECT_LT(two.right, face) << "the wall's face at " << face << ", " << Text(two);
+                << "not joined at the first's left side: " << RectText(one) << " " << RectText(two);
+            EXPECT_LT(two.right, face) << "the wall's face at " << face << ", " << RectText(two);
         }
     }
 }
@@ -215,8 +162,9 @@ TEST(KitchenWallE2E, AWidePageWidensTheToolboxOverThePlan)
         if (german) prefs.push_back({"ZR", "Language", "german"});
         shipped::Run run(harness::Edition::Design, {}, prefs);
         ASSERT_TRUE(run.Ready()) << run.Why();
-        ASSERT_TRUE(german ? ContinueInGerman(run) : run.ContinueInEnglish())
-            << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
+        const std::string started =
+            run.ContinueIn(german ? shipped::kGermanAnswer : shipped::kEnglishAnswer);
+        ASSERT_EQ(started, "") << "the flag dialog of the first start did not go";
         SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
         run.Focus();
         ASSERT_TRUE(run.ShowPage({l.kitchen}, l.door))
@@ -237,24 +185,25 @@ TEST(KitchenWallE2E, AWidePageWidensTheToolboxOverThePlan)
                 return box.right == last.right && box.right > narrow.right;
             });
             Shot(run.Window(), std::string(l.name) + "-" + p.shows);
-            EXPECT_GT(box.right, narrow.right)
-                << "the page did not widen the toolbox " << Text(narrow) << " -> " << Text(box);
+            EXPECT_GT(box.right, narrow.right) << "the page did not widen the toolbox "
+                                               << RectText(narrow) << " -> " << RectText(box);
             EXPECT_EQ(plankit::OutOfReach(run.Toolbox(), p.ends), std::vector<std::string> {})
-                << "the toolbox " << Text(box);
+                << "the toolbox " << RectText(box);
             // Every such caption stands left of the toolbox's tab strip (32 pixels).
             for (const std::string& end : p.ends)
                 for (const RECT& r : run.Captions(end))
                     EXPECT_LE(r.right, box.right - 32)
-                        << end << " at " << Text(r) << " under the tabs";
+                        << end << " at " << RectText(r) << " under the tabs";
 
             // The canvas lies under the toolbox from the window's left edge.
             RECT canvas {};
             GetWindowRect(run.Canvas(), &canvas);
             POINT origin {0, 0};
             ClientToScreen(run.Window(), &origin);
-            EXPECT_EQ(canvas.left, origin.x) << "the canvas " << Text(canvas);
+            EXPECT_EQ(canvas.left, origin.x) << "the canvas " << RectText(canvas);
             // The plan's free part begins right of the toolbox.
-            EXPECT_EQ(run.Plan().left, box.right + 1) << Text(run.Plan()) << " " << Text(box);
+            EXPECT_EQ(run.Plan().left, box.right + 1)
+                << RectText(run.Plan()) << " " << RectText(box);
         }
     }
 }

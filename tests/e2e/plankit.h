@@ -49,6 +49,13 @@ std::vector<std::string> OutOfReach(HWND toolbox, const std::vector<std::string>
 // The rectangle (screen) of what a drop added to the plan's free part (screen), or an empty one.
 RECT Added(HWND canvas, const harness::Capture& before, const RECT& plan);
 
+// The object let go from the page's entry at the point; what the drop added to the plan, the
+// pointer clicked away afterwards so that no handle shows.
+RECT Place(shipped::Run& run, const std::string& entry, POINT at, POINT away);
+
+// "(left, top) .. (right, bottom)", for a failure's message.
+std::string RectText(const RECT& r);
+
 // The tallest part of the canvas that changed between the two pictures, away from the row of
 // the point: where the elevation of what was dropped at the point stands (screen).
 RECT Elevation(HWND canvas, const harness::Capture& before, const harness::Capture& after,

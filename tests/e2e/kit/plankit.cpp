@@ -171,6 +171,26 @@ std::vector<std::string> OutOfReach(HWND toolbox, const std::vector<std::string>
 }
 
 // Each picture is taken once the paint has settled: one taken while it paints holds part of it.
+RECT Place(shipped::Run& run, const std::string& entry, POINT at, POINT away)
+{
+    const RECT plan = run.Plan();
+    const harness::Capture before = planner::Painted(run.Canvas());
+    Drop(run, run.Entry(entry), at);
+    planner::ClickAt(away);
+    RECT added {};
+    WaitUntil([&] {
+        added = Added(run.Canvas(), before, plan);
+        return added.right - added.left > 10;
+    });
+    return added;
+}
+
+std::string RectText(const RECT& r)
+{
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ") .. (" +
+           std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
+}
+
 RECT Added(HWND canvas, const harness::Capture& before, const RECT& plan)
 {
     RECT window {};
