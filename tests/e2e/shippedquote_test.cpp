@@ -4,7 +4,8 @@
 // extra article from the Arrangements page's Extra articles, picked in its dialog, joins the
 // list at its SE27 price; the totals under the list show the rows' sum and that sum rounded by
 // the installation's rounding rules, and so does the quotation printed to PDF (read back by
-// pdftotext here and by q5road_pdf_check.sh). Pictures and texts go to
+// pdftotext here and by q5road_pdf_check.sh), whose head shows the customer and the delivery
+// address typed in Quotation information, clear of every other text. Pictures and texts go to
 // artifacts/shippedquote.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,10 +22,12 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/plankit.h"
 #include "tests/e2e/renderdialog.h"
+#include "tests/e2e/roadkit.h"
 #include "tests/e2e/shippedlists.h"
 #include "tests/e2e/unixrun.h"
 
@@ -137,6 +141,79 @@ std::string RowsOf(shipped::Run& run, HWND calc, const std::string& holding)
         },
         quotation::kSlowMs);
     return copied;
+}
+
+// The quotation's customer and delivery address, typed in its information dialog.
+const std::string kCustomer[3] = {"Anna Berg", "Storgatan 1", "11122 Stockholm"};
+const std::string kDelivery[2] = {"Hamngatan 5", "41106 Gothenburg"};
+
+// The dialog's edit fields from the one right of the label down its column, at most n.
+std::vector<HWND> FieldsFrom(HWND dialog, const std::string& label, size_t n)
+{
+    HWND first = road::EditRightOf(dialog, harness::VisibleWithText(dialog, nullptr, label));
+    if (!first) return {};
+    RECT f {};
+    GetWindowRect(first, &f);
+    std::vector<std::pair<LONG, HWND>> below;
+    for (HWND edit : harness::VisibleDescendants(dialog, "Edit")) {
+        RECT e {};
+        GetWindowRect(edit, &e);
+        if (std::abs(e.left - f.left) <= 2 && e.top >= f.top) below.emplace_back(e.top, edit);
+    }
+    std::sort(below.begin(), below.end());
+    std::vector<HWND> fields;
+    for (const auto& [top, edit] : below)
+        if (fields.size() < n) fields.push_back(edit);
+    return fields;
+}
+
+// A word of pdftotext -bbox and its box (points, y down).
+struct Word {
+    std::string text;
+    double left, top, right, bottom;
+};
+
+std::vector<Word> WordsOfFirstPage(const std::string& html)
+{
+    std::vector<Word> words;
+    const std::regex word(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    for (std::sregex_iterator m(html.begin(), html.end(), word), end; m != end; ++m)
+        words.push_back({(*m)[5], std::stod((*m)[1]), std::stod((*m)[2]), std::stod((*m)[3]),
+                         std::stod((*m)[4])});
+    return words;
+}
+
+// Two words that share more than a sliver of their boxes.
+bool Overlap(const Word& a, const Word& b)
+{
+    const double across = std::min(a.right, b.right) - std::max(a.left, b.left);
+    const double down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return across > 0.5 && down > 0.5;
+}
+
+// The text's lines that are not blank begin, one after the other, with the texts.
+bool LinesInTurn(const std::string& text, const std::vector<std::string>& starts)
+{
+    std::istringstream in(text);
+    size_t next = 0;
+    for (std::string line; next < starts.size() && std::getline(in, line);) {
+        const size_t at = line.find_first_not_of(" \t\f");
+        if (at == std::string::npos) continue;
+        if (line.compare(at, starts[next].size(), starts[next]) == 0)
+            ++next;
+        else if (next > 0)
+            return false;
+    }
+    return next == starts.size();
+}
+
+std::vector<std::string> Split(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
 }
 
 TEST(ShippedQuoteE2E, AnExtraArticleJoinsTheQuotationAndItsTotalIsRoundedOnScreenAndInThePdf)
@@ -284,6 +361,24 @@ TEST(ShippedQuoteE2E, AnExtraArticleJoinsTheQuotationAndItsTotalIsRoundedOnScree
     Keep(calc, "calculation");
     ASSERT_TRUE(shipped::CloseWith(calc, "Close"));
 
+    // The customer and a delivery address of two lines typed in Company > Quotation
+    // information... (the delivery rows are the three fields from "Delivery address" down) and
+    // kept with OK.
+    HWND info = road::TypeCustomerName(run, kCustomer[0]);
+    ASSERT_NE(info, nullptr) << OnScreen(run, "no-quotation-information");
+    {
+        const std::vector<HWND> customer = FieldsFrom(info, "Customer address", 3);
+        const std::vector<HWND> delivery = FieldsFrom(info, "Delivery address", 3);
+        ASSERT_EQ(customer.size(), 3u) << OnScreen(run, "no-customer-fields");
+        ASSERT_EQ(delivery.size(), 3u) << OnScreen(run, "no-delivery-fields");
+        road::TypeInto(info, customer[1], kCustomer[1]);
+        road::TypeInto(info, customer[2], kCustomer[2]);
+        road::TypeInto(info, delivery[1], kDelivery[0]);
+        road::TypeInto(info, delivery[2], kDelivery[1]);
+    }
+    Keep(info, "quotation-information");
+    ASSERT_TRUE(shipped::CloseWith(info, "OK")) << OnScreen(run, "quotation-information-stays");
+
     // Printed to PDF: the extra article's row and the final price, rounded.
     ASSERT_NO_FATAL_FAILURE(
         shipped::QuotationToPdf(run, rows, se27, catalogue, kArtifacts, "quote"));
@@ -304,6 +399,42 @@ TEST(ShippedQuoteE2E, AnExtraArticleJoinsTheQuotationAndItsTotalIsRoundedOnScree
     std::string figure = final[1].str();
     figure.erase(std::remove(figure.begin(), figure.end(), ' '), figure.end());
     EXPECT_NEAR(q5e2e::Amount(figure), price, 0.005) << "the PDF's final price " << final[1];
+
+    // The head: the customer's lines, then "Delivery address" and its two lines under them, all
+    // above the column heads, no word of them over another word of the page.
+    const std::vector<std::string> headLines {
+        kCustomer[0], kCustomer[1], kCustomer[2], "Delivery address",
+        kDelivery[0], kDelivery[1], "Amount"};
+    EXPECT_TRUE(LinesInTurn(text, headLines))
+        << "the PDF's head does not show the customer, then the delivery address:\n"
+        << text;
+    const std::vector<Word> words = WordsOfFirstPage(unixrun::Run(
+        "pdftotext -bbox -f 1 -l 1 " + unixrun::UnixPath(kArtifacts / "quote-quotation.pdf") + " -",
+        kArtifacts / "quote-quotation-bbox.html", 60000));
+    double columnHeads = 0;
+    for (const Word& w : words)
+        if (w.text == "Amount") columnHeads = w.top;
+    ASSERT_GT(columnHeads, 0) << "no column heads on the PDF's first page";
+    // The customer's lines stand in the page's left half, the firm's in the right.
+    const double kLeftHalf = 297;
+    size_t found = 0, wanted = 0;
+    for (const std::string& line : {kCustomer[0], kCustomer[1], kCustomer[2],
+                                    std::string("Delivery address"), kDelivery[0], kDelivery[1]})
+        for (std::string word : Split(line)) {
+            ++wanted;
+            const Word* w = nullptr;
+            for (const Word& candidate : words)
+                if (candidate.text == word && candidate.bottom <= columnHeads &&
+                    candidate.right < kLeftHalf)
+                    w = &candidate;
+            EXPECT_NE(w, nullptr) << "\"" << word << "\" is not above the column heads";
+            if (!w) continue;
+            ++found;
+            for (const Word& other : words)
+                EXPECT_FALSE(&other != w && Overlap(*w, other))
+                    << "\"" << w->text << "\" is printed over \"" << other.text << "\"";
+        }
+    EXPECT_EQ(found, wanted);
 }
 
 }  // namespace shippedquotee2e
