@@ -367,8 +367,12 @@ TEST(ShippedQuoteE2E, AnExtraArticleJoinsTheQuotationAndItsTotalIsRoundedOnScree
     HWND info = road::TypeCustomerName(run, kCustomer[0]);
     ASSERT_NE(info, nullptr) << OnScreen(run, "no-quotation-information");
     {
-        const std::vector<HWND> customer = FieldsFrom(info, "Customer address", 3);
-        const std::vector<HWND> delivery = FieldsFrom(info, "Delivery address", 3);
+        std::vector<HWND> customer, delivery;
+        WaitUntil([&] {
+            customer = FieldsFrom(info, "Customer address", 3);
+            delivery = FieldsFrom(info, "Delivery address", 3);
+            return customer.size() == 3 && delivery.size() == 3;
+        });
         ASSERT_EQ(customer.size(), 3u) << OnScreen(run, "no-customer-fields");
         ASSERT_EQ(delivery.size(), 3u) << OnScreen(run, "no-delivery-fields");
         road::TypeInto(info, customer[1], kCustomer[1]);
