@@ -66,10 +66,16 @@ void ArcToPoints(const CPoint3D& c, double radius, double start, double end,
     points->push_back(OnCircle(c, r, start));
     double lo, hi;
     SweptRange(radius, start, end, &lo, &hi);
-    if (radius > 0) {
-        for (double a = lo + step; a < hi; a += step) points->push_back(OnCircle(c, r, a));
-    } else {
-        for (double a = lo - step; a > hi; a -= step) points->push_back(OnCircle(c, r, a));
+    // The points between, each the last turned by the step: one sine and cosine an arc, not one
+    // a point (a plan draws thousands of arcs).
+    const double turn = radius > 0 ? step : -step;
+    const double cs = std::cos(turn), sn = std::sin(turn);
+    double x = std::cos(lo + turn), y = std::sin(lo + turn);
+    for (double a = lo + turn; radius > 0 ? a < hi : a > hi; a += turn) {
+        points->push_back(CPoint3D(c.x + r * x, c.y + r * y, c.z));
+        const double turned = x * cs - y * sn;
+        y = x * sn + y * cs;
+        x = turned;
     }
     points->push_back(OnCircle(c, r, end));
 }
