@@ -23,7 +23,8 @@ for _ in 1 2 3; do
   runs+=($(((t1 - t0) / 1000)))
 done
 peer=$(printf '%s\n' "${runs[@]}" | sort -n | sed -n 2p | awk '{printf "%.3f", $1 / 1000}')
-ours=$(grep -F "$label" "$out" | head -1 | awk '{for (i = 1; i < NF; i++) if ($(i + 1) == "ms") {print $i; exit}}')
+# Wine's text output ends its lines with CR LF.
+ours=$(tr -d '\r' <"$out" | grep -F "$label" | head -1 | awk '{for (i = 1; i < NF; i++) if ($(i + 1) == "ms") {print $i; exit}}')
 [ -n "$ours" ] || { echo "bench-librecad: no figure of ours for '$label'" >&2; exit 1; }
 awk -v o="$ours" -v p="$peer" -v a="$(stat -c %s "$dir/librecad/plan.pdf")" -v b="$(stat -c %s "$dir/ours.pdf")" \
   'BEGIN {printf "  10 MB DXF to a PDF: LibreCAD dxf2pdf %.1f ms (%.1f MB), ours %.1f ms (%.1f MB), ours/LibreCAD %.2f\n", p, a / 1e6, o, b / 1e6, o / p}'
