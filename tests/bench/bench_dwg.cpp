@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 
 namespace {
@@ -133,36 +134,60 @@ int main()
         bench::Report("codec read of the 10 MB DXF (a fifth of ezdxf's)", codec, ezdxf / 5);
     }
 
-    Drawing* ten = Make(10000);
-    if (!SaveDrawing(ten, dwgPath.c_str(), FileKind::Dwg, Version::AC1015)) failed = 1;
-    double save = bench::Median(5, [&](int) {
-        if (!SaveDrawing(ten, dwgPath.c_str(), FileKind::Dwg, Version::AC1015)) failed = 1;
-    });
-    CloseDrawing(ten);
-    double load = bench::Median(5, [&](int) {
-        Drawing* d = OpenDrawing(dwgPath.c_str());
-        if (!d || d->blocks[0].entities.size() != 10000) failed = 1;
-        CloseDrawing(d);
-    });
-    bench::Report("DWG 2000 of 10,000 entities: load", load, 100);
-    bench::Report("DWG 2000 of 10,000 entities: save", save, 100);
-
-    // 2004: the paged container, its pages compressed.
-    Drawing* ten04 = Make(10000);
-    Vec<uint8_t> bytes04;
-    if (!SaveDrawingBytes(ten04, &bytes04, FileKind::Dwg, Version::AC1018)) failed = 1;
-    double save04 = bench::Median(5, [&](int) {
-        if (!SaveDrawing(ten04, dwgPath.c_str(), FileKind::Dwg, Version::AC1018)) failed = 1;
-    });
-    CloseDrawing(ten04);
-    double load04 = bench::Median(5, [&](int) {
-        Drawing* d = OpenDrawing(dwgPath.c_str());
-        if (!d || d->blocks[0].entities.size() != 10000 || d->recovered) failed = 1;
-        CloseDrawing(d);
-    });
-    bench::Report("DWG 2004 of 10,000 entities: load", load04, 150);
-    bench::Report("DWG 2004 of 10,000 entities: save", save04, 150);
-    // The pages' unpacking alone: the container read, every page's checksum and stream.
+    // Each version's save and load of 10,000 entities, on the size ladder: a drawing of n
+    // entities saved once untimed before its loads. Release 12 writes each light polyline as a
+    // POLYLINE with its three VERTEX entities and a SEQEND: 2 n records.
+    struct Form {
+        Version version;
+        const char* save;
+        const char* load;
+        double target;
+        size_t records;  // per entity, times 4
+    };
+    const Form forms[] = {
+        {Version::AC1015, "DWG 2000 of 10,000 entities: save", "DWG 2000 of 10,000 entities: load",
+         100, 4},
+        {Version::AC1018, "DWG 2004 of 10,000 entities: save", "DWG 2004 of 10,000 entities: load",
+         150, 4},
+        {Version::AC1021, "DWG 2007 of 10,000 entities: save", "DWG 2007 of 10,000 entities: load",
+         150, 4},
+        {Version::AC1009, "DWG of Release 12 of 10,000 entities: save",
+         "DWG of Release 12 of 10,000 entities: load", 100, 8},
+    };
+    Vec<uint8_t> bytes04, bytes07w;
+    for (const Form& form : forms) {
+        // The drawings of the ladder, each saved once to a file of its own for the loads.
+        std::map<int, Drawing*> made;
+        auto fileOf = [&](int n) { return dwgPath + "." + std::to_string(n); };
+        for (int n : {10000, 20000, 40000}) {
+            made[n] = Make(n);
+            if (!SaveDrawing(made[n], fileOf(n).c_str(), FileKind::Dwg, form.version)) failed = 1;
+        }
+        const bool paged = form.version == Version::AC1018 || form.version == Version::AC1021;
+        bench::Ladder(form.save, 10000, 5, form.target, [&](int n) {
+            if (!SaveDrawing(made[n], dwgPath.c_str(), FileKind::Dwg, form.version)) failed = 1;
+        });
+        bench::Ladder(form.load, 10000, 5, form.target, [&](int n) {
+            Drawing* d = OpenDrawing(fileOf(n).c_str());
+            if (!d || d->blocks[0].entities.size() != size_t(n) * form.records / 4 ||
+                (paged && d->recovered) ||
+                (form.version == Version::AC1009 && d->version != form.version))
+                failed = 1;
+            CloseDrawing(d);
+        });
+        if (form.version == Version::AC1018 &&
+            !SaveDrawingBytes(made[10000], &bytes04, FileKind::Dwg, form.version))
+            failed = 1;
+        if (form.version == Version::AC1021) {
+            if (!SaveDrawingBytes(made[10000], &bytes07w, FileKind::Dwg, form.version)) failed = 1;
+            std::printf("the DWG 2007 of 10,000 entities: %.2f MB\n", bytes07w.size() / 1e6);
+        }
+        for (auto& [n, d] : made) {
+            CloseDrawing(d);
+            DeleteFileA(fileOf(n).c_str());
+        }
+    }
+    // The 2004 pages' unpacking alone: the container read, every page's checksum and stream.
     size_t unpacked = 0;
     double unpack = bench::Median(5, [&](int) {
         detail::Container2004 c;
@@ -173,41 +198,6 @@ int main()
     std::printf("the DWG 2004: %.2f MB, its sections %.2f MB\n", bytes04.size() / 1e6,
                 unpacked / 1e6);
     bench::Report("DWG 2004 pages unpacked (200 MB/s)", unpack, unpacked / 200e6 * 1000);
-
-    // 2007 of 10,000 entities, saved and loaded: its pages of one coded block each, every block's
-    // parity checked on reading.
-    Drawing* ten07 = Make(10000);
-    Vec<uint8_t> bytes07w;
-    if (!SaveDrawingBytes(ten07, &bytes07w, FileKind::Dwg, Version::AC1021)) failed = 1;
-    double save07 = bench::Median(5, [&](int) {
-        if (!SaveDrawing(ten07, dwgPath.c_str(), FileKind::Dwg, Version::AC1021)) failed = 1;
-    });
-    CloseDrawing(ten07);
-    double loadWritten07 = bench::Median(5, [&](int) {
-        Drawing* d = OpenDrawing(dwgPath.c_str());
-        if (!d || d->blocks[0].entities.size() != 10000 || d->recovered) failed = 1;
-        CloseDrawing(d);
-    });
-    std::printf("the DWG 2007 of 10,000 entities: %.2f MB\n", bytes07w.size() / 1e6);
-    bench::Report("DWG 2007 of 10,000 entities: load", loadWritten07, 150);
-    bench::Report("DWG 2007 of 10,000 entities: save", save07, 150);
-
-    // Release 12 of the same 10,000 entities: each light polyline goes out as a POLYLINE with
-    // its three VERTEX entities and a SEQEND, so the file holds 20,000 records.
-    Drawing* ten12 = Make(10000);
-    if (!SaveDrawing(ten12, dwgPath.c_str(), FileKind::Dwg, Version::AC1009)) failed = 1;
-    double save12 = bench::Median(5, [&](int) {
-        if (!SaveDrawing(ten12, dwgPath.c_str(), FileKind::Dwg, Version::AC1009)) failed = 1;
-    });
-    CloseDrawing(ten12);
-    double load12 = bench::Median(5, [&](int) {
-        Drawing* d = OpenDrawing(dwgPath.c_str());
-        if (!d || d->version != Version::AC1009 || d->blocks[0].entities.size() != 20000)
-            failed = 1;
-        CloseDrawing(d);
-    });
-    bench::Report("DWG of Release 12 of 10,000 entities: load", load12, 100);
-    bench::Report("DWG of Release 12 of 10,000 entities: save", save12, 100);
 
     // 2007: a sample of the drawing program.
     std::string sample07 = std::string(ZR_DWG_SAMPLES) + "/2007-Leader.dwg";

@@ -3,6 +3,7 @@
 // several runs, each with its target.
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -14,7 +15,9 @@
 
 namespace {
 
-void Build(CRoot& root)
+// lines lines in all: 100 in the chair's block, the rest in model space, and lines / 100
+// inserts of the chair.
+void Build(CRoot& root, int lines)
 {
     root.EnsureDefaults();
     const DwgHandle layer = root.FindLayer("0")->GetHandle();
@@ -25,10 +28,10 @@ void Build(CRoot& root)
         chair->AddEntity(new CEntLine(CPoint3D(i, 0, 0), CPoint3D(i, 1, 0), layer, cont, chair,
                                       root.NewHandle()));
     CBlock* ms = root.GetModelSpace();
-    for (int i = 0; i < 99900; i++)
+    for (int i = 0; i < lines - 100; i++)
         ms->AddEntity(new CEntLine(CPoint3D(i, i, 0), CPoint3D(i + 1, i, 0), layer, cont, ms,
                                    root.NewHandle()));
-    for (int i = 0; i < 1000; i++)
+    for (int i = 0; i < lines / 100; i++)
         ms->AddEntity(new CEntBlockRef(chair->GetHandle(), CPoint3D(i, 0, 0), CPoint3D(1, 1, 1),
                                        CPoint3D(0, 0, 1), 0, layer, cont, ms, root.NewHandle()));
 }
@@ -40,26 +43,40 @@ int main()
     SetBinFileMode(1);
     const std::string path =
         (std::filesystem::temp_directory_path() / "zr-bench-dwgmodel.bin").string();
-    CRoot root;
-    Build(root);
-    const double save = bench::Median(5, [&](int) {
+    // The roots of the size ladder, each built once, and the root whose file lies at path.
+    std::map<int, std::unique_ptr<CRoot>> roots;
+    auto rootOf = [&](int n) -> CRoot& {
+        std::unique_ptr<CRoot>& root = roots[n];
+        if (!root) {
+            root = std::make_unique<CRoot>();
+            Build(*root, n);
+        }
+        return *root;
+    };
+    int saved = 0;
+    auto save = [&](int n) {
         BinOpen(path.c_str(), "wb");
-        root.Save();
+        rootOf(n).Save();
         BinClose();
-    });
-    const double load = bench::Median(5, [&](int) {
-        BinOpen(path.c_str(), "rb");
-        std::string message;
-        std::unique_ptr<CRoot> back(LoadDwgModel(&message));
-        BinClose();
-        if (!back) std::printf("load failed: %s\n", message.c_str());
-    });
+        saved = n;
+    };
+    const int lines = 100000;
+    for (int k : {1, 2, 4}) rootOf(lines * k);
+    bench::Ladder("exchange model: save 100,000 lines and 1,000 inserts", lines, 5, 150, save);
+    bench::Ladder("exchange model: load 100,000 lines and 1,000 inserts", lines, 5, 150,
+                  [&](int n) {
+                      if (saved != n) save(n);
+                      BinOpen(path.c_str(), "rb");
+                      std::string message;
+                      std::unique_ptr<CRoot> back(LoadDwgModel(&message));
+                      BinClose();
+                      if (!back) std::printf("load failed: %s\n", message.c_str());
+                  });
     auto target = std::make_unique<CRoot>();
-    const double merge = bench::Median(
-        5, [&](int) { target->MergeRoot(root); }, [&](int) { target = std::make_unique<CRoot>(); });
+    bench::LadderPutBack(
+        "exchange model: merge 100,000 lines and 1,000 inserts", lines, 5, 150,
+        [&](int n) { target->MergeRoot(rootOf(n)); },
+        [&](int) { target = std::make_unique<CRoot>(); });
     std::filesystem::remove(path);
-    bench::Report("exchange model: save 100,000 lines and 1,000 inserts", save, 150);
-    bench::Report("exchange model: load 100,000 lines and 1,000 inserts", load, 150);
-    bench::Report("exchange model: merge 100,000 lines and 1,000 inserts", merge, 150);
     return 0;
 }

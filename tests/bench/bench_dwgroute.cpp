@@ -16,6 +16,7 @@
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/pdf/pdfoutput.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/home.h"
@@ -97,6 +98,30 @@ bool WriteDxf(const std::string& path, int entities)
     return ok;
 }
 
+// The imported plan on one A3 landscape page, fitted with 1 cm margins as a plotter would: the
+// plan is about 3.2 x 2.3 m, so 7 twips (1/8 of a paper millimetre) a millimetre.
+bool WritePdf(const CEntBase* plan, const std::string& path)
+{
+    if (!plan || !ZrPdfOpen(path.c_str(), 0)) return false;
+    const double a3w = 420 / 25.4 * 72, a3h = 297 / 25.4 * 72;
+    ZrPdfSetRealPageSize(a3w, a3h);
+    ZrPdfSetPageWidth(a3w);
+    ZrPdfSetPageHeight(a3h);
+    ZrPdfSetPageMargins(0, 0);
+    PixWindowRec* px = ZrPdfNewPixWindow();
+    const bool begun = px && ZrPdfBeginPage() == 1;
+    if (begun) {
+        const double twipsPerMm = 72 * 20 / 25.4;
+        CBlockInfo walk;
+        walk.PushTransform(MakeDwgInsertTransform(10 * twipsPerMm, 287 * twipsPerMm, 0, 7));
+        plan->Draw(px, kEntOutputPdf, walk, nullptr);
+        ZrPdfEndPage();
+    }
+    if (px) ZrPdfDeletePixWindow(px);
+    ZrPdfClose();
+    return begun;
+}
+
 // Every object of the view gone, and the drawing's model with them.
 void ClearView()
 {
@@ -117,7 +142,7 @@ Snapper* FirstBlock()
 
 void Route(const std::filesystem::path& dir, PixWindowRec* px)
 {
-    const std::string dxf = (dir / "plan.dxf").string();
+    const std::string dxf = (dir / "plan.dxf").string(), pdf = (dir / "plan.pdf").string();
     if (!WriteDxf(dxf, 60000)) {
         std::fprintf(stderr, "bench_dwgroute: cannot write %s\n", dxf.c_str());
         return;
@@ -133,6 +158,20 @@ void Route(const std::filesystem::path& dir, PixWindowRec* px)
         walk.PushTransform(MakeDwgInsertTransform(20, 620, 0, 0.3));
         entity->Draw(px, kEntOutputScreen, walk, obj);
     };
+    // What LibreCAD's dxf2pdf does with the same file (tools/bench-librecad.sh times it beside).
+    const double printed = bench::Median(
+        3,
+        [&](int) {
+            int32_t flags = 0;
+            std::vector<CBlock*> missing;
+            if (!WritePdf(ImportDwgFile(GetDwgModel(true), dxf.c_str(), &flags, &missing, 1.0),
+                          pdf))
+                std::fprintf(stderr, "bench_dwgroute: no PDF (flags %#x)\n", unsigned(flags));
+        },
+        [&](int) { ClearView(); });
+    std::printf("the PDF of it: %.1f MB\n", double(std::filesystem::file_size(pdf)) / 1e6);
+    // No target of its own: LibreCAD's time is its measure.
+    std::printf("%-60s %9.3f ms\n", "dwg route: 10 MB DXF imported and written as a PDF", printed);
     Snapper* obj = nullptr;
     const double import = bench::Median(
         3,
@@ -281,7 +320,8 @@ bool Wireframe(bench::MemoryCanvas& canvas)
 
 }  // namespace
 
-int main()
+// With a folder, the plan's DXF and its PDF (ours.pdf) are left there for the peer's run.
+int main(int argc, char** argv)
 {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
@@ -323,6 +363,13 @@ int main()
         inked = Wireframe(canvas);
     }
 
+    if (argc > 1) {
+        const std::filesystem::path keep(argv[1]);
+        std::filesystem::copy_file(dir / "plan.dxf", keep / "plan.dxf",
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
+        std::filesystem::copy_file(dir / "plan.pdf", keep / "ours.pdf",
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
+    }
     ClearView();
     DeleteCurDrawing();
     DestroyWindow(top);

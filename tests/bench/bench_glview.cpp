@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "libs/lads/core/registry.h"
@@ -81,9 +82,13 @@ int main()
     w.value.pointer = window;
     lads::gl::WindowDriverSetControl(LI_CONTROL_DRIVER_WINDOW, &w);
 
-    LtHandle sheet = Sheet(224);
-    LtHandle list = LiPrimitiveListCreate(1, &sheet);
-    LiPrimitiveListSet(list);
+    // The sheets of the size ladder: 100,000, 200,000 and 400,000 triangles, near enough.
+    std::map<int, LtHandle> lists;
+    for (int n : {100000, 200000, 400000}) {
+        LtHandle sheet = Sheet(int(std::lround(std::sqrt(n / 2.0))));
+        lists[n] = LiPrimitiveListCreate(1, &sheet);
+    }
+    LiPrimitiveListSet(lists[100000]);
     LtHandle light = LiShaderCreate(LI_SHADER_CLASS_LIGHT, "distant");
     LtHandle lights = LiShaderListCreate(1, &light);
     LiLightListSet(lights);
@@ -98,11 +103,22 @@ int main()
         LiViewSetPinhole(LI_VIEW_CURRENT, eye, target, up, LI_PROJ_PERSPECTIVE, 50);
         LiExecute(LI_EXECUTE_GOURAUD);
     };
+    int frame = 0;
     auto first = bench::Clock::now();
-    orbit(0);
+    orbit(frame++);
     std::printf("first frame with the scene's upload: %.1f ms\n", bench::Ms(first));
-    double ms = bench::Median(21, [&](int i) { orbit(i + 1); });
-    bench::Report("OpenGL view of 100k triangles at 800 x 600, level 5", ms, 40);
+    // After a rung's last frame the next sheet is set and uploaded by a frame of its own, untimed.
+    const int runs = 21;
+    int done = 0;
+    bench::LadderPutBack(
+        "OpenGL view of 100k triangles at 800 x 600, level 5", 100000, runs, 40,
+        [&](int) { orbit(frame++); },
+        [&](int n) {
+            if (++done % runs == 0 && lists.count(2 * n)) {
+                LiPrimitiveListSet(lists[2 * n]);
+                orbit(frame++);
+            }
+        });
     DestroyWindow(window);
     LiZrTerminate();
     return 0;

@@ -1,9 +1,9 @@
 // Graph benchmarks (not tests): drawing 10,000 simple graphs into a memory bitmap, a pick at one
 // point among 10,000 graphs with their bounds cached, and a feature search over 200 graphs with
-// intersections. Prints each time with its target.
+// intersections, each also at twice and four times the count for its growth. Prints each time
+// with its target.
 #include <windows.h>
 
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -15,11 +15,6 @@
 #include "tests/bench/bench.h"
 
 namespace {
-
-using bench::Clock;
-using bench::Ms;
-
-void Report(const char* name, double ms, double target) { bench::Report(name, ms, target, 52); }
 
 // A simple look: a filled rectangle, a line and a circle.
 Graph* Simple(double x, double y)
@@ -36,41 +31,62 @@ Graph* Simple(double x, double y)
 
 int main()
 {
+    // 10,000 graphs on a grid of 100 x 100, and for the size ladder up to three more layers of
+    // the same grid, each shifted a little: the canvas shows them all.
     constexpr int kCount = 10000;
     std::vector<Graph*> graphs;
-    for (int i = 0; i < kCount; ++i) graphs.push_back(Simple((i % 100) * 0.5, (i / 100) * 0.4));
+    for (int i = 0; i < 4 * kCount; ++i) {
+        const double shift = 0.03 * (i / kCount);
+        graphs.push_back(Simple((i % 100) * 0.5 + shift, (i / 100 % 100) * 0.4 + shift));
+    }
 
     bench::MemoryCanvas canvas(1000, 800);
     PixWindowRec* px = canvas.Px();
 
-    auto start = Clock::now();
-    for (Graph* g : graphs) DrawGraph(px, g, PointValue {0, 0}, PointValue {0, 0}, 0, 20, 2, -1);
-    GdiFlush();
-    Report("draw 10,000 simple graphs into a memory bitmap", Ms(start), 50);
+    bench::Ladder(
+        "draw 10,000 simple graphs into a memory bitmap", kCount, 5, 50,
+        [&](int n) {
+            for (int i = 0; i < n; ++i)
+                DrawGraph(px, graphs[size_t(i)], PointValue {0, 0}, PointValue {0, 0}, 0, 20, 2,
+                          -1);
+            GdiFlush();
+        },
+        1.3, 52);
 
     std::vector<RectValue> bounds;
     for (Graph* g : graphs)
         bounds.push_back(GetGraphBoundsAt(g, PointValue {0, 0}, PointValue {0, 0}, 0, 20));
     PointValue pick {25.1, 20.1};
     PointValue device {pick.x * 20, pick.y * 20};
-    start = Clock::now();
     int hits = 0;
-    for (int i = 0; i < kCount; ++i)
-        if (IsPointInRect(device, bounds[i]) &&
-            IsGraphHit(graphs[i], pick, PointValue {0, 0}, PointValue {0, 0}, 0, 20))
-            ++hits;
-    Report("pick one point among 10,000 graphs (bounds cached)", Ms(start), 1);
+    bench::Ladder(
+        "pick one point among 10,000 graphs (bounds cached)", kCount, 5, 1,
+        [&](int n) {
+            hits = 0;
+            for (int i = 0; i < n; ++i)
+                if (IsPointInRect(device, bounds[size_t(i)]) &&
+                    IsGraphHit(graphs[size_t(i)], pick, PointValue {0, 0}, PointValue {0, 0}, 0,
+                               20))
+                    ++hits;
+        },
+        1.3, 52);
 
     FeatureFilter* record = NewFeatureFilter();
-    start = Clock::now();
-    InitFeatureFilter(record, PointValue {2.1, 0.2}, 1.0, nullptr, PointValue {0, 0});
-    record->flags |= 0x40;
-    for (int i = 0; i < 200; ++i)
-        CollectGraphFeatures(graphs[i], PointValue {0, 0}, PointValue {0, 0}, 0, 1, graphs[i],
-                             record);
-    OfferFeatureIntersections(record);
-    Report("feature search over 200 graphs with intersections", Ms(start), 5);
-    printf("(%d hits, best kind %d, %d features)\n", hits, record->bestKind, CountFeatures(record));
+    bench::Ladder(
+        "feature search over 200 graphs with intersections", 200, 5, 5,
+        [&](int n) {
+            DeleteFeatureFilter(record);
+            record = NewFeatureFilter();
+            InitFeatureFilter(record, PointValue {2.1, 0.2}, 1.0, nullptr, PointValue {0, 0});
+            record->flags |= 0x40;
+            for (int i = 0; i < n; ++i)
+                CollectGraphFeatures(graphs[size_t(i)], PointValue {0, 0}, PointValue {0, 0}, 0, 1,
+                                     graphs[size_t(i)], record);
+            OfferFeatureIntersections(record);
+        },
+        1.3, 52);
+    printf("(%d hits at 40,000, best kind %d, %d features at 800)\n", hits, record->bestKind,
+           CountFeatures(record));
     DeleteFeatureFilter(record);
 
     for (Graph* g : graphs) DeleteGraph(g);

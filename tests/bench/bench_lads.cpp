@@ -1,5 +1,6 @@
 // The rendering kit through the real lads.dll, loaded from beside the benchmark as the program
-// loads it: building and deleting 10,000 primitives with their materials.
+// loads it: building and deleting 10,000 primitives with their materials (and 20,000 and 40,000
+// for the growth).
 #include <windows.h>
 
 #include <string>
@@ -55,42 +56,44 @@ int main()
     LiTypedValue colour {};
     colour.type = LI_TYPE_COLOUR;
     colour.value.triple[0] = 0.5f;
+    // 10,000 of them, and 20,000 and 40,000 for the growth.
     constexpr int kCount = 10000;
-    static LtHandle prims[kCount], materials[kCount];
+    static LtHandle prims[4 * kCount], materials[4 * kCount];
 
     install(1);
     // As the kernel builds a box with its own colour and place, and deletes the batch after.
-    double ms = bench::Median(7, [&](int) {
-        for (int i = 0; i < kCount; i++) {
-            LtHandle m = materialCreate();
-            const char* names[4] = {"plain", "none", "matte", "none"};
-            const uint32_t classes[4] = {LI_SHADER_CLASS_COLOUR, LI_SHADER_CLASS_TRANSPARENCY,
-                                         LI_SHADER_CLASS_REFLECTANCE, LI_SHADER_CLASS_DISPLACEMENT};
-            for (int k = 0; k < 4; k++) {
-                LtHandle s = shaderCreate(classes[k], names[k]);
-                materialSetShader(m, s);
-                shaderDestroy(s);
+    bench::Ladder(
+        "lads: build and delete 10,000 primitives with materials", kCount, 7, 50, [&](int n) {
+            for (int i = 0; i < n; i++) {
+                LtHandle m = materialCreate();
+                const char* names[4] = {"plain", "none", "matte", "none"};
+                const uint32_t classes[4] = {LI_SHADER_CLASS_COLOUR, LI_SHADER_CLASS_TRANSPARENCY,
+                                             LI_SHADER_CLASS_REFLECTANCE,
+                                             LI_SHADER_CLASS_DISPLACEMENT};
+                for (int k = 0; k < 4; k++) {
+                    LtHandle s = shaderCreate(classes[k], names[k]);
+                    materialSetShader(m, s);
+                    shaderDestroy(s);
+                }
+                LtHandle c = materialGetShader(m, LI_SHADER_CLASS_COLOUR);
+                shaderSetArg(c, "colour", &colour);
+                shaderDestroy(c);
+                LtHandle p = mesh(6, sizes, indices, 8, 1, &position, &data);
+                setMaterial(p, m);
+                LtHandle t = transformCreate();
+                const float at[3] = {float(i), 0, 0};
+                translate(t, at);
+                setTransform(p, t);
+                transformDestroy(t);
+                prims[i] = p;
+                materials[i] = m;
             }
-            LtHandle c = materialGetShader(m, LI_SHADER_CLASS_COLOUR);
-            shaderSetArg(c, "colour", &colour);
-            shaderDestroy(c);
-            LtHandle p = mesh(6, sizes, indices, 8, 1, &position, &data);
-            setMaterial(p, m);
-            LtHandle t = transformCreate();
-            const float at[3] = {float(i), 0, 0};
-            translate(t, at);
-            setTransform(p, t);
-            transformDestroy(t);
-            prims[i] = p;
-            materials[i] = m;
-        }
-        for (int i = 0; i < kCount; i++) {
-            destroy(prims[i]);
-            materialDestroy(materials[i]);
-        }
-    });
+            for (int i = 0; i < n; i++) {
+                destroy(prims[i]);
+                materialDestroy(materials[i]);
+            }
+        });
     terminate();
-    bench::Report("lads: build and delete 10,000 primitives with materials", ms, 50);
     FreeLibrary(dll);
     return 0;
 }

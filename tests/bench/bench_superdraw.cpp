@@ -3,16 +3,19 @@
 // corner where 200 line ends meet; a redraw of the typed-input panel; the build of the page; a
 // rubber-band step of a line with point and angle snapping; the last step of each arc tool; a
 // stretch step of a placed line's end handle; the end and rotation handles of an elliptic arc;
-// then a save and a load of 50,000 lines; a window and a curved window dragged along their walls
+// then a save and a load of 50,000 lines (and of 100,000 and 200,000, and loads of 20,000 to
+// 80,000 arcs, for their growth); a window and a curved window dragged along their walls
 // among 2,000 wall lines and 500 windows, and that drawing loaded; the doubler's move step among
 // 2,000 wall lines, a 100 by 100 m point grid's reshape and a snap request beside it; the shape
 // property window's refill and an apply to 5,000 rectangles. The package starts as the program
 // starts it, against a copy of the shipped installation; prints each time with its target.
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -689,32 +692,35 @@ void DenseClosedPick()
     FlushUpdates();
 }
 
+// Drawings of 20,000, 40,000 and 80,000 arcs saved, and each read back into an empty drawing.
 void LoadArcs(const std::filesystem::path& dir)
 {
-    ClearDrawing();
-    ClearUndoHistory();
-    FlushUpdates();
-    for (int i = 0; i < 20000; i++)
-        InsertArcR(MakePoint(0.25 * (i % 200), 0.25 * (i / 200)), 0.1 + 0.01 * (i % 5),
-                   0.3 * (i % 7), 0.3 * (i % 7) + 1 + 0.1 * (i % 11), nullptr);
-    FlushUpdates();
-    const int objects = CountViewObjects(GetCurView());
-    const std::string path = (dir / "arcs.zr").string();
-    SaveDrawingFile(path.c_str(), 1);
     auto empty = [](int) {
         ClearDrawing();
         ClearUndoHistory();
         FlushUpdates();
     };
+    std::map<int, std::string> paths;
+    int objects = 0;
+    for (int n : {20000, 40000, 80000}) {
+        empty(0);
+        for (int i = 0; i < n; i++)
+            InsertArcR(MakePoint(0.25 * (i % 200), 0.25 * (i / 200)), 0.1 + 0.01 * (i % 5),
+                       0.3 * (i % 7), 0.3 * (i % 7) + 1 + 0.1 * (i % 11), nullptr);
+        FlushUpdates();
+        if (n == 20000) objects = CountViewObjects(GetCurView());
+        paths[n] = (dir / ("arcs" + std::to_string(n) + ".zr")).string();
+        SaveDrawingFile(paths[n].c_str(), 1);
+    }
     empty(0);
-    const double load = bench::Median(
-        3, [&](int) { LoadDrawingFile(path.c_str(), 0); }, empty);
-    LoadDrawingFile(path.c_str(), 0);
+    bench::LadderPutBack(
+        "superdraw: load 20,000 arcs", 20000, 3, 500,
+        [&](int n) { LoadDrawingFile(paths[n].c_str(), 0); }, empty);
+    LoadDrawingFile(paths[20000].c_str(), 0);
     FlushUpdates();
     if (CountViewObjects(GetCurView()) != objects)
         std::printf("superdraw: %d of %d arcs read back\n", CountViewObjects(GetCurView()),
                     objects);
-    bench::Report("superdraw: load 20,000 arcs", load, 500);
     empty(0);
 }
 
@@ -1016,35 +1022,46 @@ void AidBenchmarks()
     FlushUpdates();
 }
 
-// 50,000 lines saved, and read back into an empty drawing.
+// 50,000 lines saved, and read back into an empty drawing; then 100,000 and 200,000.
 void SaveAndLoad(const std::filesystem::path& dir)
 {
-    ClearDrawing();
-    ClearUndoHistory();
-    FlushUpdates();
-    for (int i = 0; i < 50000; i++) {
-        const double x = 0.25 * (i % 250), y = 0.25 * (i / 250);
-        InsertLine(MakePoint(x, y), MakePoint(x + 0.2, y + 0.05 * (i % 4)), nullptr);
-    }
-    FlushUpdates();
-    const int objects = CountViewObjects(GetCurView());
-    const std::string path = (dir / "lines.zr").string();
-    const double save = bench::Median(3, [&](int) { SaveDrawingFile(path.c_str(), 1); });
     auto empty = [](int) {
         ClearDrawing();
         ClearUndoHistory();
         FlushUpdates();
     };
     empty(0);
-    const double load = bench::Median(
-        3, [&](int) { LoadDrawingFile(path.c_str(), 0); }, empty);
-    LoadDrawingFile(path.c_str(), 0);
+    // The drawing grown to k lines, those it has kept.
+    int drawn = 0;
+    auto grow = [&](int k) {
+        for (int i = drawn; i < k; i++) {
+            const double x = 0.25 * (i % 250), y = 0.25 * (i / 250);
+            InsertLine(MakePoint(x, y), MakePoint(x + 0.2, y + 0.05 * (i % 4)), nullptr);
+        }
+        drawn = std::max(drawn, k);
+        FlushUpdates();
+    };
+    grow(50000);
+    const int objects = CountViewObjects(GetCurView());
+    auto pathOf = [&](int n) { return (dir / ("lines" + std::to_string(n) + ".zr")).string(); };
+    // After a rung's last save the drawing grows to the next rung's size, untimed.
+    const int runs = 3;
+    int done = 0;
+    bench::LadderPutBack(
+        "superdraw: save 50,000 lines", 50000, runs, 1000,
+        [&](int n) { SaveDrawingFile(pathOf(n).c_str(), 1); },
+        [&](int n) {
+            if (++done % runs == 0 && n < 200000) grow(2 * n);
+        });
+    empty(0);
+    bench::LadderPutBack(
+        "superdraw: load 50,000 lines", 50000, runs, 1000,
+        [&](int n) { LoadDrawingFile(pathOf(n).c_str(), 0); }, empty);
+    LoadDrawingFile(pathOf(50000).c_str(), 0);
     FlushUpdates();
     if (CountViewObjects(GetCurView()) != objects)
         std::printf("superdraw: %d of %d objects read back\n", CountViewObjects(GetCurView()),
                     objects);
-    bench::Report("superdraw: save 50,000 lines", save, 1000);
-    bench::Report("superdraw: load 50,000 lines", load, 1000);
     empty(0);
 }
 

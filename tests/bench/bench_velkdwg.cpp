@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
@@ -68,10 +69,14 @@ int main()
     snprintf(folder, sizeof folder, "Z:\\tmp\\dravik-bench-velkdwg-%lu", GetCurrentProcessId());
     const std::string win(folder);
     CreateDirectoryA(win.c_str(), nullptr);
-    const std::string dwgPath = win + "\\ten.dwg", dxfPath = win + "\\big.dxf",
-                      outPath = win + "\\out.dwg", r12Path = win + "\\r12.dwg";
+    // The drawings of 10,000, 20,000 and 40,000 entities for the size ladders, and the 10 MB DXF.
+    auto dwgOf = [&](int n) { return win + "\\d" + std::to_string(n) + ".dwg"; };
+    auto r12Of = [&](int n) { return win + "\\r" + std::to_string(n) + ".dwg"; };
+    const std::string dxfPath = win + "\\big.dxf", outPath = win + "\\out.dwg";
     int failed = 0;
-    if (!Write(10000, dwgPath, FileKind::Dwg) || !Write(60000, dxfPath, FileKind::Dxf)) {
+    bool written = Write(60000, dxfPath, FileKind::Dxf);
+    for (int n : {10000, 20000, 40000}) written = written && Write(n, dwgOf(n), FileKind::Dwg);
+    if (!written) {
         std::printf("cannot write the drawings: %s\n", LastErrorText());
         return 1;
     }
@@ -98,28 +103,33 @@ int main()
         if (!ref || tree->blocks->items[0]->entities->count != expected) failed = 1;
         binding.DwgFreeData_(tree);
     };
-    const double load = bench::Median(5, [&](int) { loadIntoModel(dwgPath, 10000); });
-    int32_t flags = 0;
-    velkdwg::RootRecord* tree = binding.DwgLoad_(dwgPath.c_str(), &flags);
-    if (!tree) return 1;
-    const double save = bench::Median(5, [&](int) {
+    bench::Ladder("DWG 2000 of 10,000 entities into the exchange model", 10000, 5, 150,
+                  [&](int n) { loadIntoModel(dwgOf(n), n); });
+    std::map<int, velkdwg::RootRecord*> trees;
+    for (int n : {10000, 20000, 40000}) {
+        int32_t flags = 0;
+        trees[n] = binding.DwgLoad_(dwgOf(n).c_str(), &flags);
+        if (!trees[n]) return 1;
+    }
+    bench::Ladder("a tree of 10,000 entities saved as DWG 2000", 10000, 5, 150, [&](int n) {
         int32_t f = 0;
-        if (!binding.DwgSave_(outPath.c_str(), &f, tree, 8, 0) || f) failed = 1;
+        if (!binding.DwgSave_(outPath.c_str(), &f, trees[n], 8, 0) || f) failed = 1;
     });
-    // The same tree as DWG of Release 12, and that file into the exchange model.
-    const double save12 = bench::Median(5, [&](int) {
+    // The same trees as DWG of Release 12, and those files into the exchange model.
+    bench::Ladder("the tree saved as DWG of Release 12", 10000, 5, 150, [&](int n) {
         int32_t f = 0;
-        if (!binding.DwgSave_(r12Path.c_str(), &f, tree, 4, 0) || f) failed = 1;
+        if (!binding.DwgSave_(r12Of(n).c_str(), &f, trees[n], 4, 0) || f) failed = 1;
     });
-    binding.DwgFreeData_(tree);
-    const double load12 = bench::Median(5, [&](int) { loadIntoModel(r12Path, 10000); });
+    for (auto& [n, tree] : trees) binding.DwgFreeData_(tree);
+    bench::Ladder("DWG of Release 12 of 10,000 entities into the exchange model", 10000, 5, 150,
+                  [&](int n) { loadIntoModel(r12Of(n), n); });
     const double big = bench::Median(3, [&](int) { loadIntoModel(dxfPath, 60000); });
-    bench::Report("DWG 2000 of 10,000 entities into the exchange model", load, 150);
-    bench::Report("a tree of 10,000 entities saved as DWG 2000", save, 150);
-    bench::Report("the tree saved as DWG of Release 12", save12, 150);
-    bench::Report("DWG of Release 12 of 10,000 entities into the exchange model", load12, 150);
     bench::Report("the 10 MB DXF into the exchange model", big, 1000);
-    for (const std::string& p : {dwgPath, dxfPath, outPath, r12Path}) DeleteFileA(p.c_str());
+    for (int n : {10000, 20000, 40000}) {
+        DeleteFileA(dwgOf(n).c_str());
+        DeleteFileA(r12Of(n).c_str());
+    }
+    for (const std::string& p : {dxfPath, outPath}) DeleteFileA(p.c_str());
     SetErrorLogDir(nullptr);
     ZrSetConsoleLogDir(nullptr);
     for (const char* f : {"\\log.cfg", "\\c.log"}) DeleteFileA((win + f).c_str());

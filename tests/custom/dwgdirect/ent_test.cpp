@@ -13,6 +13,7 @@
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/helpers.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
+#include "kernel/custom/dwgdirect/ent/plain.h"
 #include "kernel/custom/dwgdirect/root.h"
 #include "tests/custom/dwgdirect/fixture.h"
 
@@ -60,6 +61,39 @@ TEST_F(DwgHelpers, BulgeOfHalfCircles)
         CPoint3D mid;
         ArcMidPoint(CPoint3D(centre.x, centre.y, 0), r, a0, a1, &mid);
         EXPECT_NEAR(mid.y, c.midY, 1e-12) << c.bulge;
+    }
+}
+
+// A bulged segment of a polyline walks the arc as ArcToPoints walks the arc BulgeToArc finds:
+// as many points, each on that circle, turning the bulge's way, ending on the segment's end.
+TEST_F(DwgHelpers, BulgedSegmentsWalkTheirArcs)
+{
+    struct Case {
+        double length, bulge;  // chord from (1, 2) along x; radii from 0.3 to 50
+    } cases[] = {{2, 0.3},  {2, -0.3},  {2, 1},     {2, -1},    {2, 2.5},
+                 {20, 0.4}, {20, -2.5}, {90, 0.25}, {90, -0.7}, {0.5, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " " << c.bulge);
+        const CPoint2D a(1, 2), b(1 + c.length, 2);
+        const std::vector<CEntPolyline::Vertex> vertices = {{a.x, a.y, c.bulge}, {b.x, b.y, 0}};
+        std::vector<std::vector<CPoint3D>> strokes;
+        CEntPolyline::OutlineOf({vertices, false, CPoint3D(0, 0, 1), 0, 0, 0}, &strokes);
+        ASSERT_EQ(strokes.size(), 1u);
+        const std::vector<CPoint3D>& walked = strokes[0];
+        double r, a0, a1;
+        CPoint2D centre;
+        BulgeToArc(a, b, c.bulge, &r, &centre, &a0, &a1);
+        std::vector<CPoint3D> arc;
+        ArcToPoints(CPoint3D(centre.x, centre.y, 0), c.bulge < 0 ? -std::fabs(r) : std::fabs(r), a0,
+                    a1, &arc);
+        ASSERT_EQ(walked.size(), arc.size());
+        for (const CPoint3D& p : walked)
+            EXPECT_NEAR(std::hypot(p.x - centre.x, p.y - centre.y), std::fabs(r), 1e-9);
+        EXPECT_EQ(walked.back().x, b.x);
+        EXPECT_EQ(walked.back().y, b.y);
+        const double turn = (walked[1].x - centre.x) * (walked[2].y - centre.y) -
+                            (walked[1].y - centre.y) * (walked[2].x - centre.x);
+        EXPECT_EQ(turn > 0, c.bulge > 0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/iobuf.h"
 #include "kernel/custom/dwgdirect/block.h"
@@ -140,7 +141,10 @@ void CEntBlockRef::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snappe
     auto* self = const_cast<CEntBlockRef*>(this);
     // A plan's many texts: the DC held and a font kept selected from one run to the next.
     const bool runs = mode == kEntOutputScreen && px;
+    // Only the entities' primitives draw meanwhile: the pen and the device's resolution are
+    // asked once, not before each of thousands of lines.
     if (runs) ZrBeginTextRuns(px);
+    if (runs) ZrHoldPxState(px);
     info.PushBlock(self);
     ForEachCell([&](const CPoint3D& offset) {
         if (!info.Expand(b->GetEntities().size())) return false;
@@ -151,6 +155,7 @@ void CEntBlockRef::Draw(PixWindowRec* px, int32_t mode, CBlockInfo& info, Snappe
     });
     info.PopBlock();
     for (const auto& v : values) v->Draw(px, mode, info, snapper);
+    if (runs) ZrReleasePxState(px);
     if (runs) ZrEndTextRuns(px);
 }
 

@@ -10,8 +10,6 @@ constexpr double kEps = 1e-10;
 constexpr double kPi = 3.14159265358979323846264338327950;
 constexpr double kTwoPi = 2 * kPi;
 
-double StepFor(double r) { return r < 8 ? 0.18 : r < 14 ? 0.07 : 0.035; }
-
 CPoint3D OnCircle(const CPoint3D& c, double r, double a)
 {
     return CPoint3D(c.x + r * std::cos(a), c.y + r * std::sin(a), c.z);
@@ -58,18 +56,36 @@ void BulgeToArc(const CPoint2D& a, const CPoint2D& b, double bulge, double* radi
     *endAngle = std::atan2(b.y - centre->y, b.x - centre->x);
 }
 
+ArcTurn ArcTurnFor(double radius, bool counterClockwise)
+{
+    static const ArcTurn steps[3] = {{0.18, std::cos(0.18), std::sin(0.18)},
+                                     {0.07, std::cos(0.07), std::sin(0.07)},
+                                     {0.035, std::cos(0.035), std::sin(0.035)}};
+    const double r = std::fabs(radius);
+    ArcTurn t = steps[r < 8 ? 0 : r < 14 ? 1 : 2];
+    if (!counterClockwise) t.sine = -t.sine;
+    return t;
+}
+
 void ArcToPoints(const CPoint3D& c, double radius, double start, double end,
                  std::vector<CPoint3D>* points)
 {
     const double r = std::fabs(radius);
-    const double step = StepFor(r);
-    points->push_back(OnCircle(c, r, start));
+    const ArcTurn step = ArcTurnFor(r, radius > 0);
+    const double c0 = std::cos(start), s0 = std::sin(start);
+    points->push_back(CPoint3D(c.x + r * c0, c.y + r * s0, c.z));
     double lo, hi;
     SweptRange(radius, start, end, &lo, &hi);
-    if (radius > 0) {
-        for (double a = lo + step; a < hi; a += step) points->push_back(OnCircle(c, r, a));
-    } else {
-        for (double a = lo - step; a > hi; a -= step) points->push_back(OnCircle(c, r, a));
+    // The points between, each the last turned by the step: no sine and cosine a point (a plan
+    // draws thousands of arcs).
+    const double turn = radius > 0 ? step.angle : -step.angle;
+    const double cs = step.cosine, sn = step.sine;
+    double x = c0 * cs - s0 * sn, y = c0 * sn + s0 * cs;
+    for (double a = lo + turn; radius > 0 ? a < hi : a > hi; a += turn) {
+        points->push_back(CPoint3D(c.x + r * x, c.y + r * y, c.z));
+        const double turned = x * cs - y * sn;
+        y = x * sn + y * cs;
+        x = turned;
     }
     points->push_back(OnCircle(c, r, end));
 }

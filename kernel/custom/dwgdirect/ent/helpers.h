@@ -10,6 +10,12 @@
 
 void BulgeToArc(const CPoint2D& a, const CPoint2D& b, double bulge, double* radius,
                 CPoint2D* centre, double* startAngle, double* endAngle);
+// The angle between the points ArcToPoints makes on an arc of that radius, its cosine, and its
+// sine (negative for a clockwise walk).
+struct ArcTurn {
+    double angle, cosine, sine;
+};
+ArcTurn ArcTurnFor(double radius, bool counterClockwise);
 // Counter-clockwise for a positive radius, clockwise for a negative one; equal angles give a
 // full circle. The start and the end point are always in the list.
 void ArcToPoints(const CPoint3D& centre, double radius, double startAngle, double endAngle,

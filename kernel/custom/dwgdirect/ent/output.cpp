@@ -31,7 +31,20 @@ void DrawSegmentRun(PixWindowRec* px, int32_t mode, const CPoint3D* points, size
         for (size_t i = 0; i < count; i++) run.push_back({points[i].x, points[i].y});
         ScrnVectorRun(px, run.data(), int(run.size()));
     } else if (mode == kEntOutputPdf) {
-        for (size_t i = 1; i < count; i++) PdfSegment(px, points[i - 1], points[i]);
+        // One path for the run, stroked once as the screen draws it: an arc of many short
+        // pieces is not many paths of one piece each, with the pen set for every one.
+        bool open = false;
+        for (size_t i = 1; i < count; i++) {
+            const CPoint3D &a = points[i - 1], &b = points[i];
+            if (std::fabs(a.x - b.x) < 1e-10 && std::fabs(a.y - b.y) < 1e-10) continue;
+            if (!open) {
+                PdfApplyPixWindow(px);
+                PdfMoveTo(a.x * kPdfScale, a.y * kPdfScale);
+                open = true;
+            }
+            PdfLineTo(b.x * kPdfScale, b.y * kPdfScale);
+        }
+        if (open) PdfStrokePath();
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <memory>
 
@@ -683,13 +684,28 @@ void AddBulgeSegment(double ax, double ay, double bx, double by, double bulge, d
         out->push_back(CPoint3D(bx, by, z));
         return;
     }
-    double radius, start, end;
-    CPoint2D centre;
-    BulgeToArc(CPoint2D(ax, ay), CPoint2D(bx, by), bulge, &radius, &centre, &start, &end);
-    std::vector<CPoint3D> arc;
-    ArcToPoints(CPoint3D(centre.x, centre.y, z), bulge < 0 ? -std::fabs(radius) : std::fabs(radius),
-                start, end, &arc);
-    for (size_t k = 1; k < arc.size(); k++) out->push_back(arc[k]);
+    const double dx = bx - ax, dy = by - ay, chord = std::hypot(dx, dy);
+    if (chord < 1e-12) {
+        out->push_back(CPoint3D(bx, by, z));
+        return;
+    }
+    // The arc's sweep (counter-clockwise for a positive bulge), its radius, and its centre off
+    // the chord's middle along the chord's left normal: no angles, as its ends are known.
+    const double sweep = 4 * std::atan(std::fabs(bulge));
+    const double r = std::fabs(chord / 2 / std::sin(sweep / 2));
+    const double off = chord * (1 - bulge * bulge) / (4 * bulge);
+    const double cx = (ax + bx) / 2 - dy / chord * off, cy = (ay + by) / 2 + dx / chord * off;
+    // The points between, as ArcToPoints walks an arc: the start's direction turned a step at a
+    // time, then the end itself.
+    const ArcTurn turn = ArcTurnFor(r, bulge > 0);
+    double ux = (ax - cx) / r, uy = (ay - cy) / r;
+    for (double done = turn.angle; done < sweep; done += turn.angle) {
+        const double turned = ux * turn.cosine - uy * turn.sine;
+        uy = ux * turn.sine + uy * turn.cosine;
+        ux = turned;
+        out->push_back(CPoint3D(cx + r * ux, cy + r * uy, z));
+    }
+    out->push_back(CPoint3D(bx, by, z));
 }
 
 }  // namespace

@@ -87,8 +87,17 @@ rgb LowColorFill(PixWindowRec* px, rgb color)
 
 COLORREF RgbToColorRef(rgb c) { return RGB(GetRgbRed(c), GetRgbGreen(c), GetRgbBlue(c)); }
 
+// A held pixel window's logical units to a device pixel (PxWidthToDevice): its mapping stays while
+// only pixel windows draw. 0 until asked.
+struct KnownUnit {
+    PixWindowRec* px;
+    double ratio;
+};
+KnownUnit gKnownUnit {};
+
 void Forget(PixWindowRec* px)
 {
+    if (gKnownUnit.px == px) gKnownUnit = {};
     px->knownDc = nullptr;
     px->knownPen = nullptr;
     px->knownBrush = nullptr;
@@ -820,13 +829,17 @@ void DoPxLineType(PixWindowRec* px)
 int PxWidthToDevice(PixWindowRec* px, int width)
 {
     if (!px || !px->dc) return 0;
-    SIZE ve, we;
-    GetViewportExtEx(px->dc, &ve);
-    GetWindowExtEx(px->dc, &we);
-    // Logical units to a device pixel, not rounded: a printer's 300 dpi under twips is 4.8, and
-    // one finer than twips (2400 dpi) less than one, where a rounded ratio drew hairlines.
-    const double r = ve.cx == 0 ? 1.0 : std::fabs(double(we.cx) / ve.cx);
     bool known = Knows(px);
+    double r = known && gKnownUnit.px == px ? gKnownUnit.ratio : 0;
+    if (r <= 0) {
+        SIZE ve, we;
+        GetViewportExtEx(px->dc, &ve);
+        GetWindowExtEx(px->dc, &we);
+        // Logical units to a device pixel, not rounded: a printer's 300 dpi under twips is 4.8,
+        // and one finer than twips (2400 dpi) less than one, where a rounded ratio drew hairlines.
+        r = ve.cx == 0 ? 1.0 : std::fabs(double(we.cx) / ve.cx);
+        if (known) gKnownUnit = {px, r};
+    }
     int dpi = known && px->knownDpi ? px->knownDpi : GetDeviceCaps(px->dc, LOGPIXELSX);
     if (known) px->knownDpi = dpi;
     return int(width / 100.0 / 1000.0 * dpi * r / 0.0254);
