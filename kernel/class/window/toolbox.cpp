@@ -137,6 +137,12 @@ intptr_t MouseExit(CanvasWindow* w, PointValue p)
         gTitleHovered = 0;
         RedrawToolboxTitle();
     }
+    // A pointer that jumps straight out of the toolbox never passes the page's empty foot: the
+    // entry it left would keep its hover frame.
+    if (gHovered && IsFullyAlive(gHovered))
+        if (auto exit = EntrySlot<void (*)(Snapper*, PointValue)>(gHovered, kSelMouseExit))
+            exit(gHovered, ModelPoint(w, p));
+    gHovered = nullptr;
     if (auto fn = Default<WindowPointFn>(kWinOnExit)) fn(w, p);
     ScheduleToolboxHide();
     return 0;

@@ -25,6 +25,7 @@
 #include "kernel/core/input/update.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
+#include "kernel/core/select/select.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
@@ -81,6 +82,10 @@ void StartTool(const char* className, const char* statusKey)
     if (Snapper* old = GetCursorObj(w))
         if (IsFullyAlive(old))
             if (auto exit = SlotOf<PointSlot>(ObjClass(old), kObjExit)) exit(old, MakePoint(0, 0));
+    // The toolbox entry the object in hand came from is given up with it, or it would still look
+    // chosen while the tool is in use.
+    if (CanvasWindow* toolbox = GetCurToolboxWindow())
+        if (GetWindowSelectObjAlive(toolbox)) CancelSelect();
     Snapper* cursor = NewSnapper(klass, 0);
     if (!cursor) return;
     PutProp(cursor, &zcp::dropped, 0);
