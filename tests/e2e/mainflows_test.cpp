@@ -75,22 +75,27 @@ const harness::SpiedMenuItem* Entry(const harness::Spied& shown, const std::stri
     return nullptr;
 }
 
-// Walks the open menu down to the entry and chooses it with Enter.
-bool Choose(MainWindowRun& run, const std::string& text)
+// Walks the open menu of the window down to the entry and chooses it with Enter.
+bool Choose(HWND window, DWORD pid, const std::string& text)
 {
     harness::Spied shown;
     for (int step = 0; step < 40; ++step) {
-        if (!harness::Spy(run.Window(), &shown) || !Entry(shown, text)) break;
+        if (!harness::Spy(window, &shown) || !Entry(shown, text)) break;
         for (const harness::SpiedMenuItem& item : shown.popup)
             if (item.highlighted && item.text == text) {
                 Press(VK_RETURN);
-                return WaitUntil([&] { return !WaitForPopupMenu(run.Process().pid, 0); }, 3000);
+                return WaitUntil([&] { return !WaitForPopupMenu(pid, 0); }, 3000);
             }
         Press(VK_DOWN);
     }
     ADD_FAILURE() << "no entry " << text << " to choose in "
                   << ::testing::PrintToString(harness::MenuTexts(shown.popup));
     return false;
+}
+
+bool Choose(MainWindowRun& run, const std::string& text)
+{
+    return Choose(run.Window(), run.Process().pid, text);
 }
 
 std::string StatusPart(HWND window, size_t part)
@@ -286,6 +291,53 @@ TEST(MainFlowsE2E, TheFlagDialogAtTheStartSwitchesToGermanAndEndQuits)
     EXPECT_NE(harness::VisibleWithText(flags, "Button", "Deutsch"), nullptr);
     harness::MouseClickCentre(end);
     EXPECT_EQ(harness::WaitForExit(run.Process()), 0u);
+}
+
+// German chosen at the start and the program left by File > Quit from the keyboard: the choice
+// and the window's place are stored, so the next start speaks German.
+TEST(MainFlowsE2E, FileQuitKeepsTheLanguageChosenAtTheStart)
+{
+    harness::StartDialogsKept kept;
+    std::string stored;
+    {
+        MainWindowRun run;
+        ASSERT_TRUE(run.Ready());
+        HWND flags = nullptr;
+        ASSERT_TRUE(
+            WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)); }, 30000))
+            << "no flag dialog at the start";
+        SetForegroundWindow(flags);
+        const HWND old = run.Window();
+        harness::MouseClickCentre(harness::VisibleWithText(flags, "Button", "German"));
+        harness::MouseClickCentre(harness::VisibleWithText(flags, "Button", "Continue"));
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 30000))
+            << "the interface was not started again";
+        HWND window = harness::WaitForWindow(run.Process(), "zr-window", 20000);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(WaitUntil([&] {
+            harness::Spied shown;
+            return harness::Spy(window, &shown) && harness::MenuTexts(shown.bar) == kGermanBar;
+        })) << ::testing::PrintToString(harness::MenuTexts(Shown(window).bar));
+        SetForegroundWindow(window);
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window; }, 5000));
+        AltLetter('D');
+        ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no Datei menu";
+        ASSERT_TRUE(Choose(window, run.Process().pid, "&Beenden"));
+        ASSERT_EQ(harness::WaitForExit(run.Process()), 0u) << "Beenden did not end the program";
+        stored = harness::ReadTextFile(run.Sandbox().UserDataDir() + "\\pref.dat");
+        EXPECT_NE(stored.find(Record("ZR", "Language", "german")), std::string::npos) << stored;
+        EXPECT_NE(stored.find("SaveMainWindowMaximized"), std::string::npos) << stored;
+    }
+    // The next start with what was stored: the flag dialog speaks German.
+    MainWindowRun run(stored);
+    ASSERT_TRUE(run.Ready());
+    HWND flags = nullptr;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)); }, 30000))
+        << "no flag dialog at the start";
+    EXPECT_NE(harness::VisibleWithText(flags, "Button", "Deutsch"), nullptr)
+        << "the dialog does not speak German";
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }
 
 // Files dragged from a file manager onto the canvas: a drawing opens and names the window; any

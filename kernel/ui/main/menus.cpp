@@ -98,7 +98,14 @@ bool CommandChecked(const char* item)
 }
 
 // The menus' item callback: the argument is the item's name.
-void RunItem(const char*, const char* argument) { RunMenuCommand(argument); }
+// File > Quit stores the window's place and the session's preferences first, as the close box does.
+void RunItem(const char*, const char* argument)
+{
+    if (std::strcmp(argument, "QuitMenuItem") == 0)
+        MenuQuit();
+    else
+        RunMenuCommand(argument);
+}
 
 // An item that runs its command through the menu's item callback.
 // The key that runs the entry from the drawing, shown beside it as Windows menus show theirs.
