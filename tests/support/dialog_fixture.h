@@ -37,6 +37,7 @@ protected:
         }
         ZrSetMainWindow(nullptr);
         DestroyWindow(main_);
+        ZrRemoveWidget("ZR", "Main", "Window");
         FreePkgInfo();
         RemoveShippedStd();
         CurDrawingTest::TearDown();

@@ -73,6 +73,8 @@ int ClosedCB(ZrWidget)
 {
     ZrCloseSpoolView(gView);
     gView = nullptr;
+    // The next preview is of another print: it starts on its first page.
+    gPage = 0;
     return 1;
 }
 

@@ -111,6 +111,7 @@ protected:
         Destroy("About");
         Destroy("HelpDesk");
         DestroyWindow(main_);
+        ZrRemoveWidget("ZR", "Main", "Window");
         SetRsLanguage("");
         ClearCrashInfo();
         FilesTest::TearDown();

@@ -108,6 +108,7 @@ protected:
         FlushDeadpool();
         fs::remove_all(dir_);
         CurDrawingTest::TearDown();
+        files_test::LeaveHome();
     }
     Snapper* Frame(const std::string& path, double x, double y, double rot, double scale,
                    double unit)

@@ -316,6 +316,7 @@ protected:
             DestroyWindow(reinterpret_cast<HWND>(window));
         ZrRemoveWidget("StdCommon", "ACad3ZeroPointSettings", "Window");
         DestroyWindow(main_);
+        ZrRemoveWidget("ZR", "Main", "Window");
         ZeroPoint::TearDown();
         files_test::LeaveHome();
     }

@@ -266,6 +266,9 @@ TEST_F(StdBlocks, RoomPreferencesByVersion)
 // brings others stores them once.
 TEST_F(StdBlocks, RoomPreferencesAreSavedOnlyWhenTheDrawingChangesThem)
 {
+    // The package's start, which the reader runs when the package is new, writes preferences of
+    // its own: counted from after it.
+    LoadPkg("StdCommon");
     PutPrefSTR("StdCommon", "RoomLev1", "Zone");
     PutPrefINT("StdCommon", "NrRoomLevels", 2);
     auto load = [&] {

@@ -73,6 +73,7 @@ protected:
         }
         PutQuotationInfo(nullptr);
         DestroyWindow(main_);
+        ZrRemoveWidget("ZR", "Main", "Window");
         FilesTest::TearDown();
     }
     void Press(ZrWidget (*widget)(const char*), const char* button)

@@ -69,6 +69,7 @@ protected:
         if (ZrWidget window = W("Window")) DestroyWindow(reinterpret_cast<HWND>(window));
         ZrRemoveWidget("StdCommon", "Calc", "Window");
         DestroyWindow(main_);
+        ZrRemoveWidget("ZR", "Main", "Window");
         DeleteCalcList();
         ResetCalcEdits();
         ResetCalcColumnWidths();

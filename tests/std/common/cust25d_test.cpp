@@ -42,6 +42,7 @@
 #include "std/common/stdcommon.h"
 #include "std/common/stdsyms.h"
 #include "tests/support/curdrawing_fixture.h"
+#include "tests/support/files_fixture.h"
 #include "tests/support/view_fixture.h"
 
 namespace {
@@ -331,6 +332,9 @@ protected:
     void SetUp() override
     {
         CurDrawingTest::SetUp();
+        // Saving and reading the drawing look up the program's folders: a home of its own, so
+        // that the test does not count on an earlier one having left them read.
+        ASSERT_TRUE(files_test::UseHomeIn(dir()));
         InitClassLayer();
         RegisterCustomSymbols();
         InitStdCommon();
@@ -364,6 +368,7 @@ protected:
         CurDrawingTest::TearDown();
         // The item class this test made goes with it.
         DeleteItemClasses();
+        files_test::LeaveHome();
     }
     static void Send(ZrWidget window, int32_t kind, PointValue sp)
     {
@@ -525,7 +530,7 @@ TEST_F(Custom25DMaking, TwoBoxesPlacedInAChainListTheSourceAlsoAfterReopening)
 
     // A snap type found while a box was moved is a number of this run only.
     PutProp(boxes[1], &StdCommonProp::Cust25DAttachType, reinterpret_cast<intptr_t>(&zt::Draw));
-    const std::string path = (std::filesystem::temp_directory_path() / "cust25d-chain.zr").string();
+    const std::string path = (dir() / "cust25d-chain.zr").string();
     ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
     ClearWindow(GetCurWindow());
     FlushDeadpool();

@@ -67,6 +67,7 @@ protected:
         if (ZrWidget window = Dlg("Window")) DestroyWindow(reinterpret_cast<HWND>(window));
         ZrRemoveWidget("StdCommon", "Picture", "Window");
         DestroyWindow(main_);
+        ZrRemoveWidget("ZR", "Main", "Window");
         CurDrawingTest::TearDown();
         files_test::LeaveHome();
     }

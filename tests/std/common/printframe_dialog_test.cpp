@@ -91,6 +91,7 @@ protected:
         ZrRemoveWidget("StdCommon", "PrintOutFrame", "Window");
         DeleteCurDrawing();
         DestroyWindow(top_);
+        ZrRemoveWidget("ZR", "Main", "Window");
         FilesTest::TearDown();
     }
     double Scale() { return GetRealPropOrZero(frame_, &zcp::FrameScale); }

@@ -68,6 +68,7 @@ protected:
         if (ZrWidget window = W("Window")) DestroyWindow(reinterpret_cast<HWND>(window));
         ZrRemoveWidget("StdCommon", "PrintOut", "Window");
         DestroyWindow(main_);
+        ZrRemoveWidget("ZR", "Main", "Window");
         FilesTest::TearDown();
     }
     void Click(const char* box)

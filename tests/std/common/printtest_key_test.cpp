@@ -195,6 +195,7 @@ TEST_F(PrintTestKey, XShowsTheDrawingsExternalFiles)
     DestroyWindow(reinterpret_cast<HWND>(ZrGetWidgetExact("ZR", "ExternalFiles", "Window")));
     ZrRemoveWidget("ZR", "ExternalFiles", "Window");
     DestroyWindow(main);
+    ZrRemoveWidget("ZR", "Main", "Window");
     EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 

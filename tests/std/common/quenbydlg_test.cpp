@@ -63,6 +63,7 @@ protected:
     {
         DestroyDialog();
         DestroyWindow(main_);
+        ZrRemoveWidget("ZR", "Main", "Window");
         SetRsLanguage("");
         FilesTest::TearDown();
     }

@@ -329,6 +329,7 @@ protected:
         if (ZrWidget window = W("Window")) DestroyWindow(reinterpret_cast<HWND>(window));
         ZrRemoveWidget("StdCommon", "RText", "Window");
         DestroyWindow(main_);
+        ZrRemoveWidget("ZR", "Main", "Window");
         SetRsLanguage("");
         // The package and the classes its load made without the class layer go: the next test
         // makes them afresh.

@@ -40,6 +40,7 @@
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/toolbox.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/core/view.h"
@@ -85,6 +86,9 @@ protected:
         InitClassLayer();
         RegisterCustomSymbols();
         InitStdCommon();
+        // The package makes its page once per process, and a drawing's end takes every page
+        // with it: a test after one would lay the page out into nothing.
+        NewToolbox("StdCommon");
         std_ = GetPkgClass("StdCommon");
         basic_ = GetPkgClass("BasicPkgClass");
         if (!HasPkg("StdChildTest"))
@@ -98,6 +102,10 @@ protected:
         PutMainPkgName(nullptr);
         FreeToolboxModel();
         FreeConfig();
+        // The page as a test laid it out (at its user level) goes with the test.
+        FreeToolboxObjects();
+        FreeToolboxChoices();
+        FreeToolboxWidgets();
         SetDeveloperMode(1, 0);
         FilesTest::TearDown();
     }
@@ -389,6 +397,7 @@ TEST_F(StdPackage, ToolboxSectionsWithTheirClassesAndThe3DOneBehindTheUserLevel)
     // made by the page.
     EXPECT_EQ(IsThreeDToolboxAllowed(), IsLevelAllowing(GetUserLevel(), 1));
     LoadPkg("StdCommon");
+    BuildStdCommonToolbox(GetPkg("StdCommon"));
     for (const char* name : {"PrintOutFrame", "RText",
                              "Text",          "QuenbyText",
                              "RectRoom",      "PolyRoomLine",
@@ -493,6 +502,8 @@ TEST_F(StdPackage, TheCompanyMenuOnlyWhereTheMainPackageShowsTheMainPage)
     const Names entries = {"QuotationInfoMenuItem", "CalcSheetLabel", "_separator"};
     Names developer = entries;
     developer.push_back("ResEditLabel");
+    // The package's start registers the dialogs the entries open.
+    LoadPkg("StdCommon");
     FirstPage("StdCommon");
     struct Case {
         const char* mainPkg;

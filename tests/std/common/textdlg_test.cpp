@@ -73,6 +73,7 @@ protected:
     {
         DestroyDialog();
         DestroyWindow(main_);
+        ZrRemoveWidget("ZR", "Main", "Window");
         SetRsLanguage("");
         FilesTest::TearDown();
     }

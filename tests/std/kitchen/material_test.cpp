@@ -430,6 +430,7 @@ TEST_F(KitchenMaterial, TheDialogFollowsTheSelectionAndReadsItsRows)
     EXPECT_EQ(v.leftHangedDoor, 1);
     ZrPopupHide(w("Window"));
     DestroyWindow(main);
+    ZrRemoveWidget("ZR", "Main", "Window");
 }
 
 // ---- the appliances ----

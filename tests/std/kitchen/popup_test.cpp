@@ -59,6 +59,7 @@ protected:
     {
         DestroyDialog();
         DestroyWindow(main_);
+        ZrRemoveWidget("ZR", "Main", "Window");
         SetRsLanguage("");
         KitchenPartsTest::TearDown();
     }

@@ -23,6 +23,7 @@
 #include "kernel/core/graph/gpath.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/io.h"
+#include "kernel/core/lazy.h"
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/custom/standon.h"
 #include "kernel/custom/surface/surface.h"
@@ -600,6 +601,8 @@ TEST_F(SpdSurface, ARayLongerThanTheGridTakesFindsTheRoom)
         EXPECT_EQ(FirstReport(), "");
         if (other) DeleteSnapper(other);
     }
+    // The class is this test's own: a run of the tests again defines it anew.
+    DeleteLazyClass("StdCommonDraw", "SurfaceTestFarPlate");
 }
 
 // ---- The surface from the page ----

@@ -128,6 +128,7 @@ protected:
         for (const Dialog& d : kDialogs) Destroy(d.popup);
         SetPlatformDialogs(nullptr);
         DestroyWindow(main_);
+        ZrRemoveWidget("ZR", "Main", "Window");
         SetRsLanguage("");
         FilesTest::TearDown();
     }

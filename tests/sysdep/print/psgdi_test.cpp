@@ -230,8 +230,10 @@ TEST_F(PssDeviceTest, PageMeasuresOfAMemoryBitmap)
 TEST_F(PssDeviceTest, GraphOperatorsUseTheRegisteredGraphLayer)
 {
     // A graph 2 metres wide and 1 high with its lower left corner at its origin.
-    static int draws = 0;
+    static int draws;
     static double drawn[3];
+    // Counted afresh in each run of the test.
+    draws = 0;
     PssGraphHooks hooks = {};
     hooks.draw = [](PixWindowRec*, void*, double x, double y, double scale, double, int32_t) {
         ++draws;

@@ -194,6 +194,15 @@ TEST_F(MetafilePreviewerTest, StepsThroughTheSpoolsPages)
         const auto& [w, h] = sizes[size_t(s.index)];
         EXPECT_NEAR(PaperAspect(), w / h, 0.02) << s.index;
     }
+    // Closed on its last page, the previewer shows the next print from its first.
+    MetafileNextPage(nullptr);
+    MetafileNextPage(nullptr);
+    ASSERT_EQ(GetMetafilePageIndex(), 2);
+    SendMessageA(reinterpret_cast<HWND>(W("Win32Previewer2", "Window")), WM_CLOSE, 0, 0);
+    WriteSpool(MetaPrintFile(), sizes);
+    OpenWin32Previewer2();
+    EXPECT_EQ(GetMetafilePageIndex(), 0);
+    EXPECT_EQ(Line(), "Page: 1 of 3    ");
 }
 
 // The page is scaled onto whatever rectangle it is played into: its black left half covers the
