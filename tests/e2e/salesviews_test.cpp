@@ -182,3 +182,93 @@ TEST(SalesViewsE2E, AQuickPictureOfAPlanWithoutLampsIsAsBrightAsWithALamp)
         << "the picture of the plan without lamps has a mean brightness of " << without
         << ", the one with a lamp " << with;
 }
+
+// A run of two sections with a corner at its right end, on Dravik Design: the elevation the plan
+// shows beside the run labels each of its three pieces below it, and the labels stand apart, each
+// its own patch of ink (before, the long labels ran into one another across the narrow bays).
+TEST(SalesViewsE2E, TheLabelsOfARunsElevationWithACornerStandApart)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish())
+        << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
+    run.Focus();
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
+        << "no Q5 Shelves page" << harness::Seen(run.Process().pid);
+    const RECT plan = run.Plan();
+    const double ppm = 1 / road::MetresPerPixel();
+    const POINT away {plan.right - 10, plan.bottom - 10};
+    const POINT first {plan.left + 200, plan.top + 100};
+    auto row = [&] {
+        RECT r {};
+        for (const RECT& b :
+             road::Blocks(run.Canvas(), road::kSectionFill, first.y - 20, first.y + 20))
+            UnionRect(&r, &r, &b);
+        return r;
+    };
+    road::Drop(run, run.Entry("Section"), first);
+    planner::ClickAt(away);
+    RECT s {};
+    ASSERT_TRUE(WaitUntil([&] {
+        s = row();
+        return s.right > s.left;
+    })) << "no section in the plan"
+        << harness::Seen(run.Process().pid);
+    road::Drop(run, run.Entry("Section"), POINT {s.right + LONG(0.25 * ppm), first.y});
+    planner::ClickAt(away);
+    RECT two {};
+    ASSERT_TRUE(WaitUntil([&] {
+        two = row();
+        return two.right > s.right + 10;
+    })) << "the second section did not join"
+        << harness::Seen(run.Process().pid);
+    road::Drop(run, run.Entry("Corner"), POINT {two.right + 1, (two.top + two.bottom) / 2});
+    planner::ClickAt(away);
+    const RECT below {plan.left, first.y + 60, plan.right - 20, plan.bottom - 20};
+    road::Elevation e;
+    const bool shown = WaitUntil(
+        [&] { return (e = road::FindElevation(run.Canvas(), below)).gables.size() >= 4; });
+    shipped::Run::Keep(run.Window(), kArtifacts / "corner-elevation.bmp");
+    ASSERT_TRUE(shown) << "the elevation of the run with its corner shows " << e.gables.size()
+                       << " gables" << harness::Seen(run.Process().pid);
+
+    // The band under the elevation where its labels stand: the columns with ink, gathered into
+    // patches that lie more than a word's gap apart (0.12 m, the labels' own height).
+    const harness::Capture c = planner::Painted(run.Canvas());
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    const LONG left = e.gables.front().left - LONG(0.5 * ppm);
+    const LONG right = e.gables.back().right + LONG(0.5 * ppm);
+    auto inkAt = [&](LONG x, LONG y) { return road::Ink(c.At(x - canvas.left, y - canvas.top)); };
+    // The labels are the lowest ink under the run's pictures (the gables' feet come down to
+    // them); the band is the lower 0.08 m of the letters.
+    LONG bottom = e.bottom + LONG(0.4 * ppm);
+    auto rowInk = [&](LONG y) {
+        for (LONG x = left; x <= right; ++x)
+            if (inkAt(x, y)) return true;
+        return false;
+    };
+    while (bottom > e.bottom && !rowInk(bottom)) --bottom;
+    ++bottom;
+    const LONG top = bottom - LONG(0.08 * ppm);
+    std::vector<std::pair<LONG, LONG>> patches;
+    LONG last = -1000;
+    for (LONG x = left; x <= right; ++x) {
+        bool ink = false;
+        for (LONG y = top; y < bottom && !ink; ++y) ink = inkAt(x, y);
+        if (!ink) continue;
+        if (x - last > LONG(0.12 * ppm))
+            patches.push_back({x, x});
+        else
+            patches.back().second = x;
+        last = x;
+    }
+    std::string seen;
+    for (const auto& p : patches)
+        seen += " " + std::to_string(p.first) + ".." + std::to_string(p.second);
+    EXPECT_EQ(patches.size(), 3u) << "the labels under the elevation (screen x from " << left
+                                  << " to " << right << ", y " << top << " to " << bottom
+                                  << ") make the patches" << seen;
+}
