@@ -271,7 +271,7 @@ TEST_F(Q5CornerE2E, ARunTurnsACornerIntoAWallRunGetsCastorsAndADeskAndIsKeptThro
     ASSERT_FALSE(HasFailure());
     planner::ClickAt(OnScreen(q, all[size_t(loose(all))].Centre()));
     // Undo of a Delete brings the corner back as it was: its reference number (its label
-    // "Q5 section<N>") and the elevation that hangs on it; Delete again takes both away.
+    // "S<N>") and the elevation that hangs on it; Delete again takes both away.
     auto hanging = [](const std::vector<Object>& a, int k) {
         return std::count_if(a.begin(), a.end(), [&](const Object& o) { return o.on == k; });
     };

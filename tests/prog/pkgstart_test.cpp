@@ -163,7 +163,7 @@ TEST_F(PkgStartTest, StartupLoadsThePackagesAndTheirDatabasesAnswer)
     LoadPkg("DravikQ5");
     EXPECT_STREQ(FindTuplePkg("DravikQ5", "ShelfLookupTable", "Chrome38"), "DravikQ5");
     EXPECT_STREQ(GetTupleSTR("DravikQ5", "GableHeights", "03", "code"), "H117");
-    EXPECT_STREQ(GetRs("DravikQ5", "Q5RefText"), "Q5 section");
+    EXPECT_STREQ(GetRs("DravikQ5", "Q5RefText"), "S");
     EXPECT_STREQ(GetTupleSTR("DravikMain", "PriceList", "407.100.75", "comment"),
                  door.comment.c_str());
     PriceRow hook = ReadPriceRow(Home() / "dravik/res/main/vn/price.db", "VN-4100.01");

@@ -25,6 +25,7 @@
 #include "kernel/core/view.h"
 #include "kernel/custom/autoload.h"
 #include "kernel/custom/surface/surface.h"
+#include "kernel/t3d/light3d.h"
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/reset3d.h"
 #include "kernel/t3d/transform3d.h"
@@ -47,6 +48,14 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kSunElevation = 1.2217304763960306;  // 70 degrees
 constexpr double kTen = 0.17453292519943295;          // 10 degrees
+// The sun of a photograph whose plan has no lamp of its own: the daylight of a sun as the Lights
+// page puts one down, so that a plan with no lamps is not photographed in the dusk.
+constexpr int32_t kDaylightSun = 150;
+// And its sky: the ambient light twice as bright as the photograph's own, so that the walls the sun
+// does not reach are not left in the dark.
+constexpr int32_t kDaylightAmbientFactor = 2;
+// Set while a photograph of a plan without lamps places its lights.
+bool gDaylight = false;
 
 namespace sp = StdCommonProp;
 
@@ -228,6 +237,38 @@ struct SeqOwner {
     ~SeqOwner() { DeleteSeq(s); }
 };
 
+// Whether a lamp of the plan gives the photograph light: its suns and spotlights are switched off
+// for it, so only the other lights count. The lights asked for go again, the ambient light with
+// them (destroying lights forgets it); the 3D reset that follows makes it anew.
+bool LampsLightPhoto()
+{
+    seq* made = NewSeq(16);
+    for (Snapper* obj : ViewObjects()) {
+        if (IsSun(obj) || IsSpotlight(obj)) continue;
+        auto light = ObjSlot<void (*)(Snapper*, int32_t)>(obj, kStdGetLight3D);
+        if (!light) continue;
+        ResetLightList3D();
+        light(obj, 5);
+        seq* given = GetLightList3D();
+        for (int i = given ? given->first : 0; given && i <= given->last; i++)
+            AppendSeq(made, GetSeq(given, i));
+    }
+    ResetLightList3D();
+    const bool any = CountSeq(made) > 0;
+    if (LtHandle ambient = GetAmbientLight3D(); any && ambient)
+        AppendSeq(made, static_cast<int32_t>(ambient));
+    DestroyLights3D(made);
+    DeleteSeq(made);
+    return any;
+}
+
+struct DaylightScope {
+    explicit DaylightScope(bool on) { gDaylight = on; }
+    ~DaylightScope() { gDaylight = false; }
+    DaylightScope(const DaylightScope&) = delete;
+    DaylightScope& operator=(const DaylightScope&) = delete;
+};
+
 int32_t FastPhoto()
 {
     RunAutoPhoto("GouraudShading", 0);
@@ -380,7 +421,8 @@ Snapper* AutoCameraFromScene(seq* primitives, int32_t* portrait)
     Reshape(camera);
     CameraChanged(camera);
     RedrawSnapper(camera, 1);
-    NewAutoSun(plan.sunPos, plan.sunRotation, kSunElevation, plan.sunBrightness);
+    NewAutoSun(plan.sunPos, plan.sunRotation, kSunElevation,
+               gDaylight ? std::max(plan.sunBrightness, kDaylightSun) : plan.sunBrightness);
     for (int i = 0; i < 2; i++)
         NewAutoSpotlight(plan.spotFrom[i], plan.spotTo[i], plan.spotAngle, plan.cameraHeight,
                          plan.spotTargetHeight[i], in.spotBrightness);
@@ -393,6 +435,7 @@ void RunAutoPhoto(const char* renderModeName, int32_t initialWire)
     PhotoEnd end;
     OutOfHistory history;
     PhotoRun run;
+    const DaylightScope daylight(!LampsLightPhoto());
     Reset3D();
     // The automatic camera's settings are read with their defaults, not stored: pref.dat stays
     // as it was.
@@ -406,6 +449,11 @@ void RunAutoPhoto(const char* renderModeName, int32_t initialWire)
     AutoCameraSettings* settings = GetAutoCameraSettings();
     SetAutoPhotoEnvironment(settings);
     FreeAutoCameraSettings(settings);
+    if (gDaylight) {
+        // The slider's 250 is no light; its steps are even.
+        const int32_t slider = GetCameraEnvAmbientSlider();
+        PutCameraEnvAmbientSlider(250 + kDaylightAmbientFactor * (slider - 250));
+    }
     PutCameraRenderMode(renderModeName);
     PutCameraPaperOrientation(portrait ? "Portrait" : "Landscape");
     PutCameraInitialWire(initialWire);

@@ -1,0 +1,274 @@
+// What a salesperson shows a customer of a plan on the shipped editions: the full edition's quick
+// picture of a room with a shelf run and no lamp, as bright as the same room's picture once a
+// lamp stands in it (ImageMagick reads both pictures' brightness). Pictures go to
+// artifacts/salesviews.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tests/e2e/plankit.h"
+#include "tests/e2e/planner.h"
+#include "tests/e2e/renderdialog.h"
+#include "tests/e2e/roadkit.h"
+#include "tests/e2e/shipped.h"
+#include "tests/e2e/unixrun.h"
+#include "tests/harness/dialogs.h"
+
+namespace salesviews {
+
+namespace fs = std::filesystem;
+using mainwin::WaitUntil;
+
+const fs::path kArtifacts = fs::absolute("artifacts/salesviews");
+
+// The strip's button (screen centre) whose tip reads the text, or {-1, -1}: each button above
+// the canvas pointed at until a tip shows.
+POINT StripButton(shipped::Run& run, const std::string& tip)
+{
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    for (HWND b : harness::VisibleDescendants(run.Window(), "Button")) {
+        RECT r {};
+        GetWindowRect(b, &r);
+        if (r.bottom > canvas.top) continue;
+        const POINT c {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        harness::SendMouseAt(c.x, c.y);
+        std::string shown;
+        WaitUntil(
+            [&] {
+                for (HWND t = FindWindowExA(nullptr, nullptr, "zr-tooltip", nullptr); t;
+                     t = FindWindowExA(nullptr, t, "zr-tooltip", nullptr)) {
+                    RECT tr {};
+                    if (!IsWindowVisible(t) || !GetWindowRect(t, &tr)) continue;
+                    if (tr.top < r.top - 80 || tr.top > r.bottom + 80 || tr.left > c.x + 40 ||
+                        tr.right < c.x - 40)
+                        continue;
+                    shown = harness::WindowText(t);
+                }
+                return !shown.empty();
+            },
+            3000);
+        harness::SendMouseAt(c.x, canvas.top + 200);
+        Sleep(200);
+        if (shown == tip) return c;
+    }
+    return POINT {-1, -1};
+}
+
+// The strip's Quick picture taken and its picture kept as a PNG once it stays the same; the
+// file, or "" (the failure says what was on screen).
+fs::path QuickPicture(shipped::Run& run, const std::string& name)
+{
+    POINT button {-1, -1};
+    for (int pass = 0; button.x < 0 && pass < 3; ++pass) {
+        run.Focus();
+        button = StripButton(run, "Quick picture");
+    }
+    if (button.x < 0) {
+        ADD_FAILURE() << "no strip button Quick picture; shown: "
+                      << harness::Seen(run.Process().pid);
+        return {};
+    }
+    harness::MouseClickAt(button.x, button.y);
+    const HWND picture = shipped::VisiblePopup(run, "Picture", 120000);
+    if (!picture) {
+        shipped::Run::Keep(run.Window(), kArtifacts / (name + "-none.bmp"));
+        ADD_FAILURE() << "Quick picture showed no picture; shown: "
+                      << harness::Seen(run.Process().pid);
+        return {};
+    }
+    WaitUntil([&] { return IsWindowEnabled(run.Window()) != FALSE; }, 120000);
+    HWND canvas = harness::FindChild(picture, "zr-render");
+    if (!canvas) {
+        ADD_FAILURE() << "the picture window has no picture; shown: "
+                      << harness::Seen(run.Process().pid);
+        return {};
+    }
+    WaitUntil([&] { return harness::CaptureWindow(canvas).DistinctColours() > 8; }, 60000);
+    // The picture as the program saves it from its window's menu.
+    const fs::path file = kArtifacts / (name + ".bmp");
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    EXPECT_TRUE(
+        mainwin::ChooseUngreyedEntry(run.Process().pid, picture, 'P', "&Save as...", 120000));
+    mainwin::SaveInDialog(run.Process().pid, harness::ToWinPath(file.string()));
+    const bool saved = mainwin::WaitForWrittenFile(file);
+    if (!saved) {
+        shipped::Run::Keep(picture, kArtifacts / (name + "-unsaved.bmp"));
+        ADD_FAILURE() << "the picture was not saved as " << file.string()
+                      << "; shown: " << harness::Seen(run.Process().pid);
+    }
+    PostMessageA(picture, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(picture); });
+    return saved ? file : fs::path();
+}
+
+// The mean brightness (0 to 1) of the picture's middle, as ImageMagick reads it; -1 when it
+// could not.
+double MeanBrightness(const fs::path& file, const std::string& name)
+{
+    const std::string text =
+        unixrun::Run("convert " + unixrun::UnixPath(file) +
+                         " -gravity center -crop 60%x60%+0+0 +repage -colorspace gray -format "
+                         "'mean %[fx:mean]\\n' info:",
+                     kArtifacts / (name + "-mean.txt"), 60000);
+    const size_t at = text.find("mean ");
+    double mean = -1;
+    if (at == std::string::npos || std::sscanf(text.c_str() + at, "mean %lf", &mean) != 1)
+        ADD_FAILURE() << "ImageMagick read no brightness of " << file.string() << ": " << text;
+    return mean;
+}
+
+}  // namespace salesviews
+
+using namespace salesviews;
+
+// A room's corner of two walls with two shelf sections on its upper wall and no lamp: its quick
+// picture shows the room in daylight, at least four fifths as bright as the same room's picture
+// with a lamp put into it (before, the plan without lamps came out in the dusk, at a third of it).
+TEST(SalesViewsE2E, AQuickPictureOfAPlanWithoutLampsIsAsBrightAsWithALamp)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish())
+        << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
+    run.Focus();
+    // The wall toolbox's first showing in the full edition says what it draws; its first button
+    // keeps it.
+    ASSERT_TRUE(run.Menu('S', {"Walls"})) << "no System > Walls";
+    if (HWND notice = harness::WaitForDialogWithButton(run.Process(), "Keep this page", 10000)) {
+        ASSERT_TRUE(harness::ClickDialogButton(notice, "Keep this page"));
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !run.Captions("Wall").empty(); }))
+        << "System > Walls shows no Wall" << harness::Seen(run.Process().pid);
+    run.Focus();
+    const RECT plan = run.Plan();
+    const double ppm = 1 / road::MetresPerPixel();
+    const LONG width = LONG(4 * ppm), depth = LONG(3 * ppm);
+    const POINT a {plan.left + 60, plan.top + 60}, b {a.x + width, a.y};
+    const POINT d {a.x, a.y + depth};
+    const POINT wall = run.Entry("Wall");
+    road::DrawWall(wall, a, b);
+    road::DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
+        << "no Q5 Shelves page" << harness::Seen(run.Process().pid);
+    const POINT first {a.x + LONG(1.2 * ppm), a.y + LONG(0.3 * ppm)};
+    road::Drop(run, run.Entry("Section"), first);
+    road::Drop(run, run.Entry("Section"), POINT {first.x + LONG(0.5 * ppm), first.y});
+    planner::ClickAt(POINT {plan.right - 20, plan.bottom - 20});
+    shipped::Run::Keep(run.Window(), kArtifacts / "room.bmp");
+
+    const fs::path dark = QuickPicture(run, "no-lamp");
+    ASSERT_FALSE(dark.empty());
+    // The standard page's plain light, a metre in front of the run.
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Light"))
+        << "the standard page shows no Light" << harness::Seen(run.Process().pid);
+    plankit::Drop(run, run.Entry("Light"), POINT {first.x + LONG(0.25 * ppm), first.y + LONG(ppm)});
+    planner::ClickAt(POINT {plan.right - 20, plan.bottom - 20});
+    shipped::Run::Keep(run.Window(), kArtifacts / "room-lamp.bmp");
+    const fs::path lit = QuickPicture(run, "lamp");
+    ASSERT_FALSE(lit.empty());
+
+    const double without = MeanBrightness(dark, "no-lamp"), with = MeanBrightness(lit, "lamp");
+    ASSERT_GT(with, 0.2) << "the picture with a lamp is dark too: " << with;
+    EXPECT_GE(without, 0.8 * with)
+        << "the picture of the plan without lamps has a mean brightness of " << without
+        << ", the one with a lamp " << with;
+}
+
+// A run of two sections with a corner at its right end, on Dravik Design: the elevation the plan
+// shows beside the run labels each of its three pieces below it, and the labels stand apart, each
+// its own patch of ink (before, the long labels ran into one another across the narrow bays).
+TEST(SalesViewsE2E, TheLabelsOfARunsElevationWithACornerStandApart)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish())
+        << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
+    run.Focus();
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
+        << "no Q5 Shelves page" << harness::Seen(run.Process().pid);
+    const RECT plan = run.Plan();
+    const double ppm = 1 / road::MetresPerPixel();
+    const POINT away {plan.right - 10, plan.bottom - 10};
+    const POINT first {plan.left + 200, plan.top + 100};
+    auto row = [&] {
+        RECT r {};
+        for (const RECT& b :
+             road::Blocks(run.Canvas(), road::kSectionFill, first.y - 20, first.y + 20))
+            UnionRect(&r, &r, &b);
+        return r;
+    };
+    road::Drop(run, run.Entry("Section"), first);
+    planner::ClickAt(away);
+    RECT s {};
+    ASSERT_TRUE(WaitUntil([&] {
+        s = row();
+        return s.right > s.left;
+    })) << "no section in the plan"
+        << harness::Seen(run.Process().pid);
+    road::Drop(run, run.Entry("Section"), POINT {s.right + LONG(0.25 * ppm), first.y});
+    planner::ClickAt(away);
+    RECT two {};
+    ASSERT_TRUE(WaitUntil([&] {
+        two = row();
+        return two.right > s.right + 10;
+    })) << "the second section did not join"
+        << harness::Seen(run.Process().pid);
+    road::Drop(run, run.Entry("Corner"), POINT {two.right + 1, (two.top + two.bottom) / 2});
+    planner::ClickAt(away);
+    const RECT below {plan.left, first.y + 60, plan.right - 20, plan.bottom - 20};
+    road::Elevation e;
+    const bool shown = WaitUntil(
+        [&] { return (e = road::FindElevation(run.Canvas(), below)).gables.size() >= 4; });
+    shipped::Run::Keep(run.Window(), kArtifacts / "corner-elevation.bmp");
+    ASSERT_TRUE(shown) << "the elevation of the run with its corner shows " << e.gables.size()
+                       << " gables" << harness::Seen(run.Process().pid);
+
+    // The band under the elevation where its labels stand: the columns with ink, gathered into
+    // patches that lie more than a word's gap apart (0.12 m, the labels' own height).
+    const harness::Capture c = planner::Painted(run.Canvas());
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    const LONG left = e.gables.front().left - LONG(0.5 * ppm);
+    const LONG right = e.gables.back().right + LONG(0.5 * ppm);
+    auto inkAt = [&](LONG x, LONG y) { return road::Ink(c.At(x - canvas.left, y - canvas.top)); };
+    // The labels are the lowest ink under the run's pictures (the gables' feet come down to
+    // them); the band is the lower 0.08 m of the letters.
+    LONG bottom = e.bottom + LONG(0.4 * ppm);
+    auto rowInk = [&](LONG y) {
+        for (LONG x = left; x <= right; ++x)
+            if (inkAt(x, y)) return true;
+        return false;
+    };
+    while (bottom > e.bottom && !rowInk(bottom)) --bottom;
+    ++bottom;
+    const LONG top = bottom - LONG(0.08 * ppm);
+    std::vector<std::pair<LONG, LONG>> patches;
+    LONG last = -1000;
+    for (LONG x = left; x <= right; ++x) {
+        bool ink = false;
+        for (LONG y = top; y < bottom && !ink; ++y) ink = inkAt(x, y);
+        if (!ink) continue;
+        if (x - last > LONG(0.12 * ppm))
+            patches.push_back({x, x});
+        else
+            patches.back().second = x;
+        last = x;
+    }
+    std::string seen;
+    for (const auto& p : patches)
+        seen += " " + std::to_string(p.first) + ".." + std::to_string(p.second);
+    EXPECT_EQ(patches.size(), 3u) << "the labels under the elevation (screen x from " << left
+                                  << " to " << right << ", y " << top << " to " << bottom
+                                  << ") make the patches" << seen;
+}
