@@ -1,6 +1,7 @@
 // The series' plan section and its variants.
 #include "dravik/q5/b2d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -779,8 +780,22 @@ bool SizeReadable(const Snapper* obj, EnumSym symbol)
     return std::isfinite(v) && v >= 0 && v <= 100;
 }
 
+// A section is never narrower than nothing: a width read below zero (saved by a program that let
+// a handle pass the other end) is taken the other way round, so that the section and what hangs
+// in it stay. The smallest standard width stands in for a width of next to nothing.
+void TurnNegativeWidth(Snapper* obj)
+{
+    const double w = GetRealPropOrZero(obj, &zcs::width);
+    if (!(std::isfinite(w) && w < 0 && w >= -100)) return;
+    const double turned = std::max(-w, kQ5ShelfWidths[0]);
+    PutRealProp(obj, &zcs::width, turned);
+    ZrLogLine(kZrSourceName, __LINE__,
+              ZrFormat("a section read %.4f wide is kept %.4f wide\n", w, turned).c_str());
+}
+
 int32_t VerifyLoad(Snapper* obj)
 {
+    TurnNegativeWidth(obj);
     for (EnumSym s : {&zcs::width, &zcs::depth, &DravikProp::LeftHeight, &DravikProp::RightHeight})
         if (!SizeReadable(obj, s)) return 0;
     if (Int(obj, &DravikProp::WheelType) == 4) PutProp(obj, &DravikProp::WheelType, 5);

@@ -87,6 +87,9 @@ std::unordered_set<Snapper*>* gFailed = nullptr;
 // Pasted references whose partner (ref0) came neither with them nor can be rejoined: an
 // elevation copied without its plan section. They are not kept, and the paste says so.
 std::unordered_set<Snapper*>* gUnpartnered = nullptr;
+// Pasted pieces copied without what they hang on, kept to be hung again from the pointer.
+std::unordered_set<Snapper*>* gToHang = nullptr;
+int32_t gPasting = 0;
 
 std::vector<LoadClassHook>* gClassHooks = nullptr;
 std::vector<LoadObjHook>* gVerifyHooks = nullptr;
@@ -575,6 +578,23 @@ int32_t BinLoadVersion() { return gVersion; }
 void SetBinLoadVersion(int32_t version) { gVersion = version; }
 int32_t IsBinLoading() { return gBinLoading; }
 int32_t IsLoadingObjects() { return gLoadingObjects; }
+int32_t IsPastingObjects() { return gLoadingObjects && gPasting; }
+
+void KeepToHang(Snapper* obj)
+{
+    if (!gToHang) gToHang = new std::unordered_set<Snapper*>;
+    gToHang->insert(obj);
+}
+
+int32_t IsPastedToHang(const Snapper* obj)
+{
+    return gToHang && gToHang->count(const_cast<Snapper*>(obj)) ? 1 : 0;
+}
+
+void ForgetToHang(Snapper* obj)
+{
+    if (gToHang) gToHang->erase(obj);
+}
 
 int32_t HoldReadReshape(Snapper* obj)
 {
@@ -1418,6 +1438,8 @@ void BinLoadObjects(PointValue pasteOffset, int32_t version, int32_t refsInclude
     gFileLength = BinFileLength();
     gBinLoading = 1;
     gLoadingObjects = 1;
+    gPasting = paste ? 1 : 0;
+    if (gToHang) gToHang->clear();
     gMissingPkgCount = 0;
     ClearBinError();
     ResetBinErrorCount();

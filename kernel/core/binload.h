@@ -23,6 +23,14 @@ int32_t BinLoadVersion();
 void SetBinLoadVersion(int32_t version);
 int32_t IsBinLoading();
 int32_t IsLoadingObjects();
+// While the objects of a paste are read.
+int32_t IsPastingObjects();
+// A pasted piece that hangs on nothing, kept by its class to be hung again; asked after the
+// paste (until the next read) by the paste command, which gives it to the pointer.
+void KeepToHang(Snapper* obj);
+int32_t IsPastedToHang(const Snapper* obj);
+// Dropped (hung or let go), it is a piece like any other.
+void ForgetToHang(Snapper* obj);
 // A read reshapes each of its objects once, in its reshape step after every object was told it
 // is loaded: asked before, while the loaded step runs, for an object of the read, this answers 1
 // and the caller leaves the reshape to that step (which then also renews its grid entry).

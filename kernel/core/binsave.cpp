@@ -753,12 +753,54 @@ void BinSaveReference(Snapper* obj, const HashSet* group, int32_t copy)
     SaveGroupWalk(obj, group, copy, "BinSaveReference: obj not in group", true);
 }
 
+namespace {
+
+// The members that carry the root but cannot come with it: a reference (an elevation) whose
+// partner (its plan section) is not in the group. A piece hung in a section is copied without
+// what it hangs in, so that its paste is a piece to hang again rather than an elevation no paste
+// can keep; a copy of the elevation itself stays as it is.
+std::vector<Snapper*> CarriersLeftBehind(Snapper* root, const HashSet* set)
+{
+    std::vector<Snapper*> carriers;
+    if (GetPropOrNil(root, &zp::ref0)) return carriers;
+    for (int b = 0; b <= set->mask; ++b)
+        for (auto* e = static_cast<HashLink*>(set->buckets[b]); e; e = e->next) {
+            auto* member = reinterpret_cast<Snapper*>(e->key);
+            auto* partner = reinterpret_cast<Snapper*>(GetPropOrNil(member, &zp::ref0));
+            if (member != root && partner && IsAlive(partner) &&
+                !IsInHashSet(set, reinterpret_cast<intptr_t>(partner)))
+                carriers.push_back(member);
+        }
+    return carriers;
+}
+
+}  // namespace
+
 int32_t BinSaveGroupObjs(Snapper* root)
 {
     HashSet* set = NewHash(8);
     std::vector<Snapper*> marked;
     GatherGroup(root, set, marked);
     ClearMarks(marked);
+    // The carriers marked as visited stay out of the gathering and of the walks below, and the
+    // pieces' references to them out of the file: the paste hangs them anew.
+    std::vector<Snapper*> carriers = CarriersLeftBehind(root, set);
+    std::vector<std::pair<Snapper*, Snapper*>> unhung;
+    if (!carriers.empty()) {
+        for (Snapper* carrier : carriers) carrier->flags |= kObjVisited;
+        ClearHashSet(set);
+        GatherGroup(root, set, marked);
+        ClearMarks(marked);
+        for (int b = 0; b <= set->mask; ++b)
+            for (auto* e = static_cast<HashLink*>(set->buckets[b]); e; e = e->next) {
+                auto* member = reinterpret_cast<Snapper*>(e->key);
+                auto* ref = static_cast<Snapper*>(GetObjPropOrNil(member, &zp::ref));
+                if (ref && IsAlive(ref) && (ref->flags & kObjVisited)) {
+                    unhung.push_back({member, ref});
+                    RemovePropIfAny(member, &zp::ref);
+                }
+            }
+    }
     BeginObjIdentities();
     BinSaveWorkArea();
     ClearSavedRefCounts();
@@ -775,6 +817,8 @@ int32_t BinSaveGroupObjs(Snapper* root)
     gGroupRoot = BinObjIdentity(root);
     BinSaveObjGroup(root, set, 1);
     SaveRefObjects(set);
+    for (Snapper* carrier : carriers) carrier->flags &= ~kObjVisited;
+    for (const auto& [member, ref] : unhung) PutObjProp(member, &zp::ref, ref);
     BinPutByte(kTagObjectsEnd);
     BinPutInt(kObjectsEndMagic);
     BinPutInt(gRecordCount);

@@ -7,10 +7,10 @@
 // a skirting and no coving; the Sindor page's shoe rack and trouser holder, hung in a section, are
 // listed at the chosen price list's prices, and the holder deleted comes back with Ctrl+Z, shown
 // and listed as before, as do a wire shelf and a beech shelf from the Shelves page deleted from
-// a section. In the full edition: a camera tells its opening angle, a spotlight's
-// dialog keeps its edit, and the photos before and after it are read back
-// (shippedflows_photo_check.py); a box given Beech in the colour dialog shows it until Ctrl+Z.
-// Pictures go to artifacts/shippedflows.
+// a section; the holder copied and pasted hangs in a second section and is listed twice. In the
+// full edition: a camera tells its opening angle, a spotlight's dialog keeps its edit, and the
+// photos before and after it are read back (shippedflows_photo_check.py); a box given Beech in the
+// colour dialog shows it until Ctrl+Z. Pictures go to artifacts/shippedflows.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -332,11 +332,12 @@ struct HungSection {
     POINT holder {};
 };
 
-// A section dropped from the page shown near the plan's top left; its elevation (screen).
-::testing::AssertionResult DropSection(shipped::Run& run, RECT* out)
+// A section dropped from the page shown near the plan's top left, or that far right of it; its
+// elevation (screen).
+::testing::AssertionResult DropSection(shipped::Run& run, RECT* out, LONG right = 0)
 {
     const RECT plan = run.Plan();
-    const POINT section {plan.left + 80, plan.top + 60};
+    const POINT section {plan.left + 80 + right, plan.top + 60};
     const harness::Capture bare = planner::Painted(run.Canvas());
     RECT e {};
     // A program still busy with the page may miss the first drop's click.
@@ -551,6 +552,84 @@ TEST(ShippedFlowsE2E, ADeletedTrouserHolderComesBackWithCtrlZ)
     HungSection hung;
     ASSERT_TRUE(HangShoeRackAndHolder(run, lists, &hung, true));
     EXPECT_TRUE(ComesBackWithCtrlZ(run, hung.elevation, hung.holder, holder, "undo"));
+}
+
+// The trouser holder taken with a click, Ctrl+C and Ctrl+V: the copy comes without the section
+// it hung in and follows the pointer as a new holder from the page does; a click hangs it in a
+// second section. No notice shows, the second elevation shows it, and the calculation lists the
+// holder twice.
+TEST(ShippedFlowsE2E, ACopiedTrouserHolderIsPastedIntoAnotherSection)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(Started(run));
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "paste-pricelists.txt");
+    const q5e2e::Catalogue catalogue(run.Installation().Home());
+    ASSERT_EQ(catalogue.article.count("Sindor TrouserHolderW46"), 1u);
+    const std::string holder = catalogue.article.at("Sindor TrouserHolderW46");
+    HungSection hung;
+    ASSERT_TRUE(HangShoeRackAndHolder(run, lists, &hung, true));
+    // A second section well right of the first one's elevation, too far to join it.
+    const LONG width = hung.elevation.right - hung.elevation.left;
+    RECT second {};
+    ASSERT_TRUE(DropSection(run, &second, width + 160));
+    RECT overlap {};
+    ASSERT_FALSE(IntersectRect(&overlap, &second, &hung.elevation))
+        << "the elevations overlap: " << plankit::RectText(hung.elevation) << " and "
+        << plankit::RectText(second);
+
+    const RECT plan = run.Plan();
+    const POINT empty {plan.right - 20, plan.bottom - 20};
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    auto differing = [&](const RECT& e, const harness::Capture& a, const harness::Capture& b) {
+        size_t n = 0;
+        for (LONG y = e.top; y < e.bottom; ++y)
+            for (LONG x = e.left; x < e.right; ++x)
+                if (a.At(x - canvas.left, y - canvas.top) != b.At(x - canvas.left, y - canvas.top))
+                    ++n;
+        return n;
+    };
+    auto shot = [&](const std::string& name) {
+        harness::SaveShot(harness::CaptureWindow(run.Window()),
+                          (kArtifacts / ("paste-" + name + ".png")).string());
+    };
+    Click(empty);
+    const harness::Capture before = planner::Painted(run.Canvas());
+    Click(hung.holder);
+    ASSERT_TRUE(WaitUntil([&] {
+        return differing(hung.elevation, before, planner::Painted(run.Canvas())) > 0;
+    })) << "a click on the holder took nothing:\n"
+        << harness::Seen(run.Process().pid);
+    planner::Keys({VK_CONTROL, 'C'});
+    const harness::Capture taken = planner::Painted(run.Canvas());
+    planner::Keys({VK_CONTROL, 'V'});
+    // The copy shows at the pointer, over the first elevation where the pointer is.
+    const bool follows = WaitUntil(
+        [&] { return differing(hung.elevation, taken, planner::Painted(run.Canvas())) > 0; },
+        20000);
+    shot("pasted");
+    ASSERT_TRUE(follows) << "Ctrl+V showed nothing at the pointer "
+                         << "(artifacts/shippedflows/paste-pasted.png):\n"
+                         << harness::Seen(run.Process().pid);
+    // Brought to the second section's elevation where the first one's hangs, and let go there.
+    const POINT into {(second.left + second.right) / 2, hung.holder.y};
+    planner::PointTo(into.x - 20, into.y - 20);
+    planner::PointTo(into.x, into.y);
+    planner::ClickTaken(into);
+    const bool shown = WaitUntil(
+        [&] { return differing(second, before, planner::Painted(run.Canvas())) > 20; }, 20000);
+    if (!shown) shot("not-hung");
+    ASSERT_TRUE(shown) << "the second section's elevation shows no holder after Ctrl+C, Ctrl+V "
+                       << "and a click in it (artifacts/shippedflows/paste-not-hung.png):\n"
+                       << harness::Seen(run.Process().pid);
+    Click(empty);
+    shot("hung");
+    std::map<std::string, q5e2e::Row> rows;
+    std::string copied;
+    ASSERT_TRUE(Calculation(run, {{holder, 2}}, "paste-calculation", &rows, &copied));
+    EXPECT_EQ(rows.at(holder).amount, 2) << copied;
 }
 
 // Shelves of the Shelves page, each let go halfway up a section's elevation, taken with a click

@@ -13,6 +13,7 @@
 // tells of damage; its damaged copies are read too.
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -26,6 +27,7 @@
 #include "dravik/pavonex/init.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/registry.h"
+#include "kernel/core/archive.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/binsave.h"
@@ -498,6 +500,155 @@ TEST_F(Readers, ACDOnTheComputerShelfsDrawerReadsBackUndamaged)
     EXPECT_TRUE(IsConnectedTo(readShelf, Named("Q5Shelf_25D_38")));
     EXPECT_EQ(GetSnapNameConnect(readDisc, &DravikZname::ShelfAcc), readShelf);
     EXPECT_EQ(GetPropOrNil(readDisc, &DravikProp::CDState), 3);
+    TearDownSeries();
+}
+
+// A drawing saved with a section whose width had gone below zero: read, the section is kept
+// with its width turned (the narrowest section's for next to nothing), its elevation and the
+// trouser holder hung in it with it, and one line in the error log says so.
+TEST_F(Readers, ASectionSavedNarrowerThanNothingIsKeptTurnedWithWhatHangsInIt)
+{
+    SetUpSeries();
+    const std::filesystem::path logs = dir() / "log";
+    std::filesystem::create_directories(logs);
+    SetErrorLogDir(logs.string().c_str());
+    const struct {
+        double saved, read;
+        size_t lines;
+    } cases[] = {{-0.85, 0.85, 1}, {-0.01, 0.27, 1}, {0.65, 0.65, 0}};
+    for (const auto& c : cases) {
+        Snapper* plan = Place("Q5Shelf", 0, 0);
+        Snapper* elev = Place("Q5Shelf_25D_38", 0, 3);
+        ASSERT_NE(plan, nullptr);
+        ASSERT_NE(elev, nullptr);
+        for (Snapper* s : {plan, elev}) {
+            PutRealProp(s, &zcs::width, 0.85);
+            PutRealProp(s, &zcs::depth, 0.383);
+        }
+        PutRealProp(plan, &DravikProp::LeftHeight, 2.08);
+        PutRealProp(plan, &DravikProp::RightHeight, 2.08);
+        DravikQ5PutStdColor(plan, &DravikProp::FrameColor, "Chrome");
+        PutObjProp(elev, &zp::ref0, plan);
+        NewRef("DravikQ5", "Shelves", plan, elev, 0x10);
+        ReshapeObj(plan);
+        ReshapeObj(elev);
+        Snapper* holder = Place("TrouserHolder", 0, 0);
+        ASSERT_NE(holder, nullptr);
+        Hang(holder, &zn::left, elev, &DravikZname::LeftVert, 0.6);
+        for (Snapper* obj : gPlan) ReshapeObj(obj);
+        PutRealProp(plan, &zcs::width, c.saved);
+        const std::string drawing = (dir() / "turned.zr").string();
+        ASSERT_TRUE(SaveDrawing(drawing.c_str(), 0, 0, 0, 0, nullptr)) << c.saved;
+        const size_t saved = gPlan.size();
+        Clear();
+        FreeRefTabs();
+        std::filesystem::remove(logs / "log.cfg");
+        ASSERT_EQ(LoadDrawingFile(drawing.c_str(), 0), kLoadOk) << c.saved;
+        EXPECT_EQ(GetLoadedObjCount(), GetExpectedObjCount()) << c.saved;
+        EXPECT_EQ(gPlan.size(), saved) << c.saved;
+        Snapper* section = Named("Q5Shelf");
+        Snapper* elevation = Named("Q5Shelf_25D_38");
+        ASSERT_NE(section, nullptr) << c.saved;
+        ASSERT_NE(elevation, nullptr) << c.saved;
+        EXPECT_NEAR(GetRealPropOrZero(section, &zcs::width), c.read, 1e-9) << c.saved;
+        EXPECT_EQ(DravikGetRef0(elevation), section) << c.saved;
+        ASSERT_NE(Named("TrouserHolder"), nullptr) << c.saved;
+        EXPECT_EQ(GetSnapNameConnect(Named("TrouserHolder"), &zn::left), elevation) << c.saved;
+        std::ifstream log(logs / "log.cfg");
+        const std::string logged((std::istreambuf_iterator<char>(log)), {});
+        size_t told = 0;
+        for (size_t at = logged.find("a section read"); at != std::string::npos;
+             at = logged.find("a section read", at + 1))
+            told++;
+        EXPECT_EQ(told, c.lines) << c.saved << ": " << logged;
+        EXPECT_EQ(logged.find("Failed on"), std::string::npos) << c.saved << ": " << logged;
+        Clear();
+        FreeRefTabs();
+    }
+    TearDownSeries();
+}
+
+// A trouser holder copied out of the section it hangs in comes without the section's elevation:
+// pasted, it is kept as a piece to be hung again (no notice, no piece lost), and hung in another
+// section both holders are saved and read back, each in its own section.
+namespace {
+std::vector<std::string> gPasteNotices;
+void Record(const char* key, const char*, int32_t) { gPasteNotices.push_back(key ? key : ""); }
+}  // namespace
+
+TEST_F(Readers, AHungPieceCopiedAlonePastesToBeHungAgain)
+{
+    SetUpSeries();
+    Snapper* sections[2] = {};
+    for (int k = 0; k < 2; k++) {
+        Snapper* plan = Place("Q5Shelf", 2.0 * k, 0);
+        Snapper* elev = Place("Q5Shelf_25D_38", 2.0 * k, 3);
+        ASSERT_NE(plan, nullptr);
+        ASSERT_NE(elev, nullptr);
+        for (Snapper* s : {plan, elev}) {
+            PutRealProp(s, &zcs::width, 0.85);
+            PutRealProp(s, &zcs::depth, 0.383);
+        }
+        PutRealProp(plan, &DravikProp::LeftHeight, 2.08);
+        PutRealProp(plan, &DravikProp::RightHeight, 2.08);
+        DravikQ5PutStdColor(plan, &DravikProp::FrameColor, "Chrome");
+        PutObjProp(elev, &zp::ref0, plan);
+        NewRef("DravikQ5", "Shelves", plan, elev, 0x10);
+        ReshapeObj(plan);
+        ReshapeObj(elev);
+        sections[k] = elev;
+    }
+    Snapper* holder = Place("TrouserHolder", 0, 0);
+    ASSERT_NE(holder, nullptr);
+    Hang(holder, &zn::left, sections[0], &DravikZname::LeftVert, 0.6);
+    for (Snapper* obj : gPlan) ReshapeObj(obj);
+    const size_t before = gPlan.size();
+    const std::string copy = (dir() / "holder.zrg").string();
+    ASSERT_TRUE(WriteGroupFile(holder, copy.c_str(), 2, 0));
+    gPasteNotices.clear();
+    SetFileMessageSink(Record);
+    PasteFile(copy.c_str(), PointValue {0.5, 0.5}, 0, 0);
+    ReportPasteResult();
+    SetFileMessageSink(Quiet);
+    EXPECT_TRUE(gPasteNotices.empty()) << gPasteNotices[0];
+    EXPECT_EQ(GetLoadedObjCount(), GetExpectedObjCount());
+    ASSERT_EQ(gPlan.size(), before + 1) << "the holder alone";
+    Snapper* pasted = Named("TrouserHolder", 1);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_TRUE(IsFullyAlive(pasted));
+    EXPECT_EQ(IsPastedToHang(pasted), 1);
+    EXPECT_EQ(GetSnapNameConnect(pasted, &zn::left), nullptr);
+    // Its snaps free to be hung again, as a new holder's are.
+    Snapper* fresh =
+        NewSnapper(static_cast<SnapperClass*>(GetClass("DravikQ5", "TrouserHolder")), 4);
+    ASSERT_NE(fresh, nullptr);
+    int n = 0;
+    for (Snap *s = pasted->snap, *f = fresh->snap; s && f; s = s->next, f = f->next, n++) {
+        EXPECT_EQ(GetSnapState(s), GetSnapState(f)) << n;
+        EXPECT_EQ(s->saveGroup, f->saveGroup) << n;
+    }
+    EXPECT_GT(n, 0);
+    DeleteSnapper(fresh);
+    EXPECT_EQ(GetSnapNameConnect(holder, &zn::left), sections[0]) << "the copied one stays hung";
+    // Hung in the other section, both are kept.
+    Hang(pasted, &zn::left, sections[1], &DravikZname::LeftVert, 0.6);
+    for (Snapper* obj : gPlan) ReshapeObj(obj);
+    const std::string drawing = (dir() / "two-holders.zr").string();
+    ASSERT_TRUE(SaveDrawing(drawing.c_str(), 0, 0, 0, 0, nullptr));
+    Clear();
+    FreeRefTabs();
+    ASSERT_EQ(LoadDrawingFile(drawing.c_str(), 0), kLoadOk);
+    EXPECT_EQ(GetLoadedObjCount(), GetExpectedObjCount());
+    std::set<Snapper*> carriers;
+    for (int k = 0; k < 2; k++) {
+        Snapper* read = Named("TrouserHolder", k);
+        ASSERT_NE(read, nullptr) << k;
+        Snapper* on = GetSnapNameConnect(read, &zn::left);
+        ASSERT_NE(on, nullptr) << k;
+        EXPECT_STREQ(ObjClass(on)->name, "Q5Shelf_25D_38");
+        carriers.insert(on);
+    }
+    EXPECT_EQ(carriers.size(), 2u);
     TearDownSeries();
 }
 

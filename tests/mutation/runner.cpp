@@ -374,9 +374,27 @@ RunSummary MutationTest::Run(const ReaderSpec& spec)
         int cases = spec.cases;
         if (const char* scale = std::getenv("ZR_MUTATION_SCALE"))
             cases *= std::max(1, std::atoi(scale));
+        // ZR_MUTATION_CASE replays chosen cases alone: "n", "n-m" or a list of them ("3,10-20");
+        // the cases before are made, not read.
+        std::vector<std::pair<int, int>> chosen;
+        if (const char* only = std::getenv("ZR_MUTATION_CASE"))
+            for (const char* p = only; *p;) {
+                char* end = nullptr;
+                const int from = int(std::strtol(p, &end, 10));
+                const int to = *end == '-' ? int(std::strtol(end + 1, &end, 10)) : from;
+                chosen.push_back({from, to});
+                p = *end == ',' ? end + 1 : end + std::strlen(end);
+            }
+        auto isChosen = [&](int i) {
+            if (chosen.empty()) return true;
+            for (const auto& [from, to] : chosen)
+                if (i >= from && i <= to) return true;
+            return false;
+        };
         for (int i = 0; i < cases; ++i) {
             size_t which = static_cast<size_t>(i) % originals.size();
             Mutation mutation = mutator.Next(originals[which], spec.text);
+            if (!isChosen(i)) continue;
             gCase = {spec.name, spec.seeds[which].string(), mutation.what, i, mutation.bytes};
             bool refused = runCase(mutation.bytes, i % 4 == 3);
             summary.cases++;

@@ -22,7 +22,8 @@
 //
 // Every run of ./test tries the same few hundred cases per reader, a few seconds in all under
 // Wine; ZR_MUTATION_SCALE=n in the environment multiplies the cases for a deeper search (the
-// first cases stay the same).
+// first cases stay the same). ZR_MUTATION_CASE=n (or "n-m", or a list "3,10-20") replays those
+// cases alone, as the failure names them: a fault that needs the cases before it shows by a range.
 //
 // A new reader joins with a few lines in readers_test.cpp (its fixture Readers points the
 // program's folders at the test's own):

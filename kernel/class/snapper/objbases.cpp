@@ -162,7 +162,8 @@ int32_t LonelyIsLonely(Snapper* obj) { return IsLonelyPart(obj); }
 int32_t LonelyUpdateStateChange(Snapper* obj)
 {
     if (!IsLonelyPart(obj)) return 0;
-    if (IsBinLoading()) return 1;
+    // A pasted piece waits for the pointer to hang it, as a new one from the toolbox does.
+    if (IsBinLoading() || IsPastedToHang(obj)) return 1;
     PutInDeadpool(obj, 1);
     return 0;
 }
@@ -176,6 +177,7 @@ int32_t LonelySelect(Snapper* obj, PointValue p)
 
 void LonelyDrop(Snapper* obj, PointValue p)
 {
+    ForgetToHang(obj);
     Attach* matched = GetAnimateAttach();
     // Its preview showed it at the pointer: when nothing takes it there, the user is told why
     // nothing stays.
@@ -220,7 +222,22 @@ void LonelyDisconnect(Snapper* obj, Snap* snap, int32_t)
     if (IsLonelyPart(obj)) PutInDeadpool(obj, 1);
 }
 
-int32_t LonelyVerifyLoad(Snapper* obj) { return IsLonelyPart(obj) ? 0 : 1; }
+// A lonely part read with a drawing has lost what it hung on; a pasted one is a piece copied
+// without its carrier, which the paste gives to the pointer to be hung again.
+int32_t LonelyVerifyLoad(Snapper* obj)
+{
+    if (!IsLonelyPart(obj)) return 1;
+    if (!IsPastingObjects()) return 0;
+    KeepToHang(obj);
+    // Its snaps held what it hung on, which did not come with it: free, as a new part's are, so
+    // that it can be hung again.
+    for (Snap* s = obj->snap; s; s = s->next)
+        if (!GetSnapConnectRaw(obj, s)) {
+            s->saveGroup = &zg::none;
+            s->flags = (s->flags & ~kSnapStateMask) | 1u;
+        }
+    return 1;
+}
 
 // ---- PrintOutFrameClass ----
 

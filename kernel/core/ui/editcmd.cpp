@@ -225,7 +225,8 @@ void TakePasted(int32_t attach, int32_t refsIncluded)
     Snapper* root = GetLastPasteRoot();
     if (!root || !IsFullyAlive(root)) return;
     UndoInsertGroup(root);
-    if (attach)
+    // A piece copied without what it hung on goes to the pointer, as a new one from the toolbox.
+    if (attach || IsPastedToHang(root))
         FollowPointer(root, refsIncluded);
     else
         SetSelectObj(root, nullptr);

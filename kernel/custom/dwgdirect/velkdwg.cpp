@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/arch/win32/sysdep/os/folder.h"
@@ -25,6 +27,16 @@ std::string& LibraryFile()
 }
 
 strseq* gMessages = nullptr;
+
+// A library taken once stays loaded until the program ends: each unload of the codec's library
+// leaves behind the thread slot its first error took, and after about a thousand imports that
+// failed the next failure found none and ended the program.
+void PinLibrary()
+{
+    static std::set<std::string>* pinned = new std::set<std::string>;
+    if (!pinned->insert(LibraryFile()).second) return;
+    if (!ZrLoadProgramLibrary(LibraryFile().c_str())) pinned->erase(LibraryFile());
+}
 
 }  // namespace
 
@@ -66,7 +78,10 @@ CVelkDwg::CVelkDwg()
             ZrFormat("Dll version %d, DT version %d\n", version, kVelkDwgInterfaceVersion).c_str());
         return;
     }
-    if (version / 100 == kVelkDwgInterfaceVersion / 100) return;
+    if (version / 100 == kVelkDwgInterfaceVersion / 100) {
+        PinLibrary();
+        return;
+    }
     ZrFreeLibrary(module_);
     module_ = nullptr;
     ok_ = 0;

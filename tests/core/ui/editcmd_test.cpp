@@ -296,3 +296,32 @@ TEST_F(EditCmdTest, AGroupPastedToFollowThePointerIsDroppedByAClickOrTakenAwayBy
     }
     EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
+
+// A part hung on a carrier that stands for a plan object elsewhere (an elevation) copied alone
+// and pasted: no notice, the carrier stays behind, and the copy follows the pointer as a new part
+// from the toolbox does, until a click lets it go.
+TEST_F(EditCmdTest, AHungPartCopiedAlonePastesToThePointer)
+{
+    SnapperClass* part = NewSnapperClass(
+        kPkg, "Part", static_cast<SnapperClass*>(GetClass("ZR", "LonelyRemoveClass")), nullptr,
+        nullptr);
+    PutClassGraphs(part, NewGRect(0, 0, 1, 1, nullptr), nullptr);
+    Snapper* plan = Place(box_, 0, 0);
+    Snapper* carrier = Place(box_, 0, 3);
+    PutObjProp(carrier, &zp::ref0, plan);
+    Snapper* hung = Place(part, 1, 3);
+    ConnectBoth(hung, carrier, 0, &zg::dflt);
+    SetSelectObj(hung, nullptr);
+    CopyCmd();
+    ASSERT_EQ(ZrIsGroupOnClipboard(), 1);
+    EXPECT_EQ(PasteCmd(0), 1);
+    Snapper* root = GetLastPasteRoot();
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(root, hung);
+    EXPECT_TRUE(IsFullyAlive(root));
+    EXPECT_EQ(Shown().size(), 4u);
+    EXPECT_EQ(GetCursorObj(GetCurWindow()), root);
+    EXPECT_EQ(IsAnimating(root), 1);
+    EXPECT_FALSE(Asked("ComponentsPasteProblem"));
+    EXPECT_TRUE(IsConnectedTo(hung, carrier));
+}

@@ -505,6 +505,11 @@ TEST_F(VelkDwg, NestedInsertsAreWalkedWithinABudget)
         std::ofstream(file, std::ios::binary) << c.text;
         CRoot root;
         int32_t flags = 0;
+        for (int k = 0; k < 1200; k++) {
+            CRoot r;
+            int32_t f = 0;
+            ImportDwgFile(&r, file.string().c_str(), &f, nullptr, 1.0);
+        }
         CEntBlockRef* placed = ImportDwgFile(&root, file.string().c_str(), &flags, nullptr, 1.0);
         ASSERT_NE(placed, nullptr);
         CBlockInfo extent, shapes, pick;
@@ -522,6 +527,75 @@ TEST_F(VelkDwg, NestedInsertsAreWalkedWithinABudget)
         placed->Pick(CPoint2D(-1e9, -1e9), pick);
         EXPECT_EQ(pick.WasCut(), c.cut);
     }
+}
+
+// A group code or a number past what a code or an integer can hold is damage the import tells
+// of, never the end of the program, also after a thousand imports refused so (the mutation
+// test's drawing of grid inserts nested three deep, with such a code in its innermost block or
+// such counts in an insert, ended the program at its 1,088th refusal); a good drawing still comes
+// in after them.
+TEST_F(VelkDwg, GroupCodesAndNumbersOutOfRangeAreRefusedAsDamageEveryTime)
+{
+    // The innermost block's base point ends with the code given, its value 0.
+    auto nested = [](const std::string& code, const std::string& columns) {
+        std::string t = "0\nSECTION\n2\nBLOCKS\n";
+        for (int i = 0; i < 3; i++) {
+            t += "0\nBLOCK\n8\n0\n2\nB" + std::to_string(i) + "\n70\n0\n10\n0\n20\n0\n" +
+                 (i == 2 ? code : "30") + "\n0\n";
+            t += i < 2 ? "0\nINSERT\n8\n0\n2\nB" + std::to_string(i + 1) +
+                             "\n10\n0\n20\n0\n30\n0\n70\n" + columns + "\n71\n3\n44\n2\n45\n2\n"
+                       : "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+            t += "0\nENDBLK\n8\n0\n";
+        }
+        return t + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nB0\n10\n0\n20\n0\n"
+                   "30\n0\n70\n4\n71\n3\n44\n2\n45\n2\n0\nENDSEC\n0\nEOF\n";
+    };
+    // A code out of range is damage; a count out of range reads as no grid at all or is refused.
+    struct Case {
+        const char* name;
+        std::string text;
+        bool refused;
+    };
+    const Case cases[] = {{"code-2147483648.dxf", nested("2147483648", "4"), true},
+                          {"code-minus.dxf", nested("-2147483649", "4"), true},
+                          {"code-huge.dxf", nested("99999999999999999999", "4"), true},
+                          {"columns-2147483648.dxf", nested("30", "2147483648"), false},
+                          {"columns-minus.dxf", nested("30", "-2147483649"), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir() / c.name;
+        std::ofstream(file, std::ios::binary) << c.text;
+        CRoot root;
+        int32_t flags = 0;
+        CEntBlockRef* placed = ImportDwgFile(&root, file.string().c_str(), &flags, nullptr, 1.0);
+        if (c.refused) {
+            EXPECT_EQ(placed, nullptr);
+        }
+        if (placed) {
+            CBlockInfo shapes;
+            struct Lines final : CShapeSink {
+                void Line(const CPoint3D&, const CPoint3D&, uint32_t) override { }
+            } lines;
+            placed->MakeShapes(shapes, &lines);
+        } else {
+            EXPECT_EQ(flags, kDwgFlagCannotRead);
+        }
+    }
+    const std::string damaged = (dir() / cases[0].name).string();
+    int refused = 0;
+    for (int k = 0; k < 1200; k++) {
+        CRoot root;
+        int32_t flags = 0;
+        refused += !ImportDwgFile(&root, damaged.c_str(), &flags, nullptr, 1.0) &&
+                   flags == kDwgFlagCannotRead;
+    }
+    EXPECT_EQ(refused, 1200);
+    const fs::path good = dir() / "good.dxf";
+    std::ofstream(good, std::ios::binary) << nested("30", "4");
+    CRoot root;
+    int32_t flags = 0;
+    EXPECT_NE(ImportDwgFile(&root, good.string().c_str(), &flags, nullptr, 1.0), nullptr);
+    EXPECT_EQ(flags, 0);
 }
 
 TEST_F(VelkDwg, ExternalReferencesBesideTheDrawingOrMissing)
