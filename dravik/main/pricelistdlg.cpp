@@ -43,6 +43,8 @@ constexpr int32_t kImportKind = 257;
 std::string gSelected;
 int32_t (*gLevelCheck)(int32_t) = nullptr;
 ZrWidget gOpener = nullptr;
+// Set while the dialog opens from a window: it is shown over that window, once laid out.
+bool gPlaceOverOpener = false;
 
 ZrWidget W(const char* name) { return ZrGetWidget(kPkg, kPopup, name); }
 
@@ -235,7 +237,9 @@ void DravikOpenPriceListDialog(ZrWidget opener)
 {
     if (!W("Window")) DravikBuildPriceListDialog();
     gOpener = opener;
+    gPlaceOverOpener = opener && !ZrIsPopupVisible(W("Window"));
     ZrPopupShow(W("Window"));
+    gPlaceOverOpener = false;
 }
 
 void DravikReopenPriceListDialog(double x, double y, float, float)
@@ -250,6 +254,8 @@ void DravikPriceListShown(ZrWidget)
     DravikFillPriceListDropDown();
     DravikLayoutPriceListDialog();
     ShowPasswordState();
+    // Over the calculation or the print dialog it was opened from, not off at the screen's edge.
+    if (gPlaceOverOpener && gOpener) ZrCentrePopupOver(W("Window"), gOpener);
 }
 
 void DravikPriceListSelected(ZrWidget, const char*, const char*) { ShowPasswordState(); }

@@ -1,20 +1,27 @@
 // The shipped editions' windows as their user meets them (installed as ./run installs them,
 // started as a new user, English): on the full edition File > Export > DWG/DXF... and its
 // Browse..., then a click on the plan: the file dialog stays the program's front window and the
-// main window takes no input until it has gone; on Dravik Design the status bar still shows the
-// scale after the window is maximised, restored and sized by its frame. Nothing is raised by the
-// test. Pictures go to artifacts/shippedwindows.
+// main window takes no input until it has gone; Arrange > Positioning... shows its arrows' pictures
+// and a tab's tip does not come over the active export dialog; on Dravik Design the status bar
+// still shows the scale after the window is maximised, restored and sized by its frame, and the
+// price-list dialog opens over the calculation it was opened from. Nothing is raised by the test.
+// Pictures go to artifacts/shippedwindows.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
+#include "tests/e2e/printing.h"
 #include "tests/e2e/renderdialog.h"
 #include "tests/e2e/shipped.h"
+#include "tests/e2e/shippedlists.h"
 #include "tests/harness/installed.h"
 
 // Named: the tests of a group are built in one unit.
@@ -55,7 +62,10 @@ HWND FrontWindow(const shipped::Run& run)
 
 std::string Named(HWND w)
 {
-    return w ? "'" + harness::WindowText(w) + "' [" + harness::ClassName(w) + "]" : "none";
+    if (!w) return "none";
+    HWND owner = GetWindow(w, GW_OWNER);
+    return "'" + harness::WindowText(w) + "' [" + harness::ClassName(w) + "]" +
+           (owner ? " owned by '" + harness::WindowText(owner) + "'" : "");
 }
 
 // The program's visible top windows from the front, for a failure's message.
@@ -193,6 +203,132 @@ TEST(ShippedWindowsE2E, TheExportDialogsBrowseKeepsTheMainWindowBehindAndDisable
         << OnScreen(run, "export-behind");
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(run.Window()) != FALSE; }, 10000))
         << "the main window stays disabled" << OnScreen(run, "main-disabled");
+}
+
+// The window the user sees at the point: the top window that holds it.
+HWND InFrontAt(POINT p) { return GetAncestor(WindowFromPoint(p), GA_ROOT); }
+
+// The text of the program's tip shown, "" when none shows.
+std::string TipShown(const shipped::Run& run)
+{
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == run.Process().pid && IsWindowVisible(w) && harness::ClassName(w) == "zr-tooltip")
+            return harness::WindowText(w);
+    }
+    return "";
+}
+
+// The pixels of the button's inside that differ from its face: its picture, greyed or not.
+int PictureInk(HWND button)
+{
+    const harness::Capture shot = harness::CaptureWindow(button);
+    if (shot.width < 10 || shot.height < 10) return 0;
+    const unsigned face = shot.At(3, 3);
+    int ink = 0;
+    for (int y = 3; y < shot.height - 3; y++)
+        for (int x = 3; x < shot.width - 3; x++) {
+            const unsigned c = shot.At(x, y);
+            int d = 0;
+            for (int s : {0, 8, 16})
+                d = std::max(d, std::abs(int((c >> s) & 0xFF) - int((face >> s) & 0xFF)));
+            if (d > 40) ink++;
+        }
+    return ink;
+}
+
+// The full edition, maximised as the salesperson works: the positioning window's arrows show
+// their pictures, greyed while nothing is selected; a tab of the main window rested on while the
+// export dialog is active shows no tip over it.
+TEST(ShippedWindowsE2E, ThePositioningArrowsShowAndNoTabTipComesOverTheExportDialog)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog did not go" << OnScreen(run, "flags");
+    PostMessageA(run.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) != FALSE; }, 10000))
+        << OnScreen(run, "not-maximised");
+    run.Focus();
+
+    ASSERT_TRUE(run.Menu('A', {"P&ositioning..."}))
+        << "no Arrange > Positioning..." << OnScreen(run, "no-positioning-entry");
+    HWND moving = mainwin::WaitForShownPopup(run.Process().pid, "Move object", 20000);
+    ASSERT_NE(moving, nullptr) << "no positioning window" << OnScreen(run, "no-positioning");
+    std::vector<HWND> arrows;
+    for (HWND b : harness::VisibleDescendants(moving, "Button"))
+        if (harness::WindowText(b).empty()) arrows.push_back(b);
+    ASSERT_EQ(arrows.size(), 8u) << OnScreen(run, "positioning-arrows");
+    for (HWND arrow : arrows) {
+        EXPECT_FALSE(IsWindowEnabled(arrow)) << "an arrow is usable with nothing selected";
+        int ink = 0;
+        WaitUntil([&] { return (ink = PictureInk(arrow)) >= 12; }, 5000);
+        EXPECT_GE(ink, 12) << "an arrow of the positioning window is drawn blank"
+                           << OnScreen(run, "arrow-blank");
+    }
+    PostMessageA(moving, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(moving); }, 10000))
+        << OnScreen(run, "positioning-stays");
+
+    // The pointer rests on a tab of the toolbox until its tip shows.
+    RECT box {};
+    GetWindowRect(run.Toolbox(), &box);
+    std::string tip;
+    POINT tab {box.right - 14, box.top - 20};
+    while (tip.empty() && tab.y < box.top + 400) {
+        tab.y += 60;
+        planner::PointTo(tab.x, tab.y);
+        WaitUntil([&] { return !(tip = TipShown(run)).empty(); }, 4000);
+    }
+    ASSERT_FALSE(tip.empty()) << "no tab showed a tip" << OnScreen(run, "no-tab-tip");
+    // Opened by the keys, the pointer left where it rests.
+    ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."}))
+        << "no File > Export > DWG/DXF..." << OnScreen(run, "no-export-entry");
+    HWND exporting = shipped::VisiblePopup(run, "DWG/DXF export", 20000);
+    ASSERT_NE(exporting, nullptr) << "no export dialog" << OnScreen(run, "no-export-dialog");
+    // The tab rested on again while the dialog is active: a tip comes after its rest, so one
+    // that comes shows within a few of its delays.
+    for (const POINT p : {POINT {tab.x, tab.y + 8}, tab}) {
+        planner::PointTo(p.x, p.y);
+        EXPECT_FALSE(WaitUntil([&] { return !TipShown(run).empty(); }, 4000))
+            << "the tip '" << TipShown(run) << "' shows over the export dialog"
+            << OnScreen(run, "tip-over-export");
+    }
+}
+
+// On Dravik Design, maximised: Company > Calculation... > Price list... opens the dialog over the
+// calculation, wholly on the screen.
+TEST(ShippedWindowsE2E, ThePriceListDialogOpensOverTheCalculation)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog did not go" << OnScreen(run, "flags");
+    PostMessageA(run.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) != FALSE; }, 10000))
+        << OnScreen(run, "not-maximised");
+    run.Focus();
+    HWND calc = shipped::OpenCalculation(run);
+    ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing"
+                             << OnScreen(run, "no-calc");
+    PressButton(calc, "Price list...");
+    HWND lists = mainwin::WaitForShownPopup(run.Process().pid, "Price list");
+    ASSERT_NE(lists, nullptr) << "the price-list dialog did not open" << OnScreen(run, "no-lists");
+    shipped::Run::Keep(GetDesktopWindow(), kArtifacts / "price-list.png");
+    RECT c {}, d {}, work {};
+    GetWindowRect(calc, &c);
+    GetWindowRect(lists, &d);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const POINT centre = planner::Centre(d);
+    EXPECT_TRUE(PtInRect(&c, centre))
+        << "the price-list dialog (" << d.left << "," << d.top << "-" << d.right << "," << d.bottom
+        << ") opens away from the calculation (" << c.left << "," << c.top << "-" << c.right << ","
+        << c.bottom << ")" << OnScreen(run, "lists-away");
+    EXPECT_TRUE(d.left >= work.left && d.top >= work.top && d.right <= work.right &&
+                d.bottom <= work.bottom)
+        << "the price-list dialog lies partly off the screen" << OnScreen(run, "lists-off-screen");
+    EXPECT_EQ(InFrontAt(centre), lists) << Order(run) << OnScreen(run, "lists-behind");
 }
 
 }  // namespace shippedwindowse2e

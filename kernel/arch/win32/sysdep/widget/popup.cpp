@@ -562,13 +562,20 @@ void ZrCentrePopupOnOwner(ZrWidget popup)
 {
     HWND hwnd = popup ? ToHwnd(popup) : nullptr;
     HWND owner = hwnd ? GetWindow(hwnd, GW_OWNER) : nullptr;
-    if (!owner) return;
+    if (owner) ZrCentrePopupOver(popup, ToWidget(owner));
+}
+
+void ZrCentrePopupOver(ZrWidget popup, ZrWidget over)
+{
+    HWND hwnd = popup ? ToHwnd(popup) : nullptr;
+    HWND under = over ? GetAncestor(ToHwnd(over), GA_ROOT) : nullptr;
+    if (!hwnd || !under) return;
     RECT o = {}, w = {};
-    GetWindowRect(owner, &o);
+    GetWindowRect(under, &o);
     GetWindowRect(hwnd, &w);
     MONITORINFO mi = {};
     mi.cbSize = sizeof mi;
-    if (!GetMonitorInfoA(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &mi)) return;
+    if (!GetMonitorInfoA(MonitorFromWindow(under, MONITOR_DEFAULTTONEAREST), &mi)) return;
     const RECT& a = mi.rcWork;
     const int width = w.right - w.left, height = w.bottom - w.top;
     // Left and top edges win over the right and bottom ones for a popup larger than the area.

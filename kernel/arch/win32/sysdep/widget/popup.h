@@ -67,6 +67,8 @@ void ZrSetPopupPos(ZrWidget popup, int x, int y);
 // Moves the popup (keeping its size) to the middle of its owner, inside the work area of the
 // owner's monitor: the same place at every opening whatever other popups did before.
 void ZrCentrePopupOnOwner(ZrWidget popup);
+// Centres the popup over the top window that holds the widget, wholly on its work area.
+void ZrCentrePopupOver(ZrWidget popup, ZrWidget over);
 void ZrSetTopMost(ZrWidget window);
 void ZrForceForeground(ZrWidget window);
 void ZrHideFloatingPopups();

@@ -635,7 +635,12 @@ void ZrUpdateToolTip(int hold)
     ZrHideToolTip();
     t.currentText = buffer;
     t.state = kIdle;
-    if (!buffer[0] || hold || !IsWithinMainWindow(GetActiveWindow())) return;
+    // Only the active window and the windows it owns show tips, as a Windows program's do: a
+    // tab of the main window rested on while a dialog is active stays without one.
+    const HWND active = GetActiveWindow();
+    if (!buffer[0] || hold || !IsWithinMainWindow(active) ||
+        !ZrIsWindowWithin(ToWidget(widget), ToWidget(active)))
+        return;
     if (asked)
         ZrShowToolTip(buffer, useWidgetFont ? ToWidget(widget) : nullptr, font, size, rect,
                       keepOnScreen, hideOnHover);
