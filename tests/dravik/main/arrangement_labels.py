@@ -126,8 +126,11 @@ def main():
             ink = inked(x0, y0, x1, y1)
             if ink:
                 faults.append(f"a label lies over another: ink at {ink[0]} in ({x0}, {y0})-({x1}, {y1})")
-    if checked == 0:
+    # Labels that meet none of the others are all kept; a left-out one must have been looked at.
+    if left_out and checked == 0:
         faults.append(f"no left-out label to look at ({len(kept)} kept, {len(left_out)} left out)")
+    if not kept:
+        faults.append("the preview draws no label")
     for f in faults:
         print(f)
     print(f"labels: {len(kept)} kept, {len(left_out)} left out, {checked} places looked at")
