@@ -92,8 +92,11 @@ void CLoginShown(ZrWidget)
     ZrSetWindowTitle(C("Window"), GetRs("DravikMain", GetUserLevel() == 22 ? "DravikLightMainTitle"
                                                                            : "DravikMainTitle"));
     ZrSetPopupCentred(C("Window"), 1);
-    DravikSelectCLoginLanguage(std::strcmp(GetRsLanguage(), "german") == 0 ? 0 : 1);
+    const bool german = std::strcmp(GetRsLanguage(), "german") == 0;
+    DravikSelectCLoginLanguage(german ? 0 : 1);
     ZrEnableWidget(C("ContinueButton"), 1);
+    // The keyboard starts on the chosen language's button, not on the first of the two.
+    ZrSetPopupFocusWidget(C("Window"), C(german ? "GermanButton" : "EnglishButton"));
 }
 
 int EnglishPressed(ZrWidget)

@@ -222,6 +222,8 @@ void DravikReopenQuotationInfo(double x, double y, float, float)
 
 void DravikShowQuotationInfo(ZrWidget)
 {
+    // Each opening starts at the first field, not where the last one was left.
+    if (ZrWidget window = W("Window")) ZrSetPopupFocusWidget(window, ZrFirstTabWidget(window));
     const QuotationCustomer& customer = DravikGetQuotationCustomer();
     for (int32_t i = 0; i < kCustomerTextCount; ++i)
         SetField(kCustomerRows[i].field, customer.text[i]);

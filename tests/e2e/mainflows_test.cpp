@@ -293,6 +293,49 @@ TEST(MainFlowsE2E, TheFlagDialogAtTheStartSwitchesToGermanAndEndQuits)
     EXPECT_EQ(harness::WaitForExit(run.Process()), 0u);
 }
 
+// A German user's start: the keyboard is on the preselected "Deutsch", not on "Englisch", and
+// Enter goes on in German.
+TEST(MainFlowsE2E, TheFlagDialogOfAGermanStartHasTheKeyboardOnGerman)
+{
+    harness::StartDialogsKept kept;
+    MainWindowRun run(Record("ZR", "Language", "german") + "\r\n");
+    ASSERT_TRUE(run.Ready());
+    HWND flags = nullptr;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (flags = harness::StartFlagDialog(run.Process().pid)); }, 30000))
+        << "no flag dialog at the start";
+    SetForegroundWindow(flags);
+    HWND focus = nullptr;
+    auto focused = [&] {
+        GUITHREADINFO info {};
+        info.cbSize = sizeof info;
+        focus = GetGUIThreadInfo(GetWindowThreadProcessId(flags, nullptr), &info) ? info.hwndFocus
+                                                                                  : nullptr;
+        return focus && IsChild(flags, focus);
+    };
+    const bool onGerman = WaitUntil([&] {
+        return focused() && harness::ClassName(focus) == "Button" &&
+               harness::WindowText(focus) == "Deutsch";
+    });
+    if (!onGerman) {
+        std::filesystem::create_directories("artifacts/mainflows");
+        harness::SaveShot(harness::CaptureWindow(flags), "artifacts/mainflows/flag-focus.png");
+    }
+    ASSERT_TRUE(onGerman) << "the keyboard is on " << harness::ClassName(focus) << " \""
+                          << harness::WindowText(focus) << "\"";
+    planner::Keys({VK_RETURN});
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(flags) || !IsWindowVisible(flags); }))
+        << "Enter did not continue";
+    EXPECT_TRUE(WaitUntil([&] {
+        harness::Spied shown;
+        return harness::Spy(run.Window(), &shown) && harness::MenuTexts(shown.bar) == kGermanBar;
+    })) << ::testing::PrintToString(harness::MenuTexts(Shown(run.Window()).bar));
+    const std::string prefs = run.Sandbox().UserDataDir() + "\\pref.dat";
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+    const std::string stored = harness::ReadTextFile(prefs);
+    EXPECT_NE(stored.find(Record("ZR", "Language", "german")), std::string::npos) << stored;
+}
+
 // German chosen at the start and the program left by File > Quit from the keyboard: the choice
 // and the window's place are stored, so the next start speaks German.
 TEST(MainFlowsE2E, FileQuitKeepsTheLanguageChosenAtTheStart)

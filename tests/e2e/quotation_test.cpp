@@ -429,3 +429,65 @@ TEST(QuotationE2E, TheCustomerDialogShowsTheChosenCustomersPicture)
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(customers); }));
     EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
 }
+
+// Quotation information reopened starts at its first field, wherever the last opening was left.
+TEST(QuotationE2E, TheReopenedQuotationInformationStartsAtItsFirstField)
+{
+    Quotation q({"level20"});
+    ASSERT_TRUE(q.Run().Ready());
+    const DWORD pid = q.Run().Process().pid;
+    auto open = [&] {
+        q.Run().Focus();
+        if (!q.Run().OpenMenu('C') ||
+            !harness::HighlightMenuEntry(q.Run().Window(), "Quotation information..."))
+            return HWND(nullptr);
+        Press(VK_RETURN);
+        return WaitForShownPopup(pid, "Quotation information", kSlowMs);
+    };
+    HWND focus = nullptr;
+    auto focusIn = [&](HWND dialog) {
+        GUITHREADINFO info {};
+        info.cbSize = sizeof info;
+        focus = GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) ? info.hwndFocus
+                                                                                   : nullptr;
+        return focus && IsChild(dialog, focus);
+    };
+    auto shown = [&](HWND dialog, const char* name) {
+        fs::create_directories(kArtifacts);
+        harness::SaveShot(harness::CaptureWindow(dialog), (kArtifacts / name).string());
+        return "the keyboard is on " + harness::ClassName(focus) + " \"" +
+               harness::WindowText(focus) + "\"";
+    };
+
+    HWND info = open();
+    ASSERT_NE(info, nullptr) << "the quotation information did not open";
+    ASSERT_TRUE(WaitUntil([&] { return focusIn(info); })) << shown(info, "info-first.png");
+    const HWND first = focus;
+    // The free texts are the lowest fields; the last of them is the lowest.
+    HWND last = nullptr;
+    RECT lowest {};
+    for (HWND edit : harness::VisibleDescendants(info, "Edit")) {
+        RECT r {};
+        GetWindowRect(edit, &r);
+        if (!last || r.top > lowest.top) last = edit, lowest = r;
+    }
+    ASSERT_NE(last, nullptr);
+    ASSERT_NE(last, first) << "the dialog opened on its last free text";
+    SetForegroundWindow(info);
+    harness::MouseClickAt((lowest.left + lowest.right) / 2, (lowest.top + lowest.bottom) / 2);
+    ASSERT_TRUE(WaitUntil([&] { return focusIn(info) && focus == last; }))
+        << shown(info, "info-last.png");
+    // Enter in the field keeps the texts and closes the dialog.
+    Press(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(info); }))
+        << "Enter left the dialog open: " << shown(info, "info-enter.png");
+
+    info = open();
+    ASSERT_NE(info, nullptr) << "the quotation information did not open again";
+    EXPECT_TRUE(WaitUntil([&] { return focusIn(info) && focus == first; }))
+        << shown(info, "info-reopened.png") << ", not on the first field, "
+        << harness::ClassName(first) << " \"" << harness::WindowText(first) << "\"";
+    harness::MouseClickCentre(harness::VisibleWithText(info, "Button", "Cancel"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(info); }));
+    EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
+}
