@@ -872,9 +872,15 @@ TEST_F(Q5HungE2E, ABeechShelfOnSectionDepthTakesTheDeepSectionsDepthAndIsListed)
     TwoTallSections(q, toolbox, catalogue, &all, &firstX);
     ASSERT_FALSE(HasFailure());
     Page shelves = Show(q, "DravikQ5Shelves");
+    Shot(q.Run().Window(), "beechshelf-page");
     ASSERT_EQ(shelves.choices["WireShelfDepthChoice"].count("Auto"), 1u);
     EXPECT_TRUE(shelves.choices["WireShelfDepthChoice"]["Auto"].selected);
-    ASSERT_EQ(shelves.entries.count("WoodShelf"), 1u) << "the Shelves page offers no beech shelf";
+    {
+        std::string offered;
+        for (const auto& [name, at] : shelves.entries) offered += " " + name;
+        ASSERT_EQ(shelves.entries.count("WoodShelf"), 1u)
+            << "the Shelves page offers no beech shelf, only" << offered;
+    }
     int first = -1;
     for (int i : Named(all, "Q5Shelf"))
         if (std::fabs(all[size_t(i)].x - firstX) < 1e-6) first = i;
