@@ -857,6 +857,60 @@ TEST_F(Q5HungE2E, ASlidingDoorOverTwoSectionsWarnsWithoutShelvesUntilTheyHangAnd
     EXPECT_EQ(planner::CloseWithoutSaving(again.Run().Process(), again.Run().Window()), 0u);
 }
 
+// A beech shelf from the Shelves page with the shelf depth left at "Section", let go halfway up
+// the first of two 60 cm deep sections 46 cm wide: it hangs 60 cm deep, and the list gives the
+// 46x60 board once, described by its size, at its shipped price.
+TEST_F(Q5HungE2E, ABeechShelfOnSectionDepthTakesTheDeepSectionsDepthAndIsListed)
+{
+    Quotation q({"q5", "report"}, "", ShippedConfig());
+    ASSERT_TRUE(q.Run().Ready());
+    HWND toolbox = planner::Toolbox(q.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    const Catalogue catalogue(q.Run().Sandbox().Dir());
+    std::vector<Object> all;
+    double firstX = 0;
+    TwoTallSections(q, toolbox, catalogue, &all, &firstX);
+    ASSERT_FALSE(HasFailure());
+    Page shelves = Show(q, "DravikQ5Shelves");
+    Shot(q.Run().Window(), "beechshelf-page");
+    ASSERT_EQ(shelves.choices["WireShelfDepthChoice"].count("Auto"), 1u);
+    EXPECT_TRUE(shelves.choices["WireShelfDepthChoice"]["Auto"].selected);
+    {
+        std::string offered;
+        for (const auto& [name, at] : shelves.entries) offered += " " + name;
+        ASSERT_EQ(shelves.entries.count("WoodShelf"), 1u)
+            << "the Shelves page offers no beech shelf, only" << offered;
+    }
+    int first = -1;
+    for (int i : Named(all, "Q5Shelf"))
+        if (std::fabs(all[size_t(i)].x - firstX) < 1e-6) first = i;
+    ASSERT_GE(first, 0);
+    const RECT e = all[size_t(Elevation(all, first))].box;
+    Drop(q, shelves, "WoodShelf", {(e.left + e.right) / 2, (e.top + e.bottom) / 2});
+    all = WaitFor(q, [](const std::vector<Object>& a) {
+        const std::vector<int> w = Named(a, "WoodShelf");
+        return w.size() == 1 && a[size_t(w[0])].on >= 0;
+    });
+    ASSERT_FALSE(HasFailure()) << "the beech shelf did not hang";
+    const Object& board = all[size_t(Named(all, "WoodShelf")[0])];
+    EXPECT_NEAR(board.width, 0.46, 1e-6);
+    EXPECT_NEAR(board.depth, 0.6, 1e-6) << "not the section's depth";
+    Shot(q.Run().Canvas(), "beechshelf-deep");
+
+    const std::string key = "Q5 WoodShelf46x60Beech";
+    ASSERT_EQ(catalogue.article.count(key), 1u) << key << " has no article";
+    const std::string article = catalogue.article.at(key);
+    std::string copied;
+    const std::map<std::string, Row> rows = Calculation(q, "beechshelf-calculation", &copied);
+    ASSERT_EQ(rows.count(article), 1u) << article << " is not listed:\n" << copied;
+    EXPECT_EQ(rows.at(article).amount, 1) << copied;
+    EXPECT_NE(copied.find("Wood shelf 46x60 cm, Beech"), std::string::npos) << copied;
+    EXPECT_EQ(copied.find("46x38"), std::string::npos) << copied;
+    ASSERT_EQ(catalogue.price.count(article), 1u);
+    EXPECT_GT(catalogue.price.at(article), 0);
+    EXPECT_DOUBLE_EQ(rows.at(article).unit, catalogue.price.at(article));
+}
+
 // A rail set as a user of Dravik Design (the fixed level 22) hangs one: two sections from the
 // Shelves page, the rail set from the shelf accessory page let go on the first one's sliding line,
 // and an extra door let go on the rail set. The rail set makes its plan symbol; the door hangs on

@@ -322,4 +322,54 @@ TEST_F(Q5WoodShelf, TheElevationPicturesOfTheFinishes)
     ASSERT_TRUE(harness::SaveShot(capture, artifacts + "/woodshelves25d.bmp"));
 }
 
+// The shipped catalogue: a beech shelf on "Section" depth takes a 52 or 60 cm deep section's
+// depth, and the list names the board of that depth (the 38 cm board was listed before).
+class Q5WoodShelfShipped : public Q5WoodShelf {
+protected:
+    void SetUp() override
+    {
+        Q5WoodShelf::SetUp();
+        FreeAllDbs();
+        // Copies: opening a database writes its compiled form beside it.
+        const std::filesystem::path home = ZR_SHIPPED_HOME;
+        for (const char* file :
+             {"dravik/res/main/main.db", "dravik/res/main/article.db", "dravik/res/q5/q5.db"}) {
+            const std::filesystem::path copy = dir() / std::filesystem::path(file).filename();
+            std::filesystem::copy_file(home / file, copy);
+            OpenDataBase(copy.string().c_str());
+        }
+    }
+};
+
+TEST_F(Q5WoodShelfShipped, ABeechShelfOnSectionDepthIsListedAtTheSectionsDepth)
+{
+    const struct Case {
+        double sectionWidth, sectionDepth;
+        int32_t autoDepth;
+        double depth;
+        const char* article;
+    } cases[] = {
+        {0.46, 0.6, 1, 0.6, "491.046.60"},
+        {1.04, 0.6, 1, 0.6, "491.104.60"},
+        {0.65, 0.52, 1, 0.52, "491.065.50"},
+        {0.85, 0.383, 1, 0.383, "491.085.10"},
+        // The 38 cm choice keeps the 38 cm board in the deep section.
+        {0.46, 0.6, 0, 0.383, "491.046.10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.article);
+        Snapper* bay = Bay(0, c.sectionWidth, c.sectionDepth);
+        Snapper* shelf = Shelf("WoodShelf", 1.04, 0.383);
+        ASSERT_NE(shelf, nullptr);
+        PutProp(shelf, &DravikProp::AutoDepth, c.autoDepth);
+        double w = 0, d = 0;
+        DravikQ5StraightShelfSize(shelf, RefOf(bay), nullptr, nullptr, &w, &d);
+        EXPECT_NEAR(d, c.depth, 1e-12);
+        PutRealProp(shelf, &zcs::width, w);
+        PutRealProp(shelf, &zcs::depth, d);
+        ReshapeObj(shelf);
+        EXPECT_EQ(Articles(shelf, shelf), std::vector<std::string> {c.article});
+    }
+}
+
 }  // namespace
