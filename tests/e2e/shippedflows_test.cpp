@@ -7,8 +7,9 @@
 // a skirting and no coving; the Sindor page's shoe rack and trouser holder, hung in a section, are
 // listed at the chosen price list's prices, and the holder deleted comes back with Ctrl+Z, shown
 // and listed as before, as do a wire shelf and a beech shelf from the Shelves page deleted from
-// a section. In the full edition: a camera tells its opening angle, a spotlight's
-// dialog keeps its edit, and the photos before and after it are read back
+// a section; a section with its hung pieces copied and pasted goes whole with Ctrl+Z and comes
+// back with Ctrl+Y, listed twice. In the full edition: a camera tells its opening angle, a
+// spotlight's dialog keeps its edit, and the photos before and after it are read back
 // (shippedflows_photo_check.py); a box given Beech in the colour dialog shows it until Ctrl+Z.
 // Pictures go to artifacts/shippedflows.
 #include <gtest/gtest.h>
