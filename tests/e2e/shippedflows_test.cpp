@@ -7,10 +7,11 @@
 // a skirting and no coving; the Sindor page's shoe rack and trouser holder, hung in a section, are
 // listed at the chosen price list's prices, and the holder deleted comes back with Ctrl+Z, shown
 // and listed as before, as do a wire shelf and a beech shelf from the Shelves page deleted from
-// a section; the holder copied and pasted hangs in a second section and is listed twice. In the
-// full edition: a camera tells its opening angle, a spotlight's dialog keeps its edit, and the
-// photos before and after it are read back (shippedflows_photo_check.py); a box given Beech in the
-// colour dialog shows it until Ctrl+Z. Pictures go to artifacts/shippedflows.
+// a section; the holder copied and pasted hangs in a second section and is listed twice; a section
+// with its hung pieces copied and pasted goes whole with Ctrl+Z and comes back with Ctrl+Y, listed
+// twice. In the full edition: a camera tells its opening angle, a spotlight's dialog keeps its
+// edit, and the photos before and after it are read back (shippedflows_photo_check.py); a box
+// given Beech in the colour dialog shows it until Ctrl+Z. Pictures go to artifacts/shippedflows.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -665,6 +666,102 @@ TEST(ShippedFlowsE2E, DeletedShelvesComeBackWithCtrlZ)
         ASSERT_TRUE(DropAndFind(run, e, shelf.entry, at, &at));
         EXPECT_TRUE(ComesBackWithCtrlZ(run, e, at, catalogue.article.at(shelf.key), shelf.shot));
     }
+}
+
+// The section with its shoe rack and trouser holder taken in the plan, Ctrl+C, Ctrl+V: a copy
+// comes beside it; Ctrl+Z takes the copy away whole, its hung pieces too, and Ctrl+Y brings it
+// back, the calculation listing each hung piece twice.
+TEST(ShippedFlowsE2E, APastedSectionGoesWholeWithCtrlZAndComesBackWithCtrlY)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(Started(run));
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "paste-pricelists.txt");
+    const q5e2e::Catalogue catalogue(run.Installation().Home());
+    std::map<std::string, int> twice;
+    for (const char* key : {"Sindor ShoeRackW46", "Sindor TrouserHolderW46"}) {
+        ASSERT_EQ(catalogue.article.count(key), 1u) << key << " has no article";
+        twice[catalogue.article.at(key)] = 2;
+    }
+    HungSection hung;
+    ASSERT_TRUE(HangShoeRackAndHolder(run, lists, &hung));
+    const RECT plan = run.Plan();
+    const POINT empty {plan.right - 20, plan.bottom - 20};
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    auto differing = [&](const harness::Capture& a, const harness::Capture& b) {
+        size_t n = 0;
+        for (LONG y = plan.top; y < plan.bottom; ++y)
+            for (LONG x = plan.left; x < plan.right; ++x)
+                if (a.At(x - canvas.left, y - canvas.top) != b.At(x - canvas.left, y - canvas.top))
+                    ++n;
+        return n;
+    };
+    // Redrawn as the user redraws with Edit > Redraw: what shows is what the plan holds.
+    auto unselected = [&](const std::string& name) {
+        Click(empty);
+        EXPECT_TRUE(run.Menu('E', {"Re&draw"})) << "no Edit > Redraw";
+        const harness::Capture c = planner::Painted(run.Canvas());
+        harness::SaveShot(c, (kArtifacts / ("paste-" + name + ".png")).string());
+        return c;
+    };
+    // Each look clicks and paints, so the time is kept by the clock rather than by steps.
+    auto within = [](DWORD ms, auto&& condition) {
+        const DWORD start = GetTickCount();
+        bool met = false;
+        WaitUntil([&] { return (met = condition()) || GetTickCount() - start > ms; }, ms);
+        return met;
+    };
+    // The section's plan, where it was let go.
+    const POINT section {plan.left + 80, plan.top + 60};
+    Click(section);
+    const harness::Capture before = unselected("before");
+    Click(section);
+    ASSERT_TRUE(WaitUntil([&] { return differing(before, planner::Painted(run.Canvas())) > 0; }))
+        << "a click on the section's plan took nothing:\n"
+        << harness::Seen(run.Process().pid);
+    planner::Keys({VK_CONTROL, 'C'});
+    planner::Keys({VK_CONTROL, 'V'});
+    harness::Capture pasted;
+    ASSERT_TRUE(within(20000,
+                       [&] {
+                           pasted = unselected("pasted");
+                           return differing(before, pasted) > 200;
+                       }))
+        << "Ctrl+V added nothing to the plan (artifacts/shippedflows/paste-pasted.png):\n"
+        << harness::Seen(run.Process().pid);
+    planner::Keys({VK_CONTROL, 'Z'});
+    harness::Capture undone;
+    // What hangs in a section covers many more pixels than the hover, the text cursor and the
+    // order of the taken section's label and frame, which may change.
+    constexpr size_t kAside = 16;
+    // Those aside, the plan is what it was before the paste.
+    EXPECT_TRUE(within(20000,
+                       [&] {
+                           undone = unselected("undone");
+                           return differing(before, undone) <= kAside;
+                       }))
+        << differing(before, undone)
+        << " pixels of the plan differ from before the paste "
+           "(artifacts/shippedflows/paste-undone.png):\n"
+        << harness::Seen(run.Process().pid);
+    planner::Keys({VK_CONTROL, 'Y'});
+    harness::Capture redone;
+    EXPECT_TRUE(within(20000,
+                       [&] {
+                           redone = unselected("redone");
+                           return differing(pasted, redone) <= kAside;
+                       }))
+        << differing(pasted, redone)
+        << " pixels of the plan differ from the paste after Ctrl+Y "
+           "(artifacts/shippedflows/paste-redone.png):\n"
+        << harness::Seen(run.Process().pid);
+    std::map<std::string, q5e2e::Row> rows;
+    std::string copied;
+    ASSERT_TRUE(Calculation(run, twice, "paste-calculation", &rows, &copied));
+    for (const auto& [article, amount] : twice)
+        EXPECT_EQ(rows.at(article).amount, amount) << article << " after Ctrl+Y:\n" << copied;
 }
 
 // The full edition: a box from the Standard page, selected, its one part given Beech in Edit >

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -218,13 +219,49 @@ void FollowPointer(Snapper* root, int32_t refsIncluded)
     }
 }
 
+// The reference objects the paste made for the group (a section's elevation, with what hangs in
+// it) and theirs in turn: those only pasted members count on. One an older object counts on too
+// was there before.
+void GatherPastedRefs(Snapper* obj, HashSet* seen, std::vector<Snapper*>* made)
+{
+    std::map<Snapper*, intptr_t> referrers;
+    pseq* set = GetGroupSet(obj, 1, 0);
+    for (int i = set ? set->first : 0; set && i <= set->last; i++) {
+        auto* member = static_cast<Snapper*>(set->cells[i]);
+        if (!IsFullyAlive(member)) continue;
+        auto* ref = reinterpret_cast<Snapper*>(GetPropOrNil(member, &zp::ref));
+        if (ref && IsFullyAlive(ref) && !IsInHashSet(seen, reinterpret_cast<intptr_t>(ref)))
+            ++referrers[ref];
+    }
+    if (set) DeleteSeq(set);
+    std::vector<Snapper*> found;
+    for (auto [ref, count] : referrers) {
+        const intptr_t counted = GetPropOrNil(ref, &zp::refCount);
+        if (counted <= 0 || counted > count) continue;
+        PutHashSet(seen, reinterpret_cast<intptr_t>(ref));
+        found.push_back(ref);
+    }
+    for (Snapper* ref : found) {
+        made->push_back(ref);
+        GatherPastedRefs(ref, seen, made);
+    }
+}
+
 // The pasted group enters the open undo step, so that Undo takes it away again, and becomes
-// the selection, or follows the pointer until it is dropped.
+// the selection, or follows the pointer until it is dropped. The reference objects made with it
+// enter too: left behind, what hangs in them would stand alone and unpriced.
 void TakePasted(int32_t attach, int32_t refsIncluded)
 {
     Snapper* root = GetLastPasteRoot();
     if (!root || !IsFullyAlive(root)) return;
     UndoInsertGroup(root);
+    HashSet* seen = NewHash(8);
+    PutHashSet(seen, reinterpret_cast<intptr_t>(root));
+    std::vector<Snapper*> made;
+    GatherPastedRefs(root, seen, &made);
+    DeleteHash(seen);
+    for (Snapper* ref : made)
+        if (IsFullyAlive(ref)) UndoInsertGroup(ref);
     // A piece copied without what it hung on goes to the pointer, as a new one from the toolbox.
     if (attach || IsPastedToHang(root))
         FollowPointer(root, refsIncluded);

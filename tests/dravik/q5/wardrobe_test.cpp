@@ -725,6 +725,80 @@ TEST_F(Q5WardrobeTest, EditingHungPiecesLeavesEachSectionCountedOnByItsPlan)
     SetBasicClassHooks(before);
 }
 
+// A copied section with a wardrobe hung in it, pasted and undone: the paste goes whole, its
+// wardrobe too, and Redo brings the pasted section back with its wardrobe hung in it.
+TEST_F(Q5WardrobeTest, UndoingAPastedSectionTakesItsHungWardrobeAndRedoBringsBoth)
+{
+    ZrRegisterClipboardFormats();
+    ASSERT_TRUE(ZrClearClipboard());
+    RegisterEditCommands();
+    Bay bay = TallSection(40.0);
+    RemovePropIfAny(bay.plan, &zp::ref);
+    NewRef("DravikQ5", "Shelves", bay.plan, bay.elev, 16);
+    Snapper* hung = Hang("EWardrobeDDGlass", bay);
+    ASSERT_NE(hung, nullptr);
+    Drop(hung);
+    SlotOf<void (*)(Snapper*, Snapper*)>(hung, kStdConnected)(hung, bay.elev);
+    const SnapperClass* wardrobe = ObjClass(hung);
+    auto shownNow = [] {
+        FlushDeadpool();
+        std::vector<Snapper*> out;
+        for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next)
+            if (IsFullyAlive(e->link->obj) && !IsInDeadpool(e->link->obj))
+                out.push_back(e->link->obj);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    // Each wardrobe shown and the section it hangs in, that section's plan counting on it.
+    auto wardrobes = [&] {
+        std::vector<Snapper*> plans;
+        for (Snapper* o : shownNow()) {
+            if (ObjClass(o) != wardrobe) continue;
+            Snapper* section = GetSnapNameConnect(o, &zn::left);
+            Snapper* plan = section && IsFullyAlive(section)
+                                ? static_cast<Snapper*>(GetObjPropOrNil(section, &zp::ref0))
+                                : nullptr;
+            EXPECT_NE(plan, nullptr) << "a wardrobe hangs in no section";
+            if (plan) {
+                EXPECT_EQ(GetObjPropOrNil(plan, &zp::ref), section);
+            }
+            plans.push_back(plan);
+        }
+        return plans;
+    };
+    ASSERT_EQ(wardrobes().size(), 1u);
+    ClearUndoHistory();
+    ClearRedoHistory();
+    ClearSelectObj(GetCurWindow());
+    UnmarkAll(GetCurWindow());
+    const std::vector<Snapper*> before = shownNow();
+    SetSelectObj(bay.plan, nullptr);
+    CopyCmd();
+    ASSERT_TRUE(ZrIsGroupOnClipboard() || ZrIsGroupRefsOnClipboard());
+    ClearSelectObj(GetCurWindow());
+    ASSERT_EQ(PasteNext(0), 1);
+    FlushUpdates();
+    const std::vector<Snapper*> pasted = wardrobes();
+    ASSERT_EQ(pasted.size(), 2u);
+    EXPECT_NE(pasted[0], pasted[1]);
+    UndoCmd();
+    FlushUpdates();
+    const std::vector<Snapper*> undone = shownNow();
+    for (Snapper* o : undone)
+        EXPECT_TRUE(std::binary_search(before.begin(), before.end(), o))
+            << "left by the undone paste: " << ObjClass(o)->name;
+    EXPECT_EQ(undone.size(), before.size());
+    EXPECT_EQ(wardrobes().size(), 1u);
+    ASSERT_EQ(HasRedo(), 1);
+    RedoCmd();
+    FlushUpdates();
+    const std::vector<Snapper*> redone = wardrobes();
+    ASSERT_EQ(redone.size(), 2u);
+    EXPECT_NE(redone[0], redone[1]);
+    EXPECT_EQ(shownNow().size(), 2 * before.size());
+    ZrClearClipboard();
+}
+
 // The shelf set: only a wardrobe takes it, and with it the wardrobe's width; its first drop sets
 // in three shelves low in the door compartment, a second none; its key rounds its width.
 TEST_F(Q5WardrobeTest, TheShelfSetSetsInThreeShelvesInAWardrobeOnlyOnce)
