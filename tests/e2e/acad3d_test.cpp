@@ -1201,30 +1201,6 @@ void PostDoubleClick(HWND window, int x, int y)
     Sleep(400);
 }
 
-// The main window's strip buttons left to right: the visible buttons of its top row.
-std::vector<HWND> Strip(HWND window)
-{
-    std::vector<HWND> buttons = harness::VisibleDescendants(window, "Button");
-    LONG top = LONG_MAX;
-    for (HWND b : buttons) {
-        RECT r {};
-        GetWindowRect(b, &r);
-        top = std::min(top, r.top);
-    }
-    std::erase_if(buttons, [top](HWND b) {
-        RECT r {};
-        GetWindowRect(b, &r);
-        return r.top != top;
-    });
-    std::sort(buttons.begin(), buttons.end(), [](HWND a, HWND b) {
-        RECT ra {}, rb {};
-        GetWindowRect(a, &ra);
-        GetWindowRect(b, &rb);
-        return ra.left < rb.left;
-    });
-    return buttons;
-}
-
 HCURSOR CursorNow()
 {
     CURSORINFO info {};
@@ -1556,7 +1532,7 @@ TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
     planner::PointTo(first.x, first.y - 40);
     Sleep(300);
     const HCURSOR before = CursorNow();
-    const std::vector<HWND> strip = Strip(run.Window());
+    const std::vector<HWND> strip = mainwin::StripButtons(run.Window());
     ASSERT_EQ(strip.size(), 12u);
     ASSERT_TRUE(IsWindowEnabled(strip[11])) << "the Measure button is greyed";
     harness::MouseClickCentre(strip[11]);

@@ -98,6 +98,29 @@ bool Choose(MainWindowRun& run, const std::string& text)
     return Choose(run.Window(), run.Process().pid, text);
 }
 
+// The main window built anew after German was chosen, once its bar speaks German; null (and a
+// failure saying what showed) when it does not come.
+HWND RebuiltInGerman(MainWindowRun& run, HWND old)
+{
+    if (!WaitUntil([&] { return !IsWindow(old); }, 30000)) {
+        ADD_FAILURE() << "the interface was not started again";
+        return nullptr;
+    }
+    HWND window = harness::WaitForWindow(run.Process(), "zr-window", 20000);
+    if (!window) {
+        ADD_FAILURE() << "no main window after the change of language";
+        return nullptr;
+    }
+    if (!WaitUntil([&] {
+            harness::Spied shown;
+            return harness::Spy(window, &shown) && harness::MenuTexts(shown.bar) == kGermanBar;
+        })) {
+        ADD_FAILURE() << ::testing::PrintToString(harness::MenuTexts(Shown(window).bar));
+        return nullptr;
+    }
+    return window;
+}
+
 std::string StatusPart(HWND window, size_t part)
 {
     harness::Spied shown = Shown(window);
@@ -258,14 +281,8 @@ TEST(MainFlowsE2E, TheFlagDialogAtTheStartSwitchesToGermanAndEndQuits)
         harness::SaveShot(harness::CaptureWindow(flags), "artifacts/flag-dialog-german.bmp");
         const HWND old = run.Window();
         harness::MouseClickCentre(harness::VisibleWithText(flags, "Button", "Continue"));
-        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 30000))
-            << "the interface was not started again";
-        HWND window = harness::WaitForWindow(run.Process(), "zr-window", 20000);
+        HWND window = RebuiltInGerman(run, old);
         ASSERT_NE(window, nullptr);
-        EXPECT_TRUE(WaitUntil([&] {
-            harness::Spied shown;
-            return harness::Spy(window, &shown) && harness::MenuTexts(shown.bar) == kGermanBar;
-        })) << ::testing::PrintToString(harness::MenuTexts(Shown(window).bar));
         EXPECT_EQ(harness::StartFlagDialog(run.Process().pid), nullptr) << "the dialog came back";
         const std::string prefs = run.Sandbox().UserDataDir() + "\\pref.dat";
         std::string stored = harness::ReadTextFile(prefs);
@@ -353,14 +370,8 @@ TEST(MainFlowsE2E, FileQuitKeepsTheLanguageChosenAtTheStart)
         const HWND old = run.Window();
         harness::MouseClickCentre(harness::VisibleWithText(flags, "Button", "German"));
         harness::MouseClickCentre(harness::VisibleWithText(flags, "Button", "Continue"));
-        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(old); }, 30000))
-            << "the interface was not started again";
-        HWND window = harness::WaitForWindow(run.Process(), "zr-window", 20000);
+        HWND window = RebuiltInGerman(run, old);
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(WaitUntil([&] {
-            harness::Spied shown;
-            return harness::Spy(window, &shown) && harness::MenuTexts(shown.bar) == kGermanBar;
-        })) << ::testing::PrintToString(harness::MenuTexts(Shown(window).bar));
         SetForegroundWindow(window);
         ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window; }, 5000));
         AltLetter('D');
@@ -683,30 +694,6 @@ TEST(MainFlowsE2E, GermanChosenInTheControlPanelRebuildsTheWindowInPlace)
 }
 
 namespace {
-
-// The strip's buttons left to right: the visible buttons of the window's top row.
-std::vector<HWND> StripButtons(HWND window)
-{
-    std::vector<HWND> buttons = harness::VisibleDescendants(window, "Button");
-    LONG top = LONG_MAX;
-    for (HWND b : buttons) {
-        RECT r {};
-        GetWindowRect(b, &r);
-        top = std::min(top, r.top);
-    }
-    std::erase_if(buttons, [top](HWND b) {
-        RECT r {};
-        GetWindowRect(b, &r);
-        return r.top != top;
-    });
-    std::sort(buttons.begin(), buttons.end(), [](HWND a, HWND b) {
-        RECT ra {}, rb {};
-        GetWindowRect(a, &ra);
-        GetWindowRect(b, &rb);
-        return ra.left < rb.left;
-    });
-    return buttons;
-}
 
 // A value of the system's registry put in place for a test and given back its old state after:
 // the old value again, or no value, and no key when the test made it.

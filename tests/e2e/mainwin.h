@@ -113,4 +113,7 @@ private:
     HWND status_ = nullptr;
 };
 
+// The strip's buttons left to right: the visible buttons of the window's top row.
+std::vector<HWND> StripButtons(HWND window);
+
 }  // namespace mainwin

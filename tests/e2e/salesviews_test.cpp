@@ -25,40 +25,6 @@ using mainwin::WaitUntil;
 
 const fs::path kArtifacts = fs::absolute("artifacts/salesviews");
 
-// The strip's button (screen centre) whose tip reads the text, or {-1, -1}: each button above
-// the canvas pointed at until a tip shows.
-POINT StripButton(shipped::Run& run, const std::string& tip)
-{
-    RECT canvas {};
-    GetWindowRect(run.Canvas(), &canvas);
-    for (HWND b : harness::VisibleDescendants(run.Window(), "Button")) {
-        RECT r {};
-        GetWindowRect(b, &r);
-        if (r.bottom > canvas.top) continue;
-        const POINT c {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        harness::SendMouseAt(c.x, c.y);
-        std::string shown;
-        WaitUntil(
-            [&] {
-                for (HWND t = FindWindowExA(nullptr, nullptr, "zr-tooltip", nullptr); t;
-                     t = FindWindowExA(nullptr, t, "zr-tooltip", nullptr)) {
-                    RECT tr {};
-                    if (!IsWindowVisible(t) || !GetWindowRect(t, &tr)) continue;
-                    if (tr.top < r.top - 80 || tr.top > r.bottom + 80 || tr.left > c.x + 40 ||
-                        tr.right < c.x - 40)
-                        continue;
-                    shown = harness::WindowText(t);
-                }
-                return !shown.empty();
-            },
-            3000);
-        harness::SendMouseAt(c.x, canvas.top + 200);
-        Sleep(200);
-        if (shown == tip) return c;
-    }
-    return POINT {-1, -1};
-}
-
 // The strip's Quick picture taken and its picture kept as a PNG once it stays the same; the
 // file, or "" (the failure says what was on screen).
 fs::path QuickPicture(shipped::Run& run, const std::string& name)
@@ -66,7 +32,7 @@ fs::path QuickPicture(shipped::Run& run, const std::string& name)
     POINT button {-1, -1};
     for (int pass = 0; button.x < 0 && pass < 3; ++pass) {
         run.Focus();
-        button = StripButton(run, "Quick picture");
+        button = shipped::StripButton(run, "Quick picture");
     }
     if (button.x < 0) {
         ADD_FAILURE() << "no strip button Quick picture; shown: "

@@ -135,4 +135,8 @@ private:
     HWND window_ = nullptr, canvas_ = nullptr, status_ = nullptr;
 };
 
+// The strip's button (screen centre) whose tip reads the text, or {-1, -1}: each button above
+// the canvas pointed at until a tip shows.
+POINT StripButton(Run& run, const std::string& tip);
+
 }  // namespace shipped

@@ -148,30 +148,6 @@ TEST_F(ShippedHoverE2E, AnEntrysHoverFrameGoesWhenThePointerJumpsOntoThePlan)
         << Shown("frame-stays");
 }
 
-// The main window's strip buttons left to right: the visible buttons of its top row.
-std::vector<HWND> Strip(HWND window)
-{
-    std::vector<HWND> buttons = harness::VisibleDescendants(window, "Button");
-    LONG top = LONG_MAX;
-    for (HWND b : buttons) {
-        RECT r {};
-        GetWindowRect(b, &r);
-        top = std::min(top, r.top);
-    }
-    std::erase_if(buttons, [top](HWND b) {
-        RECT r {};
-        GetWindowRect(b, &r);
-        return r.top != top;
-    });
-    std::sort(buttons.begin(), buttons.end(), [](HWND a, HWND b) {
-        RECT ra {}, rb {};
-        GetWindowRect(a, &ra);
-        GetWindowRect(b, &rb);
-        return ra.left < rb.left;
-    });
-    return buttons;
-}
-
 // The full edition's Standard page: the fire extinguisher taken, the pointer goes straight up to
 // the strip and presses Select in a rectangle (found by its tip). The extinguisher is given up and
 // its entry looks again as it did before it was taken, while the rectangle is in use and after
@@ -186,7 +162,7 @@ TEST_F(ShippedHoverE2E, SelectInARectangleGivesUpTheObjectInHandAndItsEntry)
     const RECT screen {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     POINT button {-1, -1};
     std::string tips;
-    for (HWND b : Strip(run_->Window())) {
+    for (HWND b : mainwin::StripButtons(run_->Window())) {
         RECT r {};
         GetWindowRect(b, &r);
         const POINT at = planner::Centre(r);

@@ -74,42 +74,6 @@ void Close(HWND popup)
     WaitUntil([&] { return !IsWindowVisible(popup); });
 }
 
-// The strip's button (screen centre) whose tip reads the text, or {-1, -1}: each button above
-// the canvas pointed at until a tip shows.
-POINT StripButton(shipped::Run& run, const std::string& tip)
-{
-    RECT canvas {};
-    GetWindowRect(run.Canvas(), &canvas);
-    for (HWND b : harness::VisibleDescendants(run.Window(), "Button")) {
-        RECT r {};
-        GetWindowRect(b, &r);
-        if (r.bottom > canvas.top) continue;
-        const POINT c {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        harness::SendMouseAt(c.x, c.y);
-        std::string shown;
-        WaitUntil(
-            [&] {
-                // Only a tip by this button: the last one's, or the plan's under the pointer's
-                // rest, may still show on a loaded machine.
-                for (HWND t = FindWindowExA(nullptr, nullptr, "zr-tooltip", nullptr); t;
-                     t = FindWindowExA(nullptr, t, "zr-tooltip", nullptr)) {
-                    RECT tr {};
-                    if (!IsWindowVisible(t) || !GetWindowRect(t, &tr)) continue;
-                    if (tr.top < r.top - 80 || tr.top > r.bottom + 80 || tr.left > c.x + 40 ||
-                        tr.right < c.x - 40)
-                        continue;
-                    shown = harness::WindowText(t);
-                }
-                return !shown.empty();
-            },
-            3000);
-        harness::SendMouseAt(c.x, canvas.top + 200);
-        Sleep(200);
-        if (shown == tip) return c;
-    }
-    return POINT {-1, -1};
-}
-
 TEST(Windows3DE2E, TheFullEditionsThreeDWindowsOpenInFrontOfItsMaximisedWindow)
 {
     fs::create_directories(kArtifacts);
@@ -151,12 +115,12 @@ TEST(Windows3DE2E, TheFullEditionsThreeDWindowsOpenInFrontOfItsMaximisedWindow)
         // Back to the main window, as a user's click on it would bring it: only an active
         // window shows its buttons' tips.
         run.Focus();
-        POINT button = StripButton(run, tip);
+        POINT button = shipped::StripButton(run, tip);
         // A loaded machine may show a tip after the pointer has moved on: the buttons are
         // pointed at again.
         for (int pass = 1; button.x < 0 && pass < 3; ++pass) {
             run.Focus();
-            button = StripButton(run, tip);
+            button = shipped::StripButton(run, tip);
         }
         ASSERT_GE(button.x, 0) << "no strip button " << tip
                                << "; shown: " << harness::Seen(run.Process().pid);

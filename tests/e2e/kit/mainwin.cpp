@@ -1,6 +1,9 @@
 // The steps declared in tests/e2e/mainwin.h, compiled once for all scenarios.
 #include "tests/e2e/mainwin.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace mainwin {
 
 void Key(WORD vk, bool up)
@@ -178,6 +181,29 @@ void MainWindowRun::CloseMenus()
 bool MainWindowRun::SaveAs(const std::string& path, char fileMenu)
 {
     return SaveDrawingAs(process_, path, fileMenu);
+}
+
+std::vector<HWND> StripButtons(HWND window)
+{
+    std::vector<HWND> buttons = harness::VisibleDescendants(window, "Button");
+    LONG top = LONG_MAX;
+    for (HWND b : buttons) {
+        RECT r {};
+        GetWindowRect(b, &r);
+        top = std::min(top, r.top);
+    }
+    std::erase_if(buttons, [top](HWND b) {
+        RECT r {};
+        GetWindowRect(b, &r);
+        return r.top != top;
+    });
+    std::sort(buttons.begin(), buttons.end(), [](HWND a, HWND b) {
+        RECT ra {}, rb {};
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.left < rb.left;
+    });
+    return buttons;
 }
 
 }  // namespace mainwin

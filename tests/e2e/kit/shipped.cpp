@@ -205,4 +205,38 @@ void Run::Keep(HWND window, const std::filesystem::path& file)
     harness::SaveShot(shot, file.string());
 }
 
+POINT StripButton(Run& run, const std::string& tip)
+{
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    for (HWND b : harness::VisibleDescendants(run.Window(), "Button")) {
+        RECT r {};
+        GetWindowRect(b, &r);
+        if (r.bottom > canvas.top) continue;
+        const POINT c {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        harness::SendMouseAt(c.x, c.y);
+        std::string shown;
+        WaitUntil(
+            [&] {
+                // Only a tip by this button: the last one's, or the plan's under the pointer's
+                // rest, may still show on a loaded machine.
+                for (HWND t = FindWindowExA(nullptr, nullptr, "zr-tooltip", nullptr); t;
+                     t = FindWindowExA(nullptr, t, "zr-tooltip", nullptr)) {
+                    RECT tr {};
+                    if (!IsWindowVisible(t) || !GetWindowRect(t, &tr)) continue;
+                    if (tr.top < r.top - 80 || tr.top > r.bottom + 80 || tr.left > c.x + 40 ||
+                        tr.right < c.x - 40)
+                        continue;
+                    shown = harness::WindowText(t);
+                }
+                return !shown.empty();
+            },
+            3000);
+        harness::SendMouseAt(c.x, canvas.top + 200);
+        Sleep(200);
+        if (shown == tip) return c;
+    }
+    return POINT {-1, -1};
+}
+
 }  // namespace shipped
