@@ -5,8 +5,8 @@
 // list at its SE27 price; the totals under the list show the rows' sum and that sum rounded by
 // the installation's rounding rules, and so does the quotation printed to PDF (read back by
 // pdftotext here and by q5road_pdf_check.sh), whose head shows the customer and the delivery
-// address typed in Quotation information, clear of every other text. Pictures and texts go to
-// artifacts/shippedquote.
+// address typed in Quotation information, clear of every other text. Quotation information
+// opened again starts at its first field. Pictures and texts go to artifacts/shippedquote.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -439,6 +439,65 @@ TEST(ShippedQuoteE2E, AnExtraArticleJoinsTheQuotationAndItsTotalIsRoundedOnScree
                     << "\"" << w->text << "\" is printed over \"" << other.text << "\"";
         }
     EXPECT_EQ(found, wanted);
+}
+
+// Quotation information reopened starts at its first field, wherever the last opening was left.
+TEST(ShippedQuoteE2E, TheReopenedQuotationInformationStartsAtItsFirstField)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish()) << OnScreen(run, "no-start-dialog");
+    const DWORD pid = run.Process().pid;
+    auto open = [&] {
+        if (!run.Menu('C', {"Quotation information..."})) return HWND(nullptr);
+        return WaitForShownPopup(pid, "Quotation information", 30000);
+    };
+    HWND focus = nullptr;
+    auto focusIn = [&](HWND dialog) {
+        GUITHREADINFO info {};
+        info.cbSize = sizeof info;
+        focus = GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) ? info.hwndFocus
+                                                                                   : nullptr;
+        return focus && IsChild(dialog, focus);
+    };
+    auto shown = [&](HWND dialog, const char* name) {
+        fs::create_directories(kArtifacts);
+        harness::SaveShot(harness::CaptureWindow(dialog), (kArtifacts / name).string());
+        return "the keyboard is on " + harness::ClassName(focus) + " \"" +
+               harness::WindowText(focus) + "\"";
+    };
+
+    HWND info = open();
+    ASSERT_NE(info, nullptr) << "the quotation information did not open";
+    ASSERT_TRUE(WaitUntil([&] { return focusIn(info); })) << shown(info, "info-first.png");
+    const HWND first = focus;
+    // The free texts are the lowest fields; the last of them is the lowest.
+    HWND last = nullptr;
+    RECT lowest {};
+    for (HWND edit : harness::VisibleDescendants(info, "Edit")) {
+        RECT r {};
+        GetWindowRect(edit, &r);
+        if (!last || r.top > lowest.top) last = edit, lowest = r;
+    }
+    ASSERT_NE(last, nullptr);
+    ASSERT_NE(last, first) << "the dialog opened on its last free text";
+    SetForegroundWindow(info);
+    harness::MouseClickAt((lowest.left + lowest.right) / 2, (lowest.top + lowest.bottom) / 2);
+    ASSERT_TRUE(WaitUntil([&] { return focusIn(info) && focus == last; }))
+        << shown(info, "info-last.png");
+    // Enter in the field keeps the texts and closes the dialog.
+    Press(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(info); }))
+        << "Enter left the dialog open: " << shown(info, "info-enter.png");
+
+    info = open();
+    ASSERT_NE(info, nullptr) << "the quotation information did not open again";
+    EXPECT_TRUE(WaitUntil([&] { return focusIn(info) && focus == first; }))
+        << shown(info, "info-reopened.png") << ", not on the first field, "
+        << harness::ClassName(first) << " \"" << harness::WindowText(first) << "\"";
+    harness::MouseClickCentre(harness::VisibleWithText(info, "Button", "Cancel"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(info); }));
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }
 
 }  // namespace shippedquotee2e
