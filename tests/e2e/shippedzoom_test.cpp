@@ -5,6 +5,7 @@
 // and a second rectangle zoom in once more, and the menu again with nothing in hand and the
 // pointer still over the plan. And Maßstab > Bereich... chosen by the keys and by the pointer with
 // the extinguisher in hand: the object is given up and its toolbox entry no longer looks chosen.
+// The wheel's steps show in the status bar as the menu's do.
 // Pictures go to artifacts/shippedzoom.
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <climits>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
@@ -128,6 +130,22 @@ TEST(ShippedZoomE2E, TheAreaCommandAndTheContextMenuZoomToTheDraggedRectangle)
     ASSERT_GE(entry.x, 0) << "the standard page offers no Feuerl\xf6scher: " << OnScreen(run);
     const RECT plan = run.Plan();
     const POINT centre {(plan.left + plan.right) / 2, (plan.top + plan.bottom) / 2};
+
+    // The wheel over the plan: a notch away from the user steps 1:50 in to 1:40, one towards
+    // the user back out to 1:50, and the status bar says so each time.
+    planner::PointTo(centre.x, centre.y);
+    for (const auto& [notch, want] :
+         {std::pair {WHEEL_DELTA, ": 1:40"}, {-WHEEL_DELTA, ": 1:50"}}) {
+        INPUT wheel {};
+        wheel.type = INPUT_MOUSE;
+        wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+        wheel.mi.mouseData = static_cast<DWORD>(notch);
+        SendInput(1, &wheel, sizeof wheel);
+        EXPECT_TRUE(WaitUntil([&] { return Scale(run) == kScale + want; }, 20000))
+            << "after a wheel notch of " << notch << " the status bar shows \"" << Scale(run)
+            << "\", not \"" << kScale + want << "\": " << OnScreen(run);
+    }
+    shipped::Run::Keep(run.Window(), kArtifacts / "wheel.png");
 
     // An extinguisher in hand follows the pointer over the plan; the menu is opened from the
     // keyboard there, so the pointer never leaves the plan.

@@ -29,6 +29,7 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/ui/zoomcmd.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 
@@ -530,7 +531,12 @@ void ZoomAtPoint(CanvasWindow* w, double n, double x, double y)
     PointValue sp = MakePoint(x, y);
     PointValue a = ScreenToModel(view, sp);
     BlockScreenUpdate();
-    Own<WindowScaleFn>(w, kWinOnScaleChanged)(w, RoundZoomScale(n), 0);
+    // Through the zoom command, so the status bar's scale and the scale's listeners follow the
+    // wheel as they follow the Scale menu.
+    if (w == GetCurWindow())
+        SetDrawingScale(RoundZoomScale(n));
+    else
+        Own<WindowScaleFn>(w, kWinOnScaleChanged)(w, RoundZoomScale(n), 0);
     UnblockScreenUpdate();
     PointValue b = ScreenToModel(view, sp);
     SetWheelZooming(1);
