@@ -104,8 +104,11 @@ void AfterDrop(Snapper*, PointValue) { }
 void LayOut()
 {
     ZrWidget list = W("AreaListDropDown"), message = W("AreaListMessage");
+    // As wide as the buttons' row, or wider where the style boxes need it: narrow buttons
+    // would cut "Bold" and "Italic" off.
     ZrSetWidgetWidth(W("FontContainer"),
-                     ZrGetWidgetRight(W("ApplyButton")) - ZrGetWidgetX(message));
+                     std::max(ZrGetWidgetRight(W("ApplyButton")) - ZrGetWidgetX(message),
+                              ZrGetWidgetRight(W("ItalicCHB")) + 5));
     ZrSetWidgetY(message,
                  ZrGetWidgetY(list) + (ZrGetWidgetHeight(list) - ZrGetWidgetHeight(message)) / 2);
     ZrAutoSizeWidget(W("Control"), 6);

@@ -1,9 +1,11 @@
 // The Text dialog built from the shipped layout script, in English and German: every widget is
 // made, the captions come from the script's texts, the font list offers the four fonts and the
 // area list its four scopes with the text itself chosen; the font box is as wide as the row of the
-// area list and the buttons, and the area caption stands level with its list.
+// area list and the buttons or, where they are narrow, as its style boxes need, and the area
+// caption stands level with its list.
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -114,9 +116,18 @@ TEST_F(TextDialog, BuiltFromTheShippedScript)
         char apply[64] = "";
         GetWindowTextA(reinterpret_cast<HWND>(W("ApplyButton")), apply, sizeof apply);
         EXPECT_STREQ(apply, c.apply) << c.language;
+        // As wide as the buttons' row, and wide enough for the style boxes, which it would
+        // cut off beside narrow buttons.
         EXPECT_EQ(ZrGetWidgetWidth(W("FontContainer")),
-                  ZrGetWidgetRight(W("ApplyButton")) - ZrGetWidgetX(W("AreaListMessage")))
+                  std::max(ZrGetWidgetRight(W("ApplyButton")) - ZrGetWidgetX(W("AreaListMessage")),
+                           ZrGetWidgetRight(W("ItalicCHB")) + 5))
             << c.language;
+        for (const char* box : {"BoldCHB", "ItalicCHB"}) {
+            RECT seen {}, inside {};
+            GetWindowRect(reinterpret_cast<HWND>(W(box)), &seen);
+            GetWindowRect(reinterpret_cast<HWND>(W("FontContainer")), &inside);
+            EXPECT_LE(seen.right, inside.right) << c.language << " " << box << " is cut off";
+        }
         const int listMiddle = ZrGetWidgetY(area) + ZrGetWidgetHeight(area) / 2;
         const int captionMiddle =
             ZrGetWidgetY(W("AreaListMessage")) + ZrGetWidgetHeight(W("AreaListMessage")) / 2;
