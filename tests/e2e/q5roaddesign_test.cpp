@@ -742,9 +742,10 @@ protected:
         catalogue = std::make_unique<q5e2e::Catalogue>(installed.Home());
     }
 
-    // Two sections of the depth side by side on the 209 cm gables, right of the widest page, and
-    // their elevation's three gables.
-    void TwoSections(shipped::Run& run, const char* depth, const std::string& tag)
+    // Two sections of the depth side by side on the gables (the tallest unless said), right of the
+    // widest page, and their elevation's three gables.
+    void TwoSections(shipped::Run& run, const char* depth, const std::string& tag,
+                     const char* gables = "209 cm")
     {
         ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Metal cabinets"}, "Chrome A"));
         plan = run.Plan();
@@ -753,9 +754,9 @@ protected:
         ASSERT_GE(d.x, 0) << "the Shelves page offers no depth " << depth;
         planner::ClickAt(d);
         Sleep(800);
-        const POINT tallest = run.Entry("209 cm");
-        ASSERT_GE(tallest.x, 0) << "the Shelves page offers no 209 cm gables";
-        planner::ClickAt(tallest);
+        const POINT tall = run.Entry(gables);
+        ASSERT_GE(tall.x, 0) << "the Shelves page offers no " << gables << " gables";
+        planner::ClickAt(tall);
         Sleep(500);
         ppm = 1 / MetresPerPixel();
         const POINT section = run.Entry("Section");
@@ -1157,6 +1158,30 @@ TEST_F(Q5SlidingDesignE2E, AWardrobeLetGoInASectionTooShallowIsRefusedWithWhatIt
     if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 5000))
         harness::ClickDialogButton(question, "Don't save");
     EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
+}
+
+// A wardrobe taller than its section: on two 60 cm deep sections on the 190 cm gables the
+// beech wardrobe from the metal cabinet page (199 cm high) is let go in the second bay, the
+// section made last, which keeps the gable the two share. It hangs there, that section's gables
+// rise to the next height of its table that clears the wardrobe, 209 cm, the first section's left
+// gable stays at 190 cm, and the wardrobe puts both its wire shelves into its bay, one at its foot
+// and one over it. The list gives them all at their SE27 prices.
+TEST_F(Q5SlidingDesignE2E, AWardrobeOnLowerGablesRaisesThemAndTakesBothItsWireShelves)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_NO_FATAL_FAILURE(Begin(run, "raised"));
+    ASSERT_NO_FATAL_FAILURE(TwoSections(run, "60 cm", "raised", "190 cm"));
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Metal cabinets"}, "Wardrobe beech"))
+        << "the metal cabinet page offers no beech wardrobe";
+    const RECT hung = Dropped(run, run.Entry("Wardrobe beech"), elevation.In(1, 0.5), 300);
+    Shot(run.Window(), "raised-wardrobe");
+    ASSERT_GT(hung.right, hung.left) << "the wardrobe did not hang in the second bay";
+    Listed(run, "raised-calculation",
+           {{"Q5 EWardBeechD44x208x60BeechFoil", 1},
+            {catalogue->GableKey(2.087, 0.6, "Chrome"), 2},
+            {catalogue->GableKey(1.904, 0.6, "Chrome"), 1},
+            {"Q5 WireShelf46x60Chrome", 2}});
+    Quit(run);
 }
 
 // A carbon chest from the Cabinets page hung low in the first of two 60 cm deep sections, and the

@@ -60,12 +60,13 @@ constexpr const char kPage[] = "DravikQ5Cabinets60";
 constexpr double kPi = 3.141592653589793;
 constexpr double t = kQ5CabinetBoard;
 constexpr double kGable = kQ5CabinetGable;
-constexpr double kHang = 0.207;       // the side snaps below the top
-constexpr double kBlock = 0.36;       // the drawer block
-constexpr double kRaise = 0.183;      // how much higher a wardrobe hangs on a 2.5D section
-constexpr double kShelfAt = 1.4;      // the first drop's shelf above the drawer block
-constexpr double kBarBelow = 0.35;    // the garment bar below the top of the centre line
-constexpr double kCenterTop = 0.032;  // the centre line's upper end below the top
+constexpr double kHang = 0.207;        // the side snaps below the top
+constexpr double kBlock = 0.36;        // the drawer block
+constexpr double kRaise = 0.183;       // how much higher a wardrobe hangs on a 2.5D section
+constexpr double kShelfAt = 1.4;       // the first drop's shelf above the drawer block
+constexpr double kBarBelow = 0.35;     // the garment bar below the top of the centre line
+constexpr double kCenterTop = 0.032;   // the centre line's upper end below the top
+constexpr double kFirstRung = 0.0385;  // the lowest rung's height
 constexpr double kToolboxScale = 1.35;
 constexpr rgb kPickIndex = 30;
 
@@ -443,6 +444,12 @@ int32_t DravikQ5WardrobeStackLayers(Snapper* obj, int32_t n)
     PutGidLayer(obj, &DravikGid::Front, m);
     PutGidLayer(obj, &DravikGid::InFront, m + 1);
     return m + 2;
+}
+
+double DravikQ5WardrobeHangZ(Snapper* obj, PointValue p)
+{
+    auto standOn = Cabinet<double (*)(Snapper*, PointValue)>(kStdStandOn3Dz);
+    return (standOn ? standOn(obj, p) : 0) + kFirstRung - kRaise;
 }
 
 double DravikQ5WardrobeStandOn3Dz(Snapper* obj, PointValue p)

@@ -18,6 +18,7 @@
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/b25d.h"
+#include "dravik/q5/cabinets/wardrobe.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/classref.h"
 #include "dravik/q5/common.h"
@@ -111,6 +112,8 @@ int32_t CallUpdateActivation(Snapper* obj)
 
 double StandOnZ(Snapper* item)
 {
+    // A wardrobe's 3D body stands lower than it hangs: the gables clear it as it hangs.
+    if (DravikIsWardrobe(item)) return DravikQ5WardrobeHangZ(item, MakePoint(0, 0));
     auto fn = ObjSlot<double (*)(Snapper*, PointValue)>(item, kStdStandOn3Dz);
     return fn ? fn(item, MakePoint(0, 0)) : 0;
 }
