@@ -37,8 +37,10 @@ int main()
     const std::string path =
         (std::filesystem::temp_directory_path() / "zr-bench-listtext.txt").string();
     // The list of each rung is made after the rung before has run, untimed; a run that wrote
-    // fewer rows than its rung holds would measure less than the rung's work.
-    const int runs = 9;
+    // fewer rows than its rung holds would measure less than the rung's work. Nine runs of a few
+    // milliseconds are over before a burst of the shared machine's load is: such a burst lifted
+    // a whole rung above the next. Over 31 runs it lifts only a few.
+    const int runs = 31;
     int done = 0;
     bool short_ = false;
     MakeRows(1000);
