@@ -124,22 +124,34 @@ void NewEmptyDrawing()
 void Gather()
 {
     NewEmptyDrawing();
-    for (int i = 0; i < 10000; i++) Box((i % 100) * 1.0, (i / 100) * 1.0, 0.7, 0.5, 0.5);
-    FlushUpdates();
+    // Boxes up to n in rows of 100; the ladder's rungs of 20,000 and 40,000 get theirs untimed.
+    int boxes = 0;
+    auto grow = [&](int n) {
+        for (; boxes < n; boxes++) Box((boxes % 100) * 1.0, (boxes / 100) * 1.0, 0.7, 0.5, 0.5);
+        FlushUpdates();
+    };
+    grow(10000);
     int32_t gathered = 0;
-    const double ms = bench::Median(
-        5,
-        [&](int) {
-            seq* primitives = NewSeq(10000);
+    bool missing = false;
+    const int runs = 5;
+    int done = 0;
+    bench::LadderPutBack(
+        "camera3d: gathering the scene of 10,000 box solids", 10000, runs, 100,
+        [&](int n) {
+            seq* primitives = NewSeq(n);
             seq* lights = NewSeq(10);
             GatherRenderScene(1, 2, primitives, lights);
             gathered = CountSeq(primitives);
+            missing = missing || gathered < n;
             DeleteSeq(primitives);
             DeleteSeq(lights);
         },
-        [](int) { Reset3D(); });
-    if (gathered < 10000) std::printf("camera3d: %d of 10,000 boxes gathered\n", gathered);
-    bench::Report("camera3d: gathering the scene of 10,000 box solids", ms, 100, 72);
+        [&](int n) {
+            Reset3D();
+            if (++done % runs == 0 && n < 40000) grow(2 * n);
+        },
+        1.3, 72);
+    if (missing) std::printf("camera3d: only %d boxes gathered\n", gathered);
     NewEmptyDrawing();
 }
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
@@ -220,14 +221,30 @@ void Route(const std::filesystem::path& dir, PixWindowRec* px)
     });
     bench::Report("dwg route: a pick in the middle of the plan", inside, 5);
 
-    const double moved = bench::Median(5, [&](int i) {
+    // To and fro, so that the plan stays in the view: a plan moved out of it is not drawn, and
+    // its moves would cost next to nothing. The first and the last moves are told apart, so that
+    // a move that stops drawing shows.
+    std::vector<double> moves;
+    const double moved = bench::Median(41, [&](int i) {
+        const auto start = bench::Clock::now();
+        const double way = i % 2 ? -1 : 1;
         UndoMoveGroup(obj);
-        MoveGroup(obj, MakePoint(i % 2 ? -0.25 : 0.25, 0.1), 0);
+        MoveGroup(obj, MakePoint(0.25 * way, 0.1 * way), 0);
         SetDrawingModified(1);
         EndUndoStep();
         FlushUpdates();
+        moves.push_back(bench::Ms(start));
     });
-    bench::Report("dwg route: its DwgBlock moved and dropped with its undo step", moved, 50);
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double first = median({moves.begin(), moves.begin() + 10});
+    const double last = median({moves.end() - 10, moves.end()});
+    std::printf("(the first ten moves %.3f ms, the last ten %.3f ms)\n", first, last);
+    if (last < first / 4) std::printf("bench_dwgroute: the last moves drew nothing\n");
+    bench::Report("dwg route: its DwgBlock moved and dropped with its undo step, 41 in a row",
+                  moved, 50);
 
     const std::string zr = (dir / "plan.zr").string();
     const double saved = bench::Median(3, [&](int) {

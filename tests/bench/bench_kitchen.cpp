@@ -130,16 +130,19 @@ int32_t Handle(Snapper* c)
     return static_cast<int32_t>(GetPropOrNil(c, &KitchenProp::HandleType));
 }
 
-double Articles(const Kitchen& k)
+void ListArticles(const Kitchen& k)
 {
     if (!GetItemClass("BasicItemClass")) InitBasicItemClass();
-    return bench::Median(7, [&](int) {
-        ItemList* list = NewItemList(64);
-        for (const auto* group : {&k.floor, &k.wall, &k.fittings})
-            for (Snapper* obj : *group)
-                ObjSlot<void (*)(Snapper*, ItemList*)>(obj, kStdGetParts)(obj, list);
-        DeleteItemList(list);
-    });
+    ItemList* list = NewItemList(64);
+    for (const auto* group : {&k.floor, &k.wall, &k.fittings})
+        for (Snapper* obj : *group)
+            ObjSlot<void (*)(Snapper*, ItemList*)>(obj, kStdGetParts)(obj, list);
+    DeleteItemList(list);
+}
+
+double Articles(const Kitchen& k)
+{
+    return bench::Median(7, [&](int) { ListArticles(k); });
 }
 
 // The shipped sample kitchen: opened, then its articles listed and its fittings' lights
@@ -222,8 +225,8 @@ int main()
         });
     bench::Report("kitchen: a drop that joins the back line, reshapes and redraws", drop, 10, 72);
 
+    // Reported with its ladder at the end: the ladder's kitchens would change what follows.
     const double list = Articles(k);
-    bench::Report("kitchen: the article list of 1000 cabinets and 200 lights", list, 30, 72);
 
     const double lights = bench::Median(11, [&](int) {
         ResetLightList3D();
@@ -390,5 +393,28 @@ int main()
         BuildKitchenToolbox(pkg);
     });
     bench::Report("kitchen: the Kitchen page built again after a depth change", rebuilt, 40, 72);
+
+    // The article list's ladder: the drawing's 1000 cabinets and 200 lights, then as many again
+    // and four times as many (more of the same runs, made untimed), each listed whole.
+    Kitchen all = k;
+    const int runs = 7;
+    int done = 0;
+    bench::LadderPutBack(
+        "kitchen: the article list of 1000 cabinets and 200 lights", 1000, runs, 30,
+        [&](int) { ListArticles(all); },
+        [&](int n) {
+            if (++done % runs != 0 || n >= 4000) return;
+            for (int more = 0; more < n / 1000; more++) {
+                const Kitchen again = Runs(25, 20, 200);
+                for (auto [to, from] :
+                     {std::pair(&all.floor, &again.floor), std::pair(&all.wall, &again.wall),
+                      std::pair(&all.fittings, &again.fittings)})
+                    to->insert(to->end(), from->begin(), from->end());
+            }
+        },
+        1.3, 72);
+    if (all.floor.size() + all.wall.size() != 4000)
+        std::printf("kitchen: the ladder's last kitchen holds %d cabinets\n",
+                    int(all.floor.size() + all.wall.size()));
     return 0;
 }

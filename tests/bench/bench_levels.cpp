@@ -2,6 +2,7 @@
 // storey showing the outline of a lower storey of 2,000 objects, the outline offered to feature
 // snapping per pointer move over that storey, and the drop of a dragged three-storey building
 // of 3,000 objects up to the redraw. Prints one line per measurement with its target.
+#include <algorithm>
 #include <windows.h>
 
 #include <cstdio>
@@ -78,12 +79,14 @@ Snapper* Ground(const char* name, double x, double y)
     return level;
 }
 
-// Pillars standing on the level in rows of 50, 1 m apart.
+// Pillars standing on the level in rows of 50, 1 m apart; more than 2,000 stand closer, so that
+// all of them stand on it.
 void Furnish(Snapper* level, int count)
 {
     SnapperClass* pillar = Class("StdCommonWall", "Pillar");
+    const double step = 0.9 * std::min(1.0, 2000.0 / count);
     for (int i = 0; i < count; i++)
-        Place(pillar, level->p.x + 1 + (i % 50) * 1.1, level->p.y + 1 + (i / 50) * 0.9, 4);
+        Place(pillar, level->p.x + 1 + (i % 50) * 1.1, level->p.y + 1 + (i / 50) * step, 4);
 }
 
 void NewEmptyDrawing()
@@ -93,21 +96,38 @@ void NewEmptyDrawing()
     FlushUpdates();
 }
 
-void UpperStorey()
+// A ground storey of `count` objects and the storey above it, in a new drawing.
+Snapper* Storeys(int count)
 {
     NewEmptyDrawing();
     Snapper* ground = Ground("Bench", 0, 0);
-    Furnish(ground, 2000);
+    Furnish(ground, count);
     Snapper* upper = AddLevelAbove(ground);
     FlushUpdates();
+    return upper;
+}
+
+void UpperStorey()
+{
+    Snapper* upper = Storeys(2000);
     View* view = GetCurView();
-    // The upper storey's drawing step: the outline of the storey below, drawn into the view.
+    // The upper storey's drawing step: the outline of the storey below, drawn into the view; its
+    // ladder over 4,000 and 8,000 objects below, each rung's storeys made untimed.
     RectValue box = GetObjBoundBox(upper);
-    const double redraw = bench::Median(21, [&](int) {
-        LevelBeforeDraw(upper, &box);
-        GdiFlush();
-    });
-    bench::Report("upper storey redraw over a 2,000-object storey below", redraw, 20);
+    const int runs = 21;
+    int done = 0;
+    bench::LadderPutBack(
+        "upper storey redraw over a 2,000-object storey below", 2000, runs, 20,
+        [&](int) {
+            LevelBeforeDraw(upper, &box);
+            GdiFlush();
+        },
+        [&](int n) {
+            if (++done % runs != 0 || n >= 8000) return;
+            upper = Storeys(2 * n);
+            box = GetObjBoundBox(upper);
+        });
+    upper = Storeys(2000);
     const double snap = bench::Median(101, [&](int i) {
         const PointValue p = ModelToScreen(
             view, MakePoint(upper->p.x + 1 + (i % 50) * 1.1, upper->p.y + 1 + (i / 50) * 0.9));

@@ -122,15 +122,22 @@ void RemoveAll(const std::vector<Snapper*>& objs)
 // draws the 10,000 lines too, is not counted).
 void UpdateBenchmark()
 {
+    // Its ladder over 4,000 and 8,000 measures, each rung's placed untimed.
     std::vector<Snapper*> all = PlaceMeasures(2000);
-    const double ms = bench::Median(
-        9,
-        [](int i) {
-            SetDistUnit(i % 2 ? kUnitMillimetre : kUnitMetre);
+    const int runs = 9;
+    int done = 0, unit = 0;
+    bench::LadderPutBack(
+        "measures: update of 2,000 measure texts after a change of unit", 2000, runs, 50,
+        [&](int) {
+            SetDistUnit(unit++ % 2 ? kUnitMillimetre : kUnitMetre);
             GetControlPanelHooks().UpdateMeasures();
         },
-        [](int) { FlushUpdates(); });
-    bench::Report("measures: update of 2,000 measure texts after a change of unit", ms, 50);
+        [&](int n) {
+            FlushUpdates();
+            if (++done % runs != 0 || n >= 8000) return;
+            RemoveAll(all);
+            all = PlaceMeasures(2 * n);
+        });
     RemoveAll(all);
 }
 
@@ -138,9 +145,20 @@ void UpdateBenchmark()
 // rebuilds every measure for its text and arrow sizes and draws the window again.
 void ZoomBenchmark()
 {
+    // Its ladder over 4,000 and 8,000 measures, each rung's placed untimed at the first scale.
     std::vector<Snapper*> all = PlaceMeasures(2000);
-    const double zoom = bench::Median(21, [](int i) { StepScale(i % 2 ? -1 : 1); });
-    bench::Report("measures: zoom step with 2,000 measures in view, reshapes included", zoom, 50);
+    const int runs = 21;
+    int done = 0, step = 0;
+    bench::LadderPutBack(
+        "measures: zoom step with 2,000 measures in view, reshapes included", 2000, runs, 50,
+        [&](int) { StepScale(step++ % 2 ? -1 : 1); },
+        [&](int n) {
+            if (++done % runs != 0 || n >= 8000) return;
+            SetDrawingScale(50);
+            step = 0;
+            RemoveAll(all);
+            all = PlaceMeasures(2 * n);
+        });
     SetDrawingScale(50);
     RemoveAll(all);
 }

@@ -128,25 +128,33 @@ void Measure()
         bench::Report("select: rubber band over 10,000 rectangles taking 500", ms, 50, 72);
         NewEmptyDrawing();
     }
-    // Delete: a multi-selection of 5,000 pillars.
+    // Delete: a multi-selection of 5,000 pillars, and its ladder of 10,000 and 20,000. Each
+    // run's pillars are placed and selected before it, untimed.
     {
-        std::vector<double> times;
-        for (int run = 0; run < 3; run++) {
-            std::vector<Snapper*> pillars = Pillars(5000, 0, 0, 100, 0.5);
+        const int runs = 3;
+        int done = 0;
+        auto select = [](int n) {
+            std::vector<Snapper*> pillars = Pillars(n, 0, 0, 100, 0.5);
             for (Snapper* p : pillars) ToggleMultiSelectObj(p);
             FlushUpdates();
             SetSelectObj(pillars[0], nullptr);
-            auto start = bench::Clock::now();
-            DeleteCmd();
-            FlushUpdates();
-            times.push_back(bench::Ms(start));
-            if (CountViewObjects(GetCurView()) != 0)
-                std::printf("select: %d objects left after the delete\n",
-                            CountViewObjects(GetCurView()));
-            NewEmptyDrawing();
-        }
-        std::sort(times.begin(), times.end());
-        bench::Report("select: delete a multi-selection of 5,000 objects", times[1], 200, 72);
+        };
+        select(5000);
+        bench::LadderPutBack(
+            "select: delete a multi-selection of 5,000 objects", 5000, runs, 200,
+            [&](int) {
+                DeleteCmd();
+                FlushUpdates();
+            },
+            [&](int n) {
+                if (CountViewObjects(GetCurView()) != 0)
+                    std::printf("select: %d objects left after the delete\n",
+                                CountViewObjects(GetCurView()));
+                NewEmptyDrawing();
+                const int next = ++done % runs == 0 ? 2 * n : n;
+                if (next <= 20000) select(next);
+            },
+            1.3, 72);
     }
     // The Shift-click that adds the 1,000th object.
     {

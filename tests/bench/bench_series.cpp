@@ -138,27 +138,32 @@ int main()
     MakeClasses();
 
     std::vector<Section> row;
-    for (int i = 0; i < kSections; ++i) {
-        row.push_back(MakeSection(i * 0.6));
-        if (i > 0) {
-            Join(row[i - 1].plan, row[i].plan);
-            Join(row[i - 1].elev, row[i].elev);
+    auto grow = [&](int n) {
+        for (int i = int(row.size()); i < n; ++i) {
+            row.push_back(MakeSection(i * 0.6));
+            if (i > 0) {
+                Join(row[i - 1].plan, row[i].plan);
+                Join(row[i - 1].elev, row[i].elev);
+            }
         }
-    }
+    };
+    grow(kSections);
     DravikInitRefLayer2Queue();
     // Each run joins a new section at the row's end and numbers the row; the section is taken
-    // off again, untimed.
-    const double insert = bench::Median(
-        21,
+    // off again, untimed. The ladder's rows of 100 and 200 are made untimed too.
+    const int runs = 21;
+    int done = 0;
+    bench::LadderPutBack(
+        "a section joined to a row of 50 (10 accessories each), the flush", kSections, runs, 5,
         [&](int) {
-            Section s = MakeSection(kSections * 0.6);
+            Section s = MakeSection(double(row.size()) * 0.6);
             Join(row.back().plan, s.plan);
             Join(row.back().elev, s.elev);
             row.push_back(s);
             DravikQueueRefLayer2(s.elev);
             DravikFlushRefLayer2Queue();
         },
-        [&](int) {
+        [&](int n) {
             Section s = row.back();
             row.pop_back();
             DisconnectPair(row.back().plan, s.plan);
@@ -171,9 +176,13 @@ int main()
             RemovePropIfAny(s.elev, &zp::ref0);
             DeleteSnapper(s.elev);
             DeleteSnapper(s.plan);
-        });
-    bench::Report("a section joined to a row of 50 (10 accessories each), the flush", insert, 5,
-                  66);
+            if (++done % runs == 0 && n < 4 * kSections) {
+                grow(2 * n);
+                for (int i = n; i < 2 * n; ++i) DravikQueueRefLayer2(row[size_t(i)].elev);
+                DravikFlushRefLayer2Queue();
+            }
+        },
+        1.3, 66);
     if (GetObjLayer2(row.front().elev) <= GetObjLayer2(row.back().elev))
         std::printf("bench: the row was not numbered from its far end\n");
 

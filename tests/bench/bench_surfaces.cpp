@@ -67,23 +67,37 @@ int main()
                                        nullptr, nullptr, nullptr));
     constexpr int kCount = 10000;
     std::vector<Snapper*> objs;
-    for (int i = 0; i < kCount; ++i) {
-        Snapper* obj = NewSnapper(klass, 0);
-        SurfaceRecord* front = GetSurface(GetOwnSurfaces(obj), "Front");
-        SetSurfaceColor(front,
-                        NewSurfaceColor(MakeRgb(i % 256, (i / 256) % 256, 90), "Custom", " ", " "));
-        objs.push_back(obj);
-    }
-    // The first pass gives every look its id; the timed passes find them.
-    int32_t distinct = 0;
-    for (Snapper* obj : objs) distinct = std::max(distinct, SurfaceKeyId(obj, "Front") + 1);
-    if (distinct < kCount) std::fprintf(stderr, "only %d distinct looks\n", int(distinct));
+    // Objects up to n, each with a colour no other has; the first pass over the new ones gives
+    // every look its id, the timed passes find them.
+    auto grow = [&](int n) {
+        const size_t from = objs.size();
+        for (int i = int(from); i < n; ++i) {
+            Snapper* obj = NewSnapper(klass, 0);
+            SurfaceRecord* front = GetSurface(GetOwnSurfaces(obj), "Front");
+            SetSurfaceColor(
+                front, NewSurfaceColor(MakeRgb(i % 256, (i / 256) % 256, 90), "Custom", " ", " "));
+            objs.push_back(obj);
+        }
+        int32_t distinct = 0;
+        for (size_t i = from; i < objs.size(); ++i)
+            distinct = std::max(distinct, SurfaceKeyId(objs[i], "Front") + 1);
+        if (distinct < n) std::fprintf(stderr, "only %d distinct looks\n", int(distinct));
+    };
+    grow(kCount);
     volatile int32_t sink = 0;
-    const double pass = bench::Median(7, [&](int) {
-        for (Snapper* obj : objs) sink = sink + SurfaceKeyId(obj, "Front");
-    });
-    // 2 microseconds a lookup.
-    bench::Report("SurfaceKeyId, 10,000 lookups of 10,000 distinct looks", pass, kCount * 0.002);
+    // 2 microseconds a lookup; the ladder's rungs of 20,000 and 40,000 objects and looks.
+    const int runs = 7;
+    int done = 0;
+    bench::LadderPutBack(
+        "SurfaceKeyId, 10,000 lookups of 10,000 distinct looks", kCount, runs, kCount * 0.002,
+        [&](int) {
+            for (Snapper* obj : objs) sink = sink + SurfaceKeyId(obj, "Front");
+        },
+        [&](int n) {
+            if (++done % runs == 0 && n < 4 * kCount) grow(2 * n);
+        });
+    for (size_t i = kCount; i < objs.size(); ++i) DeleteSnapper(objs[i]);
+    objs.resize(kCount);
 
     // Each object's table written as a drawing file holds it, then read back for new objects of
     // the class, the way the drawing's reader hands it to the property's load method.

@@ -214,22 +214,26 @@ int main()
     SetDrawingHooks(hooks);
     SetFileMessageSink(Quiet);
 
-    BuildFlat(2000, 500);
-    std::string path = folder + "/flat.zr";
-    if (!SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr)) {
-        std::printf("walls: the flat could not be saved\n");
-        return 1;
+    // Flats of 2,000, 4,000 and 8,000 walls with a quarter as many openings, saved first.
+    auto pathOf = [&](int walls) { return folder + "/flat" + std::to_string(walls) + ".zr"; };
+    for (int walls : {2000, 4000, 8000}) {
+        BuildFlat(walls, walls / 4);
+        if (!SaveDrawing(pathOf(walls).c_str(), 0, 0, 0, 0, nullptr)) {
+            std::printf("walls: the flat could not be saved\n");
+            return 1;
+        }
+        Clear();
+        FlushDeadpool();
     }
     // Each load into an empty drawing: the previous one's objects are deleted and gone before
     // the clock starts.
-    auto clear = [](int) {
-        Clear();
-        FlushDeadpool();
-    };
-    clear(0);
-    double load = bench::Median(
-        5, [&](int) { LoadDrawingFile(path.c_str(), 0); }, clear);
-    bench::Report("walls: load 2,000 walls with 500 openings", load, 100);
+    bench::LadderPutBack(
+        "walls: load 2,000 walls with 500 openings", 2000, 5, 100,
+        [&](int n) { LoadDrawingFile(pathOf(n).c_str(), 0); },
+        [](int) {
+            Clear();
+            FlushDeadpool();
+        });
     Clear();
 
     for (int walls : {500, 8000}) {

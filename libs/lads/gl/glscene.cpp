@@ -255,6 +255,14 @@ void GlScene::Upload()
                                       l.photometry->peak));
     }
     if (bands.empty()) bands.assign(size_t(kPhotometryColumns) * kPhotometryRows, 1.0f);
+    // The parts of the surface programs the scene's lights and models need.
+    features_ = 0;
+    for (size_t i = 0; i < lights_.direct.size() && i < size_t(kMaxLights); i++) {
+        if (bands_[i] >= 0) features_ |= kFeaturePhotometry;
+        if (lights_.direct[i].type == LightType::Spot) features_ |= kFeatureSpots;
+    }
+    for (const GlMaterial& m : materials)
+        if (m.surface.model >= Reflectance::Metal) features_ |= kFeatureMirrors;
     gl_.glGenTextures(1, &photometry_);
     gl_.glBindTexture(GL_TEXTURE_2D, photometry_);
     gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, kPhotometryColumns,
@@ -642,7 +650,7 @@ void GlScene::Draw(const FrameView& view, Look look, const Tile& tile)
                    : look == Look::Normals    ? kNormals
                                               : kLitByVertex;
         const unsigned program =
-            mode == kLitFlat || mode == kLitByPixel ? programs.byPixel : programs.byVertex;
+            SurfaceProgram(gl_, mode != kLitFlat && mode != kLitByPixel, features_);
         SetUniforms(program, view, tile);
         bool pictures = look == Look::Textured || look == Look::Gouraud;
         gl_.glUniform1i(Uniform(gl_, program, "uMode"), mode);

@@ -65,6 +65,7 @@ private:
     uint32_t materialColumns_ = 0;
     Lights lights_;
     std::vector<int> bands_;  // by light of lights_.direct: its photometry band, -1 none
+    unsigned features_ = 0;   // SurfaceFeature: what the scene needs of the programs
     // See-through triangles: after the groups' in the index buffer, drawn from the farthest.
     struct SeeThrough {
         uint32_t v[3];

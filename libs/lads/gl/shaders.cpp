@@ -18,7 +18,8 @@ namespace {
 //   6, 7: chrome's imagined sky and ground, times its specular factor
 // The rules are the software renderers' (shade/surface.cpp, render/shading.cpp), evaluated where
 // the program is: at the vertices for the Gouraud look. Mirrors show the imagined surroundings
-// the software shows without a mirrored ray followed.
+// the software shows without a mirrored ray followed. The parts for goniometric lights, spots
+// and reflecting models are left out of a program for a scene without them (SurfaceProgram).
 const char kCommon[] = R"(
 uniform sampler2D uMaterials;
 uniform sampler2D uPhotometry;
@@ -104,10 +105,13 @@ void Shade(vec3 p, vec3 n, float material, vec4 m0, vec4 m3, vec4 m4, out vec3 d
                 if (uLightAim[i].w > 2.5) share = min(1.0, 4.0 / (distance * distance));
                 else if (uLightAim[i].w > 1.5) share = 1.0 / (distance * distance);
                 else if (uLightAim[i].w > 0.5) share = 1.0 / distance;
+#ifdef WITH_PHOTOMETRY
                 if (uLightZero[i].w >= 0.0)
                     share *= Photometric(int(uLightZero[i].w + 0.5), -toLight, uLightAim[i].xyz,
                                          uLightZero[i].xyz);
+#endif
             }
+#ifdef WITH_SPOTS
             if (kind == 2) {
                 float c = dot(-toLight, uLightAim[i].xyz);
                 vec4 cone = uLightCone[i];
@@ -118,6 +122,7 @@ void Shade(vec3 p, vec3 n, float material, vec4 m0, vec4 m3, vec4 m4, out vec3 d
                     share *= pow(max(0.0, 1.0 - a * a), cone.z);
                 }
             }
+#endif
         }
         if (share <= 0.0) continue;
         vec3 light = uLightPower[i].rgb * share;
@@ -139,6 +144,7 @@ void Shade(vec3 p, vec3 n, float material, vec4 m0, vec4 m3, vec4 m4, out vec3 d
             specular += light * (m0.z * lobe);
         }
     }
+#ifdef WITH_MIRRORS
     if (model < kMetal) return;
     float cosine = max(0.0, dot(n, toEye));
     vec3 mirrored = normalize(n * (2.0 * dot(n, toEye)) - toEye);
@@ -157,6 +163,7 @@ void Shade(vec3 p, vec3 n, float material, vec4 m0, vec4 m3, vec4 m4, out vec3 d
         plain.rgb += imagined * reflected;
         plain.a = m4.y * (1.0 - reflected);
     }
+#endif
 }
 )";
 
@@ -404,6 +411,25 @@ unsigned Link(const Api& gl, const std::string& version, const std::string& vert
     return program;
 }
 
+std::string Version(const Api& gl)
+{
+    std::string version = gl.core ? "#version 330 core\n#define DUAL_SOURCE\n" : "#version 130\n";
+    return version + "#define TEXELS " + std::to_string(kMaterialTexels) + "\n#define PHOTO_V " +
+           std::to_string(kPhotometryColumns) + "\n#define PHOTO_H " +
+           std::to_string(kPhotometryRows) + "\n";
+}
+
+unsigned LinkSurface(const Api& gl, bool byVertex, unsigned features)
+{
+    std::string version = Version(gl);
+    if (byVertex) version += "#define BY_VERTEX\n";
+    if (features & kFeaturePhotometry) version += "#define WITH_PHOTOMETRY\n";
+    if (features & kFeatureSpots) version += "#define WITH_SPOTS\n";
+    if (features & kFeatureMirrors) version += "#define WITH_MIRRORS\n";
+    return Link(gl, version, std::string(kCommon) + kSurfaceVertex,
+                std::string(kCommon) + kSurfaceFragment);
+}
+
 }  // namespace
 
 const Programs& GetPrograms(const Api& gl)
@@ -412,18 +438,33 @@ const Programs& GetPrograms(const Api& gl)
     static bool tried = false;
     if (tried) return programs;
     tried = true;
-    std::string version = gl.core ? "#version 330 core\n#define DUAL_SOURCE\n" : "#version 130\n";
-    version += "#define TEXELS " + std::to_string(kMaterialTexels) + "\n#define PHOTO_V " +
-               std::to_string(kPhotometryColumns) + "\n#define PHOTO_H " +
-               std::to_string(kPhotometryRows) + "\n";
-    const std::string vertex = std::string(kCommon) + kSurfaceVertex;
-    const std::string fragment = std::string(kCommon) + kSurfaceFragment;
-    const std::string byVertex = version + "#define BY_VERTEX\n";
-    programs.byVertex = Link(gl, byVertex, vertex, fragment);
-    programs.byPixel = Link(gl, version, vertex, fragment);
-    programs.lines = Link(gl, version, kLinesVertex, kLinesFragment);
+    programs.byVertex = LinkSurface(gl, true, kAllFeatures);
+    programs.byPixel = LinkSurface(gl, false, kAllFeatures);
+    programs.lines = Link(gl, Version(gl), kLinesVertex, kLinesFragment);
     programs.ok = programs.byVertex && programs.byPixel && programs.lines;
     return programs;
+}
+
+namespace {
+bool gFullPrograms = false;
+}  // namespace
+
+void SetFullSurfacePrograms(bool full) { gFullPrograms = full; }
+
+unsigned SurfaceProgram(const Api& gl, bool byVertex, unsigned features)
+{
+    const Programs& full = GetPrograms(gl);
+    features = gFullPrograms ? kAllFeatures : features & kAllFeatures;
+    if (features == kAllFeatures) return byVertex ? full.byVertex : full.byPixel;
+    static unsigned made[2][kAllFeatures + 1] = {};
+    static bool tried[2][kAllFeatures + 1] = {};
+    unsigned& program = made[byVertex][features];
+    if (!tried[byVertex][features]) {
+        tried[byVertex][features] = true;
+        program = LinkSurface(gl, byVertex, features);
+    }
+    if (program) return program;
+    return byVertex ? full.byVertex : full.byPixel;
 }
 
 }  // namespace lads::gl

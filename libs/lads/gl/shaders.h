@@ -40,7 +40,25 @@ struct Programs {
     bool ok = false;
 };
 
-// The programs of the current context; ok is false when they do not compile.
+// The programs of the current context; ok is false when they do not compile. Their surface
+// programs have every feature below.
 const Programs& GetPrograms(const Api& gl);
+
+// What a scene needs of the surface programs. The rasteriser runs every branch of a program for
+// each pixel, taken or not, so a scene without goniometric lights, spots or reflecting models
+// is drawn by a program without their parts.
+enum SurfaceFeature : unsigned {
+    kFeaturePhotometry = 1,  // a goniometric light with its table
+    kFeatureSpots = 2,       // a spot light's cone
+    kFeatureMirrors = 4,     // metal, chrome, conductor, mirror or glass
+    kAllFeatures = 7,
+};
+
+// The surface program lit by the vertex or by the pixel with what `features` asks, made when
+// first asked; the full one where it does not compile.
+unsigned SurfaceProgram(const Api& gl, bool byVertex, unsigned features);
+
+// For tests: every scene drawn by the full programs (true), or by those it needs (false).
+void SetFullSurfacePrograms(bool full);
 
 }  // namespace lads::gl

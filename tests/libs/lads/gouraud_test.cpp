@@ -6,6 +6,7 @@
 
 #include "libs/lads/core/progress.h"
 #include "libs/lads/gl/context.h"
+#include "libs/lads/gl/shaders.h"
 #include "tests/libs/lads/glcapture.h"
 
 namespace lads_test {
@@ -198,6 +199,73 @@ TEST(LadsGouraud, MatteSphereFollowsLambertAlongARow)
     }
     EXPECT_GT(checked, 40);
     LiShaderDestroy(light);
+}
+
+// A scene without spots or reflecting models is drawn by a program without their parts: its
+// picture is the full program's, and a scene with them keeps them (the spot's cone, the metal's
+// mirrored surroundings differ from a plain white sphere in a distant light).
+TEST(LadsGouraud, ProgramsWithoutUnusedPartsDrawAsTheFullOnes)
+{
+    ASSERT_NE(lads::gl::Gl(), nullptr);
+    auto reflectance = [](const char* name) {
+        LtHandle m = Matte(1, 1, 1, 0.1f, 0.8f);
+        LtHandle r = LiShaderCreate(LI_SHADER_CLASS_REFLECTANCE, name);
+        LiMaterialSetShader(m, r);
+        LiShaderDestroy(r);
+        return m;
+    };
+    auto spot = [] {
+        LtHandle l = LiShaderCreate(LI_SHADER_CLASS_LIGHT, "spot");
+        LiTypedValue from = Triple(0, -4, 0, LI_TYPE_POINT), to = Triple(0.4f, 0, 0, LI_TYPE_POINT),
+                     cone = Real(20), soft = Real(5);
+        LiShaderSetArg(l, "location", &from);
+        LiShaderSetArg(l, "to", &to);
+        LiShaderSetArg(l, "cone angle", &cone);
+        LiShaderSetArg(l, "cone delta angle", &soft);
+        return l;
+    };
+    struct Case {
+        const char* name;
+        const char* reflectance;
+        bool spot;
+    } cases[] = {{"matte in a distant light", "matte", false},
+                 {"matte in a spot", "matte", true},
+                 {"polished metal", "metal", false}};
+    std::vector<uint8_t> plain;
+    for (const Case& c : cases) {
+        Kit kit;
+        CaptureDrivers drivers;
+        const double centre[3] = {0, 0, 0};
+        LtHandle sphere = LiPrimitiveCreateSphere(centre, 1);
+        LtHandle material = reflectance(c.reflectance);
+        LiPrimitiveSetMaterial(sphere, material);
+        InstallPrimitives({sphere});
+        LtHandle light = c.spot ? spot() : Distant(0.3f, 1, 0.4f);
+        InstallLights({light});
+        const float eye[3] = {0, -6, 0}, at[3] = {0, 0, 0};
+        Look(eye, at, 30, 120, 100);
+        std::vector<uint8_t> pictures[2];
+        for (bool full : {false, true}) {
+            lads::gl::SetFullSurfacePrograms(full);
+            ASSERT_EQ(Render(), LtStatus(LI_STATUS_OK)) << c.name;
+            pictures[full] = CaptureDrivers::Picture().rgb;
+        }
+        lads::gl::SetFullSurfacePrograms(false);
+        ASSERT_EQ(pictures[0].size(), size_t(120) * 100 * 3) << c.name;
+        int apart = 0;
+        for (size_t i = 0; i < pictures[0].size(); i++)
+            apart = std::max(apart, std::abs(pictures[0][i] - pictures[1][i]));
+        EXPECT_LE(apart, 1) << c.name;
+        if (plain.empty()) {
+            plain = pictures[1];
+        } else {
+            int changed = 0;
+            for (size_t i = 0; i < plain.size(); i++)
+                changed += std::abs(plain[i] - pictures[1][i]) > 8;
+            EXPECT_GT(changed, 300) << c.name << " looks as the plain sphere does";
+        }
+        LiShaderDestroy(light);
+    }
 }
 
 LtStatus gLastKind = 0;

@@ -222,6 +222,13 @@ struct LimitScope {
     ~LimitScope() { --gLimitDepth; }
 };
 
+// The nesting limit reached for the life of the scope: the height is only rounded.
+struct LimitReached {
+    int32_t depth = gLimitDepth;
+    LimitReached() { gLimitDepth = kLimitNesting; }
+    ~LimitReached() { gLimitDepth = depth; }
+};
+
 int32_t BaseLimitHeight(Snapper* a, double* h)
 {
     if (!h) return 0;
@@ -231,7 +238,15 @@ int32_t BaseLimitHeight(Snapper* a, double* h)
         LimitScope nesting;
         if (DravikQ5RaiseHeightForItems(a, &v)) {
             DravikQ5CeilToShelfHeight(a, &v);
-            CallLimitHeight(a, &v);
+            if (v == *h) {
+                // Back at the height it was given (an item taller than the highest height):
+                // each nested call would do the same again down to the nesting limit, where the
+                // height is only rounded. Gone there at once, the answer is the same.
+                LimitReached limit;
+                CallLimitHeight(a, &v);
+            } else {
+                CallLimitHeight(a, &v);
+            }
         }
     }
     *h = v;
