@@ -764,6 +764,86 @@ TEST(ShippedFlowsE2E, APastedSectionGoesWholeWithCtrlZAndComesBackWithCtrlY)
         EXPECT_EQ(rows.at(article).amount, amount) << article << " after Ctrl+Y:\n" << copied;
 }
 
+// A section with its shoe rack and trouser holder taken in the plan, Ctrl+C, Ctrl+V and at once
+// Ctrl+Z: the plan shows what it showed before the paste, nothing of the copy left,
+// without a redraw.
+TEST(ShippedFlowsE2E, AnUndonePasteLeavesNothingOfTheCopyOnThePlan)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(Started(run));
+    const shipped::PriceLists lists =
+        shipped::ReadPriceLists(run.Installation().DataHome() + "\\pricelists.db",
+                                kArtifacts / "undone-paste-pricelists.txt");
+    HungSection hung;
+    ASSERT_TRUE(HangShoeRackAndHolder(run, lists, &hung));
+    const RECT plan = run.Plan();
+    const POINT empty {plan.right - 20, plan.bottom - 20};
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    auto at = [&](const harness::Capture& c, LONG x, LONG y) {
+        return c.At(x - canvas.left, y - canvas.top);
+    };
+    auto shot = [&](const harness::Capture& c, const std::string& name) {
+        harness::SaveShot(c, (kArtifacts / ("undone-paste-" + name + ".png")).string());
+    };
+    Click(empty);
+    const harness::Capture bare = planner::Painted(run.Canvas());
+    const POINT section {plan.left + 80, plan.top + 60};
+    Click(section);
+    // The pointer rests where nothing is, so that no hover mark comes or goes.
+    planner::PointTo(empty.x, empty.y);
+    harness::Capture taken;
+    ASSERT_TRUE(WaitUntil([&] {
+        taken = planner::Painted(run.Canvas());
+        for (LONG y = plan.top; y < plan.bottom; ++y)
+            for (LONG x = plan.left; x < plan.right; ++x)
+                if (at(taken, x, y) != at(bare, x, y)) return true;
+        return false;
+    })) << "a click on the section's plan took nothing:\n"
+        << harness::Seen(run.Process().pid);
+    shot(taken, "taken");
+    planner::Keys({VK_CONTROL, 'C'});
+    planner::Keys({VK_CONTROL, 'V'});
+    // Where the copy shows, apart from what the taken section's marks cover.
+    std::vector<POINT> copy;
+    harness::Capture pasted;
+    WaitUntil(
+        [&] {
+            pasted = planner::Painted(run.Canvas());
+            copy.clear();
+            for (LONG y = plan.top; y < plan.bottom; ++y)
+                for (LONG x = plan.left; x < plan.right; ++x)
+                    if (at(pasted, x, y) != at(taken, x, y) && at(taken, x, y) == at(bare, x, y))
+                        copy.push_back(POINT {x, y});
+            return copy.size() > 200;
+        },
+        20000);
+    shot(pasted, "pasted");
+    ASSERT_GT(copy.size(), 200u) << "Ctrl+V added nothing to the plan "
+                                 << "(artifacts/shippedflows/undone-paste-pasted.png):\n"
+                                 << harness::Seen(run.Process().pid);
+    planner::Keys({VK_CONTROL, 'Z'});
+    harness::Capture undone;
+    std::vector<POINT> left;
+    WaitUntil(
+        [&] {
+            undone = planner::Painted(run.Canvas());
+            left.clear();
+            for (const POINT& p : copy)
+                if (at(undone, p.x, p.y) != at(taken, p.x, p.y)) left.push_back(p);
+            return left.empty();
+        },
+        20000);
+    shot(undone, "undone");
+    std::string where;
+    for (size_t i = 0; i < left.size() && i < 12; ++i)
+        where += " (" + std::to_string(left[i].x) + "," + std::to_string(left[i].y) + ")";
+    EXPECT_TRUE(left.empty()) << left.size() << " pixels of the copy are left after Ctrl+Z, e.g."
+                              << where << " (artifacts/shippedflows/undone-paste-undone.png):\n"
+                              << harness::Seen(run.Process().pid);
+}
+
 // The full edition: a box from the Standard page, selected, its one part given Beech in Edit >
 // Change colour... with Apply; the plan fills it in Beech's colour with the dialog still open, and
 // Ctrl+Z in the drawing brings its colour back.
