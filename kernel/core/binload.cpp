@@ -215,8 +215,9 @@ void Progress(int32_t percent, int32_t paste)
     DrawingSlots().setProgress(percent, "LoadingObjects");
 }
 
-// The redraws of a read (not a paste) are held until its objects are complete, also when the
-// read is left by an unwind: its views are then drawn once, whole (kernel/core/layer).
+// The redraws of a read or a paste are held until its objects are complete, also when the read
+// is left by an unwind: its views are then drawn once, whole (kernel/core/layer). A pasted piece
+// drawn before what it hangs in had fitted it left its first picture beside it.
 class ReadRedraws {
 public:
     void Hold()
@@ -1459,7 +1460,7 @@ void BinLoadObjects(PointValue pasteOffset, int32_t version, int32_t refsInclude
     struct Released {
         ~Released() { gReadRedraws.Release(); }
     } released;
-    if (!paste) gReadRedraws.Hold();
+    gReadRedraws.Hold();
 
     LoadWorkArea(paste);
     int32_t count = 0;

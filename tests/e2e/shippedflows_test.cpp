@@ -9,9 +9,11 @@
 // and listed as before, as do a wire shelf and a beech shelf from the Shelves page deleted from
 // a section; the holder copied and pasted hangs in a second section and is listed twice; a section
 // with its hung pieces copied and pasted goes whole with Ctrl+Z and comes back with Ctrl+Y, listed
-// twice. In the full edition: a camera tells its opening angle, a spotlight's dialog keeps its
-// edit, and the photos before and after it are read back (shippedflows_photo_check.py); a box
-// given Beech in the colour dialog shows it until Ctrl+Z. Pictures go to artifacts/shippedflows.
+// twice, and Ctrl+Z at once after Ctrl+V leaves nothing of the copy on the plan; the holders of
+// two sections copied together follow the pointer in turn and are hung one by one. In the full
+// edition: a camera tells its opening angle, a spotlight's dialog keeps its edit, and the photos
+// before and after it are read back (shippedflows_photo_check.py); a box given Beech in the
+// colour dialog shows it until Ctrl+Z. Pictures go to artifacts/shippedflows.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -633,6 +635,146 @@ TEST(ShippedFlowsE2E, ACopiedTrouserHolderIsPastedIntoAnotherSection)
     EXPECT_EQ(rows.at(holder).amount, 2) << copied;
 }
 
+// Two sections, each with a trouser holder: the first holder taken with a click, the second added
+// with Shift and a click, Ctrl+C and Ctrl+V. The copies come without the sections they hang in,
+// and each in turn follows the pointer as a new holder from the page does: a click higher in the
+// first section hangs the one in hand there, and the next follows, to be hung higher in the
+// second. Escape ends the pasting that follows. Each elevation shows its new holder, nothing
+// stands loose beside them, and the calculation lists four holders.
+TEST(ShippedFlowsE2E, HungPiecesCopiedTogetherAreHungOneByOne)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(Started(run));
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "pastetwo-pricelists.txt");
+    const q5e2e::Catalogue catalogue(run.Installation().Home());
+    ASSERT_EQ(catalogue.article.count("Sindor TrouserHolderW46"), 1u);
+    const std::string article = catalogue.article.at("Sindor TrouserHolderW46");
+    ASSERT_EQ(lists.price.count("SE27"), 1u) << "the installation has no list SE27";
+    ASSERT_TRUE(shipped::ChoosePriceList(run, lists, "SE27")) << "SE27 was not chosen";
+    run.Focus();
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Sindor"}, "Trouser holder"))
+        << "no Sindor page:\n"
+        << harness::Seen(run.Process().pid);
+    RECT e[2] {};
+    POINT holder[2] {};
+    ASSERT_TRUE(DropSection(run, &e[0]));
+    ASSERT_TRUE(DropSection(run, &e[1], e[0].right - e[0].left + 160));
+    RECT overlap {};
+    ASSERT_FALSE(IntersectRect(&overlap, &e[0], &e[1]))
+        << "the elevations overlap: " << plankit::RectText(e[0]) << " and "
+        << plankit::RectText(e[1]);
+    for (int k = 0; k < 2; ++k) {
+        holder[k] =
+            POINT {(e[k].left + e[k].right) / 2, e[k].top + (e[k].bottom - e[k].top) * 7 / 10};
+        ASSERT_TRUE(DropAndFind(run, e[k], "Trouser holder", holder[k], &holder[k])) << k;
+    }
+
+    const RECT plan = run.Plan();
+    const POINT empty {plan.right - 20, plan.bottom - 20};
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    auto differing = [&](const RECT& r, const harness::Capture& a, const harness::Capture& b) {
+        size_t n = 0;
+        for (LONG y = r.top; y < r.bottom; ++y)
+            for (LONG x = r.left; x < r.right; ++x)
+                if (a.At(x - canvas.left, y - canvas.top) != b.At(x - canvas.left, y - canvas.top))
+                    ++n;
+        return n;
+    };
+    // The plan's pixels outside both elevations that differ.
+    auto elsewhere = [&](const harness::Capture& a, const harness::Capture& b) {
+        size_t n = 0;
+        for (LONG y = plan.top; y < plan.bottom; ++y)
+            for (LONG x = plan.left; x < plan.right; ++x) {
+                const POINT p {x, y};
+                if (PtInRect(&e[0], p) || PtInRect(&e[1], p)) continue;
+                if (a.At(x - canvas.left, y - canvas.top) != b.At(x - canvas.left, y - canvas.top))
+                    ++n;
+            }
+        return n;
+    };
+    auto shot = [&](const std::string& name) {
+        harness::SaveShot(harness::CaptureWindow(run.Window()),
+                          (kArtifacts / ("pastetwo-" + name + ".png")).string());
+    };
+    Click(empty);
+    const harness::Capture before = planner::Painted(run.Canvas());
+    Click(holder[0]);
+    harness::Capture one;
+    ASSERT_TRUE(WaitUntil([&] {
+        one = planner::Painted(run.Canvas());
+        return differing(e[0], before, one) > 0;
+    })) << "a click on the first holder took nothing:\n"
+        << harness::Seen(run.Process().pid);
+    // Shift held from before the press to after the release, pressed again just before the press.
+    planner::PointTo(holder[1].x, holder[1].y);
+    Key(VK_SHIFT, false);
+    Sleep(150);
+    Key(VK_SHIFT, false);
+    harness::SendMouseAt(holder[1].x, holder[1].y, MOUSEEVENTF_LEFTDOWN);
+    Sleep(100);
+    harness::SendMouseAt(holder[1].x, holder[1].y, MOUSEEVENTF_LEFTUP);
+    Sleep(200);
+    Key(VK_SHIFT, true);
+    const bool both =
+        WaitUntil([&] { return differing(e[1], one, planner::Painted(run.Canvas())) > 0; });
+    shot("taken");
+    ASSERT_TRUE(both) << "Shift and a click on the second holder took nothing "
+                      << "(artifacts/shippedflows/pastetwo-taken.png):\n"
+                      << harness::Seen(run.Process().pid);
+    planner::Keys({VK_CONTROL, 'C'});
+    planner::Keys({VK_CONTROL, 'V'});
+    size_t shown[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        // Higher in the section than its own holder.
+        const POINT into {(e[k].left + e[k].right) / 2,
+                          e[k].top + (e[k].bottom - e[k].top) * 2 / 5};
+        const harness::Capture was = planner::Painted(run.Canvas());
+        bool follows = false;
+        WaitUntil(
+            [&] {
+                planner::PointTo(into.x - 20, into.y - 20);
+                planner::PointTo(into.x, into.y);
+                follows = differing(e[k], was, planner::Painted(run.Canvas())) > 0;
+                return follows;
+            },
+            20000);
+        if (!follows) shot("not-following-" + std::to_string(k));
+        ASSERT_TRUE(follows) << "no pasted holder shows at the pointer in elevation " << k
+                             << " (artifacts/shippedflows/pastetwo-not-following-" << k
+                             << ".png):\n"
+                             << harness::Seen(run.Process().pid);
+        planner::ClickTaken(into);
+        planner::PointTo(empty.x, empty.y);
+        WaitUntil(
+            [&] {
+                return (shown[k] = differing(e[k], before, planner::Painted(run.Canvas()))) > 20;
+            },
+            10000);
+    }
+    // What follows after them is a paste of both once more, each in turn taken away.
+    for (int k = 0; k < 2; ++k) {
+        planner::Keys({VK_ESCAPE});
+        planner::Painted(run.Canvas());
+    }
+    Click(empty);
+    const harness::Capture after = planner::Painted(run.Canvas());
+    shot("hung");
+    for (int k = 0; k < 2; ++k)
+        EXPECT_GT(differing(e[k], before, after), 20u)
+            << "elevation " << k
+            << " shows no new holder (artifacts/shippedflows/pastetwo-hung.png)";
+    EXPECT_LE(elsewhere(before, after), 8u)
+        << "something stands beside the elevations (artifacts/shippedflows/pastetwo-hung.png)";
+    std::map<std::string, q5e2e::Row> rows;
+    std::string copied;
+    ASSERT_TRUE(Calculation(run, {{article, 4}}, "pastetwo-calculation", &rows, &copied));
+    EXPECT_EQ(rows.at(article).amount, 4) << copied;
+}
+
 // Shelves of the Shelves page, each let go halfway up a section's elevation, taken with a click
 // and deleted: Ctrl+Z brings each back, drawn and listed as before.
 TEST(ShippedFlowsE2E, DeletedShelvesComeBackWithCtrlZ)
@@ -762,6 +904,86 @@ TEST(ShippedFlowsE2E, APastedSectionGoesWholeWithCtrlZAndComesBackWithCtrlY)
     ASSERT_TRUE(Calculation(run, twice, "paste-calculation", &rows, &copied));
     for (const auto& [article, amount] : twice)
         EXPECT_EQ(rows.at(article).amount, amount) << article << " after Ctrl+Y:\n" << copied;
+}
+
+// A section with its shoe rack and trouser holder taken in the plan, Ctrl+C, Ctrl+V and at once
+// Ctrl+Z: the plan shows what it showed before the paste, nothing of the copy left,
+// without a redraw.
+TEST(ShippedFlowsE2E, AnUndonePasteLeavesNothingOfTheCopyOnThePlan)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(Started(run));
+    const shipped::PriceLists lists =
+        shipped::ReadPriceLists(run.Installation().DataHome() + "\\pricelists.db",
+                                kArtifacts / "undone-paste-pricelists.txt");
+    HungSection hung;
+    ASSERT_TRUE(HangShoeRackAndHolder(run, lists, &hung));
+    const RECT plan = run.Plan();
+    const POINT empty {plan.right - 20, plan.bottom - 20};
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    auto at = [&](const harness::Capture& c, LONG x, LONG y) {
+        return c.At(x - canvas.left, y - canvas.top);
+    };
+    auto shot = [&](const harness::Capture& c, const std::string& name) {
+        harness::SaveShot(c, (kArtifacts / ("undone-paste-" + name + ".png")).string());
+    };
+    Click(empty);
+    const harness::Capture bare = planner::Painted(run.Canvas());
+    const POINT section {plan.left + 80, plan.top + 60};
+    Click(section);
+    // The pointer rests where nothing is, so that no hover mark comes or goes.
+    planner::PointTo(empty.x, empty.y);
+    harness::Capture taken;
+    ASSERT_TRUE(WaitUntil([&] {
+        taken = planner::Painted(run.Canvas());
+        for (LONG y = plan.top; y < plan.bottom; ++y)
+            for (LONG x = plan.left; x < plan.right; ++x)
+                if (at(taken, x, y) != at(bare, x, y)) return true;
+        return false;
+    })) << "a click on the section's plan took nothing:\n"
+        << harness::Seen(run.Process().pid);
+    shot(taken, "taken");
+    planner::Keys({VK_CONTROL, 'C'});
+    planner::Keys({VK_CONTROL, 'V'});
+    // Where the copy shows, apart from what the taken section's marks cover.
+    std::vector<POINT> copy;
+    harness::Capture pasted;
+    WaitUntil(
+        [&] {
+            pasted = planner::Painted(run.Canvas());
+            copy.clear();
+            for (LONG y = plan.top; y < plan.bottom; ++y)
+                for (LONG x = plan.left; x < plan.right; ++x)
+                    if (at(pasted, x, y) != at(taken, x, y) && at(taken, x, y) == at(bare, x, y))
+                        copy.push_back(POINT {x, y});
+            return copy.size() > 200;
+        },
+        20000);
+    shot(pasted, "pasted");
+    ASSERT_GT(copy.size(), 200u) << "Ctrl+V added nothing to the plan "
+                                 << "(artifacts/shippedflows/undone-paste-pasted.png):\n"
+                                 << harness::Seen(run.Process().pid);
+    planner::Keys({VK_CONTROL, 'Z'});
+    harness::Capture undone;
+    std::vector<POINT> left;
+    WaitUntil(
+        [&] {
+            undone = planner::Painted(run.Canvas());
+            left.clear();
+            for (const POINT& p : copy)
+                if (at(undone, p.x, p.y) != at(taken, p.x, p.y)) left.push_back(p);
+            return left.empty();
+        },
+        20000);
+    shot(undone, "undone");
+    std::string where;
+    for (size_t i = 0; i < left.size() && i < 12; ++i)
+        where += " (" + std::to_string(left[i].x) + "," + std::to_string(left[i].y) + ")";
+    EXPECT_TRUE(left.empty()) << left.size() << " pixels of the copy are left after Ctrl+Z, e.g."
+                              << where << " (artifacts/shippedflows/undone-paste-undone.png):\n"
+                              << harness::Seen(run.Process().pid);
 }
 
 // The full edition: a box from the Standard page, selected, its one part given Beech in Edit >

@@ -35,6 +35,7 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/edge.h"
+#include "kernel/core/ui/editcmd.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
@@ -336,7 +337,7 @@ void DropOrSelect(Snapper* obj, PointValue p)
         RemovePropIfAny(obj, &zp::PasteAnimateP);
         EndUndoStep();
         if (w) ClearSelectObj(w);
-        if (gHooks.repeatLastPaste) gHooks.repeatLastPaste();
+        if (gHooks.repeatLastPaste && !ArePastedPiecesWaiting()) gHooks.repeatLastPaste();
         SetSelectObj(obj, PickNearestActiveSnap(obj, p));
         gLastPasted = obj;
     } else if (!pasted) {

@@ -1,6 +1,7 @@
 #include "kernel/core/ui/editcmd.h"
 #include "kernel/core/binload.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -247,6 +248,82 @@ void GatherPastedRefs(Snapper* obj, HashSet* seen, std::vector<Snapper*>* made)
     }
 }
 
+// Pieces of a pasted multi-selection copied without what they hung on: each in turn follows
+// the pointer, to be hung where a click lets it go, as a single one does.
+std::vector<Snapper*> gWaitingToHang;
+Snapper* gInHand = nullptr;
+bool gHandOnRegistered = false;
+
+void GiveToHang(Snapper* piece);
+
+// After each command: once the piece in hand left the pointer (hung, refused or taken away), the
+// next one still waiting follows it.
+void HandOnToHang()
+{
+    if (!gInHand) return;
+    CanvasWindow* w = GetCurWindow();
+    if (w && GetCursorObj(w) == gInHand && IsFullyAlive(gInHand)) return;
+    gInHand = nullptr;
+    while (!gWaitingToHang.empty()) {
+        Snapper* next = gWaitingToHang.front();
+        gWaitingToHang.erase(gWaitingToHang.begin());
+        if (IsFullyAlive(next) && IsPastedToHang(next)) {
+            GiveToHang(next);
+            return;
+        }
+    }
+}
+
+void GiveToHang(Snapper* piece)
+{
+    if (!gHandOnRegistered) {
+        PutUpdateCallback(&HandOnToHang);
+        gHandOnRegistered = true;
+    }
+    gInHand = piece;
+    FollowPointer(piece, 1);
+}
+
+}  // namespace
+
+int32_t ArePastedPiecesWaiting()
+{
+    for (Snapper* piece : gWaitingToHang)
+        if (IsFullyAlive(piece) && IsPastedToHang(piece)) return 1;
+    return 0;
+}
+
+namespace {
+
+// The pieces of the pasted group kept to be hung again.
+std::vector<Snapper*> PiecesToHang(Snapper* root)
+{
+    std::vector<Snapper*> pieces;
+    for (Snapper* member : LiveMembers(root))
+        if (IsPastedToHang(member)) pieces.push_back(member);
+    return pieces;
+}
+
+// The pasted multi-selection that holds the pieces goes, so that each is a piece of its own; the
+// first follows the pointer, the others wait where they were pasted.
+void HangInTurn(const std::vector<Snapper*>& pieces)
+{
+    std::vector<Snapper*> multis;
+    for (Snapper* piece : pieces)
+        for (Connect* c = FirstConnect(piece); c; c = c->next)
+            if (c->zgroup == &zg::MultiSelect && c->other &&
+                std::find(multis.begin(), multis.end(), c->other) == multis.end())
+                multis.push_back(c->other);
+    for (Snapper* multi : multis)
+        if (IsFullyAlive(multi)) {
+            UnmarkGroup(multi);
+            PutInDeadpool(multi, 1);
+        }
+    FlushDeadpool();
+    gWaitingToHang.assign(pieces.begin() + 1, pieces.end());
+    GiveToHang(pieces.front());
+}
+
 // The pasted group enters the open undo step, so that Undo takes it away again, and becomes
 // the selection, or follows the pointer until it is dropped. The reference objects made with it
 // enter too: left behind, what hangs in them would stand alone and unpriced.
@@ -262,6 +339,13 @@ void TakePasted(int32_t attach, int32_t refsIncluded)
     DeleteHash(seen);
     for (Snapper* ref : made)
         if (IsFullyAlive(ref)) UndoInsertGroup(ref);
+    gWaitingToHang.clear();
+    gInHand = nullptr;
+    const std::vector<Snapper*> pieces = PiecesToHang(root);
+    if (pieces.size() > 1 || (pieces.size() == 1 && pieces.front() != root)) {
+        HangInTurn(pieces);
+        return;
+    }
     // A piece copied without what it hung on goes to the pointer, as a new one from the toolbox.
     if (attach || IsPastedToHang(root))
         FollowPointer(root, refsIncluded);

@@ -32,6 +32,9 @@ void DeleteObj();
 int32_t PasteGroupAt(int32_t attach, int32_t redraw, double x, double y);
 int32_t PasteGroupAtNext(int32_t attach, int32_t redraw);
 int32_t PasteNext(int32_t attach);
+// 1 while pieces of a paste, copied without what they hung on, wait their turn to follow the
+// pointer: the drop of the one in hand hands on to the next instead of pasting again.
+int32_t ArePastedPiecesWaiting();
 
 int32_t IsCopying();
 CanvasWindow* GetCopyWindow();

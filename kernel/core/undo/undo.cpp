@@ -435,6 +435,20 @@ UndoRecord* OpenOpposite(int32_t direction)
     return gOpen;
 }
 
+// What an object taken away covered on screen is drawn anew: its box as its shape now gives
+// it (the kept one may be older than its last reshape), with its selection frame and handles,
+// which lie a few pixels outside.
+void ClearCoveredArea(Snapper* obj)
+{
+    constexpr double kMarkPixels = 8;
+    View* view = IsFullyAlive(obj) ? GetObjView(obj) : nullptr;
+    if (!view || GetViewZoom(view) <= 0) return;
+    RectValue box = GetObjBoundBox(obj);
+    InvalidateBoundBox(obj);
+    ExtendRect(&box, GetObjBoundBox(obj));
+    RedrawViewRect(view, GrowRect(box, kMarkPixels / GetViewZoom(view)), 1);
+}
+
 void DeleteReplaced(Snapper* obj)
 {
     if (!IsFullyAlive(obj)) return;
@@ -1079,6 +1093,7 @@ IntHash* ApplyUndoRecord(UndoRecord* record, int32_t direction)
         recordDeleted(obj);
         RemoveHashSet(opposite->inserted, Key(obj));
     }
+    for (Snapper* obj : inserted) ClearCoveredArea(obj);
     for (Snapper* obj : inserted) DeleteReplaced(obj);
     TieRestoredConnects(restored);
     if (direction == kUndoDirection) RestoreModels(record, opposite, direction);

@@ -1,5 +1,6 @@
 #include "kernel/custom/mso/velkmso.h"
 
+#include <set>
 #include <string>
 
 #include "kernel/arch/win32/sysdep/os/lasterror.h"
@@ -15,6 +16,15 @@ std::string& LibraryFile()
 {
     static std::string file = "velkmso.dll";
     return file;
+}
+
+// A library taken once stays loaded until the program ends: each unload left a thread slot
+// behind, and after about a thousand price-list imports the next load ended the program.
+void PinLibrary()
+{
+    static std::set<std::string>* pinned = new std::set<std::string>;
+    if (!pinned->insert(LibraryFile()).second) return;
+    if (!ZrLoadProgramLibrary(LibraryFile().c_str())) pinned->erase(LibraryFile());
 }
 }  // namespace
 
@@ -63,6 +73,7 @@ CVelkMso::CVelkMso()
         SetMainWindowHandle_(ZrGetWidgetExact("ZR", "Main", "Window"));
         if (IsDeveloper()) SetIsDeveloper_();
         SetUserHome_(GetUserDataDir());
+        PinLibrary();
         return;
     }
     ZrFreeLibrary(module_);

@@ -1,6 +1,7 @@
 // Copy, cut, paste, delete and crop: groups travel through the clipboard between drawings in
 // the program's formats, pastes step by the paste offset, undo takes each back, and classes that
 // refuse show their notices.
+#include <algorithm>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/widget/clipboard.h"
@@ -324,4 +325,60 @@ TEST_F(EditCmdTest, AHungPartCopiedAlonePastesToThePointer)
     EXPECT_EQ(IsAnimating(root), 1);
     EXPECT_FALSE(Asked("ComponentsPasteProblem"));
     EXPECT_TRUE(IsConnectedTo(hung, carrier));
+}
+
+// Two parts hung on such a carrier, copied together in a multi-selection without it: the paste
+// keeps neither in the pasted multi-selection; one follows the pointer, and once it has left the
+// pointer (here taken away by Escape) the other follows in its turn.
+TEST_F(EditCmdTest, HungPartsCopiedTogetherFollowThePointerInTurn)
+{
+    SnapperClass* part = NewSnapperClass(
+        kPkg, "Part", static_cast<SnapperClass*>(GetClass("ZR", "LonelyRemoveClass")), nullptr,
+        nullptr);
+    PutClassGraphs(part, NewGRect(0, 0, 1, 1, nullptr), nullptr);
+    Snapper* plan = Place(box_, 0, 0);
+    Snapper* carrier = Place(box_, 0, 3);
+    PutObjProp(carrier, &zp::ref0, plan);
+    Snapper* multi = Place(box_, 5, 5);
+    std::vector<Snapper*> hung;
+    for (double x : {1.0, 2.0}) {
+        hung.push_back(Place(part, x, 3));
+        ConnectBoth(hung.back(), carrier, 0, &zg::dflt);
+        ConnectBoth(hung.back(), multi, 0, &zg::MultiSelect);
+    }
+    SetSelectObj(multi, nullptr);
+    CopyCmd();
+    ASSERT_EQ(ZrIsGroupOnClipboard(), 1);
+    const std::vector<Snapper*> before = Shown();
+    EXPECT_EQ(PasteCmd(0), 1);
+    std::vector<Snapper*> pasted;
+    for (Snapper* obj : Shown())
+        if (std::find(before.begin(), before.end(), obj) == before.end()) pasted.push_back(obj);
+    ASSERT_EQ(pasted.size(), 2u) << "the two parts, without their multi-selection";
+    for (Snapper* obj : pasted) {
+        EXPECT_EQ(ObjClass(obj), part);
+        EXPECT_FALSE(IsConnectedTo(obj, carrier));
+    }
+    Snapper* first = GetCursorObj(GetCurWindow());
+    ASSERT_TRUE(first == pasted[0] || first == pasted[1]);
+    Snapper* second = first == pasted[0] ? pasted[1] : pasted[0];
+    EXPECT_EQ(IsAnimating(first), 1);
+    EXPECT_EQ(IsAnimating(second), 0);
+    FlushUpdates();
+    EXPECT_EQ(GetCursorObj(GetCurWindow()), first) << "the first stays in hand until it leaves";
+    ZrEvent escape = {};
+    escape.window = DrawWidget();
+    escape.kind = ZR_EV_KEY;
+    escape.key = 27;
+    escape.flags = ZR_EVF_KEYDOWN;
+    DispatchInputEvent(&escape);
+    FlushUpdates();
+    ASSERT_TRUE(IsFullyAlive(second));
+    EXPECT_EQ(GetCursorObj(GetCurWindow()), second);
+    EXPECT_EQ(IsAnimating(second), 1);
+    DispatchInputEvent(&escape);
+    FlushUpdates();
+    EXPECT_EQ(GetCursorObj(GetCurWindow()), nullptr);
+    for (Snapper* obj : hung) EXPECT_TRUE(IsConnectedTo(obj, carrier));
+    EXPECT_FALSE(Asked("ComponentsPasteProblem"));
 }

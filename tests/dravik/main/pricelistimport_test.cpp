@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +139,35 @@ TEST_F(PriceImport, StoresEveryArticleRowWithAReadablePrice)
     // Nothing else is left beside it: no new file, no compiled copy of one.
     EXPECT_EQ(Files(), (std::vector<std::string> {"pricelists.db"}));
     EXPECT_EQ(std::string(PriceImportNoticeKey(result)), "PriceImportSkipped");
+}
+
+// The library is taken for every import: thousands of them in one run, a sheet that reads and
+// one that does not by turns, each read as the first, and an import after them stores the lists.
+TEST_F(PriceImport, ThousandsOfImportsInOneRunEachReadTheSheet)
+{
+    const std::string good = (kSheets / "records.xls").string();
+    const std::string bad = (dir() / "not-a-sheet.xls").string();
+    std::FILE* f = std::fopen(bad.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("no workbook", f);
+    std::fclose(f);
+    int read = 0, refused = 0;
+    constexpr int kUses = 3000;
+    for (int k = 0; k < kUses; ++k) {
+        CVelkMsoExcel excel;
+        if (!excel.HasImportEntries() || excel.Start(0, 1) < 0) break;
+        if (k % 2) {
+            refused += excel.SetCurrentWorkbook(bad.c_str()) == 0;
+            continue;
+        }
+        SeqPtr column(NewStrSeq(8));
+        read += excel.SetCurrentWorkbook(good.c_str()) == 1 &&
+                excel.ReadColumn("A", column.get(), 1, 20) == 1 && CountSeq(column.get()) > 7;
+    }
+    EXPECT_EQ(read, kUses / 2);
+    EXPECT_EQ(refused, kUses / 2);
+    EXPECT_EQ(DravikImportPriceListsFromSheet(good.c_str()).status, kPriceImportDone);
+    EXPECT_EQ(Codes(), (std::vector<std::string> {"DRV=records"}));
 }
 
 TEST_F(PriceImport, TheShippedCatalogueSheetImportsWhole)
