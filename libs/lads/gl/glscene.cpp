@@ -127,6 +127,30 @@ void BackgroundColour(const Frame& f, Look look, float rgb[3])
     if (f.background->Find("colour")) f.background->Triple("colour", rgb);
 }
 
+// The material table: a material's texels in a row, wrapped into columns where the rows would
+// pass the largest texture; the rows are put in *rows.
+unsigned UploadMaterialTable(const Api& gl, const std::vector<GlMaterial>& materials,
+                             uint32_t* rowsOut)
+{
+    const uint32_t count = std::max<uint32_t>(1, uint32_t(materials.size()));
+    const uint32_t rows = std::min<uint32_t>(count, uint32_t(gl.maxSize));
+    *rowsOut = rows;
+    const uint32_t columns = (count + rows - 1) / rows;
+    constexpr size_t kRow = kMaterialTexels * 4;
+    std::vector<float> table(size_t(columns) * kRow * rows, 0.0f);
+    for (uint32_t id = 0; id < materials.size(); id++)
+        MaterialTexels(materials[id],
+                       &table[size_t(id % rows) * columns * kRow + size_t(id / rows) * kRow]);
+    unsigned texture = 0;
+    gl.glGenTextures(1, &texture);
+    gl.glBindTexture(GL_TEXTURE_2D, texture);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, GLsizei(columns * kMaterialTexels), GLsizei(rows),
+                    0, GL_RGBA, GL_FLOAT, table.data());
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return texture;
+}
+
 }  // namespace
 
 void DepthRange(const FrameView& view, const Frame& frame, double* nearDist, double* farDist)
@@ -221,22 +245,7 @@ void GlScene::Upload()
     materials.reserve(f.materials.size());
     for (const FrameMaterial& m : f.materials) materials.push_back(PrepareGlMaterial(m));
 
-    // The material table.
-    const uint32_t count = std::max<uint32_t>(1, uint32_t(materials.size()));
-    const uint32_t rows = std::min<uint32_t>(count, uint32_t(gl_.maxSize));
-    materialColumns_ = rows;
-    const uint32_t columns = (count + rows - 1) / rows;
-    constexpr size_t kRow = kMaterialTexels * 4;
-    std::vector<float> table(size_t(columns) * kRow * rows, 0.0f);
-    for (uint32_t id = 0; id < materials.size(); id++)
-        MaterialTexels(materials[id],
-                       &table[size_t(id % rows) * columns * kRow + size_t(id / rows) * kRow]);
-    gl_.glGenTextures(1, &materials_);
-    gl_.glBindTexture(GL_TEXTURE_2D, materials_);
-    gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, GLsizei(columns * kMaterialTexels),
-                     GLsizei(rows), 0, GL_RGBA, GL_FLOAT, table.data());
-    gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    materials_ = UploadMaterialTable(gl_, materials, &materialColumns_);
 
     // The lights as the software renderers take them; the goniometric ones' shapes as a table.
     lights_ = PrepareLights(f.lights, f.view);
