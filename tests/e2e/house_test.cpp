@@ -729,8 +729,17 @@ TEST(HouseE2E, DoorsAndGatesSetIntoAWallInEnglishAndGerman)
                     harness::ClickButton(dialog, "\xd6&ffnen"));
         EXPECT_TRUE(
             WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, kLong));
-        // The drawing is read in before the program's loop answers again; its paint then settles
-        // (KeepHouse).
+        // The drawing is read in once the title names it and the program's loop answers again;
+        // its paint then settles (KeepHouse).
+        const std::string file = saved.filename().string();
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                char title[512] = {};
+                GetWindowTextA(page.Run().Window(), title, sizeof title);
+                return std::string(title).find(file) != std::string::npos;
+            },
+            kLong))
+            << "the title does not name " << file;
         EXPECT_TRUE(planner::Answers(page.Run().Window(), kLong));
         KeepHouse(page.Run().Window(), std::string("doors-reopened-") + t->language->name);
         EXPECT_LT(farJamb(), 0.2) << "the reopened double door's end";
