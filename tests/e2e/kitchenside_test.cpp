@@ -2,8 +2,9 @@
 // it, started as its new user): in German, a sink cabinet and a drawer cabinet from the Kitchen
 // page, then Firma > Kalkulation...: both rows read in German, each with its whole size after the
 // description; in English, a door, a sink and a drawer cabinet clicked one beside the other along
-// a room's upper wall join side by side, fronts into the room, as the plan shows them. Pictures
-// go to artifacts/kitchenside.
+// a room's upper wall join side by side, fronts into the room, as the plan shows them; a click on
+// the handle where two joined cabinets meet takes them apart, and Delete then removes one of them
+// only. Pictures go to artifacts/kitchenside.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -190,4 +191,85 @@ TEST(KitchenSideE2E, CabinetsClickedAlongTheUpperWallJoinSideBySide)
     EXPECT_NEAR(double(sink.top), double(door.top), 3) << RectText(door) << " " << RectText(sink);
     EXPECT_NEAR(double(drawers.top), double(door.top), 3)
         << RectText(door) << " " << RectText(drawers);
+}
+
+// A click on a cabinet of a run takes the run; a click on the handle where two cabinets meet
+// takes them apart, and Delete then removes the one part only: the other cabinet stays.
+TEST(KitchenSideE2E, AClickOnTheHandleWhereTwoCabinetsMeetLetsDeleteTakeOneOfThem)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish())
+        << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
+    SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+    run.Focus();
+    ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Drawers"))
+        << "no Kitchen page" << harness::Seen(run.Process().pid);
+    const RECT plan = run.Plan();
+    const double ppm = 1 / MetresPerPixel();
+    auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
+    const POINT away {plan.right - 60, plan.bottom - 60};
+    const LONG y = plan.top + px(1.0);
+    const RECT door = plankit::Place(run, "Door", POINT {plan.left + px(1.5), y}, away);
+    ASSERT_GT(door.right - door.left, 10)
+        << "the door cabinet does not show" << harness::Seen(run.Process().pid);
+    const RECT drawers = plankit::Place(run, "Drawers", POINT {door.right + px(0.4), y}, away);
+    ASSERT_GT(drawers.right - drawers.left, 10)
+        << "the drawer cabinet does not show" << harness::Seen(run.Process().pid);
+    ASSERT_NEAR(double(drawers.left), double(door.right), 3)
+        << "not joined: " << RectText(door) << " " << RectText(drawers);
+
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    // The ink inside a cabinet's outline (its carcass lines and fronts) and the yellow of the
+    // selection's handles on it, as the canvas shows them.
+    struct Seen {
+        int ink = 0, handles = 0;
+    };
+    auto look = [&](const RECT& r) {
+        const harness::Capture now = planner::Painted(run.Canvas());
+        Seen seen;
+        for (LONG yy = r.top + 2; yy < r.bottom - 2; ++yy)
+            for (LONG xx = r.left + 2; xx < r.right - 2; ++xx) {
+                const unsigned p = now.At(xx - canvas.left, yy - canvas.top);
+                if (Ink(p)) ++seen.ink;
+                if (((p >> 16) & 0xFF) > 0xE0 && ((p >> 8) & 0xFF) > 0xA0 && (p & 0xFF) < 0x40)
+                    ++seen.handles;
+            }
+        return seen;
+    };
+    const Seen doorBefore = look(door), drawersBefore = look(drawers);
+    ASSERT_GT(doorBefore.ink, 10) << RectText(door);
+    ASSERT_GT(drawersBefore.ink, 10) << RectText(drawers);
+
+    // Each one's own handles, away from the joint where the neighbour's side handle reaches over.
+    const RECT doorOwn {door.left, door.top, door.right - 8, door.bottom};
+    const RECT drawersOwn {drawers.left + 8, drawers.top, drawers.right, drawers.bottom};
+    // A click on the door cabinet takes the run: both show their handles.
+    planner::ClickAt(POINT {(door.left + door.right) / 2, (door.top + door.bottom) / 2});
+    ASSERT_TRUE(WaitUntil([&] {
+        return look(doorOwn).handles > 0 && look(drawersOwn).handles > 0;
+    })) << "a click on the door cabinet did not mark the run"
+        << harness::Seen(run.Process().pid);
+    // The handle at the joint, half way down: one of the two stays marked, the other not.
+    planner::ClickAt(POINT {door.right, (door.top + door.bottom) / 2});
+    const bool apart =
+        WaitUntil([&] { return (look(doorOwn).handles > 0) != (look(drawersOwn).handles > 0); });
+    Shot(run.Window(), "apart");
+    ASSERT_TRUE(apart) << "a click on the joint's handle left the run marked as one"
+                       << harness::Seen(run.Process().pid);
+    planner::Keys({VK_DELETE});
+    int doorNow = 0, drawersNow = 0;
+    const bool one = WaitUntil([&] {
+        RedrawWindow(run.Canvas(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        doorNow = look(door).ink;
+        drawersNow = look(drawers).ink;
+        return (doorNow < doorBefore.ink / 4) != (drawersNow < drawersBefore.ink / 4);
+    });
+    Shot(run.Window(), "one-deleted");
+    EXPECT_TRUE(one) << "after Delete the door cabinet's outline holds " << doorNow << " of "
+                     << doorBefore.ink << " inked pixels, the drawer cabinet's " << drawersNow
+                     << " of " << drawersBefore.ink << harness::Seen(run.Process().pid);
 }
