@@ -1,8 +1,9 @@
 // The main series' corner turns the way the pointer's side asks: let go at the right end of a
 // section with the pointer in front of the section's line, its other leg comes into the room
-// (towards the front); behind the line it goes back. On Dravik Design, and in front in the full
-// edition. The corner is read from what the drop adds to the plan beside the section's end.
-// Pictures go to artifacts/q5cornerhand.
+// (towards the front); behind the line it goes back. Either way its elevation stands right of the
+// section's, as it does in the plan. On Dravik Design, and in front in the full edition. The corner
+// is read from what the drop adds to the plan beside the section's end. Pictures go to
+// artifacts/q5cornerhand.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,7 +64,9 @@ TEST(Q5CornerHandE2E, ACornerAtASectionsEndTurnsToTheSideThePointerIsOn)
         const RECT plan = run.Plan();
         const POINT away {plan.right - 10, plan.bottom - 10};
         const LONG middle = (plan.top + plan.bottom) / 2;
-        plankit::Drop(run, run.Entry("Section"), POINT {(plan.left + plan.right) / 2, middle});
+        const harness::Capture bare = harness::CaptureWindow(run.Canvas());
+        const POINT sectionAt {(plan.left + plan.right) / 2, middle};
+        plankit::Drop(run, run.Entry("Section"), sectionAt);
         planner::ClickAt(away);
         Sleep(500);
         // The section's fill round the point it was let go at (its label splits the fill).
@@ -107,5 +110,19 @@ TEST(Q5CornerHandE2E, ACornerAtASectionsEndTurnsToTheSideThePointerIsOn)
             EXPECT_LT(corner.top, s.top - leg) << "the corner's leg does not go back";
             EXPECT_LE(corner.bottom, s.bottom + 3) << "the corner reaches before the section";
         }
+        // The elevations keep the plan's order: the corner's stands past the section's right
+        // end, as the corner does in the plan, whichever end of the corner joined.
+        const RECT row = plankit::Elevation(run.Canvas(), bare, before, sectionAt);
+        RECT added {};
+        ASSERT_TRUE(mainwin::WaitUntil([&] {
+            added =
+                plankit::Elevation(run.Canvas(), before, harness::CaptureWindow(run.Canvas()), at);
+            return row.right > row.left && added.right > added.left;
+        })) << "no elevation of the section ("
+            << plankit::RectText(row) << ") or of the corner (" << plankit::RectText(added)
+            << "); on screen:" << OnScreen(run.Process().pid);
+        EXPECT_GT((added.left + added.right) / 2, row.right)
+            << "the corner's elevation " << plankit::RectText(added)
+            << " does not stand right of the section's " << plankit::RectText(row);
     }
 }
