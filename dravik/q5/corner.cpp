@@ -146,6 +146,26 @@ void Reshape2(Snapper* corner) { Reshape(corner, 1); }
 
 // The corner's 2.5D reference, beside its neighbours' references when they have them, else a row
 // away from the corner's group.
+// A corner that meets a section end to the same end (right to right, left to left) stands past
+// that section's free end in the plan, so its elevation goes past the same end of the section's
+// elevation: beside it, not over the bays before it.
+bool PlaceBesideSameEnd(Snapper* corner, Snapper* ref, PointValue* at)
+{
+    for (const int32_t left : {1, 0}) {
+        Snapper* n = GetSnapNamePastEdgeConnect(corner, left ? &zn::left : &zn::right);
+        if (!n || !DravikQ5IsSideNeighbourOf(corner, n, left)) continue;
+        auto* r = reinterpret_cast<Snapper*>(GetPropOrNil(n, &zp::ref));
+        const EnumSym end = left ? &zn::left : &zn::right, own = left ? &zn::right : &zn::left;
+        if (!r || !FindSnap(r, end) || !FindSnap(ref, own)) continue;
+        ReleaseSpacingNeighbours(r, &DravikZgroup::LR2D);
+        const PointValue g = GetSnapGlobalPos(r, end), s = GetSnapPos(ref, own);
+        const double c = std::cos(ref->rot), sn = std::sin(ref->rot);
+        *at = PointValue {g.x - (s.x * c - s.y * sn), g.y - (s.x * sn + s.y * c)};
+        return true;
+    }
+    return false;
+}
+
 void AutoInsertRef(Snapper* corner, int32_t second)
 {
     auto* klass = static_cast<SnapperClass*>(
@@ -154,8 +174,8 @@ void AutoInsertRef(Snapper* corner, int32_t second)
     Snapper* ref = Q5NewReference(corner, klass, &extra);
     if (!ref) return;
     PointValue at {0, 0};
-    int32_t found = 0;
-    GetRefPlaceFromNeighbours(corner, ref, &DravikZgroup::LR2D, &at, &found);
+    int32_t found = PlaceBesideSameEnd(corner, ref, &at) ? 1 : 0;
+    if (!found) GetRefPlaceFromNeighbours(corner, ref, &DravikZgroup::LR2D, &at, &found);
     PlaceRefObj(corner, ref, found ? 0 : 1, at, kRefRowOffset + extra);
 }
 void AutoInsertRef1(Snapper* corner) { AutoInsertRef(corner, 0); }

@@ -1,8 +1,9 @@
 // The main series' corner turns the way the pointer's side asks: let go at the right end of a
 // section with the pointer in front of the section's line, its other leg comes into the room
-// (towards the front); behind the line it goes back. On Dravik Design, and in front in the full
-// edition. The corner is read from what the drop adds to the plan beside the section's end.
-// Pictures go to artifacts/q5cornerhand.
+// (towards the front); behind the line it goes back. Either way its elevation stands right of the
+// section's, as it does in the plan. On Dravik Design, and in front in the full edition. The corner
+// is read from what the drop adds to the plan beside the section's end. Pictures go to
+// artifacts/q5cornerhand.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,7 +64,9 @@ TEST(Q5CornerHandE2E, ACornerAtASectionsEndTurnsToTheSideThePointerIsOn)
         const RECT plan = run.Plan();
         const POINT away {plan.right - 10, plan.bottom - 10};
         const LONG middle = (plan.top + plan.bottom) / 2;
-        plankit::Drop(run, run.Entry("Section"), POINT {(plan.left + plan.right) / 2, middle});
+        const harness::Capture bare = harness::CaptureWindow(run.Canvas());
+        const POINT sectionAt {(plan.left + plan.right) / 2, middle};
+        plankit::Drop(run, run.Entry("Section"), sectionAt);
         planner::ClickAt(away);
         Sleep(500);
         // The section's fill round the point it was let go at (its label splits the fill).
@@ -107,5 +110,95 @@ TEST(Q5CornerHandE2E, ACornerAtASectionsEndTurnsToTheSideThePointerIsOn)
             EXPECT_LT(corner.top, s.top - leg) << "the corner's leg does not go back";
             EXPECT_LE(corner.bottom, s.bottom + 3) << "the corner reaches before the section";
         }
+        // The elevations keep the plan's order: the corner's stands past the section's right
+        // end, as the corner does in the plan, whichever end of the corner joined.
+        const RECT row = plankit::Elevation(run.Canvas(), bare, before, sectionAt);
+        RECT added {};
+        ASSERT_TRUE(mainwin::WaitUntil([&] {
+            added =
+                plankit::Elevation(run.Canvas(), before, harness::CaptureWindow(run.Canvas()), at);
+            return row.right > row.left && added.right > added.left;
+        })) << "no elevation of the section ("
+            << plankit::RectText(row) << ") or of the corner (" << plankit::RectText(added)
+            << "); on screen:" << OnScreen(run.Process().pid);
+        EXPECT_GT((added.left + added.right) / 2, row.right)
+            << "the corner's elevation " << plankit::RectText(added)
+            << " does not stand right of the section's " << plankit::RectText(row);
     }
+}
+
+// The trial's run: three 60 cm deep sections side by side and the corner let go in front of the
+// last one's right end. A beech shelf let go halfway up the middle section's bay hangs there:
+// nothing of the corner lies over that bay to refuse it, and the status bar tells of no refusal.
+TEST(Q5CornerHandE2E, ABeechShelfHangsInABayOfARunTurnedByACorner)
+{
+    fs::create_directories("artifacts/q5cornerhand");
+    const double ppm = 1 / road::MetresPerPixel();
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish())
+        << "the flag dialog of the first start did not go" << OnScreen(run.Process().pid);
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
+    const POINT d60 = run.Entry("60 cm");
+    ASSERT_GE(d60.x, 0) << "the Shelves page offers no depth of 60 cm";
+    planner::ClickAt(d60);
+    planner::Answers(run.Window());
+    const RECT plan = run.Plan();
+    const POINT away {plan.right - 10, plan.bottom - 10};
+    const LONG middle = (plan.top + plan.bottom) / 2,
+               left = plan.left + (plan.right - plan.left) / 3;
+    // The run's fill on the row it was let go on, from the first section rightwards.
+    auto fill = [&] {
+        RECT s {};
+        for (const RECT& b :
+             road::Blocks(run.Canvas(), road::kSectionFill, middle - LONG(ppm), middle + LONG(ppm)))
+            if (b.right > left - LONG(ppm)) UnionRect(&s, &s, &b);
+        return s;
+    };
+    RECT s {}, bay {};
+    for (int k = 0; k < 3; ++k) {
+        const harness::Capture was = harness::CaptureWindow(run.Canvas());
+        const POINT at = k ? POINT {s.right + 25, middle} : POINT {left, middle};
+        const LONG end = s.right;
+        plankit::Drop(run, run.Entry("Section"), at);
+        planner::ClickAt(away);
+        ASSERT_TRUE(mainwin::WaitUntil([&] {
+            s = fill();
+            return s.right > end + 10;
+        })) << "section "
+            << k + 1 << " is not in the plan; on screen:" << OnScreen(run.Process().pid);
+        Sleep(500);
+        if (k == 1)
+            bay = plankit::Elevation(run.Canvas(), was, harness::CaptureWindow(run.Canvas()), at);
+    }
+    ASSERT_GT(bay.bottom - bay.top, 60) << "no elevation of the middle section";
+    const harness::Capture three = harness::CaptureWindow(run.Canvas());
+    const LONG off = LONG(std::lround(0.5 * ppm)), band = LONG(std::lround(0.7 * ppm));
+    plankit::Drop(run, run.Entry("Corner"), POINT {s.right + 6, (s.top + s.bottom) / 2 + off});
+    planner::ClickAt(away);
+    const RECT beside {s.right + 3, s.top - band, s.right + band, s.bottom + band};
+    ASSERT_TRUE(mainwin::WaitUntil([&] {
+        const RECT c = plankit::Added(run.Canvas(), three, beside);
+        return c.right > c.left;
+    })) << "no corner beside the run's end; on screen:"
+        << OnScreen(run.Process().pid);
+    Sleep(500);
+    shipped::Run::Keep(run.Window(), "artifacts/q5cornerhand/beech-run.bmp");
+    const harness::Capture turned = harness::CaptureWindow(run.Canvas());
+    plankit::Drop(run, run.Entry("Beech shelf"),
+                  POINT {(bay.left + bay.right) / 2, (bay.top + bay.bottom) / 2});
+    planner::ClickAt(away);
+    RECT shelf {};
+    std::string refused;
+    mainwin::WaitUntil([&] {
+        shelf = plankit::Added(run.Canvas(), turned, bay);
+        refused = planner::StatusPartStartingWith(run.Window(), run.Process().pid, "Beech shelf");
+        return shelf.right > shelf.left || !refused.empty();
+    });
+    shipped::Run::Keep(run.Window(), "artifacts/q5cornerhand/beech-shelf.bmp");
+    EXPECT_EQ(refused, "") << "the beech shelf was refused in the middle bay";
+    EXPECT_GT(shelf.right - shelf.left, (bay.right - bay.left) / 3)
+        << "no beech shelf in the middle bay " << plankit::RectText(bay)
+        << "; on screen:" << OnScreen(run.Process().pid);
 }
