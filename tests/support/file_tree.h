@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cwchar>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,90 @@ inline bool CopyFileBytes(const std::wstring& from, const std::wstring& to)
     return ok;
 }
 
+// The files' bytes that copies read, kept for the next copy of the same file: a test program
+// copies the same tree for each of its tests or program starts, and under Wine reading a file
+// costs as many round trips to the server as writing it. A file whose size or time of writing in
+// its folder's listing differs from the kept one's is read again. Small files only, and at most
+// 64 MB of them.
+struct KeptFile {
+    ULONGLONG size = 0;
+    FILETIME written {};
+    std::vector<char> bytes;
+};
+
+struct KeptFiles {
+    std::mutex lock;
+    std::map<std::wstring, KeptFile> files;
+    size_t total = 0;
+};
+
+inline KeptFiles& Kept()
+{
+    static KeptFiles kept;
+    return kept;
+}
+
+inline bool ReadWhole(const std::wstring& from, ULONGLONG size, std::vector<char>& bytes)
+{
+    HANDLE in = CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (in == INVALID_HANDLE_VALUE) return false;
+    // One more byte than the listing said: a file that grew since is seen to differ.
+    bytes.resize(size_t(size) + 1);
+    size_t have = 0;
+    bool ok = true;
+    while (ok && have < bytes.size()) {
+        DWORD got = 0;
+        ok = ReadFile(in, bytes.data() + have, DWORD(bytes.size() - have), &got, nullptr) != 0;
+        if (got == 0) break;
+        have += got;
+    }
+    CloseHandle(in);
+    bytes.resize(have);
+    return ok;
+}
+
+inline bool WriteWhole(const std::wstring& to, const std::vector<char>& bytes)
+{
+    HANDLE out = CreateFileW(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return false;
+    DWORD put = 0;
+    const bool ok =
+        bytes.empty() ||
+        (WriteFile(out, bytes.data(), DWORD(bytes.size()), &put, nullptr) && put == bytes.size());
+    CloseHandle(out);
+    return ok;
+}
+
+inline bool CopyListedFile(const std::wstring& from, const std::wstring& to,
+                           const WIN32_FIND_DATAW& listed)
+{
+    const ULONGLONG size = (ULONGLONG(listed.nFileSizeHigh) << 32) | listed.nFileSizeLow;
+    constexpr ULONGLONG kFileLimit = 4u << 20;
+    constexpr size_t kTotalLimit = size_t(64) << 20;
+    if (size > kFileLimit) return CopyFileBytes(from, to);
+    KeptFiles& kept = Kept();
+    std::lock_guard<std::mutex> hold(kept.lock);
+    auto known = kept.files.find(from);
+    if (known != kept.files.end() && known->second.size == size &&
+        CompareFileTime(&known->second.written, &listed.ftLastWriteTime) == 0)
+        return WriteWhole(to, known->second.bytes);
+    std::vector<char> bytes;
+    if (!ReadWhole(from, size, bytes)) return false;
+    if (!WriteWhole(to, bytes)) return false;
+    if (known != kept.files.end()) {
+        kept.total -= known->second.bytes.size();
+        kept.files.erase(known);
+    }
+    // A file that changed while it was listed and read is not kept.
+    if (bytes.size() == size && kept.total + bytes.size() <= kTotalLimit) {
+        kept.total += bytes.size();
+        kept.files[from] = KeptFile {size, listed.ftLastWriteTime, std::move(bytes)};
+    }
+    return true;
+}
+
 inline bool Copy(const std::wstring& from, const std::wstring& to)
 {
     WIN32_FIND_DATAW found;
@@ -49,7 +135,7 @@ inline bool Copy(const std::wstring& from, const std::wstring& to)
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             ok = Copy(source, target) && ok;
         else
-            ok = CopyFileBytes(source, target) && ok;
+            ok = CopyListedFile(source, target, found) && ok;
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return ok;
