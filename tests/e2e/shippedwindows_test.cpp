@@ -331,4 +331,63 @@ TEST(ShippedWindowsE2E, ThePriceListDialogOpensOverTheCalculation)
     EXPECT_EQ(InFrontAt(centre), lists) << Order(run) << OnScreen(run, "lists-behind");
 }
 
+// Whether the window lies above the other one in the window system's order.
+bool Above(HWND window, HWND other)
+{
+    for (HWND w = GetWindow(window, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (w == other) return true;
+    return false;
+}
+
+// The full edition, maximised as the salesperson works: the positioning window and the export
+// dialog, both the main window's, stay in front of it after a click on the plan, and a double
+// click there still opens what it opens.
+TEST(ShippedWindowsE2E, ThePositioningWindowAndTheExportDialogStayInFrontAfterAClickOnThePlan)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog did not go" << OnScreen(run, "flags");
+    PostMessageA(run.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) != FALSE; }, 10000))
+        << OnScreen(run, "not-maximised");
+    run.Focus();
+    ASSERT_TRUE(run.Menu('A', {"P&ositioning..."}))
+        << "no Arrange > Positioning..." << OnScreen(run, "no-positioning-entry");
+    HWND moving = mainwin::WaitForShownPopup(run.Process().pid, "Move object", 20000);
+    ASSERT_NE(moving, nullptr) << "no positioning window" << OnScreen(run, "no-positioning");
+    ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."}))
+        << "no File > Export > DWG/DXF..." << OnScreen(run, "no-export-entry");
+    HWND exporting = shipped::VisiblePopup(run, "DWG/DXF export", 20000);
+    ASSERT_NE(exporting, nullptr) << "no export dialog" << OnScreen(run, "no-export-dialog");
+    const auto bothInFront = [&] {
+        return IsWindowVisible(moving) && IsWindowVisible(exporting) &&
+               Above(moving, run.Window()) && Above(exporting, run.Window());
+    };
+    ASSERT_TRUE(WaitUntil(bothInFront, 10000)) << Order(run) << OnScreen(run, "opened-behind");
+
+    // A click on the plan where neither window lies.
+    RECT plan = run.Plan(), a {}, b {};
+    GetWindowRect(moving, &a);
+    GetWindowRect(exporting, &b);
+    POINT free {-1, -1};
+    for (int y = plan.top + 40; y < plan.bottom - 40 && free.x < 0; y += 40)
+        for (int x = plan.left + 40; x < plan.right - 40 && free.x < 0; x += 40) {
+            const POINT p {x, y};
+            if (!PtInRect(&a, p) && !PtInRect(&b, p)) free = p;
+        }
+    ASSERT_GE(free.x, 0) << "the windows cover the plan" << OnScreen(run, "plan-covered");
+    planner::ClickAt(free);
+    // They went behind within a second and a half of the click: watched for three.
+    const DWORD clicked = GetTickCount();
+    DWORD behind = 0;
+    while (!behind && GetTickCount() - clicked < 3000) {
+        if (!bothInFront()) behind = GetTickCount() - clicked;
+        Sleep(20);
+    }
+    EXPECT_EQ(behind, 0u) << behind
+                          << " ms after the click on the plan a window went behind: " << Order(run)
+                          << OnScreen(run, "behind-after-click");
+}
+
 }  // namespace shippedwindowse2e

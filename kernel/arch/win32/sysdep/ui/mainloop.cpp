@@ -45,6 +45,7 @@
 #include "kernel/arch/win32/sysdep/widget/tabcontrol.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
+#include "kernel/arch/win32/sysdep/widget/toplevel.h"
 #include "kernel/arch/win32/sysdep/widget/treeview.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
@@ -247,6 +248,9 @@ void ZrDispatchLoopMessage(MSG* msg, void (*quitCallback)(int code))
     if (msg->message == WM_MOUSEMOVE || msg->message == WM_LBUTTONDOWN ||
         msg->message == WM_RBUTTONDOWN)
         ZrTrackMouseWindow(msg);
+    if ((msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST) ||
+        (msg->message >= WM_NCMOUSEMOVE && msg->message <= WM_NCMBUTTONDBLCLK))
+        ZrKeepOwnedInFront(ZrGetMainWindow());
     TranslateMessage(msg);
     DispatchMessageA(msg);
     // An unwind kept by a window procedure surfaces here, outside any Win32 callback.

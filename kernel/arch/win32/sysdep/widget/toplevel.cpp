@@ -53,6 +53,48 @@ ZrOwnerChainDisabled::~ZrOwnerChainDisabled()
         if (IsWindow(ToHwnd(w))) EnableWindow(ToHwnd(w), TRUE);
 }
 
+namespace {
+
+struct OwnedBehind {
+    HWND owner;
+    bool passed;  // the owner came in the order
+    std::vector<HWND> found;
+};
+
+bool HangsFrom(HWND window, HWND owner)
+{
+    for (HWND o = GetWindow(window, GW_OWNER); o; o = GetWindow(o, GW_OWNER))
+        if (o == owner) return true;
+    return false;
+}
+
+// The top windows come from the front.
+BOOL CALLBACK CollectOwnedBehind(HWND window, LPARAM data)
+{
+    auto* behind = reinterpret_cast<OwnedBehind*>(data);
+    if (window == behind->owner)
+        behind->passed = true;
+    else if (behind->passed && IsWindowVisible(window) && HangsFrom(window, behind->owner))
+        behind->found.push_back(window);
+    return TRUE;
+}
+
+}  // namespace
+
+void ZrKeepOwnedInFront(ZrWidget owner)
+{
+    HWND hwnd = ToHwnd(owner);
+    if (!hwnd || !IsWindowVisible(hwnd)) return;
+    OwnedBehind behind {hwnd, false, {}};
+    EnumWindows(&CollectOwnedBehind, reinterpret_cast<LPARAM>(&behind));
+    // The front one first: each next one goes between the owner and those moved before it.
+    for (HWND w : behind.found) {
+        HWND above = GetWindow(hwnd, GW_HWNDPREV);
+        SetWindowPos(w, above ? above : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    }
+}
+
 void ZrGetWindowRect(ZrWidget window, RectValue* out)
 {
     if (!window) ZR_ERROR("ASSERT", "%s", "ZrGetWindowRect");

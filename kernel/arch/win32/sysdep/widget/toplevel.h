@@ -9,6 +9,12 @@
 void ZrSetWindowTitle(ZrWidget window, const char* text);
 void ZrWindowTitle(ZrWidget window, char* buffer, int size);
 void ZrWindowToFront(ZrWidget window);
+// The shown windows that hang from the owner (owned by it, or by a window it owns) but lie behind
+// it, put right in front of it in the order they stood in. Wine's X11 driver, when the pointer
+// comes over a window, may raise that window above whatever covers the point in its own order,
+// over the windows it owns too, with no message to any of them: looked at on every pointer
+// message, and nothing moves while the order is right.
+void ZrKeepOwnedInFront(ZrWidget owner);
 void ZrGetWindowRect(ZrWidget window, RectValue* out);
 void ZrGetClientRect(ZrWidget window, RectValue* out);
 void ZrSetWindowRect(ZrWidget window, RectValue rect, int activate);
