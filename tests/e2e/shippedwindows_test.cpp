@@ -390,4 +390,112 @@ TEST(ShippedWindowsE2E, ThePositioningWindowAndTheExportDialogStayInFrontAfterAC
                           << OnScreen(run, "behind-after-click");
 }
 
+std::string Text(const RECT& r)
+{
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "-" +
+           std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+}
+
+// The visible window of the class the program shows, null until it shows one.
+HWND ShownOfClass(const shipped::Run& run, const char* className, DWORD timeoutMs)
+{
+    HWND shown = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND w = GetTopWindow(nullptr); w && !shown; w = GetWindow(w, GW_HWNDNEXT)) {
+                DWORD pid = 0;
+                GetWindowThreadProcessId(w, &pid);
+                if (pid == run.Process().pid && IsWindowVisible(w) &&
+                    harness::ClassName(w) == className)
+                    shown = w;
+            }
+            return shown != nullptr;
+        },
+        timeoutMs);
+    return shown;
+}
+
+// Whether the list opened by a click lies wholly on the work area and above its box.
+::testing::AssertionResult OpensAbove(shipped::Run& run, HWND list, const RECT& box,
+                                      const std::string& step)
+{
+    RECT work {}, r {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    if (!list)
+        return ::testing::AssertionFailure() << step << ": no list opened" << OnScreen(run, step);
+    GetWindowRect(list, &r);
+    shipped::Run::Keep(GetDesktopWindow(), kArtifacts / (step + ".png"));
+    if (r.left >= work.left && r.top >= work.top && r.right <= work.right &&
+        r.bottom <= work.bottom && r.bottom <= box.top && r.bottom - r.top > 20)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << step << ": the list " << Text(r) << " of the box " << Text(box)
+           << " does not lie above the box on the work area " << Text(work)
+           << OnScreen(run, step + "-misplaced");
+}
+
+// The window dragged down by its title bar until its row at screenY lies so far above the work
+// area's bottom.
+bool DragDown(HWND window, int screenY, int aboveBottom)
+{
+    RECT w {}, work {};
+    GetWindowRect(window, &w);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const POINT grip {(w.left + w.right) / 2, w.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2};
+    const int by = work.bottom - aboveBottom - screenY;
+    planner::PointTo(grip.x, grip.y);
+    planner::DragFromTo(grip, POINT {grip.x, grip.y + by});
+    RECT now {};
+    return WaitUntil([&] { return GetWindowRect(window, &now) && now.top >= w.top + by - 2; },
+                     10000);
+}
+
+// A drop-down list that does not fit under its box opens above it, as on Windows: the export
+// dialog's version list on the full edition, the dialog dragged to the screen's bottom; on
+// Dravik Design the Sindor page's height list (its Other button), the main window dragged down.
+TEST(ShippedWindowsE2E, ADropDownListNearTheScreensBottomOpensAboveItsBox)
+{
+    fs::create_directories(kArtifacts);
+    {
+        shipped::Run run(harness::Edition::Full);
+        ASSERT_TRUE(run.Ready()) << run.Why();
+        ASSERT_TRUE(run.ContinueInEnglish())
+            << "the flag dialog did not go" << OnScreen(run, "flags");
+        run.Focus();
+        ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."}))
+            << "no File > Export > DWG/DXF..." << OnScreen(run, "no-export-entry");
+        HWND exporting = shipped::VisiblePopup(run, "DWG/DXF export", 20000);
+        ASSERT_NE(exporting, nullptr) << "no export dialog" << OnScreen(run, "no-export-dialog");
+        const std::vector<HWND> boxes = harness::VisibleDescendants(exporting, "ComboBox");
+        ASSERT_FALSE(boxes.empty()) << "the export dialog shows no list" << OnScreen(run, "no-box");
+        RECT box {};
+        GetWindowRect(boxes.front(), &box);
+        ASSERT_TRUE(DragDown(exporting, box.bottom, 30))
+            << "the export dialog was not dragged down" << OnScreen(run, "not-dragged");
+        GetWindowRect(boxes.front(), &box);
+        harness::MouseClickCentre(boxes.front());
+        EXPECT_TRUE(OpensAbove(run, ShownOfClass(run, "ComboLBox", 10000), box, "export-list"));
+        Press(VK_ESCAPE);
+    }
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog did not go" << OnScreen(run, "flags");
+    SetWindowPos(run.Window(), nullptr, 0, 0, 1024, 700, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Sindor"}, "Tie holder"))
+        << OnScreen(run, "no-sindor-page");
+    POINT other = run.Entry("Other");
+    ASSERT_GE(other.x, 0) << "the Sindor page shows no Other button" << OnScreen(run, "no-other");
+    ASSERT_TRUE(DragDown(run.Window(), other.y + 10, 40))
+        << "the main window was not dragged down" << OnScreen(run, "main-not-dragged");
+    other = run.Entry("Other");
+    ASSERT_GE(other.x, 0) << OnScreen(run, "no-other-below");
+    run.Focus();
+    planner::PointTo(other.x, other.y);
+    harness::MouseClickAt(other.x, other.y);
+    const RECT button {other.x - 10, other.y - 8, other.x + 10, other.y + 8};
+    EXPECT_TRUE(
+        OpensAbove(run, ShownOfClass(run, "zr-CChoiceDropDown", 10000), button, "other-list"));
+    Press(VK_ESCAPE);
+}
+
 }  // namespace shippedwindowse2e
