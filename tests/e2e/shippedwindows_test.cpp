@@ -4,7 +4,9 @@
 // main window takes no input until it has gone; Arrange > Positioning... shows its arrows' pictures
 // and a tab's tip does not come over the active export dialog; on Dravik Design the status bar
 // still shows the scale after the window is maximised, restored and sized by its frame, and the
-// price-list dialog opens over the calculation it was opened from. Nothing is raised by the test.
+// price-list dialog opens over the calculation it was opened from; maximised, the positioning
+// window and the export dialog stay in front after a click on the plan; a drop-down list near the
+// screen's bottom opens above its box. Nothing is raised by the test.
 // Pictures go to artifacts/shippedwindows.
 #include <gtest/gtest.h>
 
@@ -340,8 +342,7 @@ bool Above(HWND window, HWND other)
 }
 
 // The full edition, maximised as the salesperson works: the positioning window and the export
-// dialog, both the main window's, stay in front of it after a click on the plan, and a double
-// click there still opens what it opens.
+// dialog, both the main window's, stay in front of it after a click on the plan.
 TEST(ShippedWindowsE2E, ThePositioningWindowAndTheExportDialogStayInFrontAfterAClickOnThePlan)
 {
     fs::create_directories(kArtifacts);
@@ -378,16 +379,26 @@ TEST(ShippedWindowsE2E, ThePositioningWindowAndTheExportDialogStayInFrontAfterAC
         }
     ASSERT_GE(free.x, 0) << "the windows cover the plan" << OnScreen(run, "plan-covered");
     planner::ClickAt(free);
-    // They went behind within a second and a half of the click: watched for three.
+    // They went behind within a second and a half of the click and stayed there: watched for
+    // four, a moment behind (put back at once) is not what the user met.
     const DWORD clicked = GetTickCount();
-    DWORD behind = 0;
-    while (!behind && GetTickCount() - clicked < 3000) {
-        if (!bothInFront()) behind = GetTickCount() - clicked;
+    DWORD behindSince = 0, longest = 0, first = 0;
+    while (GetTickCount() - clicked < 4000) {
+        const DWORD now = GetTickCount();
+        if (bothInFront()) {
+            behindSince = 0;
+        } else {
+            if (!behindSince) behindSince = now;
+            if (!first) first = now - clicked;
+            longest = std::max(longest, now - behindSince);
+        }
         Sleep(20);
     }
-    EXPECT_EQ(behind, 0u) << behind
-                          << " ms after the click on the plan a window went behind: " << Order(run)
-                          << OnScreen(run, "behind-after-click");
+    EXPECT_LT(longest, 500u) << first << " ms after the click on the plan a window went behind for "
+                             << longest << " ms: " << Order(run)
+                             << OnScreen(run, "behind-after-click");
+    EXPECT_TRUE(bothInFront()) << "behind after the click on the plan: " << Order(run)
+                               << OnScreen(run, "behind-at-the-end");
 }
 
 std::string Text(const RECT& r)

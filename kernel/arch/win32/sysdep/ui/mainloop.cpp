@@ -248,9 +248,13 @@ void ZrDispatchLoopMessage(MSG* msg, void (*quitCallback)(int code))
     if (msg->message == WM_MOUSEMOVE || msg->message == WM_LBUTTONDOWN ||
         msg->message == WM_RBUTTONDOWN)
         ZrTrackMouseWindow(msg);
-    if ((msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST) ||
-        (msg->message >= WM_NCMOUSEMOVE && msg->message <= WM_NCMBUTTONDBLCLK))
-        ZrKeepOwnedInFront(ZrGetMainWindow());
+    // A press in the main window activates it, and under Wine the X server may then lift it
+    // over its popups a while later.
+    if ((msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN ||
+         msg->message == WM_MBUTTONDOWN || msg->message == WM_NCLBUTTONDOWN ||
+         msg->message == WM_NCRBUTTONDOWN) &&
+        ZrGetMainWindow() && GetAncestor(msg->hwnd, GA_ROOT) == ToHwnd(ZrGetMainWindow()))
+        ZrWatchOwnedInFront(ZrGetMainWindow());
     TranslateMessage(msg);
     DispatchMessageA(msg);
     // An unwind kept by a window procedure surfaces here, outside any Win32 callback.

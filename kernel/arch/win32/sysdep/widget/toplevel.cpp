@@ -95,6 +95,31 @@ void ZrKeepOwnedInFront(ZrWidget owner)
     }
 }
 
+namespace {
+
+constexpr UINT_PTR kOrderTimer = 0x5A0D;  // not the kernel queue's timer 1
+constexpr DWORD kWatchMs = 5000, kTickMs = 50;
+DWORD gWatchUntil;
+
+void CALLBACK OrderTick(HWND hwnd, UINT, UINT_PTR id, DWORD)
+{
+    ZrGuardCallback<int>(0, [&] {
+        ZrKeepOwnedInFront(ToWidget(hwnd));
+        if (static_cast<LONG>(GetTickCount() - gWatchUntil) >= 0) KillTimer(hwnd, id);
+        return 0;
+    });
+}
+
+}  // namespace
+
+void ZrWatchOwnedInFront(ZrWidget owner)
+{
+    HWND hwnd = ToHwnd(owner);
+    if (!hwnd) return;
+    gWatchUntil = GetTickCount() + kWatchMs;
+    SetTimer(hwnd, kOrderTimer, kTickMs, &OrderTick);
+}
+
 void ZrGetWindowRect(ZrWidget window, RectValue* out)
 {
     if (!window) ZR_ERROR("ASSERT", "%s", "ZrGetWindowRect");

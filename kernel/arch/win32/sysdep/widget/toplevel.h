@@ -10,11 +10,15 @@ void ZrSetWindowTitle(ZrWidget window, const char* text);
 void ZrWindowTitle(ZrWidget window, char* buffer, int size);
 void ZrWindowToFront(ZrWidget window);
 // The shown windows that hang from the owner (owned by it, or by a window it owns) but lie behind
-// it, put right in front of it in the order they stood in. Wine's X11 driver, when the pointer
-// comes over a window, may raise that window above whatever covers the point in its own order,
-// over the windows it owns too, with no message to any of them: looked at on every pointer
-// message, and nothing moves while the order is right.
+// it, put right in front of it in the order they stood in; nothing moves while the order is
+// right. Under Wine the X server may lift a window above the windows it owns; told of the parts
+// so exposed, Wine's X11 driver puts the window above them in its own order too and sends none of
+// them a message.
 void ZrKeepOwnedInFront(ZrWidget owner);
+// Keeps the owner's windows in front of it for the next five seconds, looked at twenty times a
+// second: the X server lifts a maximised window some time after a click activated it (0.3 to 1.3
+// seconds seen), and nothing the program is told follows the lift.
+void ZrWatchOwnedInFront(ZrWidget owner);
 void ZrGetWindowRect(ZrWidget window, RectValue* out);
 void ZrGetClientRect(ZrWidget window, RectValue* out);
 void ZrSetWindowRect(ZrWidget window, RectValue rect, int activate);
