@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/draw/rect.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
@@ -68,13 +69,22 @@ bool HangsFrom(HWND window, HWND owner)
     return false;
 }
 
+// A popup shown beside the user's work without being activated (the camera preview) is left
+// where the window system puts it: the plan it would cover is where the user goes on working.
+bool ShownBeside(HWND window)
+{
+    const PopupInfo* info = ZrGetPopupInfo(ToWidget(window));
+    return info && !info->activated;
+}
+
 // The top windows come from the front.
 BOOL CALLBACK CollectOwnedBehind(HWND window, LPARAM data)
 {
     auto* behind = reinterpret_cast<OwnedBehind*>(data);
     if (window == behind->owner)
         behind->passed = true;
-    else if (behind->passed && IsWindowVisible(window) && HangsFrom(window, behind->owner))
+    else if (behind->passed && IsWindowVisible(window) && HangsFrom(window, behind->owner) &&
+             !ShownBeside(window))
         behind->found.push_back(window);
     return TRUE;
 }
@@ -88,8 +98,10 @@ void ZrKeepOwnedInFront(ZrWidget owner)
     OwnedBehind behind {hwnd, false, {}};
     EnumWindows(&CollectOwnedBehind, reinterpret_cast<LPARAM>(&behind));
     // The front one first: each next one goes between the owner and those moved before it.
+    // Put after a topmost window (a tip), one would become topmost: then the top of the others.
     for (HWND w : behind.found) {
         HWND above = GetWindow(hwnd, GW_HWNDPREV);
+        if (above && (GetWindowLongA(above, GWL_EXSTYLE) & WS_EX_TOPMOST)) above = nullptr;
         SetWindowPos(w, above ? above : HWND_TOP, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     }
