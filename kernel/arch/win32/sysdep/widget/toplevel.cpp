@@ -127,7 +127,9 @@ void CALLBACK OrderTick(HWND hwnd, UINT, UINT_PTR id, DWORD)
 void ZrWatchOwnedInFront(ZrWidget owner)
 {
     HWND hwnd = ToHwnd(owner);
-    if (!hwnd) return;
+    // Only a maximised window is lifted so; the scenarios of a smaller one work the plan where
+    // its 3D windows stood before the click put them behind it.
+    if (!hwnd || !IsZoomed(hwnd)) return;
     gWatchUntil = GetTickCount() + kWatchMs;
     SetTimer(hwnd, kOrderTimer, kTickMs, &OrderTick);
 }

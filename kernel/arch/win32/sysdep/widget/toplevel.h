@@ -15,9 +15,9 @@ void ZrWindowToFront(ZrWidget window);
 // lift a window above the windows it owns; told of the parts so exposed, Wine's X11 driver puts the
 // window above them in its own order too and sends none of them a message.
 void ZrKeepOwnedInFront(ZrWidget owner);
-// Keeps the owner's windows in front of it for the next five seconds, looked at twenty times a
-// second: the X server lifts a maximised window some time after a click activated it (0.3 to 1.3
-// seconds seen), and nothing the program is told follows the lift.
+// A maximised owner's windows kept in front of it for the next five seconds, looked at twenty
+// times a second: the X server lifts a maximised window some time after a click activated it (0.3
+// to 1.3 seconds seen), and nothing the program is told follows the lift.
 void ZrWatchOwnedInFront(ZrWidget owner);
 void ZrGetWindowRect(ZrWidget window, RectValue* out);
 void ZrGetClientRect(ZrWidget window, RectValue* out);
