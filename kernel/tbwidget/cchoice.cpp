@@ -518,6 +518,10 @@ namespace {
     };
     hooks.window = [](CChoice* c) { return c->host; };
     hooks.anchor = [](CChoice* c, ZrWidget) { return GetCChoicePopupPoint(c); };
+    hooks.over = [](CChoice* c, ZrWidget) {
+        const RectValue s = GetHChoiceSelBox(c->colours);
+        return MakePoint(s.x + 1, s.y - 2);
+    };
     hooks.setValue = [](CChoice* c, const char* title, const char* name) {
         ApplyCChoiceOther(c, title, name);
     };

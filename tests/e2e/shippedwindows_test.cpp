@@ -4,7 +4,9 @@
 // main window takes no input until it has gone; Arrange > Positioning... shows its arrows' pictures
 // and a tab's tip does not come over the active export dialog; on Dravik Design the status bar
 // still shows the scale after the window is maximised, restored and sized by its frame, and the
-// price-list dialog opens over the calculation it was opened from. Nothing is raised by the test.
+// price-list dialog opens over the calculation it was opened from; maximised, the positioning
+// window and the export dialog stay in front after a click on the plan; a drop-down list near the
+// screen's bottom opens above its box. Nothing is raised by the test.
 // Pictures go to artifacts/shippedwindows.
 #include <gtest/gtest.h>
 
@@ -329,6 +331,182 @@ TEST(ShippedWindowsE2E, ThePriceListDialogOpensOverTheCalculation)
                 d.bottom <= work.bottom)
         << "the price-list dialog lies partly off the screen" << OnScreen(run, "lists-off-screen");
     EXPECT_EQ(InFrontAt(centre), lists) << Order(run) << OnScreen(run, "lists-behind");
+}
+
+// Whether the window lies above the other one in the window system's order.
+bool Above(HWND window, HWND other)
+{
+    for (HWND w = GetWindow(window, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (w == other) return true;
+    return false;
+}
+
+// The full edition, maximised as the salesperson works: the positioning window and the export
+// dialog, both the main window's, stay in front of it after a click on the plan.
+TEST(ShippedWindowsE2E, ThePositioningWindowAndTheExportDialogStayInFrontAfterAClickOnThePlan)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog did not go" << OnScreen(run, "flags");
+    PostMessageA(run.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) != FALSE; }, 10000))
+        << OnScreen(run, "not-maximised");
+    run.Focus();
+    ASSERT_TRUE(run.Menu('A', {"P&ositioning..."}))
+        << "no Arrange > Positioning..." << OnScreen(run, "no-positioning-entry");
+    HWND moving = mainwin::WaitForShownPopup(run.Process().pid, "Move object", 20000);
+    ASSERT_NE(moving, nullptr) << "no positioning window" << OnScreen(run, "no-positioning");
+    ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."}))
+        << "no File > Export > DWG/DXF..." << OnScreen(run, "no-export-entry");
+    HWND exporting = shipped::VisiblePopup(run, "DWG/DXF export", 20000);
+    ASSERT_NE(exporting, nullptr) << "no export dialog" << OnScreen(run, "no-export-dialog");
+    const auto bothInFront = [&] {
+        return IsWindowVisible(moving) && IsWindowVisible(exporting) &&
+               Above(moving, run.Window()) && Above(exporting, run.Window());
+    };
+    ASSERT_TRUE(WaitUntil(bothInFront, 10000)) << Order(run) << OnScreen(run, "opened-behind");
+
+    // A click on the plan where neither window lies.
+    RECT plan = run.Plan(), a {}, b {};
+    GetWindowRect(moving, &a);
+    GetWindowRect(exporting, &b);
+    POINT free {-1, -1};
+    for (int y = plan.top + 40; y < plan.bottom - 40 && free.x < 0; y += 40)
+        for (int x = plan.left + 40; x < plan.right - 40 && free.x < 0; x += 40) {
+            const POINT p {x, y};
+            if (!PtInRect(&a, p) && !PtInRect(&b, p)) free = p;
+        }
+    ASSERT_GE(free.x, 0) << "the windows cover the plan" << OnScreen(run, "plan-covered");
+    planner::ClickAt(free);
+    // They went behind within a second and a half of the click and stayed there: watched for
+    // four, a moment behind (put back at once) is not what the user met.
+    const DWORD clicked = GetTickCount();
+    DWORD behindSince = 0, longest = 0, first = 0;
+    while (GetTickCount() - clicked < 4000) {
+        const DWORD now = GetTickCount();
+        if (bothInFront()) {
+            behindSince = 0;
+        } else {
+            if (!behindSince) behindSince = now;
+            if (!first) first = now - clicked;
+            longest = std::max(longest, now - behindSince);
+        }
+        Sleep(20);
+    }
+    EXPECT_LT(longest, 500u) << first << " ms after the click on the plan a window went behind for "
+                             << longest << " ms: " << Order(run)
+                             << OnScreen(run, "behind-after-click");
+    EXPECT_TRUE(bothInFront()) << "behind after the click on the plan: " << Order(run)
+                               << OnScreen(run, "behind-at-the-end");
+}
+
+std::string Text(const RECT& r)
+{
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "-" +
+           std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+}
+
+// The visible window of the class the program shows, null until it shows one.
+HWND ShownOfClass(const shipped::Run& run, const char* className, DWORD timeoutMs)
+{
+    HWND shown = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND w = GetTopWindow(nullptr); w && !shown; w = GetWindow(w, GW_HWNDNEXT)) {
+                DWORD pid = 0;
+                GetWindowThreadProcessId(w, &pid);
+                if (pid == run.Process().pid && IsWindowVisible(w) &&
+                    harness::ClassName(w) == className)
+                    shown = w;
+            }
+            return shown != nullptr;
+        },
+        timeoutMs);
+    return shown;
+}
+
+// Whether the list opened by a click lies wholly on the work area and above its box.
+::testing::AssertionResult OpensAbove(shipped::Run& run, HWND list, const RECT& box,
+                                      const std::string& step)
+{
+    RECT work {}, r {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    if (!list)
+        return ::testing::AssertionFailure() << step << ": no list opened" << OnScreen(run, step);
+    GetWindowRect(list, &r);
+    shipped::Run::Keep(GetDesktopWindow(), kArtifacts / (step + ".png"));
+    if (r.left >= work.left && r.top >= work.top && r.right <= work.right &&
+        r.bottom <= work.bottom && r.bottom <= box.top && r.bottom - r.top > 20)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << step << ": the list " << Text(r) << " of the box " << Text(box)
+           << " does not lie above the box on the work area " << Text(work)
+           << OnScreen(run, step + "-misplaced");
+}
+
+// The window dragged down by its title bar until its row at screenY lies so far above the work
+// area's bottom.
+bool DragDown(HWND window, int screenY, int aboveBottom)
+{
+    RECT w {}, work {};
+    GetWindowRect(window, &w);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const POINT grip {(w.left + w.right) / 2, w.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2};
+    const int by = work.bottom - aboveBottom - screenY;
+    planner::PointTo(grip.x, grip.y);
+    planner::DragFromTo(grip, POINT {grip.x, grip.y + by});
+    RECT now {};
+    return WaitUntil([&] { return GetWindowRect(window, &now) && now.top >= w.top + by - 2; },
+                     10000);
+}
+
+// A drop-down list that does not fit under its box opens above it, as on Windows: the export
+// dialog's version list on the full edition, the dialog dragged to the screen's bottom; on
+// Dravik Design the Sindor page's height list (its Other button), the main window dragged down.
+TEST(ShippedWindowsE2E, ADropDownListNearTheScreensBottomOpensAboveItsBox)
+{
+    fs::create_directories(kArtifacts);
+    {
+        shipped::Run run(harness::Edition::Full);
+        ASSERT_TRUE(run.Ready()) << run.Why();
+        ASSERT_TRUE(run.ContinueInEnglish())
+            << "the flag dialog did not go" << OnScreen(run, "flags");
+        run.Focus();
+        ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."}))
+            << "no File > Export > DWG/DXF..." << OnScreen(run, "no-export-entry");
+        HWND exporting = shipped::VisiblePopup(run, "DWG/DXF export", 20000);
+        ASSERT_NE(exporting, nullptr) << "no export dialog" << OnScreen(run, "no-export-dialog");
+        const std::vector<HWND> boxes = harness::VisibleDescendants(exporting, "ComboBox");
+        ASSERT_FALSE(boxes.empty()) << "the export dialog shows no list" << OnScreen(run, "no-box");
+        RECT box {};
+        GetWindowRect(boxes.front(), &box);
+        ASSERT_TRUE(DragDown(exporting, box.bottom, 30))
+            << "the export dialog was not dragged down" << OnScreen(run, "not-dragged");
+        GetWindowRect(boxes.front(), &box);
+        harness::MouseClickCentre(boxes.front());
+        EXPECT_TRUE(OpensAbove(run, ShownOfClass(run, "ComboLBox", 10000), box, "export-list"));
+        Press(VK_ESCAPE);
+    }
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog did not go" << OnScreen(run, "flags");
+    SetWindowPos(run.Window(), nullptr, 0, 0, 1024, 700, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Sindor"}, "Tie holder"))
+        << OnScreen(run, "no-sindor-page");
+    POINT other = run.Entry("Other");
+    ASSERT_GE(other.x, 0) << "the Sindor page shows no Other button" << OnScreen(run, "no-other");
+    ASSERT_TRUE(DragDown(run.Window(), other.y + 10, 40))
+        << "the main window was not dragged down" << OnScreen(run, "main-not-dragged");
+    other = run.Entry("Other");
+    ASSERT_GE(other.x, 0) << OnScreen(run, "no-other-below");
+    run.Focus();
+    planner::PointTo(other.x, other.y);
+    harness::MouseClickAt(other.x, other.y);
+    const RECT button {other.x - 10, other.y - 8, other.x + 10, other.y + 8};
+    EXPECT_TRUE(
+        OpensAbove(run, ShownOfClass(run, "zr-CChoiceDropDown", 10000), button, "other-list"));
+    Press(VK_ESCAPE);
 }
 
 }  // namespace shippedwindowse2e

@@ -62,7 +62,7 @@ TEST_F(DropListTest, EachKindHasItsClassAndHearsOfItsNewestWindowGoing)
     ZrWidget second = ZrCreateDropList(&gSecond, W(top_), nullptr, &tree);
     EXPECT_EQ(ClassOf(second), "zr-TestDropSecond");
     // Shown at the point, as large as its tree.
-    ZrShowDropList(&gSecond, tree, 50, 60, 120, 0, 80, 0);
+    ZrShowDropList(&gSecond, tree, 50, 60, 30, 120, 0, 80, 0);
     RECT shown {};
     GetWindowRect(H(second), &shown);
     EXPECT_TRUE(IsWindowVisible(H(second)));
@@ -88,6 +88,48 @@ TEST_F(DropListTest, EachKindHasItsClassAndHearsOfItsNewestWindowGoing)
     EXPECT_EQ(gGone[1], 1);
     ZrCloseDropList(&gSecond);
     EXPECT_EQ(gGone[1], 1);
+}
+
+// Under its field where it fits, above it where only that fits, else on the larger side, cut to
+// it: always within the work area and clear of the field.
+TEST_F(DropListTest, OpensUpwardsWhereTheWorkAreaEndsBelowItsField)
+{
+    RECT work {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const int middle = (work.top + work.bottom) / 2;
+    struct Case {
+        const char* name;
+        int boxTop, items;  // the field 20 pixels high
+        bool up;
+    } cases[] = {
+        {"room below", work.top + 10, 8, false},
+        {"at the bottom", work.bottom - 30, 8, true},
+        {"fits neither way, more room above", middle + 40, 400, true},
+        {"fits neither way, more room below", middle - 60, 400, false},
+    };
+    for (const Case& c : cases) {
+        TreeView* tree = nullptr;
+        ZrWidget list = ZrCreateDropList(&gFirst, W(top_), nullptr, &tree);
+        ASSERT_NE(tree, nullptr) << c.name;
+        for (int i = 0; i < c.items; i++) {
+            TreeViewItem* item = TreeViewNewItem();
+            TreeViewPutItemTitle(item, ("Entry " + std::to_string(i)).c_str());
+            TreeViewAppendItem(tree, nullptr, item);
+        }
+        const int below = c.boxTop + 22, over = c.boxTop - 2;
+        ZrShowDropList(&gFirst, tree, work.left + 40, below, over, 100, 0, 0, 0);
+        RECT r {};
+        GetWindowRect(H(list), &r);
+        EXPECT_TRUE(r.top >= work.top && r.bottom <= work.bottom && r.left >= work.left &&
+                    r.right <= work.right)
+            << c.name << ": " << r.left << "," << r.top << "-" << r.right << "," << r.bottom;
+        if (c.up)
+            EXPECT_EQ(r.bottom, over) << c.name;
+        else
+            EXPECT_EQ(r.top, below) << c.name;
+        EXPECT_GT(r.bottom - r.top, 40) << c.name;
+        ZrCloseDropList(&gFirst);
+    }
 }
 
 }  // namespace

@@ -275,6 +275,52 @@ TEST_F(ListsTest, ComboFitHeightShowsEveryItemInTheDroppedList)
     EXPECT_TRUE(Reports().empty());
 }
 
+// The dropped list lies on the work area, clear of its box: above it where it does not fit
+// below, and where it fits neither way on the larger side, shortened to whole rows.
+TEST_F(ListsTest, ComboListThatDoesNotFitBelowOpensAboveItsBox)
+{
+    RECT work {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    RECT area {};
+    GetClientRect(H(popup_), &area);
+    struct Case {
+        const char* name;
+        int y, items, dropped;
+        bool up;
+    } cases[] = {
+        {"room below", 10, 4, 120, false},
+        {"at the popup's bottom", area.bottom - 24, 8, 200, true},
+        {"fits neither way", 10, 80, 4000, true},
+    };
+    for (const Case& c : cases) {
+        ZrWidget box = ZrCreateDropDownListBox(popup_, 10, c.y, 150, c.dropped, nullptr);
+        for (int i = 0; i < c.items; i++) {
+            const std::string label = "entry " + std::to_string(i);
+            ZrAppendDropDownListBox(box, label.c_str(), label.c_str());
+        }
+        RECT b {}, r {};
+        GetWindowRect(H(box), &b);
+        const int below = work.bottom - b.bottom, above = b.top - work.top;
+        ASSERT_EQ(c.up, c.items * 16 > below) << c.name << ": the popup stands elsewhere";
+        SendMessageA(H(box), CB_SHOWDROPDOWN, TRUE, 0);
+        COMBOBOXINFO info = {};
+        info.cbSize = sizeof info;
+        ASSERT_TRUE(GetComboBoxInfo(H(box), &info)) << c.name;
+        GetWindowRect(info.hwndList, &r);
+        EXPECT_TRUE(IsWindowVisible(info.hwndList)) << c.name;
+        EXPECT_TRUE(r.top >= work.top && r.bottom <= work.bottom)
+            << c.name << ": " << r.top << "-" << r.bottom;
+        if (c.up)
+            EXPECT_EQ(r.bottom, b.top) << c.name;
+        else
+            EXPECT_EQ(r.top, b.bottom) << c.name;
+        EXPECT_LE(r.bottom - r.top, std::max(below, above)) << c.name;
+        EXPECT_GT(r.bottom - r.top, 40) << c.name;
+        SendMessageA(H(box), CB_SHOWDROPDOWN, FALSE, 0);
+        DestroyWindow(H(box));
+    }
+}
+
 TEST_F(ListsTest, ComboTextLongerThanItsBufferIsCutAndReported)
 {
     const std::string label(600, 'q');

@@ -45,6 +45,7 @@
 #include "kernel/arch/win32/sysdep/widget/tabcontrol.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
+#include "kernel/arch/win32/sysdep/widget/toplevel.h"
 #include "kernel/arch/win32/sysdep/widget/treeview.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
@@ -247,6 +248,13 @@ void ZrDispatchLoopMessage(MSG* msg, void (*quitCallback)(int code))
     if (msg->message == WM_MOUSEMOVE || msg->message == WM_LBUTTONDOWN ||
         msg->message == WM_RBUTTONDOWN)
         ZrTrackMouseWindow(msg);
+    // A press in the main window activates it, and under Wine the X server may then lift it
+    // over its popups a while later.
+    if ((msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN ||
+         msg->message == WM_MBUTTONDOWN || msg->message == WM_NCLBUTTONDOWN ||
+         msg->message == WM_NCRBUTTONDOWN) &&
+        ZrGetMainWindow() && GetAncestor(msg->hwnd, GA_ROOT) == ToHwnd(ZrGetMainWindow()))
+        ZrWatchOwnedInFront(ZrGetMainWindow());
     TranslateMessage(msg);
     DispatchMessageA(msg);
     // An unwind kept by a window procedure surfaces here, outside any Win32 callback.

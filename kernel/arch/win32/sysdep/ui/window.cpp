@@ -29,6 +29,7 @@
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/reloading.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
+#include "kernel/arch/win32/sysdep/widget/toplevel.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/devmode.h"
@@ -222,6 +223,12 @@ static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         break;
     case WM_ACTIVATEAPP:
         if (!wParam) ZrHideToolTip();
+        break;
+    case WM_ACTIVATE:
+        // Activated by the keys too (or by another program), the window may be lifted over its
+        // popups a while later.
+        if (LOWORD(wParam) != WA_INACTIVE && hwnd == MainHwnd())
+            ZrWatchOwnedInFront(ToWidget(hwnd));
         break;
     case WM_CLOSE:
         // The window is destroyed only by whatever the close callback does.

@@ -69,11 +69,13 @@ void ZrShowChoiceDropDown(ZrWidget anchorWindow, CChoice* choice)
     ZrWidget base = anchorWindow;
     if (!ZrIsToolboxControl(anchorWindow) && own) base = own;
     const PointValue at = gHooks.anchor ? gHooks.anchor(choice, base) : PointValue {0, 0};
-    POINT anchor = {int(at.x), int(at.y)};
+    const PointValue top = gHooks.over ? gHooks.over(choice, base) : at;
+    POINT anchor = {int(at.x), int(at.y)}, over = {int(top.x), int(top.y)};
     if (base) ClientToScreen(ToHwnd(base), &anchor);
+    if (base) ClientToScreen(ToHwnd(base), &over);
     int minWidth = 0, maxWidth = 0, minHeight = 0, maxHeight = 0;
     if (gHooks.limits) gHooks.limits(choice, &minWidth, &maxWidth, &minHeight, &maxHeight);
-    ZrShowDropList(&gKind, gDrop->tree, anchor.x, anchor.y, minWidth, maxWidth, minHeight,
+    ZrShowDropList(&gKind, gDrop->tree, anchor.x, anchor.y, over.y, minWidth, maxWidth, minHeight,
                    maxHeight);
 }
 

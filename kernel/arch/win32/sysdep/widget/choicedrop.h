@@ -29,6 +29,8 @@ struct ZrChoiceDropDownHooks {
     // 1 pixel right of the field's left edge and 2 below its bottom, in the client coordinates
     // of the window given.
     PointValue (*anchor)(CChoice* choice, ZrWidget window);
+    // The same 1 pixel right and 2 above the field's top: where a list opened upwards ends.
+    PointValue (*over)(CChoice* choice, ZrWidget window);
     void (*setValue)(CChoice* choice, const char* title, const char* name);
 };
 void ZrSetChoiceDropDownHooks(const ZrChoiceDropDownHooks& hooks);

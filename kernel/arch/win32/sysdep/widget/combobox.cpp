@@ -2,6 +2,7 @@
 // subclassed control procedure.
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -99,6 +100,63 @@ LRESULT CALLBACK ZrComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     return ZrGuardCallback<LRESULT>(0, [&] { return ComboMessage(hwnd, msg, wParam, lParam); });
 }
 
+// The dropped list's own procedure and its box, kept on the list under these names.
+constexpr const char* kListProcProp = "zr-combo-list-proc";
+constexpr const char* kListBoxProp = "zr-combo-list-box";
+
+// Where the dropped list goes, as Windows places it: under its box where it fits in the work
+// area, above the box where only that fits, else on the larger side, cut to whole rows, and it
+// scrolls. Wine drops the list upwards by its full height, so that one that fits neither way
+// lies over its own box and on past the screen's edge.
+void PlaceDroppedList(HWND list, WINDOWPOS* pos)
+{
+    if ((pos->flags & SWP_NOMOVE) || !((pos->flags & SWP_SHOWWINDOW) || IsWindowVisible(list)))
+        return;
+    HWND box = static_cast<HWND>(GetPropA(list, kListBoxProp));
+    RECT r = {}, own = {};
+    if (!box || !GetWindowRect(box, &r)) return;
+    GetWindowRect(list, &own);
+    MONITORINFO mi = {};
+    mi.cbSize = sizeof mi;
+    if (!GetMonitorInfoA(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &mi)) return;
+    const RECT& work = mi.rcWork;
+    int height = (pos->flags & SWP_NOSIZE) ? int(own.bottom - own.top) : pos->cy;
+    const int below = work.bottom - r.bottom, above = r.top - work.top;
+    int y = r.bottom;
+    if (height > below && height <= above) {
+        y = r.top - height;
+    } else if (height > below) {
+        const int room = std::max(below, above);
+        const LRESULT row = SendMessageA(list, LB_GETITEMHEIGHT, 0, 0);
+        const int frame = 2 * GetSystemMetrics(SM_CYBORDER);
+        height = row > 0 && room > row + frame ? room - (room - frame) % int(row) : room;
+        y = above > below ? r.top - height : r.bottom;
+        pos->cy = height;
+        if (pos->flags & SWP_NOSIZE) {
+            pos->cx = own.right - own.left;
+            pos->flags &= ~SWP_NOSIZE;
+        }
+    }
+    pos->y = y;
+}
+
+LRESULT CALLBACK ZrComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    auto proc = reinterpret_cast<WNDPROC>(GetPropA(hwnd, kListProcProp));
+    if (!proc) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (msg == WM_WINDOWPOSCHANGING && lParam)
+        ZrGuardCallback<int>(0, [&] {
+            PlaceDroppedList(hwnd, reinterpret_cast<WINDOWPOS*>(lParam));
+            return 0;
+        });
+    if (msg == WM_NCDESTROY) {
+        RemovePropA(hwnd, kListProcProp);
+        RemovePropA(hwnd, kListBoxProp);
+        SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+    }
+    return CallWindowProcA(proc, hwnd, msg, wParam, lParam);
+}
+
 // Width of the text in the control's own font; -1 when it cannot be measured.
 int TextWidth(HDC dc, const char* text)
 {
@@ -136,6 +194,13 @@ ZrWidget ZrCreateComboBoxWidget(ZrWidget parent, int x, int y, int width, int he
     if (!gCombos) gCombos = new std::unordered_map<HWND, std::unique_ptr<ComboInfo>>(8);
     (*gCombos)[hwnd] = std::move(info);
     ZrSetToolTipCallback(control, ZrComboBoxToolTipCB);
+    COMBOBOXINFO dropped = {};
+    dropped.cbSize = sizeof dropped;
+    if (GetComboBoxInfo(hwnd, &dropped) && dropped.hwndList) {
+        SetPropA(dropped.hwndList, kListBoxProp, hwnd);
+        SetPropA(dropped.hwndList, kListProcProp,
+                 reinterpret_cast<HANDLE>(ZrReplaceWndProc(dropped.hwndList, ZrComboListProc)));
+    }
     return control;
 }
 

@@ -2,6 +2,8 @@
 // the shown list.
 #include "kernel/arch/win32/sysdep/widget/droplist.h"
 
+#include <algorithm>
+
 #include "kernel/arch/win32/sysdep/draw/win32draw.h"
 #include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
@@ -123,13 +125,31 @@ ZrWidget ZrCreateDropList(ZrDropListKind* kind, ZrWidget owner,
     return window;
 }
 
-void ZrShowDropList(ZrDropListKind* kind, TreeView* tree, int x, int y, int minWidth, int maxWidth,
-                    int minHeight, int maxHeight)
+void ZrShowDropList(ZrDropListKind* kind, TreeView* tree, int x, int y, int above, int minWidth,
+                    int maxWidth, int minHeight, int maxHeight)
 {
     if (!kind->window || !tree) return;
     TreeViewAutoSize(tree, minWidth, maxWidth, minHeight, maxHeight);
-    SetWindowPos(ToHwnd(kind->window), nullptr, x, y, ZrGetWidgetWidth(tree->container),
-                 ZrGetWidgetHeight(tree->container), SWP_SHOWWINDOW);
+    int width = ZrGetWidgetWidth(tree->container), height = ZrGetWidgetHeight(tree->container);
+    MONITORINFO mi = {};
+    mi.cbSize = sizeof mi;
+    int top = y;
+    if (GetMonitorInfoA(MonitorFromPoint(POINT {x, y}, MONITOR_DEFAULTTONEAREST), &mi)) {
+        const RECT& work = mi.rcWork;
+        const int below = work.bottom - y, over = above - work.top;
+        if (height > below && height <= over) {
+            top = above - height;
+        } else if (height > below) {
+            const int room = std::max(1, std::max(below, over));
+            TreeViewAutoSize(tree, minWidth, maxWidth, std::min(minHeight, room), room);
+            width = ZrGetWidgetWidth(tree->container);
+            height = std::min(ZrGetWidgetHeight(tree->container), room);
+            ZrSetWidgetSize(tree->container, width, height);
+            top = over > below ? above - height : y;
+        }
+        x = std::max<int>(work.left, std::min<int>(x, work.right - width));
+    }
+    SetWindowPos(ToHwnd(kind->window), nullptr, x, top, width, height, SWP_SHOWWINDOW);
     Unhook();
     gShown = kind;
     gHook = SetWindowsHookExA(WH_MOUSE, &DropListMouseHook, nullptr, GetCurrentThreadId());

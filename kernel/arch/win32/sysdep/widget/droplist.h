@@ -25,9 +25,12 @@ struct ZrDropListKind {
 // could be made) calling activate on Return and on a release over the current item.
 ZrWidget ZrCreateDropList(ZrDropListKind* kind, ZrWidget owner,
                           void (*activate)(TreeViewItem* item, int cause), TreeView** tree);
-// Sizes the tree to its items within the limits (0: none), shows the kind's window at the screen
-// point with the tree's size, and keeps the mouse for it.
-void ZrShowDropList(ZrDropListKind* kind, TreeView* tree, int x, int y, int minWidth, int maxWidth,
-                    int minHeight, int maxHeight);
+// Sizes the tree to its items within the limits (0: none), shows the kind's window with the
+// tree's size and keeps the mouse for it. The list's top left corner goes to the screen point
+// (x, y) under its field; where it would reach below the work area it ends at `above` (the
+// screen row over the field) instead, and where it fits neither way it takes the larger side,
+// shortened to it, and scrolls.
+void ZrShowDropList(ZrDropListKind* kind, TreeView* tree, int x, int y, int above, int minWidth,
+                    int maxWidth, int minHeight, int maxHeight);
 // Destroys the kind's window, when there is one.
 void ZrCloseDropList(ZrDropListKind* kind);

@@ -119,9 +119,11 @@ void OpenSheetChoiceDropDown(ZrWidget sheet, RectValue rect, const SheetCell* ce
     if (!gDrop || gDrop->window != window || !tree) return;
 
     POINT anchor = {int(rect.x - 2), int(rect.y + rect.height + 2)};
+    POINT over = {anchor.x, int(rect.y - 2)};
     ClientToScreen(ToHwnd(sheet), &anchor);
+    ClientToScreen(ToHwnd(sheet), &over);
     const int minWidth = std::max(int(rect.width) + 5, int(copy.dropDownMinWidth));
-    ZrShowDropList(&gKind, tree, anchor.x, anchor.y, minWidth, copy.dropDownMaxWidth,
+    ZrShowDropList(&gKind, tree, anchor.x, anchor.y, over.y, minWidth, copy.dropDownMaxWidth,
                    copy.dropDownMinHeight, copy.dropDownMaxListHeight);
     ZrSetWidgetFocus(ToWidget(tree->control));
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/draw/rect.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
@@ -51,6 +52,86 @@ ZrOwnerChainDisabled::~ZrOwnerChainDisabled()
     // The nearest first, so that the owner the dialog hands the activation back to is enabled.
     for (ZrWidget w : disabled_)
         if (IsWindow(ToHwnd(w))) EnableWindow(ToHwnd(w), TRUE);
+}
+
+namespace {
+
+struct OwnedBehind {
+    HWND owner;
+    bool passed;  // the owner came in the order
+    std::vector<HWND> found;
+};
+
+bool HangsFrom(HWND window, HWND owner)
+{
+    for (HWND o = GetWindow(window, GW_OWNER); o; o = GetWindow(o, GW_OWNER))
+        if (o == owner) return true;
+    return false;
+}
+
+// A popup shown beside the user's work without being activated (the camera preview) is left
+// where the window system puts it: the plan it would cover is where the user goes on working.
+bool ShownBeside(HWND window)
+{
+    const PopupInfo* info = ZrGetPopupInfo(ToWidget(window));
+    return info && !info->activated;
+}
+
+// The top windows come from the front.
+BOOL CALLBACK CollectOwnedBehind(HWND window, LPARAM data)
+{
+    auto* behind = reinterpret_cast<OwnedBehind*>(data);
+    if (window == behind->owner)
+        behind->passed = true;
+    else if (behind->passed && IsWindowVisible(window) && HangsFrom(window, behind->owner) &&
+             !ShownBeside(window))
+        behind->found.push_back(window);
+    return TRUE;
+}
+
+}  // namespace
+
+void ZrKeepOwnedInFront(ZrWidget owner)
+{
+    HWND hwnd = ToHwnd(owner);
+    if (!hwnd || !IsWindowVisible(hwnd)) return;
+    OwnedBehind behind {hwnd, false, {}};
+    EnumWindows(&CollectOwnedBehind, reinterpret_cast<LPARAM>(&behind));
+    // The front one first: each next one goes between the owner and those moved before it.
+    // Put after a topmost window (a tip), one would become topmost: then the top of the others.
+    for (HWND w : behind.found) {
+        HWND above = GetWindow(hwnd, GW_HWNDPREV);
+        if (above && (GetWindowLongA(above, GWL_EXSTYLE) & WS_EX_TOPMOST)) above = nullptr;
+        SetWindowPos(w, above ? above : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    }
+}
+
+namespace {
+
+constexpr UINT_PTR kOrderTimer = 0x5A0D;  // not the kernel queue's timer 1
+constexpr DWORD kWatchMs = 5000, kTickMs = 50;
+DWORD gWatchUntil;
+
+void CALLBACK OrderTick(HWND hwnd, UINT, UINT_PTR id, DWORD)
+{
+    ZrGuardCallback<int>(0, [&] {
+        ZrKeepOwnedInFront(ToWidget(hwnd));
+        if (static_cast<LONG>(GetTickCount() - gWatchUntil) >= 0) KillTimer(hwnd, id);
+        return 0;
+    });
+}
+
+}  // namespace
+
+void ZrWatchOwnedInFront(ZrWidget owner)
+{
+    HWND hwnd = ToHwnd(owner);
+    // Only a maximised window is lifted so; the scenarios of a smaller one work the plan where
+    // its 3D windows stood before the click put them behind it.
+    if (!hwnd || !IsZoomed(hwnd)) return;
+    gWatchUntil = GetTickCount() + kWatchMs;
+    SetTimer(hwnd, kOrderTimer, kTickMs, &OrderTick);
 }
 
 void ZrGetWindowRect(ZrWidget window, RectValue* out)
