@@ -1,14 +1,17 @@
 // The shipped editions' toolbox feedback, as their user meets them (installed as ./run installs
 // them, started as a new user, English): on Dravik Design a toolbox entry's hover frame goes when
-// the pointer jumps from it straight onto the plan; on the full edition the strip's Select in a
-// rectangle gives up the object in hand and its toolbox entry no longer looks chosen. Pictures go
-// to artifacts/shippedhover.
+// the pointer jumps from it straight onto the plan, and a status text cut by its part shows whole
+// as a tip; on the full edition the strip's Select in a rectangle gives up the object in hand and
+// its toolbox entry no longer looks chosen. Pictures go to artifacts/shippedhover.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -81,6 +84,25 @@ EntryLook WaitForLook(shipped::Run& run, const std::string& caption, const Entry
     return now;
 }
 
+// A part of the window's status bar (screen), as the program lays it out; empty when unread.
+RECT StatusPart(HWND window, DWORD pid, int part)
+{
+    RECT box {};
+    HWND status = harness::FindChild(window, "msctls_statusbar32");
+    HANDLE process =
+        status ? OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, pid) : nullptr;
+    if (!process) return box;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof box, MEM_COMMIT, PAGE_READWRITE);
+    SIZE_T read = 0;
+    if (!remote || !SendMessageA(status, SB_GETRECT, part, reinterpret_cast<LPARAM>(remote)) ||
+        !ReadProcessMemory(process, remote, &box, sizeof box, &read) || read != sizeof box)
+        box = RECT {};
+    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    if (box.right > box.left) MapWindowPoints(status, nullptr, reinterpret_cast<POINT*>(&box), 2);
+    return box;
+}
+
 class ShippedHoverE2E : public ::testing::Test {
 protected:
     void Start(harness::Edition edition)
@@ -146,6 +168,54 @@ TEST_F(ShippedHoverE2E, AnEntrysHoverFrameGoesWhenThePointerJumpsOntoThePlan)
     EXPECT_EQ(Unlike(jumped, left), 0)
         << "the Wall entry keeps its hover frame with the pointer on the plan (frame-jumped.png)"
         << Shown("frame-stays");
+}
+
+// The Lights page's Spot let go on the bare plan is refused, and the refusal is longer than the
+// status bar's first part. The pointer resting on that part shows the whole refusal as a tip of
+// the program; resting on the scale's part, whose text fits, it shows none.
+TEST_F(ShippedHoverE2E, AStatusTextCutByItsPartShowsWholeAsATip)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(harness::Edition::Design));
+    ASSERT_TRUE(run_->ShowPage({"Lights"}, "Spot rack")) << "no Lights page" << Shown("cut-page");
+    const POINT rack = run_->Entry("Spot rack");
+    POINT spot {-1, -1};
+    for (const RECT& r : run_->Captions("Spot"))
+        if (std::abs((r.top + r.bottom) / 2 - rack.y) < 6 && r.left > rack.x + 20)
+            spot = planner::Centre(r);
+    ASSERT_GE(spot.x, 0) << "the Lights page shows no Spot beside the Spot rack"
+                         << Shown("cut-spot");
+    const HWND window = run_->Window();
+    const DWORD pid = run_->Process().pid;
+    const RECT screen {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const POINT centre = PlanCentre();
+    plankit::Drop(*run_, spot, centre);
+    std::string refusal;
+    WaitUntil([&] {
+        return !(refusal = planner::StatusPartStartingWith(window, pid, "Spot was not")).empty();
+    });
+    ASSERT_FALSE(refusal.empty()) << "the refused Spot left no word in the status bar"
+                                  << Shown("cut-no-refusal");
+    const RECT first = StatusPart(window, pid, 0), scale = StatusPart(window, pid, 1);
+    ASSERT_GT(first.right, first.left) << "the status bar's parts could not be read";
+    ASSERT_FALSE(planner::StatusPartStartingWith(window, pid, "Scale").empty())
+        << "the status bar shows no scale" << Shown("cut-no-scale");
+
+    // Over the plan, then onto the first part, where the pointer rests.
+    planner::PointTo(centre.x + 30, centre.y + 30);
+    planner::PointTo(first.left + 40, (first.top + first.bottom) / 2);
+    std::string tip;
+    WaitUntil([&] { return !(tip = plankit::TipOver(window, screen)).empty(); }, 5000);
+    harness::SaveShot(harness::CaptureWindow(GetDesktopWindow()),
+                      (kArtifacts / "cut-tip.png").string());
+    EXPECT_EQ(tip, refusal) << "resting on the cut refusal, the tip does not show it whole"
+                            << Shown("cut-tip-wrong");
+
+    // The scale's part: the first part's tip goes, and no other comes in its place.
+    planner::PointTo(scale.left + 20, (scale.top + scale.bottom) / 2);
+    WaitUntil([&] { return (tip = plankit::TipOver(window, screen)) != refusal; }, 5000);
+    Sleep(1000);
+    EXPECT_EQ(plankit::TipOver(window, screen), "")
+        << "resting on the scale, whose text fits its part, shows a tip" << Shown("cut-scale-tip");
 }
 
 // The full edition's Standard page: the fire extinguisher taken, the pointer goes straight up to
