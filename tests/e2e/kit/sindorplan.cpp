@@ -11,12 +11,7 @@ namespace sindorplan {
 
 using mainwin::WaitUntil;
 
-void Click(POINT p)
-{
-    planner::PointTo(p.x - 10, p.y - 10);
-    planner::PointTo(p.x, p.y);
-    planner::ClickAt(p);
-}
+void Click(POINT p) { planner::ClickFromAbove(p); }
 
 ::testing::AssertionResult Started(shipped::Run& run)
 {
