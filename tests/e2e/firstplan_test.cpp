@@ -17,6 +17,7 @@
 
 #include "tests/e2e/plankit.h"
 #include "tests/e2e/shippedlists.h"
+#include "tests/e2e/sindorplan.h"
 
 using namespace mainwin;
 namespace fs = std::filesystem;
@@ -97,19 +98,7 @@ TEST(FirstPlanE2E, TheFirstPlanOfANewInstallationIsPricedOnceAListIsChosen)
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Sindor"}, "Tie holder"));
     const RECT plan = run.Plan();
     const POINT section {plan.left + 60, plan.top + 60};
-    const harness::Capture bare = harness::CaptureWindow(run.Canvas());
-    RECT e {};
-    // A program still busy with the page may miss the first drop's click.
-    for (int attempt = 0; attempt < 3 && e.bottom - e.top <= 60; ++attempt) {
-        plankit::Drop(run, run.Entry("Section"), section);
-        WaitUntil(
-            [&] {
-                e = plankit::Elevation(run.Canvas(), bare, harness::CaptureWindow(run.Canvas()),
-                                       section);
-                return e.bottom - e.top > 60;
-            },
-            5000);
-    }
+    const RECT e = sindorplan::SectionAt(run, section, harness::CaptureWindow(run.Canvas()));
     harness::SaveShot(harness::CaptureWindow(GetDesktopWindow()),
                       (kArtifacts / "section.bmp").string());
     ASSERT_GT(e.bottom - e.top, 60) << "the section shows no elevation";

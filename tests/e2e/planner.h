@@ -94,6 +94,10 @@ bool TakesInput(HWND window, DWORD timeoutMs = 60000);
 // A click (left or right) where the pointer rests.
 void ClickAt(POINT p, bool right = false);
 
+// The pointer brought to the point from its upper left, as a hand brings it, and a left click
+// there.
+void ClickFromAbove(POINT p);
+
 // A drag with the left button from one point to another in small steps, each seen by the
 // program's pointer before the next.
 void DragFromTo(POINT from, POINT to);

@@ -33,6 +33,7 @@
 #include "tests/e2e/renderdialog.h"
 #include "tests/e2e/shipped.h"
 #include "tests/e2e/shippedlists.h"
+#include "tests/e2e/sindorplan.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/installed.h"
 
@@ -54,12 +55,8 @@ void Keep(HWND window, const std::string& name)
     shipped::Run::Keep(window, kArtifacts / (name + ".bmp"));
 }
 
-void Click(POINT p)
-{
-    planner::PointTo(p.x - 10, p.y - 10);
-    planner::PointTo(p.x, p.y);
-    planner::ClickAt(p);
-}
+using sindorplan::Click;
+using sindorplan::Started;
 
 // The program's tip shown, or "".
 std::string TipText()
@@ -85,15 +82,6 @@ std::string Told(shipped::Run& run, const std::string& start, const std::string&
         return false;
     });
     return told;
-}
-
-// Started in English on a window of the standard display's size.
-::testing::AssertionResult Started(shipped::Run& run)
-{
-    if (!run.Ready()) return ::testing::AssertionFailure() << run.Why();
-    if (!run.ContinueInEnglish()) return ::testing::AssertionFailure() << "no start dialog";
-    SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
-    return ::testing::AssertionSuccess();
 }
 
 // System > Walls, its word about the wall toolbox answered with Keep this page where it comes, once
@@ -326,119 +314,17 @@ TEST(ShippedFlowsE2E, ACameraTellsItsAngleAndASpotlightsEditShowsInItsPhoto)
     return ::testing::AssertionSuccess();
 }
 
-// Dravik Design with the list SE27 chosen from the calculation as the start dialog says: a
-// section from the Sindor page, and a shoe rack and a trouser holder hung in its elevation, each
-// as wide as the section. Answers the elevation (screen); asked to find the holder, a point of
-// the holder's lines (screen), nearest where it was let go, with nothing selected.
-struct HungSection {
-    RECT elevation {};
-    POINT holder {};
-};
-
-// A section dropped from the page shown near the plan's top left, or that far right of it; its
-// elevation (screen).
-::testing::AssertionResult DropSection(shipped::Run& run, RECT* out, LONG right = 0)
-{
-    const RECT plan = run.Plan();
-    const POINT section {plan.left + 80 + right, plan.top + 60};
-    const harness::Capture bare = planner::Painted(run.Canvas());
-    RECT e {};
-    // A program still busy with the page may miss the first drop's click.
-    for (int attempt = 0; attempt < 3 && e.bottom - e.top <= 60; ++attempt) {
-        plankit::Drop(run, run.Entry("Section"), section);
-        WaitUntil(
-            [&] {
-                e = plankit::Elevation(run.Canvas(), bare, harness::CaptureWindow(run.Canvas()),
-                                       section);
-                return e.bottom - e.top > 60;
-            },
-            5000);
-    }
-    if (e.bottom - e.top <= 60) {
-        Keep(run.Window(), "no-elevation");
-        return ::testing::AssertionFailure() << "the section shows no elevation:\n"
-                                             << harness::Seen(run.Process().pid);
-    }
-    *out = e;
-    return ::testing::AssertionSuccess();
-}
-
-// The piece let go at the point, with nothing selected after: the elevation's pixel nearest the
-// point that differs from the picture before it came (screen).
-::testing::AssertionResult DropAndFind(shipped::Run& run, const RECT& e, const std::string& entry,
-                                       POINT let, POINT* found)
-{
-    const RECT plan = run.Plan();
-    const POINT empty {plan.right - 20, plan.bottom - 20};
-    Click(empty);
-    const harness::Capture was = planner::Painted(run.Canvas());
-    plankit::Drop(run, run.Entry(entry), let);
-    Click(empty);
-    RECT canvas {};
-    GetWindowRect(run.Canvas(), &canvas);
-    bool shown = false;
-    WaitUntil([&] {
-        const harness::Capture now = planner::Painted(run.Canvas());
-        long best = LONG_MAX;
-        for (LONG y = e.top; y < e.bottom; ++y)
-            for (LONG x = e.left; x < e.right; ++x) {
-                if (now.At(x - canvas.left, y - canvas.top) ==
-                    was.At(x - canvas.left, y - canvas.top))
-                    continue;
-                const long d = (x - let.x) * (x - let.x) + (y - let.y) * (y - let.y);
-                if (d < best) {
-                    best = d;
-                    *found = POINT {x, y};
-                    shown = true;
-                }
-            }
-        return shown;
-    });
-    if (!shown) {
-        Keep(run.Window(), "no-" + entry);
-        return ::testing::AssertionFailure() << "the " << entry << " does not show:\n"
-                                             << harness::Seen(run.Process().pid);
-    }
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult HangShoeRackAndHolder(shipped::Run& run,
-                                                 const shipped::PriceLists& lists, HungSection* out,
-                                                 bool findHolder = false)
-{
-    if (lists.price.count("SE27") != 1)
-        return ::testing::AssertionFailure() << "the installation has no list SE27";
-    if (!shipped::ChoosePriceList(run, lists, "SE27"))
-        return ::testing::AssertionFailure() << "SE27 was not chosen";
-    run.Focus();
-    if (!run.ShowPage({"Q5 shelving", "Q5 Sindor"}, "Trouser holder"))
-        return ::testing::AssertionFailure() << "no Sindor page:\n"
-                                             << harness::Seen(run.Process().pid);
-    RECT e {};
-    if (::testing::AssertionResult dropped = DropSection(run, &e); !dropped) return dropped;
-    const LONG cx = (e.left + e.right) / 2, h = e.bottom - e.top;
-    plankit::Drop(run, run.Entry("Shoe rack"), POINT {cx, e.top + h * 11 / 20});
-    out->holder = POINT {cx, e.top + h * 7 / 10};
-    out->elevation = e;
-    if (!findHolder) {
-        plankit::Drop(run, run.Entry("Trouser holder"), out->holder);
-        return ::testing::AssertionSuccess();
-    }
-    return DropAndFind(run, e, "Trouser holder", out->holder, &out->holder);
-}
-
 // Company > Calculation... lists both hung pieces at the list's prices, as it lists every row,
 // none at zero.
 TEST(ShippedFlowsE2E, HungPiecesOfTheMainSeriesAreListedAtTheChosenListsPrices)
 {
-    fs::create_directories(kArtifacts);
-    shipped::Run run(harness::Edition::Design);
-    ASSERT_TRUE(Started(run));
-    const shipped::PriceLists lists = shipped::ReadPriceLists(
-        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "pricelists-dump.txt");
-    const q5e2e::Catalogue catalogue(run.Installation().Home());
-    HungSection hung;
-    ASSERT_TRUE(HangShoeRackAndHolder(run, lists, &hung));
+    sindorplan::Plan start(kArtifacts, "pricelists-dump.txt");
+    ASSERT_TRUE(start.Ready());
+    shipped::Run& run = start.run;
+    const q5e2e::Catalogue& catalogue = start.catalogue;
+    sindorplan::HungSection hung;
+    ASSERT_TRUE(start.HangShoeRackAndHolder(&hung));
+    const shipped::PriceLists& lists = start.lists;
     const std::map<std::string, double>& se27 = lists.price.at("SE27");
     Keep(run.Window(), "hung");
 
@@ -462,8 +348,6 @@ TEST(ShippedFlowsE2E, HungPiecesOfTheMainSeriesAreListedAtTheChosenListsPrices)
     }
 }
 
-// The trouser holder taken with a click, Delete: it goes from the elevation; Ctrl+Z: the
-// elevation shows it again as it was, and the calculation lists it once more.
 // The piece at the point of the elevation taken with a click, Delete: it goes from the
 // elevation; Ctrl+Z: the elevation shows it again as it was, and the calculation lists the
 // article once. Pictures are named after the shot.
@@ -472,29 +356,15 @@ TEST(ShippedFlowsE2E, HungPiecesOfTheMainSeriesAreListedAtTheChosenListsPrices)
 {
     const RECT plan = run.Plan();
     const POINT empty {plan.right - 20, plan.bottom - 20};
-    RECT canvas {};
-    GetWindowRect(run.Canvas(), &canvas);
     // The elevation's pixels that differ between two pictures.
     auto differing = [&](const harness::Capture& a, const harness::Capture& b) {
-        size_t n = 0;
-        for (LONG y = e.top; y < e.bottom; ++y)
-            for (LONG x = e.left; x < e.right; ++x)
-                if (a.At(x - canvas.left, y - canvas.top) != b.At(x - canvas.left, y - canvas.top))
-                    ++n;
-        return n;
+        return sindorplan::Differing(run.Canvas(), e, a, b);
     };
     auto unselected = [&](const std::string& name) {
         Click(empty);
         const harness::Capture c = planner::Painted(run.Canvas());
         harness::SaveShot(c, (kArtifacts / (shot + "-" + name + ".png")).string());
         return c;
-    };
-    // Each look clicks and paints, so the time is kept by the clock rather than by steps.
-    auto within = [](DWORD ms, auto&& condition) {
-        const DWORD start = GetTickCount();
-        bool met = false;
-        WaitUntil([&] { return (met = condition()) || GetTickCount() - start > ms; }, ms);
-        return met;
     };
     const harness::Capture before = unselected("hung");
     // Taken, the piece shows its handles.
@@ -504,7 +374,7 @@ TEST(ShippedFlowsE2E, HungPiecesOfTheMainSeriesAreListedAtTheChosenListsPrices)
                                              << harness::Seen(run.Process().pid);
     planner::Keys({VK_DELETE});
     harness::Capture gone;
-    const bool deleted = within(10000, [&] {
+    const bool deleted = sindorplan::Within(10000, [&] {
         gone = unselected("deleted");
         return differing(before, gone) > 20;
     });
@@ -516,7 +386,7 @@ TEST(ShippedFlowsE2E, HungPiecesOfTheMainSeriesAreListedAtTheChosenListsPrices)
     planner::Keys({VK_CONTROL, 'Z'});
     harness::Capture back;
     // Pixels of the hover and the text cursor aside, the elevation is what it was.
-    const bool undone = within(20000, [&] {
+    const bool undone = sindorplan::Within(20000, [&] {
         back = unselected("back");
         return differing(before, back) <= 8;
     });
@@ -544,16 +414,11 @@ TEST(ShippedFlowsE2E, HungPiecesOfTheMainSeriesAreListedAtTheChosenListsPrices)
 // elevation shows it again as it was, and the calculation lists it once more.
 TEST(ShippedFlowsE2E, ADeletedTrouserHolderComesBackWithCtrlZ)
 {
-    fs::create_directories(kArtifacts);
-    shipped::Run run(harness::Edition::Design);
-    ASSERT_TRUE(Started(run));
-    const shipped::PriceLists lists = shipped::ReadPriceLists(
-        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "undo-pricelists.txt");
-    const q5e2e::Catalogue catalogue(run.Installation().Home());
-    ASSERT_EQ(catalogue.article.count("Sindor TrouserHolderW46"), 1u);
-    const std::string holder = catalogue.article.at("Sindor TrouserHolderW46");
-    HungSection hung;
-    ASSERT_TRUE(HangShoeRackAndHolder(run, lists, &hung, true));
+    sindorplan::Plan start(kArtifacts, "undo-pricelists.txt");
+    std::string holder;
+    sindorplan::HungSection hung;
+    ASSERT_TRUE(start.HangAndFindHolder(&hung, &holder));
+    shipped::Run& run = start.run;
     EXPECT_TRUE(ComesBackWithCtrlZ(run, hung.elevation, hung.holder, holder, "undo"));
 }
 
@@ -563,20 +428,15 @@ TEST(ShippedFlowsE2E, ADeletedTrouserHolderComesBackWithCtrlZ)
 // holder twice.
 TEST(ShippedFlowsE2E, ACopiedTrouserHolderIsPastedIntoAnotherSection)
 {
-    fs::create_directories(kArtifacts);
-    shipped::Run run(harness::Edition::Design);
-    ASSERT_TRUE(Started(run));
-    const shipped::PriceLists lists = shipped::ReadPriceLists(
-        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "paste-pricelists.txt");
-    const q5e2e::Catalogue catalogue(run.Installation().Home());
-    ASSERT_EQ(catalogue.article.count("Sindor TrouserHolderW46"), 1u);
-    const std::string holder = catalogue.article.at("Sindor TrouserHolderW46");
-    HungSection hung;
-    ASSERT_TRUE(HangShoeRackAndHolder(run, lists, &hung, true));
+    sindorplan::Plan start(kArtifacts, "paste-pricelists.txt");
+    std::string holder;
+    sindorplan::HungSection hung;
+    ASSERT_TRUE(start.HangAndFindHolder(&hung, &holder));
+    shipped::Run& run = start.run;
     // A second section well right of the first one's elevation, too far to join it.
     const LONG width = hung.elevation.right - hung.elevation.left;
     RECT second {};
-    ASSERT_TRUE(DropSection(run, &second, width + 160));
+    ASSERT_TRUE(start.DropSection(&second, width + 160));
     RECT overlap {};
     ASSERT_FALSE(IntersectRect(&overlap, &second, &hung.elevation))
         << "the elevations overlap: " << plankit::RectText(hung.elevation) << " and "
@@ -584,15 +444,8 @@ TEST(ShippedFlowsE2E, ACopiedTrouserHolderIsPastedIntoAnotherSection)
 
     const RECT plan = run.Plan();
     const POINT empty {plan.right - 20, plan.bottom - 20};
-    RECT canvas {};
-    GetWindowRect(run.Canvas(), &canvas);
     auto differing = [&](const RECT& e, const harness::Capture& a, const harness::Capture& b) {
-        size_t n = 0;
-        for (LONG y = e.top; y < e.bottom; ++y)
-            for (LONG x = e.left; x < e.right; ++x)
-                if (a.At(x - canvas.left, y - canvas.top) != b.At(x - canvas.left, y - canvas.top))
-                    ++n;
-        return n;
+        return sindorplan::Differing(run.Canvas(), e, a, b);
     };
     auto shot = [&](const std::string& name) {
         harness::SaveShot(harness::CaptureWindow(run.Window()),
@@ -786,15 +639,13 @@ TEST(ShippedFlowsE2E, DeletedShelvesComeBackWithCtrlZ)
     };
     const Shelf kShelves[] = {{"Wire shelf", "Q5 WireShelf46x38Chrome", "undo-wire"},
                               {"Beech shelf", "Q5 WoodShelf46x38Beech", "undo-beech"}};
-    fs::create_directories(kArtifacts);
     for (const Shelf& shelf : kShelves) {
         SCOPED_TRACE(shelf.entry);
-        shipped::Run run(harness::Edition::Design);
-        ASSERT_TRUE(Started(run));
-        const shipped::PriceLists lists =
-            shipped::ReadPriceLists(run.Installation().DataHome() + "\\pricelists.db",
-                                    kArtifacts / (std::string(shelf.shot) + "-pricelists.txt"));
-        const q5e2e::Catalogue catalogue(run.Installation().Home());
+        sindorplan::Plan start(kArtifacts, std::string(shelf.shot) + "-pricelists.txt");
+        ASSERT_TRUE(start.Ready());
+        shipped::Run& run = start.run;
+        const shipped::PriceLists& lists = start.lists;
+        const q5e2e::Catalogue& catalogue = start.catalogue;
         ASSERT_EQ(catalogue.article.count(shelf.key), 1u) << shelf.key << " has no article";
         ASSERT_EQ(lists.price.count("SE27"), 1u) << "the installation has no list SE27";
         ASSERT_TRUE(shipped::ChoosePriceList(run, lists, "SE27")) << "SE27 was not chosen";
@@ -803,9 +654,9 @@ TEST(ShippedFlowsE2E, DeletedShelvesComeBackWithCtrlZ)
             << "no Shelves page with " << shelf.entry << ":\n"
             << harness::Seen(run.Process().pid);
         RECT e {};
-        ASSERT_TRUE(DropSection(run, &e));
+        ASSERT_TRUE(start.DropSection(&e));
         POINT at {(e.left + e.right) / 2, (e.top + e.bottom) / 2};
-        ASSERT_TRUE(DropAndFind(run, e, shelf.entry, at, &at));
+        ASSERT_TRUE(start.DropAndFind(e, shelf.entry, at, &at));
         EXPECT_TRUE(ComesBackWithCtrlZ(run, e, at, catalogue.article.at(shelf.key), shelf.shot));
     }
 }
@@ -815,30 +666,20 @@ TEST(ShippedFlowsE2E, DeletedShelvesComeBackWithCtrlZ)
 // back, the calculation listing each hung piece twice.
 TEST(ShippedFlowsE2E, APastedSectionGoesWholeWithCtrlZAndComesBackWithCtrlY)
 {
-    fs::create_directories(kArtifacts);
-    shipped::Run run(harness::Edition::Design);
-    ASSERT_TRUE(Started(run));
-    const shipped::PriceLists lists = shipped::ReadPriceLists(
-        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "paste-pricelists.txt");
-    const q5e2e::Catalogue catalogue(run.Installation().Home());
+    sindorplan::Plan start(kArtifacts, "paste-pricelists.txt");
+    ASSERT_TRUE(start.Ready());
+    shipped::Run& run = start.run;
     std::map<std::string, int> twice;
     for (const char* key : {"Sindor ShoeRackW46", "Sindor TrouserHolderW46"}) {
-        ASSERT_EQ(catalogue.article.count(key), 1u) << key << " has no article";
-        twice[catalogue.article.at(key)] = 2;
+        ASSERT_EQ(start.catalogue.article.count(key), 1u) << key << " has no article";
+        twice[start.catalogue.article.at(key)] = 2;
     }
-    HungSection hung;
-    ASSERT_TRUE(HangShoeRackAndHolder(run, lists, &hung));
+    sindorplan::HungSection hung;
+    ASSERT_TRUE(start.HangShoeRackAndHolder(&hung));
     const RECT plan = run.Plan();
     const POINT empty {plan.right - 20, plan.bottom - 20};
-    RECT canvas {};
-    GetWindowRect(run.Canvas(), &canvas);
     auto differing = [&](const harness::Capture& a, const harness::Capture& b) {
-        size_t n = 0;
-        for (LONG y = plan.top; y < plan.bottom; ++y)
-            for (LONG x = plan.left; x < plan.right; ++x)
-                if (a.At(x - canvas.left, y - canvas.top) != b.At(x - canvas.left, y - canvas.top))
-                    ++n;
-        return n;
+        return sindorplan::Differing(run.Canvas(), plan, a, b);
     };
     // Redrawn as the user redraws with Edit > Redraw: what shows is what the plan holds.
     auto unselected = [&](const std::string& name) {
@@ -847,13 +688,6 @@ TEST(ShippedFlowsE2E, APastedSectionGoesWholeWithCtrlZAndComesBackWithCtrlY)
         const harness::Capture c = planner::Painted(run.Canvas());
         harness::SaveShot(c, (kArtifacts / ("paste-" + name + ".png")).string());
         return c;
-    };
-    // Each look clicks and paints, so the time is kept by the clock rather than by steps.
-    auto within = [](DWORD ms, auto&& condition) {
-        const DWORD start = GetTickCount();
-        bool met = false;
-        WaitUntil([&] { return (met = condition()) || GetTickCount() - start > ms; }, ms);
-        return met;
     };
     // The section's plan, where it was let go.
     const POINT section {plan.left + 80, plan.top + 60};
@@ -866,11 +700,11 @@ TEST(ShippedFlowsE2E, APastedSectionGoesWholeWithCtrlZAndComesBackWithCtrlY)
     planner::Keys({VK_CONTROL, 'C'});
     planner::Keys({VK_CONTROL, 'V'});
     harness::Capture pasted;
-    ASSERT_TRUE(within(20000,
-                       [&] {
-                           pasted = unselected("pasted");
-                           return differing(before, pasted) > 200;
-                       }))
+    ASSERT_TRUE(sindorplan::Within(20000,
+                                   [&] {
+                                       pasted = unselected("pasted");
+                                       return differing(before, pasted) > 200;
+                                   }))
         << "Ctrl+V added nothing to the plan (artifacts/shippedflows/paste-pasted.png):\n"
         << harness::Seen(run.Process().pid);
     planner::Keys({VK_CONTROL, 'Z'});
@@ -879,22 +713,22 @@ TEST(ShippedFlowsE2E, APastedSectionGoesWholeWithCtrlZAndComesBackWithCtrlY)
     // order of the taken section's label and frame, which may change.
     constexpr size_t kAside = 16;
     // Those aside, the plan is what it was before the paste.
-    EXPECT_TRUE(within(20000,
-                       [&] {
-                           undone = unselected("undone");
-                           return differing(before, undone) <= kAside;
-                       }))
+    EXPECT_TRUE(sindorplan::Within(20000,
+                                   [&] {
+                                       undone = unselected("undone");
+                                       return differing(before, undone) <= kAside;
+                                   }))
         << differing(before, undone)
         << " pixels of the plan differ from before the paste "
            "(artifacts/shippedflows/paste-undone.png):\n"
         << harness::Seen(run.Process().pid);
     planner::Keys({VK_CONTROL, 'Y'});
     harness::Capture redone;
-    EXPECT_TRUE(within(20000,
-                       [&] {
-                           redone = unselected("redone");
-                           return differing(pasted, redone) <= kAside;
-                       }))
+    EXPECT_TRUE(sindorplan::Within(20000,
+                                   [&] {
+                                       redone = unselected("redone");
+                                       return differing(pasted, redone) <= kAside;
+                                   }))
         << differing(pasted, redone)
         << " pixels of the plan differ from the paste after Ctrl+Y "
            "(artifacts/shippedflows/paste-redone.png):\n"

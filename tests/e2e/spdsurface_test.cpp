@@ -111,12 +111,7 @@ POINT LowestEntry(shipped::Run& run, const std::string& caption)
         found.begin(), found.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; }));
 }
 
-void Click(POINT p)
-{
-    planner::PointTo(p.x - 10, p.y - 10);
-    planner::PointTo(p.x, p.y);
-    planner::ClickAt(p);
-}
+void Click(POINT p) { planner::ClickFromAbove(p); }
 
 // The program started in English with the precise drawing page shown.
 ::testing::AssertionResult OnThePage(shipped::Run& run)

@@ -14,6 +14,7 @@
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/ui/uiflags.h"
 #include "tests/support/curdrawing_fixture.h"
+#include "tests/support/files_fixture.h"
 
 namespace {
 
@@ -49,6 +50,9 @@ protected:
     void SetUp() override
     {
         CurDrawingTest::SetUp();
+        // An App Paths entry of its own: a report's look-up of the program's path variables
+        // then finds one and adds no report of its own, whichever test reports first.
+        ASSERT_TRUE(files_test::UseHomeIn(dir(), "C:\\zrtest\\zrselecttest.exe"));
         InitClassLayer();
         gAllowPlacement = 1;
         gFrames.clear();
@@ -62,6 +66,7 @@ protected:
     {
         ResetSelectState();
         CurDrawingTest::TearDown();
+        files_test::LeaveHome();
     }
     // An entry shown in the toolbox view that places the class on the layer.
     Snapper* Entry(SnapperClass* klass, const char* placed, int32_t layer, double x = 0.5)
@@ -211,7 +216,9 @@ TEST_F(SelectTest, TheBaseClassLeavesRepeatToSubclasses)
     auto repeat = Slot<void (*)(Snapper*)>(e, kSelRepeat);
     repeat(e);
     repeat(e);
-    ASSERT_EQ(Reports().size(), 1u);
+    std::string told;
+    for (const std::string& report : Reports()) told += report + "\n";
+    ASSERT_EQ(Reports().size(), 1u) << told;
     EXPECT_NE(Reports()[0].find("subclass responsibility"), std::string::npos);
     EXPECT_EQ(Slot<intptr_t (*)(Snapper*)>(e, kSelNextMap)(e), 0);
 }

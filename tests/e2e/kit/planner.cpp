@@ -216,6 +216,13 @@ void ClickAt(POINT p, bool right)
     Sleep(200);
 }
 
+void ClickFromAbove(POINT p)
+{
+    PointTo(p.x - 10, p.y - 10);
+    PointTo(p.x, p.y);
+    ClickAt(p);
+}
+
 void DragFromTo(POINT from, POINT to)
 {
     PointTo(from.x, from.y);

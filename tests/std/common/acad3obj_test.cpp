@@ -15,6 +15,8 @@
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/resfile.h"
+#include "kernel/basic/rs.h"
 
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
@@ -290,7 +292,14 @@ TEST_F(ACad3Object, TheOpenDialogNamesTheReleaseOfTheChosenFile)
         {bytes("note.txt", "not a drawing"), ""},
         {(dir / "missing.dwg").string(), ""},
     };
+    // The releases' names are the package's texts as installed, and only those: loading writes a
+    // compiled copy beside the file, so the file is read from the test's folder.
+    FreeRsTables();
+    InitRs();
+    std::filesystem::copy_file(ZR_SHIPPED_HOME "/std/res/common/acad.res", dir / "acad.res");
+    ASSERT_EQ(LoadResFile((dir / "acad.res").string().c_str(), 0), 1);
     for (const auto& c : cases) EXPECT_EQ(ACad3VersionText(c.path.c_str()), c.text) << c.path;
+    FreeRsTables();
     std::filesystem::remove_all(dir);
 }
 

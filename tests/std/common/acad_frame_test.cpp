@@ -86,6 +86,10 @@ protected:
         RegisterCustomSymbols();
         InitStdCommon();
         RegisterStdCommonClasses();
+        // Texts of its own: the languages and files that tests before it loaded are not this
+        // installation's.
+        FreeRsTables();
+        InitRs();
         PutRSPkg("", nullptr);
         PutRSPkg("ZR", "");
         LoadPkg("StdCommon");
@@ -109,6 +113,7 @@ protected:
         fs::remove_all(dir_);
         CurDrawingTest::TearDown();
         files_test::LeaveHome();
+        FreeRsTables();
     }
     Snapper* Frame(const std::string& path, double x, double y, double rot, double scale,
                    double unit)

@@ -110,6 +110,8 @@ protected:
         DeleteCalcEdits();
         ClearShelfMeters();
         FreeDecimalCache();
+        // The lookup above loaded the package: a test after this one loads it anew.
+        FreePkgInfo();
         FilesTest::TearDown();
     }
     void Switch(std::initializer_list<int32_t> on)

@@ -333,6 +333,11 @@ TEST_F(SpdDefaultsTest, TheVisibleDialogFollowsTheThicknessAndFontSizeSetters)
 
 TEST_F(SpdDefaultsTest, ANewWallTakesTheStoredThicknessAndHeight)
 {
+    // The tool keeps the thickness of the last wall drawn with it, over the stored one: no wall
+    // of a test before this one, and none of this one's after it.
+    SnapperClass* circle = Spd("CircleR2");
+    ASSERT_NE(circle, nullptr);
+    PutRealProp(circle, &spd::ThickSave, 0);
     OpenSpdDefaults();
     ZrSetDistFieldInput(D("GeneralHeightDF"), 2.2);
     ZrSetDistFieldInput(D("GeneralThicknessDF"), 0.24);
@@ -342,6 +347,7 @@ TEST_F(SpdDefaultsTest, ANewWallTakesTheStoredThicknessAndHeight)
     ASSERT_NE(wall, nullptr);
     EXPECT_NEAR(GetRealPropOrZero(wall, &spd::thick), 0.24, 1e-12);
     EXPECT_NEAR(GetRealPropOrZero(wall, &zcs::height), 2.2, 1e-12);
+    PutRealProp(circle, &spd::ThickSave, 0);
 }
 
 TEST_F(SpdDefaultsTest, TheHouseDialogsFirstOpeningWritesTheResetTable)

@@ -28,6 +28,7 @@
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/custom/shake.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/tbwidget/tbfield.h"
 #include "std/superdraw/line/basic.h"
@@ -48,6 +49,7 @@ protected:
                                 GetModuleHandleA(nullptr), nullptr);
         ZrSetMainWindow(reinterpret_cast<ZrWidget>(main_));
         ResetSpdStretch();
+        ResetShake();
         // The page's fields are kept by name, as the program's toolbox keeps them.
         ToolboxFieldHooks fields {};
         fields.putWidget = &PutToolboxWidget;
@@ -61,6 +63,9 @@ protected:
             ReleaseCursorObj(w);
         }
         CloseSpdInputPanel();
+        // The shake gesture's swings are timed: a test's quick moves would count with the last
+        // test's.
+        ResetShake();
         // The shapes the tools placed: every object of the view.
         if (View* view = GetCurView())
             for (Snapper* obj : ViewOrder(view))

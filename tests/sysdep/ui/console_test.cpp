@@ -21,6 +21,8 @@ protected:
     }
     void TearDown() override
     {
+        // The console opens once in a program's life: its exit gives that back for the next test.
+        ZrExitConsole();
         ZrSetConsoleLogDir(nullptr);
         CoreTest::TearDown();
     }

@@ -144,6 +144,8 @@ void ZrFreeColors()
 {
     delete gNamedColors;
     gNamedColors = nullptr;
+    // Freed, the named colours are made again by the next main window's start.
+    gColorsInitDone = false;
     if (gCubePalette) DeleteObject(gCubePalette);
     gCubePalette = nullptr;
 }

@@ -179,7 +179,16 @@ static int ShowInConsole(const char* written, size_t length)
     return static_cast<int>(text.size());
 }
 
-void ZrExitConsole() { FreeConsoleState(); }
+// Gives back all that the opening took: a console opened after this is a new one.
+void ZrExitConsole()
+{
+    if (gConsole && IsWindow(gConsole)) DestroyWindow(gConsole);
+    gConsole = nullptr;
+    ZrSetConsoleSink(nullptr);
+    FreeConsoleState();
+    gCurrentLine.clear();
+    gOpened = false;
+}
 
 ZrWidget ZrGetConsoleWindow() { return ToWidget(gConsole); }
 
