@@ -496,12 +496,11 @@ TEST(ShippedFlowsE2E, ACopiedTrouserHolderIsPastedIntoAnotherSection)
 // stands loose beside them, and the calculation lists four holders.
 TEST(ShippedFlowsE2E, HungPiecesCopiedTogetherAreHungOneByOne)
 {
-    fs::create_directories(kArtifacts);
-    shipped::Run run(harness::Edition::Design);
-    ASSERT_TRUE(Started(run));
-    const shipped::PriceLists lists = shipped::ReadPriceLists(
-        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "pastetwo-pricelists.txt");
-    const q5e2e::Catalogue catalogue(run.Installation().Home());
+    sindorplan::Plan start(kArtifacts, "pastetwo-pricelists.txt");
+    ASSERT_TRUE(start.Ready());
+    shipped::Run& run = start.run;
+    const shipped::PriceLists& lists = start.lists;
+    const q5e2e::Catalogue& catalogue = start.catalogue;
     ASSERT_EQ(catalogue.article.count("Sindor TrouserHolderW46"), 1u);
     const std::string article = catalogue.article.at("Sindor TrouserHolderW46");
     ASSERT_EQ(lists.price.count("SE27"), 1u) << "the installation has no list SE27";
@@ -512,8 +511,8 @@ TEST(ShippedFlowsE2E, HungPiecesCopiedTogetherAreHungOneByOne)
         << harness::Seen(run.Process().pid);
     RECT e[2] {};
     POINT holder[2] {};
-    ASSERT_TRUE(DropSection(run, &e[0]));
-    ASSERT_TRUE(DropSection(run, &e[1], e[0].right - e[0].left + 160));
+    ASSERT_TRUE(start.DropSection(&e[0]));
+    ASSERT_TRUE(start.DropSection(&e[1], e[0].right - e[0].left + 160));
     RECT overlap {};
     ASSERT_FALSE(IntersectRect(&overlap, &e[0], &e[1]))
         << "the elevations overlap: " << plankit::RectText(e[0]) << " and "
@@ -521,7 +520,7 @@ TEST(ShippedFlowsE2E, HungPiecesCopiedTogetherAreHungOneByOne)
     for (int k = 0; k < 2; ++k) {
         holder[k] =
             POINT {(e[k].left + e[k].right) / 2, e[k].top + (e[k].bottom - e[k].top) * 7 / 10};
-        ASSERT_TRUE(DropAndFind(run, e[k], "Trouser holder", holder[k], &holder[k])) << k;
+        ASSERT_TRUE(start.DropAndFind(e[k], "Trouser holder", holder[k], &holder[k])) << k;
     }
 
     const RECT plan = run.Plan();
@@ -745,14 +744,10 @@ TEST(ShippedFlowsE2E, APastedSectionGoesWholeWithCtrlZAndComesBackWithCtrlY)
 // without a redraw.
 TEST(ShippedFlowsE2E, AnUndonePasteLeavesNothingOfTheCopyOnThePlan)
 {
-    fs::create_directories(kArtifacts);
-    shipped::Run run(harness::Edition::Design);
-    ASSERT_TRUE(Started(run));
-    const shipped::PriceLists lists =
-        shipped::ReadPriceLists(run.Installation().DataHome() + "\\pricelists.db",
-                                kArtifacts / "undone-paste-pricelists.txt");
-    HungSection hung;
-    ASSERT_TRUE(HangShoeRackAndHolder(run, lists, &hung));
+    sindorplan::Plan start(kArtifacts, "undone-paste-pricelists.txt");
+    sindorplan::HungSection hung;
+    ASSERT_TRUE(start.HangShoeRackAndHolder(&hung));
+    shipped::Run& run = start.run;
     const RECT plan = run.Plan();
     const POINT empty {plan.right - 20, plan.bottom - 20};
     RECT canvas {};
