@@ -240,6 +240,28 @@ int PictureInk(HWND button)
     return ink;
 }
 
+// The full edition started in English and maximised, as the salesperson works, with its
+// positioning window opened from the Arrange menu: that window, or the failure.
+::testing::AssertionResult MaximisedWithPositioning(shipped::Run& run, HWND* moving)
+{
+    if (!run.Ready()) return ::testing::AssertionFailure() << run.Why();
+    if (!run.ContinueInEnglish())
+        return ::testing::AssertionFailure()
+               << "the flag dialog did not go" << OnScreen(run, "flags");
+    PostMessageA(run.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    if (!WaitUntil([&] { return IsZoomed(run.Window()) != FALSE; }, 10000))
+        return ::testing::AssertionFailure() << OnScreen(run, "not-maximised");
+    run.Focus();
+    if (!run.Menu('A', {"P&ositioning..."}))
+        return ::testing::AssertionFailure()
+               << "no Arrange > Positioning..." << OnScreen(run, "no-positioning-entry");
+    *moving = mainwin::WaitForShownPopup(run.Process().pid, "Move object", 20000);
+    if (!*moving)
+        return ::testing::AssertionFailure()
+               << "no positioning window" << OnScreen(run, "no-positioning");
+    return ::testing::AssertionSuccess();
+}
+
 // The full edition, maximised as the salesperson works: the positioning window's arrows show
 // their pictures, greyed while nothing is selected; a tab of the main window rested on while the
 // export dialog is active shows no tip over it.
@@ -247,17 +269,8 @@ TEST(ShippedWindowsE2E, ThePositioningArrowsShowAndNoTabTipComesOverTheExportDia
 {
     fs::create_directories(kArtifacts);
     shipped::Run run(harness::Edition::Full);
-    ASSERT_TRUE(run.Ready()) << run.Why();
-    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog did not go" << OnScreen(run, "flags");
-    PostMessageA(run.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) != FALSE; }, 10000))
-        << OnScreen(run, "not-maximised");
-    run.Focus();
-
-    ASSERT_TRUE(run.Menu('A', {"P&ositioning..."}))
-        << "no Arrange > Positioning..." << OnScreen(run, "no-positioning-entry");
-    HWND moving = mainwin::WaitForShownPopup(run.Process().pid, "Move object", 20000);
-    ASSERT_NE(moving, nullptr) << "no positioning window" << OnScreen(run, "no-positioning");
+    HWND moving = nullptr;
+    ASSERT_TRUE(MaximisedWithPositioning(run, &moving));
     std::vector<HWND> arrows;
     for (HWND b : harness::VisibleDescendants(moving, "Button"))
         if (harness::WindowText(b).empty()) arrows.push_back(b);
@@ -347,16 +360,8 @@ TEST(ShippedWindowsE2E, ThePositioningWindowAndTheExportDialogStayInFrontAfterAC
 {
     fs::create_directories(kArtifacts);
     shipped::Run run(harness::Edition::Full);
-    ASSERT_TRUE(run.Ready()) << run.Why();
-    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog did not go" << OnScreen(run, "flags");
-    PostMessageA(run.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) != FALSE; }, 10000))
-        << OnScreen(run, "not-maximised");
-    run.Focus();
-    ASSERT_TRUE(run.Menu('A', {"P&ositioning..."}))
-        << "no Arrange > Positioning..." << OnScreen(run, "no-positioning-entry");
-    HWND moving = mainwin::WaitForShownPopup(run.Process().pid, "Move object", 20000);
-    ASSERT_NE(moving, nullptr) << "no positioning window" << OnScreen(run, "no-positioning");
+    HWND moving = nullptr;
+    ASSERT_TRUE(MaximisedWithPositioning(run, &moving));
     ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."}))
         << "no File > Export > DWG/DXF..." << OnScreen(run, "no-export-entry");
     HWND exporting = shipped::VisiblePopup(run, "DWG/DXF export", 20000);

@@ -74,6 +74,24 @@ protected:
         return a;
     }
 
+    // A class of parts that hang on a carrier, and such a carrier at (0, 3) that stands for a
+    // plan object at the origin (an elevation).
+    SnapperClass* PartClass()
+    {
+        SnapperClass* part = NewSnapperClass(
+            kPkg, "Part", static_cast<SnapperClass*>(GetClass("ZR", "LonelyRemoveClass")), nullptr,
+            nullptr);
+        PutClassGraphs(part, NewGRect(0, 0, 1, 1, nullptr), nullptr);
+        return part;
+    }
+    Snapper* Carrier()
+    {
+        Snapper* plan = Place(box_, 0, 0);
+        Snapper* carrier = Place(box_, 0, 3);
+        PutObjProp(carrier, &zp::ref0, plan);
+        return carrier;
+    }
+
     SnapperClass* box_ = nullptr;
 };
 
@@ -303,13 +321,8 @@ TEST_F(EditCmdTest, AGroupPastedToFollowThePointerIsDroppedByAClickOrTakenAwayBy
 // from the toolbox does, until a click lets it go.
 TEST_F(EditCmdTest, AHungPartCopiedAlonePastesToThePointer)
 {
-    SnapperClass* part = NewSnapperClass(
-        kPkg, "Part", static_cast<SnapperClass*>(GetClass("ZR", "LonelyRemoveClass")), nullptr,
-        nullptr);
-    PutClassGraphs(part, NewGRect(0, 0, 1, 1, nullptr), nullptr);
-    Snapper* plan = Place(box_, 0, 0);
-    Snapper* carrier = Place(box_, 0, 3);
-    PutObjProp(carrier, &zp::ref0, plan);
+    SnapperClass* part = PartClass();
+    Snapper* carrier = Carrier();
     Snapper* hung = Place(part, 1, 3);
     ConnectBoth(hung, carrier, 0, &zg::dflt);
     SetSelectObj(hung, nullptr);
@@ -332,13 +345,8 @@ TEST_F(EditCmdTest, AHungPartCopiedAlonePastesToThePointer)
 // pointer (here taken away by Escape) the other follows in its turn.
 TEST_F(EditCmdTest, HungPartsCopiedTogetherFollowThePointerInTurn)
 {
-    SnapperClass* part = NewSnapperClass(
-        kPkg, "Part", static_cast<SnapperClass*>(GetClass("ZR", "LonelyRemoveClass")), nullptr,
-        nullptr);
-    PutClassGraphs(part, NewGRect(0, 0, 1, 1, nullptr), nullptr);
-    Snapper* plan = Place(box_, 0, 0);
-    Snapper* carrier = Place(box_, 0, 3);
-    PutObjProp(carrier, &zp::ref0, plan);
+    SnapperClass* part = PartClass();
+    Snapper* carrier = Carrier();
     Snapper* multi = Place(box_, 5, 5);
     std::vector<Snapper*> hung;
     for (double x : {1.0, 2.0}) {
