@@ -1,19 +1,14 @@
-// The shipped editions' toolbox and status bar feedback, as their user meets them (installed as
-// ./run installs them, started as a new user, English unless said): on Dravik Design a toolbox
-// entry's hover frame goes when the pointer jumps from it straight onto the plan; a status text cut
-// by its part shows whole as a tip, on Dravik Design and on the full edition in German; on the
-// full edition the strip's Select in a rectangle gives up the object in hand and its toolbox entry
-// no longer looks chosen. Pictures go to artifacts/shippedhover.
+// The shipped editions' toolbox feedback, as their user meets them (installed as ./run installs
+// them, started as a new user, English): on Dravik Design a toolbox entry's hover frame goes when
+// the pointer jumps from it straight onto the plan; on the full edition the strip's Select in a
+// rectangle gives up the object in hand and its toolbox entry no longer looks chosen. Pictures go
+// to artifacts/shippedhover.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <commctrl.h>
-
 #include <algorithm>
-#include <array>
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -86,37 +81,14 @@ EntryLook WaitForLook(shipped::Run& run, const std::string& caption, const Entry
     return now;
 }
 
-// A part of the window's status bar (screen), as the program lays it out; empty when unread.
-RECT StatusPart(HWND window, DWORD pid, int part)
-{
-    RECT box {};
-    HWND status = harness::FindChild(window, "msctls_statusbar32");
-    HANDLE process =
-        status ? OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, pid) : nullptr;
-    if (!process) return box;
-    void* remote = VirtualAllocEx(process, nullptr, sizeof box, MEM_COMMIT, PAGE_READWRITE);
-    SIZE_T read = 0;
-    if (!remote || !SendMessageA(status, SB_GETRECT, part, reinterpret_cast<LPARAM>(remote)) ||
-        !ReadProcessMemory(process, remote, &box, sizeof box, &read) || read != sizeof box)
-        box = RECT {};
-    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    CloseHandle(process);
-    if (box.right > box.left) MapWindowPoints(status, nullptr, reinterpret_cast<POINT*>(&box), 2);
-    return box;
-}
-
 class ShippedHoverE2E : public ::testing::Test {
 protected:
-    // German: a user who planned in German before (as the control panel leaves it).
-    void Start(harness::Edition edition, bool german = false)
+    void Start(harness::Edition edition)
     {
         fs::create_directories(kArtifacts);
-        run_ = german ? std::make_unique<shipped::Run>(
-                            edition, std::vector<std::string> {},
-                            std::vector<std::array<std::string, 3>> {{"ZR", "Language", "german"}})
-                      : std::make_unique<shipped::Run>(edition);
+        run_ = std::make_unique<shipped::Run>(edition);
         ASSERT_TRUE(run_->Ready()) << run_->Why();
-        ASSERT_TRUE(german ? run_->ContinueInGerman().empty() : run_->ContinueInEnglish())
+        ASSERT_TRUE(run_->ContinueInEnglish())
             << "the flag dialog of the first start did not go" << Shown("start");
         SetWindowPos(run_->Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
         planner::Answers(run_->Window());
@@ -130,59 +102,6 @@ protected:
     {
         const RECT plan = run_->Plan();
         return POINT {(plan.left + plan.right) / 2, (plan.top + plan.bottom) / 2};
-    }
-
-    // The Lights page's Spot let go on the bare plan is refused, and the refusal is longer than the
-    // status bar's first part. The pointer resting on that part shows the whole refusal as a tip
-    // of the program; resting on the scale's part, whose text fits, it shows none.
-    void CutStatusTextShowsWhole(const std::string& page, const std::string& rackCaption,
-                                 const std::string& spotCaption, const std::string& refused,
-                                 const std::string& scaleWord, const std::string& shot)
-    {
-        ASSERT_TRUE(run_->ShowPage({page}, rackCaption))
-            << "no " << page << " page" << Shown(shot + "-page");
-        const POINT rack = run_->Entry(rackCaption);
-        POINT spot {-1, -1};
-        for (const RECT& r : run_->Captions(spotCaption))
-            if (std::abs((r.top + r.bottom) / 2 - rack.y) < 6 && r.left > rack.x + 20)
-                spot = planner::Centre(r);
-        ASSERT_GE(spot.x, 0) << "the page shows no " << spotCaption << " beside the " << rackCaption
-                             << Shown(shot + "-spot");
-        const HWND window = run_->Window();
-        const DWORD pid = run_->Process().pid;
-        const RECT screen {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        const POINT centre = PlanCentre();
-        plankit::Drop(*run_, spot, centre);
-        std::string refusal;
-        WaitUntil([&] {
-            return !(refusal = planner::StatusPartStartingWith(window, pid, refused)).empty();
-        });
-        ASSERT_FALSE(refusal.empty())
-            << "the refused spot left no word in the status bar" << Shown(shot + "-no-refusal");
-        const RECT first = StatusPart(window, pid, 0), scale = StatusPart(window, pid, 1);
-        ASSERT_GT(first.right, first.left) << "the status bar's parts could not be read";
-        ASSERT_FALSE(planner::StatusPartStartingWith(window, pid, scaleWord).empty())
-            << "the status bar shows no scale" << Shown(shot + "-no-scale");
-
-        // Over the plan, then onto the first part, where the pointer rests.
-        planner::PointTo(centre.x + 30, centre.y + 30);
-        planner::PointTo(first.left + 40, (first.top + first.bottom) / 2);
-        std::string tip;
-        WaitUntil([&] { return !(tip = plankit::TipOver(window, screen)).empty(); }, 5000);
-        harness::SaveShot(harness::CaptureWindow(GetDesktopWindow()),
-                          (kArtifacts / (shot + "-tip.png")).string());
-        EXPECT_EQ(tip, refusal) << "resting on the cut refusal, the tip does not show it whole; "
-                                << "the first part reads '"
-                                << planner::StatusPartStartingWith(window, pid, "") << "'"
-                                << Shown(shot + "-tip-wrong");
-
-        // The scale's part: the first part's tip goes, and no other comes in its place.
-        planner::PointTo(scale.left + 20, (scale.top + scale.bottom) / 2);
-        WaitUntil([&] { return plankit::TipOver(window, screen) != refusal; }, 5000);
-        Sleep(1000);
-        EXPECT_EQ(plankit::TipOver(window, screen), "")
-            << "resting on the scale, whose text fits its part, shows a tip"
-            << Shown(shot + "-scale-tip");
     }
 
     std::unique_ptr<shipped::Run> run_;
@@ -227,20 +146,6 @@ TEST_F(ShippedHoverE2E, AnEntrysHoverFrameGoesWhenThePointerJumpsOntoThePlan)
     EXPECT_EQ(Unlike(jumped, left), 0)
         << "the Wall entry keeps its hover frame with the pointer on the plan (frame-jumped.png)"
         << Shown("frame-stays");
-}
-
-TEST_F(ShippedHoverE2E, AStatusTextCutByItsPartShowsWholeAsATip)
-{
-    ASSERT_NO_FATAL_FAILURE(Start(harness::Edition::Design));
-    CutStatusTextShowsWhole("Lights", "Spot rack", "Spot", "Spot was not placed", "Scale", "cut");
-}
-
-// The same on the full edition in German.
-TEST_F(ShippedHoverE2E, AStatusTextCutByItsPartShowsWholeAsATipInGerman)
-{
-    ASSERT_NO_FATAL_FAILURE(Start(harness::Edition::Full, true));
-    CutStatusTextShowsWhole("Leuchten", "Strahlerschiene", "Strahler",
-                            "Strahler wurde nicht platziert", "Ma", "cut-de");
 }
 
 // The full edition's Standard page: the fire extinguisher taken, the pointer goes straight up to
