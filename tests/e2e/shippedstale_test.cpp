@@ -1,6 +1,7 @@
 // What the shipped editions leave on the screen after a step, as their new user meets them
 // (started in English): on Dravik Design the empty plan is white again where the 2D drawing
-// page's first message stood, Keep this page pressed with the pointer; on the full edition a
+// page's first message stood, Keep this page pressed with the pointer, and the toolbox is whole
+// after a drawing opened from File > Recent files with the pointer; on the full edition a
 // camera taken from the Standard page and aimed in the plan opens its preview, and Ctrl+Z takes
 // the camera back with its preview, as deleting it does. Pictures of a failure go to
 // artifacts/shippedstale.
@@ -18,6 +19,7 @@
 #include "tests/e2e/renderdialog.h"
 #include "tests/e2e/shipped.h"
 #include "tests/harness/dialogs.h"
+#include "tests/harness/inproc.h"
 #include "tests/harness/installed.h"
 
 // Named: the tests of a group are built in one unit.
@@ -113,6 +115,83 @@ TEST(ShippedStaleE2E, TheEmptyPlanIsWhiteWhereThe2DDrawingMessageStood)
     EXPECT_TRUE(white) << marked.size() << " marked points where the message stood, the first at "
                        << (marked.empty() ? 0 : marked[0].x) << ","
                        << (marked.empty() ? 0 : marked[0].y) << "; shown: " << VisibleTitles(run);
+}
+
+// The entry of the menu the program shows now whose text holds the part, or "".
+std::string ShownEntry(shipped::Run& run, const std::string& part)
+{
+    std::string entry;
+    WaitUntil([&] {
+        harness::Spied shown;
+        if (harness::Spy(run.Window(), &shown))
+            for (const std::string& text : harness::MenuTexts(shown.popup))
+                if (text.find(part) != std::string::npos) entry = text;
+        return !entry.empty();
+    });
+    return entry;
+}
+
+// Dravik Design: a furnished drawing (a shipped arrangement, copied) opened with File > Open...,
+// a new one made, and the first opened again from File > Recent files with the pointer; the
+// toolbox shows its page as it showed it at the start.
+TEST(ShippedStaleE2E, TheToolboxIsWholeAfterADrawingOpenedFromTheRecentFiles)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(Started(run));
+    ASSERT_TRUE(WaitUntil([&] { return !run.Captions("Text label").empty(); }, 20000))
+        << "the Standard page does not show";
+    // The pointer over the plan: no tip of an entry in the picture.
+    const RECT plan = run.Plan();
+    planner::PointTo((plan.left + plan.right) / 2, (plan.top + plan.bottom) / 2);
+    planner::Still(run.Toolbox());
+    const harness::Capture before = harness::CaptureWindow(run.Toolbox());
+    fs::create_directories(kArtifacts);
+    const fs::path saved = kArtifacts / "recent-plan.zr";
+    std::error_code ignored;
+    fs::remove(saved, ignored);
+    fs::copy_file(fs::path(run.Installation().Home()) / "dravik" / "arrangements" /
+                      "storage rooms" / "garage wall.zr",
+                  saved);
+    ASSERT_TRUE(run.Open(saved));
+    SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(run.Menu('F', {"&New"})) << "File > New is not there";
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
+        harness::ClickDialogButton(question, "Don't save");
+    ASSERT_TRUE(WaitUntil([&] {
+        return harness::WindowText(run.Window()).find("recent-plan") == std::string::npos;
+    })) << "the new drawing still bears the saved one's name";
+
+    run.Focus();
+    AltLetter('F');
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+    ASSERT_TRUE(harness::ClickMenuEntry(run.Window(), "&Recent files"))
+        << "File > Recent files is not there";
+    const std::string entry = ShownEntry(run, "recent-plan");
+    ASSERT_FALSE(entry.empty()) << "the recent files do not list the saved drawing";
+    ASSERT_TRUE(harness::ClickMenuEntry(run.Window(), entry)) << "no entry " << entry;
+    ASSERT_TRUE(harness::WaitForText(run.Window(), "recent-plan")) << "the drawing did not open";
+    planner::Answers(run.Window());
+
+    harness::Capture after;
+    size_t differ = 0;
+    const bool whole = WaitUntil(
+        [&] {
+            after = harness::CaptureWindow(run.Toolbox());
+            differ = 0;
+            if (after.width != before.width || after.height != before.height) return false;
+            for (size_t i = 0; i < after.pixels.size(); i++)
+                if (!harness::NearColour(after.pixels[i], before.pixels[i], 24)) differ++;
+            return differ == 0;
+        },
+        10000);
+    if (!whole) {
+        harness::SaveShot(before, (kArtifacts / "toolbox-before.png").string());
+        harness::SaveShot(after, (kArtifacts / "toolbox-after-recent.png").string());
+        Shot("recent-opened");
+    }
+    EXPECT_TRUE(whole) << differ << " points of the toolbox differ from its picture before ("
+                       << after.width << " x " << after.height << " against " << before.width
+                       << " x " << before.height << "); shown: " << VisibleTitles(run);
 }
 
 TEST(ShippedStaleE2E, UndoingAPlacedCameraClosesItsPreview)
