@@ -304,12 +304,10 @@ int32_t ShowPreciseDrawingAfter2D()
     return 0;
 }
 
-// The first showing of the page in a run tells that the superdraw package draws more.
-intptr_t ToolboxShown(PkgObject* pkg)
+// Told once the page has finished its showing: a message opened from inside it holds the
+// page half shown, and the plan under the message is not drawn again where it stood.
+int32_t TellAboutPreciseDrawing()
 {
-    if (auto fn = reinterpret_cast<PkgHookFn>(StdSlot(kSlotRemoveToolbox))) fn(pkg);
-    if (gNoticeShown) return 0;
-    gNoticeShown = true;
     char text[256];
     mSafeSPrintf(text, "%s", Text("StdCommonDrawAboutRemoving"));
     // The buttons say what they do; keeping the page, the first, is what Enter does.
@@ -319,6 +317,16 @@ intptr_t ToolboxShown(PkgObject* pkg)
     if (answer && std::string(answer) == "GoToPreciseDrawing" && HasPkg(kSuperDraw) &&
         HasToolbox(kSuperDraw))
         PutTimer(&ShowPreciseDrawingAfter2D, 1);
+    return 0;
+}
+
+// The first showing of the page in a run tells that the superdraw package draws more.
+intptr_t ToolboxShown(PkgObject* pkg)
+{
+    if (auto fn = reinterpret_cast<PkgHookFn>(StdSlot(kSlotRemoveToolbox))) fn(pkg);
+    if (gNoticeShown) return 0;
+    gNoticeShown = true;
+    PutTimer(&TellAboutPreciseDrawing, 1);
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "kernel/arch/win32/sysdep/widget/clipboard.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/arch/win32/sysdep/widget/menu.h"
+#include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
@@ -657,10 +658,13 @@ void SetOpenDrawingFileCommand(int32_t (*open)(const char* path)) { gOpenFile = 
 int32_t HasOpenDrawingFileCommand() { return gOpenFile ? 1 : 0; }
 int32_t OpenDrawingFile(const char* path) { return gOpenFile && path ? gOpenFile(path) : 0; }
 
+// The toolbox under the closing menu is not painted by the load: the main window is drawn again,
+// whole, once the drawing is in.
 void OpenRecentFile(const char*, const char* path)
 {
     if (IsInputBlocked()) return;
     OpenDrawingFile(path);
+    ZrRedrawWidgetTree(ZrGetWidget("ZR", "Main", "Window"));
 }
 
 // ---- Building ----

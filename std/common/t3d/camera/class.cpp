@@ -36,6 +36,7 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/display.h"
 #include "kernel/custom/select/single.h"
@@ -272,16 +273,39 @@ Graph* AnimateShape(Snapper* camera)
     return CopyGraph(GetObjGraph2(camera));
 }
 
+bool OtherCameraInView(const Snapper* camera)
+{
+    View* view = GetCurView();
+    for (ViewEntry* e = view ? view->objects->next : nullptr; e; e = e->next)
+        if (e->link->obj != camera && IsFullyAlive(e->link->obj) && IsCamera(e->link->obj))
+            return true;
+    return false;
+}
+
 // Only the last camera a user placed closes the render windows when it goes.
 int32_t InDeadPool(Snapper* camera)
 {
-    bool other = false;
-    View* view = GetCurView();
-    for (ViewEntry* e = view ? view->objects->next : nullptr; e && !other; e = e->next)
-        other = e->link->obj != camera && IsFullyAlive(e->link->obj) && IsCamera(e->link->obj);
-    if (!other && !Flag(camera, &sp::AutoPhoto)) CloseRenderWindows();
+    if (!OtherCameraInView(camera) && !Flag(camera, &sp::AutoPhoto)) CloseRenderWindows();
     auto parent = OlympusParent<int32_t (*)(Snapper*)>(kStdInDeadPool);
     return parent ? parent(camera) : 0;
+}
+
+// Undo takes a placed camera away without the deletion pool: the render windows then go at the
+// next update step, as they go when the camera is deleted, unless a camera is left (undoing a
+// change rebuilds the camera before the old one goes).
+int32_t gUndoneCamera = 0;
+
+void NoteUndoneCamera(Snapper* obj)
+{
+    if (IsUndoing() && obj && obj->klass && IsCamera(obj) && !Flag(obj, &sp::AutoPhoto))
+        gUndoneCamera = 1;
+}
+
+void CloseRenderWindowsOfUndoneCamera()
+{
+    if (!gUndoneCamera) return;
+    gUndoneCamera = 0;
+    if (!OtherCameraInView(nullptr)) CloseRenderWindows();
 }
 
 intptr_t DrawingTypeChanged(Snapper* camera)
@@ -540,6 +564,10 @@ void InitOlympusOM1Class()
     SetStdSlot(klass, kStdToolboxShape, &ToolboxShape);
     SetStdSlot(klass, kStdAnimateShape, &AnimateShape);
     SetStdSlot(klass, kStdInDeadPool, &InDeadPool);
+    AddDeleteHook(&NoteUndoneCamera);
+    static bool watching = false;
+    if (!watching) PutUpdateCallback(&CloseRenderWindowsOfUndoneCamera);
+    watching = true;
     SetStdSlot(klass, kStdReshape, &ReshapeCamera);
     SetStdSlot(klass, kStdDrawingTypeChanged, &DrawingTypeChanged);
     SetStdSlot(klass, kBasicGetCenter, &RotationPivot);

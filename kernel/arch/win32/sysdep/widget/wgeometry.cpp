@@ -370,6 +370,13 @@ void ZrInvalidateWidget(ZrWidget w, int erase)
     if (w) InvalidateRect(ToHwnd(w), nullptr, erase ? TRUE : FALSE);
 }
 
+void ZrRedrawWidgetTree(ZrWidget w)
+{
+    if (w)
+        RedrawWindow(ToHwnd(w), nullptr, nullptr,
+                     RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
 void ZrInvalidateWidgetRect(ZrWidget w, RectValue r)
 {
     if (!w) return;

@@ -50,6 +50,8 @@ void ZrFreeVisibilityConditions();
 void ZrRestoreWidget(ZrWidget w);
 void ZrInvalidateWidget(ZrWidget w, int erase);
 void ZrInvalidateWidgetRect(ZrWidget w, RectValue r);
+// The window and every window in it drawn again, whole.
+void ZrRedrawWidgetTree(ZrWidget w);
 // Limits the window to the polygon (window pixels); fewer than three points: the whole window.
 void ZrSetWidgetPolygonRegion(ZrWidget w, const PointValue* points, int count);
 void ZrFreezeWidget(ZrWidget w, int flag);
