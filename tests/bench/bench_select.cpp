@@ -2,8 +2,8 @@
 // installation: replicating a group of 5 objects 1,000 times along a line with its undo step
 // (and the one redraw the layout leaves queued), a rubber band over 10,000 rectangles that takes
 // 500, deleting a multi-selection of 5,000, 10,000 and 20,000 objects, making a multi-selection of
-// 2,500, 5,000 and 10,000 objects one at a time and by one band, and the Shift-click that adds the
-// 1,000th object. Prints each time with its target.
+// 2,500, 5,000 and 10,000 objects one at a time and by one band and giving it up, and the
+// Shift-click that adds the 1,000th object. Prints each time with its target.
 #include <windows.h>
 
 #include <algorithm>
@@ -183,6 +183,25 @@ void Measure()
                 check(n);
             },
             putBack, 1.3, 72);
+        // Giving the selection up (a click elsewhere), the selection made untimed before each run.
+        auto make = [&](int n) {
+            for (int i = 0; i < n; i++) ToggleMultiSelectObj(pillars[i]);
+            FlushUpdates();
+        };
+        int done = 0;
+        make(base);
+        bench::LadderPutBack(
+            "select: give up a multi-selection of n objects", base, 3, 100,
+            [&](int) {
+                UnmarkAll(GetCurWindow());
+                FlushUpdates();
+            },
+            [&](int n) {
+                putBack(n);
+                if (++done == 9) return;
+                make(done % 3 == 0 ? 2 * n : n);
+            },
+            1.3, 72);
         // The band's rows lie between the pillars' rows: n / 100 rows of 100.
         bench::LadderPutBack(
             "select: rubber band taking n objects", base, 3, 250,
