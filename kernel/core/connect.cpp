@@ -223,6 +223,15 @@ void ConnectBoth(Snapper* obj, Snapper* other, double angle, EnumSym zgroup)
     AddConnectOnce(other, obj, ReverseConnectAngle(obj, angle, other), zgroup);
 }
 
+void ConnectBothUnlinked(Snapper* obj, Snapper* other, double angle, EnumSym zgroup)
+{
+    NoGroupCheck(zgroup);
+    RecordConnectChange(obj, other);
+    // No record of obj names other (the caller asked other's list): obj's list is not searched.
+    AddConnect(obj, other, angle, zgroup);
+    AddConnectOnce(other, obj, ReverseConnectAngle(obj, angle, other), zgroup);
+}
+
 void ConnectSnap(Snapper* obj, Snapper* other, Snap* snap, EnumSym zgroup)
 {
     ConnectBoth(obj, other, snap->rot, zgroup);

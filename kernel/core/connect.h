@@ -29,6 +29,9 @@ Connect* NewConnect(Snapper* other, double angle, EnumSym zgroup, int32_t broken
 void AddConnect(Snapper* obj, Snapper* other, double angle, EnumSym zgroup);
 void AddConnectOnce(Snapper* obj, Snapper* other, double angle, EnumSym zgroup);
 void ConnectBoth(Snapper* obj, Snapper* other, double angle, EnumSym zgroup);
+// ConnectBoth for a pair with no connection yet, as the caller knows: obj's list is not searched,
+// so that an object linked to thousands (a multi-selection) takes each new one in constant time.
+void ConnectBothUnlinked(Snapper* obj, Snapper* other, double angle, EnumSym zgroup);
 double ReverseConnectAngle(const Snapper* obj, double angle, const Snapper* other);
 void ConnectSnap(Snapper* obj, Snapper* other, Snap* snap, EnumSym zgroup);
 void AddStoredConnect(Snapper* obj, Snapper* other, double angle, EnumSym zgroup, int32_t broken,

@@ -1,8 +1,9 @@
 // Multi-selection benchmarks (not tests), on the real packages against a copy of the shipped
 // installation: replicating a group of 5 objects 1,000 times along a line with its undo step
 // (and the one redraw the layout leaves queued), a rubber band over 10,000 rectangles that takes
-// 500, deleting a multi-selection of 5,000 objects, and the Shift-click that adds the 1,000th
-// object. Prints each time with its target.
+// 500, deleting a multi-selection of 5,000, 10,000 and 20,000 objects, making a multi-selection of
+// 2,500, 5,000 and 10,000 objects one at a time and by one band and giving it up, and the
+// Shift-click that adds the 1,000th object. Prints each time with its target.
 #include <windows.h>
 
 #include <algorithm>
@@ -128,21 +129,21 @@ void Measure()
         bench::Report("select: rubber band over 10,000 rectangles taking 500", ms, 50, 72);
         NewEmptyDrawing();
     }
-    // Delete: a multi-selection of 5,000 pillars, and its ladder of 10,000 and 20,000. Each
-    // run's pillars are placed and selected before it, untimed.
+    // Delete: a multi-selection of 5,000, 10,000 and 20,000 pillars, each made untimed before
+    // its run (the first before the ladder, the others after the run before).
     {
-        const int runs = 3;
-        int done = 0;
-        auto select = [](int n) {
+        const int base = 5000, runs = 3;
+        auto make = [](int n) {
             std::vector<Snapper*> pillars = Pillars(n, 0, 0, 100, 0.5);
             for (Snapper* p : pillars) ToggleMultiSelectObj(p);
             FlushUpdates();
             SetSelectObj(pillars[0], nullptr);
         };
-        select(5000);
+        int done = 0;
+        make(base);
         bench::LadderPutBack(
-            "select: delete a multi-selection of 5,000 objects", 5000, runs, 200,
-            [&](int) {
+            "select: delete a multi-selection", base, runs, 200,
+            [](int) {
                 DeleteCmd();
                 FlushUpdates();
             },
@@ -151,10 +152,66 @@ void Measure()
                     std::printf("select: %d objects left after the delete\n",
                                 CountViewObjects(GetCurView()));
                 NewEmptyDrawing();
-                const int next = ++done % runs == 0 ? 2 * n : n;
-                if (next <= 20000) select(next);
+                if (++done == 3 * runs) return;
+                make(done % runs == 0 ? 2 * n : n);
             },
             1.3, 72);
+    }
+    // Making the selection: n pillars taken one at a time (as Shift-clicks take them) and by one
+    // band, at n, 2n and 4n; the selection given back between runs.
+    {
+        const int base = 2500;
+        std::vector<Snapper*> pillars = Pillars(4 * base, 0, 0, 100, 0.5);
+        FlushUpdates();
+        auto putBack = [](int) {
+            UnmarkAll(GetCurWindow());
+            FlushUpdates();
+            ClearUndoHistory();
+            if (GetMultiSelectObj())
+                std::printf("select: a multi-selection left after unmarking\n");
+        };
+        auto check = [](int n) {
+            Snapper* multi = GetMultiSelectObj();
+            const int members = multi ? static_cast<int>(GetMultiSelectMembers(multi).size()) : 0;
+            if (members != n) std::printf("select: %d members, not %d\n", members, n);
+        };
+        bench::LadderPutBack(
+            "select: make a multi-selection one object at a time", base, 3, 250,
+            [&](int n) {
+                for (int i = 0; i < n; i++) ToggleMultiSelectObj(pillars[i]);
+                FlushUpdates();
+                check(n);
+            },
+            putBack, 1.3, 72);
+        // Giving the selection up (a click elsewhere), the selection made untimed before each run.
+        auto make = [&](int n) {
+            for (int i = 0; i < n; i++) ToggleMultiSelectObj(pillars[i]);
+            FlushUpdates();
+        };
+        int done = 0;
+        make(base);
+        bench::LadderPutBack(
+            "select: give up a multi-selection of n objects", base, 3, 100,
+            [&](int) {
+                UnmarkAll(GetCurWindow());
+                FlushUpdates();
+            },
+            [&](int n) {
+                putBack(n);
+                if (++done == 9) return;
+                make(done % 3 == 0 ? 2 * n : n);
+            },
+            1.3, 72);
+        // The band's rows lie between the pillars' rows: n / 100 rows of 100.
+        bench::LadderPutBack(
+            "select: rubber band taking n objects", base, 3, 250,
+            [&](int n) {
+                SelectInBand(GetCurView(), MakeRect(-0.25, -0.25, 50, n / 100 * 0.5), nullptr);
+                FlushUpdates();
+                check(n);
+            },
+            putBack, 1.3, 72);
+        NewEmptyDrawing();
     }
     // The Shift-click that adds the 1,000th object.
     {

@@ -60,6 +60,40 @@ TEST_F(ConnectTest, ConnectBothStoresTheReverseAngleOnceAndRemovesBothWays)
     EXPECT_EQ(CountList(a->connect), 1);
 }
 
+TEST_F(ConnectTest, AnUnlinkedPairIsConnectedAsConnectBothConnectsIt)
+{
+    SnapperClass* klass = MakeClass("Box");
+    Snapper* hub = Make(klass, 0, 0, 0);
+    Snapper* a = Make(klass, 1, 0, kPi / 2);
+    Snapper* b = Make(klass, 2, 0, kPi);
+    Snapper* c = Make(klass, 3, 0, 0);
+    ConnectBoth(hub, a, 0.5, &zg::dflt);
+    ConnectBothUnlinked(hub, b, 0.5, &zg::dflt);
+    ConnectBothUnlinked(hub, c, 1.5, &zg::top);
+    ASSERT_EQ(CountList(hub->connect), 3);
+    // Newest first, each with the reverse angle on the other side, as ConnectBoth stores them.
+    const Snapper* order[] = {c, b, a};
+    const Connect* r = hub->connect->next;
+    for (const Snapper* o : order) {
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->other, o);
+        r = r->next;
+    }
+    for (Snapper* o : {a, b, c}) {
+        ASSERT_EQ(CountList(o->connect), 1);
+        const Connect* back = o->connect->next;
+        EXPECT_EQ(back->other, hub);
+        const double angle = o == c ? 1.5 : 0.5;
+        EXPECT_NEAR(back->angle, ReverseConnectAngle(hub, angle, o), 1e-15);
+    }
+    EXPECT_EQ(GetConnectByGroup(c, &zg::top), hub);
+    // The other side keeps the once rule.
+    AddConnect(b, a, ReverseConnectAngle(a, 0, b), &zg::dflt);
+    ConnectBothUnlinked(a, b, 0, &zg::dflt);
+    EXPECT_EQ(CountList(a->connect), 2);
+    EXPECT_EQ(CountList(b->connect), 2);
+}
+
 TEST_F(ConnectTest, BreakAndMendReachBothDirectionsAndNotifyStaysBroken)
 {
     SnapperClass* klass = MakeShelfClass();

@@ -587,7 +587,10 @@ void AddMultiSelectObj(Snapper* multi, Snapper* obj)
         MarkConnected(obj);
         return;
     }
-    if (IsConnectedTo(multi, c)) return;
+    // Connections are kept in pairs: the new member's own short list answers for the
+    // selection's, which holds a record for every member taken so far.
+    const bool paired = multi->connect && c->connect;
+    if (paired ? IsConnectedTo(c, multi) : IsConnectedTo(multi, c)) return;
     if (IsAutoTestRunning()) {
         RectValue box = GetGroupBoundBox(multi);
         ExtendRect(&box, GetGroupBoundBox(c));
@@ -604,7 +607,10 @@ void AddMultiSelectObj(Snapper* multi, Snapper* obj)
     }
     MarkConnected(c);
     MarkSnapper(multi, 0);
-    ConnectBoth(multi, c, 0, &zg::MultiSelect);
+    if (paired)
+        ConnectBothUnlinked(multi, c, 0, &zg::MultiSelect);
+    else
+        ConnectBoth(multi, c, 0, &zg::MultiSelect);
     EndUndoStep();
 }
 

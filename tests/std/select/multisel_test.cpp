@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "kernel/basic/hash.h"
 #include "kernel/basic/seq.h"
@@ -98,6 +99,35 @@ TEST_F(MultiSelectTest, ShiftClicksAddToggleRemoveAndDissolve)
     EXPECT_FALSE(IsAlive(multi) && multi->klass);
     for (Snapper* o : {a, b, c, d}) EXPECT_TRUE(IsFullyAlive(o));
     EXPECT_EQ(GetPropOrNil(c, &StdCommonProp::MultiSelectOwners), 0);
+}
+
+TEST_F(MultiSelectTest, EachMemberIsLinkedOnceBothWaysInTheOrderOfTheClicks)
+{
+    std::vector<Snapper*> boxes;
+    for (int i = 0; i < 40; i++) boxes.push_back(Box(2.0 * (i % 8), 2.0 * (i / 8)));
+    for (Snapper* o : boxes) ToggleMultiSelectObj(o);
+    Snapper* multi = GetMultiSelectObj();
+    ASSERT_NE(multi, nullptr);
+    // Taken again: already members, nothing is linked twice.
+    for (Snapper* o : boxes) AddMultiSelectObj(multi, o);
+    // One linked to the selection another way is not linked again.
+    Snapper* other = Box(20, 0);
+    ConnectBoth(multi, other, 0, &zg::dflt);
+    AddMultiSelectObj(multi, other);
+    EXPECT_EQ(CountMultiSelectLinks(multi), 40);
+    size_t next = boxes.size();
+    for (Connect* c = multi->connect->next; c; c = c->next) {
+        if (c->zgroup != &zg::MultiSelect) continue;
+        ASSERT_GT(next, 0u);
+        EXPECT_EQ(c->other, boxes[--next]);  // newest first
+    }
+    EXPECT_EQ(next, 0u);
+    for (Snapper* o : boxes) {
+        int back = 0;
+        for (Connect* c = o->connect->next; c; c = c->next)
+            if (c->other == multi && c->zgroup == &zg::MultiSelect) back++;
+        EXPECT_EQ(back, 1);
+    }
 }
 
 TEST_F(MultiSelectTest, TheOnlyMemberStaysAndAnUnmarkedSelectionGoes)
