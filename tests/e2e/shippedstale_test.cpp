@@ -1,6 +1,7 @@
 // What the shipped editions leave on the screen after a step, as their new user meets them
 // (started in English): on Dravik Design the empty plan is white again where the 2D drawing
-// page's first message stood, Keep this page pressed with the pointer, and the toolbox is whole
+// page's first message stood, Keep this page pressed with the pointer, Escape then lets go the
+// connector its tab took up, and the toolbox is whole
 // after a drawing opened from File > Recent files with the pointer; on the full edition a
 // camera taken from the Standard page and aimed in the plan opens its preview, and Ctrl+Z takes
 // the camera back with its preview, as deleting it does. Pictures of a failure go to
@@ -115,6 +116,85 @@ TEST(ShippedStaleE2E, TheEmptyPlanIsWhiteWhereThe2DDrawingMessageStood)
     EXPECT_TRUE(white) << marked.size() << " marked points where the message stood, the first at "
                        << (marked.empty() ? 0 : marked[0].x) << ","
                        << (marked.empty() ? 0 : marked[0].y) << "; shown: " << VisibleTitles(run);
+}
+
+// The text of the program's tip that shows now, or "".
+std::string TipText()
+{
+    for (HWND tip = FindWindowExA(nullptr, nullptr, "zr-tooltip", nullptr); tip;
+         tip = FindWindowExA(nullptr, tip, "zr-tooltip", nullptr))
+        if (IsWindowVisible(tip)) return harness::WindowText(tip);
+    return "";
+}
+
+// The middle of the toolbox's tab whose tip names the page, found as a user finds it: the
+// pointer rests on the tab strip (the toolbox's right 32 pixels) from the top down.
+bool FindTab(shipped::Run& run, const std::string& page, POINT* at, std::string* tips)
+{
+    RECT box {};
+    GetWindowRect(run.Toolbox(), &box);
+    for (LONG y = box.top + 10; y < box.bottom; y += 20) {
+        const POINT p {box.right - 16, y};
+        planner::PointTo(p.x, p.y);
+        std::string tip;
+        WaitUntil([&] { return !(tip = TipText()).empty(); }, 1500);
+        if (tip == page) {
+            *at = p;
+            return true;
+        }
+        if (!tip.empty() && tips->find("'" + tip + "'") == std::string::npos)
+            *tips += "'" + tip + "' ";
+    }
+    return false;
+}
+
+// Dravik Design, a new drawing: the 2D drawing tab clicked takes up its connector, as its page's
+// first entry; after the page's first message, answered Keep this page with the pointer, Escape
+// lets the connector go, and nothing follows the pointer over the plan.
+TEST(ShippedStaleE2E, EscapeLetsGoTheConnectorThe2DDrawingTabTookUpAfterItsMessage)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(Started(run));
+    POINT tab {};
+    std::string tips;
+    ASSERT_TRUE(FindTab(run, "2D drawing", &tab, &tips))
+        << "no tab is named 2D drawing; the tabs' tips: " << tips;
+    harness::MouseClickAt(tab.x, tab.y);
+    HWND asked = harness::WaitForDialogWithButton(run.Process(), "Keep this page", 20000);
+    if (!asked) Shot("no-2d-message-from-tab");
+    ASSERT_NE(asked, nullptr) << "the 2D drawing tab told nothing; shown: " << VisibleTitles(run);
+    HWND keep = harness::VisibleWithText(asked, "Button", "Keep this page");
+    ASSERT_NE(keep, nullptr) << "the message has no Keep this page";
+    RECT button {};
+    GetWindowRect(keep, &button);
+    const POINT pressed = planner::Centre(button);
+    planner::PointTo(pressed.x, pressed.y);
+    harness::MouseClickAt(pressed.x, pressed.y);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(asked) || !IsWindowVisible(asked); }))
+        << "the message stayed";
+    const RECT plan = run.Plan();
+    const POINT rest {(plan.left + plan.right) / 2, (plan.top + plan.bottom) / 2};
+    for (int step = 1; step <= 6; step++)
+        planner::PointTo(pressed.x + (rest.x - pressed.x) * step / 6,
+                         pressed.y + (rest.y - pressed.y) * step / 6);
+    Press(VK_ESCAPE);
+    for (int step = 1; step <= 4; step++) planner::PointTo(rest.x + 15 * step, rest.y + 10 * step);
+    const POINT end {rest.x + 60, rest.y + 40};
+    const RECT around {end.x - 150, end.y - 150, end.x + 150, end.y + 150};
+    std::vector<POINT> marked;
+    // The plan is empty: around the pointer it shows white once nothing is in hand.
+    const bool white = WaitUntil(
+        [&] {
+            marked = Marked(harness::CaptureWindow(GetDesktopWindow()), around);
+            return marked.empty();
+        },
+        5000);
+    if (!white) Shot("connector-after-escape");
+    EXPECT_TRUE(white) << marked.size() << " marked points around the pointer after Escape, the "
+                       << "first at " << (marked.empty() ? 0 : marked[0].x) << ","
+                       << (marked.empty() ? 0 : marked[0].y) << "; in front: '"
+                       << harness::WindowText(GetForegroundWindow())
+                       << "'; shown: " << VisibleTitles(run);
 }
 
 // The entry of the menu the program shows now whose text holds the part, or "".

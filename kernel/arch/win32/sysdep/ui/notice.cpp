@@ -234,8 +234,19 @@ const char* ZrDoNotice(const char* package, ZrWidget parent, const char* caption
     gDialogProc = nullptr;
     gWatching = true;
     gHook = SetWindowsHookExA(WH_CBT, NoticeHook, nullptr, GetCurrentThreadId());
+    const HWND active = GetActiveWindow(), focus = GetFocus();
     int answer =
         MessageBoxA(parent ? ToHwnd(parent) : nullptr, text, caption ? caption : "", style);
+    // A box of no owner gives the activation to no window when it closes: the window the user
+    // was in gets it back, with its keyboard, so that Escape still reaches what is in hand.
+    if (!GetActiveWindow() && active && IsWindow(active) && IsWindowEnabled(active)) {
+        SetActiveWindow(active);
+        if (focus && IsWindow(focus) && GetAncestor(focus, GA_ROOT) == active) SetFocus(focus);
+    }
+    // What the box uncovered is painted before the next input: an object in hand drawn there
+    // first would be painted over and leave its picture behind when it moves on.
+    if (ZrWidget main = ZrGetMainWindow())
+        RedrawWindow(ToHwnd(main), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     if (gHook) UnhookWindowsHookEx(gHook);
     gHook = nullptr;
     gWatching = false;
