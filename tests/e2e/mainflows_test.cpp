@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -188,13 +189,57 @@ TEST(MainFlowsE2E, GermanPreferenceShowsGermanMenusFromTheStart)
     harness::Spied shown;
     EXPECT_TRUE(WaitUntil([&] {
         return harness::Spy(run.Window(), &shown) && Entry(shown, "&Neu") &&
-               Entry(shown, "&Systemsteuerung...") && Entry(shown, "&Beenden");
+               Entry(shown, "S&ystemsteuerung...") && Entry(shown, "&Beenden");
     })) << ::testing::PrintToString(harness::MenuTexts(shown.popup));
     if (const harness::SpiedMenuItem* item = Entry(shown, "&Neu")) {
         EXPECT_EQ(item->shortcut, "Strg+N");
     }
     run.CloseMenus();
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+}
+
+// The entries of a menu that share their access key (the letter after "&"), each pair once.
+std::vector<std::string> SharedAccessKeys(const std::vector<harness::SpiedMenuItem>& items)
+{
+    std::vector<std::string> shared;
+    std::vector<std::pair<char, std::string>> seen;
+    for (const harness::SpiedMenuItem& item : items) {
+        const size_t amp = item.text.find('&');
+        if (item.separator || amp == std::string::npos || amp + 1 >= item.text.size()) continue;
+        const char key =
+            static_cast<char>(std::tolower(static_cast<unsigned char>(item.text[amp + 1])));
+        for (const auto& [other, text] : seen)
+            if (other == key) shared.push_back(text + " / " + item.text);
+        seen.push_back({key, item.text});
+    }
+    return shared;
+}
+
+// Each menu of the bar, in English and in German, gives every entry a letter of its own: Alt and
+// a menu's letter, then an entry's letter, reach every entry (German Datei had "Speichern" and
+// "Systemsteuerung..." both on S, and the letter ran the first).
+TEST(MainFlowsE2E, EveryMenuEntryHasAnAccessKeyOfItsOwn)
+{
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german ? "german" : "english");
+        MainWindowRun run(german ? Record("ZR", "Language", "german") + "\r\n" : "");
+        ASSERT_TRUE(run.Ready());
+        const Names& bar = german ? kGermanBar : kEnglishBar;
+        ASSERT_TRUE(run.OpenMenu(german ? 'D' : 'F')) << "no menu opened";
+        for (size_t menu = 0; menu < bar.size(); menu++) {
+            harness::Spied shown;
+            ASSERT_TRUE(WaitUntil([&] {
+                return harness::Spy(run.Window(), &shown) && shown.bar.size() > menu &&
+                       shown.bar[menu].highlighted && !shown.popup.empty();
+            })) << bar[menu]
+                << " did not open";
+            EXPECT_EQ(SharedAccessKeys(shown.popup), std::vector<std::string>())
+                << bar[menu] << ": " << ::testing::PrintToString(harness::MenuTexts(shown.popup));
+            Press(VK_RIGHT);
+        }
+        run.CloseMenus();
+        EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+    }
 }
 
 // The flag dialog at the start worked by the keyboard: Tab goes from control to control and back
@@ -520,9 +565,9 @@ TEST(MainFlowsE2E, OneEntryOfEveryMenu)
         ASSERT_NE(item, nullptr) << greyed;
         EXPECT_TRUE(item->grayed) << greyed;
     }
-    ASSERT_NE(Entry(shown, "Re&draw"), nullptr);
-    EXPECT_FALSE(Entry(shown, "Re&draw")->grayed);
-    EXPECT_TRUE(Choose(run, "Re&draw"));
+    ASSERT_NE(Entry(shown, "Redra&w"), nullptr);
+    EXPECT_FALSE(Entry(shown, "Redra&w")->grayed);
+    EXPECT_TRUE(Choose(run, "Redra&w"));
 
     // System and Company: the configured group's entries.
     ASSERT_TRUE(OpenBarMenu(run, kSystem, &shown));

@@ -484,7 +484,7 @@ TEST_F(Q5ManyE2E, ADroppedArrangementLeavesNoCopyOfItsElevationBehind)
     planner::Answers(q.Run().Window());
     const harness::Capture dropped = planner::Still(q.Run().Canvas());
     harness::SaveShot(dropped, (kArtifacts / "arrangement-dropped.bmp").string());
-    ASSERT_TRUE(ChooseMenuEntry(q.Run().Process(), q.Run().Window(), "&Edit", "Re&draw"))
+    ASSERT_TRUE(ChooseMenuEntry(q.Run().Process(), q.Run().Window(), "&Edit", "Redra&w"))
         << "no Edit > Redraw; shown: " << harness::Seen(q.Run().Process().pid);
     planner::Answers(q.Run().Window());
     const harness::Capture redrawn = planner::Still(q.Run().Canvas());

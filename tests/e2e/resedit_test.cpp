@@ -636,14 +636,14 @@ TEST_F(ResEditE2E, EditedReplacedAndANewLanguageSeenAfterTheReloadAndRestarts)
     for (int i = 0; i < 3 && !german; ++i) {
         SendMessageA(fields.show, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
         ASSERT_TRUE(PressButton(search, "Find next"));
-        german = WaitUntil([&] { return harness::FieldText(fields.show) == "&Systemsteuerung..."; },
+        german = WaitUntil([&] { return harness::FieldText(fields.show) == "S&ystemsteuerung..."; },
                            3000);
     }
     ASSERT_TRUE(german) << harness::FieldText(fields.show);
     Keep(search, "resedit-search");
     PressButton(search, "Close");
     SendMessageA(fields.edit, WM_SETTEXT, 0,
-                 reinterpret_cast<LPARAM>("&Systemsteuerung (bearbeitet)..."));
+                 reinterpret_cast<LPARAM>("S&ystemsteuerung (bearbeitet)..."));
     ASSERT_TRUE(PressButton(editor, "Ok"));
     // The edit taken, there is something to save.
     ASSERT_TRUE(WaitUntil(
@@ -657,7 +657,7 @@ TEST_F(ResEditE2E, EditedReplacedAndANewLanguageSeenAfterTheReloadAndRestarts)
     ASSERT_TRUE(WaitUntil(
         [&] {
             return TextIn(Slurp(main), "ControlPanelMenuItem", "german") ==
-                   "&Systemsteuerung (bearbeitet)...";
+                   "S&ystemsteuerung (bearbeitet)...";
         },
         60000))
         << TextIn(Slurp(main), "ControlPanelMenuItem", "german");
@@ -959,14 +959,14 @@ TEST_F(ResEditE2E, EditedReplacedAndANewLanguageSeenAfterTheReloadAndRestarts)
     // the control panel shows Swiss chosen.
     ASSERT_TRUE(run.Start(nullptr)) << run.Why();
     std::vector<std::string> entries = FileMenu(run);
-    EXPECT_NE(std::find(entries.begin(), entries.end(), "&Systemsteuerung (bearbeitet)..."),
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "S&ystemsteuerung (bearbeitet)..."),
               entries.end())
         << ::testing::PrintToString(entries);
     EXPECT_NE(std::find(entries.begin(), entries.end(), "E&xterne Dokumenten..."), entries.end())
         << ::testing::PrintToString(entries);
     Keep(GetDesktopWindow(), "resedit-menu-swiss");
     for (int i = 0; i < 3; ++i) Press(VK_ESCAPE);
-    panel = run.OpenControlPanel('D', "&Systemsteuerung (bearbeitet)...", "Systemsteuerung",
+    panel = run.OpenControlPanel('D', "S&ystemsteuerung (bearbeitet)...", "Systemsteuerung",
                                  &languages);
     ASSERT_TRUE(panel && languages) << "no control panel in Swiss";
     EXPECT_EQ(SendMessageA(languages, CB_GETCOUNT, 0, 0), 3);
@@ -976,7 +976,7 @@ TEST_F(ResEditE2E, EditedReplacedAndANewLanguageSeenAfterTheReloadAndRestarts)
     // In German the menu shows the saved texts.
     ASSERT_TRUE(run.Start("german")) << run.Why();
     entries = FileMenu(run);
-    EXPECT_NE(std::find(entries.begin(), entries.end(), "&Systemsteuerung (bearbeitet)..."),
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "S&ystemsteuerung (bearbeitet)..."),
               entries.end())
         << ::testing::PrintToString(entries);
     Keep(GetDesktopWindow(), "resedit-menu-german");

@@ -683,7 +683,7 @@ TEST(ShippedFlowsE2E, APastedSectionGoesWholeWithCtrlZAndComesBackWithCtrlY)
     // Redrawn as the user redraws with Edit > Redraw: what shows is what the plan holds.
     auto unselected = [&](const std::string& name) {
         Click(empty);
-        EXPECT_TRUE(run.Menu('E', {"Re&draw"})) << "no Edit > Redraw";
+        EXPECT_TRUE(run.Menu('E', {"Redra&w"})) << "no Edit > Redraw";
         const harness::Capture c = planner::Painted(run.Canvas());
         harness::SaveShot(c, (kArtifacts / ("paste-" + name + ".png")).string());
         return c;

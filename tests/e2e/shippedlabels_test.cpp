@@ -88,7 +88,7 @@ void ExpectTheRecentFilesLabelWhole(shipped::Run& run, const std::string& name)
     const std::string text = "Zuletzt verwendete Dateien im Men\xfc Datei";
     HWND panel = nullptr, label = nullptr;
     for (int attempt = 0; attempt < 2 && !panel; attempt++) {
-        ASSERT_TRUE(run.Menu('D', {"&Systemsteuerung..."}))
+        ASSERT_TRUE(run.Menu('D', {"S&ystemsteuerung..."}))
             << "Datei has no Systemsteuerung...; shown: " << harness::Seen(pid);
         panel = ShownPopup(pid, "Systemsteuerung", 60000);
     }

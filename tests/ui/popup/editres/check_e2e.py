@@ -20,7 +20,7 @@ def main(folder):
     failures = []
     for name, key, language, text in [
             ("main-edited.res", "ZRMainControlPanelMenuItem", "german",
-             "&Systemsteuerung (bearbeitet)..."),
+             "S&ystemsteuerung (bearbeitet)..."),
             ("common-swiss.res", "ZREditResResourceToAddLanguage", "swiss", " ")]:
         try:
             found = resfile.texts(os.path.join(folder, name)).get((key, language))
