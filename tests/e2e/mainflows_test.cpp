@@ -38,7 +38,7 @@ enum BarMenu {
     kAngle,
     kHelp
 };
-const Names kEnglishBar = {"&File", "&Edit", "&System", "&Company", "S&cale", "A&ngle", "&Help"};
+const Names kEnglishBar = {"&File", "&Edit", "&System", "&Company", "Sca&le", "A&ngle", "&Help"};
 const Names kGermanBar = {"&Datei",
                           "&Bearbeiten",
                           "&System",
@@ -215,9 +215,10 @@ std::vector<std::string> SharedAccessKeys(const std::vector<harness::SpiedMenuIt
     return shared;
 }
 
-// Each menu of the bar, in English and in German, gives every entry a letter of its own: Alt and
-// a menu's letter, then an entry's letter, reach every entry (German Datei had "Speichern" and
-// "Systemsteuerung..." both on S, and the letter ran the first).
+// The bar and each of its menus, in English and in German, give every entry a letter of its own:
+// Alt and a menu's letter, then an entry's letter, reach every entry (Company and Scale were both
+// on C, and German Datei had "Speichern" and "Systemsteuerung..." both on S: the letter ran the
+// first).
 TEST(MainFlowsE2E, EveryMenuEntryHasAnAccessKeyOfItsOwn)
 {
     for (const bool german : {false, true}) {
@@ -226,6 +227,12 @@ TEST(MainFlowsE2E, EveryMenuEntryHasAnAccessKeyOfItsOwn)
         ASSERT_TRUE(run.Ready());
         const Names& bar = german ? kGermanBar : kEnglishBar;
         ASSERT_TRUE(run.OpenMenu(german ? 'D' : 'F')) << "no menu opened";
+        {
+            harness::Spied shown;
+            ASSERT_TRUE(harness::Spy(run.Window(), &shown)) << "the program did not answer";
+            EXPECT_EQ(SharedAccessKeys(shown.bar), std::vector<std::string>())
+                << "the bar: " << ::testing::PrintToString(harness::MenuTexts(shown.bar));
+        }
         for (size_t menu = 0; menu < bar.size(); menu++) {
             harness::Spied shown;
             ASSERT_TRUE(WaitUntil([&] {

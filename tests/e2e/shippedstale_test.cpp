@@ -1,8 +1,8 @@
 // What the shipped editions leave on the screen after a step, as their new user meets them
 // (started in English): on Dravik Design the empty plan is white again where the 2D drawing
 // page's first message stood, Keep this page pressed with the pointer, Escape then lets go the
-// connector its tab took up, and the toolbox is whole
-// after a drawing opened from File > Recent files with the pointer; on the full edition a
+// connector its tab took up, and the toolbox is whole after a drawing opened from File > Recent
+// files with the pointer, the status bar naming the scale it shows; on the full edition a
 // camera taken from the Standard page and aimed in the plan opens its preview, and Ctrl+Z takes
 // the camera back with its preview, as deleting it does. Pictures of a failure go to
 // artifacts/shippedstale.
@@ -272,6 +272,50 @@ TEST(ShippedStaleE2E, TheToolboxIsWholeAfterADrawingOpenedFromTheRecentFiles)
     EXPECT_TRUE(whole) << differ << " points of the toolbox differ from its picture before ("
                        << after.width << " x " << after.height << " against " << before.width
                        << " x " << before.height << "); shown: " << VisibleTitles(run);
+}
+
+// Dravik Design: a drawing saved at the scale Scale > Whole drawing gave it, File > New, and the
+// drawing opened again from File > Recent files: the status bar names the scale it is shown at
+// (it said 1:50, a new window's, while the plan showed the saved one).
+TEST(ShippedStaleE2E, AReopenedDrawingsStatusBarNamesTheScaleItIsShownAt)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(Started(run));
+    const DWORD pid = run.Process().pid;
+    fs::create_directories(kArtifacts);
+    const fs::path saved = kArtifacts / "scale-plan.zr";
+    std::error_code ignored;
+    fs::remove(saved, ignored);
+    fs::copy_file(fs::path(run.Installation().Home()) / "dravik" / "arrangements" /
+                      "storage rooms" / "garage wall.zr",
+                  saved);
+    ASSERT_TRUE(run.Open(saved));
+    SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+    auto scale = [&] { return planner::StatusPartStartingWith(run.Window(), pid, "Scale:"); };
+    ASSERT_TRUE(run.Menu('l', {"&Whole drawing"})) << "Scale > Whole drawing is not there";
+    std::string whole;
+    ASSERT_TRUE(WaitUntil([&] { return (whole = scale()).size() > 6 && whole != "Scale: 1:50"; }))
+        << "Scale > Whole drawing left the status at '" << whole << "'";
+    ASSERT_TRUE(run.Menu('F', {"&Save"})) << "File > Save is not there";
+    planner::Answers(run.Window());
+    ASSERT_TRUE(run.Menu('F', {"&New"})) << "File > New is not there";
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
+        harness::ClickDialogButton(question, "Don't save");
+    ASSERT_TRUE(WaitUntil([&] { return scale() == "Scale: 1:50"; }))
+        << "a new drawing shows '" << scale() << "'";
+    run.Focus();
+    AltLetter('F');
+    ASSERT_NE(WaitForPopupMenu(pid, 5000), nullptr) << "no File menu";
+    ASSERT_TRUE(harness::ClickMenuEntry(run.Window(), "&Recent files"))
+        << "File > Recent files is not there";
+    const std::string entry = ShownEntry(run, "scale-plan");
+    ASSERT_FALSE(entry.empty()) << "the recent files do not list the saved drawing";
+    ASSERT_TRUE(harness::ClickMenuEntry(run.Window(), entry)) << "no entry " << entry;
+    ASSERT_TRUE(harness::WaitForText(run.Window(), "scale-plan")) << "the drawing did not open";
+    planner::Answers(run.Window());
+    std::string shown;
+    EXPECT_TRUE(WaitUntil([&] { return (shown = scale()) == whole; }))
+        << "the reopened drawing, saved at " << whole << ", shows '" << shown << "'";
 }
 
 TEST(ShippedStaleE2E, UndoingAPlacedCameraClosesItsPreview)

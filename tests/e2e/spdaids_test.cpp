@@ -436,7 +436,7 @@ void SampleRoom(const Language& language)
         harness::Spy(page.Run().Window(), &opened);
         // The whole room in view, once the status bar tells the new scale.
         ASSERT_TRUE(mainwin::ChooseMenuEntry(page.Run().Process(), page.Run().Window(),
-                                             german ? "&Ma\337stab" : "S&cale",
+                                             german ? "&Ma\337stab" : "Sca&le",
                                              german ? "&Ganze Zeichnung" : "&Whole drawing"));
         WaitUntil([&] {
             harness::Spied now;

@@ -249,7 +249,7 @@ TEST(SpdSurfaceE2E, TheSampleRendersWithItsSlabs)
     run.Focus();
     harness::Spied before;
     harness::Spy(run.Window(), &before);
-    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "S&cale", "&Whole drawing"))
+    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "Sca&le", "&Whole drawing"))
         << "no Scale > Whole drawing";
     // Drawn at the new scale once the status bar tells it and the canvas has settled.
     WaitUntil([&] {

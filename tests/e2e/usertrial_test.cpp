@@ -173,7 +173,7 @@ TEST_F(TrialE2E, WholeDrawingShowsEveryObject)
 {
     ASSERT_TRUE(Start());
     ASSERT_EQ(Boxes(2).size(), 2u);
-    ASSERT_TRUE(OpenBarMenu("S&cale"));
+    ASSERT_TRUE(OpenBarMenu("Sca&le"));
     ASSERT_TRUE(Choose("&Whole drawing"));
     harness::Capture shot;
     std::vector<RECT> boxes = Boxes(2, &shot);
@@ -202,7 +202,7 @@ TEST_F(TrialE2E, ScaleEntriesZoomAboutTheVisibleMiddle)
     RECT area {};
     GetClientRect(drawing_, &area);
     const double midX = (hidden_ + area.right) / 2.0, midY = area.bottom / 2.0;
-    ASSERT_TRUE(OpenBarMenu("S&cale"));
+    ASSERT_TRUE(OpenBarMenu("Sca&le"));
     ASSERT_TRUE(Choose("1:200"));
     EXPECT_TRUE(WaitUntil([&] { return StatusPart(1) == "Scale: 1:200"; })) << StatusPart(1);
     harness::Capture shot;

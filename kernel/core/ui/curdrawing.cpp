@@ -83,6 +83,8 @@ void SetWorkArea(PointValue origin, double scale)
     if (!view) return;
     SetViewScale(view, scale, 0);
     SetViewOrigin(view, origin.x, origin.y);
+    // A drawing read in comes at its saved scale, and the status bar names it.
+    SetScaleStatusText(GetViewScale(view));
 }
 
 int32_t ViewModelRect(RectValue* rect)
