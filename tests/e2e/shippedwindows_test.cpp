@@ -492,6 +492,15 @@ TEST(ShippedWindowsE2E, ADropDownListNearTheScreensBottomOpensAboveItsBox)
         harness::MouseClickCentre(boxes.front());
         EXPECT_TRUE(OpensAbove(run, ShownOfClass(run, "ComboLBox", 10000), box, "export-list"));
         Press(VK_ESCAPE);
+        // Escape closes the list only: the dialog stays for the next choice.
+        EXPECT_TRUE(WaitUntil([&] {
+            return SendMessageA(boxes.front(), CB_GETDROPPEDSTATE, 0, 0) == 0;
+        })) << "Escape left the list open"
+            << OnScreen(run, "list-after-escape");
+        EXPECT_FALSE(WaitUntil([&] { return !IsWindowVisible(exporting); }, 1500))
+            << "Escape on the open list closed the export dialog"
+            << OnScreen(run, "dialog-after-escape");
+        Press(VK_ESCAPE);
     }
     shipped::Run run(harness::Edition::Design);
     ASSERT_TRUE(run.Ready()) << run.Why();

@@ -58,8 +58,12 @@ ComboInfo* InfoOf(ZrWidget control)
     return it == gCombos->end() ? nullptr : it->second.get();
 }
 
+// The box whose dropped list Escape or Enter closed, until their character has come.
+HWND gListClosedBy = nullptr;
+
 void ComboDestroyed(HWND hwnd)
 {
+    if (gListClosedBy == hwnd) gListClosedBy = nullptr;
     if (gCombos) {
         gCombos->erase(hwnd);
         if (gCombos->empty()) {
@@ -84,8 +88,20 @@ LRESULT ComboMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         ZrNotePopupFocus(w);
         break;
     case WM_KEYDOWN:
+        // Escape and Enter on the dropped list close the list, as in any Windows dialog; the
+        // character they make next is not the dialog's Cancel or OK.
+        if ((wParam == VK_ESCAPE || wParam == VK_RETURN) &&
+            SendMessageA(hwnd, CB_GETDROPPEDSTATE, 0, 0))
+            gListClosedBy = hwnd;
+        [[fallthrough]];
     case WM_KEYUP:
+        if (ZrControlKeyMessage(w, msg, wParam, lParam)) return 0;
+        break;
     case WM_CHAR:
+        if (gListClosedBy == hwnd && (wParam == 27 || wParam == 13)) {
+            gListClosedBy = nullptr;
+            return 0;
+        }
         if (ZrControlKeyMessage(w, msg, wParam, lParam)) return 0;
         break;
     case WM_DESTROY:
