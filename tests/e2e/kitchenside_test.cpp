@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/kitchenside.h"
 #include "tests/e2e/plankit.h"
 #include "tests/e2e/quotation.h"
 #include "tests/e2e/roadkit.h"
@@ -121,13 +122,8 @@ TEST(KitchenSideE2E, TheGermanCalculationNamesTheKitchenCabinetsInGerman)
 // into the room).
 TEST(KitchenSideE2E, CabinetsClickedAlongTheUpperWallJoinSideBySide)
 {
-    fs::create_directories(kArtifacts);
     shipped::Run run(harness::Edition::Design);
-    ASSERT_TRUE(run.Ready()) << run.Why();
-    ASSERT_TRUE(run.ContinueInEnglish())
-        << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
-    SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
-    run.Focus();
+    ASSERT_TRUE(kitchenside::StartedInEnglish(run, kArtifacts));
 
     ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
         << "no Walls page" << harness::Seen(run.Process().pid);
@@ -197,13 +193,8 @@ TEST(KitchenSideE2E, CabinetsClickedAlongTheUpperWallJoinSideBySide)
 // takes them apart, and Delete then removes the one part only: the other cabinet stays.
 TEST(KitchenSideE2E, AClickOnTheHandleWhereTwoCabinetsMeetLetsDeleteTakeOneOfThem)
 {
-    fs::create_directories(kArtifacts);
     shipped::Run run(harness::Edition::Design);
-    ASSERT_TRUE(run.Ready()) << run.Why();
-    ASSERT_TRUE(run.ContinueInEnglish())
-        << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
-    SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
-    run.Focus();
+    ASSERT_TRUE(kitchenside::StartedInEnglish(run, kArtifacts));
     ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Drawers"))
         << "no Kitchen page" << harness::Seen(run.Process().pid);
     const RECT plan = run.Plan();

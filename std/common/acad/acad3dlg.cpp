@@ -43,6 +43,7 @@
 #include "kernel/core/view.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
+#include "kernel/ui/popup/controlpanel/tabs.h"
 #include "std/common/acad/acad3.h"
 #include "std/common/acad/acadblock.h"
 #include "std/common/acad/dlgrows.h"
@@ -82,48 +83,16 @@ bool Shown() { return W("Window") && ZrIsPopupVisible(W("Window")); }
 
 Snapper* Edited() { return IsACad3Object(gEdited) ? gEdited : nullptr; }
 
-std::string PathText()
-{
-    const char* text = W("PathTF") ? ZrTextFieldInput(W("PathTF")) : nullptr;
-    return text ? text : "";
-}
-
-const char* ScaleItem()
-{
-    const char* label = W("ScaleSetting") ? ZrGetSettingSelectLabel(W("ScaleSetting")) : nullptr;
-    return label ? label : "1";
-}
-
-std::string UnitItem()
-{
-    for (const auto& u : kACad3Units)
-        if (W("UnitSetting2") && ZrIsSelectedSettingStr(W("UnitSetting2"), u.item)) return u.item;
-    return "1000";
-}
+std::string PathText() { return ACad3PathText(kPkg, kPopup); }
+const char* ScaleItem() { return ACad3ScaleItem(kPkg, kPopup); }
+std::string UnitItem() { return ACad3UnitItem(kPkg, kPopup); }
 
 const char* PrefOr(const char* name, const char* fallback)
 {
     return HasPref("Std", name) ? GetPrefSTR("Std", name) : fallback;
 }
 
-const char* DefaultUnit()
-{
-    switch (GetDistUnit()) {
-    case 1:
-    case 4:
-        return "1";
-    case 3:
-    case 6:
-        return "3.2808398950";
-    case 5:
-        return "10";
-    case 7:
-    case 8:
-        return "39.3700787401";
-    default:
-        return "1000";
-    }
-}
+const char* DefaultUnit() { return DefaultACadModelSpaceUnit(); }
 
 void UpdateStates()
 {
@@ -131,10 +100,7 @@ void UpdateStates()
     if (!control) return;
     ZrEnableChildren(control, 1);
     ZrEnableWidget(W("TestButton"), PathText().empty() ? 0 : 1);
-    if (std::strcmp(ScaleItem(), kACad3CustomScale) == 0)
-        ZrShowWidget(W("ScaleTF"));
-    else
-        ZrHideWidget(W("ScaleTF"));
+    ShowACad3ScaleField(kPkg, kPopup);
 }
 
 void SelectScale(double scale)
@@ -185,17 +151,14 @@ void Follow(Snapper* obj)
         Fill();
         UpdateStates();
     } else {
-        ZrEnableChildren(W("Control"), 0);
-        ZrEnableWidget(W("CancelButton"), 1);
+        GreyACad3Dialog(kPkg, kPopup);
     }
 }
 
 void AfterSelect(Snapper* obj, Snapper*) { Follow(obj); }
 void AfterDeselect(Snapper*, Snapper*)
 {
-    if (!Shown() || IsAutoInsert()) return;
-    ZrEnableChildren(W("Control"), 0);
-    ZrEnableWidget(W("CancelButton"), 1);
+    if (Shown() && !IsAutoInsert()) GreyACad3Dialog(kPkg, kPopup);
 }
 
 void LayOut();
@@ -212,7 +175,7 @@ void OnShow(ZrWidget)
 int ScaleChosen(ZrWidget, const char*, const char* name)
 {
     UpdateStates();
-    if (name && std::strcmp(name, kACad3CustomScale) == 0) ZrSetWidgetFocus(W("ScaleTF"));
+    FocusACad3ScaleField(kPkg, kPopup, name);
     return 0;
 }
 
@@ -226,32 +189,16 @@ void Typed(ZrWidget, const void*) { UpdateStates(); }
 
 int PressBrowse(ZrWidget)
 {
-    char start[300] = "";
-    const std::string path = PathText();
-    char folder[260];
-    if (!path.empty() && CanReadFile(path.c_str()))
-        mSafeSPrintf(start, "%s", ModifyFileName(folder, path.c_str(), "h"));
-    else
-        mSafeSPrintf(start, "%s", PrefOr("ACadPath", ""));
-    strpseq* filters = NewStrPSeq(8);
-    const char* const keys[][2] = {{"FilterDWGDXF", "*.dwg;*.dxf"},
-                                   {"FilterDWG", "*.dwg"},
-                                   {"FilterDXF", "*.dxf"},
-                                   {"FilterAll", "*.*"}};
-    for (const auto& key : keys)
-        AppendStrPSeq(filters, const_cast<char*>(Rs(key[0])), const_cast<char*>(key[1]));
+    const std::string start = ACad3BrowseStart(kPkg, kPopup);
+    strpseq* filters = NewACad3Filters(kPkg);
     int index = GetPrefINT("Std", "WinDlgACadFilterInx");
     char file[kFileDialogPathSize] = "";
-    const bool chosen =
-        ChooseACad3FileWithPreview(file, W("Window"), filters, &index, *start ? start : nullptr);
+    const bool chosen = ChooseACad3FileWithPreview(file, W("Window"), filters, &index,
+                                                   start.empty() ? nullptr : start.c_str());
     DeleteStrPSeq(filters);
     if (!Edited()) return 1;
     if (chosen) {
-        PutPrefINT("Std", "WinDlgACadFilterInx", index);
-        PutPrefSTR("Std", "ACadPath", ModifyFileName(folder, file, "h"));
-        SavePrefs();
-        ZrSetTextFieldInput(W("PathTF"), file);
-        ZrSetWidgetFocus(W("PathTF"));
+        TakeACad3File(kPkg, kPopup, file, index);
         UpdateStates();
     }
     return 0;
@@ -285,8 +232,7 @@ int32_t ApplySettings(int32_t test)
         const double m = 1 / std::atof(UnitItem().c_str());
         drawing->unitCopy = m;
         drawing->unit = m;
-        const char* text = W("ScaleTF") ? ZrTextFieldInput(W("ScaleTF")) : "";
-        drawing->scale = ParseACad3Scale(ScaleItem(), text);
+        drawing->scale = ParseACad3Scale(ScaleItem(), ACad3ScaleText(kPkg, kPopup).c_str());
         drawing->linkToFile = Checked("LinkToFile", "LinkToFile") ? 1 : 0;
         drawing->show3D = Checked("Show3DCB", "Show3D") ? 1 : 0;
     }
@@ -305,7 +251,7 @@ void StorePrefs()
 {
     PutPrefSTR("Std", "ACadFile", PathText().c_str());
     PutPrefSTR("Std", "ACadScale", ScaleItem());
-    PutPrefSTR("Std", "ACadScaleText", W("ScaleTF") ? ZrTextFieldInput(W("ScaleTF")) : "");
+    PutPrefSTR("Std", "ACadScaleText", ACad3ScaleText(kPkg, kPopup).c_str());
     PutPrefSTR("Std", "ACadModelSpaceUnit", UnitItem().c_str());
     PutPrefSTR("Std", "ACadLinkToFile", Checked("LinkToFile", "LinkToFile") ? "true" : "false");
     PutPrefSTR("Std", "ACadShow3D", Checked("Show3DCB", "Show3D") ? "true" : "false");
@@ -359,12 +305,8 @@ int PressCancel(ZrWidget)
 
 void LayOut()
 {
-    ZrWidget path = W("PathTF"), browse = W("BrowseButton"), box = W("PathContainer");
-    ZrSetWidgetPos(path, 14, 14);
-    ZrSetWidgetPos(browse, ZrGetWidgetRight(path) + 6, 12);
-    ZrSetWidgetWidth(box, ZrGetWidgetRight(browse) + 13);
-    ZrSetWidgetHeight(box, ZrGetWidgetDown(browse) + 12);
-    ZrWidget measure = W("MeasureContainer");
+    PlaceACad3FileRow(kPkg, kPopup);
+    ZrWidget box = W("PathContainer"), measure = W("MeasureContainer");
     PlaceACad3MeasureRows(kPkg, kPopup);
     ZrWidget settings = W("SettingsContainer");
     ZrSetWidgetPos(settings, ZrGetWidgetX(box), ZrGetWidgetDown(measure) + 12);
@@ -376,13 +318,7 @@ void LayOut()
     const int right =
         std::max({ZrGetWidgetRight(box), ZrGetWidgetRight(measure), ZrGetWidgetRight(settings)});
     for (ZrWidget c : {box, measure, settings}) ZrSetWidgetWidth(c, right - ZrGetWidgetX(c));
-    ZrWidget ok = W("OKButton"), cancel = W("CancelButton"), test = W("TestButton");
-    const int y = ZrGetWidgetDown(settings) + 12;
-    ZrSetWidgetPos(cancel, right - ZrGetWidgetWidth(cancel), y);
-    ZrSetWidgetPos(ok, ZrGetWidgetX(cancel) - 6 - ZrGetWidgetWidth(ok), y);
-    ZrSetWidgetPos(test, ZrGetWidgetX(box), y);
-    ZrAutoSizeWidget(W("Control"), 6);
-    ZrAutoSizePopup(W("Window"));
+    PlaceACad3Buttons(kPkg, kPopup, "TestButton", ZrGetWidgetDown(settings) + 12, right);
 }
 
 void Build()
@@ -408,8 +344,7 @@ void Build()
         ZrAppendCheckBox(merge, Rs("ACad3Merge3DObjectsLabel"), "Merge3DObjects");
         Put("Merge3DObjects", merge);
     }
-    Put("OKButton", CreateButton(control, &PressOk, 0, 0, Rs("OkButtonLabel"), 1, 0, nullptr));
-    Put("CancelButton", CreateButton(control, &PressCancel, 0, 0, Rs("Cancel"), 0, 1, nullptr));
+    BuildACad3Buttons(kPkg, kPopup, control, &PressOk, &PressCancel);
     Put("TestButton",
         CreateButton(control, &PressTest, 0, 0, Rs("ACad3TestButtonLabel"), 0, 0, nullptr));
     if (!gHooked) {

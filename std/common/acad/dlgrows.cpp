@@ -2,13 +2,18 @@
 #include "std/common/acad/dlgrows.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/container.h"
+#include "kernel/arch/win32/sysdep/widget/focus.h"
+#include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/setting.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/file.h"
 #include "kernel/basic/rs.h"
+#include "kernel/common/pref.h"
 #include "kernel/rswidget/construct.h"
 
 ZrWidget BuildACad3ImportRows(const char* pkg, const char* popup, ZrWidget window,
@@ -76,4 +81,115 @@ int LayOutACad3MeasureRows(const char* pkg, const char* popup)
     const int right = std::max(ZrGetWidgetRight(box), ZrGetWidgetRight(measure));
     for (ZrWidget c : {box, measure}) ZrSetWidgetWidth(c, right - ZrGetWidgetX(c));
     return right;
+}
+
+void BuildACad3Buttons(const char* pkg, const char* popup, ZrWidget control, ZrButtonCB ok,
+                       ZrButtonCB cancel)
+{
+    ZrPutWidget(pkg, popup, "OKButton",
+                CreateButton(control, ok, 0, 0, GetRs(pkg, "OkButtonLabel"), 1, 0, nullptr));
+    ZrPutWidget(pkg, popup, "CancelButton",
+                CreateButton(control, cancel, 0, 0, GetRs(pkg, "Cancel"), 0, 1, nullptr));
+}
+
+std::string ACad3PathText(const char* pkg, const char* popup)
+{
+    ZrWidget field = ZrGetWidgetExact(pkg, popup, "PathTF");
+    const char* text = field ? ZrTextFieldInput(field) : nullptr;
+    return text ? text : "";
+}
+
+const char* ACad3ScaleItem(const char* pkg, const char* popup)
+{
+    ZrWidget scale = ZrGetWidgetExact(pkg, popup, "ScaleSetting");
+    const char* label = scale ? ZrGetSettingSelectLabel(scale) : nullptr;
+    return label ? label : "1";
+}
+
+std::string ACad3ScaleText(const char* pkg, const char* popup)
+{
+    ZrWidget field = ZrGetWidgetExact(pkg, popup, "ScaleTF");
+    return field ? ZrTextFieldInput(field) : "";
+}
+
+std::string ACad3UnitItem(const char* pkg, const char* popup)
+{
+    ZrWidget unit = ZrGetWidgetExact(pkg, popup, "UnitSetting2");
+    for (const auto& u : kACad3Units)
+        if (unit && ZrIsSelectedSettingStr(unit, u.item)) return u.item;
+    return "1000";
+}
+
+void ShowACad3ScaleField(const char* pkg, const char* popup)
+{
+    ZrWidget field = ZrGetWidgetExact(pkg, popup, "ScaleTF");
+    if (std::strcmp(ACad3ScaleItem(pkg, popup), kACad3CustomScale) == 0)
+        ZrShowWidget(field);
+    else
+        ZrHideWidget(field);
+}
+
+void FocusACad3ScaleField(const char* pkg, const char* popup, const char* chosen)
+{
+    if (chosen && std::strcmp(chosen, kACad3CustomScale) == 0)
+        ZrSetWidgetFocus(ZrGetWidgetExact(pkg, popup, "ScaleTF"));
+}
+
+std::string ACad3BrowseStart(const char* pkg, const char* popup)
+{
+    const std::string path = ACad3PathText(pkg, popup);
+    char folder[260] = "";
+    if (!path.empty() && CanReadFile(path.c_str()))
+        return ModifyFileName(folder, path.c_str(), "h");
+    return HasPref("Std", "ACadPath") ? GetPrefSTR("Std", "ACadPath") : "";
+}
+
+strpseq* NewACad3Filters(const char* pkg)
+{
+    strpseq* filters = NewStrPSeq(8);
+    const char* const keys[][2] = {{"FilterDWGDXF", "*.dwg;*.dxf"},
+                                   {"FilterDWG", "*.dwg"},
+                                   {"FilterDXF", "*.dxf"},
+                                   {"FilterAll", "*.*"}};
+    for (const auto& key : keys)
+        AppendStrPSeq(filters, const_cast<char*>(GetRs(pkg, key[0])), const_cast<char*>(key[1]));
+    return filters;
+}
+
+void TakeACad3File(const char* pkg, const char* popup, const char* file, int filter)
+{
+    char folder[260] = "";
+    PutPrefINT("Std", "WinDlgACadFilterInx", filter);
+    PutPrefSTR("Std", "ACadPath", ModifyFileName(folder, file, "h"));
+    SavePrefs();
+    ZrWidget field = ZrGetWidgetExact(pkg, popup, "PathTF");
+    ZrSetTextFieldInput(field, file);
+    ZrSetWidgetFocus(field);
+}
+
+void PlaceACad3FileRow(const char* pkg, const char* popup)
+{
+    auto W = [&](const char* name) { return ZrGetWidgetExact(pkg, popup, name); };
+    ZrWidget path = W("PathTF"), browse = W("BrowseButton"), box = W("PathContainer");
+    ZrSetWidgetPos(path, 14, 14);
+    ZrSetWidgetPos(browse, ZrGetWidgetRight(path) + 6, 12);
+    ZrSetWidgetWidth(box, ZrGetWidgetRight(browse) + 13);
+    ZrSetWidgetHeight(box, ZrGetWidgetDown(browse) + 12);
+}
+
+void PlaceACad3Buttons(const char* pkg, const char* popup, const char* first, int y, int right)
+{
+    auto W = [&](const char* name) { return ZrGetWidgetExact(pkg, popup, name); };
+    ZrWidget ok = W("OKButton"), cancel = W("CancelButton");
+    ZrSetWidgetPos(cancel, right - ZrGetWidgetWidth(cancel), y);
+    ZrSetWidgetPos(ok, ZrGetWidgetX(cancel) - 6 - ZrGetWidgetWidth(ok), y);
+    ZrSetWidgetPos(W(first), ZrGetWidgetX(W("PathContainer")), y);
+    ZrAutoSizeWidget(W("Control"), 6);
+    ZrAutoSizePopup(W("Window"));
+}
+
+void GreyACad3Dialog(const char* pkg, const char* popup)
+{
+    ZrEnableChildren(ZrGetWidgetExact(pkg, popup, "Control"), 0);
+    ZrEnableWidget(ZrGetWidgetExact(pkg, popup, "CancelButton"), 1);
 }

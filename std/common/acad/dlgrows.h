@@ -3,25 +3,20 @@
 // (the item) and their length in metres.
 #pragma once
 
+#include <string>
+
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/setting.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
+#include "kernel/basic/seq.h"
+#include "kernel/ui/popup/controlpanel/tabs.h"
 
-inline constexpr const char* kACad3CustomScale = "...";
-inline constexpr const char* kACad3Scales[] = {"1", "50", "100", kACad3CustomScale};
-
-struct ACad3UnitRow {
-    const char* key;
-    const char* item;
-    double metres;
-};
-inline constexpr ACad3UnitRow kACad3Units[] = {{"MM", "1000", 0.001},
-                                               {"CM", "100", 0.01},
-                                               {"DM", "10", 0.1},
-                                               {"METER", "1", 1},
-                                               {"FOOT", "3.2808398950", 0.3048},
-                                               {"INCHES", "39.3700787401", 0.0254}};
+// The control panel's import tab offers the same items.
+inline constexpr const char* kACad3CustomScale = kACadCustomScale;
+inline constexpr const auto& kACad3Scales = kACadScaleItems;
+using ACad3UnitRow = ACadUnitItem;
+inline constexpr const auto& kACad3Units = kACadUnitItems;
 
 // What the file and scale rows of an import dialog call.
 struct ACad3ImportRowHandlers {
@@ -42,3 +37,34 @@ int LayOutACad3MeasureRows(const char* pkg, const char* popup);
 // "Window", with those rows in it; answers the control.
 ZrWidget BuildACad3Dialog(const char* pkg, const char* popup, const char* titleKey,
                           ZrPopupShowCB show, const ACad3ImportRowHandlers& handlers);
+// Its "OKButton" and "CancelButton" (Return and Escape) on the control.
+void BuildACad3Buttons(const char* pkg, const char* popup, ZrWidget control, ZrButtonCB ok,
+                       ZrButtonCB cancel);
+
+// What the rows hold: the typed file, the scale's item ("1" while none is chosen), the custom
+// scale's text, the unit's item ("1000" while none is chosen).
+std::string ACad3PathText(const char* pkg, const char* popup);
+const char* ACad3ScaleItem(const char* pkg, const char* popup);
+std::string ACad3ScaleText(const char* pkg, const char* popup);
+std::string ACad3UnitItem(const char* pkg, const char* popup);
+// The custom scale's field shown while its item is chosen, else hidden.
+void ShowACad3ScaleField(const char* pkg, const char* popup);
+// After a scale was chosen: its custom item takes the focus into the field.
+void FocusACad3ScaleField(const char* pkg, const char* popup, const char* chosen);
+
+// Browse: where the file dialog starts (the typed file's folder where it can be read, else the
+// folder last browsed, else nowhere: empty), and its filters (DWG and DXF, each, all files),
+// labelled by the package's texts; the caller deletes them.
+std::string ACad3BrowseStart(const char* pkg, const char* popup);
+strpseq* NewACad3Filters(const char* pkg);
+// A file chosen there: the filter and folder kept for the next Browse, the file in the path
+// field, which takes the focus.
+void TakeACad3File(const char* pkg, const char* popup, const char* file, int filter);
+
+// The file row laid out in its box, the box sized to it.
+void PlaceACad3FileRow(const char* pkg, const char* popup);
+// The buttons' row at y under the boxes: the first named button at the file box's left,
+// Cancel ending at right, OK before it; the control and the popup sized to their contents.
+void PlaceACad3Buttons(const char* pkg, const char* popup, const char* first, int y, int right);
+// Neither a shown dialog's rows nor its buttons take input, Cancel excepted.
+void GreyACad3Dialog(const char* pkg, const char* popup);

@@ -92,35 +92,16 @@ int32_t IsTarget(const Snapper* obj)
     return (IsDwgPlaceholder(obj) || IsDwgBlock(obj)) && GetDwgFileInfo(obj) ? 1 : 0;
 }
 
-std::string PathText()
-{
-    const char* text = W("PathTF") ? ZrTextFieldInput(W("PathTF")) : nullptr;
-    return text ? text : "";
-}
-
-const char* ScaleItem()
-{
-    const char* label = W("ScaleSetting") ? ZrGetSettingSelectLabel(W("ScaleSetting")) : nullptr;
-    return label ? label : "1";
-}
-
-std::string UnitItem()
-{
-    for (const auto& u : kACad3Units)
-        if (W("UnitSetting2") && ZrIsSelectedSettingStr(W("UnitSetting2"), u.item)) return u.item;
-    return "1000";
-}
-
-std::string ScaleText() { return W("ScaleTF") ? ZrTextFieldInput(W("ScaleTF")) : ""; }
+std::string PathText() { return ACad3PathText(kPkg, kPopup); }
+const char* ScaleItem() { return ACad3ScaleItem(kPkg, kPopup); }
+std::string UnitItem() { return ACad3UnitItem(kPkg, kPopup); }
+std::string ScaleText() { return ACad3ScaleText(kPkg, kPopup); }
 
 void Update()
 {
     ZrWidget control = W("Control");
     if (!control) return;
-    if (std::strcmp(ScaleItem(), kACad3CustomScale) == 0)
-        ZrShowWidget(W("ScaleTF"));
-    else
-        ZrHideWidget(W("ScaleTF"));
+    ShowACad3ScaleField(kPkg, kPopup);
     const bool alive = gTarget && IsFullyAlive(gTarget);
     if (alive && IsDwgPlaceholder(gTarget)) {
         ZrSetButtonLabel(W("PreviewButton"), Rs("Preview"));
@@ -393,21 +374,12 @@ void SelectPreview(FileDialogHook* hook, const char* path)
 int PressBrowse(ZrWidget)
 {
     const std::string current = PathText();
-    char folder[260] = "";
     char start[300] = "";
-    if (!current.empty() && CanReadFile(current.c_str()))
-        mSafeSPrintf(start, "%s", ModifyFileName(folder, current.c_str(), "h"));
-    else
-        mSafeSPrintf(start, "%s", HasPref("Std", "ACadPath") ? GetPrefSTR("Std", "ACadPath") : "");
-    const std::string located = GetFileLocation("Std", "ACadPath", *start ? start : nullptr);
+    const std::string first = ACad3BrowseStart(kPkg, kPopup);
+    const std::string located =
+        GetFileLocation("Std", "ACadPath", first.empty() ? nullptr : first.c_str());
     mSafeSPrintf(start, "%s", located.c_str());
-    strpseq* filters = NewStrPSeq(8);
-    const char* const keys[][2] = {{"FilterDWGDXF", "*.dwg;*.dxf"},
-                                   {"FilterDWG", "*.dwg"},
-                                   {"FilterDXF", "*.dxf"},
-                                   {"FilterAll", "*.*"}};
-    for (const auto& key : keys)
-        AppendStrPSeq(filters, const_cast<char*>(Rs(key[0])), const_cast<char*>(key[1]));
+    strpseq* filters = NewACad3Filters(kPkg);
     int index = GetPrefINT("Std", "WinDlgACadFilterInx");
     char file[kFileDialogPathSize] = "";
     FileDialogHook* hook = ZrNewFileDialogHook();
@@ -425,12 +397,8 @@ int PressBrowse(ZrWidget)
     DeleteStrPSeq(filters);
     if (!gTarget || !IsFullyAlive(gTarget)) return 1;
     if (chosen && current != file) {
-        PutPrefINT("Std", "WinDlgACadFilterInx", index);
-        PutPrefSTR("Std", "ACadPath", ModifyFileName(folder, file, "h"));
-        SavePrefs();
         if (IsDwgPlaceholder(gTarget)) PutDwgFileInfo(gTarget, DwgFileInfo(file));
-        ZrSetTextFieldInput(W("PathTF"), file);
-        ZrSetWidgetFocus(W("PathTF"));
+        TakeACad3File(kPkg, kPopup, file, index);
         Update();
     }
     return 0;
@@ -440,7 +408,7 @@ int ScaleChosen(ZrWidget, const char*, const char* name)
 {
     gTouched = true;
     Update();
-    if (name && std::strcmp(name, kACad3CustomScale) == 0) ZrSetWidgetFocus(W("ScaleTF"));
+    FocusACad3ScaleField(kPkg, kPopup, name);
     return 0;
 }
 
@@ -461,20 +429,10 @@ void PathTyped(ZrWidget, const void*) { Update(); }
 
 void LayOut()
 {
-    ZrWidget path = W("PathTF"), browse = W("BrowseButton"), box = W("PathContainer");
-    ZrSetWidgetPos(path, 14, 14);
-    ZrSetWidgetPos(browse, ZrGetWidgetRight(path) + 6, 12);
-    ZrSetWidgetWidth(box, ZrGetWidgetRight(browse) + 13);
-    ZrSetWidgetHeight(box, ZrGetWidgetDown(browse) + 12);
-    ZrWidget measure = W("MeasureContainer");
+    PlaceACad3FileRow(kPkg, kPopup);
     const int right = LayOutACad3MeasureRows(kPkg, kPopup);
-    ZrWidget ok = W("OKButton"), cancel = W("CancelButton"), preview = W("PreviewButton");
-    const int y = ZrGetWidgetDown(measure) + 12;
-    ZrSetWidgetPos(cancel, right - ZrGetWidgetWidth(cancel), y);
-    ZrSetWidgetPos(ok, ZrGetWidgetX(cancel) - 6 - ZrGetWidgetWidth(ok), y);
-    ZrSetWidgetPos(preview, ZrGetWidgetX(box), y);
-    ZrAutoSizeWidget(W("Control"), 6);
-    ZrAutoSizePopup(W("Window"));
+    PlaceACad3Buttons(kPkg, kPopup, "PreviewButton", ZrGetWidgetDown(W("MeasureContainer")) + 12,
+                      right);
 }
 
 void OnShow(ZrWidget)
@@ -493,8 +451,7 @@ void AfterSelect(Snapper* obj, Snapper*)
         Fill(obj);
         Update();
     } else {
-        ZrEnableChildren(W("Control"), 0);
-        ZrEnableWidget(W("CancelButton"), 1);
+        GreyACad3Dialog(kPkg, kPopup);
     }
 }
 
@@ -513,8 +470,7 @@ void Build()
         BuildACad3Dialog(kPkg, kPopup, "Acad3Title", &OnShow,
                          {&PathTyped, &ScaleTyped, &PressBrowse, &ScaleChosen, &UnitChosen});
     Put("PreviewButton", CreateButton(control, &PressPreview, 0, 0, Rs("Preview"), 0, 0, nullptr));
-    Put("OKButton", CreateButton(control, &PressOk, 0, 0, Rs("OkButtonLabel"), 1, 0, nullptr));
-    Put("CancelButton", CreateButton(control, &PressCancel, 0, 0, Rs("Cancel"), 0, 1, nullptr));
+    BuildACad3Buttons(kPkg, kPopup, control, &PressOk, &PressCancel);
     if (!gHooked) {
         gHooked = true;
         PutSelectedHook(&AfterSelect);

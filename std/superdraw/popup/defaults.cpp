@@ -59,41 +59,51 @@ int32_t Checked(const char* group, const char* item)
     return ZrIsCheckBoxWidgetSelected2(W(group), item) ? 1 : 0;
 }
 
+// The box "TextFieldList" the General and Surface pages open with: a height row (its label's
+// text key given) and an elevation row; and the box as SpdLayoutBoxes lays it.
+struct HeightRows {
+    const char *height, *heightKey, *heightField, *elevation, *elevationField;
+};
+
+void BuildHeightRows(ZrWidget page, const HeightRows& rows)
+{
+    const SpdDefaultsDialog& d = D();
+    ZrWidget box = SpdContainer(d, page, "TextFieldList", "Spd3DContainerLabel");
+    SpdLabel(d, box, rows.height, rows.heightKey);
+    SpdDistField(d, box, rows.heightField, 15, 0, kMax);
+    SpdLabel(d, box, rows.elevation, "ElevationLabel");
+    SpdDistField(d, box, rows.elevationField, 15, -kMax, kMax);
+    ZrAutoSizeContainer(box, 5);
+}
+
+SpdBox HeightRowsBox(const HeightRows& rows)
+{
+    return {"TextFieldList",
+            {{rows.height, rows.heightField, 12}, {rows.elevation, rows.elevationField, 9}}};
+}
+
 // ---- General ----
+
+constexpr HeightRows kGeneralHeights = {"GeneralHeightMSG", "HeightLabel", "GeneralHeightDF",
+                                        "GeneralElevationMSG", "GeneralElevationDF"};
 
 void BuildGeneralTab(ZrWidget page)
 {
     const SpdDefaultsDialog& d = D();
-    ZrWidget box = SpdContainer(d, page, "TextFieldList", "Spd3DContainerLabel");
-    SpdLabel(d, box, "GeneralHeightMSG", "HeightLabel");
-    SpdDistField(d, box, "GeneralHeightDF", 15, 0, kMax);
-    SpdLabel(d, box, "GeneralElevationMSG", "ElevationLabel");
-    SpdDistField(d, box, "GeneralElevationDF", 15, -kMax, kMax);
-    ZrAutoSizeContainer(box, 5);
-    box = SpdContainer(d, page, "GeneralSingleContainer", "GeneralSingleContainerLabel");
-    SpdLabel(d, box, "GeneralLineTypeMSG", "LineTypeLabel");
-    FillSpdItemList(SpdList(d, box, "GeneralLineTypeDropDown", &SpdLineTypeSelected),
-                    kSpdLineTypeItems, 6);
-    SpdLabel(d, box, "GeneralLineWidthMSG", "LineWidthLabel");
-    FillSpdItemList(SpdList(d, box, "GeneralLineWidthDropDown", &SpdChoiceChanged),
-                    kSpdLineWidthItems, 7);
-    ZrAutoSizeContainer(box, 5);
-    box = SpdContainer(d, page, "GeneralDoubleContainer", "GeneralDoubleContainerLabel");
+    BuildHeightRows(page, kGeneralHeights);
+    SpdLineRows(d, page);
+    ZrWidget box = SpdContainer(d, page, "GeneralDoubleContainer", "GeneralDoubleContainerLabel");
     SpdLabel(d, box, "GeneralThicknessMSG", "ThicknessLabel");
     SpdDistField(d, box, "GeneralThicknessDF", 15, 0, kMax);
     ZrAutoSizeContainer(box, 5);
-    box =
-        SpdContainer(d, page, "GeneralPrintOutContainer", "HelpLinePrintOutSettingContainerLabel");
-    SpdChecks(d, box, "PrintHelpLineCheck", 0, 0, {{"ShowHelpLinesInPrintOutLabel", "1"}});
-    ZrAutoSizeContainer(box, 5);
+    SpdHelpLineRow(d, page);
 
     // The layout: one column for every field of the page, one width for all of them.
     const int32_t column =
         SpdWidest(d, {"GeneralHeightMSG", "GeneralElevationMSG", "GeneralLineTypeMSG",
                       "GeneralLineWidthMSG", "GeneralThicknessMSG"}) +
         20;
-    ZrAutoSizeDropDownListBox(W("GeneralLineTypeDropDown"), 10);
-    ZrAutoSizeDropDownListBox(W("GeneralLineWidthDropDown"), 10);
+    SpdFitLineLists(d);
     const int32_t width = SpdWidest(d, {"GeneralLineTypeDropDown", "GeneralLineWidthDropDown",
                                         "GeneralHeightDF", "GeneralThicknessDF"});
     for (const char* f : {"GeneralHeightDF", "GeneralElevationDF", "GeneralLineTypeDropDown",
@@ -101,30 +111,23 @@ void BuildGeneralTab(ZrWidget page)
         ZrSetWidgetWidth(W(f), width);
     SpdLayoutBoxes(
         d,
-        {{"TextFieldList",
-          {{"GeneralHeightMSG", "GeneralHeightDF", 12},
-           {"GeneralElevationMSG", "GeneralElevationDF", 9}}},
-         {"GeneralSingleContainer",
-          {{"GeneralLineTypeMSG", "GeneralLineTypeDropDown", 15},
-           {"GeneralLineWidthMSG", "GeneralLineWidthDropDown", 12}}},
+        {HeightRowsBox(kGeneralHeights),
+         SpdLineRowsBox(),
          {"GeneralDoubleContainer", {{"GeneralThicknessMSG", "GeneralThicknessDF", 12}}}},
         column);
-    ZrWidget above = W("GeneralDoubleContainer"), print = W("GeneralPrintOutContainer");
-    ZrSetWidgetPos(print, ZrGetWidgetX(above), ZrGetWidgetY(above) + ZrGetWidgetHeight(above) + 12);
-    ZrSetWidgetWidth(print, ZrGetWidgetWidth(above));
+    ZrWidget above = W("GeneralDoubleContainer");
+    SpdPlaceHelpLineRow(d, above);
+    ZrSetWidgetWidth(W("GeneralPrintOutContainer"), ZrGetWidgetWidth(above));
 }
 
 void ReadGeneralTab()
 {
     ZrSetDistFieldInput(W("GeneralHeightDF"), PrefOr("DefaultGeneralHeight", 2.7));
     ZrSetDistFieldInput(W("GeneralElevationDF"), PrefOr("DefaultGeneralElevation", 0.0));
-    ZrSelectDropDownListBoxStr2(W("GeneralLineTypeDropDown"),
-                                LineTypeName(PrefOr("DefaultGeneralLineType", 1)));
-    ZrSelectDropDownListBoxStr2(W("GeneralLineWidthDropDown"),
-                                LineWidthName(PrefOr("DefaultGeneralLineWidth", 18)));
+    ShowSpdLineRows(D(), PrefOr("DefaultGeneralLineType", 1),
+                    PrefOr("DefaultGeneralLineWidth", 18));
     ZrSetDistFieldInput(W("GeneralThicknessDF"), GetSpdDefaultThickness());
-    ZrSetNonXCheckBoxWidget(W("PrintHelpLineCheck"), "1",
-                            GetPrefINT(kSpdPkg, "DefaultGeneralHelpLineOnPrintOut") ? 1 : 0);
+    ShowSpdHelpLineRow(D());
 }
 
 const char* CollectGeneralTab(SpdPrefWrites* w)
@@ -135,9 +138,8 @@ const char* CollectGeneralTab(SpdPrefWrites* w)
     if (!SpdReadDist(D(), "GeneralThicknessDF", &thickness)) return "GeneralThicknessDF";
     SpdQueueReal(w, "DefaultGeneralHeight", height);
     SpdQueueReal(w, "DefaultGeneralElevation", elevation);
-    SpdQueueInt(w, "DefaultGeneralLineType", LineTypeCode(Chosen("GeneralLineTypeDropDown")));
-    SpdQueueInt(w, "DefaultGeneralLineWidth", LineWidthCode(Chosen("GeneralLineWidthDropDown")));
-    SpdQueueInt(w, "DefaultGeneralHelpLineOnPrintOut", Checked("PrintHelpLineCheck", "1"));
+    QueueSpdLineRows(D(), w, "DefaultGeneralLineType", "DefaultGeneralLineWidth");
+    QueueSpdHelpLineRow(D(), w);
     w->push_back([thickness] { SetSpdDefaultThickness(thickness); });
     return nullptr;
 }
@@ -150,16 +152,16 @@ int SurfaceColorPressed(ZrWidget)
     return 0;
 }
 
+constexpr HeightRows kSurfaceHeights = {"SurfaceHeightMSG", "SurfaceThicknessLabel",
+                                        "SurfaceHeightDF", "SurfaceElevationMSG",
+                                        "SurfaceElevationDF"};
+
 void BuildSurfaceTab(ZrWidget page)
 {
     const SpdDefaultsDialog& d = D();
-    ZrWidget box = SpdContainer(d, page, "TextFieldList", "Spd3DContainerLabel");
-    SpdLabel(d, box, "SurfaceHeightMSG", "SurfaceThicknessLabel");
-    SpdDistField(d, box, "SurfaceHeightDF", 15, 0, kMax);
-    SpdLabel(d, box, "SurfaceElevationMSG", "ElevationLabel");
-    SpdDistField(d, box, "SurfaceElevationDF", 15, -kMax, kMax);
-    ZrAutoSizeContainer(box, 5);
-    box = SpdContainer(d, page, "SurfaceDefaultsContainer", "SurfaceDefaultsContainerLabel");
+    BuildHeightRows(page, kSurfaceHeights);
+    ZrWidget box =
+        SpdContainer(d, page, "SurfaceDefaultsContainer", "SurfaceDefaultsContainerLabel");
     SpdLabel(d, box, "SurfaceLineTypeMSG", "LineTypeLabel");
     FillSpdItemList(SpdList(d, box, "SurfaceLineTypeDropDown", &SpdChoiceChanged),
                     kSpdLineTypeItems, 6);
@@ -182,9 +184,7 @@ void BuildSurfaceTab(ZrWidget page)
         ZrSetWidgetWidth(W(f), width);
     SpdLayoutBoxes(
         d,
-        {{"TextFieldList",
-          {{"SurfaceHeightMSG", "SurfaceHeightDF", 12},
-           {"SurfaceElevationMSG", "SurfaceElevationDF", 9}}},
+        {HeightRowsBox(kSurfaceHeights),
          {"SurfaceDefaultsContainer", {{"SurfaceLineTypeMSG", "SurfaceLineTypeDropDown", 15}}}},
         column);
     ZrWidget lines = W("SurfaceDefaultsContainer"), sens = W("SensitivityCheckBoxContainer");

@@ -395,3 +395,66 @@ void SpdLayoutBoxes(const SpdDefaultsDialog& d, const std::vector<SpdBox>& boxes
         above = c;
     }
 }
+
+void SpdLineRows(const SpdDefaultsDialog& d, ZrWidget page)
+{
+    ZrWidget box = SpdContainer(d, page, "GeneralSingleContainer", "GeneralSingleContainerLabel");
+    SpdLabel(d, box, "GeneralLineTypeMSG", "LineTypeLabel");
+    FillSpdItemList(SpdList(d, box, "GeneralLineTypeDropDown", &SpdLineTypeSelected),
+                    kSpdLineTypeItems, 6);
+    SpdLabel(d, box, "GeneralLineWidthMSG", "LineWidthLabel");
+    FillSpdItemList(SpdList(d, box, "GeneralLineWidthDropDown", &SpdChoiceChanged),
+                    kSpdLineWidthItems, 7);
+    ZrAutoSizeContainer(box, 5);
+}
+
+void SpdHelpLineRow(const SpdDefaultsDialog& d, ZrWidget page)
+{
+    ZrWidget box =
+        SpdContainer(d, page, "GeneralPrintOutContainer", "HelpLinePrintOutSettingContainerLabel");
+    SpdChecks(d, box, "PrintHelpLineCheck", 0, 0, {{"ShowHelpLinesInPrintOutLabel", "1"}});
+    ZrAutoSizeContainer(box, 5);
+}
+
+void SpdFitLineLists(const SpdDefaultsDialog& d)
+{
+    ZrAutoSizeDropDownListBox(W(d, "GeneralLineTypeDropDown"), 10);
+    ZrAutoSizeDropDownListBox(W(d, "GeneralLineWidthDropDown"), 10);
+}
+
+SpdBox SpdLineRowsBox()
+{
+    return {"GeneralSingleContainer",
+            {{"GeneralLineTypeMSG", "GeneralLineTypeDropDown", 15},
+             {"GeneralLineWidthMSG", "GeneralLineWidthDropDown", 12}}};
+}
+
+void SpdPlaceHelpLineRow(const SpdDefaultsDialog& d, ZrWidget above)
+{
+    ZrSetWidgetPos(W(d, "GeneralPrintOutContainer"), ZrGetWidgetX(above), Bottom(above) + 12);
+}
+
+void ShowSpdLineRows(const SpdDefaultsDialog& d, int32_t lineType, int32_t lineWidth)
+{
+    ZrSelectDropDownListBoxStr2(W(d, "GeneralLineTypeDropDown"), LineTypeName(lineType));
+    ZrSelectDropDownListBoxStr2(W(d, "GeneralLineWidthDropDown"), LineWidthName(lineWidth));
+}
+
+void ShowSpdHelpLineRow(const SpdDefaultsDialog& d)
+{
+    ZrSetNonXCheckBoxWidget(W(d, "PrintHelpLineCheck"), "1",
+                            GetPrefINT(kSpdPkg, "DefaultGeneralHelpLineOnPrintOut") ? 1 : 0);
+}
+
+void QueueSpdLineRows(const SpdDefaultsDialog& d, SpdPrefWrites* writes, const char* typeKey,
+                      const char* widthKey)
+{
+    SpdQueueInt(writes, typeKey, LineTypeCode(SpdChosenItem(d, "GeneralLineTypeDropDown")));
+    SpdQueueInt(writes, widthKey, LineWidthCode(SpdChosenItem(d, "GeneralLineWidthDropDown")));
+}
+
+void QueueSpdHelpLineRow(const SpdDefaultsDialog& d, SpdPrefWrites* writes)
+{
+    SpdQueueInt(writes, "DefaultGeneralHelpLineOnPrintOut",
+                ZrIsCheckBoxWidgetSelected2(W(d, "PrintHelpLineCheck"), "1") ? 1 : 0);
+}

@@ -114,3 +114,23 @@ void SpdLayoutBoxes(const SpdDefaultsDialog& d, const std::vector<SpdBox>& boxes
 // One row; answers the field's bottom.
 int32_t SpdPlaceRow(const SpdDefaultsDialog& d, const char* label, const char* field,
                     int32_t column, int32_t top);
+
+// ---- The rows both dialogs' General pages have ----
+
+// The box "GeneralSingleContainer" with the line-type and line-width lists (their labels
+// "GeneralLineTypeMSG" and "GeneralLineWidthMSG"), sized to its contents.
+void SpdLineRows(const SpdDefaultsDialog& d, ZrWidget page);
+// The box "GeneralPrintOutContainer" with the check whether help lines are printed, sized to it.
+void SpdHelpLineRow(const SpdDefaultsDialog& d, ZrWidget page);
+// The two lists as wide as their widest item; the box of SpdLineRows as SpdLayoutBoxes lays it.
+void SpdFitLineLists(const SpdDefaultsDialog& d);
+SpdBox SpdLineRowsBox();
+// The help-line box placed 12 under the widget, at its left.
+void SpdPlaceHelpLineRow(const SpdDefaultsDialog& d, ZrWidget above);
+// The lists showing the stored codes, the check the stored help-line setting.
+void ShowSpdLineRows(const SpdDefaultsDialog& d, int32_t lineType, int32_t lineWidth);
+void ShowSpdHelpLineRow(const SpdDefaultsDialog& d);
+// Queued: the chosen line type's and width's codes under the keys, the check under its key.
+void QueueSpdLineRows(const SpdDefaultsDialog& d, SpdPrefWrites* writes, const char* typeKey,
+                      const char* widthKey);
+void QueueSpdHelpLineRow(const SpdDefaultsDialog& d, SpdPrefWrites* writes);

@@ -512,52 +512,29 @@ const char* CollectHouseWindowTab(SpdPrefWrites* w)
 void BuildHouseGeneralTab(ZrWidget page)
 {
     const SpdDefaultsDialog& d = D();
-    ZrWidget box = SpdContainer(d, page, "GeneralSingleContainer", "GeneralSingleContainerLabel");
-    SpdLabel(d, box, "GeneralLineTypeMSG", "LineTypeLabel");
-    FillSpdItemList(SpdList(d, box, "GeneralLineTypeDropDown", &SpdLineTypeSelected),
-                    kSpdLineTypeItems, 6);
-    SpdLabel(d, box, "GeneralLineWidthMSG", "LineWidthLabel");
-    FillSpdItemList(SpdList(d, box, "GeneralLineWidthDropDown", &SpdChoiceChanged),
-                    kSpdLineWidthItems, 7);
-    ZrAutoSizeContainer(box, 5);
-    box =
-        SpdContainer(d, page, "GeneralPrintOutContainer", "HelpLinePrintOutSettingContainerLabel");
-    SpdChecks(d, box, "PrintHelpLineCheck", 0, 0, {{"ShowHelpLinesInPrintOutLabel", "1"}});
-    ZrAutoSizeContainer(box, 5);
+    SpdLineRows(d, page);
+    SpdHelpLineRow(d, page);
 
-    ZrAutoSizeDropDownListBox(W("GeneralLineTypeDropDown"), 10);
-    ZrAutoSizeDropDownListBox(W("GeneralLineWidthDropDown"), 10);
+    SpdFitLineLists(d);
     const int32_t width = SpdWidest(d, {"GeneralLineTypeDropDown", "GeneralLineWidthDropDown"});
     for (const char* f : {"GeneralLineTypeDropDown", "GeneralLineWidthDropDown"})
         ZrSetWidgetWidth(W(f), width);
-    SpdLayoutBoxes(d,
-                   {{"GeneralSingleContainer",
-                     {{"GeneralLineTypeMSG", "GeneralLineTypeDropDown", 15},
-                      {"GeneralLineWidthMSG", "GeneralLineWidthDropDown", 12}}}},
+    SpdLayoutBoxes(d, {SpdLineRowsBox()},
                    SpdWidest(d, {"GeneralLineTypeMSG", "GeneralLineWidthMSG"}) + 20);
-    ZrWidget single = W("GeneralSingleContainer");
-    ZrSetWidgetPos(W("GeneralPrintOutContainer"), ZrGetWidgetX(single),
-                   ZrGetWidgetY(single) + ZrGetWidgetHeight(single) + 12);
+    SpdPlaceHelpLineRow(d, W("GeneralSingleContainer"));
 }
 
 void ReadHouseGeneralTab()
 {
-    ZrSelectDropDownListBoxStr2(W("GeneralLineTypeDropDown"),
-                                LineTypeName(GetSpdHouseInt("HouseDefaultGeneralLineType")));
-    ZrSelectDropDownListBoxStr2(W("GeneralLineWidthDropDown"),
-                                LineWidthName(GetSpdHouseInt("HouseDefaultGeneralLineWidth")));
-    ZrSetNonXCheckBoxWidget(W("PrintHelpLineCheck"), "1",
-                            GetPrefINT(kSpdPkg, "DefaultGeneralHelpLineOnPrintOut") ? 1 : 0);
+    ShowSpdLineRows(D(), GetSpdHouseInt("HouseDefaultGeneralLineType"),
+                    GetSpdHouseInt("HouseDefaultGeneralLineWidth"));
+    ShowSpdHelpLineRow(D());
 }
 
 const char* CollectHouseGeneralTab(SpdPrefWrites* w)
 {
-    const char* type = SpdChosenItem(D(), "GeneralLineTypeDropDown");
-    const char* width = SpdChosenItem(D(), "GeneralLineWidthDropDown");
-    SpdQueueInt(w, "HouseDefaultGeneralLineType", LineTypeCode(type));
-    SpdQueueInt(w, "HouseDefaultGeneralLineWidth", LineWidthCode(width));
-    SpdQueueInt(w, "DefaultGeneralHelpLineOnPrintOut",
-                ZrIsCheckBoxWidgetSelected2(W("PrintHelpLineCheck"), "1") ? 1 : 0);
+    QueueSpdLineRows(D(), w, "HouseDefaultGeneralLineType", "HouseDefaultGeneralLineWidth");
+    QueueSpdHelpLineRow(D(), w);
     return nullptr;
 }
 

@@ -91,7 +91,7 @@ TEST_F(DropListTest, EachKindHasItsClassAndHearsOfItsNewestWindowGoing)
 }
 
 // Under its field where it fits, above it where only that fits, else on the larger side, cut to
-// it: always within the work area and clear of the field.
+// it: always within the work area, sideways too, and clear of the field.
 TEST_F(DropListTest, OpensUpwardsWhereTheWorkAreaEndsBelowItsField)
 {
     RECT work {};
@@ -101,11 +101,13 @@ TEST_F(DropListTest, OpensUpwardsWhereTheWorkAreaEndsBelowItsField)
         const char* name;
         int boxTop, items;  // the field 20 pixels high
         bool up;
+        int left = 40;  // the field's, from the work area's left
     } cases[] = {
         {"room below", work.top + 10, 8, false},
         {"at the bottom", work.bottom - 30, 8, true},
         {"fits neither way, more room above", middle + 40, 400, true},
         {"fits neither way, more room below", middle - 60, 400, false},
+        {"at the right edge", work.top + 10, 8, false, int(work.right - work.left) - 30},
     };
     for (const Case& c : cases) {
         TreeView* tree = nullptr;
@@ -117,7 +119,7 @@ TEST_F(DropListTest, OpensUpwardsWhereTheWorkAreaEndsBelowItsField)
             TreeViewAppendItem(tree, nullptr, item);
         }
         const int below = c.boxTop + 22, over = c.boxTop - 2;
-        ZrShowDropList(&gFirst, tree, work.left + 40, below, over, 100, 0, 0, 0);
+        ZrShowDropList(&gFirst, tree, work.left + c.left, below, over, 100, 0, 0, 0);
         RECT r {};
         GetWindowRect(H(list), &r);
         EXPECT_TRUE(r.top >= work.top && r.bottom <= work.bottom && r.left >= work.left &&

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,17 +59,7 @@ constexpr Row kMaterial = {"ThreeDColorMsg", "3DMaterial", "ThreeDColorListDropD
 const std::vector<const char*> kScaleItems = {"20", "25", "50", "100", kCustom};
 const std::vector<const char*> kDpiItems = {"100", "150", "300", "600", "1200", kCustom};
 const std::vector<const char*> kImageItems = {"10", "25", "50", "100", "200", kCustom};
-const std::vector<const char*> kACadScaleItems = {"1", "50", "100", kCustom};
 const std::vector<const char*> kZoomItems = {"1", "10", "25", "50", "100", kCustom};
-// Label key and units in one metre.
-const std::pair<const char*, const char*> kUnitItems[] = {
-    {"MM", "1000"},
-    {"CM", "100"},
-    {"DM", "10"},
-    {"METER", "1"},
-    {"FOOT", "3.2808398950"},
-    {"INCHES", "39.3700787401"},
-};
 
 // A preference read through its getter: the default is stored first when it is absent.
 const char* GetTextPref(const char* pkg, const char* name, const char* fallback)
@@ -337,9 +328,10 @@ void BuildImportSettingsTab(const char*, const char*, ZrWidget page)
     ZrAutoSizeContainer(box, 5);
 
     box = BuildContainer(page, "ACadContainer", "AutoCad");
-    BuildRow(box, kACadScale, &ACadScaleChosen, Same(kACadScaleItems));
+    BuildRow(box, kACadScale, &ACadScaleChosen,
+             Same({std::begin(kACadScaleItems), std::end(kACadScaleItems)}));
     std::vector<std::pair<std::string, std::string>> units;
-    for (const auto& unit : kUnitItems) units.emplace_back(GetRs(kPkg, unit.first), unit.second);
+    for (const auto& unit : kACadUnitItems) units.emplace_back(GetRs(kPkg, unit.key), unit.item);
     BuildRow(box, kACadUnit, &ACadUnitChosen, units);
     ZrAutoSizeContainer(box, 5);
 

@@ -56,6 +56,22 @@ void ImportSettingsTabSelected(ZrWidget page);
 const char* DefaultACadModelSpaceUnit();
 // The model-space unit item (drawing units per metre) that stands for a length-unit kind.
 const char* ACadModelSpaceUnitOf(int32_t distUnit);
+// The DWG/DXF scale items every dialog of those drawings offers, the last opening a field for
+// a scale of the user's own; the model-space units, each with its label's text key, its item
+// (drawing units in one metre) and its length in metres.
+inline constexpr const char* kACadCustomScale = "...";
+inline constexpr const char* kACadScaleItems[] = {"1", "50", "100", kACadCustomScale};
+struct ACadUnitItem {
+    const char* key;
+    const char* item;
+    double metres;
+};
+inline constexpr ACadUnitItem kACadUnitItems[] = {{"MM", "1000", 0.001},
+                                                  {"CM", "100", 0.01},
+                                                  {"DM", "10", 0.1},
+                                                  {"METER", "1", 1},
+                                                  {"FOOT", "3.2808398950", 0.3048},
+                                                  {"INCHES", "39.3700787401", 0.0254}};
 
 // The stored move step (0.05 metres when none is) and rotation step (15 degrees when none is).
 double CurrentObjectMoveStep();

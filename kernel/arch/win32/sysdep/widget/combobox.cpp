@@ -12,6 +12,7 @@
 #include "kernel/arch/win32/sysdep/draw/sysfonts.h"
 #include "kernel/arch/win32/sysdep/os/instance.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
+#include "kernel/arch/win32/sysdep/widget/droplist.h"
 #include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
@@ -120,9 +121,8 @@ LRESULT CALLBACK ZrComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 constexpr const char* kListProcProp = "zr-combo-list-proc";
 constexpr const char* kListBoxProp = "zr-combo-list-box";
 
-// Where the dropped list goes, as Windows places it: under its box where it fits in the work
-// area, above the box where only that fits, else on the larger side, cut to whole rows, and it
-// scrolls. Wine drops the list upwards by its full height, so that one that fits neither way
+// Where the dropped list goes, as Windows places it (ZrDropPlace), cut to whole rows where it is
+// shortened. Wine drops the list upwards by its full height, so that one that fits neither way
 // lies over its own box and on past the screen's edge.
 void PlaceDroppedList(HWND list, WINDOWPOS* pos)
 {
@@ -132,28 +132,23 @@ void PlaceDroppedList(HWND list, WINDOWPOS* pos)
     RECT r = {}, own = {};
     if (!box || !GetWindowRect(box, &r)) return;
     GetWindowRect(list, &own);
-    MONITORINFO mi = {};
-    mi.cbSize = sizeof mi;
-    if (!GetMonitorInfoA(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &mi)) return;
-    const RECT& work = mi.rcWork;
-    int height = (pos->flags & SWP_NOSIZE) ? int(own.bottom - own.top) : pos->cy;
-    const int below = work.bottom - r.bottom, above = r.top - work.top;
-    int y = r.bottom;
-    if (height > below && height <= above) {
-        y = r.top - height;
-    } else if (height > below) {
-        const int room = std::max(below, above);
+    const bool sized = !(pos->flags & SWP_NOSIZE);
+    int height = sized ? pos->cy : int(own.bottom - own.top);
+    const ZrDropPlace place(pos->x, r.bottom, r.top, height);
+    if (!place.Found()) return;
+    if (place.Shortened()) {
+        const int room = place.Room();
         const LRESULT row = SendMessageA(list, LB_GETITEMHEIGHT, 0, 0);
         const int frame = 2 * GetSystemMetrics(SM_CYBORDER);
         height = row > 0 && room > row + frame ? room - (room - frame) % int(row) : room;
-        y = above > below ? r.top - height : r.bottom;
         pos->cy = height;
-        if (pos->flags & SWP_NOSIZE) {
+        if (!sized) {
             pos->cx = own.right - own.left;
             pos->flags &= ~SWP_NOSIZE;
         }
     }
-    pos->y = y;
+    pos->y = place.Top(height);
+    pos->x = place.Left((pos->flags & SWP_NOSIZE) ? int(own.right - own.left) : pos->cx);
 }
 
 LRESULT CALLBACK ZrComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

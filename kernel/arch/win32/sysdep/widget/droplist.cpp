@@ -131,24 +131,16 @@ void ZrShowDropList(ZrDropListKind* kind, TreeView* tree, int x, int y, int abov
     if (!kind->window || !tree) return;
     TreeViewAutoSize(tree, minWidth, maxWidth, minHeight, maxHeight);
     int width = ZrGetWidgetWidth(tree->container), height = ZrGetWidgetHeight(tree->container);
-    MONITORINFO mi = {};
-    mi.cbSize = sizeof mi;
-    int top = y;
-    if (GetMonitorInfoA(MonitorFromPoint(POINT {x, y}, MONITOR_DEFAULTTONEAREST), &mi)) {
-        const RECT& work = mi.rcWork;
-        const int below = work.bottom - y, over = above - work.top;
-        if (height > below && height <= over) {
-            top = above - height;
-        } else if (height > below) {
-            const int room = std::max(1, std::max(below, over));
-            TreeViewAutoSize(tree, minWidth, maxWidth, std::min(minHeight, room), room);
-            width = ZrGetWidgetWidth(tree->container);
-            height = std::min(ZrGetWidgetHeight(tree->container), room);
-            ZrSetWidgetSize(tree->container, width, height);
-            top = over > below ? above - height : y;
-        }
-        x = std::max<int>(work.left, std::min<int>(x, work.right - width));
+    const ZrDropPlace place(x, y, above, height);
+    if (place.Shortened()) {
+        const int room = place.Room();
+        TreeViewAutoSize(tree, minWidth, maxWidth, std::min(minHeight, room), room);
+        width = ZrGetWidgetWidth(tree->container);
+        height = std::min(ZrGetWidgetHeight(tree->container), room);
+        ZrSetWidgetSize(tree->container, width, height);
     }
+    const int top = place.Top(height);
+    x = place.Left(width);
     SetWindowPos(ToHwnd(kind->window), nullptr, x, top, width, height, SWP_SHOWWINDOW);
     Unhook();
     gShown = kind;
@@ -158,4 +150,28 @@ void ZrShowDropList(ZrDropListKind* kind, TreeView* tree, int x, int y, int abov
 void ZrCloseDropList(ZrDropListKind* kind)
 {
     if (kind->window) DestroyWindow(ToHwnd(kind->window));
+}
+
+ZrDropPlace::ZrDropPlace(int x, int under, int over, int height)
+    : x_(x), under_(under), over_(over), room_(height)
+{
+    MONITORINFO mi = {};
+    mi.cbSize = sizeof mi;
+    found_ =
+        GetMonitorInfoA(MonitorFromPoint(POINT {x, under}, MONITOR_DEFAULTTONEAREST), &mi) != 0;
+    if (!found_) return;
+    const RECT& work = mi.rcWork;
+    left_ = work.left;
+    right_ = work.right;
+    const int below = work.bottom - under, above = over - work.top;
+    if (height <= below) return;
+    up_ = above > below || height <= above;
+    if (height <= above) return;
+    shortened_ = true;
+    room_ = std::max(1, std::max(below, above));
+}
+
+int ZrDropPlace::Left(int width) const
+{
+    return found_ ? std::max(left_, std::min(x_, right_ - width)) : x_;
 }
