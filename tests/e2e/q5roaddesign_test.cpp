@@ -33,6 +33,7 @@
 
 #include "tests/e2e/printing.h"
 #include "tests/e2e/q5e2e.h"
+#include "tests/e2e/renderdialog.h"
 #include "tests/e2e/roadkit.h"
 #include "tests/e2e/shipped.h"
 #include "tests/e2e/shippedlists.h"
@@ -1181,6 +1182,30 @@ TEST_F(Q5SlidingDesignE2E, AWardrobeOnLowerGablesRaisesThemAndTakesBothItsWireSh
             {catalogue->GableKey(2.087, 0.6, "Chrome"), 2},
             {catalogue->GableKey(1.904, 0.6, "Chrome"), 1},
             {"Q5 WireShelf46x60Chrome", 2}});
+    Quit(run);
+}
+
+// The full edition: on two 60 cm deep sections on the 209 cm gables the beech wardrobe from the
+// metal cabinet page let go low in the second bay, where it hangs at the lower place; File >
+// Export > VRML writes the world, which assimp reads as high as the sections, their 2.087 m gables
+// on their 12 mm feet: the wardrobe's body stands on the floor, not in it.
+TEST_F(Q5SlidingDesignE2E, AWardrobeHungLowStandsOnTheFloorInTheFullEditionsWorld)
+{
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_NO_FATAL_FAILURE(Begin(run, "low"));
+    ASSERT_NO_FATAL_FAILURE(TwoSections(run, "60 cm", "low"));
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Metal cabinets"}, "Wardrobe beech"))
+        << "the metal cabinet page offers no beech wardrobe";
+    const RECT hung = Dropped(run, run.Entry("Wardrobe beech"), elevation.In(1, 0.95), 300);
+    Shot(run.Window(), "low-wardrobe");
+    ASSERT_GT(hung.right, hung.left) << "the wardrobe did not hang in the second bay";
+    const fs::path world = kArtifacts / "low-wardrobe.wrl";
+    ASSERT_TRUE(shipped::ExportVrml(run, world, kArtifacts / "low-wardrobe-export.bmp"));
+    const std::string checked = unixrun::Run(
+        "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/world_floor_check.py") + " " +
+            unixrun::UnixPath(world) + " 2.099",
+        kArtifacts / "low-wardrobe-world.txt", 120000);
+    EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
     Quit(run);
 }
 

@@ -457,7 +457,10 @@ double DravikQ5WardrobeStandOn3Dz(Snapper* obj, PointValue p)
     // The 2.5D section shows a wardrobe kRaise higher than it hangs: its top kHang above its
     // snaps there, kHang - kRaise in 3D, under its gables' top where a cabinet's top would be.
     auto standOn = Cabinet<double (*)(Snapper*, PointValue)>(kStdStandOn3Dz);
-    return (standOn ? standOn(obj, p) : 0) + kQ5CabinetHang - (kHang - kRaise);
+    const double top = (standOn ? standOn(obj, p) : 0) + kQ5CabinetHang - (kHang - kRaise);
+    // Hung low on its line it would reach into the floor: it stands on the floor instead, and
+    // what hangs in it goes up with it.
+    return std::fmin(top, -Real(obj, &zcs::height));
 }
 
 Snap* DravikQ5WardrobeSnaps(Snap* list, Snapper* obj, double w, double d, double h)

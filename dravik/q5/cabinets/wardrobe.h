@@ -44,7 +44,8 @@ void DravikQ5InsertWardrobeWireShelves(Attach* line, double w, double d, double 
 int32_t DravikQ5WardrobeStackLayers(Snapper* obj, int32_t n);
 // The height the wardrobe hangs at on its line, as the section's gables must clear it: the
 // cabinets' height, 0.0385 lower and a rung higher. Its 3D body and what hangs in it stand
-// 0.1445 lower than that (the 3D height below), where the section draws it less its raise.
+// 0.1445 lower than that (the 3D height below), where the section draws it less its raise, but
+// never lower than on the floor.
 double DravikQ5WardrobeHangZ(Snapper* obj, PointValue p);
 double DravikQ5WardrobeStandOn3Dz(Snapper* obj, PointValue p);
 

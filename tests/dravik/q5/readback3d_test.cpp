@@ -719,3 +719,55 @@ TEST_F(Q5Plan3D, AWardrobeStandsUnderItsGablesTopAloneAndBesideAShallowerSection
 }
 
 }  // namespace
+
+namespace {
+
+// A wide wardrobe hung down the line of a 60 cm deep section of the tallest gables: at the place
+// a drop sets it, at the lower places where its drawn foot comes near the floor and lower still.
+// In 3D it stands on the floor or above it wherever it hangs, under its gables' top, at its own
+// height.
+TEST_F(Q5Plan3D, AWardrobeHungLowStandsOnTheFloor)
+{
+    KeepIn("wardrobelow3d");
+    const double gables = 2.09, wh = 1.9845;
+    const struct {
+        const char* name;
+        double up;
+    } places[] = {{"wardrobe-top", 0.183 + 0.0385 + wh},
+                  {"wardrobe-lower", 2.011},
+                  {"wardrobe-lowest", 1.85}};
+    double x = 30;
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        x += 10;
+        Snapper* bay = Bay(x, 0.85, 0.6);
+        PutRealProp(bay, &DravikProp::LeftHeight, gables);
+        PutRealProp(bay, &DravikProp::RightHeight, gables);
+        ReshapeObj(bay);
+        Snapper* elev = Make(Class("Q5Shelf_25D_60"), x, 5, 0, 4);
+        PutObjProp(elev, &zp::ref0, bay);
+        PutObjProp(bay, &zp::ref, elev);
+        PutRealProp(elev, &zcs::width, 0.85);
+        PutRealProp(elev, &zcs::depth, 0.6);
+        ReshapeObj(elev);
+        Snapper* wardrobe = Hang("EWardrobeDDGlass", bay, &DravikZname::LeftVert, place.up);
+        ASSERT_NE(wardrobe, nullptr);
+        DravikQ5PutStdColor(wardrobe, &DravikProp::FrameColor, "BeechFoil");
+        ReshapeObj(wardrobe);
+        // z runs down from the floor.
+        const double e = 1e-4;
+        const Obj3D w = Keep(wardrobe, place.name, "within",
+                             Extent {{x + G - e, -0.3 - e, -gables}, {x + G + 0.829 + e, 0.4, 0}});
+        ASSERT_NE(w, Obj3D(0));
+        float lo[3], hi[3];
+        GetPrimBounds3D(w, lo, hi);
+        EXPECT_LE(hi[2], 1e-5) << "the wardrobe reaches " << hi[2] << " m into the floor";
+        EXPECT_GE(lo[2], -gables - 1e-5) << "the wardrobe stands above its gables";
+        EXPECT_NEAR(hi[2] - lo[2], wh, 1e-5);
+        BeginPrimDelete3D();
+        MarkPrimForDelete3D(w);
+        EndPrimDelete3D();
+    }
+}
+
+}  // namespace
