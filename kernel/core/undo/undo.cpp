@@ -714,7 +714,9 @@ void RecordDelete(UndoRecord* record, Snapper* obj)
 {
     if (IsHashKey(record->changed, Key(obj)) || IsInHashSet(record->inserted, Key(obj))) return;
     if (!IsAlive(obj) || !obj->klass || IsHashKey(record->deleted, Key(obj))) return;
-    PutHash(record->deleted, Key(obj), Key(TakeSnapshot(obj)));
+    UndoSnapshot* s = TakeSnapshot(obj);
+    s->age = GetViewAge(GetObjView(obj), obj);
+    PutHash(record->deleted, Key(obj), Key(s));
 }
 
 void RecordInsert(UndoRecord* record, Snapper* obj)
@@ -1062,7 +1064,13 @@ IntHash* ApplyUndoRecord(UndoRecord* record, int32_t direction)
     std::vector<Snapper*> restored;
     if (record->deleted->count) {
         if (!map) map = NewHash(record->deleted->count);
-        for (auto [key, value] : Pairs(record->deleted))
+        // Oldest first, each shown one on top of the one before: the drawing order comes back.
+        auto deleted = Pairs(record->deleted);
+        std::stable_sort(deleted.begin(), deleted.end(), [](const auto& x, const auto& y) {
+            return reinterpret_cast<UndoSnapshot*>(x.second)->age <
+                   reinterpret_cast<UndoSnapshot*>(y.second)->age;
+        });
+        for (auto [key, value] : deleted)
             if (Snapper* obj = Rebuild(reinterpret_cast<UndoSnapshot*>(value))) {
                 PutHash(map, key, Key(obj));
                 restored.push_back(obj);
