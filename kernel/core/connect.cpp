@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kernel/basic/error.h"
+#include "kernel/core/addrset.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/snap/snap.h"
@@ -25,68 +26,8 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kThreePi = 9.42477796076938;
 
-// The living objects, by address in words of eight bytes: asked several times for every object
-// of a redraw, so its keys sit in one array (open addressing) instead of chained entries.
-class AliveSet {
-public:
-    void Add(uintptr_t key)
-    {
-        if (!key) return;
-        if ((count_ + 1) * 2 > slots_.size()) Grow();
-        size_t i = Find(key);
-        if (slots_[i] == key) return;
-        slots_[i] = key;
-        count_++;
-    }
-    // Linear probing: the keys after the removed one move back where their probes would find
-    // them, so no marks of removal are left.
-    void Remove(uintptr_t key)
-    {
-        if (!key || slots_.empty()) return;
-        size_t mask = slots_.size() - 1, i = Find(key);
-        if (slots_[i] != key) return;
-        for (size_t j = (i + 1) & mask; slots_[j]; j = (j + 1) & mask) {
-            size_t home = Home(slots_[j], mask);
-            // j's key may fill the hole at i when its home does not lie cyclically in (i, j].
-            if (((j - home) & mask) >= ((j - i) & mask)) {
-                slots_[i] = slots_[j];
-                i = j;
-            }
-        }
-        slots_[i] = 0;
-        count_--;
-    }
-    bool Has(uintptr_t key) const { return key && !slots_.empty() && slots_[Find(key)] == key; }
-
-private:
-    static size_t Home(uintptr_t key, size_t mask)
-    {
-        return static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 32) &
-               mask;
-    }
-    // The slot of the key, or the empty slot where it would go.
-    size_t Find(uintptr_t key) const
-    {
-        size_t mask = slots_.size() - 1;
-        size_t i = Home(key, mask);
-        while (slots_[i] && slots_[i] != key) i = (i + 1) & mask;
-        return i;
-    }
-    void Grow()
-    {
-        std::vector<uintptr_t> old;
-        old.swap(slots_);
-        slots_.assign(old.empty() ? 64 : old.size() * 2, 0);
-        for (uintptr_t key : old)
-            if (key) slots_[Find(key)] = key;
-    }
-    std::vector<uintptr_t> slots_;
-    size_t count_ = 0;
-};
-
-AliveSet* gAlive = nullptr;
-
-uintptr_t AliveKey(const void* address) { return reinterpret_cast<uintptr_t>(address) >> 3; }
+// The living objects: asked several times for every object of a redraw.
+AddressSet* gAlive = nullptr;
 
 bool InDeadpool(const Snapper* obj) { return obj && IsInDeadpool(obj); }
 
@@ -791,16 +732,16 @@ int32_t CountUnbrokenConnects(const Snapper* obj)
 
 void RegisterAlive(const Snapper* obj)
 {
-    if (!gAlive) gAlive = new AliveSet;
-    gAlive->Add(AliveKey(obj));
+    if (!gAlive) gAlive = new AddressSet;
+    gAlive->Add(obj);
 }
 
 void UnregisterAlive(const Snapper* obj)
 {
-    if (gAlive) gAlive->Remove(AliveKey(obj));
+    if (gAlive) gAlive->Remove(obj);
 }
 
-int32_t IsAlive(const void* address) { return gAlive && gAlive->Has(AliveKey(address)) ? 1 : 0; }
+int32_t IsAlive(const void* address) { return gAlive && gAlive->Has(address) ? 1 : 0; }
 
 int32_t IsFullyAlive(const Snapper* obj)
 {

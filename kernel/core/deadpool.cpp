@@ -22,11 +22,18 @@ ZR_SOURCE_NAME("kernel/core/deadpool");
 
 namespace {
 
-IntHash* gPool = nullptr;  // object -> mode
+// The objects waiting for the flush in the order they were pooled, each with its mode; one taken
+// out again by DeleteObjNow leaves the modes and is passed over. Not chained tables: a delete of
+// thousands asks them for each object, and objects lie at strides their buckets spread badly.
+struct Pending {
+    std::vector<intptr_t> order;
+    std::unordered_map<intptr_t, int32_t> modes;
+};
+Pending* gPool = nullptr;
 // What IsInDeadpool asks, for nearly every object touched (the alive test): a set whose buckets
 // spread addresses of any stride, so that a pool of thousands answers in a step or two.
 std::unordered_set<intptr_t>* gPoolSet = nullptr;
-HashSet* gDeleted = nullptr;  // objects whose deleteObj ran in this flush
+std::vector<intptr_t>* gDeleted = nullptr;  // objects whose deleteObj ran in this flush
 int32_t gFlushing = 0;
 int32_t gLock = 0;
 // The object whose deleteObj runs while the open undo step keeps it: what it takes with it
@@ -62,18 +69,6 @@ void CallPostDeleteObj(Snapper* obj)
         fn(obj);
     else
         DeleteSnapper(obj);
-}
-
-// The (key, value) pairs of a table in its bucket order.
-std::vector<std::pair<intptr_t, intptr_t>> Entries(const HashTable* table, bool withValues)
-{
-    std::vector<std::pair<intptr_t, intptr_t>> out;
-    if (!table) return out;
-    out.reserve(static_cast<size_t>(table->count));
-    for (int b = 0; b <= table->mask; ++b)
-        for (auto* link = static_cast<HashLink*>(table->buckets[b]); link; link = link->next)
-            out.emplace_back(link->key, withValues ? static_cast<IntHashEntry*>(link)->value : 0);
-    return out;
 }
 
 struct RefWalk {
@@ -137,7 +132,7 @@ void CheckReferences(Snapper* obj)
 
 void MakeTables()
 {
-    if (!gPool) gPool = NewHash(4);
+    if (!gPool) gPool = new Pending;
     if (!gPoolSet) gPoolSet = new std::unordered_set<intptr_t>;
 }
 
@@ -157,7 +152,8 @@ int32_t PutInDeadpool(Snapper* obj, int32_t mode)
     const ObjectModelHooks& hooks = ModelHooks();
     if (gTakenBy && !clearing && !(hooks.isUndoing && hooks.isUndoing())) UndoDeleteObj(obj);
     if (inView && hooks.flushGridObj) hooks.flushGridObj(obj);
-    PutHash(gPool, Key(obj), mode);
+    gPool->order.push_back(Key(obj));
+    gPool->modes[Key(obj)] = mode;
     gPoolSet->insert(Key(obj));
     if (IsAnimating(obj)) EndAnimation(obj);
     if (clearing) return 1;
@@ -188,17 +184,22 @@ void FlushDeadpool()
     if (gLock > 0 || !gPool) return;
     gFlushing = 1;
     bool clearing = ClearingWindow();
-    if (!gDeleted) gDeleted = NewHash(16);
+    if (!gDeleted) gDeleted = new std::vector<intptr_t>;
     const ObjectModelHooks& hooks = ModelHooks();
-    // Objects pooled by a deleteObj wait in the fresh map for the next pass.
-    while (gPool->count > 0) {
-        IntHash* taken = gPool;
-        gPool = NewHash(4);
-        auto entries = Entries(taken, true);
+    // Objects pooled by a deleteObj wait in the fresh list for the next pass.
+    while (!gPool->order.empty()) {
+        Pending taken;
+        std::swap(taken, *gPool);
         if (!clearing && hooks.invalidate3DObj)
-            for (auto& [key, mode] : entries)
-                if (IsAlive(ObjOf(key))) hooks.invalidate3DObj(ObjOf(key));
-        for (auto& [key, mode] : entries) {
+            for (intptr_t key : taken.order)
+                if (taken.modes.count(key) && IsAlive(ObjOf(key)))
+                    hooks.invalidate3DObj(ObjOf(key));
+        for (intptr_t key : taken.order) {
+            // Taken out again, or pooled twice at one address: once only.
+            auto found = taken.modes.find(key);
+            if (found == taken.modes.end()) continue;
+            const int32_t mode = found->second;
+            taken.modes.erase(found);
             Snapper* obj = ObjOf(key);
             if (!IsAlive(obj) || !obj->klass) {
                 // Deleted directly since it was pooled: its address may come back as a new
@@ -208,18 +209,19 @@ void FlushDeadpool()
             }
             Snapper* takenBy = gTakenBy;
             gTakenBy = !clearing && IsDeletedInOpenStep(obj) ? obj : nullptr;
-            CallDeleteObj(obj, static_cast<int32_t>(mode));
+            CallDeleteObj(obj, mode);
             gTakenBy = takenBy;
-            PutHashSet(gDeleted, key);
+            gDeleted->push_back(key);
         }
-        DeleteHash(taken);
     }
-    for (auto& [key, unused] : Entries(gDeleted, false)) {
+    // Each once, in the order their deleteObj ran.
+    std::vector<intptr_t> deleted;
+    deleted.swap(*gDeleted);
+    for (intptr_t key : deleted) {
         Snapper* obj = ObjOf(key);
         if (IsAlive(obj) && obj->klass) CallPostDeleteObj(obj);
         gPoolSet->erase(key);
     }
-    ClearHashSet(gDeleted);
     gFlushing = 0;
 }
 
@@ -231,8 +233,7 @@ void DeleteObjNow(Snapper* obj, int32_t mode)
     }
     if (ModelHooks().flushGridObj) ModelHooks().flushGridObj(obj);
     PutInDeadpool(obj, mode);
-    if (gPool && IsHashKey(gPool, Key(obj))) {
-        RemoveHash(gPool, Key(obj));
+    if (gPool && gPool->modes.erase(Key(obj))) {
         gPoolSet->erase(Key(obj));
     }
     if (IsAlive(obj) && obj->klass) {
@@ -252,9 +253,9 @@ void InitDeadpool()
 void FreeDeadpool()
 {
     FlushDeadpool();
-    if (gPool) DeleteHash(gPool);
+    delete gPool;
     delete gPoolSet;
-    if (gDeleted) DeleteHash(gDeleted);
+    delete gDeleted;
     gPool = nullptr;
     gPoolSet = nullptr;
     gDeleted = nullptr;

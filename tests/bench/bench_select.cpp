@@ -2,8 +2,10 @@
 // installation: replicating a group of 5 objects 1,000 times along a line with its undo step
 // (and the one redraw the layout leaves queued), a rubber band over 10,000 rectangles that takes
 // 500, deleting a multi-selection of 5,000, 10,000 and 20,000 objects, making a multi-selection of
-// 2,500, 5,000 and 10,000 objects one at a time and by one band and giving it up, and the
-// Shift-click that adds the 1,000th object. Prints each time with its target.
+// 2,500, 5,000 and 10,000 objects one at a time and by one band and giving it up; on as many: the
+// copy of a row of joined ones and its paste beside it, the move of a multi-selection, the undo of
+// the paste, the move and a delete; and the Shift-click that adds the 1,000th object. Prints each
+// time with its target.
 #include <windows.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/arch/win32/sysdep/os/instance.h"
+#include "kernel/arch/win32/sysdep/widget/clipboard.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/home.h"
@@ -24,6 +27,7 @@
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/group.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
@@ -80,6 +84,145 @@ void NewEmptyDrawing()
     ClearDrawing();
     ClearUndoHistory();
     FlushUpdates();
+}
+
+// A ladder whose every run starts on a drawing made afresh, untimed: prepare(n) before the
+// ladder and after each run (at the next rung's size after a rung's last run); check(n) looks at
+// what the run left before it goes.
+template <class Prepare, class Fn, class Check>
+void FreshLadder(const char* name, int base, double target, Prepare prepare, Fn fn, Check check)
+{
+    constexpr int runs = 3;
+    int done = 0;
+    prepare(base);
+    bench::LadderPutBack(
+        name, base, runs, target, fn,
+        [&](int n) {
+            check(n);
+            NewEmptyDrawing();
+            if (++done == 3 * runs) return;
+            prepare(done % runs == 0 ? 2 * n : n);
+        },
+        1.3, 72);
+}
+
+// n pillars in rows of 100, all taken into a multi-selection, the first one selected; no undo
+// step left from making them.
+std::vector<Snapper*> SelectedPillars(int n)
+{
+    std::vector<Snapper*> pillars = Pillars(n, 0, 0, 100, 0.5);
+    for (Snapper* p : pillars) ToggleMultiSelectObj(p);
+    FlushUpdates();
+    SetSelectObj(pillars[0], nullptr);
+    ClearUndoHistory();
+    return pillars;
+}
+
+// n pillars in rows of 100 joined one to the next, the first one selected with them all.
+std::vector<Snapper*> SelectedJoinedPillars(int n)
+{
+    std::vector<Snapper*> pillars = Pillars(n, 0, 0, 100, 0.5);
+    for (int i = 1; i < n; i++) ConnectBoth(pillars[i - 1], pillars[i], 0, &zg::dflt);
+    MarkGroup(pillars[0]);
+    SetSelectObj(pillars[0], nullptr);
+    FlushUpdates();
+    ClearUndoHistory();
+    return pillars;
+}
+
+void GiveUpSelection()
+{
+    UnmarkAll(GetCurWindow());
+    FlushUpdates();
+}
+
+// The user's steps on n pillars: the copy of n joined ones and its paste beside them, the move of
+// a multi-selection, and the undo of the paste, the move and a delete.
+void MeasureSelectionSteps()
+{
+    const int base = 2500;
+    std::vector<Snapper*> pillars;
+    auto shown = [] { return CountViewObjects(GetCurView()); };
+    auto complain = [](const char* what, int n, int found) {
+        std::printf("select: %s of %d pillars left %d objects\n", what, n, found);
+    };
+    auto move = [] {
+        Snapper* multi = GetMultiSelectObj();
+        UndoMoveGroup(multi);
+        MoveGroup(multi, MakePoint(0.25, 0.5), 0);
+        EndUndoStep();
+        FlushUpdates();
+    };
+    auto paste = [] {
+        PasteGroupAt(0, 1, 60, 0);
+        FlushUpdates();
+    };
+    auto copied = [&](int n) {
+        pillars = SelectedJoinedPillars(n);
+        CopyCmd();
+        FlushUpdates();
+        GiveUpSelection();
+        ClearUndoHistory();
+    };
+    auto undo = [] {
+        Undo();
+        FlushUpdates();
+    };
+    FreshLadder(
+        "select: copy n joined objects", base, 150,
+        [&](int n) { pillars = SelectedJoinedPillars(n); },
+        [](int) {
+            CopyCmd();
+            FlushUpdates();
+        },
+        [&](int n) {
+            if (!ZrIsGroupOnClipboard())
+                complain("the copy (nothing on the clipboard)", n, shown());
+        });
+    FreshLadder(
+        "select: paste n joined objects beside them", base, 100, copied, [&](int) { paste(); },
+        [&](int n) {
+            if (shown() < 2 * n) complain("the paste", n, shown());
+        });
+    FreshLadder(
+        "select: undo the paste of n joined objects", base, 50,
+        [&](int n) {
+            copied(n);
+            paste();
+        },
+        [&](int) { undo(); },
+        [&](int n) {
+            if (shown() != n) complain("the paste's undo", n, shown());
+        });
+    FreshLadder(
+        "select: move a multi-selection", base, 50, [&](int n) { pillars = SelectedPillars(n); },
+        [&](int) { move(); },
+        [&](int n) {
+            if (pillars[0]->p.x != 0.25) complain("the move (the first not moved)", n, shown());
+        });
+    FreshLadder(
+        "select: undo the move of a multi-selection", base, 100,
+        [&](int n) {
+            pillars = SelectedPillars(n);
+            move();
+        },
+        [&](int) { undo(); },
+        [&](int n) {
+            const PointValue p = GetObjPos(pillars[0]);
+            if (!IsFullyAlive(pillars[0]) || p.x != 0 || p.y != 0)
+                complain("the move's undo (the first not back)", n, shown());
+        });
+    FreshLadder(
+        "select: undo the delete of a multi-selection", base, 100,
+        [&](int n) {
+            pillars = SelectedPillars(n);
+            DeleteCmd();
+            FlushUpdates();
+        },
+        [&](int) { undo(); },
+        [&](int n) {
+            if (shown() < n) complain("the delete's undo", n, shown());
+        });
 }
 
 void Measure()
@@ -213,6 +356,7 @@ void Measure()
             putBack, 1.3, 72);
         NewEmptyDrawing();
     }
+    MeasureSelectionSteps();
     // The Shift-click that adds the 1,000th object.
     {
         std::vector<Snapper*> pillars = Pillars(1100, 0, 0, 100, 0.5);
@@ -251,6 +395,8 @@ int main()
     LoadPackages();
     ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
     ZrInitWidgetRegistry();
+    // As the program's start does: the copies go to the clipboard in the program's own format.
+    ZrRegisterClipboardFormats();
     HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 1000, 800, nullptr, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
     auto child = [&](int x, int w) {

@@ -3,6 +3,7 @@
 
 #include "kernel/basic/error.h"
 #include "kernel/basic/hash.h"
+#include "kernel/core/addrset.h"
 #include "kernel/core/undo/record.h"
 #include "kernel/core/undo/undo.h"
 
@@ -10,7 +11,9 @@ ZR_SOURCE_NAME("kernel/core/undo/inuse");
 
 namespace {
 
-HashSet* gHeld = nullptr;  // addresses named by a stored or open step
+// Addresses named by a stored or open step: asked and added several times for every object a
+// step keeps (a delete of thousands), so not a chained table.
+AddressSet* gHeld = nullptr;
 HashSet* gKept = nullptr;  // refused blocks, kept allocated so they are not handed out again
 int32_t gDirty = 0;
 
@@ -18,7 +21,7 @@ intptr_t Key(const void* p) { return reinterpret_cast<intptr_t>(p); }
 
 void Recompute()
 {
-    ClearHashSet(gHeld);
+    gHeld->Clear();
     if (UndoRecord* open = GetOpenUndoStep()) MarkRecordHeld(open);
     for (UndoRecord* r : GetUndoList()) MarkRecordHeld(r);
     if (UndoRecord* open = GetOpenRedoStep()) MarkRecordHeld(open);
@@ -26,7 +29,7 @@ void Recompute()
     std::vector<intptr_t> freed;
     for (int b = 0; b <= gKept->mask; ++b)
         for (auto* link = static_cast<HashLink*>(gKept->buckets[b]); link; link = link->next)
-            if (!IsInHashSet(gHeld, link->key)) freed.push_back(link->key);
+            if (!gHeld->Has(reinterpret_cast<void*>(link->key))) freed.push_back(link->key);
     for (intptr_t block : freed) {
         RemoveHashSet(gKept, block);
         std::free(reinterpret_cast<void*>(block));
@@ -40,14 +43,14 @@ void MarkHeldByUndo(const void* address)
 {
     if (!address) return;
     if (!gHeld) InitHeldAddresses();
-    PutHashSet(gHeld, Key(address));
+    gHeld->Add(address);
 }
 
 int32_t IsHeldByUndo(const void* address)
 {
     if (!gHeld) return 0;
     if (gDirty) Recompute();
-    if (!IsInHashSet(gHeld, Key(address))) return 0;
+    if (!gHeld->Has(address)) return 0;
     if (IsInHashSet(gKept, Key(address))) {
         ZR_ERROR("ASSERT", "undo in use inconsistency");
         return 1;
@@ -60,7 +63,7 @@ void MarkHeldDirty() { gDirty = 1; }
 
 void ReleaseHeldAddresses()
 {
-    if (gHeld) ClearHashSet(gHeld);
+    if (gHeld) gHeld->Clear();
     if (gKept) {
         std::vector<intptr_t> blocks;
         for (int b = 0; b <= gKept->mask; ++b)
@@ -74,16 +77,17 @@ void ReleaseHeldAddresses()
 
 void InitHeldAddresses()
 {
-    if (!gHeld) gHeld = NewHash(64);
+    if (!gHeld) gHeld = new AddressSet;
     if (!gKept) gKept = NewHash(16);
 }
 
 void FreeHeldAddresses()
 {
     ReleaseHeldAddresses();
-    if (gHeld) DeleteHash(gHeld);
+    delete gHeld;
     if (gKept) DeleteHash(gKept);
-    gHeld = gKept = nullptr;
+    gHeld = nullptr;
+    gKept = nullptr;
 }
 
 int32_t CountKeptBlocks() { return gKept ? gKept->count : 0; }

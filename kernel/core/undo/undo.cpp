@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "kernel/arch/win32/sysdep/widget/clipboard.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
@@ -146,6 +147,42 @@ void RunFlushUpdates()
     else
         FlushDeadpool();
 }
+
+// Whether an object's connection list names another, for a pass that asks it of every record
+// of thousands of objects: a multi-selection's list names all its members, so a long list is
+// counted out once by the objects it names, and kept in step with what the pass adds and takes.
+class ConnectIndex {
+public:
+    bool Names(const Snapper* obj, const Snapper* other)
+    {
+        auto found = lists_.find(obj);
+        if (found == lists_.end()) {
+            int n = 0;
+            for (const Connect* c = FirstConnect(obj); c && n <= kShort; c = c->next) n++;
+            if (n <= kShort) return IsConnectedTo(obj, other) != 0;
+            found = lists_.emplace(obj, Counts()).first;
+            for (const Connect* c = FirstConnect(obj); c; c = c->next) found->second[c->other]++;
+        }
+        return found->second.count(other) != 0;
+    }
+    void Added(const Snapper* obj, const Snapper* other)
+    {
+        auto found = lists_.find(obj);
+        if (found != lists_.end()) found->second[other]++;
+    }
+    void Removed(const Snapper* obj, const Snapper* other)
+    {
+        auto found = lists_.find(obj);
+        if (found == lists_.end()) return;
+        auto count = found->second.find(other);
+        if (count != found->second.end() && --count->second == 0) found->second.erase(count);
+    }
+
+private:
+    static constexpr int kShort = 16;
+    using Counts = std::unordered_map<const Snapper*, int>;
+    std::unordered_map<const Snapper*, Counts> lists_;
+};
 
 // ---- Snapshots ----
 
@@ -480,16 +517,18 @@ void DeleteReplaced(Snapper* obj)
 // own. Brought back, the object ties the pair again from its side.
 void TieRestoredConnects(const std::vector<Snapper*>& restored)
 {
+    ConnectIndex index;
     for (Snapper* obj : restored) {
         if (!IsFullyAlive(obj)) continue;
         for (const Connect* c = FirstConnect(obj); c; c = c->next) {
             Snapper* other = c->other;
             if (!other || other == obj || !IsFullyAlive(other) || IsEdge(other) ||
-                IsConnectedTo(other, obj))
+                index.Names(other, obj))
                 continue;
             AddStoredConnect(other, obj, ReverseConnectAngle(obj, c->angle, other), c->zgroup,
                              (c->flags & kConnectBroken) ? 1 : 0,
                              (c->flags & kConnectNotify) ? 1 : 0);
+            index.Added(other, obj);
             TouchHolder(other);
         }
     }
@@ -555,9 +594,56 @@ Snap* NearestActiveSnap(Snapper* obj)
     return best;
 }
 
+// What names the dead goes: properties, set members and connections without their other half.
+void CleanDeadRefsWith(Snapper* obj, ConnectIndex& index)
+{
+    for (auto [key, value] : Pairs(obj->props)) {
+        EnumSym symbol = reinterpret_cast<EnumSym>(key);
+        PropType type = FindPropType(symbol);
+        if (type == PROP_SNAPPER && value && !IsFullyAlive(Obj(value))) {
+            RemoveProp(obj, symbol);
+        } else if (type == PROP_SNAPPERSET && value) {
+            auto* set = reinterpret_cast<HashSet*>(value);
+            ForEachMember(set, [&](intptr_t m) {
+                if (!IsFullyAlive(Obj(m))) RemoveHashSet(set, m);
+            });
+        }
+    }
+    for (Connect* c = FirstConnect(obj); c;) {
+        Connect* next = c->next;
+        if (!IsFullyAlive(c->other) || !index.Names(c->other, obj)) {
+            index.Removed(obj, c->other);
+            UnlinkConnect(c);
+        }
+        c = next;
+    }
+    if (IsEdge(obj) && CountConnectsIf(obj, [](const Snapper* o) {
+                           return IsFullyAlive(o) && !IsEdge(o) ? 1 : 0;
+                       }) == 0) {
+        PutInDeadpool(obj, 1);
+        return;
+    }
+    auto* room = static_cast<Snapper*>(GetObjPropOrNil(obj, &zp::Room));
+    if (room) {
+        auto* roomSet = IsFullyAlive(room)
+                            ? reinterpret_cast<HashSet*>(GetPropOrNil(room, &zp::RoomSet))
+                            : nullptr;
+        if (!IsFullyAlive(room) || (roomSet && !IsInHashSet(roomSet, Key(obj))))
+            RemoveProp(obj, &zp::Room);
+    }
+    // A room is a member of its own set, never its own room.
+    if (auto* set = reinterpret_cast<HashSet*>(GetPropOrNil(obj, &zp::RoomSet)))
+        ForEachMember(set, [&](intptr_t m) {
+            Snapper* member = Obj(m);
+            if (member != obj && IsFullyAlive(member) && GetObjPropOrNil(member, &zp::Room) != obj)
+                PutObjProp(member, &zp::Room, obj);
+        });
+}
+
 // Reference holders come back with the objects that refer to them; what lost its partner goes.
 void RepairReferences(const std::vector<Snapper*>& shown)
 {
+    ConnectIndex index;
     HashSet* holders = NewHash(16);
     for (Snapper* obj : shown) {
         if (!IsFullyAlive(obj)) continue;
@@ -569,7 +655,7 @@ void RepairReferences(const std::vector<Snapper*>& shown)
             PutInDeadpool(obj, 1);
             continue;
         }
-        CleanDeadRefs(obj);
+        CleanDeadRefsWith(obj, index);
         if (!IsFullyAlive(obj) || !HasOwnProp(obj, &zp::rid)) continue;
         auto* company = reinterpret_cast<const char*>(GetPropOrNil(obj, &zp::refCompany));
         auto* tab = reinterpret_cast<const char*>(GetPropOrNil(obj, &zp::refTab));
@@ -714,7 +800,9 @@ void RecordDelete(UndoRecord* record, Snapper* obj)
 {
     if (IsHashKey(record->changed, Key(obj)) || IsInHashSet(record->inserted, Key(obj))) return;
     if (!IsAlive(obj) || !obj->klass || IsHashKey(record->deleted, Key(obj))) return;
-    PutHash(record->deleted, Key(obj), Key(TakeSnapshot(obj)));
+    UndoSnapshot* s = TakeSnapshot(obj);
+    s->age = GetViewAge(GetObjView(obj), obj);
+    PutHash(record->deleted, Key(obj), Key(s));
 }
 
 void RecordInsert(UndoRecord* record, Snapper* obj)
@@ -1062,7 +1150,13 @@ IntHash* ApplyUndoRecord(UndoRecord* record, int32_t direction)
     std::vector<Snapper*> restored;
     if (record->deleted->count) {
         if (!map) map = NewHash(record->deleted->count);
-        for (auto [key, value] : Pairs(record->deleted))
+        // Oldest first, each shown one on top of the one before: the drawing order comes back.
+        auto deleted = Pairs(record->deleted);
+        std::stable_sort(deleted.begin(), deleted.end(), [](const auto& x, const auto& y) {
+            return reinterpret_cast<UndoSnapshot*>(x.second)->age <
+                   reinterpret_cast<UndoSnapshot*>(y.second)->age;
+        });
+        for (auto [key, value] : deleted)
             if (Snapper* obj = Rebuild(reinterpret_cast<UndoSnapshot*>(value))) {
                 PutHash(map, key, Key(obj));
                 restored.push_back(obj);
@@ -1161,44 +1255,8 @@ void RemapLiveRefs(Snapper* obj, const IntHash* map)
 
 void CleanDeadRefs(Snapper* obj)
 {
-    for (auto [key, value] : Pairs(obj->props)) {
-        EnumSym symbol = reinterpret_cast<EnumSym>(key);
-        PropType type = FindPropType(symbol);
-        if (type == PROP_SNAPPER && value && !IsFullyAlive(Obj(value))) {
-            RemoveProp(obj, symbol);
-        } else if (type == PROP_SNAPPERSET && value) {
-            auto* set = reinterpret_cast<HashSet*>(value);
-            ForEachMember(set, [&](intptr_t m) {
-                if (!IsFullyAlive(Obj(m))) RemoveHashSet(set, m);
-            });
-        }
-    }
-    for (Connect* c = FirstConnect(obj); c;) {
-        Connect* next = c->next;
-        if (!IsFullyAlive(c->other) || !IsConnectedTo(c->other, obj)) UnlinkConnect(c);
-        c = next;
-    }
-    if (IsEdge(obj) && CountConnectsIf(obj, [](const Snapper* o) {
-                           return IsFullyAlive(o) && !IsEdge(o) ? 1 : 0;
-                       }) == 0) {
-        PutInDeadpool(obj, 1);
-        return;
-    }
-    auto* room = static_cast<Snapper*>(GetObjPropOrNil(obj, &zp::Room));
-    if (room) {
-        auto* roomSet = IsFullyAlive(room)
-                            ? reinterpret_cast<HashSet*>(GetPropOrNil(room, &zp::RoomSet))
-                            : nullptr;
-        if (!IsFullyAlive(room) || (roomSet && !IsInHashSet(roomSet, Key(obj))))
-            RemoveProp(obj, &zp::Room);
-    }
-    // A room is a member of its own set, never its own room.
-    if (auto* set = reinterpret_cast<HashSet*>(GetPropOrNil(obj, &zp::RoomSet)))
-        ForEachMember(set, [&](intptr_t m) {
-            Snapper* member = Obj(m);
-            if (member != obj && IsFullyAlive(member) && GetObjPropOrNil(member, &zp::Room) != obj)
-                PutObjProp(member, &zp::Room, obj);
-        });
+    ConnectIndex index;
+    CleanDeadRefsWith(obj, index);
 }
 
 namespace {

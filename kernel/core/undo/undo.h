@@ -75,6 +75,9 @@ struct UndoSnapshot {
     std::vector<UndoConnectState> connects;
     Graph* graph1;
     Graph* graph2;
+    // A deleted object's place in its view's drawing order (GetViewAge), 0 when not shown: the
+    // objects of a step come back in that order.
+    uint64_t age;
 };
 
 // A client's undo of its own data: snapshot(key) -> data; free(data); restore(data,

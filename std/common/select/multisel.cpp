@@ -588,9 +588,9 @@ void AddMultiSelectObj(Snapper* multi, Snapper* obj)
         return;
     }
     // Connections are kept in pairs: the new member's own short list answers for the
-    // selection's, which holds a record for every member taken so far.
-    const bool paired = multi->connect && c->connect;
-    if (paired ? IsConnectedTo(c, multi) : IsConnectedTo(multi, c)) return;
+    // selection's, which holds a record for every member taken so far. Every living object heads
+    // its list, an empty one too, so a lone object is asked as quickly as a joined one.
+    if (IsConnectedTo(c, multi)) return;
     if (IsAutoTestRunning()) {
         RectValue box = GetGroupBoundBox(multi);
         ExtendRect(&box, GetGroupBoundBox(c));
@@ -607,10 +607,7 @@ void AddMultiSelectObj(Snapper* multi, Snapper* obj)
     }
     MarkConnected(c);
     MarkSnapper(multi, 0);
-    if (paired)
-        ConnectBothUnlinked(multi, c, 0, &zg::MultiSelect);
-    else
-        ConnectBoth(multi, c, 0, &zg::MultiSelect);
+    ConnectBothUnlinked(multi, c, 0, &zg::MultiSelect);
     EndUndoStep();
 }
 

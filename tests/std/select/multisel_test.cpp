@@ -2,7 +2,8 @@
 // and the dissolving of a multi-selection of one; the numbers of permanent groups (above the
 // clock and above every nested group, a negative stored number read as its 32-bit value);
 // UnGroup of the outermost group; the delete hook; a member that left naming no gone selection;
-// the Delete command keeping references.
+// the Delete command keeping references; a thousand selected objects deleted, undone and redone
+// to the very drawing saved before and after.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -441,6 +442,55 @@ TEST_F(MultiSelectTest, ADeleteAfterTheSelectionWentIsUndoneWithoutBringingItBac
     FlushUpdates();
     EXPECT_EQ(OfClass(box_).size(), 2u);
     for (Snapper* obj : OfClass(box_)) EXPECT_EQ(together(obj), 1);
+}
+
+// A thousand objects of three classes, joined in pairs and runs, all selected and deleted by
+// the Delete command: undone, the saved drawing is the one saved before the delete, redone the
+// one after it, twice over.
+TEST_F(MultiSelectTest, DeletingAThousandSelectedObjectsUndoesAndRedoesToTheSavedDrawing)
+{
+    SnapperClass* classes[] = {box_, MakeBoxClass("SelWide", 2.0, 1.0),
+                               MakeBoxClass("SelDeep", 1.0, 2.0)};
+    std::vector<Snapper*> objs;
+    for (int i = 0; i < 1000; i++) {
+        Snapper* obj = Box(3.0 * (i % 40), 3.0 * (i / 40), classes[i % 3]);
+        PutRealProp(obj, &zp::Price, i);
+        if (i % 4 != 0) Join(objs.back(), obj);
+        objs.push_back(obj);
+    }
+    for (int i = 0; i < 1000; i += 4) ToggleMultiSelectObj(objs[i]);
+    Snapper* multi = GetMultiSelectObj();
+    ASSERT_NE(multi, nullptr);
+    ASSERT_EQ(Members(multi).size(), 1000u);
+    FlushUpdates();
+    const std::string path = (dir() / "plan.zr").string();
+    auto saved = [&] {
+        EXPECT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const std::string before = saved();
+    SetSelectObj(objs[0], nullptr);
+    DeleteCmd();
+    FlushUpdates();
+    for (SnapperClass* klass : classes) EXPECT_TRUE(OfClass(klass).empty());
+    const std::string after = saved();
+    ASSERT_NE(before, after);
+    for (int round = 0; round < 2; round++) {
+        Undo();
+        FlushUpdates();
+        EXPECT_EQ(OfClass(box_).size() + OfClass(classes[1]).size() + OfClass(classes[2]).size(),
+                  1000u);
+        EXPECT_TRUE(saved() == before) << "undone, round " << round;
+        Redo();
+        FlushUpdates();
+        EXPECT_TRUE(saved() == after) << "redone, round " << round;
+    }
+    // The fixture lacks the installation's files, which the save reports; nothing else is.
+    for (const std::string& report : Reports()) {
+        EXPECT_EQ(report.find("ASSERT"), std::string::npos) << report;
+        EXPECT_EQ(report.find("alive"), std::string::npos) << report;
+    }
 }
 
 }  // namespace
