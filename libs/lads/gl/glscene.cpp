@@ -115,7 +115,54 @@ void BackgroundColour(const Frame& f, Look look, float rgb[3])
     if (f.background->Find("colour")) f.background->Triple("colour", rgb);
 }
 
+bool gReuseOrder = true;
+
+// Spreads the lowest 10 bits of x to every third bit.
+uint32_t Spread(uint32_t x)
+{
+    x &= 0x3FF;
+    x = (x | (x << 16)) & 0x030000FF;
+    x = (x | (x << 8)) & 0x0300F00F;
+    x = (x | (x << 4)) & 0x030C30C3;
+    return (x | (x << 2)) & 0x09249249;
+}
+
+// One object's triangles in the order of their centres along a space-filling curve, so that
+// the triangles drawn one after the other lie together and share their vertices: OpenGL's
+// vertex program then runs about once a vertex instead of once for each triangle of a long row.
+// The curve's cells are cubes (one scale for all axes) so that a thin object keeps its order.
+void OrderForReuse(const Frame& f, uint32_t* order, size_t count)
+{
+    if (count < 256) return;
+    const auto at = [&](uint32_t t, int c, int a) {
+        return f.vertices[f.triangles[t].v[c]].position[a];
+    };
+    float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+    for (size_t k = 0; k < count; k++)
+        for (int a = 0; a < 3; a++) {
+            const float centre = (at(order[k], 0, a) + at(order[k], 1, a) + at(order[k], 2, a)) / 3;
+            lo[a] = std::min(lo[a], centre);
+            hi[a] = std::max(hi[a], centre);
+        }
+    const float extent = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+    if (!(extent > 0)) return;
+    const float scale = 1023 / extent;
+    std::vector<std::pair<uint32_t, uint32_t>> keyed(count);
+    for (size_t k = 0; k < count; k++) {
+        uint32_t code = 0;
+        for (int a = 0; a < 3; a++) {
+            const float centre = (at(order[k], 0, a) + at(order[k], 1, a) + at(order[k], 2, a)) / 3;
+            code |= Spread(uint32_t((centre - lo[a]) * scale)) << a;
+        }
+        keyed[k] = {code, order[k]};
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (size_t k = 0; k < count; k++) order[k] = keyed[k].second;
+}
+
 }  // namespace
+
+void SetReuseOrder(bool on) { gReuseOrder = on; }
 
 void DepthRange(const FrameView& view, const Frame& frame, double* nearDist, double* farDist)
 {
@@ -201,17 +248,9 @@ GlScene::~GlScene()
     if (!textures_.empty()) gl_.glDeleteTextures(GLsizei(textures_.size()), textures_.data());
 }
 
-void GlScene::Upload()
+void GlScene::UploadLights(const std::vector<GlMaterial>& materials)
 {
     const Frame& f = *frame_;
-    std::vector<GlMaterial> materials;
-    materials.reserve(f.materials.size());
-    for (const FrameMaterial& m : f.materials) materials.push_back(PrepareGlMaterial(m));
-
-    materialTexels_.assign(materials.size() * kMaterialTexels * 4, 0.0f);
-    for (size_t id = 0; id < materials.size(); id++)
-        MaterialTexels(materials[id], &materialTexels_[id * kMaterialTexels * 4]);
-
     // The lights as the software renderers take them; the goniometric ones' shapes as a table.
     lights_ = PrepareLights(f.lights, f.view);
     std::vector<float> bands;
@@ -243,6 +282,20 @@ void GlScene::Upload()
                      GLsizei(bands.size() / kPhotometryColumns), 0, GL_RED, GL_FLOAT, bands.data());
     gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+void GlScene::Upload()
+{
+    const Frame& f = *frame_;
+    std::vector<GlMaterial> materials;
+    materials.reserve(f.materials.size());
+    for (const FrameMaterial& m : f.materials) materials.push_back(PrepareGlMaterial(m));
+
+    materialTexels_.assign(materials.size() * kMaterialTexels * 4, 0.0f);
+    for (size_t id = 0; id < materials.size(); id++)
+        MaterialTexels(materials[id], &materialTexels_[id * kMaterialTexels * 4]);
+
+    UploadLights(materials);
 
     // One texture a readable picture; the triangles ordered by picture and material (a draw
     // each), see-through ones last.
@@ -262,6 +315,13 @@ void GlScene::Upload()
     std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
         return keyOf(f.triangles[a]) < keyOf(f.triangles[b]);
     });
+    if (gReuseOrder)
+        for (size_t run = 0, end = 0; run < order.size(); run = end) {
+            const FrameTriangle& t = f.triangles[order[run]];
+            for (end = run + 1; end < order.size() && f.triangles[order[end]].object == t.object;)
+                end++;
+            if (!materials[t.material].seeThrough) OrderForReuse(f, &order[run], end - run);
+        }
 
     // Vertices shared by the triangles that meet there; a flat triangle has its own three, with
     // its plane's normal. Each takes its surface's colour and picture position there, through its

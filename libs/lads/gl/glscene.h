@@ -15,6 +15,8 @@
 
 namespace lads::gl {
 
+struct GlMaterial;
+
 enum class Look : uint8_t {
     Wireframe,   // the polygons' edges in their surfaces' colours, unlit
     Flat,        // one lit colour a facet, the surfaces' mean colours
@@ -55,6 +57,8 @@ private:
         bool frontOnly = false;  // sidedness 2
     };
     void Upload();
+    // The lights' uniforms and photometry table, and the parts of the programs they need.
+    void UploadLights(const std::vector<GlMaterial>& materials);
     void UploadEdges();
     void SetUniforms(unsigned program, const FrameView& view, const Tile& tile);
     void DrawBackground(const FrameView& view, Look look, const Tile& tile);
@@ -99,6 +103,9 @@ private:
 // coordinates; near and far as GlScene::Draw takes them.
 void TileMatrix(const FrameView& view, const Tile& tile, double nearDist, double farDist,
                 float out[16]);
+// For tests: a large object's triangles drawn in an order that shares their vertices (true, as
+// the scene draws them), or in the frame's own order (false).
+void SetReuseOrder(bool on);
 // The near and far distances Draw uses for a view of the frame.
 void DepthRange(const FrameView& view, const Frame& frame, double* nearDist, double* farDist);
 

@@ -373,6 +373,57 @@ TEST(LadsGouraud, EachSheetKeepsItsMaterialAndSidesInEveryLook)
     for (LtHandle m : materials) LiMaterialDestroy(m);
 }
 
+// A finely faceted sphere and a sheet drawn with each large object's triangles in the order that
+// shares their vertices give the picture of the frame's own order, in both lightings.
+TEST(LadsGouraud, TrianglesInTheirSharingOrderDrawTheFramesOwnPicture)
+{
+    const lads::gl::Api* gl = lads::gl::Gl();
+    ASSERT_NE(gl, nullptr);
+    Kit kit;
+    CaptureDrivers drivers;
+    const double centre[3] = {0, 0, 0};
+    LtHandle sphere = LiPrimitiveCreateSphere(centre, 1);
+    LtHandle white = Matte(1, 1, 1, 0.1f, 0.9f);
+    LiPrimitiveSetMaterial(sphere, white);
+    LtHandle sheet = Grid(0, 0, 1.5, 90, false);
+    LiPrimitiveSetMaterial(sheet, white);
+    InstallPrimitives({sphere, sheet});
+    LtHandle refinement = LiFacetRefinementCreate();
+    LiTypedValue angle = Double(2), level = Int(12, LI_TYPE_NATURAL);
+    LiFacetRefinementSetCriterion(refinement, LI_FACET_CRIT_MAX_ANGLE, &angle);
+    LiFacetRefinementSetCriterion(refinement, LI_FACET_CRIT_MAX_LEVEL, &level);
+    LiTypedValue ref = Handle(refinement);
+    LiControlSet(LI_CONTROL_FACET_REFINEMENT, &ref);
+    LtHandle light = Distant(0.4f, 1, 0.6f);
+    InstallLights({light});
+    const float eye[3] = {1, -5, -1}, at[3] = {0, 0, 0};
+    Look(eye, at, 40, 240, 180);
+    auto frame = std::make_shared<lads::Frame>();
+    ASSERT_EQ(lads::BuildFrame(LI_EXECUTE_GOURAUD, *frame), LtStatus(LI_STATUS_OK));
+    ASSERT_GT(frame->triangles.size(), size_t(20000));
+    for (lads::gl::Look look : {lads::gl::Look::Textured, lads::gl::Look::Gouraud}) {
+        std::vector<uint8_t> pictures[2];
+        for (bool sharing : {false, true}) {
+            lads::gl::SetReuseOrder(sharing);
+            ASSERT_EQ(lads::gl::RenderFrame(*gl, frame, look, lads::OpenFrameSink().get(), false),
+                      LtStatus(LI_STATUS_OK));
+            pictures[sharing] = CaptureDrivers::Picture().rgb;
+        }
+        lads::gl::SetReuseOrder(true);
+        ASSERT_EQ(pictures[0].size(), size_t(240) * 180 * 3);
+        ASSERT_EQ(pictures[1].size(), pictures[0].size());
+        int apart = 0, lit = 0;
+        for (size_t i = 0; i < pictures[0].size(); i++) {
+            apart = std::max(apart, std::abs(pictures[0][i] - pictures[1][i]));
+            lit += pictures[0][i] > 20;
+        }
+        EXPECT_LE(apart, 1) << "look " << int(look);
+        EXPECT_GT(lit, 240 * 180) << "look " << int(look);
+    }
+    LiShaderDestroy(light);
+    LiMaterialDestroy(white);
+}
+
 LtStatus gLastKind = 0;
 int gReports = 0;
 LtStatus Progress(uint32_t flags, LiTypedValue* data)
