@@ -134,13 +134,15 @@ uint32_t Spread(uint32_t x)
 void OrderForReuse(const Frame& f, uint32_t* order, size_t count)
 {
     if (count < 256) return;
-    const auto at = [&](uint32_t t, int c, int a) {
-        return f.vertices[f.triangles[t].v[c]].position[a];
-    };
+    std::vector<std::array<float, 3>> centres(count);
     float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
     for (size_t k = 0; k < count; k++)
         for (int a = 0; a < 3; a++) {
-            const float centre = (at(order[k], 0, a) + at(order[k], 1, a) + at(order[k], 2, a)) / 3;
+            const uint32_t* v = f.triangles[order[k]].v;
+            const float centre = (f.vertices[v[0]].position[a] + f.vertices[v[1]].position[a] +
+                                  f.vertices[v[2]].position[a]) /
+                                 3;
+            centres[k][a] = centre;
             lo[a] = std::min(lo[a], centre);
             hi[a] = std::max(hi[a], centre);
         }
@@ -151,8 +153,9 @@ void OrderForReuse(const Frame& f, uint32_t* order, size_t count)
     for (size_t k = 0; k < count; k++) {
         uint32_t code = 0;
         for (int a = 0; a < 3; a++) {
-            const float centre = (at(order[k], 0, a) + at(order[k], 1, a) + at(order[k], 2, a)) / 3;
-            code |= Spread(uint32_t((centre - lo[a]) * scale)) << a;
+            // Places that are not numbers go to the first cell.
+            const float cell = (centres[k][a] - lo[a]) * scale;
+            code |= Spread(cell > 0 ? uint32_t(std::min(cell, 1023.0f)) : 0) << a;
         }
         keyed[k] = {code, order[k]};
     }
