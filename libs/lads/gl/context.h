@@ -19,9 +19,10 @@ namespace lads::gl {
 #define LADS_GL_CORE(X)                                                                            \
     X(glBindTexture) X(glBlendFunc) X(glClear) X(glClearColor) X(glCullFace) X(glDeleteTextures)   \
     X(glDepthFunc) X(glDepthMask) X(glDisable) X(glDrawArrays) X(glDrawElements) X(glEnable)       \
-    X(glFinish) X(glGenTextures) X(glGetError) X(glGetIntegerv) X(glGetString) X(glLineWidth)      \
-    X(glPixelStorei) X(glPolygonOffset) X(glReadPixels) X(glTexImage2D) X(glTexParameteri)         \
-    X(glViewport) X(glColorMask) X(glFrontFace) X(glReadBuffer) X(glClearDepth) X(glScissor)
+    X(glFinish) X(glFlush) X(glGenTextures) X(glGetError) X(glGetIntegerv) X(glGetString)          \
+    X(glLineWidth) X(glPixelStorei) X(glPolygonOffset) X(glReadPixels) X(glTexImage2D)            \
+    X(glTexParameteri) X(glViewport) X(glColorMask) X(glFrontFace) X(glReadBuffer) X(glClearDepth) \
+    X(glScissor)
 #define LADS_GL_EXT(X)                                                                             \
     X(glActiveTexture, PFNGLACTIVETEXTUREPROC) X(glAttachShader, PFNGLATTACHSHADERPROC)            \
     X(glBindAttribLocation, PFNGLBINDATTRIBLOCATIONPROC) X(glBindBuffer, PFNGLBINDBUFFERPROC)      \

@@ -13,15 +13,11 @@
 
 namespace lads::gl {
 
-struct GlScene::Group {
-    int first = 0, count = 0;
-    int texture = -1;  // index into textures_, -1 for none
-    float offset[2] = {0, 0};
-};
-
 namespace {
 
 constexpr double kPi = 3.141592653589793;
+// The triangles drawn before the rasteriser is handed what is drawn so far.
+constexpr int kPieceIndices = 16384 * 3;
 // Smooth neighbours meeting at more than this show their edge in the hidden-line look.
 constexpr double kCreaseCosine = 0.866;  // 30 degrees
 
@@ -30,8 +26,6 @@ struct Vertex {
     float normal[3];
     float uv[2];
     uint8_t colour[4];
-    float material;
-    float flags;
 };
 
 uint8_t Byte(float x) { return uint8_t(std::lround(std::clamp(x, 0.0f, 1.0f) * 255)); }
@@ -64,12 +58,6 @@ void AttribPointers(const Api& gl)
     gl.glEnableVertexAttribArray(kAttrColour);
     gl.glVertexAttribPointer(kAttrColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                              reinterpret_cast<void*>(offsetof(Vertex, colour)));
-    gl.glEnableVertexAttribArray(kAttrMaterial);
-    gl.glVertexAttribPointer(kAttrMaterial, 1, GL_FLOAT, GL_FALSE, stride,
-                             reinterpret_cast<void*>(offsetof(Vertex, material)));
-    gl.glEnableVertexAttribArray(kAttrFlags);
-    gl.glVertexAttribPointer(kAttrFlags, 1, GL_FLOAT, GL_FALSE, stride,
-                             reinterpret_cast<void*>(offsetof(Vertex, flags)));
 }
 
 // Line vertices: a place, a picture position and a colour.
@@ -127,31 +115,57 @@ void BackgroundColour(const Frame& f, Look look, float rgb[3])
     if (f.background->Find("colour")) f.background->Triple("colour", rgb);
 }
 
-// The material table: a material's texels in a row, wrapped into columns where the rows would
-// pass the largest texture; the rows are put in *rows.
-unsigned UploadMaterialTable(const Api& gl, const std::vector<GlMaterial>& materials,
-                             uint32_t* rowsOut)
+bool gReuseOrder = true;
+
+// Spreads the lowest 10 bits of x to every third bit.
+uint32_t Spread(uint32_t x)
 {
-    const uint32_t count = std::max<uint32_t>(1, uint32_t(materials.size()));
-    const uint32_t rows = std::min<uint32_t>(count, uint32_t(gl.maxSize));
-    *rowsOut = rows;
-    const uint32_t columns = (count + rows - 1) / rows;
-    constexpr size_t kRow = kMaterialTexels * 4;
-    std::vector<float> table(size_t(columns) * kRow * rows, 0.0f);
-    for (uint32_t id = 0; id < materials.size(); id++)
-        MaterialTexels(materials[id],
-                       &table[size_t(id % rows) * columns * kRow + size_t(id / rows) * kRow]);
-    unsigned texture = 0;
-    gl.glGenTextures(1, &texture);
-    gl.glBindTexture(GL_TEXTURE_2D, texture);
-    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, GLsizei(columns * kMaterialTexels), GLsizei(rows),
-                    0, GL_RGBA, GL_FLOAT, table.data());
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    return texture;
+    x &= 0x3FF;
+    x = (x | (x << 16)) & 0x030000FF;
+    x = (x | (x << 8)) & 0x0300F00F;
+    x = (x | (x << 4)) & 0x030C30C3;
+    return (x | (x << 2)) & 0x09249249;
+}
+
+// One object's triangles in the order of their centres along a space-filling curve, so that
+// the triangles drawn one after the other lie together and share their vertices: OpenGL's
+// vertex program then runs about once a vertex instead of once for each triangle of a long row.
+// The curve's cells are cubes (one scale for all axes) so that a thin object keeps its order.
+void OrderForReuse(const Frame& f, uint32_t* order, size_t count)
+{
+    if (count < 256) return;
+    std::vector<std::array<float, 3>> centres(count);
+    float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+    for (size_t k = 0; k < count; k++)
+        for (int a = 0; a < 3; a++) {
+            const uint32_t* v = f.triangles[order[k]].v;
+            const float centre = (f.vertices[v[0]].position[a] + f.vertices[v[1]].position[a] +
+                                  f.vertices[v[2]].position[a]) /
+                                 3;
+            centres[k][a] = centre;
+            lo[a] = std::min(lo[a], centre);
+            hi[a] = std::max(hi[a], centre);
+        }
+    const float extent = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+    if (!(extent > 0)) return;
+    const float scale = 1023 / extent;
+    std::vector<std::pair<uint32_t, uint32_t>> keyed(count);
+    for (size_t k = 0; k < count; k++) {
+        uint32_t code = 0;
+        for (int a = 0; a < 3; a++) {
+            // Places that are not numbers go to the first cell.
+            const float cell = (centres[k][a] - lo[a]) * scale;
+            code |= Spread(cell > 0 ? uint32_t(std::min(cell, 1023.0f)) : 0) << a;
+        }
+        keyed[k] = {code, order[k]};
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (size_t k = 0; k < count; k++) order[k] = keyed[k].second;
 }
 
 }  // namespace
+
+void SetReuseOrder(bool on) { gReuseOrder = on; }
 
 void DepthRange(const FrameView& view, const Frame& frame, double* nearDist, double* farDist)
 {
@@ -233,20 +247,13 @@ GlScene::~GlScene()
     if (vao_) gl_.glDeleteVertexArrays(1, &vao_);
     if (edgeVbo_) gl_.glDeleteBuffers(1, &edgeVbo_);
     if (edgeVao_) gl_.glDeleteVertexArrays(1, &edgeVao_);
-    if (materials_) gl_.glDeleteTextures(1, &materials_);
     if (photometry_) gl_.glDeleteTextures(1, &photometry_);
     if (!textures_.empty()) gl_.glDeleteTextures(GLsizei(textures_.size()), textures_.data());
 }
 
-void GlScene::Upload()
+void GlScene::UploadLights(const std::vector<GlMaterial>& materials)
 {
     const Frame& f = *frame_;
-    std::vector<GlMaterial> materials;
-    materials.reserve(f.materials.size());
-    for (const FrameMaterial& m : f.materials) materials.push_back(PrepareGlMaterial(m));
-
-    materials_ = UploadMaterialTable(gl_, materials, &materialColumns_);
-
     // The lights as the software renderers take them; the goniometric ones' shapes as a table.
     lights_ = PrepareLights(f.lights, f.view);
     std::vector<float> bands;
@@ -278,8 +285,23 @@ void GlScene::Upload()
                      GLsizei(bands.size() / kPhotometryColumns), 0, GL_RED, GL_FLOAT, bands.data());
     gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
 
-    // One texture a readable picture; the triangles ordered by picture, see-through ones last.
+void GlScene::Upload()
+{
+    const Frame& f = *frame_;
+    std::vector<GlMaterial> materials;
+    materials.reserve(f.materials.size());
+    for (const FrameMaterial& m : f.materials) materials.push_back(PrepareGlMaterial(m));
+
+    materialTexels_.assign(materials.size() * kMaterialTexels * 4, 0.0f);
+    for (size_t id = 0; id < materials.size(); id++)
+        MaterialTexels(materials[id], &materialTexels_[id * kMaterialTexels * 4]);
+
+    UploadLights(materials);
+
+    // One texture a readable picture; the triangles ordered by picture and material (a draw
+    // each), see-through ones last.
     std::vector<int> textureOf(materials.size(), -1);
     for (size_t i = 0; i < materials.size(); i++)
         if (materials[i].picture) {
@@ -288,13 +310,21 @@ void GlScene::Upload()
         }
     auto keyOf = [&](const FrameTriangle& t) {
         int translucent = materials[t.material].seeThrough ? 1 : 0;
-        return std::pair<int, int>(translucent, textureOf[t.material]);
+        int frontOnly = f.objects[t.object].sidedness == 2 ? 1 : 0;
+        return std::array<int64_t, 4> {translucent, textureOf[t.material], t.material, frontOnly};
     };
     std::vector<uint32_t> order(f.triangles.size());
     for (uint32_t i = 0; i < order.size(); i++) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
         return keyOf(f.triangles[a]) < keyOf(f.triangles[b]);
     });
+    if (gReuseOrder)
+        for (size_t run = 0, end = 0; run < order.size(); run = end) {
+            const FrameTriangle& t = f.triangles[order[run]];
+            for (end = run + 1; end < order.size() && f.triangles[order[end]].object == t.object;)
+                end++;
+            if (!materials[t.material].seeThrough) OrderForReuse(f, &order[run], end - run);
+        }
 
     // Vertices shared by the triangles that meet there; a flat triangle has its own three, with
     // its plane's normal. Each takes its surface's colour and picture position there, through its
@@ -304,7 +334,7 @@ void GlScene::Upload()
     std::vector<uint32_t> shared(f.vertices.size(), UINT32_MAX);
     std::vector<uint32_t> indices(order.size() * 3);
     auto add = [&](const FrameVertex& fv, const GlMaterial& m, const FrameObject& o,
-                   uint32_t material, const float* normal, const float* localNormal) {
+                   const float* normal, const float* localNormal) {
         Vertex v {};
         for (int a = 0; a < 3; a++) {
             v.position[a] = fv.position[a];
@@ -330,8 +360,6 @@ void GlScene::Upload()
         v.colour[1] = Byte(float(rgb.y));
         v.colour[2] = Byte(float(rgb.z));
         v.colour[3] = 255;
-        v.material = float(material);
-        v.flags = o.sidedness == 2 ? 1.0f : 0.0f;
         vertices.push_back(v);
         return uint32_t(vertices.size() - 1);
     };
@@ -341,18 +369,21 @@ void GlScene::Upload()
         const GlMaterial& m = materials[t.material];
         const FrameObject& o = f.objects[t.object];
         const bool flat = (t.flags & kTriangleFlat) != 0;
-        std::pair<int, int> key = keyOf(t);
-        if (key.first) {
+        const std::array<int64_t, 4> key = keyOf(t);
+        const bool seeThrough = key[0] != 0;
+        Group g;
+        g.first = int(k * 3);
+        g.texture = int(key[1]);
+        g.offset[0] = m.offset[0];
+        g.offset[1] = m.offset[1];
+        g.material = t.material;
+        g.frontOnly = key[3] != 0;
+        if (seeThrough) {
             if (seeThroughFirst_ == int(indices.size())) seeThroughFirst_ = int(k * 3);
-        } else if (groups_.empty() || groups_.back().texture != key.second) {
-            Group g;
-            g.first = int(k * 3);
-            g.texture = key.second;
-            g.offset[0] = m.offset[0];
-            g.offset[1] = m.offset[1];
+        } else if (groups_.empty() || keyOf(f.triangles[order[k - 1]]) != key) {
             groups_.push_back(g);
         }
-        if (!key.first) groups_.back().count += 3;
+        if (!seeThrough) groups_.back().count += 3;
         if (flat) {
             Vec3 n = FaceNormal(f, t);
             Vec3 la = Vec3::Of(f.vertices[t.v[0]].local);
@@ -361,25 +392,23 @@ void GlScene::Upload()
             const float face[3] = {float(n.x), float(n.y), float(n.z)};
             const float local[3] = {float(ln.x), float(ln.y), float(ln.z)};
             for (int c = 0; c < 3; c++)
-                indices[k * 3 + c] = add(f.vertices[t.v[c]], m, o, t.material, face, local);
+                indices[k * 3 + c] = add(f.vertices[t.v[c]], m, o, face, local);
         } else {
             for (int c = 0; c < 3; c++) {
                 const uint32_t vi = t.v[c];
                 if (shared[vi] == UINT32_MAX)
-                    shared[vi] = add(f.vertices[vi], m, o, t.material, f.vertices[vi].normal,
+                    shared[vi] = add(f.vertices[vi], m, o, f.vertices[vi].normal,
                                      f.vertices[vi].localNormal);
                 indices[k * 3 + c] = shared[vi];
             }
         }
-        if (key.first) {
+        if (seeThrough) {
             SeeThrough s {};
             for (int c = 0; c < 3; c++) {
                 s.v[c] = indices[k * 3 + c];
                 for (int a = 0; a < 3; a++) s.centre[a] += f.vertices[t.v[c]].position[a] / 3;
             }
-            s.texture = key.second;
-            s.offset[0] = m.offset[0];
-            s.offset[1] = m.offset[1];
+            s.group = g;
             seeThrough_.push_back(s);
         }
     }
@@ -445,8 +474,6 @@ void GlScene::SetUniforms(unsigned program, const FrameView& view, const Tile& t
     gl_.glUniform3fv(Uniform(gl_, program, "uEye"), 1, eye);
     gl_.glUniform3fv(Uniform(gl_, program, "uForward"), 1, forward);
     gl_.glUniform1i(Uniform(gl_, program, "uOrtho"), view.projection == LI_PROJ_ORTHOGRAPHIC);
-    gl_.glUniform1i(Uniform(gl_, program, "uRows"), int(materialColumns_));
-    gl_.glUniform1i(Uniform(gl_, program, "uMaterials"), 0);
     gl_.glUniform1i(Uniform(gl_, program, "uPicture"), 1);
 
     const float up[3] = {float(view.upGiven[0]), float(view.upGiven[1]), float(view.upGiven[2])};
@@ -527,19 +554,17 @@ void GlScene::DrawSeeThrough(const FrameView& view, unsigned program, bool pictu
         gl_.glDepthMask(GL_FALSE);
     }
     gl_.glUniform1i(Uniform(gl_, program, "uTranslucent"), blend ? 1 : 0);
-    const int textured = Uniform(gl_, program, "uTextured");
-    const int offset = Uniform(gl_, program, "uPictureOffset");
-    // Runs of one picture, in the order drawn.
+    // Runs of one picture and material, in the order drawn.
+    auto same = [](const Group& a, const Group& b) {
+        return a.texture == b.texture && a.material == b.material && a.frontOnly == b.frontOnly;
+    };
     size_t run = 0;
     while (run < sortScratch_.size()) {
-        const SeeThrough& first = seeThrough_[sortScratch_[run]];
+        const Group& first = seeThrough_[sortScratch_[run]].group;
         size_t end = run + 1;
-        while (end < sortScratch_.size() && seeThrough_[sortScratch_[end]].texture == first.texture)
+        while (end < sortScratch_.size() && same(seeThrough_[sortScratch_[end]].group, first))
             end++;
-        const bool picture = pictures && first.texture >= 0;
-        gl_.glUniform1i(textured, picture ? 1 : 0);
-        gl_.glUniform2fv(offset, 1, first.offset);
-        if (picture) gl_.glBindTexture(GL_TEXTURE_2D, textures_[first.texture]);
+        UseGroup(program, first, pictures, run == 0);
         gl_.glDrawElements(
             GL_TRIANGLES, GLsizei((end - run) * 3), GL_UNSIGNED_INT,
             reinterpret_cast<void*>((size_t(seeThroughFirst_) + run * 3) * sizeof(uint32_t)));
@@ -549,6 +574,34 @@ void GlScene::DrawSeeThrough(const FrameView& view, unsigned program, bool pictu
         gl_.glDisable(GL_BLEND);
         gl_.glDepthMask(GL_TRUE);
     }
+}
+
+void GlScene::UseGroup(unsigned program, const Group& g, bool pictures, bool reset)
+{
+    const Group was = used_;
+    used_ = g;
+    const size_t texels = size_t(kMaterialTexels) * 4;
+    if ((reset || g.material != was.material) &&
+        materialTexels_.size() >= (g.material + 1) * texels)
+        gl_.glUniform4fv(Uniform(gl_, program, "uMat"), kMaterialTexels,
+                         &materialTexels_[g.material * texels]);
+    // The front only: the back faces culled before they make pixels (a program that could
+    // discard would keep the rasteriser from testing depth before it shades).
+    if (reset || g.frontOnly != was.frontOnly) {
+        if (g.frontOnly) {
+            gl_.glEnable(GL_CULL_FACE);
+            gl_.glCullFace(GL_BACK);
+        } else {
+            gl_.glDisable(GL_CULL_FACE);
+        }
+    }
+    const bool picture = pictures && g.texture >= 0;
+    if (reset || picture != (pictures && was.texture >= 0))
+        gl_.glUniform1i(Uniform(gl_, program, "uTextured"), picture ? 1 : 0);
+    if (reset || g.offset[0] != was.offset[0] || g.offset[1] != was.offset[1])
+        gl_.glUniform2fv(Uniform(gl_, program, "uPictureOffset"), 1, g.offset);
+    if (picture && (reset || g.texture != was.texture))
+        gl_.glBindTexture(GL_TEXTURE_2D, textures_[g.texture]);
 }
 
 void GlScene::DrawBackground(const FrameView& view, Look look, const Tile& tile)
@@ -668,8 +721,6 @@ void GlScene::Draw(const FrameView& view, Look look, const Tile& tile)
         gl_.glUniform4fv(Uniform(gl_, program, "uColour"), 1, white);
         gl_.glActiveTexture(GL_TEXTURE2);
         gl_.glBindTexture(GL_TEXTURE_2D, photometry_);
-        gl_.glActiveTexture(GL_TEXTURE0);
-        gl_.glBindTexture(GL_TEXTURE_2D, materials_);
         gl_.glActiveTexture(GL_TEXTURE1);
         if (look == Look::HiddenLine) {
             // The surfaces only hide: pushed back a little so that their own edges show.
@@ -677,19 +728,30 @@ void GlScene::Draw(const FrameView& view, Look look, const Tile& tile)
             gl_.glPolygonOffset(1.0f, 1.0f);
         }
         gl_.glBindVertexArray(vao_);
-        const int textured = Uniform(gl_, program, "uTextured");
-        const int offset = Uniform(gl_, program, "uPictureOffset");
         gl_.glUniform1i(Uniform(gl_, program, "uTranslucent"), 0);
+        bool reset = true;
+        // Pieces handed on as they are made: the rasteriser's threads fill the pixels of one
+        // while this thread transforms and sets up the triangles of the next.
+        int sinceFlush = 0;
         for (const Group& g : groups_) {
-            bool picture = pictures && g.texture >= 0;
-            gl_.glUniform1i(textured, picture ? 1 : 0);
-            gl_.glUniform2fv(offset, 1, g.offset);
-            if (picture) gl_.glBindTexture(GL_TEXTURE_2D, textures_[g.texture]);
-            gl_.glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(size_t(g.first) * sizeof(uint32_t)));
+            UseGroup(program, g, pictures, reset);
+            reset = false;
+            for (int first = 0; first < g.count;) {
+                const int count = std::min(g.count - first, kPieceIndices - sinceFlush);
+                gl_.glDrawElements(
+                    GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                    reinterpret_cast<void*>(size_t(g.first + first) * sizeof(uint32_t)));
+                first += count;
+                sinceFlush += count;
+                if (sinceFlush == kPieceIndices) {
+                    gl_.glFlush();
+                    sinceFlush = 0;
+                }
+            }
         }
         DrawSeeThrough(view, program, pictures, look != Look::HiddenLine && look != Look::Normals);
         gl_.glBindVertexArray(0);
+        gl_.glDisable(GL_CULL_FACE);
         gl_.glDisable(GL_POLYGON_OFFSET_FILL);
         gl_.glActiveTexture(GL_TEXTURE0);
     }

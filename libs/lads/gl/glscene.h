@@ -1,7 +1,7 @@
-// A frame drawn by OpenGL: its triangles in one vertex buffer ordered by picture, its materials in
-// a table texture, its pictures as textures, its lights as uniforms, and the edges the line looks
-// need. Drawn in one of the looks below into whatever framebuffer is bound, for any rectangle of
-// the view's picture, so a large picture can be drawn in tiles. Made, drawn and destroyed with
+// A frame drawn by OpenGL: its triangles in one vertex buffer ordered by picture and material, a
+// draw each, its materials and lights as uniforms, its pictures as textures, and the edges the line
+// looks need. Drawn in one of the looks below into whatever framebuffer is bound, for any rectangle
+// of the view's picture, so a large picture can be drawn in tiles. Made, drawn and destroyed with
 // the kit's context current (context.h).
 #pragma once
 
@@ -14,6 +14,8 @@
 #include "libs/lads/shade/lights.h"
 
 namespace lads::gl {
+
+struct GlMaterial;
 
 enum class Look : uint8_t {
     Wireframe,   // the polygons' edges in their surfaces' colours, unlit
@@ -46,23 +48,33 @@ public:
     const Frame& frame() const { return *frame_; }
 
 private:
-    struct Group;
+    // A draw: triangles of one picture, material and sidedness.
+    struct Group {
+        int first = 0, count = 0;  // in indices
+        int texture = -1;          // index into textures_, -1 for none
+        float offset[2] = {0, 0};
+        uint32_t material = 0;
+        bool frontOnly = false;  // sidedness 2
+    };
     void Upload();
+    // The lights' uniforms and photometry table, and the parts of the programs they need.
+    void UploadLights(const std::vector<GlMaterial>& materials);
     void UploadEdges();
     void SetUniforms(unsigned program, const FrameView& view, const Tile& tile);
     void DrawBackground(const FrameView& view, Look look, const Tile& tile);
     void DrawEdges(const FrameView& view, Look look, const Tile& tile);
     void DrawSeeThrough(const FrameView& view, unsigned program, bool pictures, bool blend);
+    // Sets what a group draws with where it differs from the draw before (all after `reset`).
+    void UseGroup(unsigned program, const Group& g, bool pictures, bool reset);
 
     const Api& gl_;
     std::shared_ptr<const Frame> frame_;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     unsigned edgeVao_ = 0, edgeVbo_ = 0;
-    unsigned materials_ = 0;   // table texture
     unsigned photometry_ = 0;  // the goniometric lights' table texture
     std::vector<unsigned> textures_;
     std::vector<Group> groups_;
-    uint32_t materialColumns_ = 0;
+    std::vector<float> materialTexels_;  // kMaterialTexels RGBA texels a material
     Lights lights_;
     std::vector<int> bands_;  // by light of lights_.direct: its photometry band, -1 none
     unsigned features_ = 0;   // SurfaceFeature: what the scene needs of the programs
@@ -70,10 +82,10 @@ private:
     struct SeeThrough {
         uint32_t v[3];
         float centre[3];
-        int texture;
-        float offset[2];
+        Group group;
     };
     std::vector<SeeThrough> seeThrough_;
+    Group used_;               // what UseGroup set last
     int seeThroughFirst_ = 0;  // in indices
     std::vector<uint32_t> sortScratch_;
     // The edges for the line looks: kept edges always drawn, smooth ones at silhouettes.
@@ -91,6 +103,9 @@ private:
 // coordinates; near and far as GlScene::Draw takes them.
 void TileMatrix(const FrameView& view, const Tile& tile, double nearDist, double farDist,
                 float out[16]);
+// For tests: a large object's triangles drawn in an order that shares their vertices (true, as
+// the scene draws them), or in the frame's own order (false).
+void SetReuseOrder(bool on);
 // The near and far distances Draw uses for a view of the frame.
 void DepthRange(const FrameView& view, const Frame& frame, double* nearDist, double* farDist);
 

@@ -7,7 +7,7 @@
 namespace lads::gl {
 namespace {
 
-// The material table: kMaterialTexels texels a material, `uRows` materials a column.
+// A draw's material: kMaterialTexels texels in uMat, the same for every triangle it draws.
 //   0: ambient, diffuse, specular factor, highlight exponent
 //   1: the highlight's tint, 1 when highlights take the surface's colour
 //   2: plain colour
@@ -20,10 +20,11 @@ namespace {
 // the program is: at the vertices for the Gouraud look. Mirrors show the imagined surroundings
 // the software shows without a mirrored ray followed. The parts for goniometric lights, spots
 // and reflecting models are left out of a program for a scene without them (SurfaceProgram).
+// The material comes as uniforms, not by the vertex: the vertices pass on no factors, which
+// spares the main thread fetching and setting them up for every triangle.
 const char kCommon[] = R"(
-uniform sampler2D uMaterials;
+uniform vec4 uMat[TEXELS];
 uniform sampler2D uPhotometry;
-uniform int uRows;
 uniform vec3 uEye;
 uniform vec3 uForward;
 uniform vec3 uUp;
@@ -39,11 +40,7 @@ uniform vec4 uLightZero[8];   // goniometric: xyz the zero direction, w its band
 
 const int kMatte = 0, kMetal = 3, kChrome = 4, kConductor = 5, kMirror = 6, kGlass = 7;
 
-vec4 MaterialTexel(float material, int k)
-{
-    int id = int(material + 0.5);
-    return texelFetch(uMaterials, ivec2(TEXELS * (id / uRows) + k, id - uRows * (id / uRows)), 0);
-}
+vec4 MaterialTexel(int k) { return uMat[k]; }
 
 // A bright sky above the horizon, the ground below, a soft band between.
 vec3 SkyAndGround(vec3 sky, vec3 ground, vec3 mirrored)
@@ -81,11 +78,10 @@ float Photometric(int band, vec3 away, vec3 aim, vec3 zero)
 
 // The light the surface sends to the eye at p with normal n: `diffuse` to be taken by the
 // surface's colour, `specular` by its highlight's tint, `plain.rgb` as it is; `plain.a` is how
-// much of what lies behind glass shows through before glass's own tint. m0, m3 and m4 are the
-// material's texels, which the vertices pass on.
-void Shade(vec3 p, vec3 n, float material, vec4 m0, vec4 m3, vec4 m4, out vec3 diffuse,
-           out vec3 specular, out vec4 plain)
+// much of what lies behind glass shows through before glass's own tint.
+void Shade(vec3 p, vec3 n, out vec3 diffuse, out vec3 specular, out vec4 plain)
 {
+    vec4 m0 = uMat[0], m3 = uMat[3], m4 = uMat[4];
     int model = int(m3.w + 0.5);
     vec3 toEye = uOrtho != 0 ? -uForward : normalize(uEye - p);
     diffuse = uAmbient * m0.x;
@@ -150,12 +146,12 @@ void Shade(vec3 p, vec3 n, float material, vec4 m0, vec4 m3, vec4 m4, out vec3 d
     vec3 mirrored = normalize(n * (2.0 * dot(n, toEye)) - toEye);
     vec3 imagined = SkyAndGround(vec3(0.75, 0.8, 0.9), vec3(0.25, 0.22, 0.2), mirrored);
     if (model == kChrome) {
-        plain.rgb += SkyAndGround(MaterialTexel(material, 6).rgb, MaterialTexel(material, 7).rgb,
+        plain.rgb += SkyAndGround(MaterialTexel(6).rgb, MaterialTexel(7).rgb,
                                   mirrored);
     } else if (model == kMetal || model == kMirror) {
         diffuse += imagined * m4.x;
     } else if (model == kConductor) {
-        vec3 f0 = MaterialTexel(material, 5).rgb;
+        vec3 f0 = MaterialTexel(5).rgb;
         plain.rgb += vec3(Schlick(f0.r, cosine), Schlick(f0.g, cosine), Schlick(f0.b, cosine)) *
                      (m4.x * imagined);
     } else if (model == kGlass) {
@@ -175,21 +171,12 @@ in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv;
 in vec4 aColour;
-in float aMaterial;
-in float aFlags;
 uniform mat4 uClip;
 uniform int uMode;
 uniform int uVertexColours;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vColour;
-flat out float vFlags;
-flat out float vMaterial;
-// The material's factors, the same over a triangle: no lookup by the pixel.
-flat out vec4 vM0;
-flat out vec4 vM1;
-flat out vec4 vM3;
-flat out vec4 vM4;
 #ifdef BY_VERTEX
 out vec3 vFrontDiffuse;
 out vec3 vFrontSpecular;
@@ -206,13 +193,7 @@ void main()
     gl_Position = uClip * vec4(aPosition, 1.0);
     vNormal = aNormal;
     vUv = aUv;
-    vFlags = aFlags;
-    vMaterial = aMaterial;
-    vColour = uVertexColours != 0 ? aColour.rgb : MaterialTexel(aMaterial, 2).rgb;
-    vM0 = MaterialTexel(aMaterial, 0);
-    vM1 = MaterialTexel(aMaterial, 1);
-    vM3 = MaterialTexel(aMaterial, 3);
-    vM4 = MaterialTexel(aMaterial, 4);
+    vColour = uVertexColours != 0 ? aColour.rgb : MaterialTexel(2).rgb;
 #ifdef BY_VERTEX
     vFrontDiffuse = vec3(0.0);
     vFrontSpecular = vec3(0.0);
@@ -221,10 +202,8 @@ void main()
     vBackSpecular = vec3(0.0);
     vBackPlain = vec4(0.0);
     if (uMode == 0) {
-        Shade(aPosition, aNormal, aMaterial, vM0, vM3, vM4, vFrontDiffuse, vFrontSpecular,
-              vFrontPlain);
-        Shade(aPosition, -aNormal, aMaterial, vM0, vM3, vM4, vBackDiffuse, vBackSpecular,
-              vBackPlain);
+        Shade(aPosition, aNormal, vFrontDiffuse, vFrontSpecular, vFrontPlain);
+        Shade(aPosition, -aNormal, vBackDiffuse, vBackSpecular, vBackPlain);
     }
 #else
     vPosition = aPosition;
@@ -238,12 +217,6 @@ const char kSurfaceFragment[] = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vColour;
-flat in float vFlags;
-flat in float vMaterial;
-flat in vec4 vM0;
-flat in vec4 vM1;
-flat in vec4 vM3;
-flat in vec4 vM4;
 #ifdef BY_VERTEX
 in vec3 vFrontDiffuse;
 in vec3 vFrontSpecular;
@@ -279,8 +252,6 @@ void Emit(vec3 colour, vec3 behind)
 
 void main()
 {
-    // Sidedness 2: the front only.
-    if (vFlags > 0.5 && !gl_FrontFacing) discard;
 #ifdef BY_VERTEX
     if (uMode == 3) {
         Emit(uColour.rgb, vec3(0.0));
@@ -307,14 +278,14 @@ void main()
     }
     vec3 diffuse, specular;
     vec4 plain;
-    Shade(vPosition, n, vMaterial, vM0, vM3, vM4, diffuse, specular, plain);
+    Shade(vPosition, n, diffuse, specular, plain);
 #endif
     vec3 base = vColour;
     if (uTextured != 0) {
         vec2 t = vUv + uPictureOffset;
         base = texture(uPicture, vec2(t.x, 1.0 - t.y)).rgb;
     }
-    vec3 tint = vM1.w > 0.5 ? base : vM1.rgb;
+    vec3 tint = uMat[1].w > 0.5 ? base : uMat[1].rgb;
     vec3 colour = base * diffuse + tint * specular + plain.rgb;
     if (uTranslucent == 0) {
         Emit(colour, vec3(0.0));
@@ -322,7 +293,7 @@ void main()
     }
     // A partly present surface shows only in part; glass lets light through in its own colour,
     // its brightest component whole.
-    vec3 passes = vM3.rgb;
+    vec3 passes = uMat[3].rgb;
     vec3 behind = passes;
     if (plain.a > 0.0) {
         float top = max(base.r, max(base.g, base.b));
@@ -396,8 +367,6 @@ unsigned Link(const Api& gl, const std::string& version, const std::string& vert
     gl.glBindAttribLocation(program, kAttrNormal, "aNormal");
     gl.glBindAttribLocation(program, kAttrUv, "aUv");
     gl.glBindAttribLocation(program, kAttrColour, "aColour");
-    gl.glBindAttribLocation(program, kAttrMaterial, "aMaterial");
-    gl.glBindAttribLocation(program, kAttrFlags, "aFlags");
     gl.glBindFragDataLocation(program, 0, "fragColour");
     gl.glLinkProgram(program);
     gl.glDeleteShader(vs);

@@ -29,8 +29,6 @@ enum : unsigned {
     kAttrNormal = 1,
     kAttrUv = 2,
     kAttrColour = 3,
-    kAttrMaterial = 4,
-    kAttrFlags = 5,
 };
 
 struct Programs {

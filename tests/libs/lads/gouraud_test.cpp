@@ -6,6 +6,7 @@
 
 #include "libs/lads/core/progress.h"
 #include "libs/lads/gl/context.h"
+#include "libs/lads/gl/gouraud.h"
 #include "libs/lads/gl/shaders.h"
 #include "tests/libs/lads/glcapture.h"
 
@@ -266,6 +267,161 @@ TEST(LadsGouraud, ProgramsWithoutUnusedPartsDrawAsTheFullOnes)
         }
         LiShaderDestroy(light);
     }
+}
+
+// A flat sheet of n x n quads in the plane y = 0 round (cx, 0, cz), seen from -y as the
+// polygons wind (front towards -y unless `away`).
+LtHandle Grid(double cx, double cz, double half, int n, bool away)
+{
+    std::vector<float> positions;
+    for (int j = 0; j <= n; j++)
+        for (int i = 0; i <= n; i++)
+            positions.insert(positions.end(), {float(cx - half + 2 * half * i / n), 0,
+                                               float(cz - half + 2 * half * j / n)});
+    std::vector<uint32_t> sizes, indices;
+    for (int j = 0; j < n; j++)
+        for (int i = 0; i < n; i++) {
+            const uint32_t a = j * (n + 1) + i, b = a + 1, c = a + n + 2, d = a + n + 1;
+            const std::vector<uint32_t> quad =
+                away ? std::vector<uint32_t> {a, d, c, b} : std::vector<uint32_t> {a, b, c, d};
+            indices.insert(indices.end(), quad.begin(), quad.end());
+            sizes.push_back(4);
+        }
+    const uint32_t property = LI_VERTEX_POSITION;
+    LiTypedValue value {};
+    value.type = LI_TYPE_ARRAY;
+    value.value.pointer = positions.data();
+    return LiPrimitiveCreateMesh(uint32_t(sizes.size()), sizes.data(), indices.data(),
+                                 uint32_t(positions.size() / 3), 1, &property, &value);
+}
+
+// Sheets of more triangles than the renderer draws at a time, in materials given out of their
+// order (one material twice), and sheets turned away from the eye, drawn from both sides or the
+// front only: in every look each sheet's inside is its own material's colour, or the black
+// background where only its back would show.
+TEST(LadsGouraud, EachSheetKeepsItsMaterialAndSidesInEveryLook)
+{
+    const lads::gl::Api* gl = lads::gl::Gl();
+    ASSERT_NE(gl, nullptr);
+    Kit kit;
+    CaptureDrivers drivers;
+    struct Sheet {
+        const char* name;
+        double x, z;
+        int colour;  // into colours
+        bool away, frontOnly;
+        int n;
+    } sheets[] = {{"red", -3, -1, 0, false, false, 70},
+                  {"green", -1, -1, 1, false, false, 70},
+                  {"red again", 1, -1, 0, false, false, 70},
+                  {"blue", 3, -1, 2, false, false, 70},
+                  {"front only", -3, 1.2, 3, false, true, 8},
+                  {"turned away", -1, 1.2, 1, true, false, 8},
+                  {"turned away, front only", 1, 1.2, 2, true, true, 8}};
+    const float colours[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}};
+    LtHandle materials[4];
+    for (int c = 0; c < 4; c++)
+        materials[c] = Matte(colours[c][0], colours[c][1], colours[c][2], 1, 0);
+    std::vector<LtHandle> prims;
+    for (const Sheet& s : sheets) {
+        LtHandle p = Grid(s.x, s.z, 0.8, s.n, s.away);
+        LiPrimitiveSetMaterial(p, materials[s.colour]);
+        if (s.frontOnly) LiPrimitiveSetSidedness(p, 2);
+        prims.push_back(p);
+    }
+    InstallPrimitives(prims);
+    LtHandle ambient = LiShaderCreate(LI_SHADER_CLASS_LIGHT, "ambient");
+    LiTypedValue four = Real(4);  // taken at half: the full colour at least
+    LiShaderSetArg(ambient, "intensity", &four);
+    InstallLights({ambient});
+    const uint32_t W = 640, H = 400;
+    const float eye[3] = {0, -12, 0}, at[3] = {0, 0, 0};
+    Look(eye, at, 45, W, H);
+    auto frame = std::make_shared<lads::Frame>();
+    ASSERT_EQ(lads::BuildFrame(LI_EXECUTE_GOURAUD, *frame), LtStatus(LI_STATUS_OK));
+    ASSERT_GT(frame->triangles.size(), size_t(39000));
+
+    Pinhole pin({0, -12, 0}, {0, 0, 0}, {0, 0, -1}, 45, W, H, false);
+    using lads::gl::Look;
+    for (Look look : {Look::Textured, Look::Gouraud, Look::Smooth, Look::Flat}) {
+        ASSERT_EQ(lads::gl::RenderFrame(*gl, frame, look, lads::OpenFrameSink().get(), false),
+                  LtStatus(LI_STATUS_OK));
+        const Captured& p = CaptureDrivers::Picture();
+        ASSERT_EQ(p.width, W);
+        ASSERT_EQ(p.height, H);
+        for (const Sheet& s : sheets) {
+            const bool shows = !(s.away && s.frontOnly);
+            double x0, y0, x1, y1;
+            pin.Project({s.x - 0.7, 0, s.z - 0.7}, &x0, &y0);
+            pin.Project({s.x + 0.7, 0, s.z + 0.7}, &x1, &y1);
+            int wrong = 0, seen = 0;
+            for (int y = int(std::min(y0, y1)); y <= int(std::max(y0, y1)); y++)
+                for (int x = int(std::min(x0, x1)); x <= int(std::max(x0, x1)); x++) {
+                    const uint8_t* px = p.At(uint32_t(x), uint32_t(y));
+                    for (int c = 0; c < 3; c++)
+                        if (std::abs(px[c] - (shows ? 255 * colours[s.colour][c] : 0)) > 2) {
+                            wrong++;
+                            break;
+                        }
+                    seen++;
+                }
+            EXPECT_GT(seen, 1600) << s.name;
+            EXPECT_EQ(wrong, 0) << s.name << ", look " << int(look) << ": of " << seen;
+        }
+    }
+    LiShaderDestroy(ambient);
+    for (LtHandle m : materials) LiMaterialDestroy(m);
+}
+
+// A finely faceted sphere and a sheet drawn with each large object's triangles in the order that
+// shares their vertices give the picture of the frame's own order, in both lightings.
+TEST(LadsGouraud, TrianglesInTheirSharingOrderDrawTheFramesOwnPicture)
+{
+    const lads::gl::Api* gl = lads::gl::Gl();
+    ASSERT_NE(gl, nullptr);
+    Kit kit;
+    CaptureDrivers drivers;
+    const double centre[3] = {0, 0, 0};
+    LtHandle sphere = LiPrimitiveCreateSphere(centre, 1);
+    LtHandle white = Matte(1, 1, 1, 0.1f, 0.9f);
+    LiPrimitiveSetMaterial(sphere, white);
+    LtHandle sheet = Grid(0, 0, 1.5, 90, false);
+    LiPrimitiveSetMaterial(sheet, white);
+    InstallPrimitives({sphere, sheet});
+    LtHandle refinement = LiFacetRefinementCreate();
+    LiTypedValue angle = Double(2), level = Int(12, LI_TYPE_NATURAL);
+    LiFacetRefinementSetCriterion(refinement, LI_FACET_CRIT_MAX_ANGLE, &angle);
+    LiFacetRefinementSetCriterion(refinement, LI_FACET_CRIT_MAX_LEVEL, &level);
+    LiTypedValue ref = Handle(refinement);
+    LiControlSet(LI_CONTROL_FACET_REFINEMENT, &ref);
+    LtHandle light = Distant(0.4f, 1, 0.6f);
+    InstallLights({light});
+    const float eye[3] = {1, -5, -1}, at[3] = {0, 0, 0};
+    Look(eye, at, 40, 240, 180);
+    auto frame = std::make_shared<lads::Frame>();
+    ASSERT_EQ(lads::BuildFrame(LI_EXECUTE_GOURAUD, *frame), LtStatus(LI_STATUS_OK));
+    ASSERT_GT(frame->triangles.size(), size_t(20000));
+    for (lads::gl::Look look : {lads::gl::Look::Textured, lads::gl::Look::Gouraud}) {
+        std::vector<uint8_t> pictures[2];
+        for (bool sharing : {false, true}) {
+            lads::gl::SetReuseOrder(sharing);
+            ASSERT_EQ(lads::gl::RenderFrame(*gl, frame, look, lads::OpenFrameSink().get(), false),
+                      LtStatus(LI_STATUS_OK));
+            pictures[sharing] = CaptureDrivers::Picture().rgb;
+        }
+        lads::gl::SetReuseOrder(true);
+        ASSERT_EQ(pictures[0].size(), size_t(240) * 180 * 3);
+        ASSERT_EQ(pictures[1].size(), pictures[0].size());
+        int apart = 0, lit = 0;
+        for (size_t i = 0; i < pictures[0].size(); i++) {
+            apart = std::max(apart, std::abs(pictures[0][i] - pictures[1][i]));
+            lit += pictures[0][i] > 20;
+        }
+        EXPECT_LE(apart, 1) << "look " << int(look);
+        EXPECT_GT(lit, 240 * 180) << "look " << int(look);
+    }
+    LiShaderDestroy(light);
+    LiMaterialDestroy(white);
 }
 
 LtStatus gLastKind = 0;
