@@ -139,10 +139,13 @@ def hook_structs(headers):
 def filled_fields(structs, setters, getters, sources):
     """{(struct, field)} given something other than null in the sources."""
     filled = set()
+    # Each struct's setters and getters found once, not again for every source file.
+    named = {name: ([s for s, n in setters.items() if n == name],
+                    [g for g, n in getters.items() if n == name]) for name in structs}
     for text in sources.values():
         for name, fields in structs.items():
-            own_setters = [s for s, n in setters.items() if n == name and s in text]
-            own_getters = [g for g, n in getters.items() if n == name and g in text]
+            own_setters = [s for s in named[name][0] if s in text]
+            own_getters = [g for g in named[name][1] if g in text]
             if name not in text and not own_setters and not own_getters:
                 continue
             fn_fields = {f for f, is_fn in fields if is_fn}

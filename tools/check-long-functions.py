@@ -44,7 +44,7 @@ def blank(text):
 
     def spaces(m):
         token = m.group(0)
-        inside = re.sub(r"[^\n]", " ", token)
+        inside = "\n".join(" " * len(part) for part in token.split("\n"))
         if token[0] in "\"'" or token.startswith('R"'):
             return token[0] + inside[1:-1] + token[-1]
         return inside
@@ -52,12 +52,15 @@ def blank(text):
     return TOKEN.sub(spaces, first_branches(text))
 
 
+DIRECTIVE = re.compile(r"\s*#\s*(if|ifdef|ifndef|elif|else|endif)\b")
+
+
 def first_branches(text):
     """The text with the lines of every "#else" or "#elif" branch blanked: two branches that
     each open a brace would otherwise leave one unmatched."""
     out, stack = [], []  # per open "#if": whether its current branch is blanked
     for line in text.split("\n"):
-        directive = re.match(r"\s*#\s*(if|ifdef|ifndef|elif|else|endif)\b", line)
+        directive = DIRECTIVE.match(line) if "#" in line else None
         hidden = any(stack)
         if directive:
             word = directive.group(1)
@@ -119,6 +122,8 @@ def strip_templates(head):
 
 def top_level_colon(head):
     """The index of a single ":" outside brackets (a constructor's initialiser list), or -1."""
+    if ":" not in head:
+        return -1
     depth = 0
     for i, c in enumerate(head):
         if c in "([{<":

@@ -17,18 +17,22 @@ SCANNED = ("kernel", "std", "dravik", "libs", "tests", "tools", "doc", "cmake", 
 TOP_FILES = ("README.md", "CMakeLists.txt", "run", "test", "bench", "soak")
 BINARY = re.compile(r"\.(bmp|png|jpg|jpeg|gif|ico|tif|tiff|lwi|dwg|dxf|zr|db|xls|pdf|chm|3ds|stl|"
                     r"obj|wrl|ies|ldt|tga|zip|gz|res|dat|bin)$", re.I)
+# Each pattern with a word it cannot match without (case-folded where the pattern ignores case):
+# a line without that word is not searched.
 WORDS = [
-    (re.compile(r"\bParts? \d+\.\d+"), "a numbered part"),
-    (re.compile(r"\bpiece-\d+"), "a piece of the planning documents"),
-    (re.compile(r"\b(its|the|their|these|those) Parts\b"), "the planning documents' parts"),
+    (re.compile(r"\bParts? \d+\.\d+"), "a numbered part", "Part"),
+    (re.compile(r"\bpiece-\d+"), "a piece of the planning documents", "piece-"),
+    (re.compile(r"\b(its|the|their|these|those) Parts\b"), "the planning documents' parts", " Parts"),
     # Put together, so that this file does not hold the word itself.
-    (re.compile(r"\b" + "spec" + "ification" + r"\b", re.I), "the planning documents by name"),
-    (re.compile(r"\bissues? \d{1,3}[a-z]\b"), "an issue code"),
+    (re.compile(r"\b" + "spec" + "ification" + r"\b", re.I), "the planning documents by name",
+     "spec" + "ification"),
+    (re.compile(r"\bissues? \d{1,3}[a-z]\b"), "an issue code", "issue"),
 ]
 FILE_NAME = re.compile(r"(^|/)[^/]*\b(parts?|piece|spec|issue)[-_ ]?\d", re.I)
 NOT_BUILT = re.compile(r"\bnot (yet )?built\b|\bnot done yet\b", re.I)
 PACKAGE = re.compile(r"\bthe (\w+) package\b", re.I)
 CLASS = re.compile(r'NewSnapperClass\(\s*"[^"]*"\s*,\s*"(\w+)"')
+NOT_BUILT_NEEDS = ("built", "done yet")
 THIS = os.path.join("tools", "check-words.py")
 
 
@@ -59,11 +63,21 @@ def main():
         if FILE_NAME.search(name):
             found.append("%s: the file's name refers to the planning documents" % name)
     for name, text in texts.items():
+        # Only the patterns whose word the text holds are searched for, line by line: most texts
+        # hold none (searching every line was most of the check's time).
+        folded = text.casefold()
+        words = [(word, what) for word, what, needs in WORDS
+                 if needs in (folded if word.flags & re.I else text)]
+        not_built = any(needs in folded for needs in NOT_BUILT_NEEDS)
+        if not words and not not_built:
+            continue
         for number, line in enumerate(text.splitlines(), 1):
-            for word, what in WORDS:
+            for word, what in words:
                 m = word.search(line)
                 if m:
                     found.append("%s:%d: %s (%r)" % (name, number, what, m.group(0)))
+            if not not_built:
+                continue
             if NOT_BUILT.search(line):
                 named = [w for w in re.findall(r"\b[A-Z]\w+\b", line) if w in classes]
                 named += [w for w in PACKAGE.findall(line)

@@ -46,19 +46,45 @@ class Noise:
         return found
 
     def at(self, x, y):
-        x0, x1, fx = self.xs.get(x) or self.axis(x, self.xs)
-        y0, y1, fy = self.ys.get(y) or self.axis(y, self.ys)
-        g0, g1 = self.grid[y0], self.grid[y1]
-        top = g0[x0] + (g0[x1] - g0[x0]) * fx
-        bottom = g1[x0] + (g1[x1] - g1[x0]) * fx
-        return top + (bottom - top) * fy
+        return self.lookup()(x, y)
+
+    def lookup(self):
+        """at() as a function of its own, its tables in local names: the pictures call it tens
+        of millions of times, and the same sums in the same order give the same values."""
+        xs, ys, grid, axis = self.xs, self.ys, self.grid, self.axis
+
+        def at(x, y):
+            try:
+                x0, x1, fx = xs[x]
+            except KeyError:
+                x0, x1, fx = axis(x, xs)
+            try:
+                y0, y1, fy = ys[y]
+            except KeyError:
+                y0, y1, fy = axis(y, ys)
+            g0, g1 = grid[y0], grid[y1]
+            top = g0[x0] + (g0[x1] - g0[x0]) * fx
+            bottom = g1[x0] + (g1[x1] - g1[x0]) * fx
+            return top + (bottom - top) * fy
+
+        return at
 
 
 def octaves(seed, cells, count=4):
     layers = [Noise(seed + i, cells * 2 ** i) for i in range(count)]
     amps = [1.0 / 2**i for i in range(count)]
     weight = sum(amps)
-    parts = list(zip([layer.at for layer in layers], amps))
+    parts = list(zip([layer.lookup() for layer in layers], amps))
+    if count == 2:
+        (l0, a0), (l1, a1) = parts
+        return lambda x, y: (0.0 + l0(x, y) * a0 + l1(x, y) * a1) / weight
+    if count == 3:
+        (l0, a0), (l1, a1), (l2, a2) = parts
+        return lambda x, y: (0.0 + l0(x, y) * a0 + l1(x, y) * a1 + l2(x, y) * a2) / weight
+    if count == 4:
+        (l0, a0), (l1, a1), (l2, a2), (l3, a3) = parts
+        return lambda x, y: (0.0 + l0(x, y) * a0 + l1(x, y) * a1 + l2(x, y) * a2
+                             + l3(x, y) * a3) / weight
 
     def at(x, y):
         total = 0.0
@@ -71,7 +97,7 @@ def octaves(seed, cells, count=4):
 
 def mix(a, b, t):
     t = max(0.0, min(1.0, t))
-    return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
+    return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t)
 
 
 def wood(seed, light, dark, rings=26.0, stretch=6.0):
@@ -174,10 +200,16 @@ def byte(v):
 def render(pixel):
     rows = []
     for y in range(SIZE):
-        row = bytearray()
+        row = bytearray(SIZE * 3)
+        i = 0
+        # byte() written out: it was a tenth of the pictures' time.
         for x in range(SIZE):
             r, g, b = pixel(x, y)
-            row += bytes((byte(b), byte(g), byte(r)))
+            b, g, r = int(round(b)), int(round(g)), int(round(r))
+            row[i] = 0 if b < 0 else 255 if b > 255 else b
+            row[i + 1] = 0 if g < 0 else 255 if g > 255 else g
+            row[i + 2] = 0 if r < 0 else 255 if r > 255 else r
+            i += 3
         rows.append(bytes(row))
     return rows
 

@@ -10,6 +10,7 @@
 #include <cwchar>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -46,7 +47,7 @@ inline bool CopyFileBytes(const std::wstring& from, const std::wstring& to)
 struct KeptFile {
     ULONGLONG size = 0;
     FILETIME written {};
-    std::vector<char> bytes;
+    std::shared_ptr<const std::vector<char>> bytes;
 };
 
 struct KeptFiles {
@@ -102,21 +103,29 @@ inline bool CopyListedFile(const std::wstring& from, const std::wstring& to,
     constexpr size_t kTotalLimit = size_t(64) << 20;
     if (size > kFileLimit) return CopyFileBytes(from, to);
     KeptFiles& kept = Kept();
+    // The lock is held only to look up and to keep: the reads and writes of threads that copy
+    // at the same time go on side by side, each holding the kept bytes it writes.
+    std::shared_ptr<const std::vector<char>> have;
+    {
+        std::lock_guard<std::mutex> hold(kept.lock);
+        auto known = kept.files.find(from);
+        if (known != kept.files.end() && known->second.size == size &&
+            CompareFileTime(&known->second.written, &listed.ftLastWriteTime) == 0)
+            have = known->second.bytes;
+    }
+    if (have) return WriteWhole(to, *have);
+    auto bytes = std::make_shared<std::vector<char>>();
+    if (!ReadWhole(from, size, *bytes)) return false;
+    if (!WriteWhole(to, *bytes)) return false;
     std::lock_guard<std::mutex> hold(kept.lock);
     auto known = kept.files.find(from);
-    if (known != kept.files.end() && known->second.size == size &&
-        CompareFileTime(&known->second.written, &listed.ftLastWriteTime) == 0)
-        return WriteWhole(to, known->second.bytes);
-    std::vector<char> bytes;
-    if (!ReadWhole(from, size, bytes)) return false;
-    if (!WriteWhole(to, bytes)) return false;
     if (known != kept.files.end()) {
-        kept.total -= known->second.bytes.size();
+        kept.total -= known->second.bytes->size();
         kept.files.erase(known);
     }
     // A file that changed while it was listed and read is not kept.
-    if (bytes.size() == size && kept.total + bytes.size() <= kTotalLimit) {
-        kept.total += bytes.size();
+    if (bytes->size() == size && kept.total + bytes->size() <= kTotalLimit) {
+        kept.total += bytes->size();
         kept.files[from] = KeptFile {size, listed.ftLastWriteTime, std::move(bytes)};
     }
     return true;

@@ -29,5 +29,25 @@ if [ "$first_rc" -ne 0 ] || ! tr -d '\r' <"$scratch/first" | grep -qx "still run
   bad "the first program was stopped when the second run ended (it answered $first_rc):"
   cat "$scratch/first"
 fi
+
+# What a program moves into its run's bin (ZR_TRASH, a folder of the prefix's drive C) is removed
+# while the program still runs.
+named="$scratch/named"
+"$root/tools/wine-run" cmd /c "echo %ZR_TRASH%>Z:${named//\//\\} & ping -n 16 127.0.0.1 >nul" \
+  >"$scratch/bin" 2>&1 &
+binned=$!
+for _ in $(seq 600); do [ -s "$named" ] && break; sleep 0.1; done
+trash=$(tr -d '\r' <"$named" 2>/dev/null | sed 's/ *$//')
+prefix=$(. "$root/tools/wine-env.sh" && echo "$WINEPREFIX")
+if [[ $trash == [Cc]:\\*zrtrash-* ]]; then
+  moved="$prefix/drive_c/$(printf '%s' "${trash:3}" | tr '\\' /)/.moved"
+  mkdir -p "$moved/deeper" && echo x >"$moved/deeper/f.txt"
+  for _ in $(seq 100); do [ -e "$moved" ] || break; sleep 0.1; done
+  [ ! -e "$moved" ] || bad "what was moved into the bin $trash was still there after 10 seconds"
+else
+  bad "the program got no bin in the temporary folder (ZR_TRASH=$trash)"
+fi
+wait "$binned"
+
 [ "$fail" -eq 0 ] && echo "both runs ended as their programs did"
 exit "$fail"
