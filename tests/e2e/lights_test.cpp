@@ -443,6 +443,14 @@ TEST_F(LightsE2E, RenderWithHelpLightsAndPhotographsLeaveTheDrawingAsItWas)
     EXPECT_GT(helpLit.colours, 8u) << "the picture window shows no render";
     EXPECT_TRUE(StateBecomes(withCamera));
 
+    // The setup and the preview standing there dragged out of the way first, as the user does: in
+    // front of the plan they take a drop. Wholly on the screen, where the photographs leave them
+    // (and the preferences they are remembered in).
+    ASSERT_TRUE(
+        planner::DragPopupsOffPoints(process_.pid,
+                                     {at(480, 400), at(480, 250), at(420, 100),
+                                      POINT {area_.right - 10, area_.bottom - 10}, fast, full},
+                                     true));
     // A spotlight and a sun, saved; pref.dat as it is then.
     DropAimed(entries.at("Spotlight"), at(480, 400), at(480, 250));
     Drop(entries.at("Sun"), at(420, 100));
