@@ -110,11 +110,14 @@ void DragTaken(POINT from, POINT to);
 // a user moves a window: true once it stands there.
 bool DragWindowTo(HWND window, POINT topLeft);
 
-// The process's visible popups that cover one of the points (screen) dragged by their title bars
-// down to the screen's bottom, where only the top of their title bar shows (or, whole, onto its
-// bottom edge), as a user pushes a window out of the way of the plan: a window kept in front of
-// the plan takes a drop let go on it. True once none covers a point.
-bool DragPopupsOffPoints(DWORD pid, const std::vector<POINT>& points, bool whole = false);
+// The process's visible popup that covers one of the points (screen), null when none does: a
+// window kept in front of the plan takes a drop let go on it.
+HWND PopupOverPoints(DWORD pid, const std::vector<POINT>& points);
+
+// The process's visible popups that cover one of the points dragged by their title bars down to
+// the screen's bottom, where only the top of their title bar shows, as a user pushes a window out
+// of the way of the plan. True once none covers a point.
+bool DragPopupsOffPoints(DWORD pid, const std::vector<POINT>& points);
 
 // The pixels darker than mid grey in every channel inside the rectangle (picture coordinates):
 // lines, text and handles on the white drawing.

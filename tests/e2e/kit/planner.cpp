@@ -253,30 +253,34 @@ bool DragWindowTo(HWND window, POINT topLeft)
     return false;
 }
 
-bool DragPopupsOffPoints(DWORD pid, const std::vector<POINT>& points, bool whole)
+HWND PopupOverPoints(DWORD pid, const std::vector<POINT>& points)
 {
-    RECT work {};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    const auto covers = [&](HWND w) {
-        RECT r {};
-        GetWindowRect(w, &r);
-        InflateRect(&r, 10, 10);
-        bool covered = false;
-        for (const POINT& p : points) covered = covered || PtInRect(&r, p);
-        return covered;
-    };
-    bool clear = true;
     for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w;
          w = FindWindowExA(nullptr, w, "zr-popup", nullptr)) {
         DWORD owner = 0;
         GetWindowThreadProcessId(w, &owner);
         RECT r {};
-        if (owner != pid || !IsWindowVisible(w) || !GetWindowRect(w, &r) || !covers(w)) continue;
-        const LONG top = whole ? work.bottom - (r.bottom - r.top)
-                               : work.bottom - 2 - (GetSystemMetrics(SM_CYCAPTION) / 2 + 2);
-        clear = DragWindowTo(w, POINT {r.left, top}) && !covers(w) && clear;
+        if (owner != pid || !IsWindowVisible(w) || !GetWindowRect(w, &r)) continue;
+        InflateRect(&r, 10, 10);
+        for (const POINT& p : points)
+            if (PtInRect(&r, p)) return w;
     }
-    return clear;
+    return nullptr;
+}
+
+bool DragPopupsOffPoints(DWORD pid, const std::vector<POINT>& points)
+{
+    RECT work {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const LONG top = work.bottom - 2 - (GetSystemMetrics(SM_CYCAPTION) / 2 + 2);
+    // Each one dragged away may leave another one standing there.
+    for (int moved = 0; moved < 8; moved++) {
+        HWND w = PopupOverPoints(pid, points);
+        RECT r {};
+        if (!w) return true;
+        if (!GetWindowRect(w, &r) || !DragWindowTo(w, POINT {r.left, top})) return false;
+    }
+    return PopupOverPoints(pid, points) == nullptr;
 }
 
 size_t InkIn(const harness::Capture& c, RECT r)
