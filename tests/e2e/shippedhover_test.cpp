@@ -1,14 +1,20 @@
-// The shipped editions' toolbox feedback, as their user meets them (installed as ./run installs
-// them, started as a new user, English): on Dravik Design a toolbox entry's hover frame goes when
-// the pointer jumps from it straight onto the plan; on the full edition the strip's Select in a
-// rectangle gives up the object in hand and its toolbox entry no longer looks chosen. Pictures go
-// to artifacts/shippedhover.
+// The shipped editions' toolbox and status bar feedback, as their user meets them (installed as
+// ./run installs them, started as a new user, English unless said): on Dravik Design a toolbox
+// entry's hover frame goes when the pointer jumps from it straight onto the plan; a status text cut
+// by its part shows whole as a tip, on Dravik Design and on the full edition in German, and a
+// placed object's tip showing the same text does not stay on the plan with the pointer there; on
+// the full edition the strip's Select in a rectangle gives up the object in hand and its toolbox
+// entry no longer looks chosen. Pictures go to artifacts/shippedhover.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -81,14 +87,37 @@ EntryLook WaitForLook(shipped::Run& run, const std::string& caption, const Entry
     return now;
 }
 
+// A part of the window's status bar (screen), as the program lays it out; empty when unread.
+RECT StatusPart(HWND window, DWORD pid, int part)
+{
+    RECT box {};
+    HWND status = harness::FindChild(window, "msctls_statusbar32");
+    HANDLE process =
+        status ? OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, pid) : nullptr;
+    if (!process) return box;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof box, MEM_COMMIT, PAGE_READWRITE);
+    SIZE_T read = 0;
+    if (!remote || !SendMessageA(status, SB_GETRECT, part, reinterpret_cast<LPARAM>(remote)) ||
+        !ReadProcessMemory(process, remote, &box, sizeof box, &read) || read != sizeof box)
+        box = RECT {};
+    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    if (box.right > box.left) MapWindowPoints(status, nullptr, reinterpret_cast<POINT*>(&box), 2);
+    return box;
+}
+
 class ShippedHoverE2E : public ::testing::Test {
 protected:
-    void Start(harness::Edition edition)
+    // German: a user who planned in German before (as the control panel leaves it); prefs: what
+    // else the control panel left.
+    void Start(harness::Edition edition, bool german = false,
+               std::vector<std::array<std::string, 3>> prefs = {})
     {
         fs::create_directories(kArtifacts);
-        run_ = std::make_unique<shipped::Run>(edition);
+        if (german) prefs.push_back({"ZR", "Language", "german"});
+        run_ = std::make_unique<shipped::Run>(edition, std::vector<std::string> {}, prefs);
         ASSERT_TRUE(run_->Ready()) << run_->Why();
-        ASSERT_TRUE(run_->ContinueInEnglish())
+        ASSERT_TRUE(german ? run_->ContinueInGerman().empty() : run_->ContinueInEnglish())
             << "the flag dialog of the first start did not go" << Shown("start");
         SetWindowPos(run_->Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
         planner::Answers(run_->Window());
@@ -102,6 +131,59 @@ protected:
     {
         const RECT plan = run_->Plan();
         return POINT {(plan.left + plan.right) / 2, (plan.top + plan.bottom) / 2};
+    }
+
+    // The Lights page's Spot let go on the bare plan is refused, and the refusal is longer than the
+    // status bar's first part. The pointer resting on that part shows the whole refusal as a tip
+    // of the program; resting on the scale's part, whose text fits, it shows none.
+    void CutStatusTextShowsWhole(const std::string& page, const std::string& rackCaption,
+                                 const std::string& spotCaption, const std::string& refused,
+                                 const std::string& scaleWord, const std::string& shot)
+    {
+        ASSERT_TRUE(run_->ShowPage({page}, rackCaption))
+            << "no " << page << " page" << Shown(shot + "-page");
+        const POINT rack = run_->Entry(rackCaption);
+        POINT spot {-1, -1};
+        for (const RECT& r : run_->Captions(spotCaption))
+            if (std::abs((r.top + r.bottom) / 2 - rack.y) < 6 && r.left > rack.x + 20)
+                spot = planner::Centre(r);
+        ASSERT_GE(spot.x, 0) << "the page shows no " << spotCaption << " beside the " << rackCaption
+                             << Shown(shot + "-spot");
+        const HWND window = run_->Window();
+        const DWORD pid = run_->Process().pid;
+        const RECT screen {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        const POINT centre = PlanCentre();
+        plankit::Drop(*run_, spot, centre);
+        std::string refusal;
+        WaitUntil([&] {
+            return !(refusal = planner::StatusPartStartingWith(window, pid, refused)).empty();
+        });
+        ASSERT_FALSE(refusal.empty())
+            << "the refused spot left no word in the status bar" << Shown(shot + "-no-refusal");
+        const RECT first = StatusPart(window, pid, 0), scale = StatusPart(window, pid, 1);
+        ASSERT_GT(first.right, first.left) << "the status bar's parts could not be read";
+        ASSERT_FALSE(planner::StatusPartStartingWith(window, pid, scaleWord).empty())
+            << "the status bar shows no scale" << Shown(shot + "-no-scale");
+
+        // Over the plan, then onto the first part, where the pointer rests.
+        planner::PointTo(centre.x + 30, centre.y + 30);
+        planner::PointTo(first.left + 40, (first.top + first.bottom) / 2);
+        std::string tip;
+        WaitUntil([&] { return !(tip = plankit::TipOver(window, screen)).empty(); }, 5000);
+        harness::SaveShot(harness::CaptureWindow(GetDesktopWindow()),
+                          (kArtifacts / (shot + "-tip.png")).string());
+        EXPECT_EQ(tip, refusal) << "resting on the cut refusal, the tip does not show it whole; "
+                                << "the first part reads '"
+                                << planner::StatusPartStartingWith(window, pid, "") << "'"
+                                << Shown(shot + "-tip-wrong");
+
+        // The scale's part: the first part's tip goes, and no other comes in its place.
+        planner::PointTo(scale.left + 20, (scale.top + scale.bottom) / 2);
+        WaitUntil([&] { return plankit::TipOver(window, screen) != refusal; }, 5000);
+        Sleep(1000);
+        EXPECT_EQ(plankit::TipOver(window, screen), "")
+            << "resting on the scale, whose text fits its part, shows a tip"
+            << Shown(shot + "-scale-tip");
     }
 
     std::unique_ptr<shipped::Run> run_;
@@ -146,6 +228,77 @@ TEST_F(ShippedHoverE2E, AnEntrysHoverFrameGoesWhenThePointerJumpsOntoThePlan)
     EXPECT_EQ(Unlike(jumped, left), 0)
         << "the Wall entry keeps its hover frame with the pointer on the plan (frame-jumped.png)"
         << Shown("frame-stays");
+}
+
+TEST_F(ShippedHoverE2E, AStatusTextCutByItsPartShowsWholeAsATip)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(harness::Edition::Design));
+    CutStatusTextShowsWhole("Lights", "Spot rack", "Spot", "Spot was not placed", "Scale", "cut");
+}
+
+// The same on the full edition in German.
+TEST_F(ShippedHoverE2E, AStatusTextCutByItsPartShowsWholeAsATipInGerman)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(harness::Edition::Full, true));
+    CutStatusTextShowsWhole("Leuchten", "Strahlerschiene", "Strahler",
+                            "Strahler wurde nicht platziert", "Ma", "cut-de");
+}
+
+// A Kelmar II stand let go low on the plan of Dravik Design and chosen: its message is both its
+// tip on the plan and, once the pointer has rested on it, the status bar's first text, which the
+// part cuts. Tips are set slow in the control panel. The pointer rests on the stand's rim until its
+// tip shows there, then goes on at a hand's pace (not the fast move that takes a tip away) to the
+// first part and rests: the stand's tip does not stay on the plan, and a tip shown then lies at
+// the pointer.
+TEST_F(ShippedHoverE2E, AnObjectsTipStaysNotOnThePlanWhileThePointerRestsOnItsStatusText)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        Start(harness::Edition::Design, false, {{"ZR", "HelpTextSpeed", "Slow"}}));
+    ASSERT_TRUE(run_->ShowPage({"Product range", "Pavonex free-standing"}, "Kelmar II"))
+        << "no Pavonex free-standing page" << Shown("stand-page");
+    const POINT entry = run_->Entry("Kelmar II");
+    ASSERT_GE(entry.x, 0) << "the page offers no Kelmar II" << Shown("stand-entry");
+    const HWND window = run_->Window();
+    const DWORD pid = run_->Process().pid;
+    const RECT plan = run_->Plan();
+    const POINT low {plan.left + 100, plan.bottom - 150};
+    const harness::Capture bare = planner::Painted(run_->Canvas());
+    plankit::Drop(*run_, entry, low);
+    planner::PointTo(low.x + 300, low.y - 300);
+    // Its plan round the point it was let go at; its elevation goes elsewhere.
+    const RECT stand =
+        plankit::Added(run_->Canvas(), bare, RECT {low.x - 50, low.y - 50, low.x + 50, low.y + 50});
+    ASSERT_GT(stand.right, stand.left) << "nothing drawn where it was let go" << Shown("stand");
+    const POINT rim {stand.left + 1, (stand.top + stand.bottom) / 2};
+    planner::ClickAt(rim);
+    const RECT onPlan {stand.left - 20, stand.top - 20, stand.right + 200, stand.bottom + 60};
+    std::string tip;
+    WaitUntil([&] { return !(tip = plankit::TipOver(window, onPlan)).empty(); }, 8000);
+    ASSERT_EQ(tip.rfind("Kelmar stand", 0), 0u)
+        << "resting on the stand shows not its tip" << Shown("stand-tip");
+    // A while on it: the way down then takes the time a hand takes.
+    Sleep(700);
+
+    const RECT first = StatusPart(window, pid, 0);
+    ASSERT_GT(first.right, first.left) << "the status bar's parts could not be read";
+    const POINT rest {first.left + 40, (first.top + first.bottom) / 2};
+    planner::PointTo(rest.x, rest.y);
+    std::string message;
+    WaitUntil([&] {
+        return !(message = planner::StatusPartStartingWith(window, pid, "Kelmar stand")).empty();
+    });
+    ASSERT_FALSE(message.empty()) << "the chosen stand's message is not in the status bar: '"
+                                  << planner::StatusPartStartingWith(window, pid, "") << "'"
+                                  << Shown("stand-message");
+    WaitUntil([&] { return plankit::TipOver(window, onPlan).empty(); }, 8000);
+    Sleep(600);
+    EXPECT_EQ(plankit::TipOver(window, onPlan), "")
+        << "with the pointer on the status bar, the stand's tip stays on the plan"
+        << Shown("stand-tip-stays");
+    const RECT screen {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const RECT atPointer {rest.x - 10, rest.y - 80, rest.x + 10, rest.y + 80};
+    EXPECT_EQ(plankit::TipOver(window, screen), plankit::TipOver(window, atPointer))
+        << "a tip lies away from the pointer" << Shown("stand-tip-away");
 }
 
 // The full edition's Standard page: the fire extinguisher taken, the pointer goes straight up to

@@ -523,6 +523,23 @@ TEST_F(ToolTipTest, HookThenFixedTextThenCallback)
     EXPECT_EQ(ZrRemoveToolTipCallback(W(called)), 0);
 }
 
+// Two windows giving the same text (an object on the plan and the status bar showing its
+// message): resting on the second, the tip is the second's, at its pointer.
+TEST_F(ToolTipTest, TheSameTextFromAnotherWindowShowsAtThatWindow)
+{
+    HWND first = PressWindow(10, 10, 80, 40), second = PressWindow(150, 140, 80, 40);
+    ZrSetToolTip(W(first), "same text");
+    ZrSetToolTip(W(second), "same text");
+    RestOn(first, 5, 6);
+    ASSERT_EQ(TipText(), "same text");
+    RestOn(second, 5, 6);
+    POINT pointer = {};
+    GetCursorPos(&pointer);
+    EXPECT_EQ(TipText(), "same text");
+    EXPECT_EQ(TipRect().left, pointer.x) << "the tip stays where the first window showed it";
+    EXPECT_EQ(TipRect().top, pointer.y + 20);
+}
+
 // A tip shown and the pointer gone out of the program's windows: the tip goes too.
 TEST_F(ToolTipTest, APointerLeavingTheProgramTakesTheTipAlong)
 {

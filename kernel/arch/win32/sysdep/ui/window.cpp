@@ -68,6 +68,52 @@ void ZrLayoutStatusBar()
     SendMessageA(gStatusBar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
 }
 
+// The part's text as the bar shows it: the tabs that align it are not shown.
+static std::string ShownPartText(int part)
+{
+    std::string text;
+    for (char c : gStatusTexts[part])
+        if (c != '\t') text += c;
+    return text;
+}
+
+// Whether the text lies wholly within the part as the bar draws it, its edges and the room
+// before the text taken off.
+static bool PartTextFits(const RECT& box, const std::string& text)
+{
+    HDC dc = GetDC(gStatusBar);
+    if (!dc) return true;
+    HFONT font = reinterpret_cast<HFONT>(SendMessageA(gStatusBar, WM_GETFONT, 0, 0));
+    if (!font) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE extent = {};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(gStatusBar, dc);
+    const int room = box.right - box.left - 2 * GetSystemMetrics(SM_CXEDGE) - 4;
+    return extent.cx <= room;
+}
+
+// A part whose text the bar cuts shows the whole text as a tip while the pointer rests on it.
+static void StatusBarTip(ZrWidget, char* text, FontWord*, int32_t*, RectValue* rect, int32_t*,
+                         int32_t*, int32_t*)
+{
+    if (!gStatusBar || gMenuMode) return;
+    const POINT at = {static_cast<LONG>(rect->x), static_cast<LONG>(rect->y)};
+    for (int part = 0; part < 3; part++) {
+        RECT box = {};
+        if (!SendMessageA(gStatusBar, SB_GETRECT, part, reinterpret_cast<LPARAM>(&box)) ||
+            !PtInRect(&box, at))
+            continue;
+        const std::string shown = ShownPartText(part);
+        if (shown.empty() || PartTextFits(box, shown)) return;
+        mSafeStrCpyN(text, kToolTipTextSize, shown.c_str());
+        // Below the pointer, as other tips; kept on the screen it goes above it at the foot.
+        rect->y += 20;
+        return;
+    }
+}
+
 void ZrCreateStatusBar(ZrWidget mainWindow)
 {
     ZrSetMenuHelpHooks({&ZrStatusBarEnterMenuMode, &ZrShowMenuHelp, &ZrStatusBarExitMenuMode});
@@ -75,6 +121,7 @@ void ZrCreateStatusBar(ZrWidget mainWindow)
     gStatusBar = CreateWindowExA(0, STATUSCLASSNAMEA, "Status", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
                                  ToHwnd(mainWindow), reinterpret_cast<HMENU>(0),
                                  reinterpret_cast<HINSTANCE>(ZrGetProgramInstance()), nullptr);
+    if (gStatusBar) ZrSetToolTipCallback(ToWidget(gStatusBar), &StatusBarTip);
     ZrLayoutStatusBar();
 }
 
@@ -170,6 +217,7 @@ static void ShutDownMainWindow(HWND hwnd)
         ZrSetMainWindow(nullptr);
     }
     if (gStatusBar) {
+        ZrRemoveToolTipCallback(ToWidget(gStatusBar));
         DestroyWindow(gStatusBar);
         gStatusBar = nullptr;
         for (int part = 0; part < 3; part++) {

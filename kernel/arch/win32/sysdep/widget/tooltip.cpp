@@ -47,6 +47,9 @@ struct ToolTipState {
     HWND tip = nullptr;
     std::unique_ptr<ToolTipRecord, RecordDeleter> record;
     std::optional<std::string> currentText;
+    // The window that gave the text: another one giving the same text (the plan's object and the
+    // status bar showing its message) does not keep the tip where the first one put it.
+    HWND currentWidget = nullptr;
     int32_t state = kIdle;
     double lastActivity = 0;
     POINT lastPos = {};
@@ -631,9 +634,11 @@ void ZrUpdateToolTip(int hold)
     RectValue rect = {};
     bool asked = LookUpText(widget, pointer, buffer, &font, &size, &rect, &keepOnScreen,
                             &hideOnHover, &useWidgetFont);
-    if (t.currentText && *t.currentText == buffer) return;
+    if (t.currentText && *t.currentText == buffer && (!buffer[0] || t.currentWidget == widget))
+        return;
     ZrHideToolTip();
     t.currentText = buffer;
+    t.currentWidget = widget;
     t.state = kIdle;
     // Only the active window and the windows it owns show tips, as a Windows program's do: a
     // tab of the main window rested on while a dialog is active stays without one.
