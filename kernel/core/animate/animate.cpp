@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
@@ -472,6 +473,14 @@ Attach* GetAnimateAttach()
     DropDeadMatch();
     return gDrag.attach;
 }
+
+namespace {
+std::string gNeed;
+}
+
+void PutAnimateNeed(const char* needsKey) { gNeed = needsKey ? needsKey : ""; }
+
+const char* GetAnimateNeed() { return gNeed.empty() ? nullptr : gNeed.c_str(); }
 
 Snap* SaveAnimateSnap() { return GetAnimateSnap(); }
 
