@@ -136,6 +136,8 @@ void StartDrag(Snapper* obj, PointValue offset, double rot)
     gDrag.startPos = obj->p;
     gDrag.startRot = obj->rot;
     gDrag.shapesDrawn = false;
+    // A new drag carries no need from the last one's refusals.
+    PutAnimateNeed(nullptr);
     SetObjRot(obj, rot);
     if (gDrag.shape) DeleteGraph(gDrag.shape);
     auto shape = Slot<Graph* (*)(Snapper*)>(obj, kSlotAnimateShape);
