@@ -1161,6 +1161,47 @@ TEST_F(Q5SlidingDesignE2E, AWardrobeLetGoInASectionTooShallowIsRefusedWithWhatIt
     EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
 }
 
+// A product refused for its bay is told so only when the bay is what it lacks: the drawer for a
+// 27 cm bay let go in a new section's 46 cm bay names the bay it needs; let go in a section
+// 25 cm deep, where no bay takes it, it names none; the glass wardrobe let go on 154 cm gables
+// of a 60 cm deep section, as deep as it needs, asks for gables high enough, not for the depth.
+TEST_F(Q5SlidingDesignE2E, AProductRefusedForItsBayNamesTheBayOnlyWhenTheBayIsWhatItLacks)
+{
+    const struct {
+        const char *depth, *gables, *page, *entry, *told;
+    } cases[] = {
+        {"38 cm", "209 cm", "Q5 Shelf accessories", "Drawer",
+         "Drawer was not placed: it needs a 27 cm bay."},
+        {"25 cm", "154 cm", "Q5 Shelf accessories", "Drawer",
+         "Drawer was not placed: it does not fit where it was let go."},
+        {"60 cm", "154 cm", "Q5 Metal cabinets", "Wardrobe glass",
+         "Wardrobe glass was not placed: it needs gables at least 190 cm high."},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string tag = "needs" + std::to_string(++n);
+        SCOPED_TRACE(tag + ": " + c.entry + " in a section " + c.depth + " deep on " + c.gables);
+        shipped::Run run(harness::Edition::Design);
+        ASSERT_NO_FATAL_FAILURE(Begin(run, tag));
+        ASSERT_NO_FATAL_FAILURE(TwoSections(run, c.depth, tag, c.gables));
+        ASSERT_TRUE(run.ShowPage({"Q5 shelving", c.page}, c.entry))
+            << "the page " << c.page << " offers no " << c.entry;
+        Drop(run, run.Entry(c.entry), elevation.In(0, 0.5));
+        std::string status;
+        WaitUntil(
+            [&] {
+                status = planner::StatusPartStartingWith(run.Window(), run.Process().pid, c.entry);
+                return !status.empty();
+            },
+            quotation::kSlowMs);
+        Shot(run.Window(), tag + "-refused");
+        EXPECT_EQ(status, c.told)
+            << "the status bar did not tell what the product lacks; it began with \""
+            << planner::StatusPartStartingWith(run.Window(), run.Process().pid, "") << "\"";
+        Quit(run);
+    }
+}
+
 // A wardrobe taller than its section: on two 60 cm deep sections on the 190 cm gables the
 // beech wardrobe from the metal cabinet page (199 cm high) is let go in the second bay, the
 // section made last, which keeps the gable the two share. It hangs there, that section's gables

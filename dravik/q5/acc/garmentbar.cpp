@@ -323,7 +323,8 @@ int32_t DravikQ5SnapGarmentBarInCompartment(Snapper* obj, PointValue p, const Sn
     }
     const double length = GetAttachLineGlobal(far).p1.x - GetAttachLineGlobal(line).p1.x;
     if (!allowed(length)) {
-        DravikQ5Refuse(obj, saved);
+        // Only the bay's width is wrong here: the bar says which bays it spans.
+        DravikQ5RefuseNeeding(obj, saved, "NeedsBay");
         return 0;
     }
     Resize(obj, length);

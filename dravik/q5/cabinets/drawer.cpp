@@ -595,8 +595,14 @@ int32_t DravikQ5SnapDrawer(Snapper* obj, PointValue p, const SnapAngle* placemen
         }
     }
     const double wM = Real(main, &zcs::width), dM = Real(main, &zcs::depth);
-    if (!main || !DravikQ5DrawerHasValidWidth(obj, main, wM) || Same(dM, 0.25)) {
+    const bool widthFits = main && DravikQ5DrawerHasValidWidth(obj, main, wM);
+    if (!main || Same(dM, 0.25)) {
         DravikQ5Refuse(obj, saved);
+        return 0;
+    }
+    // Only here is the bay's width all that keeps the drawer out, so only here is it named.
+    if (!widthFits) {
+        DravikQ5RefuseNeeding(obj, saved, "NeedsBay");
         return 0;
     }
     const double nw = wM - kGable;

@@ -3,12 +3,14 @@
 
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 #include <utility>
 #include <vector>
 
 #include "dravik/main/class/snapper/acc.h"
 #include "dravik/main/class/snapper/classes.h"
+#include "dravik/main/class/snapper/mirrorref.h"
 #include "dravik/main/class/snapper/shelf.h"
 #include "dravik/main/colour.h"
 #include "dravik/main/geometry/cabinet.h"
@@ -444,6 +446,18 @@ int32_t DravikQ5WardrobeStackLayers(Snapper* obj, int32_t n)
     PutGidLayer(obj, &DravikGid::Front, m);
     PutGidLayer(obj, &DravikGid::InFront, m + 1);
     return m + 2;
+}
+
+int32_t DravikQ5WardrobeGablesTooLow(const Snapper* wardrobe, Snapper* section)
+{
+    // The 190 cm gables of the table: the lower ones never reach the wardrobe's hanging height.
+    constexpr double kLeastGables = 1.904;
+    if (!section || !DravikIsWardrobe(wardrobe)) return 0;
+    GableInfo l {}, r {};
+    DravikGetCommonGables(section, 0, &l, &r);
+    for (const GableInfo& g : {l, r})
+        if (g.height > 0 && g.height < kLeastGables - 1e-6) return 1;
+    return 0;
 }
 
 double DravikQ5WardrobeHangZ(Snapper* obj, PointValue p)

@@ -29,6 +29,9 @@ const char* const* DravikQ5WardrobeNames(int32_t* count);
 // 1 for an instance of EWardrobeGlass or of a class derived from it; 0 for null and while the
 // wardrobes are not linked.
 int32_t DravikIsWardrobe(const Snapper* obj);
+// 1 for a wardrobe in a section with a gable lower than the least height that carries one, the
+// height its refusal names.
+int32_t DravikQ5WardrobeGablesTooLow(const Snapper* wardrobe, Snapper* section);
 
 // ---- Methods ----
 void DravikQ5WardrobeEnter(Snapper* obj, PointValue p);

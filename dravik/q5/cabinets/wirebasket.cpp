@@ -659,7 +659,14 @@ int32_t Place(Snapper* obj, Attach* line, const Rule& rule, PointValue* q)
         return 0;
     }
     const double wM = Real(main, &zcs::width), dM = Real(main, &zcs::depth);
-    if (!rule.width(obj, wM) || !rule.depth(obj, main)) return 0;
+    const bool widthFits = rule.width(obj, wM), depthFits = rule.depth(obj, main);
+    if (!widthFits || !depthFits) {
+        // The Sindor parts' text names the bay's widths and its depth; the others name the
+        // widths, so only while the depth is not what failed.
+        if (depthFits || rule.depth == &DravikQ5IsBasketSectionDepth)
+            DravikQ5NoteNeed(obj, "NeedsBay");
+        return 0;
+    }
     const double nw = wM - kGable;
     if (!Same(nw, Real(obj, &zcs::width))) {
         PutRealProp(obj, &zcs::width, nw);

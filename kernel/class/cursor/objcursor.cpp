@@ -170,6 +170,7 @@ void Enter(Snapper* obj, PointValue p)
 
 void Animate(Snapper* obj, PointValue p)
 {
+    PutAnimateNeed(nullptr);
     AttachMatch match = FindSnapAttach(obj, p);
     if (match.attach) {
         SnapAngle placement =

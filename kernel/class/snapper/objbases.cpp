@@ -184,7 +184,8 @@ void LonelyDrop(Snapper* obj, PointValue p)
     const SnapperClass* klass = ObjClass(obj);
     const std::string refused =
         !matched && IsLonelyPart(obj)
-            ? DropRefusalText(klass ? klass->pkgName : nullptr, klass ? klass->name : nullptr)
+            ? DropRefusalText(klass ? klass->pkgName : nullptr, klass ? klass->name : nullptr,
+                              GetAnimateNeed())
             : std::string();
     Parent<void (*)(Snapper*, PointValue)>("ObjCenterClass", kBasicDrop)(obj, p);
     if (IsFullyAlive(obj)) {
@@ -307,7 +308,7 @@ PointValue GetObjCenterOffset(Snapper* obj)
     return MakePoint(box.x + box.width / 2 - obj->p.x, box.y + box.height / 2 - obj->p.y);
 }
 
-std::string DropRefusalText(const char* pkg, const char* className)
+std::string DropRefusalText(const char* pkg, const char* className, const char* needsKey)
 {
     // A key without a text comes back as the key itself.
     auto own = [pkg](const std::string& key) -> std::string {
@@ -318,7 +319,7 @@ std::string DropRefusalText(const char* pkg, const char* className)
     const std::string name = className ? className : "";
     std::string label = own(name + "Label");
     if (label.empty()) label = name;
-    const std::string needs = own(name + "Needs");
+    const std::string needs = own(needsKey ? std::string(needsKey) : name + "Needs");
     std::string text = GetRs("ZR", needs.empty() ? "NotPlacedHere" : "NotPlacedNeeds");
     // Filled by hand: a translated text is no format to trust.
     const std::string* const parts[] = {&label, &needs};

@@ -28,7 +28,8 @@ PointValue GetObjCenterOffset(Snapper* obj);
 int32_t IsLonelyPart(Snapper* obj);
 // The status text of a part let go where it cannot stand: its name ("<class>Label" of its
 // package, else the class name) and, when the package gives one ("<class>Needs"), what it needs.
-std::string DropRefusalText(const char* pkg, const char* className);
+// A class that tells per drop what was missing gives that key; else "<class>Needs" is asked.
+std::string DropRefusalText(const char* pkg, const char* className, const char* needsKey = nullptr);
 
 // The text square's builders over a box (x, y, w, h): its graph (a rectangle and a text node
 // showing the text when show is set), its second graph, its snap and its four corner attaches;

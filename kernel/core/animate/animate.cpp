@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
@@ -135,6 +136,8 @@ void StartDrag(Snapper* obj, PointValue offset, double rot)
     gDrag.startPos = obj->p;
     gDrag.startRot = obj->rot;
     gDrag.shapesDrawn = false;
+    // A new drag carries no need from the last one's refusals.
+    PutAnimateNeed(nullptr);
     SetObjRot(obj, rot);
     if (gDrag.shape) DeleteGraph(gDrag.shape);
     auto shape = Slot<Graph* (*)(Snapper*)>(obj, kSlotAnimateShape);
@@ -472,6 +475,14 @@ Attach* GetAnimateAttach()
     DropDeadMatch();
     return gDrag.attach;
 }
+
+namespace {
+std::string gNeed;
+}
+
+void PutAnimateNeed(const char* needsKey) { gNeed = needsKey ? needsKey : ""; }
+
+const char* GetAnimateNeed() { return gNeed.empty() ? nullptr : gNeed.c_str(); }
 
 Snap* SaveAnimateSnap() { return GetAnimateSnap(); }
 

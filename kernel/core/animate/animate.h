@@ -59,6 +59,10 @@ int32_t AreDragShapesDrawn();
 int32_t PutAnimateSnapAttach(Snap* snap, Attach* attach);
 Snap* GetAnimateSnap();
 Attach* GetAnimateAttach();
+// What the latest refused snap of the drag found missing, as a resource key of the dragged
+// object's package, when its class can tell; every drag step starts without one.
+void PutAnimateNeed(const char* needsKey);
+const char* GetAnimateNeed();
 Snap* SaveAnimateSnap();
 void ForgetAnimation(Snapper* obj);
 void ForgetAnimateMatch(Snapper* obj);

@@ -143,7 +143,8 @@ TEST_F(ObjBasesTest, ALonelyPartIsOneWithoutAnUnbrokenLinkToALiveObject)
 
 // A lonely part let go where nothing takes it goes, and the status line says why: the product's
 // name and what it needs, in the language shown, falling back to its class name and to a plain
-// "does not fit".
+// "does not fit". A class that tells per drop what was missing is told only that: a drawer whose
+// bay was too narrow names the bay, the same drawer refused for another cause names nothing.
 TEST_F(ObjBasesTest, ALonelyPartLetGoWhereNothingTakesItSaysWhatItNeeds)
 {
     FreeRsTables();
@@ -160,27 +161,37 @@ TEST_F(ObjBasesTest, ALonelyPartLetGoWhereNothingTakesItSaysWhatItNeeds)
     PutRs((pkg + "WardrobeNeeds").c_str(), "default", strdup("a section 60 cm deep"));
     PutRs((pkg + "WardrobeNeeds").c_str(), "german", strdup("ein Regalfeld, 60 cm tief"));
     PutRs((pkg + "LampLabel").c_str(), "default", strdup("Spot"));
+    PutRs((pkg + "DrawerLabel").c_str(), "default", strdup("Drawer"));
+    PutRs((pkg + "DrawerNeedsBay").c_str(), "default", strdup("a 27 cm bay"));
+    PutRs((pkg + "DrawerNeedsBay").c_str(), "german", strdup("ein 27-cm-Feld"));
     const struct {
-        const char *language, *name, *told;
+        const char *language, *name, *need, *told;
     } cases[] = {
-        {"", "Wardrobe", "Wardrobe beech was not placed: it needs a section 60 cm deep."},
-        {"german", "Wardrobe",
+        {"", "Wardrobe", nullptr, "Wardrobe beech was not placed: it needs a section 60 cm deep."},
+        {"german", "Wardrobe", nullptr,
          "Kleiderschrank Buche wurde nicht platziert: es braucht ein Regalfeld, 60 cm tief."},
-        {"", "Lamp", "Spot was not placed: it does not fit here."},
-        {"", "Castor", "Castor was not placed: it does not fit here."},
+        {"", "Lamp", nullptr, "Spot was not placed: it does not fit here."},
+        {"", "Castor", nullptr, "Castor was not placed: it does not fit here."},
+        {"", "Drawer", "DrawerNeedsBay", "Drawer was not placed: it needs a 27 cm bay."},
+        {"german", "Drawer", "DrawerNeedsBay",
+         "Drawer wurde nicht platziert: es braucht ein 27-cm-Feld."},
+        {"", "Drawer", nullptr, "Drawer was not placed: it does not fit here."},
+        {"", "Lamp", "LampNeedsBay", "Spot was not placed: it does not fit here."},
     };
     std::map<std::string, SnapperClass*> classes;
     for (const auto& c : cases) {
         SetRsLanguage(c.language);
-        EXPECT_EQ(DropRefusalText(kPkg, c.name), c.told) << c.name << " " << c.language;
+        EXPECT_EQ(DropRefusalText(kPkg, c.name, c.need), c.told) << c.name << " " << c.language;
         SnapperClass*& klass = classes[c.name];
         if (!klass) klass = Box(c.name, "LonelyRemoveClass");
         Snapper* part = Show(view_, klass, 1, 1);
         ClearStatusText();
+        PutAnimateNeed(c.need);
         SlotOf<void (*)(Snapper*, PointValue)>(part, kBasicDrop)(part, MakePoint(1, 1));
         EXPECT_TRUE(IsInDeadpool(part) || !IsFullyAlive(part)) << c.name;
         EXPECT_EQ(std::string(GetStatusText()), c.told) << c.name << " " << c.language;
     }
+    PutAnimateNeed(nullptr);
     SetRsLanguage("");
     ReleaseHeldStatusText();
     ClearStatusText();

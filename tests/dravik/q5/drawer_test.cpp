@@ -22,6 +22,7 @@
 #include "dravik/q5/choices.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/init.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/draw.h"
@@ -180,18 +181,21 @@ TEST_F(Q5Drawer, TheSecondPassTakesTheBayWidthOrRefusesWithTheFirstPoint)
     } kept {ClassSlots(klass), ClassSlots(klass)[14], ClassSlots(klass)[48]};
     ClassSlots(klass)[14] = reinterpret_cast<SnapperMethod>(&DriveAnimate);
     ClassSlots(klass)[48] = reinterpret_cast<SnapperMethod>(&DriveDontSnap);
+    // What the refusal names: the bay, only where its width alone keeps the drawer out.
     const struct Case {
         double width, depth;
         bool snaps;
         double newWidth, diff;
         bool refusedAtFirst;
+        const char* need;
     } cases[] = {
-        {0.27, 0.383, true, 0.249, 0.2205, false},
-        {0.4649, 0.383, true, 0.4439, 0.2205, false},
-        {0.65, 0.383, false, 0.249, 0, true},
-        {0.27, 0.25, false, 0.249, 0, true},
+        {0.27, 0.383, true, 0.249, 0.2205, false, nullptr},
+        {0.4649, 0.383, true, 0.4439, 0.2205, false, nullptr},
+        {0.65, 0.383, false, 0.249, 0, true, "DrawerH18NeedsBay"},
+        {0.27, 0.25, false, 0.249, 0, true, nullptr},
+        {0.65, 0.25, false, 0.249, 0, true, nullptr},
         // A 0.52 deep bay: never on its uprights' own lines, refused before its diff is taken.
-        {0.27, 0.52, false, 0.249, 0, false},
+        {0.27, 0.52, false, 0.249, 0, false, nullptr},
     };
     double x = 0;
     for (const Case& c : cases) {
@@ -208,9 +212,12 @@ TEST_F(Q5Drawer, TheSecondPassTakesTheBayWidthOrRefusesWithTheFirstPoint)
         const PointValue at = MakePoint(foot.x, foot.y - 1.0);
         drive.placement = {FindSnap(d, &zn::left), 3.141592653589793 / 2, line, at};
         const PointValue p = MakePoint(at.x + 0.4, at.y);
+        PutAnimateNeed(nullptr);
         DravikQ5SnapDrawer(d, p, &drive.placement);
         EXPECT_EQ(drive.animated.size(), 1u);
         EXPECT_EQ(drive.refused.empty(), c.snaps);
+        const char* need = GetAnimateNeed();
+        EXPECT_EQ(std::string(need ? need : "-"), std::string(c.need ? c.need : "-"));
         EXPECT_NEAR(Real(d, &zcs::width), c.newWidth, kTol);
         EXPECT_NEAR(Real(d, &DravikQ5Prop::VertAccSnapDiff), c.diff, kTol);
         if (!c.snaps) {
@@ -222,6 +229,7 @@ TEST_F(Q5Drawer, TheSecondPassTakesTheBayWidthOrRefusesWithTheFirstPoint)
         }
         gDrive = nullptr;
     }
+    PutAnimateNeed(nullptr);
 }
 
 TEST_F(Q5Drawer, APullOutMovesBoxCentreAndContentsButNotTheHangingSnaps)

@@ -11,6 +11,7 @@
 #include "dravik/q5/acc/garmentbar.h"
 #include "dravik/q5/acc/garmentbar2.h"
 #include "dravik/q5/init.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/snap/mindist.h"
@@ -91,15 +92,16 @@ TEST_F(Q5GarmentBar, TheSecondPassTakesTheCompartmentWidthOfARowOrRefuses)
         bool snaps;
         double newWidth, diff;
         const char* article;  // of the bar afterwards; null: none
+        bool namesBay;        // the refusal names the bays the bar spans
     } cases[] = {
-        {0.46, 0.383, 0, true, 0.46, 0.2205, "497.046.60"},
-        {0.85, 0.383, 0, true, 0.85, 0.2205, "497.085.60"},
-        {0.85, 0.52, 0, true, 0.85, 0.1405, "497.085.60"},
-        {0.65, 0.383, 0, false, 0.485, 0, nullptr},  // no row holds 650
-        {1.04, 0.383, 0, false, 0.485, 0, nullptr},
+        {0.46, 0.383, 0, true, 0.46, 0.2205, "497.046.60", false},
+        {0.85, 0.383, 0, true, 0.85, 0.2205, "497.085.60", false},
+        {0.85, 0.52, 0, true, 0.85, 0.1405, "497.085.60", false},
+        {0.65, 0.383, 0, false, 0.485, 0, nullptr, true},  // no row holds 650
+        {1.04, 0.383, 0, false, 0.485, 0, nullptr, true},
         // The left end on a wall: its upright is not taken, the bar never reaches the second
         // pass.
-        {0.85, 0.383, 1, false, 0.485, 0, nullptr},
+        {0.85, 0.383, 1, false, 0.485, 0, nullptr, false},
     };
     double x = 0;
     for (const Case& c : cases) {
@@ -121,7 +123,10 @@ TEST_F(Q5GarmentBar, TheSecondPassTakesTheCompartmentWidthOfARowOrRefuses)
         const PointValue at = MakePoint(foot.x, foot.y - 0.6);
         drive.placement = {FindSnap(bar, &zn::left), 3.141592653589793 / 2, line, at};
         const PointValue p = MakePoint(at.x + 0.3, at.y);
+        PutAnimateNeed(nullptr);
         doSnap(bar, p, &drive.placement);
+        const char* need = GetAnimateNeed();
+        EXPECT_EQ(need ? need : "", std::string(c.namesBay ? "GarmentBarNeedsBay" : ""));
         // On a wall-hung end's upright the drag position is found again without it, at most 4 deep.
         EXPECT_EQ(drive.animated.size(), c.leftWall ? 4u : 1u);
         EXPECT_EQ(drive.refused.empty(), c.snaps);
@@ -136,6 +141,7 @@ TEST_F(Q5GarmentBar, TheSecondPassTakesTheCompartmentWidthOfARowOrRefuses)
         }
         gDrive = nullptr;
     }
+    PutAnimateNeed(nullptr);
 }
 
 TEST_F(Q5GarmentBar, OnAStraightShelfTheBarTakesItsWidthLessAGableWhereARowHoldsIt)

@@ -15,6 +15,7 @@
 #include "dravik/q5/choices.h"
 #include "dravik/q5/init.h"
 #include "kernel/basic/error.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/draw.h"
@@ -120,15 +121,19 @@ TEST_F(Q5WireBasket, EachClassTakesOnlyItsSectionsAndTheirWidthLessAGable)
     const double depths[] = {0.25, 0.383, 0.52};
     // Per class: its own depth (the Sindor pieces enter at 0.52) and, for each section depth in
     // turn, which of the four widths it takes ('+') on the section's LeftVert line. A 0.383 deep
-    // piece never takes the uprights' own lines of a 0.52 section.
+    // piece never takes the uprights' own lines of a 0.52 section. Where it is refused, which
+    // refusals name the bay it needs ('b'): the Sindor pieces' need names the depth too, the
+    // others' only the widths, so a too shallow section names nothing.
     const struct Case {
         const char* klass;
         double depth;
-        const char* takes;
+        const char *takes, *names;
     } cases[] = {
-        {"WireBasket", 0.383, "---- ++-- ----"},    {"WireBasket2", 0.52, "---- ---- +++-"},
-        {"TrouserHolder", 0.383, "---- +++- ----"}, {"BasketShelfExt", 0.52, "---- ---- +++-"},
-        {"BasketShelfFix", 0.52, "---- ---- +++-"},
+        {"WireBasket", 0.383, "---- ++-- ----", ".... ..bb ..bb"},
+        {"WireBasket2", 0.52, "---- ---- +++-", "bbbb bbbb ...b"},
+        {"TrouserHolder", 0.383, "---- +++- ----", ".... ...b ...b"},
+        {"BasketShelfExt", 0.52, "---- ---- +++-", "bbbb bbbb ...b"},
+        {"BasketShelfFix", 0.52, "---- ---- +++-", "bbbb bbbb ...b"},
     };
     double x = 0;
     for (const Case& c : cases) {
@@ -150,8 +155,13 @@ TEST_F(Q5WireBasket, EachClassTakesOnlyItsSectionsAndTheirWidthLessAGable)
                 const PointValue at = MakePoint(foot.x, foot.y - 1.0);
                 drive.placement = {FindSnap(obj, &zn::left), 3.141592653589793 / 2, line, at};
                 const PointValue p = MakePoint(at.x + 0.4, at.y);
+                PutAnimateNeed(nullptr);
                 DravikQ5SnapPullOut(obj, p, &drive.placement);
                 EXPECT_EQ(drive.animated.size(), 1u);
+                const char* need = GetAnimateNeed();
+                EXPECT_EQ(need ? need : "", c.names[di * 5 + wi] == 'b'
+                                                ? std::string(c.klass) + "NeedsBay"
+                                                : std::string());
                 if (takes) {
                     EXPECT_TRUE(drive.refused.empty());
                     EXPECT_NEAR(Real(obj, &zcs::width), widths[wi] - 0.021, kTol);
@@ -166,6 +176,7 @@ TEST_F(Q5WireBasket, EachClassTakesOnlyItsSectionsAndTheirWidthLessAGable)
                 gDrive = nullptr;
             }
     }
+    PutAnimateNeed(nullptr);
 }
 
 TEST_F(Q5WireBasket, AnUnwindInsideTheDragStepLeavesNoSecondPassBehind)

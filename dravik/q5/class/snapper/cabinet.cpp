@@ -7,6 +7,7 @@
 #include "dravik/main/class/snapper/dravik25d.h"
 #include "dravik/main/series.h"
 #include "dravik/main/symbols.h"
+#include "dravik/q5/cabinets/wardrobe.h"
 #include "dravik/q5/class/snapper/acchooks.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/class/snapper/vertacc.h"
@@ -60,13 +61,17 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
     default:
         break;
     }
+    // A wardrobe finds no place on gables too low for it: it names the gables it needs.
+    const bool lowGables = DravikQ5WardrobeGablesTooLow(obj, DravikGetRef0(line->obj));
     if (!DravikQ5FreePlaceOnLine(obj, line, &DravikQ5CabinetLineFilter, nullptr, &q)) {
         DravikQ5Refuse(obj, p);
         DravikQ5Refuse(obj, p);
+        if (lowGables) DravikQ5NoteNeed(obj, "NeedsGables");
         return 0;
     }
     if (!DravikQ5FitsRightGable(line, q, 0) || !DravikQ5IsUprightPosAllowed(obj, q, line)) {
         DravikQ5Refuse(obj, p);
+        if (lowGables) DravikQ5NoteNeed(obj, "NeedsGables");
         return 0;
     }
     return SnapToAttach(obj, placement->snap, line, placement->angle, q);
@@ -169,7 +174,11 @@ int32_t DravikQ5CabinetFit(Snapper* obj, Attach* line, PointValue q, double angl
     }
     if (std::fabs(wK + 0.021 - wM) >= kSame) return kCabinetRefused;
     const double dK = Real(obj, &zcs::depth), dM = Real(main, &zcs::depth);
-    if (!side && dM < dK && !Same(dM, dK)) return kCabinetRefused;
+    if (!side && dM < dK && !Same(dM, dK)) {
+        // The one cause a cabinet can name: the section is too shallow for it.
+        DravikQ5NoteNeed(obj, "NeedsDepth");
+        return kCabinetRefused;
+    }
     if (Same(dK, 0.25) && !Same(dM, 0.25)) return kCabinetRefused;
     double diff = 0.22049999999999997;
     if (Same(dM, 0.52)) {

@@ -2,6 +2,7 @@
 #include "dravik/q5/class/snapper/support.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "dravik/main/article.h"
@@ -237,6 +238,18 @@ void DravikQ5Refuse(Snapper* obj, PointValue p)
 {
     if (auto dontSnap = ObjSlot<void (*)(Snapper*, PointValue)>(obj, kStdDontSnap))
         dontSnap(obj, p);
+}
+
+void DravikQ5RefuseNeeding(Snapper* obj, PointValue p, const char* what)
+{
+    DravikQ5Refuse(obj, p);
+    DravikQ5NoteNeed(obj, what);
+}
+
+void DravikQ5NoteNeed(const Snapper* obj, const char* what)
+{
+    const SnapperClass* klass = obj ? ObjClass(obj) : nullptr;
+    if (klass && klass->name && what) PutAnimateNeed((std::string(klass->name) + what).c_str());
 }
 
 PointValue DravikQ5Projected(double x, double y, double z) { return Project(x, y, z); }

@@ -78,6 +78,11 @@ void DravikQ5RebuildInPlace(Snapper* obj);
 // What the accessory classes share: a refusal (the object's dontSnap at the point), the drawing
 // of a model point in the shared projection and that projection put at rest.
 void DravikQ5Refuse(Snapper* obj, PointValue p);
+// A refusal whose cause the user can be told: what the product needs is the text
+// "<class><what>" of the package, shown when it is let go there.
+void DravikQ5RefuseNeeding(Snapper* obj, PointValue p, const char* what);
+// The same text noted alone, for a refusal made further on.
+void DravikQ5NoteNeed(const Snapper* obj, const char* what);
 PointValue DravikQ5Projected(double x, double y, double z);
 void DravikQ5RestProjection();
 // The one left snap of a support (made, or the list's reshaped in place): at the projection of
