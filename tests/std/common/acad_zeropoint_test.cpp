@@ -26,6 +26,7 @@
 #include "kernel/core/graph/kind.h"
 #include "kernel/core/io.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/canvas.h"
@@ -252,6 +253,8 @@ TEST_F(ZeroPoint, AMadeDefaultLiesAtTheTopLeftOfWhatIsExported)
     EXPECT_EQ(IsDropped(zp), 1);
     EXPECT_TRUE(IsDefault(zp));
     EXPECT_EQ(IsInViewOf(GetCurView(), zp), 1);
+    // Drawn at once, not only once the plan is opened again.
+    EXPECT_EQ(GetLinkDrawMode(GetObjViewLink(zp)), kDrawModeNormal);
     // An imported drawing counts hidden too, at the corner of what it shows.
     auto* acad = static_cast<SnapperClass*>(GetClass("StdCommon", "ACad3"));
     ASSERT_NE(acad, nullptr);
