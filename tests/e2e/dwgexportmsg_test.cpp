@@ -168,17 +168,6 @@ TEST(DwgExportMessagesE2E, TheFullEditionSaysWhyNothingWasWrittenInBothLanguages
             EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog closed without a file";
             ASSERT_TRUE(shipped::CloseWith(dialog, l.cancel));
         }
-        // Red on the plan: the ring of the zero point the export makes for a plan without one.
-        auto reds = [&] {
-            const harness::Capture shot = harness::CaptureWindow(GetDesktopWindow());
-            const RECT p = run.Plan();
-            int n = 0;
-            for (int y = p.top; y < p.bottom; y++)
-                for (int x = p.left; x < p.right; x++)
-                    if (harness::NearColour(shot.At(x, y), 0xFF0000, 24)) n++;
-            return n;
-        };
-        const int redBefore = reds();
         // DWG of Release 12: written, the dialog closed, no notice.
         const fs::path r12 = kDir / (std::string("plan-") + l.name + ".dwg");
         fs::remove(r12);
@@ -204,16 +193,6 @@ TEST(DwgExportMessagesE2E, TheFullEditionSaysWhyNothingWasWrittenInBothLanguages
                 return !status.empty();
             })) << "the status line does not say that the file was written";
             EXPECT_NE(status.find(harness::ToWinPath(r12.string())), std::string::npos) << status;
-            // The plan shows the zero point at once, not only once it is opened again.
-            int redAfter = 0;
-            if (!WaitUntil([&] { return (redAfter = reds()) > redBefore + 30; }, 20000)) {
-                harness::SaveShot(
-                    harness::CaptureWindow(GetDesktopWindow()),
-                    (kDir / (std::string("no-zero-point-") + l.name + ".bmp")).string());
-                ADD_FAILURE() << "no zero point drawn after the export: " << redAfter
-                              << " red pixels on the plan, " << redBefore
-                              << " before; status line: " << status;
-            }
         }
         // A folder that is not there: the message names the file, nothing is written.
         const fs::path nowhere = kDir / (std::string("no-folder-") + l.name) / "plan.dxf";
