@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/draw/rect.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
@@ -68,13 +69,22 @@ bool HangsFrom(HWND window, HWND owner)
     return false;
 }
 
+// A popup shown beside the user's work without being activated (the camera preview) is left
+// where the window system puts it: the plan it would cover is where the user goes on working.
+bool ShownBeside(HWND window)
+{
+    const PopupInfo* info = ZrGetPopupInfo(ToWidget(window));
+    return info && !info->activated;
+}
+
 // The top windows come from the front.
 BOOL CALLBACK CollectOwnedBehind(HWND window, LPARAM data)
 {
     auto* behind = reinterpret_cast<OwnedBehind*>(data);
     if (window == behind->owner)
         behind->passed = true;
-    else if (behind->passed && IsWindowVisible(window) && HangsFrom(window, behind->owner))
+    else if (behind->passed && IsWindowVisible(window) && HangsFrom(window, behind->owner) &&
+             !ShownBeside(window))
         behind->found.push_back(window);
     return TRUE;
 }
@@ -117,7 +127,9 @@ void CALLBACK OrderTick(HWND hwnd, UINT, UINT_PTR id, DWORD)
 void ZrWatchOwnedInFront(ZrWidget owner)
 {
     HWND hwnd = ToHwnd(owner);
-    if (!hwnd) return;
+    // Only a maximised window is lifted so; the scenarios of a smaller one work the plan where
+    // its 3D windows stood before the click put them behind it.
+    if (!hwnd || !IsZoomed(hwnd)) return;
     gWatchUntil = GetTickCount() + kWatchMs;
     SetTimer(hwnd, kOrderTimer, kTickMs, &OrderTick);
 }
