@@ -72,6 +72,34 @@ std::vector<POINT> Marked(const harness::Capture& screen, RECT r)
     return marked;
 }
 
+// Whether the rectangle of the screen shows the plan's white only within the time; the points
+// marked otherwise, of the last look.
+bool WhiteWithin(RECT r, DWORD timeoutMs, std::vector<POINT>* marked)
+{
+    return WaitUntil(
+        [&] {
+            *marked = Marked(harness::CaptureWindow(GetDesktopWindow()), r);
+            return marked->empty();
+        },
+        timeoutMs);
+}
+
+// The message's Keep this page pressed with the pointer, where it stands; true once the message
+// has gone.
+::testing::AssertionResult PressKeepThisPage(HWND asked, POINT* pressed)
+{
+    HWND keep = harness::VisibleWithText(asked, "Button", "Keep this page");
+    if (!keep) return ::testing::AssertionFailure() << "the message has no Keep this page";
+    RECT button {};
+    GetWindowRect(keep, &button);
+    *pressed = planner::Centre(button);
+    planner::PointTo(pressed->x, pressed->y);
+    harness::MouseClickAt(pressed->x, pressed->y);
+    if (!WaitUntil([&] { return !IsWindow(asked) || !IsWindowVisible(asked); }))
+        return ::testing::AssertionFailure() << "the message stayed";
+    return ::testing::AssertionSuccess();
+}
+
 // Dravik Design, a new drawing: System > 2D drawing tells once what the page draws; where its
 // message stood after Keep this page, the empty plan shows white again.
 TEST(ShippedStaleE2E, TheEmptyPlanIsWhiteWhereThe2DDrawingMessageStood)
@@ -85,15 +113,8 @@ TEST(ShippedStaleE2E, TheEmptyPlanIsWhiteWhereThe2DDrawingMessageStood)
     RECT stood {};
     GetWindowRect(asked, &stood);
     // Pressed with the pointer, which then goes on over the plan towards its corner.
-    HWND keep = harness::VisibleWithText(asked, "Button", "Keep this page");
-    ASSERT_NE(keep, nullptr) << "the message has no Keep this page";
-    RECT button {};
-    GetWindowRect(keep, &button);
-    const POINT pressed = planner::Centre(button);
-    planner::PointTo(pressed.x, pressed.y);
-    harness::MouseClickAt(pressed.x, pressed.y);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(asked) || !IsWindowVisible(asked); }))
-        << "the message stayed";
+    POINT pressed {};
+    ASSERT_TRUE(PressKeepThisPage(asked, &pressed));
     const bool shown = WaitUntil([&] { return !run.Captions("Rectangle").empty(); }, 20000);
     if (!shown) Shot("no-2d-page");
     ASSERT_TRUE(shown) << "the 2D drawing page does not show; shown: " << VisibleTitles(run);
@@ -106,12 +127,7 @@ TEST(ShippedStaleE2E, TheEmptyPlanIsWhiteWhereThe2DDrawingMessageStood)
     RECT onPlan {};
     ASSERT_TRUE(IntersectRect(&onPlan, &stood, &plan)) << "the message stood beside the plan";
     std::vector<POINT> marked;
-    const bool white = WaitUntil(
-        [&] {
-            marked = Marked(harness::CaptureWindow(GetDesktopWindow()), onPlan);
-            return marked.empty();
-        },
-        10000);
+    const bool white = WhiteWithin(onPlan, 10000, &marked);
     if (!white) Shot("2d-message-left");
     EXPECT_TRUE(white) << marked.size() << " marked points where the message stood, the first at "
                        << (marked.empty() ? 0 : marked[0].x) << ","
@@ -163,15 +179,8 @@ TEST(ShippedStaleE2E, EscapeLetsGoTheConnectorThe2DDrawingTabTookUpAfterItsMessa
     HWND asked = harness::WaitForDialogWithButton(run.Process(), "Keep this page", 20000);
     if (!asked) Shot("no-2d-message-from-tab");
     ASSERT_NE(asked, nullptr) << "the 2D drawing tab told nothing; shown: " << VisibleTitles(run);
-    HWND keep = harness::VisibleWithText(asked, "Button", "Keep this page");
-    ASSERT_NE(keep, nullptr) << "the message has no Keep this page";
-    RECT button {};
-    GetWindowRect(keep, &button);
-    const POINT pressed = planner::Centre(button);
-    planner::PointTo(pressed.x, pressed.y);
-    harness::MouseClickAt(pressed.x, pressed.y);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(asked) || !IsWindowVisible(asked); }))
-        << "the message stayed";
+    POINT pressed {};
+    ASSERT_TRUE(PressKeepThisPage(asked, &pressed));
     const RECT plan = run.Plan();
     const POINT rest {(plan.left + plan.right) / 2, (plan.top + plan.bottom) / 2};
     for (int step = 1; step <= 6; step++)
@@ -183,12 +192,7 @@ TEST(ShippedStaleE2E, EscapeLetsGoTheConnectorThe2DDrawingTabTookUpAfterItsMessa
     const RECT around {end.x - 150, end.y - 150, end.x + 150, end.y + 150};
     std::vector<POINT> marked;
     // The plan is empty: around the pointer it shows white once nothing is in hand.
-    const bool white = WaitUntil(
-        [&] {
-            marked = Marked(harness::CaptureWindow(GetDesktopWindow()), around);
-            return marked.empty();
-        },
-        5000);
+    const bool white = WhiteWithin(around, 5000, &marked);
     if (!white) Shot("connector-after-escape");
     EXPECT_TRUE(white) << marked.size() << " marked points around the pointer after Escape, the "
                        << "first at " << (marked.empty() ? 0 : marked[0].x) << ","
@@ -209,6 +213,27 @@ std::string ShownEntry(shipped::Run& run, const std::string& part)
         return !entry.empty();
     });
     return entry;
+}
+
+// File > Recent files chosen with the pointer, and its entry that names the drawing; true once the
+// title names it and the program's questions are answered.
+::testing::AssertionResult OpenFromRecentFiles(shipped::Run& run, const std::string& name)
+{
+    run.Focus();
+    AltLetter('F');
+    if (!WaitForPopupMenu(run.Process().pid, 5000))
+        return ::testing::AssertionFailure() << "no File menu";
+    if (!harness::ClickMenuEntry(run.Window(), "&Recent files"))
+        return ::testing::AssertionFailure() << "File > Recent files is not there";
+    const std::string entry = ShownEntry(run, name);
+    if (entry.empty())
+        return ::testing::AssertionFailure() << "the recent files do not list " << name;
+    if (!harness::ClickMenuEntry(run.Window(), entry))
+        return ::testing::AssertionFailure() << "no entry " << entry;
+    if (!harness::WaitForText(run.Window(), name))
+        return ::testing::AssertionFailure() << "the drawing " << name << " did not open";
+    planner::Answers(run.Window());
+    return ::testing::AssertionSuccess();
 }
 
 // Dravik Design: a furnished drawing (a shipped arrangement, copied) opened with File > Open...,
@@ -241,16 +266,7 @@ TEST(ShippedStaleE2E, TheToolboxIsWholeAfterADrawingOpenedFromTheRecentFiles)
         return harness::WindowText(run.Window()).find("recent-plan") == std::string::npos;
     })) << "the new drawing still bears the saved one's name";
 
-    run.Focus();
-    AltLetter('F');
-    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
-    ASSERT_TRUE(harness::ClickMenuEntry(run.Window(), "&Recent files"))
-        << "File > Recent files is not there";
-    const std::string entry = ShownEntry(run, "recent-plan");
-    ASSERT_FALSE(entry.empty()) << "the recent files do not list the saved drawing";
-    ASSERT_TRUE(harness::ClickMenuEntry(run.Window(), entry)) << "no entry " << entry;
-    ASSERT_TRUE(harness::WaitForText(run.Window(), "recent-plan")) << "the drawing did not open";
-    planner::Answers(run.Window());
+    ASSERT_TRUE(OpenFromRecentFiles(run, "recent-plan"));
 
     harness::Capture after;
     size_t differ = 0;
@@ -303,16 +319,7 @@ TEST(ShippedStaleE2E, AReopenedDrawingsStatusBarNamesTheScaleItIsShownAt)
         harness::ClickDialogButton(question, "Don't save");
     ASSERT_TRUE(WaitUntil([&] { return scale() == "Scale: 1:50"; }))
         << "a new drawing shows '" << scale() << "'";
-    run.Focus();
-    AltLetter('F');
-    ASSERT_NE(WaitForPopupMenu(pid, 5000), nullptr) << "no File menu";
-    ASSERT_TRUE(harness::ClickMenuEntry(run.Window(), "&Recent files"))
-        << "File > Recent files is not there";
-    const std::string entry = ShownEntry(run, "scale-plan");
-    ASSERT_FALSE(entry.empty()) << "the recent files do not list the saved drawing";
-    ASSERT_TRUE(harness::ClickMenuEntry(run.Window(), entry)) << "no entry " << entry;
-    ASSERT_TRUE(harness::WaitForText(run.Window(), "scale-plan")) << "the drawing did not open";
-    planner::Answers(run.Window());
+    ASSERT_TRUE(OpenFromRecentFiles(run, "scale-plan"));
     std::string shown;
     EXPECT_TRUE(WaitUntil([&] { return (shown = scale()) == whole; }))
         << "the reopened drawing, saved at " << whole << ", shows '" << shown << "'";
