@@ -669,8 +669,7 @@ DwgExportCounts ExportSnappersToModel(CRoot* root, const std::vector<Snapper*>& 
 
 // ---- Meshes ----
 
-void DwgMeshBuilder::AddTriangle(const CPoint3D& a, const CPoint3D& b, const CPoint3D& c,
-                                 uint32_t hidden)
+void DwgMeshBuilder::AddTriangle(const CPoint3D& a, const CPoint3D& b, const CPoint3D& c)
 {
     auto* mesh = static_cast<CEntPolyFaceMesh*>(current);
     if (!mesh || int32_t(mesh->vertices.size()) + 3 > CEntPolyFaceMesh::kMaxVertices) {
@@ -683,9 +682,7 @@ void DwgMeshBuilder::AddTriangle(const CPoint3D& a, const CPoint3D& b, const CPo
     mesh->vertices.push_back(a);
     mesh->vertices.push_back(b);
     mesh->vertices.push_back(c);
-    // A negative index hides the edge from its corner; a fourth index of 0: a triangle.
-    auto corner = [&](int32_t i) { return (hidden >> i & 1) ? -(first + i) : first + i; };
-    mesh->faces.push_back({{corner(0), corner(1), corner(2), 0}});
+    mesh->faces.push_back({{first, first + 1, first + 2, 0}});  // a fourth index of 0: a triangle
 }
 
 std::string MaterialLayerName(const char* label, const char* description)

@@ -13,10 +13,6 @@ ezdxf: audit clean; per layer and kind the counts the node rules give; line type
 dashes; lineweights; style names; the vector's ends where the placement puts them; the header's
 units. libredwg-web: the block's entities per kind as ezdxf found them.
 
-boxes.dxf, two boxes side by side as polyface meshes of triangles: ezdxf finds every cut across a
-box's side (its ends differ along two axes) flagged invisible on both its triangles, and every
-edge of a box shown.
-
 Usage: dwg_export_check.py ARTIFACTS LIBREDWG_READ_MJS
 """
 import json
@@ -55,34 +51,7 @@ LINETYPES = {"OSTRAVEND DOT": [0, -6.35], "OSTRAVEND DASHED": [12.7, -6.35],
              "OSTRAVEND DASHDOTDOT": [12.7, -6.35, 0, -6.35, 0, -6.35]}
 
 
-def check_boxes(path):
-    check(os.path.exists(path), "%s was not written (run test_std first)" % path)
-    if not os.path.exists(path):
-        return
-    doc = ezdxf.readfile(path)
-    hidden = shown = 0
-    for block in doc.blocks:
-        for e in block:
-            if e.dxftype() != "POLYLINE" or not e.is_poly_face_mesh:
-                continue
-            verts = list(e.vertices)
-            points = [v.dxf.location for v in verts if v.is_poly_face_mesh_vertex]
-            for face in (v for v in verts if v.is_face_record):
-                corners = [face.get_dxf_attrib("vtx%d" % k, 0) for k in range(4)]
-                corners = [c for c in corners if c]
-                for k, c in enumerate(corners):
-                    a, b = points[abs(c) - 1], points[abs(corners[(k + 1) % len(corners)]) - 1]
-                    axes = sum(1 for i in range(3) if abs(a[i] - b[i]) > 1e-9)
-                    check((c < 0) == (axes == 2), "edge %s-%s flagged %s" % (a, b, c < 0))
-                    if c < 0:
-                        hidden += 1
-                    else:
-                        shown += 1
-    check((hidden, shown) == (24, 48), "boxes: %d edges hidden, %d shown" % (hidden, shown))
-
-
 def main(artifacts, mjs):
-    check_boxes(os.path.join(artifacts, "dwgexport", "boxes.dxf"))
     dxf = os.path.join(artifacts, "dwgexport", "fixture.dxf")
     dwg = os.path.join(artifacts, "dwgexport", "fixture.dwg")
     for p in (dxf, dwg):

@@ -4,14 +4,11 @@
 // for ezdxf and libredwg-web (dwg_export_check.py).
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "kernel/basic/colour.h"
 #include "kernel/class/classinit.h"
@@ -29,7 +26,6 @@
 #include "kernel/custom/dwgdirect/root.h"
 #include "kernel/custom/dwgdirect/tables.h"
 #include "kernel/custom/dwgdirect/velkdwg.h"
-#include "std/common/acad/facetwalk.h"
 #include "std/common/classes.h"
 #include "std/common/dwg/export.h"
 #include "std/common/dwg/testpattern.h"
@@ -306,95 +302,6 @@ TEST(DwgExportMeshes, AMeshIsSplitBeforeItsIndicesWouldWrap)
             }
         }
         for (CEntBase* e : b.made) delete block->RemoveEntity(e);
-    }
-}
-
-// Boxes as the 3D kernel facets them: each side cut into two triangles (either diagonal), or
-// one four-cornered side. Only the cuts inside a flat side are written hidden; a box's edges, and
-// the edges a neighbour box of another primitive shares in the same plane, stay shown.
-TEST(DwgExportMeshes, OnlyTheCutsInsideAFlatSideAreHidden)
-{
-    using P = std::array<double, 3>;
-    auto box = [](double x0, double x1, Obj3D primitive, bool quads, bool flip) {
-        std::vector<WalkedFace> faces;
-        const double y0 = 0, y1 = 600, z0 = 0, z1 = 2090;
-        // The sides, each wound outward.
-        const std::vector<std::array<P, 4>> sides = {
-            {{{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}}},
-            {{{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}},
-            {{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}},
-            {{{x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}}},
-            {{{x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}}},
-            {{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}}};
-        for (const auto& q : sides) {
-            if (quads) {
-                faces.push_back({primitive, {q[0], q[1], q[2], q[3]}, 7});
-            } else if (flip) {
-                faces.push_back({primitive, {q[1], q[2], q[3]}, 7});
-                faces.push_back({primitive, {q[3], q[0], q[1]}, 7});
-            } else {
-                faces.push_back({primitive, {q[0], q[1], q[2]}, 7});
-                faces.push_back({primitive, {q[2], q[3], q[0]}, 7});
-            }
-        }
-        return faces;
-    };
-    const struct {
-        const char* name;
-        std::vector<WalkedFace> faces;
-    } cases[] = {{"triangles", box(0, 600, 1, false, false)},
-                 {"other diagonals", box(0, 600, 1, false, true)},
-                 {"four corners", box(0, 600, 1, true, false)},
-                 {"two boxes side by side", [&] {
-                      auto a = box(0, 600, 1, false, false), b = box(600, 1200, 2, false, true);
-                      a.insert(a.end(), b.begin(), b.end());
-                      return a;
-                  }()}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        CRoot root;
-        root.EnsureDefaults();
-        auto* block = new CBlock("*C", "", CPoint3D(0, 0, 0), &root, root.NewHandle());
-        root.AddBlock(block);
-        ASSERT_EQ(WriteDwgFaces(&root, block, c.faces), 1);
-        int shown = 0, hidden = 0;
-        for (const auto& [h, e] : block->GetEntities()) {
-            ASSERT_EQ(e->GetType(), kDwgEntPolyFaceMesh);
-            const auto* mesh = static_cast<const CEntPolyFaceMesh*>(e);
-            for (const auto& f : mesh->faces) {
-                EXPECT_EQ(f.index[3], 0);
-                for (int k = 0; k < 3; k++) {
-                    const CPoint3D& a = mesh->vertices[size_t(std::abs(f.index[k]) - 1)];
-                    const CPoint3D& b = mesh->vertices[size_t(std::abs(f.index[(k + 1) % 3]) - 1)];
-                    // A box's edge runs along one axis, a cut across a side along two.
-                    const int axes = (a.x != b.x) + (a.y != b.y) + (a.z != b.z);
-                    EXPECT_EQ(f.index[k] < 0, axes == 2)
-                        << a.x << " " << a.y << " " << a.z << " to " << b.x << " " << b.y << " "
-                        << b.z;
-                    (f.index[k] < 0 ? hidden : shown)++;
-                }
-            }
-        }
-        // Every side's cut hidden on both its triangles; 12 edges a box, each shown twice.
-        const int boxes = int(c.faces.size() > 12 ? 2 : 1);
-        EXPECT_EQ(hidden, 12 * boxes);
-        EXPECT_EQ(shown, 24 * boxes);
-        if (boxes < 2) continue;
-        // The two boxes as DXF for ezdxf's reading of the flags (dwg_export_check.py).
-        const DwgHandle cont = root.FindLineType("Continuous")->GetHandle();
-        root.GetModelSpace()->AddEntity(new CEntBlockRef(
-            block->GetHandle(), CPoint3D(0, 0, 0), CPoint3D(1, 1, 1), CPoint3D(0, 0, 1), 0,
-            root.FindLayer("0")->GetHandle(), cont, root.GetModelSpace(), root.NewHandle()));
-        const fs::path dir = fs::path(ZR_STD_ARTIFACTS) / "dwgexport";
-        fs::create_directories(dir);
-        const std::string path = (dir / "boxes.dxf").string();
-        fs::remove(path);
-        std::unique_ptr<velkdwg::RootRecord> tree(root.MakeRecordTree(Params(1, 4)));
-        ASSERT_NE(tree, nullptr);
-        CVelkDwg binding;
-        ASSERT_EQ(binding.ok_, 1) << "velkdwg.dll beside the tests";
-        int32_t flags = 0;
-        EXPECT_TRUE(SaveRecordTree(binding, path.c_str(), &flags, tree.get(), 8, 1));
     }
 }
 
