@@ -29,18 +29,12 @@ def point(text, name):
     return [float(v) for v in m.groups()]
 
 
-def main(argv):
-    if len(argv) != 5:
-        fail(__doc__.strip().splitlines()[-1])
-    world = Path(argv[1])
-    width, depth, height = (float(v) for v in argv[2:5])
+def assimp_info(world):
+    """assimp's report of the world in the X3D form tovrmlx3d writes of it, without its progress
+    lines; fails when either tool is missing or cannot read it."""
     for tool in ("tovrmlx3d", "assimp"):
         if not shutil.which(tool):
             fail(f"no {tool} (tools/setup.sh installs it)")
-    try:
-        own, _ = check_vrml.read(world)
-    except check_vrml.Bad as e:
-        fail(f"{world}: the own reader cannot read it: {e}")
     with tempfile.TemporaryDirectory() as tmp:
         x3d = Path(tmp) / (world.stem + ".x3d")
         with open(x3d, "wb") as out:
@@ -50,9 +44,22 @@ def main(argv):
             fail(f"{world}: tovrmlx3d: {made.stderr.decode(errors='replace')}")
         read = subprocess.run(["assimp", "info", str(x3d)], capture_output=True, text=True)
     text = "\n".join(l for l in read.stdout.splitlines() if not l.rstrip().endswith("%"))
-    faces = re.search(r"Faces:\s*(\d+)", text)
-    if read.returncode or not faces:
+    if read.returncode or not re.search(r"Faces:\s*\d+", text):
         fail(f"{world}: assimp cannot read its X3D form:\n{text}{read.stderr}")
+    return text
+
+
+def main(argv):
+    if len(argv) != 5:
+        fail(__doc__.strip().splitlines()[-1])
+    world = Path(argv[1])
+    width, depth, height = (float(v) for v in argv[2:5])
+    try:
+        own, _ = check_vrml.read(world)
+    except check_vrml.Bad as e:
+        fail(f"{world}: the own reader cannot read it: {e}")
+    text = assimp_info(world)
+    faces = re.search(r"Faces:\s*(\d+)", text)
     if int(faces.group(1)) != own["faces"] or own["faces"] == 0:
         fail(f"{world}: assimp reads {faces.group(1)} faces, the own reader {own['faces']}")
     lo, hi = point(text, "Minimum"), point(text, "Maximum")

@@ -7,42 +7,20 @@ nothing reaches below the sections' feet into the floor nor above their gables.
 Usage: world_floor_check.py WORLD HEIGHT
 """
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
 from pathlib import Path
 
-
-def fail(why):
-    sys.exit("FAIL: " + why)
-
-
-def point(text, name):
-    m = re.search(name + r" point\s*\(\s*(\S+)\s+(\S+)\s+(\S+)\s*\)", text)
-    if not m:
-        fail(f"assimp shows no {name.lower()} point:\n{text}")
-    return [float(v) for v in m.groups()]
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from world_bounds_check import assimp_info, fail, point  # noqa: E402
 
 
 def main(argv):
     if len(argv) != 3:
         fail(__doc__.strip().splitlines()[-1])
     world, height = Path(argv[1]), float(argv[2])
-    for tool in ("tovrmlx3d", "assimp"):
-        if not shutil.which(tool):
-            fail(f"no {tool} (tools/setup.sh installs it)")
-    with tempfile.TemporaryDirectory() as tmp:
-        x3d = Path(tmp) / (world.stem + ".x3d")
-        with open(x3d, "wb") as out:
-            made = subprocess.run(["tovrmlx3d", str(world), "--encoding", "xml"], stdout=out,
-                                  stderr=subprocess.PIPE, text=False)
-        if made.returncode:
-            fail(f"{world}: tovrmlx3d: {made.stderr.decode(errors='replace')}")
-        read = subprocess.run(["assimp", "info", str(x3d)], capture_output=True, text=True)
-    text = "\n".join(l for l in read.stdout.splitlines() if not l.rstrip().endswith("%"))
-    if read.returncode or not re.search(r"Faces:\s*[1-9]", text):
-        fail(f"{world}: assimp cannot read its X3D form:\n{text}{read.stderr}")
+    text = assimp_info(world)
+    if not re.search(r"Faces:\s*[1-9]", text):
+        fail(f"{world}: assimp finds no face in it:\n{text}")
     lo, hi = point(text, "Minimum"), point(text, "Maximum")
     size = [h - l for l, h in zip(lo, hi)]
     up = min(range(3), key=lambda a: abs(size[a] - height))
