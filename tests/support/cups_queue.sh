@@ -7,13 +7,16 @@
 # filters as its own user, which must reach the spool wherever the clone lives (a home folder
 # only its owner can enter, say). The backend is not executable by others, so CUPS runs it as
 # the user who started the daemon: the PDFs are the tester's own.
-#   cups_queue.sh start DIR   starts it; DIR (a new folder) records where it is. Prints the
-#                             shell assignments CUPS_SERVER=... (the socket) and ZR_PRINTED=...
-#                             (the output folder)
+#   cups_queue.sh start DIR [OUT]
+#                             starts it; DIR (a new folder) records where it is; the PDFs go to
+#                             OUT (kept when the queue stops), else to a folder of the queue's.
+#                             Prints the shell assignments CUPS_SERVER=... (the socket) and
+#                             ZR_PRINTED=... (the output folder)
 #   cups_queue.sh stop DIR    stops it and removes its folders and DIR
 set -euo pipefail
 cmd=${1:?start or stop}
 dir=${2:?folder}
+out=${3:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 case "$cmd" in
@@ -80,12 +83,18 @@ CONF
     cat "$queue/log/cupsd.out" "$queue/log/error_log" >&2 2>/dev/null || true
     exit 1
   }
-  lpadmin -h "$sock" -p PDF -v "zrpdf:$queue/out" -E -P "$ppd" 2>&1 | grep -v deprecated >&2 || true
+  if [ -n "$out" ]; then
+    mkdir -p "$out"
+    out=$(cd "$out" && pwd)
+  else
+    out=$queue/out
+  fi
+  lpadmin -h "$sock" -p PDF -v "zrpdf:$out" -E -P "$ppd" 2>&1 | grep -v deprecated >&2 || true
   lpadmin -h "$sock" -d PDF
   lpstat -h "$sock" -p PDF >/dev/null || { echo "cups_queue: no printer PDF" >&2; exit 1; }
   # When the queue started: what tests wrote before it belongs to an earlier run's queue.
-  touch "$queue/out/.started"
-  printf 'CUPS_SERVER=%q\nZR_PRINTED=%q\n' "$sock" "$queue/out"
+  [ "$out" != "$queue/out" ] || touch "$out/.started"
+  printf 'CUPS_SERVER=%q\nZR_PRINTED=%q\n' "$sock" "$out"
   ;;
 stop)
   queue=""
