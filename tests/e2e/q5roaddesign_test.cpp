@@ -817,6 +817,52 @@ protected:
         return box;
     }
 
+    // The entry of the page (or of the page shown) let go at the point and hung there, drawing
+    // at least the least pixels in the two bays (its picture kept as the shot): the box it drew.
+    void Hang(shipped::Run& run, const char* page, const char* entry, POINT at, long least,
+              const std::string& shot, RECT* hung)
+    {
+        if (page) {
+            ASSERT_TRUE(run.ShowPage({"Q5 shelving", page}, entry))
+                << "the page " << page << " offers no " << entry;
+        }
+        *hung = Dropped(run, run.Entry(entry), at, least);
+        Shot(run.Window(), shot);
+        ASSERT_GT(hung->right, hung->left) << entry << " did not hang where it was let go";
+    }
+
+    // The shelf accessory page's Pralve rail frame let go at the foot of the first section's
+    // sliding line, and its milk glass door let go on the frame.
+    void HangFrame(shipped::Run& run, const std::string& shot, RECT* frame)
+    {
+        const RECT gable = elevation.gables[0];
+        Hang(run, nullptr, "Pralve rail frame",
+             POINT {(gable.left + gable.right) / 2, elevation.bottom - 2}, 30, shot, frame);
+    }
+    void HangDoor(shipped::Run& run, const RECT& frame, const std::string& shot, RECT* leaf)
+    {
+        Hang(run, nullptr, "Pralve, milk glass",
+             POINT {(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2}, 300, shot,
+             leaf);
+    }
+
+    // The entry of the page shown let go at the point: what the status bar then says of it (the
+    // picture kept as the shot).
+    std::string LetGoAndRead(shipped::Run& run, const char* entry, POINT at,
+                             const std::string& shot)
+    {
+        Drop(run, run.Entry(entry), at);
+        std::string status;
+        WaitUntil(
+            [&] {
+                status = planner::StatusPartStartingWith(run.Window(), run.Process().pid, entry);
+                return !status.empty();
+            },
+            quotation::kSlowMs);
+        Shot(run.Window(), shot);
+        return status;
+    }
+
     // The pixels in the box drawn in the red of a door's cross.
     static long Red(shipped::Run& run, const RECT& box)
     {
@@ -989,11 +1035,8 @@ TEST_F(Q5SlidingDesignE2E, APralveDoorOnItsFrameIsCrossedByADrawerAtTheRailAndIs
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelf accessories"}, "Pralve rail frame"))
         << "the shelf accessory page offers no Pralve rail frame";
     const harness::Capture planBefore = harness::CaptureWindow(run.Canvas());
-    const RECT gable = elevation.gables[0];
-    const RECT frame = Dropped(run, run.Entry("Pralve rail frame"),
-                               POINT {(gable.left + gable.right) / 2, elevation.bottom - 2}, 30);
-    Shot(run.Window(), "pralve-frame");
-    ASSERT_GT(frame.right, frame.left) << "the Pralve frame did not hang on the section";
+    RECT frame {};
+    ASSERT_NO_FATAL_FAILURE(HangFrame(run, "pralve-frame", &frame));
     {
         const LONG front = row[0].bottom + 1;
         const RECT symbol {row[0].left, front, row[0].right, front + LONG(std::lround(0.2 * ppm))};
@@ -1009,11 +1052,8 @@ TEST_F(Q5SlidingDesignE2E, APralveDoorOnItsFrameIsCrossedByADrawerAtTheRailAndIs
     ASSERT_GT(drawer.right, drawer.left) << "the drawer did not go into the section";
     EXPECT_TRUE(drawer.top < frame.top && drawer.bottom > frame.top)
         << "the drawer is not drawn across the frame's upper rail";
-    const RECT leaf =
-        Dropped(run, run.Entry("Pralve, milk glass"),
-                POINT {(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2}, 300);
-    Shot(run.Window(), "pralve-door");
-    ASSERT_GT(leaf.right, leaf.left) << "the Pralve door did not hang on its frame";
+    RECT leaf {};
+    ASSERT_NO_FATAL_FAILURE(HangDoor(run, frame, "pralve-door", &leaf));
     EXPECT_GT(Red(run, leaf), 20) << "the door with a drawer at its rail is not crossed";
     const std::string tip = TipOver(run, OnLeaf(leaf), "Sliding door");
     EXPECT_NE(tip.find("A cabinet, drawer or basket sits at a rail"), std::string::npos) << tip;
@@ -1132,17 +1172,9 @@ TEST_F(Q5SlidingDesignE2E, AWardrobeLetGoInASectionTooShallowIsRefusedWithWhatIt
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Metal cabinets"}, "Wardrobe beech"))
         << "the metal cabinet page offers no beech wardrobe";
     const harness::Capture before = harness::CaptureWindow(run.Canvas());
-    Drop(run, run.Entry("Wardrobe beech"), elevation.In(0, 0.5));
     const std::string told = "Wardrobe beech was not placed: it needs a section 60 cm deep.";
-    std::string status;
-    WaitUntil(
-        [&] {
-            status =
-                planner::StatusPartStartingWith(run.Window(), run.Process().pid, "Wardrobe beech");
-            return !status.empty();
-        },
-        quotation::kSlowMs);
-    Shot(run.Window(), "refused-wardrobe");
+    const std::string status =
+        LetGoAndRead(run, "Wardrobe beech", elevation.In(0, 0.5), "refused-wardrobe");
     EXPECT_EQ(status, told) << "the status bar did not tell why the wardrobe was not placed";
     // The pointer moving on over the plan leaves the text in place.
     const RECT plan = run.Plan();
@@ -1186,15 +1218,8 @@ TEST_F(Q5SlidingDesignE2E, AProductRefusedForItsBayNamesTheBayOnlyWhenTheBayIsWh
         ASSERT_NO_FATAL_FAILURE(TwoSections(run, c.depth, tag, c.gables));
         ASSERT_TRUE(run.ShowPage({"Q5 shelving", c.page}, c.entry))
             << "the page " << c.page << " offers no " << c.entry;
-        Drop(run, run.Entry(c.entry), elevation.In(0, 0.5));
-        std::string status;
-        WaitUntil(
-            [&] {
-                status = planner::StatusPartStartingWith(run.Window(), run.Process().pid, c.entry);
-                return !status.empty();
-            },
-            quotation::kSlowMs);
-        Shot(run.Window(), tag + "-refused");
+        const std::string status =
+            LetGoAndRead(run, c.entry, elevation.In(0, 0.5), tag + "-refused");
         EXPECT_EQ(status, c.told)
             << "the status bar did not tell what the product lacks; it began with \""
             << planner::StatusPartStartingWith(run.Window(), run.Process().pid, "") << "\"";
@@ -1213,11 +1238,9 @@ TEST_F(Q5SlidingDesignE2E, AWardrobeOnLowerGablesRaisesThemAndTakesBothItsWireSh
     shipped::Run run(harness::Edition::Design);
     ASSERT_NO_FATAL_FAILURE(Begin(run, "raised"));
     ASSERT_NO_FATAL_FAILURE(TwoSections(run, "60 cm", "raised", "190 cm"));
-    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Metal cabinets"}, "Wardrobe beech"))
-        << "the metal cabinet page offers no beech wardrobe";
-    const RECT hung = Dropped(run, run.Entry("Wardrobe beech"), elevation.In(1, 0.5), 300);
-    Shot(run.Window(), "raised-wardrobe");
-    ASSERT_GT(hung.right, hung.left) << "the wardrobe did not hang in the second bay";
+    RECT hung {};
+    ASSERT_NO_FATAL_FAILURE(Hang(run, "Q5 Metal cabinets", "Wardrobe beech", elevation.In(1, 0.5),
+                                 300, "raised-wardrobe", &hung));
     Listed(run, "raised-calculation",
            {{"Q5 EWardBeechD44x208x60BeechFoil", 1},
             {catalogue->GableKey(2.087, 0.6, "Chrome"), 2},
@@ -1235,11 +1258,9 @@ TEST_F(Q5SlidingDesignE2E, AWardrobeHungLowStandsOnTheFloorInTheFullEditionsWorl
     shipped::Run run(harness::Edition::Full);
     ASSERT_NO_FATAL_FAILURE(Begin(run, "low"));
     ASSERT_NO_FATAL_FAILURE(TwoSections(run, "60 cm", "low"));
-    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Metal cabinets"}, "Wardrobe beech"))
-        << "the metal cabinet page offers no beech wardrobe";
-    const RECT hung = Dropped(run, run.Entry("Wardrobe beech"), elevation.In(1, 0.95), 300);
-    Shot(run.Window(), "low-wardrobe");
-    ASSERT_GT(hung.right, hung.left) << "the wardrobe did not hang in the second bay";
+    RECT hung {};
+    ASSERT_NO_FATAL_FAILURE(Hang(run, "Q5 Metal cabinets", "Wardrobe beech", elevation.In(1, 0.95),
+                                 300, "low-wardrobe", &hung));
     const fs::path world = kArtifacts / "low-wardrobe.wrl";
     ASSERT_TRUE(shipped::ExportVrml(run, world, kArtifacts / "low-wardrobe-export.bmp"));
     const std::string checked = unixrun::Run(
@@ -1259,25 +1280,17 @@ TEST_F(Q5SlidingDesignE2E, AChestAtRailHeightCrossesThePralveDoorAndIsNamed)
     shipped::Run run(harness::Edition::Design);
     ASSERT_NO_FATAL_FAILURE(Begin(run, "chest"));
     ASSERT_NO_FATAL_FAILURE(TwoSections(run, "60 cm", "chest"));
-    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Cabinets"}, "Carbon 44"))
-        << "the Cabinets page offers no carbon chest";
-    const RECT chest = Dropped(run, run.Entry("Carbon 44"), elevation.In(0, 0.75), 200);
-    Shot(run.Window(), "chest");
-    ASSERT_GT(chest.right, chest.left) << "the chest did not hang in the section";
+    RECT chest {};
+    ASSERT_NO_FATAL_FAILURE(
+        Hang(run, "Q5 Cabinets", "Carbon 44", elevation.In(0, 0.75), 200, "chest", &chest));
     ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelf accessories"}, "Pralve rail frame"));
-    const RECT gable = elevation.gables[0];
-    const RECT frame = Dropped(run, run.Entry("Pralve rail frame"),
-                               POINT {(gable.left + gable.right) / 2, elevation.bottom - 2}, 30);
-    Shot(run.Window(), "chest-frame");
-    ASSERT_GT(frame.right, frame.left) << "the Pralve frame did not hang on the section";
+    RECT frame {};
+    ASSERT_NO_FATAL_FAILURE(HangFrame(run, "chest-frame", &frame));
     // The frame's upper rail is drawn over the sections; its lower one lies on their feet.
     EXPECT_GT((chest.top + chest.bottom) / 2, frame.top) << "the chest is above the frame";
     EXPECT_LT((chest.top + chest.bottom) / 2, elevation.bottom) << "the chest is below the frame";
-    const RECT leaf =
-        Dropped(run, run.Entry("Pralve, milk glass"),
-                POINT {(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2}, 300);
-    Shot(run.Window(), "chest-door");
-    ASSERT_GT(leaf.right, leaf.left) << "the Pralve door did not hang on its frame";
+    RECT leaf {};
+    ASSERT_NO_FATAL_FAILURE(HangDoor(run, frame, "chest-door", &leaf));
     EXPECT_GT(Red(run, leaf), 20) << "the door before the chest is not crossed";
     const std::string tip = TipOver(run, OnLeaf(leaf), "Sliding door");
     EXPECT_NE(tip.find("A large cabinet stands behind the door between its rails"),

@@ -190,7 +190,7 @@ void Typed(ZrWidget, const void*) { UpdateStates(); }
 int PressBrowse(ZrWidget)
 {
     const std::string start = ACad3BrowseStart(kPkg, kPopup);
-    strpseq* filters = NewACad3Filters(kPkg);
+    strpseq* filters = NewACad3Filters(kPkg, kACad3ImportFilters);
     int index = GetPrefINT("Std", "WinDlgACadFilterInx");
     char file[kFileDialogPathSize] = "";
     const bool chosen = ChooseACad3FileWithPreview(file, W("Window"), filters, &index,

@@ -1,4 +1,4 @@
-// The rows both DWG/DXF import dialogs open with.
+// The rows the DWG/DXF import and export dialogs share.
 #include "std/common/acad/dlgrows.h"
 
 #include <algorithm>
@@ -14,7 +14,22 @@
 #include "kernel/basic/file.h"
 #include "kernel/basic/rs.h"
 #include "kernel/common/pref.h"
+#include "kernel/core/ui/reload.h"
 #include "kernel/rswidget/construct.h"
+#include "kernel/ui/filelocation.h"
+
+ZrWidget BuildACad3FileRow(const char* pkg, const char* popup, ZrWidget control,
+                           ZrTextFieldCB typed, ZrButtonCB browse, bool label)
+{
+    auto put = [&](const char* name, ZrWidget widget) { ZrPutWidget(pkg, popup, name, widget); };
+    ZrWidget box = CreateContainer(control, nullptr, 10, 10, 80, 100, GetRs(pkg, "File"));
+    put("PathContainer", box);
+    if (label) put("PathTFLabel", CreateMessage(box, 10, 10, "", nullptr));
+    put("PathTF",
+        CreateTxtField(box, typed, nullptr, nullptr, 14, 14, 0, 48, "", 0, 1, nullptr, 1));
+    put("BrowseButton", CreateButton(box, browse, 0, 0, GetRs(pkg, "BrowseLabel"), 0, 0, nullptr));
+    return box;
+}
 
 ZrWidget BuildACad3ImportRows(const char* pkg, const char* popup, ZrWidget window,
                               const ACad3ImportRowHandlers& h)
@@ -23,12 +38,7 @@ ZrWidget BuildACad3ImportRows(const char* pkg, const char* popup, ZrWidget windo
     auto rs = [&](const char* key) { return GetRs(pkg, key); };
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 400, 300, nullptr, 0, 0);
     put("Control", control);
-    ZrWidget box = CreateContainer(control, nullptr, 10, 10, 80, 100, rs("File"));
-    put("PathContainer", box);
-    put("PathTFLabel", CreateMessage(box, 10, 10, "", nullptr));
-    put("PathTF",
-        CreateTxtField(box, h.pathTyped, nullptr, nullptr, 14, 14, 0, 48, "", 0, 1, nullptr, 1));
-    put("BrowseButton", CreateButton(box, h.browse, 0, 0, rs("BrowseLabel"), 0, 0, nullptr));
+    BuildACad3FileRow(pkg, popup, control, h.pathTyped, h.browse, true);
     ZrWidget measure = CreateContainer(control, nullptr, 10, 60, 80, 100, rs("PropertiesLabel"));
     put("MeasureContainer", measure);
     put("ScaleMessage", CreateMessage(measure, 10, 16, rs("ScaleLabel"), nullptr));
@@ -141,19 +151,34 @@ std::string ACad3BrowseStart(const char* pkg, const char* popup)
     char folder[260] = "";
     if (!path.empty() && CanReadFile(path.c_str()))
         return ModifyFileName(folder, path.c_str(), "h");
-    return HasPref("Std", "ACadPath") ? GetPrefSTR("Std", "ACadPath") : "";
+    const char* last = HasPref("Std", "ACadPath") ? GetPrefSTR("Std", "ACadPath") : nullptr;
+    return last ? last : "";
 }
 
-strpseq* NewACad3Filters(const char* pkg)
+std::string ACad3BrowseLocation(const char* pkg, const char* popup)
 {
-    strpseq* filters = NewStrPSeq(8);
-    const char* const keys[][2] = {{"FilterDWGDXF", "*.dwg;*.dxf"},
-                                   {"FilterDWG", "*.dwg"},
-                                   {"FilterDXF", "*.dxf"},
-                                   {"FilterAll", "*.*"}};
-    for (const auto& key : keys)
-        AppendStrPSeq(filters, const_cast<char*>(GetRs(pkg, key[0])), const_cast<char*>(key[1]));
-    return filters;
+    const std::string last = ACad3BrowseStart(pkg, popup);
+    const char* folder = GetFileLocation("Std", "ACadPath", last.empty() ? nullptr : last.c_str());
+    return folder ? folder : "";
+}
+
+strpseq* NewACad3Filters(const char* pkg, std::span<const ACad3Filter> filters)
+{
+    strpseq* list = NewStrPSeq(2 * int(filters.size()));
+    for (const ACad3Filter& f : filters)
+        AppendStrPSeq(list, const_cast<char*>(GetRs(pkg, f.key)), const_cast<char*>(f.pattern));
+    return list;
+}
+
+bool ChooseACad3ExportFile(const char* pkg, const char* popup, std::span<const ACad3Filter> filters,
+                           int* index, const char* ext, const std::string& start, char* file)
+{
+    strpseq* list = NewACad3Filters(pkg, filters);
+    const bool chosen = OpenFileDialog(file, ZrGetWidgetExact(pkg, popup, "Window"), list, index,
+                                       ext, start.empty() ? nullptr : start.c_str()) &&
+                        *file;
+    DeleteStrPSeq(list);
+    return chosen;
 }
 
 void TakeACad3File(const char* pkg, const char* popup, const char* file, int filter)
@@ -183,7 +208,7 @@ void PlaceACad3Buttons(const char* pkg, const char* popup, const char* first, in
     ZrWidget ok = W("OKButton"), cancel = W("CancelButton");
     ZrSetWidgetPos(cancel, right - ZrGetWidgetWidth(cancel), y);
     ZrSetWidgetPos(ok, ZrGetWidgetX(cancel) - 6 - ZrGetWidgetWidth(ok), y);
-    ZrSetWidgetPos(W(first), ZrGetWidgetX(W("PathContainer")), y);
+    if (first) ZrSetWidgetPos(W(first), ZrGetWidgetX(W("PathContainer")), y);
     ZrAutoSizeWidget(W("Control"), 6);
     ZrAutoSizePopup(W("Window"));
 }

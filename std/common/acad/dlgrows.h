@@ -3,6 +3,7 @@
 // (the item) and their length in metres.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "kernel/arch/win32/sysdep/widget/button.h"
@@ -24,6 +25,11 @@ struct ACad3ImportRowHandlers {
     ZrButtonCB browse;
     ZrSettingSelectCB scaleChosen, unitChosen;
 };
+// The file row on the control: its box titled "File" with the path field (an empty label before
+// it where asked) and Browse, registered as "PathContainer", "PathTFLabel", "PathTF" and
+// "BrowseButton"; answers the box.
+ZrWidget BuildACad3FileRow(const char* pkg, const char* popup, ZrWidget control,
+                           ZrTextFieldCB typed, ZrButtonCB browse, bool label);
 // The dialog's control with the file row (path and Browse) and the scale and unit rows, their
 // widgets registered under the package's popup by the names both dialogs read; answers the
 // control.
@@ -53,17 +59,34 @@ void ShowACad3ScaleField(const char* pkg, const char* popup);
 void FocusACad3ScaleField(const char* pkg, const char* popup, const char* chosen);
 
 // Browse: where the file dialog starts (the typed file's folder where it can be read, else the
-// folder last browsed, else nowhere: empty), and its filters (DWG and DXF, each, all files),
-// labelled by the package's texts; the caller deletes them.
+// folder last browsed, else nowhere: empty); the same through the user's file locations (a
+// location's folder, else that one, else the documents folder).
 std::string ACad3BrowseStart(const char* pkg, const char* popup);
-strpseq* NewACad3Filters(const char* pkg);
+std::string ACad3BrowseLocation(const char* pkg, const char* popup);
+// Browse's filters: a text of the package naming each and its pattern.
+struct ACad3Filter {
+    const char* key;
+    const char* pattern;
+};
+// The import dialogs' filters: DWG and DXF, each, all files.
+inline constexpr ACad3Filter kACad3ImportFilters[] = {{"FilterDWGDXF", "*.dwg;*.dxf"},
+                                                      {"FilterDWG", "*.dwg"},
+                                                      {"FilterDXF", "*.dxf"},
+                                                      {"FilterAll", "*.*"}};
+// The filters labelled by the package's texts; the caller deletes them.
+strpseq* NewACad3Filters(const char* pkg, std::span<const ACad3Filter> filters);
+// An export dialog's Browse: the file dialog over the popup with those filters, *index chosen
+// first, in start (none where empty), file (kFileDialogPathSize) its first name and extension
+// ext; answers whether a file was chosen (then in file, its filter in *index).
+bool ChooseACad3ExportFile(const char* pkg, const char* popup, std::span<const ACad3Filter> filters,
+                           int* index, const char* ext, const std::string& start, char* file);
 // A file chosen there: the filter and folder kept for the next Browse, the file in the path
 // field, which takes the focus.
 void TakeACad3File(const char* pkg, const char* popup, const char* file, int filter);
 
 // The file row laid out in its box, the box sized to it.
 void PlaceACad3FileRow(const char* pkg, const char* popup);
-// The buttons' row at y under the boxes: the first named button at the file box's left,
+// The buttons' row at y under the boxes: the first named button (if any) at the file box's left,
 // Cancel ending at right, OK before it; the control and the popup sized to their contents.
 void PlaceACad3Buttons(const char* pkg, const char* popup, const char* first, int y, int right);
 // Neither a shown dialog's rows nor its buttons take input, Cancel excepted.

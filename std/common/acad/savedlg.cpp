@@ -11,7 +11,6 @@
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/container.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
-#include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/setting.h"
@@ -51,6 +50,9 @@ const struct {
                  {"ACad3Version2007", "AC1021", dwg::Version::AC1021}};
 const char* const kFormats[][2] = {
     {"ACad3FormatDWG", "DWG"}, {"ACad3FormatDXF", "DXF"}, {"ACad3FormatBinaryDXF", "BinaryDXF"}};
+// Browse's filters, one for each format.
+constexpr ACad3Filter kFilters[] = {
+    {"FilterDWG", "*.dwg"}, {"FilterDXF", "*.dxf"}, {"ACad3FilterBinaryDXF", "*.dxf"}};
 
 bool gReplaceConfirmed = false;
 
@@ -63,11 +65,7 @@ const char* PrefOr(const char* name, const char* fallback)
     return HasPref("Std", name) ? GetPrefSTR("Std", name) : fallback;
 }
 
-std::string PathText()
-{
-    const char* text = W("PathTF") ? ZrTextFieldInput(W("PathTF")) : nullptr;
-    return text ? text : "";
-}
+std::string PathText() { return ACad3PathText(kPkg, kPopup); }
 
 bool IsSelected(const char* setting, const char* item)
 {
@@ -111,10 +109,7 @@ void UpdateStates()
 {
     if (!W("Control")) return;
     ZrEnableWidget(W("OKButton"), PathText().empty() ? 0 : 1);
-    if (Selected("ScaleSetting", "1") == kACad3CustomScale)
-        ZrShowWidget(W("ScaleTF"));
-    else
-        ZrHideWidget(W("ScaleTF"));
+    ShowACad3ScaleField(kPkg, kPopup);
 }
 
 void Fill()
@@ -144,7 +139,7 @@ void OnShow(ZrWidget)
 int Chosen(ZrWidget, const char*, const char* name)
 {
     UpdateStates();
-    if (name && std::strcmp(name, kACad3CustomScale) == 0) ZrSetWidgetFocus(W("ScaleTF"));
+    FocusACad3ScaleField(kPkg, kPopup, name);
     return 0;
 }
 
@@ -157,24 +152,16 @@ void Typed(ZrWidget, const void*)
 
 int PressBrowse(ZrWidget)
 {
-    strpseq* filters = NewStrPSeq(8);
-    const char* const keys[][2] = {
-        {"FilterDWG", "*.dwg"}, {"FilterDXF", "*.dxf"}, {"ACad3FilterBinaryDXF", "*.dxf"}};
-    for (const auto& key : keys)
-        AppendStrPSeq(filters, const_cast<char*>(Rs(key[0])), const_cast<char*>(key[1]));
-    // This dialog's own filter: an import's choice does not decide the export's format.
+    // This dialog's own filter and folder: an import's choice does not decide the export's.
     int index = IsSelected("FormatSetting", "DWG") ? 0 : IsSelected("FormatSetting", "DXF") ? 1 : 2;
     char file[kFileDialogPathSize] = "";
     const std::string path = PathText();
     if (path.size() < sizeof file) std::strcpy(file, path.c_str());
-    char folder[260] = "";
-    const char* start = PrefOr("ACadExportPath", "");
-    const bool chosen = OpenFileDialog(file, W("Window"), filters, &index,
-                                       index == 0 ? "dwg" : "dxf", *start ? start : nullptr) &&
-                        *file;
-    DeleteStrPSeq(filters);
-    if (!chosen) return 0;
+    if (!ChooseACad3ExportFile(kPkg, kPopup, kFilters, &index, index == 0 ? "dwg" : "dxf",
+                               PrefOr("ACadExportPath", ""), file))
+        return 0;
     ZrSelectSettingStr(W("FormatSetting"), kFormats[std::clamp(index, 0, 2)][1]);
+    char folder[260] = "";
     PutPrefSTR("Std", "ACadExportPath", ModifyFileName(folder, file, "h"));
     ZrSetTextFieldInput(W("PathTF"), file);
     // The file dialog asked before an existing file was chosen.
@@ -250,11 +237,8 @@ int PressCancel(ZrWidget) { return 1; }
 
 void LayOut()
 {
-    ZrWidget path = W("PathTF"), browse = W("BrowseButton"), box = W("PathContainer");
-    ZrSetWidgetPos(path, 14, 14);
-    ZrSetWidgetPos(browse, ZrGetWidgetRight(path) + 6, 12);
-    ZrSetWidgetWidth(box, ZrGetWidgetRight(browse) + 13);
-    ZrSetWidgetHeight(box, ZrGetWidgetDown(browse) + 12);
+    PlaceACad3FileRow(kPkg, kPopup);
+    ZrWidget box = W("PathContainer");
     ZrWidget settings = W("SettingsContainer");
     ZrSetWidgetPos(settings, ZrGetWidgetX(box), ZrGetWidgetDown(box) + 12);
     const char* const rows[][2] = {
@@ -274,12 +258,7 @@ void LayOut()
     ZrAutoSizeContainer(settings, 5);
     const int right = std::max(ZrGetWidgetRight(box), ZrGetWidgetRight(settings));
     for (ZrWidget c : {box, settings}) ZrSetWidgetWidth(c, right - ZrGetWidgetX(c));
-    ZrWidget ok = W("OKButton"), cancel = W("CancelButton");
-    const int buttons = ZrGetWidgetDown(settings) + 12;
-    ZrSetWidgetPos(cancel, right - ZrGetWidgetWidth(cancel), buttons);
-    ZrSetWidgetPos(ok, ZrGetWidgetX(cancel) - 6 - ZrGetWidgetWidth(ok), buttons);
-    ZrAutoSizeWidget(W("Control"), 6);
-    ZrAutoSizePopup(W("Window"));
+    PlaceACad3Buttons(kPkg, kPopup, nullptr, ZrGetWidgetDown(settings) + 12, right);
 }
 
 ZrWidget Setting(ZrWidget box, const char* name, const char* label, const char* message)
@@ -299,11 +278,7 @@ void Build()
     Put("Window", window);
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 400, 300, nullptr, 0, 0);
     Put("Control", control);
-    ZrWidget box = CreateContainer(control, nullptr, 10, 10, 80, 100, Rs("File"));
-    Put("PathContainer", box);
-    Put("PathTF",
-        CreateTxtField(box, &Typed, nullptr, nullptr, 14, 14, 0, 48, "", 0, 1, nullptr, 1));
-    Put("BrowseButton", CreateButton(box, &PressBrowse, 0, 0, Rs("BrowseLabel"), 0, 0, nullptr));
+    BuildACad3FileRow(kPkg, kPopup, control, &Typed, &PressBrowse, false);
     ZrWidget settings = CreateContainer(control, nullptr, 10, 60, 80, 100, Rs("Settings"));
     Put("SettingsContainer", settings);
     ZrWidget version = Setting(settings, "VersionSetting", "ACad3VersionLabel", "VersionMessage");
@@ -329,8 +304,7 @@ void Build()
     ZrAppendSetting(content, Rs("ACad3Export3DLabel"), "3D", nullptr);
     ZrAppendSetting(content, Rs("ACad3Content2D3D"), "2D3D", nullptr);
     ZrSelectSettingStrQuiet(content, "2D");
-    Put("OKButton", CreateButton(control, &PressOk, 0, 0, Rs("OkButtonLabel"), 1, 0, nullptr));
-    Put("CancelButton", CreateButton(control, &PressCancel, 0, 0, Rs("Cancel"), 0, 1, nullptr));
+    BuildACad3Buttons(kPkg, kPopup, control, &PressOk, &PressCancel);
     LayOut();
 }
 

@@ -4,17 +4,14 @@
 // the file through velkdwg.dll; what went wrong is told.
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
-#include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/checkbox.h"
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/container.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
-#include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/setting.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
@@ -35,7 +32,6 @@
 #include "kernel/custom/dwgdirect/velkdwg.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
-#include "kernel/ui/filelocation.h"
 #include "std/common/acad/dlgrows.h"
 #include "std/common/acad/zeropoint.h"
 #include "std/common/dwg/export.h"
@@ -51,6 +47,8 @@ constexpr const char* kPopup = "DwgExport";
 
 const char* const kVersions[][2] = {{"Dwg2007", "AC21"}, {"Dwg2004", "AC18"}, {"Dwg2000", "AC15"},
                                     {"DwgR14", "AC14"},  {"DwgR13", "AC13"},  {"DwgR12", "AC12"}};
+constexpr ACad3Filter kFilters[] = {
+    {"FilterDWG", "*.dwg"}, {"FilterDXF", "*.dxf"}, {"FilterDXB", "*.dxb"}};
 
 const char* Rs(const char* key) { return GetRs(kPkg, key); }
 ZrWidget W(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
@@ -67,19 +65,8 @@ std::string Text(const char* name)
     return t ? t : "";
 }
 
-std::string SettingItem(const char* name, const char* fallback)
-{
-    ZrWidget w = W(name);
-    if (!w) return fallback;
-    if (std::strcmp(name, "ScaleSetting") == 0) {
-        for (const char* item : kACad3Scales)
-            if (ZrIsSelectedSettingStr(w, item)) return item;
-        return fallback;
-    }
-    for (const auto& u : kACad3Units)
-        if (ZrIsSelectedSettingStr(w, u.item)) return u.item;
-    return fallback;
-}
+std::string PathText() { return ACad3PathText(kPkg, kPopup); }
+std::string ScaleItem() { return ACad3ScaleItem(kPkg, kPopup); }
 
 void SelectIfMember(const char* setting, const std::string& item, const char* fallback)
 {
@@ -89,19 +76,11 @@ void SelectIfMember(const char* setting, const std::string& item, const char* fa
 
 bool Allows3D() { return IsUserLevelAllowed(1) != 0; }
 
-void ShowScaleField()
-{
-    if (SettingItem("ScaleSetting", "1") == kACad3CustomScale)
-        ZrShowWidget(W("ScaleTF"));
-    else
-        ZrHideWidget(W("ScaleTF"));
-}
-
 void Fill(ZrWidget)
 {
     SelectIfMember("UnitSetting2", Pref("ACadModelSpaceUnit"), "1000");
     SelectIfMember("ScaleSetting", Pref("ACadScale"), "1");
-    if (SettingItem("ScaleSetting", "1") == kACad3CustomScale)
+    if (ScaleItem() == kACad3CustomScale)
         ZrSetTextFieldInput(W("ScaleTF"), Pref("ACadScaleText").c_str());
     if (!Pref("ACadExportFile").empty())
         ZrSetTextFieldInput(W("PathTF"), Pref("ACadExportFile").c_str());
@@ -119,13 +98,13 @@ void Fill(ZrWidget)
     ZrSetNonXCheckBoxWidget(W("VlkObjectsCheckBox"), "2d", on("DwgExportVlk2d"));
     if (Allows3D()) ZrSetNonXCheckBoxWidget(W("VlkObjectsCheckBox"), "3d", on("DwgExportVlk3d"));
     ZrSetNonXCheckBoxWidget(W("CADObjectsCheckBox"), "dwg", on("DwgExportCad"));
-    ShowScaleField();
+    ShowACad3ScaleField(kPkg, kPopup);
 }
 
 int ScaleChosen(ZrWidget, const char*, const char* name)
 {
-    ShowScaleField();
-    if (name && std::strcmp(name, kACad3CustomScale) == 0) ZrSetWidgetFocus(W("ScaleTF"));
+    ShowACad3ScaleField(kPkg, kPopup);
+    FocusACad3ScaleField(kPkg, kPopup, name);
     return 0;
 }
 
@@ -134,36 +113,14 @@ void Typed(ZrWidget, const void*) { }
 
 int PressBrowse(ZrWidget)
 {
-    const std::string current = Text("PathTF");
-    char folder[260] = "";
-    char start[260] = "";
-    if (!current.empty() && CanReadFile(current.c_str()))
-        mSafeSPrintf(start, "%s", ModifyFileName(folder, current.c_str(), "h"));
-    else
-        mSafeSPrintf(start, "%s", Pref("ACadPath").c_str());
-    // The location's folder, else the last one; a new user starts in the documents folder.
-    const std::string located = GetFileLocation("Std", "ACadPath", *start ? start : nullptr);
-    mSafeSPrintf(start, "%s", located.c_str());
-    strpseq* filters = NewStrPSeq(6);
-    const char* const keys[][2] = {
-        {"FilterDWG", "*.dwg"}, {"FilterDXF", "*.dxf"}, {"FilterDXB", "*.dxb"}};
-    for (const auto& key : keys)
-        AppendStrPSeq(filters, const_cast<char*>(Rs(key[0])), const_cast<char*>(key[1]));
+    const std::string current = PathText();
     int index = GetPrefINT("Std", "WinDlgACadFilterInx");
     if (index < 0 || index > 2) index = 0;
     char file[kFileDialogPathSize] = "";
     if (!current.empty()) ModifyFileName(file, current.c_str(), "t");
-    const bool chosen =
-        OpenFileDialog(file, W("Window"), filters, &index, "dwg", *start ? start : nullptr) &&
-        *file;
-    DeleteStrPSeq(filters);
-    if (chosen) {
-        PutPrefINT("Std", "WinDlgACadFilterInx", index);
-        PutPrefSTR("Std", "ACadPath", ModifyFileName(folder, file, "h"));
-        SavePrefs();
-        ZrSetTextFieldInput(W("PathTF"), file);
-        ZrSetWidgetFocus(W("PathTF"));
-    }
+    if (ChooseACad3ExportFile(kPkg, kPopup, kFilters, &index, "dwg",
+                              ACad3BrowseLocation(kPkg, kPopup), file))
+        TakeACad3File(kPkg, kPopup, file, index);
     return 0;
 }
 
@@ -187,7 +144,7 @@ CPoint3D ExportOrigin()
 
 int PressOk(ZrWidget)
 {
-    const std::string path = Text("PathTF");
+    const std::string path = PathText();
     // Nothing runs without a file: the user is told and the dialog stays open.
     if (path.empty()) {
         DoNoticeCaption(kPkg, Rs("SaveACad3Title"),
@@ -197,9 +154,9 @@ int PressOk(ZrWidget)
     }
     const char* version = ZrGetDropDownListBoxSelection2(W("VersionDropDown"));
     PutPrefSTR("Std", "ACadExportVersion", version ? version : "");
-    const std::string unit = SettingItem("UnitSetting2", "1000");
+    const std::string unit = ACad3UnitItem(kPkg, kPopup);
     PutPrefSTR("Std", "ACadModelSpaceUnit", unit.c_str());
-    std::string scale = SettingItem("ScaleSetting", "1");
+    const std::string scale = ScaleItem();
     PutPrefSTR("Std", "ACadScale", scale.c_str());
     if (scale == kACad3CustomScale) PutPrefSTR("Std", "ACadScaleText", Text("ScaleTF").c_str());
     const bool all = ZrIsCheckBoxWidgetSelected2(W("ExportRangeCheckBox"), "all") != 0;
@@ -260,14 +217,13 @@ int PressCancel(ZrWidget) { return 1; }
 
 void LayOut()
 {
-    ZrWidget path = W("PathTF"), browse = W("BrowseButton"), box = W("PathContainer");
-    ZrSetWidgetPos(path, 14, 14);
-    ZrSetWidgetPos(browse, ZrGetWidgetRight(path) + 6, 12);
+    // The file row's box also holds the version row under the path.
+    PlaceACad3FileRow(kPkg, kPopup);
+    ZrWidget box = W("PathContainer");
     ZrWidget vm = W("VersionMessage"), vd = W("VersionDropDown");
-    const int vy = ZrGetWidgetDown(path) + 12;
+    const int vy = ZrGetWidgetDown(W("PathTF")) + 12;
     ZrSetWidgetPos(vm, 14, vy + 3);
     ZrSetWidgetPos(vd, ZrGetWidgetRight(vm) + 8, vy);
-    ZrSetWidgetWidth(box, ZrGetWidgetRight(browse) + 13);
     ZrSetWidgetHeight(box, ZrGetWidgetDown(vd) + 12);
     ZrWidget measure = W("MeasureContainer");
     const int right = LayOutACad3MeasureRows(kPkg, kPopup);
@@ -288,12 +244,8 @@ void LayOut()
     ZrSetWidgetHeight(objects, h);
     ZrSetWidgetPos(objects, ZrGetWidgetRight(area) + 5, y);
     ZrSetWidgetWidth(objects, std::max(ZrGetWidgetWidth(objects), right - ZrGetWidgetX(objects)));
-    ZrWidget ok = W("OKButton"), cancel = W("CancelButton");
-    const int buttons = ZrGetWidgetDown(objects) + 12;
-    ZrSetWidgetPos(cancel, ZrGetWidgetRight(objects) - ZrGetWidgetWidth(cancel), buttons);
-    ZrSetWidgetPos(ok, ZrGetWidgetX(cancel) - 6 - ZrGetWidgetWidth(ok), buttons);
-    ZrAutoSizeWidget(W("Control"), 6);
-    ZrAutoSizePopup(W("Window"));
+    PlaceACad3Buttons(kPkg, kPopup, nullptr, ZrGetWidgetDown(objects) + 12,
+                      ZrGetWidgetRight(objects));
 }
 
 void Build()
@@ -327,8 +279,7 @@ void Build()
     ZrWidget cad = ZrCreateCheckBoxWidget(objects, 120, 36, "", 0, 1, 0, nullptr, nullptr);
     Put("CADObjectsCheckBox", cad);
     ZrAppendCheckBox(cad, Rs("DwgObjectsCADLabel"), "dwg");
-    Put("OKButton", CreateButton(control, &PressOk, 0, 0, Rs("OkButtonLabel"), 1, 0, nullptr));
-    Put("CancelButton", CreateButton(control, &PressCancel, 0, 0, Rs("Cancel"), 0, 1, nullptr));
+    BuildACad3Buttons(kPkg, kPopup, control, &PressOk, &PressCancel);
     LayOut();
 }
 

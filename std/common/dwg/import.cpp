@@ -58,7 +58,6 @@
 #include "kernel/custom/dwgdirect/velkdwg.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/popup.h"
-#include "kernel/ui/filelocation.h"
 #include "kernel/ui/main/drop.h"
 #include "kernel/ui/popup/controlpanel/tabs.h"
 #include "libs/dwg/toolkit.h"
@@ -374,12 +373,8 @@ void SelectPreview(FileDialogHook* hook, const char* path)
 int PressBrowse(ZrWidget)
 {
     const std::string current = PathText();
-    char start[300] = "";
-    const std::string first = ACad3BrowseStart(kPkg, kPopup);
-    const std::string located =
-        GetFileLocation("Std", "ACadPath", first.empty() ? nullptr : first.c_str());
-    mSafeSPrintf(start, "%s", located.c_str());
-    strpseq* filters = NewACad3Filters(kPkg);
+    const std::string start = ACad3BrowseLocation(kPkg, kPopup);
+    strpseq* filters = NewACad3Filters(kPkg, kACad3ImportFilters);
     int index = GetPrefINT("Std", "WinDlgACadFilterInx");
     char file[kFileDialogPathSize] = "";
     FileDialogHook* hook = ZrNewFileDialogHook();
@@ -388,9 +383,9 @@ int PressBrowse(ZrWidget)
     hook->select = &SelectPreview;
     hook->data = &panel;
     gPreview = &panel;
-    const bool chosen =
-        ChooseFileToRead(file, W("Window"), filters, &index, *start ? start : nullptr, hook) &&
-        *file;
+    const bool chosen = ChooseFileToRead(file, W("Window"), filters, &index,
+                                         start.empty() ? nullptr : start.c_str(), hook) &&
+                        *file;
     gPreview = nullptr;
     if (panel.dib) ZrFreeDIB(panel.dib);
     delete hook;

@@ -27,6 +27,7 @@
 #include "kernel/t3d/transform3d.h"
 #include "std/common/classkit.h"
 #include "tests/dravik/q5/accbase_fixture.h"
+#include "tests/dravik/q5/elevation.h"
 #include "tests/t3d/objwriter.h"
 #include "tests/t3d/scenekit.h"
 
@@ -118,6 +119,27 @@ protected:
         return acc;
     }
 
+    // A section 85 cm wide and 60 cm deep on gables of the height at x, and its 2.5D elevation,
+    // which is left to reshape; answers the section.
+    Snapper* DeepSection(double x, double gables)
+    {
+        Snapper* bay = Bay(x, 0.85, 0.6);
+        PutRealProp(bay, &DravikProp::LeftHeight, gables);
+        PutRealProp(bay, &DravikProp::RightHeight, gables);
+        ReshapeObj(bay);
+        JoinElevation(bay, Make(Class("Q5Shelf_25D_60"), x, 5, 0, 4), 0.85, 0.6);
+        return bay;
+    }
+    // The wide glass wardrobe in beech foil hung up the section's left line.
+    Snapper* HangWardrobe(Snapper* bay, double up)
+    {
+        Snapper* wardrobe = Hang("EWardrobeDDGlass", bay, &DravikZname::LeftVert, up);
+        if (!wardrobe) return nullptr;
+        DravikQ5PutStdColor(wardrobe, &DravikProp::FrameColor, "BeechFoil");
+        ReshapeObj(wardrobe);
+        return wardrobe;
+    }
+
     fs::path out_;
 };
 
@@ -198,10 +220,7 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
         Snapper* plan = Bay(x, width, depth);
         ReshapeObj(plan);
         Snapper* elev = Make(Class(depth > 0.5 ? "Q5Shelf_25D_60" : "Q5Shelf_25D_38"), x, 5, 0, 4);
-        PutObjProp(elev, &zp::ref0, plan);
-        PutObjProp(plan, &zp::ref, elev);
-        PutRealProp(elev, &zcs::width, width);
-        PutRealProp(elev, &zcs::depth, depth);
+        JoinElevation(plan, elev, width, depth);
         ReshapeObj(elev);
         return plan;
     };
@@ -421,16 +440,8 @@ TEST_F(Q5Plan3D, CabinetsTheirShelvesAndTheSinkExportWithinTheirBays)
 
     // A two-door wardrobe in a deep bay, its right door open, with its garment bar: the carcass
     // the wardrobe's height, the open leaf out of its front, the bar inside.
-    Snapper* wbay = Bay(18, 0.85, 0.6);
-    PutRealProp(wbay, &DravikProp::LeftHeight, 2.6);
-    PutRealProp(wbay, &DravikProp::RightHeight, 2.6);
-    ReshapeObj(wbay);
-    Snapper* welev = Make(Class("Q5Shelf_25D_60"), 18, 5, 0, 4);
-    PutObjProp(welev, &zp::ref0, wbay);
-    PutObjProp(wbay, &zp::ref, welev);
-    PutRealProp(welev, &zcs::width, 0.85);
-    PutRealProp(welev, &zcs::depth, 0.6);
-    ReshapeObj(welev);
+    Snapper* wbay = DeepSection(18, 2.6);
+    ReshapeObj(RefOf(wbay));
     Snapper* wardrobe = Hang("EWardrobeDDGlass", wbay, &DravikZname::LeftVert, 2.3);
     ASSERT_NE(wardrobe, nullptr);
     DravikQ5PutStdColor(wardrobe, &DravikProp::FrameColor, "BeechFoil");
@@ -660,15 +671,8 @@ TEST_F(Q5Plan3D, AWardrobeStandsUnderItsGablesTopAloneAndBesideAShallowerSection
     for (bool run : {false, true}) {
         SCOPED_TRACE(run ? "beside a 38 cm section" : "alone");
         const double x = run ? 40 : 30;
-        Snapper* bay = Bay(x, 0.85, 0.6);
-        PutRealProp(bay, &DravikProp::LeftHeight, gables);
-        PutRealProp(bay, &DravikProp::RightHeight, gables);
-        ReshapeObj(bay);
-        Snapper* elev = Make(Class("Q5Shelf_25D_60"), x, 5, 0, 4);
-        PutObjProp(elev, &zp::ref0, bay);
-        PutObjProp(bay, &zp::ref, elev);
-        PutRealProp(elev, &zcs::width, 0.85);
-        PutRealProp(elev, &zcs::depth, 0.6);
+        Snapper* bay = DeepSection(x, gables);
+        Snapper* elev = RefOf(bay);
         if (run) {
             Snapper* next = Bay(x + 0.85, 0.46, D);
             PutRealProp(next, &DravikProp::LeftHeight, gables);
@@ -676,10 +680,7 @@ TEST_F(Q5Plan3D, AWardrobeStandsUnderItsGablesTopAloneAndBesideAShallowerSection
             SetObjPos(next, x + 0.85, 0.3 - D / 2);
             ReshapeObj(next);
             Snapper* nelev = Make(Class("Q5Shelf_25D_38"), x + 0.85, 5, 0, 4);
-            PutObjProp(nelev, &zp::ref0, next);
-            PutObjProp(next, &zp::ref, nelev);
-            PutRealProp(nelev, &zcs::width, 0.46);
-            PutRealProp(nelev, &zcs::depth, D);
+            JoinElevation(next, nelev, 0.46, D);
             ReshapeObj(nelev);
             Snap* s = FindSnap(elev, &zn::right);
             ConnectSnap(elev, nelev, s, GetAttachZGroup(FindAttach(nelev, &zn::left)));
@@ -687,10 +688,8 @@ TEST_F(Q5Plan3D, AWardrobeStandsUnderItsGablesTopAloneAndBesideAShallowerSection
             ASSERT_NEAR(DravikQ5RunOffset25D(elev), D - 0.6, 1e-9) << "not in one run";
         }
         ReshapeObj(elev);
-        Snapper* wardrobe = Hang("EWardrobeDDGlass", bay, &DravikZname::LeftVert, up);
+        Snapper* wardrobe = HangWardrobe(bay, up);
         ASSERT_NE(wardrobe, nullptr);
-        DravikQ5PutStdColor(wardrobe, &DravikProp::FrameColor, "BeechFoil");
-        ReshapeObj(wardrobe);
         auto get3D = SlotOf<intptr_t (*)(Snapper*, int32_t)>(bay, 124);
         const auto body = static_cast<Obj3D>(get3D(bay, 0));
         ASSERT_NE(body, Obj3D(0));
@@ -740,20 +739,10 @@ TEST_F(Q5Plan3D, AWardrobeHungLowStandsOnTheFloor)
     for (const auto& place : places) {
         SCOPED_TRACE(place.name);
         x += 10;
-        Snapper* bay = Bay(x, 0.85, 0.6);
-        PutRealProp(bay, &DravikProp::LeftHeight, gables);
-        PutRealProp(bay, &DravikProp::RightHeight, gables);
-        ReshapeObj(bay);
-        Snapper* elev = Make(Class("Q5Shelf_25D_60"), x, 5, 0, 4);
-        PutObjProp(elev, &zp::ref0, bay);
-        PutObjProp(bay, &zp::ref, elev);
-        PutRealProp(elev, &zcs::width, 0.85);
-        PutRealProp(elev, &zcs::depth, 0.6);
-        ReshapeObj(elev);
-        Snapper* wardrobe = Hang("EWardrobeDDGlass", bay, &DravikZname::LeftVert, place.up);
+        Snapper* bay = DeepSection(x, gables);
+        ReshapeObj(RefOf(bay));
+        Snapper* wardrobe = HangWardrobe(bay, place.up);
         ASSERT_NE(wardrobe, nullptr);
-        DravikQ5PutStdColor(wardrobe, &DravikProp::FrameColor, "BeechFoil");
-        ReshapeObj(wardrobe);
         // z runs down from the floor.
         const double e = 1e-4;
         const Obj3D w = Keep(wardrobe, place.name, "within",

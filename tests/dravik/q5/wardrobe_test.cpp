@@ -29,6 +29,7 @@
 #include "kernel/core/ui/editcmd.h"
 #include "kernel/core/undo/undo.h"
 #include "tests/dravik/q5/cabinet_fixture.h"
+#include "tests/dravik/q5/elevation.h"
 #include "tests/harness/harness.h"
 #include "tests/sysdep/draw/draw_fixture.h"
 
@@ -92,10 +93,7 @@ protected:
         DravikQ5PutStdColor(plan, &DravikProp::FrameColor, "Chrome");
         ReshapeObj(plan);
         Snapper* elev = Make(Class("Q5Shelf_25D_60"), x, 5, 0, 4);
-        PutObjProp(elev, &zp::ref0, plan);
-        PutObjProp(plan, &zp::ref, elev);
-        PutRealProp(elev, &zcs::width, 0.85);
-        PutRealProp(elev, &zcs::depth, 0.6);
+        JoinElevation(plan, elev, 0.85, 0.6);
         ReshapeObj(elev);
         InsertAndShow(GetCurView(), plan, plan->p, 0);
         InsertAndShow(GetCurView(), elev, elev->p, 0);

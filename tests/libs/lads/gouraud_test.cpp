@@ -61,6 +61,21 @@ struct Pinhole {
 
 LtStatus Render() { return LiExecute(LI_EXECUTE_GOURAUD); }
 
+// The unit sphere at the origin, faceted finely: neighbouring facets at most 2 degrees apart, at
+// most 12 levels deep.
+LtHandle FineSphere()
+{
+    const double centre[3] = {0, 0, 0};
+    LtHandle sphere = LiPrimitiveCreateSphere(centre, 1);
+    LtHandle refinement = LiFacetRefinementCreate();
+    LiTypedValue angle = Double(2), level = Int(12, LI_TYPE_NATURAL);
+    LiFacetRefinementSetCriterion(refinement, LI_FACET_CRIT_MAX_ANGLE, &angle);
+    LiFacetRefinementSetCriterion(refinement, LI_FACET_CRIT_MAX_LEVEL, &level);
+    LiTypedValue ref = Handle(refinement);
+    LiControlSet(LI_CONTROL_FACET_REFINEMENT, &ref);
+    return sphere;
+}
+
 TEST(LadsGouraud, PlainBackgroundGivesExactPixelsRowByRowInOrder)
 {
     ASSERT_NE(lads::gl::Gl(), nullptr) << "no OpenGL context";
@@ -163,17 +178,10 @@ TEST(LadsGouraud, MatteSphereFollowsLambertAlongARow)
     ASSERT_NE(lads::gl::Gl(), nullptr);
     Kit kit;
     CaptureDrivers drivers;
-    const double centre[3] = {0, 0, 0};
-    LtHandle sphere = LiPrimitiveCreateSphere(centre, 1);
+    LtHandle sphere = FineSphere();
     LtHandle white = Matte(1, 1, 1, 0, 1);
     LiPrimitiveSetMaterial(sphere, white);
     InstallPrimitives({sphere});
-    LtHandle refinement = LiFacetRefinementCreate();
-    LiTypedValue angle = Double(2), level = Int(12, LI_TYPE_NATURAL);
-    LiFacetRefinementSetCriterion(refinement, LI_FACET_CRIT_MAX_ANGLE, &angle);
-    LiFacetRefinementSetCriterion(refinement, LI_FACET_CRIT_MAX_LEVEL, &level);
-    LiTypedValue ref = Handle(refinement);
-    LiControlSet(LI_CONTROL_FACET_REFINEMENT, &ref);
     V3 travel = Unit({1, 2, 1.5});
     LtHandle light = Distant(float(travel.x), float(travel.y), float(travel.z));
     InstallLights({light});
@@ -381,19 +389,12 @@ TEST(LadsGouraud, TrianglesInTheirSharingOrderDrawTheFramesOwnPicture)
     ASSERT_NE(gl, nullptr);
     Kit kit;
     CaptureDrivers drivers;
-    const double centre[3] = {0, 0, 0};
-    LtHandle sphere = LiPrimitiveCreateSphere(centre, 1);
+    LtHandle sphere = FineSphere();
     LtHandle white = Matte(1, 1, 1, 0.1f, 0.9f);
     LiPrimitiveSetMaterial(sphere, white);
     LtHandle sheet = Grid(0, 0, 1.5, 90, false);
     LiPrimitiveSetMaterial(sheet, white);
     InstallPrimitives({sphere, sheet});
-    LtHandle refinement = LiFacetRefinementCreate();
-    LiTypedValue angle = Double(2), level = Int(12, LI_TYPE_NATURAL);
-    LiFacetRefinementSetCriterion(refinement, LI_FACET_CRIT_MAX_ANGLE, &angle);
-    LiFacetRefinementSetCriterion(refinement, LI_FACET_CRIT_MAX_LEVEL, &level);
-    LiTypedValue ref = Handle(refinement);
-    LiControlSet(LI_CONTROL_FACET_REFINEMENT, &ref);
     LtHandle light = Distant(0.4f, 1, 0.6f);
     InstallLights({light});
     const float eye[3] = {1, -5, -1}, at[3] = {0, 0, 0};
