@@ -601,9 +601,17 @@ TEST_F(MultiSelectE2E, ReplicateAlongALineCancelALongRunAndKeepTheClipboard)
     for (size_t k = 1; k < 5; k++) EXPECT_NEAR(line[k] - line[0], 2.0 * k, 1e-4) << k;
     // The first row's five and the six below were there before the long run.
     const size_t cancelled = boxes.size() - 11;
-    std::printf("long run: %zu boxes, %zu copies before the Cancel\n", boxes.size(), cancelled);
+    const size_t marked =
+        std::count_if(boxes.begin(), boxes.end(), [](const Held& b) { return b.marked != 0; });
+    std::printf("long run: %zu boxes, %zu copies before the Cancel, %zu selected\n", boxes.size(),
+                cancelled, marked);
     EXPECT_GT(cancelled, 6u);
-    EXPECT_LT(cancelled, 6u * 9999u);
+    // A fast machine lays every copy out before the window first shows (after 0.8 s): the Cancel
+    // then comes while the copies are taken into the selection, and leaves them all unselected.
+    if (cancelled == 6u * 9999u)
+        EXPECT_EQ(marked, 0u) << "a Cancel while the copies were selected left some selected";
+    else
+        EXPECT_LT(cancelled, 6u * 9999u);
     EXPECT_GT(rows.rbegin()->second.size(), 1u);
 }
 

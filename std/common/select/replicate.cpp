@@ -132,7 +132,8 @@ bool Begin(Run& run)
     return true;
 }
 
-// One copy pasted from the buffer: false when the layout ends (no copy, or Cancel).
+// One copy pasted from the buffer: false when there is none. A Cancel it takes ends the layout
+// once this copy has its place: left where the paste put it, it would lie apart from the rest.
 bool PasteCopy(Run& run, int32_t total, int32_t done, bool rooms)
 {
     PasteFromSource(run.pasted, MakePoint(0, 0), 0);
@@ -147,7 +148,7 @@ bool PasteCopy(Run& run, int32_t total, int32_t done, bool rooms)
     if (!run.current || run.current != root) return false;
     Enter(run.created, run.current, rooms);
     ShowReplicateProgress(run.t0, total, done, 0);
-    return !gCancel;
+    return true;
 }
 
 // The objects of the copy's group that another object outside it stands for (a run's
@@ -252,6 +253,10 @@ int32_t LayRing(Run& run, PointValue centre, int32_t n, double step)
         angle += step;
         if (run.current->klass) PlaceAround(run, centre, angle);
         previous = run.current;
+        if (gCancel) {
+            UnblockEndUndoStep();
+            return 0;
+        }
     }
     UnblockEndUndoStep();
     SelectReplicated(run);
@@ -365,6 +370,10 @@ int32_t ReplicateLine(double angle, double distance, int32_t n)
                   0);
         }
         previous = run.current;
+        if (gCancel) {
+            UnblockEndUndoStep();
+            return 0;
+        }
     }
     UnblockEndUndoStep();
     SelectReplicated(run);
@@ -427,6 +436,10 @@ int32_t ReplicateTheater(double backRadius, double stageRadius, double gap, doub
             Place(run, RotatePoint(q, centre, theta), theta);
             theta += row.step;
             done++;
+            if (gCancel) {
+                UnblockEndUndoStep();
+                return 0;
+            }
         }
         UnblockEndUndoStep();
     }

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "kernel/core/group.h"
 #include "kernel/core/layer.h"
@@ -274,6 +276,37 @@ TEST_F(ReplicateTest, TheSelectionAfterTheLastCopyShowsProgressAndTakesCancel)
         for (size_t i = before; i < all.size(); ++i) EXPECT_EQ(IsMarked(all[i]), cancelAt < 0);
         if (CanvasWindow* w = GetCurWindow()) UnmarkAll(w);
     }
+    SetReplicateProgressWatch(nullptr, 0);
+}
+
+// Cancel while the copies are laid out stops the layout: the copies made stay in their places,
+// none selected.
+TEST_F(ReplicateTest, CancelWhileLayingOutStopsTheCopies)
+{
+    SetReplicateProgressWatch(
+        [](int32_t stage, int32_t done, int32_t) {
+            gStages.push_back(stage);
+            if (stage == 0 && done == 1) CancelReplicate();
+        },
+        1e9);
+    gStages.clear();
+    const size_t before = OfClass(box_).size();
+    SetSelectObj(Box(0, 40), nullptr);
+    EXPECT_EQ(Run([] { return ReplicateLine(0, 2, 10); }), 0);
+    EXPECT_EQ(std::count(gStages.begin(), gStages.end(), 0), 2);
+    EXPECT_EQ(std::count(gStages.begin(), gStages.end(), 1), 0) << "selected after a Cancel";
+    const std::vector<Snapper*> all = OfClass(box_);
+    EXPECT_EQ(all.size(), before + 1 + 2) << "the source and the two copies made before it";
+    // On the source's line, 2 m apart, the copy being made when Cancel came too.
+    std::vector<double> xs;
+    for (Snapper* b : all) {
+        if (std::fabs(b->p.y - 40) > 1e-9) continue;
+        xs.push_back(b->p.x);
+        EXPECT_FALSE(IsMarked(b));
+    }
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (std::vector<double> {0, 2, 4}));
+    if (CanvasWindow* w = GetCurWindow()) UnmarkAll(w);
     SetReplicateProgressWatch(nullptr, 0);
 }
 
