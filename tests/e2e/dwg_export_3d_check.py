@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The furnished plan written on the default DWG route, read by two more independent readers.
 
-assimp reads the DXF (written in metres, 2D and 3D) as 3D content with as many triangles as
-the DXF's polyface meshes have faces. assimp places a block reference without its rotation (and
+assimp reads the DXF (written in metres, 2D and 3D) as 3D content with as many faces as the
+DXF's polyface meshes have, each of them that hides at most one edge (the cut across a flat side)
+a whole triangle. assimp places a block reference without its rotation (and
 scales its insertion point), so its bounds are compared on the unturned references alone: a copy
 of the DXF holding only those has assimp's minimum and maximum points equal to the bounds of
 their mesh vertices as ezdxf places them (assimp turns z up into its y, and y into minus z). The
@@ -42,20 +43,39 @@ def placed(entities, depth=0):
             yield e
 
 
-def mesh_bounds(doc):
-    """The placed polyface meshes' vertex count, face count and bounds."""
+def hidden_edges(v):
+    """A face record's hidden edges: a negative index hides the edge to the next corner named;
+    a corner's repeat adds no edge."""
+    corners = [c for c in (v.dxf.get("vtx%d" % k, 0) for k in range(4)) if c]
+    return sum(1 for k, c in enumerate(corners)
+               if c < 0 and abs(c) != abs(corners[(k + 1) % len(corners)]))
+
+
+def flat(v, points):
+    """Whether a face record's first three corners enclose no area (assimp makes it a line)."""
+    a, b, c = (points[abs(v.dxf.get("vtx%d" % k, 0)) - 1] for k in range(3))
+    return (b - a).cross(c - a).magnitude < 1e-12
+
+
+def mesh_bounds(doc, whole=None):
+    """The placed polyface meshes' vertex count, face count and bounds; whole counts the faces
+    by their hidden edges (0, 1, more), those of no area apart ("flat")."""
     lo, hi = [float("inf")] * 3, [float("-inf")] * 3
     count = faces = 0
     for e in placed(doc.modelspace()):
         if e.dxftype() != "POLYLINE" or not e.is_poly_face_mesh:
             continue
+        points = []
         for v in e.vertices:
             if v.dxf.flags & 64:
                 count += 1
+                points.append(v.dxf.location)
                 for i, c in enumerate(v.dxf.location):
                     lo[i], hi[i] = min(lo[i], c), max(hi[i], c)
             elif v.dxf.flags & 128:
                 faces += 1
+                if whole is not None:
+                    whole["flat" if flat(v, points) else min(hidden_edges(v), 2)] += 1
     return count, faces, lo, hi
 
 
@@ -67,6 +87,9 @@ def assimp_bounds(path):
     m = re.search(r"Faces:\s*(\d+)", out)
     if m:
         points["Faces"] = int(m.group(1))
+    # Its meshes as "N (name): [vertices / bones / faces | primitive type]".
+    points["Triangles"] = sum(int(m.group(1)) for m in
+                              re.finditer(r"\[\d+ / \d+ / (\d+) \| triangle\]", out))
     for name in ("Minimum", "Maximum"):
         m = re.search(name + r" point\s*\(([-\d.e+]+) ([-\d.e+]+) ([-\d.e+]+)\)", out)
         if m:
@@ -77,11 +100,19 @@ def assimp_bounds(path):
 def main(metres, dxf, dxb):
     doc = ezdxf.readfile(metres)
     check(doc.header.get("$INSUNITS") == 6, "INSUNITS %s, not metres" % doc.header.get("$INSUNITS"))
-    count, faces, _, _ = mesh_bounds(doc)
-    print("mesh vertices", count, "faces", faces)
+    whole = Counter()
+    count, faces, _, _ = mesh_bounds(doc, whole)
+    print("mesh vertices", count, "faces", faces, "by hidden edges (0, 1, more)",
+          [whole[k] for k in range(3)], "of no area", whole["flat"])
     check(count > 0, "no polyface mesh vertex in the DXF")
+    check(whole[1] > 0, "no face hides the cut across its flat side")
     got = assimp_bounds(metres)
     check(got.get("Faces") == faces, "assimp reads %s faces of %d" % (got.get("Faces"), faces))
+    # assimp drops a face's hidden corners: a face that hides one edge keeps its three, so each
+    # such face of some area is a triangle to it.
+    check(got.get("Triangles") == whole[0] + whole[1],
+          "assimp reads %s whole triangles of the %d faces of at most one hidden edge"
+          % (got.get("Triangles"), whole[0] + whole[1]))
 
     msp = doc.modelspace()
     turned = [e for e in msp if e.dxftype() == "INSERT" and abs(e.dxf.rotation) > 1e-9]

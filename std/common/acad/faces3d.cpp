@@ -187,7 +187,9 @@ void Polygon(PrimExporter3D* e, const LiContentsPolygon* polygon)
 void WritePending(Faces* x)
 {
     WindOutward(&x->pending);
-    for (const WalkedFace& w : x->pending) {
+    const std::vector<uint32_t> inner = InnerFacetEdges(x->pending);
+    for (size_t n = 0; n < x->pending.size(); n++) {
+        const WalkedFace& w = x->pending[n];
         dwg::Entity f = dwg::MakeEntity(dwg::Kind::Face3D);
         auto& d = f.As<dwg::FaceData>();
         const auto& c = w.corners;
@@ -195,6 +197,9 @@ void WritePending(Faces* x)
             const auto& q = c[i < c.size() ? i : 0];
             d.corner[i] = {q[0], q[1], q[2]};
         }
+        // A triangle's third edge runs to its repeated first corner; a cut polygon keeps its
+        // closing edge shown.
+        d.invisibleEdges = int16_t(inner[n] & (c.size() <= 4 ? 15u : 7u));
         f.header.layer = dwg::Handle(w.tag);
         if (dwg::AddEntity(x->drawing, x->block, f)) ++x->report->faces;
     }

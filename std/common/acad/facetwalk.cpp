@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "kernel/t3d/matrix3D.h"
 #include "kernel/t3d/transform3d.h"
@@ -165,4 +166,52 @@ void WindOutward(std::vector<WalkedFace>* faces)
         if (closed && sum.fromOrigin < -slack)
             std::reverse((*faces)[f].corners.begin(), (*faces)[f].corners.end());
     }
+}
+
+std::vector<uint32_t> InnerFacetEdges(const std::vector<WalkedFace>& faces)
+{
+    using Key = std::array<long long, 3>;
+    auto key = [](const std::array<double, 3>& p) {
+        return Key {std::llround(p[0] * 1e6), std::llround(p[1] * 1e6), std::llround(p[2] * 1e6)};
+    };
+    std::vector<std::array<double, 3>> normals(faces.size());
+    for (size_t f = 0; f < faces.size(); f++) {
+        // Newell's sum: a polygon's normal however many corners it has.
+        const auto& c = faces[f].corners;
+        std::array<double, 3> n {0, 0, 0};
+        for (size_t i = 0; i < c.size(); i++) {
+            const auto& a = c[i];
+            const auto& b = c[(i + 1) % c.size()];
+            n[0] += (a[1] - b[1]) * (a[2] + b[2]);
+            n[1] += (a[2] - b[2]) * (a[0] + b[0]);
+            n[2] += (a[0] - b[0]) * (a[1] + b[1]);
+        }
+        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        normals[f] = length > 1e-12
+                         ? std::array<double, 3> {n[0] / length, n[1] / length, n[2] / length}
+                         : std::array<double, 3> {0, 0, 0};
+    }
+    // The edges by their two ends, whichever way round.
+    std::map<std::pair<Key, Key>, std::vector<std::pair<size_t, size_t>>> edges;
+    for (size_t f = 0; f < faces.size(); f++) {
+        const auto& c = faces[f].corners;
+        for (size_t i = 0; i < c.size(); i++) {
+            Key a = key(c[i]), b = key(c[(i + 1) % c.size()]);
+            if (a == b) continue;
+            if (b < a) std::swap(a, b);
+            edges[{a, b}].push_back({f, i});
+        }
+    }
+    std::vector<uint32_t> inner(faces.size(), 0);
+    for (const auto& [ends, uses] : edges)
+        for (const auto& [f, i] : uses)
+            for (const auto& [g, j] : uses) {
+                if (g == f || faces[g].primitive != faces[f].primitive ||
+                    faces[g].tag != faces[f].tag || i >= 32)
+                    continue;
+                const auto& m = normals[f];
+                const auto& n = normals[g];
+                if (m[0] * n[0] + m[1] * n[1] + m[2] * n[2] > 1 - 1e-8) inner[f] |= 1u << i;
+            }
+    return inner;
 }

@@ -48,3 +48,8 @@ struct WalkedFace {
 // a negative volume (built inside out) turned round, so that every exported body shows its
 // outside; open and flat parts are left as they are.
 void WindOutward(std::vector<WalkedFace>* faces);
+// Per face, its edges (bit i: corner i to the next) that only cut a flat face of the body into
+// facets: each is shared with another facet of the same primitive and tag lying in the same plane
+// and facing the same way. A reader hides them, so the plan shows the body's outline, not its
+// triangles.
+std::vector<uint32_t> InnerFacetEdges(const std::vector<WalkedFace>& faces);

@@ -217,7 +217,8 @@ void Polyline(Ctx& c, const ACad3Ent* e, rgb colour)
         return;
     }
     if (flags & 64) {
-        // A polyface mesh: corner numbers of 0 or past the positions are passed over.
+        // A polyface mesh: corner numbers of 0 or past the positions are passed over, and so is
+        // the edge between a corner and its repeat.
         std::vector<const ACad3Vertex*> positions;
         for (const auto& x : v)
             if ((x.flags & 128) && (x.flags & 64)) positions.push_back(&x);
@@ -230,7 +231,8 @@ void Polyline(Ctx& c, const ACad3Ent* e, rgb colour)
             for (int32_t i = 0; i < k; i++) {
                 const int32_t a = corners[i], b = corners[(i + 1) % k];
                 const int32_t ia = std::abs(a), ib = std::abs(b);
-                if (a < 0 || ia == 0 || ib == 0 || ia > static_cast<int32_t>(positions.size()) ||
+                if (a < 0 || ia == 0 || ib == 0 || ia == ib ||
+                    ia > static_cast<int32_t>(positions.size()) ||
                     ib > static_cast<int32_t>(positions.size()))
                     continue;
                 if (TakeEdge(c))

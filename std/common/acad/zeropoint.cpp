@@ -498,7 +498,8 @@ Snapper* CreateDefaultZeroPoint()
     if (!zp) return nullptr;
     SetObjPos(zp, left, top);
     SetObjRot(zp, 0);
-    InsertInView(view, zp, MakePoint(left, top), 0);
+    // Shown and in the grid at once: the plan draws it when an export adds it.
+    InsertAndShow(view, zp, MakePoint(left, top), 0);
     PutProp(zp, &zcp::dropped, 1);
     SetDefaultZeroPoint(zp, 0);
     return zp;

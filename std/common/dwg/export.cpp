@@ -669,7 +669,8 @@ DwgExportCounts ExportSnappersToModel(CRoot* root, const std::vector<Snapper*>& 
 
 // ---- Meshes ----
 
-void DwgMeshBuilder::AddTriangle(const CPoint3D& a, const CPoint3D& b, const CPoint3D& c)
+void DwgMeshBuilder::AddTriangle(const CPoint3D& a, const CPoint3D& b, const CPoint3D& c,
+                                 uint32_t hidden)
 {
     auto* mesh = static_cast<CEntPolyFaceMesh*>(current);
     if (!mesh || int32_t(mesh->vertices.size()) + 3 > CEntPolyFaceMesh::kMaxVertices) {
@@ -682,7 +683,26 @@ void DwgMeshBuilder::AddTriangle(const CPoint3D& a, const CPoint3D& b, const CPo
     mesh->vertices.push_back(a);
     mesh->vertices.push_back(b);
     mesh->vertices.push_back(c);
-    mesh->faces.push_back({{first, first + 1, first + 2, 0}});  // a fourth index of 0: a triangle
+    const std::array<int32_t, 4> i = TriangleCorners(first, hidden);
+    mesh->faces.push_back({{i[0], i[1], i[2], i[3]}});
+}
+
+std::array<int32_t, 4> TriangleCorners(int32_t first, uint32_t hidden)
+{
+    hidden &= 7;
+    if (!hidden) return {{first, first + 1, first + 2, 0}};
+    // A negative index hides the edge from its corner, and some readers drop such a corner from
+    // the face. Turned so that a hidden edge closes it, the triangle repeats its third corner as
+    // the fourth and hides that one's edge: its own three corners stay positive when it hides
+    // one edge, and a face with none left shown still keeps one.
+    int32_t turn = 0;
+    while (!(hidden >> ((turn + 2) % 3) & 1)) turn++;
+    int32_t index[3];
+    for (int32_t k = 0; k < 3; k++) {
+        const int32_t c = (turn + k) % 3;
+        index[k] = k < 2 && (hidden >> c & 1) ? -(first + c) : first + c;
+    }
+    return {{index[0], index[1], index[2], -index[2]}};
 }
 
 std::string MaterialLayerName(const char* label, const char* description)

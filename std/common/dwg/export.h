@@ -6,6 +6,7 @@
 // "Ostravend Attributes". The root is written by velkdwg.dll.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -114,8 +115,17 @@ struct DwgMeshBuilder {
     DwgHandle layer;
     CEntBase* current = nullptr;
     std::vector<CEntBase*> made;
-    void AddTriangle(const CPoint3D& a, const CPoint3D& b, const CPoint3D& c);
+    // hidden: bit 0 hides the edge a-b, bit 1 b-c, bit 2 c-a.
+    void AddTriangle(const CPoint3D& a, const CPoint3D& b, const CPoint3D& c, uint32_t hidden = 0);
 };
+// The face indices of a triangle of the three vertices from first (from 1), its edges hidden
+// as AddTriangle takes them.
+std::array<int32_t, 4> TriangleCorners(int32_t first, uint32_t hidden);
+struct WalkedFace;
+// A block's walked faces into its meshes, one mesh run per layer (the face's tag); a polygon of
+// more corners cut into a fan of triangles. Edges that only cut a flat face into triangles are
+// written hidden. Answers the meshes made.
+int32_t WriteDwgFaces(CRoot* root, CBlock* block, const std::vector<WalkedFace>& faces);
 // The layer name of a material: "Ostravend 3D <label> <description>", a description
 // "RGB r, g, b" as "RGB-r-g-b", each of *,/:<=>?\| and the double quote as "_".
 std::string MaterialLayerName(const char* label, const char* description);

@@ -125,21 +125,9 @@ bool PlacementOf(const M& w, Placement* out)
 // The block's faces into its meshes, one builder per layer, then the inserts it holds.
 void Finish(Bodies* x, Target& t)
 {
-    // Each body wound outward; a polygon of more corners cut into a fan of triangles.
+    // Each body wound outward.
     WindOutward(&t.pending);
-    std::map<DwgHandle, DwgMeshBuilder> meshes;
-    for (const WalkedFace& w : t.pending) {
-        const DwgHandle layer = DwgHandle(w.tag);
-        auto it = meshes.find(layer);
-        if (it == meshes.end())
-            it = meshes.emplace(layer, DwgMeshBuilder {x->root, t.block, layer, nullptr, {}}).first;
-        auto at = [&](size_t i) {
-            return CPoint3D(w.corners[i][0], w.corners[i][1], w.corners[i][2]);
-        };
-        for (size_t i = 2; i < w.corners.size(); i++)
-            it->second.AddTriangle(at(0), at(i - 1), at(i));
-    }
-    for (auto& [l, b] : meshes) x->made += int32_t(b.made.size());
+    x->made += WriteDwgFaces(x->root, t.block, t.pending);
     for (const auto& [block, placed] : t.inserts) {
         const Placement& p = placed.second;
         t.block->AddEntity(new CEntBlockRef(block->GetHandle(), p.position, p.scale, p.normal,
@@ -233,6 +221,34 @@ void Shapes(PrimExporter3D* e, pseq* shapes)
 }
 
 }  // namespace
+
+int32_t WriteDwgFaces(CRoot* root, CBlock* block, const std::vector<WalkedFace>& faces)
+{
+    const std::vector<uint32_t> inner = InnerFacetEdges(faces);
+    std::map<DwgHandle, DwgMeshBuilder> meshes;
+    for (size_t f = 0; f < faces.size(); f++) {
+        const WalkedFace& w = faces[f];
+        const DwgHandle layer = DwgHandle(w.tag);
+        auto it = meshes.find(layer);
+        if (it == meshes.end())
+            it = meshes.emplace(layer, DwgMeshBuilder {root, block, layer, nullptr, {}}).first;
+        auto at = [&](size_t i) {
+            return CPoint3D(w.corners[i][0], w.corners[i][1], w.corners[i][2]);
+        };
+        // Triangle (0, i-1, i) of the fan: its first and last edges are the polygon's own only
+        // at the fan's ends, diagonals otherwise.
+        const size_t n = w.corners.size();
+        auto own = [&](size_t edge) { return edge < 32 && (inner[f] >> edge & 1) ? 1u : 0u; };
+        for (size_t i = 2; i < n; i++) {
+            const uint32_t hidden =
+                (i > 2 ? 1u : own(0)) | own(i - 1) << 1 | (i + 1 < n ? 4u : own(n - 1) << 2);
+            it->second.AddTriangle(at(0), at(i - 1), at(i), hidden);
+        }
+    }
+    int32_t made = 0;
+    for (auto& [l, b] : meshes) made += int32_t(b.made.size());
+    return made;
+}
 
 int32_t ExportDwgBodies(CRoot* root, const std::map<Snapper*, CBlock*>& blocks,
                         const DwgExportFrame&)

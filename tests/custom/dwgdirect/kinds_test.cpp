@@ -683,13 +683,28 @@ TEST_F(DwgShapes, PolyfaceEdgesAndParts)
     struct Case {
         CEntPolyFaceMesh::Face face;
         size_t edges;
-    } cases[] = {{{{1, 2, 3, 4}}, 4},    {{{1, 2, 3, 0}}, 3}, {{{1, -2, 3, 3}}, 2},
-                 {{{0, 11, 12, -5}}, 0}, {{{5, 6, 0, 0}}, 2}, {{{-7, -8, -9, 0}}, 0}};
+    } cases[] = {{{{1, 2, 3, 4}}, 4},
+                 {{{1, 2, 3, 0}}, 3},
+                 {{{1, -2, 3, 3}}, 2},
+                 {{{0, 11, 12, -5}}, 0},
+                 {{{5, 6, 0, 0}}, 2},
+                 {{{-7, -8, -9, 0}}, 0},
+                 // A triangle whose repeated third corner hides the closing edge: no stroke
+                 // between a corner and its repeat.
+                 {{{1, 2, 3, -3}}, 2},
+                 {{{1, -2, 3, -3}}, 1},
+                 {{{-1, -2, 3, -3}}, 0}};
     for (const Case& c : cases) {
         mesh.faces = {c.face};
         std::vector<std::vector<CPoint3D>> s;
         mesh.Outline(&s);
-        EXPECT_EQ(s.size(), c.edges) << c.face.index[0] << " " << c.face.index[1];
+        EXPECT_EQ(s.size(), c.edges) << c.face.index[0] << " " << c.face.index[1] << " "
+                                     << c.face.index[2] << " " << c.face.index[3];
+        for (const auto& stroke : s) {
+            if (stroke.size() == 2) {
+                EXPECT_NE(stroke[0], stroke[1]) << c.face.index[0];
+            }
+        }
     }
     mesh.faces.clear();
     for (int i = 1; i + 2 <= 10; i++) mesh.faces.push_back({{i, -(i + 1), i + 2, 0}});

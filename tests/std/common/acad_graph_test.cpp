@@ -280,6 +280,9 @@ TEST_F(ACad3Graph, DamagedMeshesAndSelfInsertingBlocksDrawWhatHoldsTogether)
     cases.push_back({"mesh of no rows", mesh(0, 2, 6), 0});
     cases.push_back({"face 1, 2, -3: no edge from 3", polyface({3, 1, 2, -3}), 2});
     cases.push_back({"face 1, 0, 9, 2: only 2 -> 1", polyface({4, 1, 0, 9, 2}), 1});
+    cases.push_back(
+        {"face 1, 2, 3, -3: no edge from 3 nor to its repeat", polyface({4, 1, 2, 3, -3}), 2});
+    cases.push_back({"face -1, -2, 3, -3: none", polyface({4, -1, -2, 3, -3}), 0});
     cases.push_back({"face of no corners", polyface({0, 1, 2}), 0});
     cases.push_back({"face of a negative count", polyface({-3, 1, 2, 3}), 0});
     cases.push_back({"a block inserting itself: its line once", insert(), 1});

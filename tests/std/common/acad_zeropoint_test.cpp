@@ -21,11 +21,13 @@
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/deadpool.h"
+#include "kernel/core/develop/displayflags.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/graph/kind.h"
 #include "kernel/core/io.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/canvas.h"
@@ -252,6 +254,16 @@ TEST_F(ZeroPoint, AMadeDefaultLiesAtTheTopLeftOfWhatIsExported)
     EXPECT_EQ(IsDropped(zp), 1);
     EXPECT_TRUE(IsDefault(zp));
     EXPECT_EQ(IsInViewOf(GetCurView(), zp), 1);
+    // Drawn at once, not only once the plan is opened again.
+    EXPECT_EQ(GetLinkDrawMode(GetObjViewLink(zp)), kDrawModeNormal);
+    EXPECT_TRUE(IsZVisible(zp));
+    // Hidden while the export writes the plan, shown again after it.
+    for (int exporting : {1, 0}) {
+        SetDwgExporting(exporting);
+        NotifyDrawingTypeChanged(GetCurView());
+    }
+    EXPECT_TRUE(IsZVisible(zp));
+    EXPECT_EQ(GetLinkDrawMode(GetObjViewLink(zp)), kDrawModeNormal);
     // An imported drawing counts hidden too, at the corner of what it shows.
     auto* acad = static_cast<SnapperClass*>(GetClass("StdCommon", "ACad3"));
     ASSERT_NE(acad, nullptr);

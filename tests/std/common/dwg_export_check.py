@@ -13,11 +13,18 @@ ezdxf: audit clean; per layer and kind the counts the node rules give; line type
 dashes; lineweights; style names; the vector's ends where the placement puts them; the header's
 units. libredwg-web: the block's entities per kind as ezdxf found them.
 
+boxes.dxf, two boxes side by side as polyface meshes of triangles: ezdxf finds every cut across a
+box's side (its ends differ along two axes) flagged invisible on both its triangles, and every
+edge of a box shown (a corner's repeat adds no edge); assimp, which drops a face's hidden corners,
+reads every face as a whole triangle. libredwg-web reads boxes.dwg with every vertex and face
+record.
+
 Usage: dwg_export_check.py ARTIFACTS LIBREDWG_READ_MJS
 """
 import json
 import math
 import os
+import re
 import subprocess
 import sys
 from collections import Counter
@@ -51,7 +58,45 @@ LINETYPES = {"OSTRAVEND DOT": [0, -6.35], "OSTRAVEND DASHED": [12.7, -6.35],
              "OSTRAVEND DASHDOTDOT": [12.7, -6.35, 0, -6.35, 0, -6.35]}
 
 
+def check_boxes(path):
+    check(os.path.exists(path), "%s was not written (run test_std first)" % path)
+    if not os.path.exists(path):
+        return
+    doc = ezdxf.readfile(path)
+    hidden = shown = faces = 0
+    for block in doc.blocks:
+        for e in block:
+            if e.dxftype() != "POLYLINE" or not e.is_poly_face_mesh:
+                continue
+            verts = list(e.vertices)
+            points = [v.dxf.location for v in verts if v.is_poly_face_mesh_vertex]
+            for face in (v for v in verts if v.is_face_record):
+                faces += 1
+                corners = [face.get_dxf_attrib("vtx%d" % k, 0) for k in range(4)]
+                corners = [c for c in corners if c]
+                for k, c in enumerate(corners):
+                    if abs(c) == abs(corners[(k + 1) % len(corners)]):
+                        continue
+                    a, b = points[abs(c) - 1], points[abs(corners[(k + 1) % len(corners)]) - 1]
+                    axes = sum(1 for i in range(3) if abs(a[i] - b[i]) > 1e-9)
+                    check((c < 0) == (axes == 2), "edge %s-%s flagged %s" % (a, b, c < 0))
+                    if c < 0:
+                        hidden += 1
+                    else:
+                        shown += 1
+    check((hidden, shown) == (24, 48), "boxes: %d edges hidden, %d shown" % (hidden, shown))
+    out = subprocess.run(["assimp", "info", path], capture_output=True, text=True,
+                         timeout=300).stdout
+    got = re.search(r"Faces:\s*(\d+)", out)
+    kinds = re.search(r"Primitive Types:\s*(\S+)", out)
+    check(got is not None and int(got.group(1)) == faces == 24,
+          "assimp reads %s faces of %d in the boxes" % (got and got.group(1), faces))
+    check(kinds is not None and kinds.group(1) == "triangles",
+          "assimp reads the boxes as %s, not only triangles" % (kinds and kinds.group(1)))
+
+
 def main(artifacts, mjs):
+    check_boxes(os.path.join(artifacts, "dwgexport", "boxes.dxf"))
     dxf = os.path.join(artifacts, "dwgexport", "fixture.dxf")
     dwg = os.path.join(artifacts, "dwgexport", "fixture.dwg")
     for p in (dxf, dwg):
@@ -122,6 +167,19 @@ def main(artifacts, mjs):
             check(got == EXPECTED_2D, "libredwg-web block entities %s" % dict(got))
             inserts = Counter(e["layer"] for e in d["entities"] if e["type"] == "INSERT")
             check(inserts == Counter({"Ostravend Drawing": 2}), "libredwg-web inserts %s" % inserts)
+    # The boxes' one mesh: 72 vertex records and 24 face records.
+    boxes = os.path.join(artifacts, "dwgexport", "boxes.dwg")
+    check(os.path.exists(boxes), "%s was not written (run test_std first)" % boxes)
+    out = os.path.join(artifacts, "dwgexport", "libredwg-boxes.json")
+    run = subprocess.run(["node", mjs, modules, out, boxes], capture_output=True, text=True,
+                         timeout=300)
+    check(run.returncode == 0, "libredwg-web did not run on the boxes: %s" % run.stderr[-600:])
+    if run.returncode == 0:
+        d = json.load(open(out))[0]
+        check(d.get("error", 255) < 128, "libredwg-web error %s on the boxes" % d.get("error"))
+        meshes = d.get("meshes", {})
+        check((meshes.get("pface"), meshes.get("pfaceRecords")) == (1, 96),
+              "libredwg-web reads the boxes as %s" % meshes)
     print("%d failures" % len(failures))
     return 1 if failures else 0
 

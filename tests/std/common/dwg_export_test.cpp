@@ -4,11 +4,15 @@
 // for ezdxf and libredwg-web (dwg_export_check.py).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "kernel/basic/colour.h"
 #include "kernel/class/classinit.h"
@@ -26,6 +30,7 @@
 #include "kernel/custom/dwgdirect/root.h"
 #include "kernel/custom/dwgdirect/tables.h"
 #include "kernel/custom/dwgdirect/velkdwg.h"
+#include "std/common/acad/facetwalk.h"
 #include "std/common/classes.h"
 #include "std/common/dwg/export.h"
 #include "std/common/dwg/testpattern.h"
@@ -303,6 +308,174 @@ TEST(DwgExportMeshes, AMeshIsSplitBeforeItsIndicesWouldWrap)
         }
         for (CEntBase* e : b.made) delete block->RemoveEntity(e);
     }
+}
+
+// Every choice of hidden edges, read as the DXF format describes a face: corner k's edge runs to
+// the next corner named, a negative index hides it, a corner's repeat adds no edge.
+TEST(DwgExportMeshes, ATrianglesFaceHidesTheEdgesAskedAndKeepsItsCornersShown)
+{
+    for (uint32_t hidden = 0; hidden < 8; hidden++) {
+        SCOPED_TRACE(hidden);
+        const std::array<int32_t, 4> f = TriangleCorners(5, hidden);
+        std::vector<int32_t> named;
+        for (int32_t k : f)
+            if (k) named.push_back(k);
+        std::map<std::pair<int32_t, int32_t>, bool> edges;  // from, to: hidden
+        for (size_t k = 0; k < named.size(); k++) {
+            const int32_t a = std::abs(named[k]), b = std::abs(named[(k + 1) % named.size()]);
+            if (a != b) {
+                EXPECT_TRUE(edges.emplace(std::pair {a, b}, named[k] < 0).second);
+            }
+        }
+        // The same triangle wound the same way: 5 to 6 to 7.
+        ASSERT_EQ(edges.size(), 3u);
+        for (int32_t e = 0; e < 3; e++) {
+            const auto it = edges.find({5 + e, 5 + (e + 1) % 3});
+            ASSERT_NE(it, edges.end()) << e;
+            EXPECT_EQ(it->second, bool(hidden >> e & 1)) << e;
+        }
+        // A reader that drops the hidden corners keeps the triangle while it hides one edge,
+        // and always keeps the face.
+        std::set<int32_t> shown;
+        for (int32_t k : f)
+            if (k > 0) shown.insert(k);
+        const int count = (hidden & 1) + (hidden >> 1 & 1) + (hidden >> 2 & 1);
+        EXPECT_EQ(shown.size(), count <= 1 ? 3u : 1u + (count == 2));
+    }
+}
+
+// Boxes as the 3D kernel facets them: each side cut into two triangles (either diagonal), or
+// one four-cornered side. Only the cuts inside a flat side are written hidden; a box's edges, and
+// the edges a neighbour box of another primitive shares in the same plane, stay shown.
+TEST(DwgExportMeshes, OnlyTheCutsInsideAFlatSideAreHidden)
+{
+    using P = std::array<double, 3>;
+    auto box = [](double x0, double x1, Obj3D primitive, bool quads, bool flip) {
+        std::vector<WalkedFace> faces;
+        const double y0 = 0, y1 = 600, z0 = 0, z1 = 2090;
+        // The sides, each wound outward.
+        const std::vector<std::array<P, 4>> sides = {
+            {{{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}}},
+            {{{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}},
+            {{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}},
+            {{{x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}}},
+            {{{x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}}},
+            {{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}}};
+        for (const auto& q : sides) {
+            if (quads) {
+                faces.push_back({primitive, {q[0], q[1], q[2], q[3]}, 7});
+            } else if (flip) {
+                faces.push_back({primitive, {q[1], q[2], q[3]}, 7});
+                faces.push_back({primitive, {q[3], q[0], q[1]}, 7});
+            } else {
+                faces.push_back({primitive, {q[0], q[1], q[2]}, 7});
+                faces.push_back({primitive, {q[2], q[3], q[0]}, 7});
+            }
+        }
+        return faces;
+    };
+    const struct {
+        const char* name;
+        std::vector<WalkedFace> faces;
+    } cases[] = {{"triangles", box(0, 600, 1, false, false)},
+                 {"other diagonals", box(0, 600, 1, false, true)},
+                 {"four corners", box(0, 600, 1, true, false)},
+                 {"two boxes side by side", [&] {
+                      auto a = box(0, 600, 1, false, false), b = box(600, 1200, 2, false, true);
+                      a.insert(a.end(), b.begin(), b.end());
+                      return a;
+                  }()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRoot root;
+        root.EnsureDefaults();
+        auto* block = new CBlock("*C", "", CPoint3D(0, 0, 0), &root, root.NewHandle());
+        root.AddBlock(block);
+        ASSERT_EQ(WriteDwgFaces(&root, block, c.faces), 1);
+        int shown = 0, hidden = 0;
+        for (const auto& [h, e] : block->GetEntities()) {
+            ASSERT_EQ(e->GetType(), kDwgEntPolyFaceMesh);
+            const auto* mesh = static_cast<const CEntPolyFaceMesh*>(e);
+            for (const auto& f : mesh->faces) {
+                // A triangle: no fourth corner, or its third again that hides the closing edge.
+                ASSERT_TRUE(f.index[3] == 0 || f.index[3] == -f.index[2])
+                    << f.index[2] << " " << f.index[3];
+                const std::vector<int32_t> corners =
+                    f.index[3] ? std::vector<int32_t> {f.index[0], f.index[1], f.index[3]}
+                               : std::vector<int32_t> {f.index[0], f.index[1], f.index[2]};
+                // Its three corners are named shown once a face hides one edge only.
+                int shownCorners = 0;
+                for (int32_t k : f.index) shownCorners += k > 0;
+                int hiddenEdges = 0;
+                for (int k = 0; k < 3; k++) {
+                    const CPoint3D& a = mesh->vertices[size_t(std::abs(corners[k]) - 1)];
+                    const CPoint3D& b = mesh->vertices[size_t(std::abs(corners[(k + 1) % 3]) - 1)];
+                    // A box's edge runs along one axis, a cut across a side along two.
+                    const int axes = (a.x != b.x) + (a.y != b.y) + (a.z != b.z);
+                    EXPECT_EQ(corners[k] < 0, axes == 2)
+                        << a.x << " " << a.y << " " << a.z << " to " << b.x << " " << b.y << " "
+                        << b.z;
+                    (corners[k] < 0 ? hidden : shown)++;
+                    hiddenEdges += corners[k] < 0;
+                }
+                if (hiddenEdges == 1) {
+                    EXPECT_EQ(shownCorners, 3);
+                }
+            }
+        }
+        // Every side's cut hidden on both its triangles; 12 edges a box, each shown twice.
+        const int boxes = int(c.faces.size() > 12 ? 2 : 1);
+        EXPECT_EQ(hidden, 12 * boxes);
+        EXPECT_EQ(shown, 24 * boxes);
+        if (boxes < 2) continue;
+        // The two boxes as DXF and DWG for the independent readers (dwg_export_check.py).
+        const DwgHandle cont = root.FindLineType("Continuous")->GetHandle();
+        root.GetModelSpace()->AddEntity(new CEntBlockRef(
+            block->GetHandle(), CPoint3D(0, 0, 0), CPoint3D(1, 1, 1), CPoint3D(0, 0, 1), 0,
+            root.FindLayer("0")->GetHandle(), cont, root.GetModelSpace(), root.NewHandle()));
+        const fs::path dir = fs::path(ZR_STD_ARTIFACTS) / "dwgexport";
+        fs::create_directories(dir);
+        std::unique_ptr<velkdwg::RootRecord> tree(root.MakeRecordTree(Params(1, 4)));
+        ASSERT_NE(tree, nullptr);
+        CVelkDwg binding;
+        ASSERT_EQ(binding.ok_, 1) << "velkdwg.dll beside the tests";
+        for (const auto& [name, kind] :
+             {std::pair<const char*, int32_t> {"boxes.dxf", 1}, {"boxes.dwg", 0}}) {
+            const std::string path = (dir / name).string();
+            fs::remove(path);
+            int32_t flags = 0;
+            EXPECT_TRUE(SaveRecordTree(binding, path.c_str(), &flags, tree.get(), 8, kind)) << name;
+        }
+    }
+}
+
+// A flat triangle cut into four at its sides' middles: the middle one has all its edges hidden,
+// yet every face still names a corner shown, so a reader that drops hidden corners keeps it.
+TEST(DwgExportMeshes, AFacetWithEveryEdgeHiddenKeepsACornerShown)
+{
+    using P = std::array<double, 3>;
+    const P a {0, 0, 0}, b {1000, 0, 0}, c {0, 1000, 0}, ab {500, 0, 0}, bc {500, 500, 0},
+        ca {0, 500, 0};
+    const std::vector<WalkedFace> faces = {
+        {1, {a, ab, ca}, 7}, {1, {ab, b, bc}, 7}, {1, {ca, bc, c}, 7}, {1, {ab, bc, ca}, 7}};
+    CRoot root;
+    root.EnsureDefaults();
+    auto* block = new CBlock("*C", "", CPoint3D(0, 0, 0), &root, root.NewHandle());
+    root.AddBlock(block);
+    ASSERT_EQ(WriteDwgFaces(&root, block, faces), 1);
+    const auto* mesh = static_cast<const CEntPolyFaceMesh*>(block->GetEntities().begin()->second);
+    ASSERT_EQ(mesh->faces.size(), 4u);
+    std::vector<int> hiddenPerFace;
+    for (const auto& f : mesh->faces) {
+        int hidden = 0, shown = 0;
+        for (int k = 0; k < 4; k++) {
+            if (!f.index[k] || (k == 2 && f.index[3])) continue;  // the repeat adds no edge
+            (f.index[k] < 0 ? hidden : shown)++;
+        }
+        hiddenPerFace.push_back(hidden);
+        EXPECT_TRUE(f.index[0] > 0 || f.index[1] > 0 || f.index[2] > 0);
+    }
+    EXPECT_EQ(hiddenPerFace, (std::vector<int> {1, 1, 1, 3}));
 }
 
 // The fixture in a block referenced twice with the class attribute, written as DXF and DWG 2000

@@ -113,8 +113,10 @@ TEST_F(DwgExport3D, AWallsBodyIsMeshedInItsBlockTurnedUp)
                       0u);
             for (const CPoint3D& p : mesh->vertices) got.Add(p);
             for (const auto& f : mesh->faces) {
-                EXPECT_EQ(f.index[3], 0);  // a triangle: no fourth corner
-                for (int32_t i : f.index) EXPECT_LE(size_t(i), mesh->vertices.size());
+                // A triangle: no fourth corner, or its third again that hides the closing edge.
+                EXPECT_TRUE(f.index[3] == 0 || f.index[3] == -f.index[2]) << f.index[3];
+                // A negative index names its corner and hides the edge from it.
+                for (int32_t i : f.index) EXPECT_LE(size_t(std::abs(i)), mesh->vertices.size());
             }
             faces += int(mesh->faces.size());
         }

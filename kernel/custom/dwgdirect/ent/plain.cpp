@@ -1261,13 +1261,19 @@ void CEntPolyFaceMesh::Outline(std::vector<std::vector<CPoint3D>>* strokes) cons
 {
     const int32_t n = int32_t(vertices.size());
     for (const Face& f : faces) {
-        // The corners that name a vertex; each keeps whether its edge is shown.
+        // The corners that name a vertex; each keeps whether its edge is shown. Of a corner
+        // and its repeat, the later one starts the edge onward.
         int32_t corner[4], count = 0;
+        auto same = [](int32_t k, int32_t l) { return k == l || k == -l; };
         for (int32_t k : f.index) {
             const int32_t a = k < 0 ? -k : k;
-            if (a >= 1 && a <= n && (count == 0 || corner[count - 1] != k)) corner[count++] = k;
+            if (a < 1 || a > n) continue;
+            if (count > 0 && same(corner[count - 1], k))
+                corner[count - 1] = k;
+            else
+                corner[count++] = k;
         }
-        if (count > 1 && corner[count - 1] == corner[0]) count--;
+        if (count > 1 && same(corner[count - 1], corner[0])) count--;
         for (int32_t i = 0; i < count; i++) {
             const int32_t k = corner[i], next = corner[(i + 1) % count];
             if (k < 0 || count < 2) continue;
