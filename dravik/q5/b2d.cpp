@@ -1229,18 +1229,14 @@ const char* FinishState(Snapper* obj)
     return c ? Q5FinishOfColour(c) : "DravikChrome";
 }
 
-// A gable at x0 (its outer face) as two posts with rungs between them; a quick view (quality
-// other than 0) gets one slab.
+// A gable at x0 (its outer face) as two posts with rungs between them, in the camera preview
+// and in every render alike: a photo taken close to a run sees through the frame as the preview
+// does, where one slab would fill the picture with its side.
 // Everything stands lift higher on its wheels or feet.
-void GableBody(std::vector<Obj3D>& parts, double x0, double d, double h, int32_t quality,
-               double lift)
+void GableBody(std::vector<Obj3D>& parts, double x0, double d, double h, double lift)
 {
     constexpr double kPost = 0.021, kRungStep = 0.183, kFirstRung = 0.0385, kRung = 0.006;
     if (h <= 0) return;
-    if (quality != 0) {
-        parts.push_back(ClosedTube3D(x0, -d / 2, -h - lift, kPost, d, h));
-        return;
-    }
     parts.push_back(ClosedTube3D(x0, -d / 2, -h - lift, kPost, kPost, h));
     parts.push_back(ClosedTube3D(x0, d / 2 - kPost, -h - lift, kPost, kPost, h));
     for (double z = kFirstRung; z <= h + kTol; z += kRungStep)
@@ -1285,13 +1281,13 @@ uint32_t Get3D(Snapper* obj, int32_t quality)
         if (leftWall)
             WallBody(parts, kHalfGable, d, hl, lift);
         else
-            GableBody(parts, 0, d, hl, quality, lift);
+            GableBody(parts, 0, d, hl, lift);
     }
     if (r.own) {
         if (rightWall)
             WallBody(parts, w + kHalfGable, d, hr, lift);
         else
-            GableBody(parts, w, d, hr, quality, lift);
+            GableBody(parts, w, d, hr, lift);
     }
     // The top lies on the lower of the two ends.
     const double top = std::min(hl, hr) > 0 ? std::min(hl, hr) : std::max(hl, hr);

@@ -1,14 +1,19 @@
 // What a salesperson shows a customer of a plan on the shipped editions: the full edition's quick
 // picture of a room with a shelf run and no lamp, as bright as the same room's picture once a
-// lamp stands in it (ImageMagick reads both pictures' brightness). Pictures go to
-// artifacts/salesviews.
+// lamp stands in it (ImageMagick reads both pictures' brightness); a camera's photo of a shelf
+// run, from afar and from close in front of it, showing what the camera's preview shows. Pictures
+// go to artifacts/salesviews.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/e2e/plankit.h"
 #include "tests/e2e/planner.h"
@@ -237,4 +242,214 @@ TEST(SalesViewsE2E, TheLabelsOfARunsElevationWithACornerStandApart)
     EXPECT_EQ(patches.size(), 3u) << "the labels under the elevation (screen x from " << left
                                   << " to " << right << ", y " << top << " to " << bottom
                                   << ") make the patches" << seen;
+}
+
+namespace salesviews {
+
+int Brightness(unsigned p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF); }
+
+// A line of the camera preview: a dark pixel on its white.
+bool Line(const harness::Capture& c, int x, int y) { return Brightness(c.At(x, y)) < 3 * 0x80; }
+
+// An edge of a photo: a step in brightness across the pixel.
+bool Edge(const harness::Capture& c, int x, int y)
+{
+    return std::abs(Brightness(c.At(x + 1, y)) - Brightness(c.At(x - 1, y))) > 45;
+}
+
+// How far the preview's lines and the photo's edges agree on three rows at the same heights of
+// the view (away from the frames at the sides), in the preview's pixels: the share of the
+// preview's line pixels beside which the photo has an edge, within 4 pixels, and the share of
+// the photo's edges beside which the preview has a line. What each row shows is told.
+struct Agreement {
+    double linesShown = 0, edgesDrawn = 0;
+    std::string seen;
+};
+
+Agreement Agree(const harness::Capture& preview, const harness::Capture& photo)
+{
+    // Both pictures are as wide as the camera's opening angle and have their middles on its
+    // line of sight; the preview's window is lower than the photo's proportions, so it shows
+    // less above and below.
+    const double scale = double(photo.width) / preview.width;
+    constexpr int kNear = 4;
+    Agreement a;
+    int lines = 0, shown = 0, edges = 0, drawn = 0;
+    for (double down : {0.3, 0.45, 0.6}) {
+        const int ye = int(down * photo.height);
+        const int yl = int(preview.height / 2 + (ye - photo.height / 2) / scale);
+        auto edge = [&](int x0, int x1) {
+            for (int e = int(x0 * scale); e < int(x1 * scale); ++e)
+                if (Edge(photo, e, ye)) return true;
+            return false;
+        };
+        auto line = [&](int x0, int x1) {
+            for (int x = x0; x < x1; ++x)
+                if (Line(preview, x, yl)) return true;
+            return false;
+        };
+        std::string want, got;
+        for (int x = preview.width / 50; x < preview.width - preview.width / 50; ++x) {
+            if (Line(preview, x, yl)) {
+                ++lines;
+                shown += edge(x - kNear, x + kNear + 1);
+                want += " " + std::to_string(x);
+            }
+            if (edge(x, x + 1)) {
+                ++edges;
+                drawn += line(x - kNear, x + kNear + 1);
+                got += " " + std::to_string(x);
+            }
+        }
+        a.seen += "\n  at " + std::to_string(int(100 * down)) + "% down, preview lines" + want +
+                  "; photo edges" + got;
+    }
+    a.linesShown = lines ? double(shown) / lines : 0;
+    a.edgesDrawn = edges ? double(drawn) / edges : 0;
+    return a;
+}
+
+// The camera taken from the standard page, let go at the point and aimed at the target by a
+// drag; the preview that its drop opens, once its picture shows the lines of what it sees, kept
+// under the name; the empty capture when none shows.
+harness::Capture AimAndPreview(shipped::Run& run, POINT camera, POINT target,
+                               const std::string& name)
+{
+    run.Focus();
+    planner::ClickAt(run.Entry("Camera"));
+    planner::PointTo(camera.x - 20, camera.y - 20);
+    planner::DragFromTo(camera, target);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    planner::Answers(run.Window());
+    HWND preview = shipped::VisiblePopup(run, "Camera preview", 15000);
+    HWND canvas = preview ? harness::FindChild(preview, "zr-render") : nullptr;
+    if (!canvas) {
+        ADD_FAILURE() << "no camera preview after the drop; shown: "
+                      << harness::Seen(run.Process().pid);
+        return {};
+    }
+    SetForegroundWindow(preview);
+    harness::Capture c = harness::CaptureWhen(
+        canvas,
+        [](const harness::Capture& p) {
+            for (int x = 0; x < p.width; ++x)
+                if (Line(p, x, p.height / 2)) return true;
+            return false;
+        },
+        20000);
+    // Once the same picture shows twice in a row.
+    WaitUntil([&] {
+        Sleep(300);
+        const harness::Capture again = harness::CaptureWindow(canvas);
+        const bool same = again.pixels == c.pixels;
+        c = again;
+        return same;
+    });
+    harness::SaveShot(c, (kArtifacts / (name + "-preview.bmp")).string());
+    PostMessageA(preview, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(preview); });
+    return c;
+}
+
+// The "Fast photo" of the render setup of the camera at the point aimed at the target, as its
+// window shows it, kept under the name; the empty capture when none shows.
+harness::Capture CameraPhoto(shipped::Run& run, POINT camera, POINT target, const std::string& name)
+{
+    HWND setup = shipped::OpenRenderSetup(run, camera, target);
+    if (!setup) {
+        ADD_FAILURE() << "a double click on the camera opened no render setup";
+        return {};
+    }
+    std::string why;
+    HWND picture = shipped::Render(run, setup, "Fast photo", &why);
+    HWND canvas = picture ? harness::FindChild(picture, "zr-render") : nullptr;
+    harness::Capture c;
+    if (!canvas) {
+        ADD_FAILURE() << "no photo: " << why;
+    } else {
+        SetForegroundWindow(picture);
+        WaitUntil([&] { return (c = harness::CaptureWindow(canvas)).DistinctColours() > 8; },
+                  60000);
+        // Once the picture is painted whole: the same twice in a row.
+        WaitUntil([&] {
+            Sleep(500);
+            const harness::Capture again = harness::CaptureWindow(canvas);
+            const bool same = again.pixels == c.pixels;
+            c = again;
+            return same;
+        });
+        harness::SaveShot(c, (kArtifacts / (name + "-photo.bmp")).string());
+        PostMessageA(picture, WM_CLOSE, 0, 0);
+        WaitUntil([&] { return !IsWindowVisible(picture); });
+    }
+    PostMessageA(setup, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(setup); });
+    return c;
+}
+
+}  // namespace salesviews
+
+// A run of two sections on a wall, and a camera let go in front of its second section's middle,
+// aimed at the wall: 2.5 m from the run, then 0.1 m from its gables, which then fill the picture.
+// Each time the preview that the drop opens draws the gables' posts and rungs, and the "Fast
+// photo" of the camera's render setup shows an edge beside at least two thirds of the preview's
+// lines on three rows of the view, and the preview a line beside two thirds of the photo's edges
+// (before, the photos gave each gable one solid slab: close by, a grey wall beside a dark one,
+// with an edge beside an eighth of the preview's lines, from afar beside three fifths).
+TEST(SalesViewsE2E, APhotoFromCloseInFrontOfARunShowsWhatThePreviewShows)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish())
+        << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
+    run.Focus();
+    ASSERT_TRUE(run.Menu('S', {"Walls"})) << "no System > Walls";
+    if (HWND notice = harness::WaitForDialogWithButton(run.Process(), "Keep this page", 10000)) {
+        ASSERT_TRUE(harness::ClickDialogButton(notice, "Keep this page"));
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !run.Captions("Wall").empty(); }))
+        << "System > Walls shows no Wall" << harness::Seen(run.Process().pid);
+    run.Focus();
+    const RECT plan = run.Plan();
+    const double ppm = 1 / road::MetresPerPixel();
+    const POINT a {plan.left + 60, plan.top + 60}, b {a.x + LONG(4 * ppm), a.y};
+    road::DrawWall(run.Entry("Wall"), a, b);
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
+        << "no Q5 Shelves page" << harness::Seen(run.Process().pid);
+    const POINT first {a.x + LONG(1.2 * ppm), a.y + LONG(0.3 * ppm)};
+    road::Drop(run, run.Entry("Section"), first);
+    road::Drop(run, run.Entry("Section"), POINT {first.x + LONG(0.5 * ppm), first.y});
+    planner::ClickAt(POINT {plan.right - 20, plan.bottom - 20});
+    // The run in the plan: the sections' boxes below the wall.
+    RECT shelves {};
+    ASSERT_TRUE(WaitUntil([&] {
+        shelves = RECT {};
+        for (const RECT& r : road::Blocks(run.Canvas(), road::kSectionFill, a.y, a.y + LONG(ppm)))
+            UnionRect(&shelves, &shelves, &r);
+        return shelves.right - shelves.left > LONG(0.8 * ppm);
+    })) << "no run of two sections on the wall";
+    shipped::Run::Keep(run.Window(), kArtifacts / "run-on-wall.bmp");
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
+    // The second section's middle.
+    const LONG x = (shelves.left + 3 * shelves.right) / 4;
+    const POINT target {x, a.y};
+    // The far camera first: the one placed last is the active one, and its body, which a double
+    // click opens the render setup on, lies behind its lens, clear of the other camera.
+    for (const auto& [name, metres] : {std::pair {"far", 2.5}, std::pair {"close", 0.1}}) {
+        SCOPED_TRACE(name);
+        const POINT camera {x, shelves.bottom + LONG(metres * ppm)};
+        const harness::Capture preview = AimAndPreview(run, camera, target, name);
+        ASSERT_GT(preview.width, 0);
+        shipped::Run::Keep(run.Window(), kArtifacts / (std::string(name) + "-camera.bmp"));
+        const harness::Capture photo = CameraPhoto(run, camera, target, name);
+        ASSERT_GT(photo.width, 0);
+        const Agreement agree = Agree(preview, photo);
+        EXPECT_GE(agree.linesShown, 2.0 / 3)
+            << "the photo shows " << agree.linesShown << " of the preview's lines:" << agree.seen;
+        EXPECT_GE(agree.edgesDrawn, 2.0 / 3)
+            << "the preview draws " << agree.edgesDrawn << " of the photo's edges:" << agree.seen;
+    }
 }

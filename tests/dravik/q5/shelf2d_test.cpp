@@ -596,12 +596,20 @@ TEST_F(Q5ShelfTest, TheBodyStandsOnThePlanOfItsGablesAndTop)
     };
     // 0.46 wide, 0.383 deep, both ends 1.172 high, at (2, 1): the gables' outer faces 0.021
     // apart beyond the width; a wall upright reaches 0.03 left of the gable's middle and 0.037
-    // behind the back edge. Posts and 7 rungs per gable (0.0385 up to 1.1365 every 0.183).
+    // behind the back edge. Posts and 7 rungs per gable (0.0385 up to 1.1365 every 0.183), in
+    // the preview (quality 0) as in the renders, where a slab would hide what lies beyond it.
     // Castors (0.05 square, 0.075 high) under the front and back of each gable, inside the plan,
     // lift everything by their height; feet of a kind without a lift add nothing.
     const Case cases[] = {
         {"gables", 0, 0, 1, {2, 1 - 0.1915, -1.172}, {2.481, 1 + 0.1915, 0}, 2 * 9 + 1},
-        {"quick gables", 0, 1, 1, {2, 1 - 0.1915, -1.172}, {2.481, 1 + 0.1915, 0}, 2 + 1},
+        {"gables of a hidden-line render",
+         0,
+         1,
+         1,
+         {2, 1 - 0.1915, -1.172},
+         {2.481, 1 + 0.1915, 0},
+         2 * 9 + 1},
+        {"gables of a photo", 0, 5, 1, {2, 1 - 0.1915, -1.172}, {2.481, 1 + 0.1915, 0}, 2 * 9 + 1},
         {"wall at the left",
          1,
          0,
