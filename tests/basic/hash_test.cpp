@@ -1,6 +1,7 @@
 // Hash tables: bucket maths, string hashing, chain order, growth thresholds, clearing, kinds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -433,4 +434,130 @@ TEST(Hash, LinkedRecordHelpers)
     EXPECT_EQ(ListNth(&a, offset, 2), &c);
     EXPECT_EQ(ListNth(&a, offset, 3), nullptr);
     EXPECT_EQ(ListNth(&a, offset, 7), nullptr);
+}
+
+namespace {
+
+// The chains a word table should hold after the same steps: each new key at the head of bucket
+// (key >> 4) & mask, growth walking the old buckets from 0 and each chain from its head.
+struct ChainModel {
+    bool set;
+    std::vector<std::vector<intptr_t>> buckets = std::vector<std::vector<intptr_t>>(4);
+    int count = 0;
+
+    size_t Bucket(intptr_t key) const
+    {
+        return (static_cast<uintptr_t>(key) >> 4) & (buckets.size() - 1);
+    }
+    bool Has(intptr_t key) const
+    {
+        const auto& chain = buckets[Bucket(key)];
+        return std::find(chain.begin(), chain.end(), key) != chain.end();
+    }
+    void Rehash(int bucketCount)
+    {
+        auto old = std::move(buckets);
+        buckets.assign(bucketCount, {});
+        for (const auto& chain : old)
+            for (intptr_t key : chain)
+                buckets[Bucket(key)].insert(buckets[Bucket(key)].begin(), key);
+    }
+    void Add(intptr_t key)
+    {
+        if (Has(key)) return;
+        buckets[Bucket(key)].insert(buckets[Bucket(key)].begin(), key);
+        ++count;
+        const int n = static_cast<int>(buckets.size());
+        if (set && count / 4 > n - 1) Rehash(std::max(NextPow2(count), 4));
+        if (!set && count / 2 > n) Rehash(std::max(NextPow2(count / 2), 4));
+    }
+    void Remove(intptr_t key)
+    {
+        auto& chain = buckets[Bucket(key)];
+        auto at = std::find(chain.begin(), chain.end(), key);
+        if (at == chain.end()) return;
+        chain.erase(at);
+        --count;
+    }
+    void Clear()
+    {
+        const int mask = static_cast<int>(buckets.size()) - 1;
+        buckets.assign(mask > 64 ? NextPow2(mask / 4) : mask + 1, {});
+        count = 0;
+    }
+};
+
+void ExpectSameChains(const HashTable* table, const ChainModel& model, const char* when)
+{
+    ASSERT_EQ(HashBucketCount(table), static_cast<int>(model.buckets.size())) << when;
+    ASSERT_EQ(table->count, model.count) << when;
+    for (int b = 0; b <= table->mask; ++b)
+        ASSERT_EQ(WordChain(table, b), model.buckets[b]) << when << ", bucket " << b;
+}
+
+}  // namespace
+
+// Objects' addresses at strides of 256 bytes: thousands of them in maps and sets, with removals
+// in between, keep the chain order of the walks (some reach saved files and lists the user sees)
+// and find every key, also after a clear. A faster search must leave this order as it is.
+TEST(Hash, LargeTablesOfAddressesKeepTheirWalkOrderAndFindEveryKey)
+{
+    for (bool set : {false, true}) {
+        SCOPED_TRACE(set ? "set" : "map");
+        HashTable* table = NewHash(4);
+        ChainModel model {set};
+        const intptr_t base = 0x2a40000;
+        auto key = [&](int i) { return base + static_cast<intptr_t>(i) * 256; };
+        uint32_t seed = 12345;
+        auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+        auto add = [&](intptr_t k) {
+            set ? PutHashSet(table, k) : PutHash(table, k, k ^ 0x5a);
+            model.Add(k);
+        };
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 6000; ++i) {
+                add(key(static_cast<int>(next() % 8000)));
+                if (i % 3 == 2) {
+                    intptr_t gone = key(static_cast<int>(next() % 8000));
+                    set ? RemoveHashSet(table, gone) : RemoveHash(table, gone);
+                    model.Remove(gone);
+                }
+            }
+            ExpectSameChains(table, model, "after the puts and removals");
+            for (int i = -16; i < 8016; ++i) {
+                const intptr_t k = key(i);
+                ASSERT_EQ(set ? IsInHashSet(table, k) : IsHashKey(table, k), model.Has(k) ? 1 : 0)
+                    << i;
+                if (!set) {
+                    ASSERT_EQ(GetHash(table, k), model.Has(k) ? (k ^ 0x5a) : 0) << i;
+                }
+                // Keys between the objects' addresses are never there.
+                ASSERT_EQ(IsInHashSet(table, k + 16), 0) << i;
+            }
+            // Emptied one by one, from the middle out, nothing is lost on the way.
+            for (int i = 0; i < 8000; i += 2) {
+                const intptr_t k = key((i * 37) % 8000);
+                set ? RemoveHashSet(table, k) : RemoveHash(table, k);
+                model.Remove(k);
+                if (i % 1000 == 0) {
+                    for (int j = 0; j < 8000; j += 7)
+                        ASSERT_EQ(IsInHashSet(table, key(j)), model.Has(key(j)) ? 1 : 0)
+                            << i << " " << j;
+                }
+            }
+            ExpectSameChains(table, model, "after half the keys went");
+            ClearHashSet(table);
+            model.Clear();
+            ExpectSameChains(table, model, "after the clear");
+        }
+        HashTable* copy = nullptr;
+        for (int i = 0; i < 3000; ++i) add(key(i));
+        copy = CopyHashSet(table);
+        for (int i = 0; i < 3000; ++i) ASSERT_EQ(IsInHashSet(copy, key(i)), 1) << i;
+        RemoveHashSet(copy, key(5));
+        EXPECT_EQ(IsInHashSet(copy, key(5)), 0);
+        EXPECT_EQ(IsInHashSet(table, key(5)), 1);
+        DeleteHash(copy);
+        DeleteHash(table);
+    }
 }

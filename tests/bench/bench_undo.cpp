@@ -1,5 +1,6 @@
-// Undo benchmark (not a test): undoing the move of a connected group of 1,000 objects. Prints
-// the median of several runs with its target.
+// Undo benchmark (not a test): undoing the move of a connected group of 1,000 objects, and the
+// same at 1,000, 2,000 and 4,000 objects as a ladder. Prints the median of several runs with its
+// target.
 #include <windows.h>
 
 #include <algorithm>
@@ -32,6 +33,28 @@ const char* PrintReport(const char*, const char*, const char* text, int32_t, int
     return first;
 }
 
+// count objects in a row at height y, each connected to the one before.
+std::vector<Snapper*> Chain(SnapperClass* klass, int count, double y)
+{
+    std::vector<Snapper*> objs;
+    for (int i = 0; i < count; ++i) {
+        Snapper* obj = NewSnapper(klass, 0);
+        SetObjPos(obj, i * 1.0, y);
+        if (i) ConnectBoth(objs.back(), obj, 0, &zg::dflt);
+        objs.push_back(obj);
+    }
+    return objs;
+}
+
+// The group's move as one committed undo step.
+void MoveAsOneStep(Snapper* first)
+{
+    UndoMoveGroup(first);
+    MoveGroup(first, MakePoint(0.25, 0.5), 0.1);
+    EndUndoStep();
+    CommitUndoStep();
+}
+
 }  // namespace
 
 int main()
@@ -50,19 +73,10 @@ int main()
     InitKernelSymbols();
     SnapperClass* klass = NewSnapperClass("Bench", "Box", nullptr, nullptr, nullptr);
     constexpr int kCount = 1000;
-    std::vector<Snapper*> objs;
-    for (int i = 0; i < kCount; ++i) {
-        Snapper* obj = NewSnapper(klass, 0);
-        SetObjPos(obj, i * 1.0, 0);
-        if (i) ConnectBoth(objs.back(), obj, 0, &zg::dflt);
-        objs.push_back(obj);
-    }
+    std::vector<Snapper*> objs = Chain(klass, kCount, 0);
     std::vector<double> runs;
     for (int r = 0; r < 7; ++r) {
-        UndoMoveGroup(objs[0]);
-        MoveGroup(objs[0], MakePoint(0.25, 0.5), 0.1);
-        EndUndoStep();
-        CommitUndoStep();
+        MoveAsOneStep(objs[0]);
         auto start = Clock::now();
         Undo();
         runs.push_back(Ms(start));
@@ -72,6 +86,28 @@ int main()
     double ms = runs[runs.size() / 2];
     printf("%-52s %6d  %9.3f ms  (target %g ms) %s\n", "undo of a group move", kCount, ms, 20.0,
            ms < 20.0 ? "ok" : "SLOW");
+    // The ladder: a group of its own for each size, each run's move made untimed before it (the
+    // next rung's after a rung's last run).
+    {
+        constexpr int runsPerRung = 3;
+        std::vector<std::vector<Snapper*>> chains;
+        for (int rung = 0; rung < 3; ++rung)
+            chains.push_back(Chain(klass, kCount << rung, 10.0 * (rung + 1)));
+        auto chainOf = [&](int n) -> std::vector<Snapper*>& {
+            return chains[n == kCount ? 0 : n == 2 * kCount ? 1 : 2];
+        };
+        int done = 0;
+        MoveAsOneStep(chainOf(kCount)[0]);
+        bench::LadderPutBack(
+            "undo of a group move", kCount, runsPerRung, 20.0, [](int) { Undo(); },
+            [&](int n) {
+                const std::vector<Snapper*>& chain = chainOf(n);
+                if (chain.back()->p.x != n - 1.0) fprintf(stderr, "undo did not restore %d\n", n);
+                if (++done == 3 * runsPerRung) return;
+                MoveAsOneStep(chainOf(done % runsPerRung == 0 ? 2 * n : n)[0]);
+            },
+            1.3, 52);
+    }
     ClearUndoHistory();
     FreeUndo();
     std::error_code ignored;
