@@ -236,6 +236,23 @@ std::string ShownEntry(shipped::Run& run, const std::string& part)
     return ::testing::AssertionSuccess();
 }
 
+// The shipped arrangement "garage wall" copied afresh into the artifacts under the name and
+// opened with File > Open..., on a window of the standard display's size.
+::testing::AssertionResult OpenGarageWall(shipped::Run& run, const char* name)
+{
+    fs::create_directories(kArtifacts);
+    const fs::path saved = kArtifacts / name;
+    std::error_code ignored;
+    fs::remove(saved, ignored);
+    fs::copy_file(fs::path(run.Installation().Home()) / "dravik" / "arrangements" /
+                      "storage rooms" / "garage wall.zr",
+                  saved);
+    if (!run.Open(saved))
+        return ::testing::AssertionFailure() << "File > Open did not open " << saved;
+    SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+    return ::testing::AssertionSuccess();
+}
+
 // Dravik Design: a furnished drawing (a shipped arrangement, copied) opened with File > Open...,
 // a new one made, and the first opened again from File > Recent files with the pointer; the
 // toolbox shows its page as it showed it at the start.
@@ -250,15 +267,7 @@ TEST(ShippedStaleE2E, TheToolboxIsWholeAfterADrawingOpenedFromTheRecentFiles)
     planner::PointTo((plan.left + plan.right) / 2, (plan.top + plan.bottom) / 2);
     planner::Still(run.Toolbox());
     const harness::Capture before = harness::CaptureWindow(run.Toolbox());
-    fs::create_directories(kArtifacts);
-    const fs::path saved = kArtifacts / "recent-plan.zr";
-    std::error_code ignored;
-    fs::remove(saved, ignored);
-    fs::copy_file(fs::path(run.Installation().Home()) / "dravik" / "arrangements" /
-                      "storage rooms" / "garage wall.zr",
-                  saved);
-    ASSERT_TRUE(run.Open(saved));
-    SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(OpenGarageWall(run, "recent-plan.zr"));
     ASSERT_TRUE(run.Menu('F', {"&New"})) << "File > New is not there";
     if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
         harness::ClickDialogButton(question, "Don't save");
@@ -298,15 +307,7 @@ TEST(ShippedStaleE2E, AReopenedDrawingsStatusBarNamesTheScaleItIsShownAt)
     shipped::Run run(harness::Edition::Design);
     ASSERT_TRUE(Started(run));
     const DWORD pid = run.Process().pid;
-    fs::create_directories(kArtifacts);
-    const fs::path saved = kArtifacts / "scale-plan.zr";
-    std::error_code ignored;
-    fs::remove(saved, ignored);
-    fs::copy_file(fs::path(run.Installation().Home()) / "dravik" / "arrangements" /
-                      "storage rooms" / "garage wall.zr",
-                  saved);
-    ASSERT_TRUE(run.Open(saved));
-    SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(OpenGarageWall(run, "scale-plan.zr"));
     auto scale = [&] { return planner::StatusPartStartingWith(run.Window(), pid, "Scale:"); };
     ASSERT_TRUE(run.Menu('l', {"&Whole drawing"})) << "Scale > Whole drawing is not there";
     std::string whole;

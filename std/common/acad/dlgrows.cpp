@@ -1,4 +1,4 @@
-// The rows the DWG/DXF import and export dialogs share.
+// The rows the DWG/DXF import and export dialogs share; the 3D model import takes the file row.
 #include "std/common/acad/dlgrows.h"
 
 #include <algorithm>
@@ -19,14 +19,14 @@
 #include "kernel/ui/filelocation.h"
 
 ZrWidget BuildACad3FileRow(const char* pkg, const char* popup, ZrWidget control,
-                           ZrTextFieldCB typed, ZrButtonCB browse, bool label)
+                           ZrTextFieldCB typed, ZrButtonCB browse, bool label, int columns)
 {
     auto put = [&](const char* name, ZrWidget widget) { ZrPutWidget(pkg, popup, name, widget); };
     ZrWidget box = CreateContainer(control, nullptr, 10, 10, 80, 100, GetRs(pkg, "File"));
     put("PathContainer", box);
     if (label) put("PathTFLabel", CreateMessage(box, 10, 10, "", nullptr));
     put("PathTF",
-        CreateTxtField(box, typed, nullptr, nullptr, 14, 14, 0, 48, "", 0, 1, nullptr, 1));
+        CreateTxtField(box, typed, nullptr, nullptr, 14, 14, 0, columns, "", 0, 1, nullptr, 1));
     put("BrowseButton", CreateButton(box, browse, 0, 0, GetRs(pkg, "BrowseLabel"), 0, 0, nullptr));
     return box;
 }
@@ -38,7 +38,7 @@ ZrWidget BuildACad3ImportRows(const char* pkg, const char* popup, ZrWidget windo
     auto rs = [&](const char* key) { return GetRs(pkg, key); };
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 400, 300, nullptr, 0, 0);
     put("Control", control);
-    BuildACad3FileRow(pkg, popup, control, h.pathTyped, h.browse, true);
+    BuildACad3FileRow(pkg, popup, control, h.pathTyped, h.browse, true, kACad3PathColumns);
     ZrWidget measure = CreateContainer(control, nullptr, 10, 60, 80, 100, rs("PropertiesLabel"));
     put("MeasureContainer", measure);
     put("ScaleMessage", CreateMessage(measure, 10, 16, rs("ScaleLabel"), nullptr));

@@ -1,6 +1,6 @@
 // The scale and unit rows the import and export dialogs of DWG/DXF drawings both offer: the
 // scale's items with the one that opens its own field, and the units with their factor per metre
-// (the item) and their length in metres.
+// (the item) and their length in metres. The 3D model import takes its file row from here too.
 #pragma once
 
 #include <span>
@@ -25,11 +25,13 @@ struct ACad3ImportRowHandlers {
     ZrButtonCB browse;
     ZrSettingSelectCB scaleChosen, unitChosen;
 };
-// The file row on the control: its box titled "File" with the path field (an empty label before
-// it where asked) and Browse, registered as "PathContainer", "PathTFLabel", "PathTF" and
-// "BrowseButton"; answers the box.
+// The file row on the control: its box titled "File" with the path field of so many columns (an
+// empty label before it where asked) and Browse, registered as "PathContainer", "PathTFLabel",
+// "PathTF" and "BrowseButton"; answers the box. The 3D model import has the same row.
 ZrWidget BuildACad3FileRow(const char* pkg, const char* popup, ZrWidget control,
-                           ZrTextFieldCB typed, ZrButtonCB browse, bool label);
+                           ZrTextFieldCB typed, ZrButtonCB browse, bool label, int columns);
+// The path field's columns in the DWG/DXF dialogs.
+inline constexpr int kACad3PathColumns = 48;
 // The dialog's control with the file row (path and Browse) and the scale and unit rows, their
 // widgets registered under the package's popup by the names both dialogs read; answers the
 // control.

@@ -278,7 +278,7 @@ void Build()
     Put("Window", window);
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 400, 300, nullptr, 0, 0);
     Put("Control", control);
-    BuildACad3FileRow(kPkg, kPopup, control, &Typed, &PressBrowse, false);
+    BuildACad3FileRow(kPkg, kPopup, control, &Typed, &PressBrowse, false, kACad3PathColumns);
     ZrWidget settings = CreateContainer(control, nullptr, 10, 60, 80, 100, Rs("Settings"));
     Put("SettingsContainer", settings);
     ZrWidget version = Setting(settings, "VersionSetting", "ACad3VersionLabel", "VersionMessage");

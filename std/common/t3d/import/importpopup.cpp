@@ -51,6 +51,7 @@
 #include "kernel/t3d/viz3i.h"
 #include "kernel/ui/filelocation.h"
 #include "kernel/ui/popup/surface.h"
+#include "std/common/acad/dlgrows.h"
 #include "std/common/classkit.h"
 #include "std/common/stdsyms.h"
 #include "std/common/t3d/dot3dsettings.h"
@@ -72,6 +73,8 @@ const char* const kUnits[][2] = {{"MM", "1000"},
                                  {"FOOT", "3.2808398950"},
                                  {"INCHES", "39.3700787401"}};
 const char* const kPrecisions[][2] = {{"High", "0"}, {"Medium1Label", "1"}, {"Low", "2"}};
+// A model's path field is a little wider than a drawing's.
+constexpr int kPathColumns = 50;
 
 struct State {
     int32_t precision = 0;
@@ -149,8 +152,8 @@ double UnitOfDialog()
 
 std::string PathOfDialog()
 {
-    const char* text = W("PathTF") ? ZrTextFieldInput(W("PathTF")) : nullptr;
-    return text && *text ? std::string(MakeAbsolutePath(text)) : std::string();
+    const std::string text = ACad3PathText(kPkg, kPopup);
+    return text.empty() ? text : std::string(MakeAbsolutePath(text.c_str()));
 }
 
 void Measure()
@@ -286,9 +289,8 @@ int PressBrowse(ZrWidget)
     if (!path.empty() && CanReadFile(path.c_str())) {
         char folder[260];
         mSafeSPrintf(start, "%s", ModifyFileName(folder, path.c_str(), "h"));
-    } else if (W("PathTF")) {
-        mSafeSPrintf(start, "%s",
-                     ZrTextFieldInput(W("PathTF")) ? ZrTextFieldInput(W("PathTF")) : "");
+    } else {
+        mSafeSPrintf(start, "%s", ACad3PathText(kPkg, kPopup).c_str());
     }
     if (const char* location = GetFileLocation("Std", "Import3DPath", *start ? start : nullptr))
         mSafeSPrintf(start, "%s", location);
@@ -364,11 +366,8 @@ int PressApply(ZrWidget)
 
 void LayOut()
 {
-    ZrWidget path = W("PathTF"), browse = W("BrowseButton"), box = W("PathContainer");
-    ZrSetWidgetPos(path, 14, 14);
-    ZrSetWidgetPos(browse, ZrGetWidgetRight(path) + 6, 12);
-    ZrSetWidgetWidth(box, ZrGetWidgetRight(browse) + 13);
-    ZrSetWidgetHeight(box, ZrGetWidgetDown(browse) + 12);
+    PlaceACad3FileRow(kPkg, kPopup);
+    ZrWidget box = W("PathContainer");
     ZrWidget props = W("ObjectZoomContainer");
     ZrSetWidgetPos(props, ZrGetWidgetX(box), ZrGetWidgetDown(box) + 12);
     int widest = 0;
@@ -444,12 +443,7 @@ void Build()
     Put("Window", window);
     ZrWidget control = CreateControl(window, nullptr, nullptr, 0, 0, 400, 300, nullptr, 0, 0);
     Put("Control", control);
-    ZrWidget box = CreateContainer(control, nullptr, 10, 10, 80, 100, Rs("File"));
-    Put("PathContainer", box);
-    Put("PathTFLabel", CreateMessage(box, 10, 10, "", nullptr));
-    Put("PathTF",
-        CreateTxtField(box, &PathAccepted, nullptr, nullptr, 14, 14, 0, 50, "", 0, 1, nullptr, 1));
-    Put("BrowseButton", CreateButton(box, &PressBrowse, 0, 0, Rs("BrowseLabel"), 0, 0, nullptr));
+    BuildACad3FileRow(kPkg, kPopup, control, &PathAccepted, &PressBrowse, true, kPathColumns);
     ZrWidget props = CreateContainer(control, nullptr, 10, 60, 80, 100, Rs("PropertiesLabel"));
     Put("ObjectZoomContainer", props);
     Put("ZoomMSG", CreateMessage(props, 10, 16, Rs("ImageZoomLabel"), nullptr));
@@ -554,12 +548,12 @@ int32_t ApplyImport3DPopup()
                             "_nil", "_nil");
         return 0;
     }
-    const char* typed = W("PathTF") ? ZrTextFieldInput(W("PathTF")) : nullptr;
-    if (!typed || !*typed) {
+    const std::string typed = ACad3PathText(kPkg, kPopup);
+    if (typed.empty()) {
         Notice("Import3DLoadFile", "NeedToEnterFileName");
         return 0;
     }
-    const std::string path = MakeAbsolutePath(typed);
+    const std::string path = MakeAbsolutePath(typed.c_str());
     if (!CanReadFile(path.c_str())) {
         CouldNotLoadNotice(path.c_str());
         return 0;
