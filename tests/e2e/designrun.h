@@ -25,7 +25,8 @@ public:
     // The program folder (the texts and the catalogue).
     const std::string& Home() const { return home_; }
 
-    // The window in front with the keyboard: a click on the status bar, which does nothing else.
+    // The window in front with the keyboard: a click on the status bar where it shows, which does
+    // nothing else.
     void Focus();
     HWND OpenMenu(char letter);
     bool SaveAs(const std::string& path, char fileMenu = 'F');

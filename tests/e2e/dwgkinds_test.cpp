@@ -371,6 +371,14 @@ TEST(DwgKindsE2E, DravikDesignShowsFacesAndHatchesAndTheDevelopersLayerViewer)
         if (!run.Ready()) return harness::Capture {};
         SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER);
         EXPECT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+        // The developer's window that opens with the program dragged off the plan, as the
+        // developer does: it stays in front of the plan that the picture is taken of.
+        if (HWND developer = shipped::VisiblePopup(run, "Programming", 10000)) {
+            RECT d {};
+            GetWindowRect(developer, &d);
+            EXPECT_TRUE(planner::DragPopupsOffPoints(run.Process().pid, {planner::Centre(d)}))
+                << "the developer's window stays over the plan";
+        }
         std::string why;
         EXPECT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(source.string()), &why))
             << why;

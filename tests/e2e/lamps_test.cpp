@@ -66,10 +66,18 @@ using plankit::Added;
 using plankit::Choose;
 using plankit::ComboText;
 using plankit::ComboWith;
-using plankit::Drop;
 using plankit::EditBeside;
 
 const fs::path kArtifacts = fs::absolute("artifacts/lamps");
+
+// The entry let go at the point, the windows standing there (the camera preview a render left
+// open) first dragged out of the way as the user does: in front of the plan they take the drop.
+void Drop(shipped::Run& run, POINT entry, POINT at)
+{
+    EXPECT_TRUE(planner::DragPopupsOffPoints(run.Process().pid, {at}))
+        << "a window stays over the plan at " << at.x << "," << at.y;
+    plankit::Drop(run, entry, at);
+}
 
 // A loaded machine only takes longer: the scenarios' waits are this long.
 constexpr DWORD kLong = 60000;
@@ -124,6 +132,10 @@ void ChooseList(shipped::Run& run, const std::string& code, shipped::PriceLists*
 // The light dialog of a double click on the lamp.
 HWND OpenDialog(shipped::Run& run, POINT lamp)
 {
+    const RECT plan = run.Plan();
+    EXPECT_TRUE(planner::DragPopupsOffPoints(run.Process().pid,
+                                             {lamp, POINT {plan.right - 10, plan.bottom - 10}}))
+        << "a window stays over the lamp at " << lamp.x << "," << lamp.y;
     return shipped::DoubleClickFor(run, lamp, "Light settings", 8000);
 }
 
@@ -466,6 +478,8 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
     const POINT corner {plan.right - 10, plan.bottom - 10};
     // What a drop adds to the plan, nothing selected before and after; the plan before it kept.
     auto dropped = [&](POINT entry, POINT at, harness::Capture& before) {
+        // A window moved out of the way moves before the picture of the plan is taken.
+        EXPECT_TRUE(planner::DragPopupsOffPoints(run.Process().pid, {at, corner}));
         run.Focus();
         planner::ClickAt(corner);
         before = Settled(run.Window(), run.Canvas());

@@ -443,9 +443,19 @@ TEST_F(LightsE2E, RenderWithHelpLightsAndPhotographsLeaveTheDrawingAsItWas)
     EXPECT_GT(helpLit.colours, 8u) << "the picture window shows no render";
     EXPECT_TRUE(StateBecomes(withCamera));
 
-    // A spotlight and a sun, saved; pref.dat as it is then.
-    DropAimed(entries.at("Spotlight"), at(480, 400), at(480, 250));
-    Drop(entries.at("Sun"), at(420, 100));
+    // A spotlight and a sun, saved; pref.dat as it is then. The setup, done with, closed as the
+    // user closes it, and the lights let go where the camera preview does not stand: in front of
+    // the main window either would take the clicks on the page and the drops (and one the user
+    // moved, the photographs would remember).
+    PostMessageA(setup, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(setup); }));
+    const POINT spot = at(480, 600), aim = at(480, 480), sun = at(150, 560);
+    ASSERT_EQ(planner::PopupOverPoints(
+                  process_.pid, {spot, aim, sun, entries.at("Spotlight"), entries.at("Sun")}),
+              nullptr)
+        << "a window stands where the lights are taken or let go";
+    DropAimed(entries.at("Spotlight"), spot, aim);
+    Drop(entries.at("Sun"), sun);
     Keep(harness::CaptureWindow(window_), "lights-placed");
     // Nothing selected, as the photographs leave it.
     SetForegroundWindow(window_);

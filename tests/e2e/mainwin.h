@@ -92,7 +92,8 @@ public:
     const harness::Process& Process() const { return process_; }
     harness::Sandbox& Sandbox() { return sandbox_; }
 
-    // The window in front with the keyboard: a click on the status bar, which does nothing else.
+    // The window in front with the keyboard: a click on the status bar where it shows, which does
+    // nothing else.
     void Focus();
 
     // A menu of the bar opened by its letter; the pop-up menu, or null.

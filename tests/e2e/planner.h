@@ -106,6 +106,19 @@ void DragFromTo(POINT from, POINT to);
 // has taken the release.
 void DragTaken(POINT from, POINT to);
 
+// The window dragged by its title bar until its top left corner stands at the point (screen), as
+// a user moves a window: true once it stands there.
+bool DragWindowTo(HWND window, POINT topLeft);
+
+// The process's visible popup that covers one of the points (screen), null when none does: a
+// window kept in front of the plan takes a drop let go on it.
+HWND PopupOverPoints(DWORD pid, const std::vector<POINT>& points);
+
+// The process's visible popups that cover one of the points dragged by their title bars down to
+// the screen's bottom, where only the top of their title bar shows, as a user pushes a window out
+// of the way of the plan. True once none covers a point.
+bool DragPopupsOffPoints(DWORD pid, const std::vector<POINT>& points);
+
 // The pixels darker than mid grey in every channel inside the rectangle (picture coordinates):
 // lines, text and handles on the white drawing.
 size_t InkIn(const harness::Capture& c, RECT r);

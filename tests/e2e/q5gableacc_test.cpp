@@ -1228,8 +1228,11 @@ void Q5LampRenderE2E::RenderTopLamp(const LampSeries& series)
 
     // The lamp on the decoration's middle, and the photo again.
     ASSERT_TRUE(run.ShowPage(series.decorationPage, label(series.lamp)));
-    Drop(run, run.Entry(label(series.lamp)),
-         ToScreen(run, POINT {corner.x, corner.y + LONG(series.lampAlong * ppm)}));
+    // The camera preview the render left open dragged out of the way first, as the user does: in
+    // front of the plan it takes the drop.
+    const POINT lampAt = ToScreen(run, POINT {corner.x, corner.y + LONG(series.lampAlong * ppm)});
+    ASSERT_TRUE(planner::DragPopupsOffPoints(run.Process().pid, {lampAt, camera}));
+    Drop(run, run.Entry(label(series.lamp)), lampAt);
     Shot(run.Canvas(), name + "-lamp");
     setup = nullptr;
     ASSERT_TRUE(openSetup()) << "the render setup did not open again";

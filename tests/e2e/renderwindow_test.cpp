@@ -328,8 +328,14 @@ TEST_F(RenderWindowE2E, PhotoAndLinesAreSavedPrintedAndCopiedFromTheRenderWindow
 
     // A box left of the spot and a cylinder right of it, dropped by mouse: each changes the
     // picture on its own side.
+    // The setup and the picture standing there dragged out of the way first, as the user does:
+    // in front of the plan they take a drop; the setup is brought back for the next render.
+    RECT placed {};
+    GetWindowRect(setup, &placed);
+    ASSERT_TRUE(planner::DragPopupsOffPoints(process_.pid, {at(255, 200), at(345, 200)}));
     Drop(entries.at("Box3D"), at(255, 200));
     Drop(entries.at("Cylinder3D"), at(345, 200));
+    ASSERT_TRUE(planner::DragWindowTo(setup, POINT {placed.left, placed.top}));
     harness::SaveShot(harness::CaptureWindow(window_), (folder / "window.bmp").string());
     picture = Render(setup, "Fast photo");
     ASSERT_NE(picture, nullptr) << "no fast photo of the solids\n" << Log();

@@ -98,7 +98,8 @@ public:
     // again once the old window has gone.
     bool FindWindowAgain();
 
-    // The window in front with the keyboard: a click on the status bar, which does nothing else.
+    // The window in front with the keyboard: a click on the status bar where it shows, which does
+    // nothing else.
     void Focus();
 
     // The menu of the bar opened by its letter and walked along the path: each entry but the

@@ -5,8 +5,9 @@
 // and a tab's tip does not come over the active export dialog; on Dravik Design the status bar
 // still shows the scale after the window is maximised, restored and sized by its frame, and the
 // price-list dialog opens over the calculation it was opened from; maximised, the positioning
-// window and the export dialog stay in front after a click on the plan; a drop-down list near the
-// screen's bottom opens above its box. Nothing is raised by the test.
+// window and the export dialog stay in front after a click on the plan, and at a smaller size the
+// camera preview and the render setup too; a drop-down list near the screen's bottom opens above
+// its box. Nothing is raised by the test.
 // Pictures go to artifacts/shippedwindows.
 #include <gtest/gtest.h>
 
@@ -15,10 +16,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/mainwin.h"
+#include "tests/e2e/plankit.h"
 #include "tests/e2e/planner.h"
 #include "tests/e2e/printing.h"
 #include "tests/e2e/renderdialog.h"
@@ -354,6 +357,103 @@ bool Above(HWND window, HWND other)
     return false;
 }
 
+// What the screen shows inside the window, its frame and title left out (the title's colour
+// follows the activation).
+harness::Capture Inside(HWND window)
+{
+    const harness::Capture whole = harness::CaptureWindow(window);
+    RECT w {}, c {};
+    GetWindowRect(window, &w);
+    GetClientRect(window, &c);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&c), 2);
+    harness::Capture inside;
+    if (whole.pixels.empty() || c.right <= c.left || c.bottom <= c.top) return inside;
+    inside.width = c.right - c.left;
+    inside.height = c.bottom - c.top;
+    for (int y = c.top - w.top; y < c.bottom - w.top; y++)
+        for (int x = c.left - w.left; x < c.right - w.left; x++)
+            inside.pixels.push_back(whole.At(x, y));
+    return inside;
+}
+
+// The share of the pixels that are the same in both pictures.
+double Same(const harness::Capture& a, const harness::Capture& b)
+{
+    if (a.pixels.empty() || a.pixels.size() != b.pixels.size()) return 0;
+    size_t same = 0;
+    for (size_t i = 0; i < a.pixels.size(); i++) same += a.pixels[i] == b.pixels[i] ? 1 : 0;
+    return double(same) / double(a.pixels.size());
+}
+
+// The windows went behind within a second and a half of a click on the plan and stayed there:
+// watched for four seconds from the click, a moment behind (put back at once) is not what the
+// user met, and they are in front at the end, in the window system's order and on the screen
+// (what the screen showed inside each before the click, shown there again), the main window
+// still active with the keyboard on its plan.
+::testing::AssertionResult StayInFront(shipped::Run& run, const std::function<bool()>& inFront,
+                                       const std::vector<HWND>& windows,
+                                       const std::vector<harness::Capture>& seen,
+                                       const std::string& step)
+{
+    const DWORD clicked = GetTickCount();
+    DWORD behindSince = 0, longest = 0, first = 0;
+    while (GetTickCount() - clicked < 4000) {
+        const DWORD now = GetTickCount();
+        if (inFront()) {
+            behindSince = 0;
+        } else {
+            if (!behindSince) behindSince = now;
+            if (!first) first = now - clicked;
+            longest = std::max(longest, now - behindSince);
+        }
+        Sleep(20);
+    }
+    if (longest >= 500)
+        return ::testing::AssertionFailure()
+               << first << " ms after the click on the plan a window went behind for " << longest
+               << " ms: " << Order(run) << OnScreen(run, "behind-" + step);
+    if (!inFront())
+        return ::testing::AssertionFailure()
+               << "behind at the end, 4 s after the click on the plan: " << Order(run)
+               << OnScreen(run, "behind-end-" + step);
+    // Put back in front without taking the keyboard: the plan clicked keeps it.
+    GUITHREADINFO info {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(run.Window(), nullptr), &info) ||
+        info.hwndActive != run.Window() || info.hwndFocus != run.Canvas())
+        return ::testing::AssertionFailure()
+               << "after the click on the plan the active window is " << Named(info.hwndActive)
+               << " and the keyboard is with " << Named(info.hwndFocus)
+               << OnScreen(run, "keys-" + step);
+    for (size_t i = 0; i < windows.size(); i++) {
+        const double same = Same(Inside(windows[i]), seen[i]);
+        if (same < 0.9)
+            return ::testing::AssertionFailure()
+                   << Named(windows[i]) << " is in front in the order, but the screen shows only "
+                   << int(same * 100)
+                   << "% of what it showed inside it before the click: " << Order(run)
+                   << OnScreen(run, "hidden-" + step);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A point of the plan that none of the windows covers, {-1, -1} when they cover it all.
+POINT FreeOnPlan(const RECT& plan, const std::vector<HWND>& windows)
+{
+    for (int y = plan.top + 40; y < plan.bottom - 40; y += 40)
+        for (int x = plan.left + 40; x < plan.right - 40; x += 40) {
+            const POINT p {x, y};
+            bool covered = false;
+            for (HWND w : windows) {
+                RECT r {};
+                GetWindowRect(w, &r);
+                covered = covered || PtInRect(&r, p);
+            }
+            if (!covered) return p;
+        }
+    return POINT {-1, -1};
+}
+
 // The full edition, maximised as the salesperson works: the positioning window and the export
 // dialog, both the main window's, stay in front of it after a click on the plan.
 TEST(ShippedWindowsE2E, ThePositioningWindowAndTheExportDialogStayInFrontAfterAClickOnThePlan)
@@ -373,37 +473,62 @@ TEST(ShippedWindowsE2E, ThePositioningWindowAndTheExportDialogStayInFrontAfterAC
     ASSERT_TRUE(WaitUntil(bothInFront, 10000)) << Order(run) << OnScreen(run, "opened-behind");
 
     // A click on the plan where neither window lies.
-    RECT plan = run.Plan(), a {}, b {};
-    GetWindowRect(moving, &a);
-    GetWindowRect(exporting, &b);
-    POINT free {-1, -1};
-    for (int y = plan.top + 40; y < plan.bottom - 40 && free.x < 0; y += 40)
-        for (int x = plan.left + 40; x < plan.right - 40 && free.x < 0; x += 40) {
-            const POINT p {x, y};
-            if (!PtInRect(&a, p) && !PtInRect(&b, p)) free = p;
-        }
+    const POINT free = FreeOnPlan(run.Plan(), {moving, exporting});
     ASSERT_GE(free.x, 0) << "the windows cover the plan" << OnScreen(run, "plan-covered");
+    Sleep(500);
+    const std::vector<harness::Capture> seen {Inside(moving), Inside(exporting)};
     planner::ClickAt(free);
-    // They went behind within a second and a half of the click and stayed there: watched for
-    // four, a moment behind (put back at once) is not what the user met.
-    const DWORD clicked = GetTickCount();
-    DWORD behindSince = 0, longest = 0, first = 0;
-    while (GetTickCount() - clicked < 4000) {
-        const DWORD now = GetTickCount();
-        if (bothInFront()) {
-            behindSince = 0;
-        } else {
-            if (!behindSince) behindSince = now;
-            if (!first) first = now - clicked;
-            longest = std::max(longest, now - behindSince);
-        }
-        Sleep(20);
+    EXPECT_TRUE(StayInFront(run, bothInFront, {moving, exporting}, seen, "after-click"));
+}
+
+// The full edition at a size the user gave it, not maximised: the camera preview that placing a
+// camera opens and the render setup of a double click on the camera stand in front of the main
+// window over the plan, and stay there after a click on the plan beside them.
+TEST(ShippedWindowsE2E, TheCameraPreviewAndRenderSetupStayInFrontOfASmallerWindowAfterAClick)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog did not go" << OnScreen(run, "flags");
+    // Sized to the screen by its frame, not maximised: the page's 3D section in reach.
+    SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << OnScreen(run, "no-standard-page");
+    const RECT plan = run.Plan();
+    const POINT camera {plan.left + 200, plan.top + 400}, target {plan.left + 200, plan.top + 150};
+    plankit::Drop(run, run.Entry("Box"), target);
+    run.Focus();
+    planner::ClickAt(run.Entry("Camera"));
+    planner::PointTo(camera.x - 20, camera.y - 20);
+    planner::DragFromTo(camera, target);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    const HWND preview = shipped::VisiblePopup(run, "Camera preview", 10000);
+    ASSERT_NE(preview, nullptr) << "placing the camera opened no preview"
+                                << OnScreen(run, "no-preview");
+    const HWND setup = shipped::OpenRenderSetup(run, camera, target);
+    ASSERT_NE(setup, nullptr) << "a double click on the camera opened no render setup"
+                              << OnScreen(run, "no-render-setup");
+    ASSERT_FALSE(IsZoomed(run.Window())) << OnScreen(run, "maximised");
+    // Both stand over the main window, where it would cover them.
+    RECT main {}, both {};
+    GetWindowRect(run.Window(), &main);
+    for (HWND w : {preview, setup}) {
+        RECT r {};
+        GetWindowRect(w, &r);
+        ASSERT_TRUE(IntersectRect(&both, &r, &main))
+            << Named(w) << " lies beside the main window" << OnScreen(run, "beside-main");
     }
-    EXPECT_LT(longest, 500u) << first << " ms after the click on the plan a window went behind for "
-                             << longest << " ms: " << Order(run)
-                             << OnScreen(run, "behind-after-click");
-    EXPECT_TRUE(bothInFront()) << "behind after the click on the plan: " << Order(run)
-                               << OnScreen(run, "behind-at-the-end");
+    const auto bothInFront = [&] {
+        return IsWindowVisible(preview) && IsWindowVisible(setup) && Above(preview, run.Window()) &&
+               Above(setup, run.Window());
+    };
+    ASSERT_TRUE(WaitUntil(bothInFront, 10000)) << Order(run) << OnScreen(run, "camera-behind");
+
+    const POINT free = FreeOnPlan(plan, {preview, setup});
+    ASSERT_GE(free.x, 0) << "the windows cover the plan" << OnScreen(run, "plan-covered-3d");
+    Sleep(500);
+    const std::vector<harness::Capture> seen {Inside(preview), Inside(setup)};
+    planner::ClickAt(free);
+    EXPECT_TRUE(StayInFront(run, bothInFront, {preview, setup}, seen, "camera-windows"));
 }
 
 std::string Text(const RECT& r)

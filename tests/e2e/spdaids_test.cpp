@@ -366,8 +366,14 @@ void Sloping(const Language& language)
     PageRun page(language, harness::Edition::Design, {"dev"});
     ASSERT_TRUE(page.Open());
     const POINT nowhere = page.At(700, 420);
-    page.Pick("SlopingSurface");
     const POINT c = page.At(200, 200);
+    // The developer's window that opens with the program dragged off the points of the plan
+    // clicked, as the developer does: it stays in front of the plan.
+    ASSERT_TRUE(planner::DragPopupsOffPoints(
+        page.Run().Process().pid,
+        {c, POINT {c.x + 200, c.y}, POINT {c.x + 200, c.y + 120}, POINT {c.x, c.y + 120}, nowhere}))
+        << "the developer's window stays over the plan";
+    page.Pick("SlopingSurface");
     for (POINT q :
          {c, POINT {c.x + 200, c.y}, POINT {c.x + 200, c.y + 120}, POINT {c.x, c.y + 120}}) {
         planner::PointTo(q.x, q.y);

@@ -338,6 +338,13 @@ void Scenario(const Words& w)
         << "Ctrl+Z left the side: " << leafLeft(hinge) << " " << leafBelow(hinge);
     KeepShot(page.Run().Window(), std::string("door-side-undone-") + w.language->name);
     // A roll gate beside the door, from the house page in three clicks, opened 50 % on its page.
+    // The window, in front of the page's captions and entries, dragged out of the way first as
+    // the user does, and back when the gate is drawn.
+    RECT placed {};
+    GetWindowRect(window, &placed);
+    ASSERT_TRUE(planner::DragPopupsOffPoints(page.Run().Process().pid,
+                                             {POINT {tb.left + 20, placed.top + 20}}))
+        << "the window stays over the house page";
     POINT gateEntry {};
     ASSERT_TRUE(DoorEntry(toolbox, 2, &gateEntry)) << "no roll gate entry";
     planner::PointTo(gateEntry.x, gateEntry.y);
@@ -346,6 +353,7 @@ void Scenario(const Words& w)
         planner::PointTo(q.x, q.y);
         planner::ClickAt(q);
     }
+    ASSERT_TRUE(planner::DragWindowTo(window, POINT {placed.left, placed.top}));
     planner::PointTo(empty.x, empty.y);
     planner::Keys({VK_ESCAPE});
     spdsettle::Settled(page);

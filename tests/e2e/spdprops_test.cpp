@@ -449,7 +449,8 @@ void GroupScenario(const Words& w)
         [&] { return (window = WindowTitled(page.Run().Process().pid, w.title)) != nullptr; },
         10000))
         << "no window " << w.title;
-    SetWindowPos(window, nullptr, page.Canvas().left + 520, page.At(0, 100).y, 0, 0,
+    // Over the toolbox, clear of the measures: it stays in front of the drawing read.
+    SetWindowPos(window, nullptr, page.Canvas().left + 10, page.At(0, 100).y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER);
     Settled(page);
     std::vector<HWND> lists = spddialog::Shown(window, "ComboBox");

@@ -151,6 +151,9 @@ TEST(SuperDraw3DE2E, TheFullEditionRendersTheSampleHousesCurvedWall)
     const POINT entry = run.Entry("Camera");
     ASSERT_GE(entry.x, 0);
     auto place = [&](POINT camera, POINT target, const std::string& name) {
+        // The camera preview a render left open dragged out of the way, as the user does: in
+        // front of the plan it takes the drop.
+        EXPECT_TRUE(planner::DragPopupsOffPoints(run.Process().pid, {camera, target}));
         run.Focus();
         planner::ClickAt(entry);
         planner::PointTo(camera.x - 20, camera.y - 20);
@@ -168,6 +171,8 @@ TEST(SuperDraw3DE2E, TheFullEditionRendersTheSampleHousesCurvedWall)
         const double dx = camera.x - target.x, dy = camera.y - target.y, d = std::hypot(dx, dy);
         const POINT body {camera.x + LONG(std::lround(50 * dx / d)),
                           camera.y + LONG(std::lround(50 * dy / d))};
+        EXPECT_TRUE(planner::DragPopupsOffPoints(
+            run.Process().pid, {body, POINT {plan.right - 10, plan.bottom - 10}}));
         for (int attempt = 0; attempt < 3; attempt++) {
             run.Focus();
             planner::ClickAt(POINT {plan.right - 10, plan.bottom - 10});

@@ -704,6 +704,21 @@ void MouseClickCentre(HWND window)
     MouseClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
+void MouseClickWhereShown(HWND window)
+{
+    RECT r {};
+    GetWindowRect(window, &r);
+    POINT p {r.left + 40, (r.top + r.bottom) / 2};
+    for (LONG x = p.x; x < r.right - 4; x += 20) {
+        const HWND at = WindowFromPoint(POINT {x, p.y});
+        if (at == window || IsChild(window, at)) {
+            p.x = x;
+            break;
+        }
+    }
+    MouseClickAt(p.x, p.y);
+}
+
 std::string Seen(DWORD pid)
 {
     struct Search {

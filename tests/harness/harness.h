@@ -191,6 +191,10 @@ void SendMouseAt(int x, int y, DWORD buttons = 0);
 void MouseClickAt(int x, int y, bool right = false);
 // A click of the real mouse in the middle of the window.
 void MouseClickCentre(HWND window);
+// A click of the real mouse on the window's middle row, at the first point from 40 pixels in
+// where no other window stands over it, as the user clicks the part that shows (the left end of
+// the window when it is covered all along).
+void MouseClickWhereShown(HWND window);
 // WM_QUIT with the code, posted to the thread that owns the window.
 bool PostQuit(HWND window, int code);
 

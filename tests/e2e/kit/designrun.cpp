@@ -25,9 +25,7 @@ DesignRun::DesignRun(const harness::Installed& installed, const std::vector<std:
 void DesignRun::Focus()
 {
     SetForegroundWindow(window_);
-    RECT r {};
-    GetWindowRect(status_, &r);
-    harness::MouseClickAt(r.left + 40, (r.top + r.bottom) / 2);
+    harness::MouseClickWhereShown(status_);
     mainwin::WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
     Sleep(200);
 }

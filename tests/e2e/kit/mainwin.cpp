@@ -158,9 +158,7 @@ MainWindowRun::MainWindowRun(const std::string& prefs, const std::string& progra
 void MainWindowRun::Focus()
 {
     SetForegroundWindow(window_);
-    RECT r {};
-    GetWindowRect(status_, &r);
-    harness::MouseClickAt(r.left + 40, (r.top + r.bottom) / 2);
+    harness::MouseClickWhereShown(status_);
     WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
     Sleep(200);
 }

@@ -236,6 +236,53 @@ void DragFromTo(POINT from, POINT to)
     Sleep(300);
 }
 
+bool DragWindowTo(HWND window, POINT topLeft)
+{
+    RECT w {};
+    if (!GetWindowRect(window, &w)) return false;
+    // On the title's text, right of its icon, whose press opens the window's menu.
+    const POINT grip {w.left + std::min<LONG>(80, (w.right - w.left) / 2),
+                      w.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2};
+    const POINT to {grip.x + topLeft.x - w.left, grip.y + topLeft.y - w.top};
+    DragFromTo(grip, to);
+    RECT now {};
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(50))
+        if (GetWindowRect(window, &now) && std::abs(now.left - topLeft.x) <= 3 &&
+            std::abs(now.top - topLeft.y) <= 3)
+            return true;
+    return false;
+}
+
+HWND PopupOverPoints(DWORD pid, const std::vector<POINT>& points)
+{
+    for (HWND w = FindWindowExA(nullptr, nullptr, "zr-popup", nullptr); w;
+         w = FindWindowExA(nullptr, w, "zr-popup", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        RECT r {};
+        if (owner != pid || !IsWindowVisible(w) || !GetWindowRect(w, &r)) continue;
+        InflateRect(&r, 10, 10);
+        for (const POINT& p : points)
+            if (PtInRect(&r, p)) return w;
+    }
+    return nullptr;
+}
+
+bool DragPopupsOffPoints(DWORD pid, const std::vector<POINT>& points)
+{
+    RECT work {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const LONG top = work.bottom - 2 - (GetSystemMetrics(SM_CYCAPTION) / 2 + 2);
+    // Each one dragged away may leave another one standing there.
+    for (int moved = 0; moved < 8; moved++) {
+        HWND w = PopupOverPoints(pid, points);
+        RECT r {};
+        if (!w) return true;
+        if (!GetWindowRect(w, &r) || !DragWindowTo(w, POINT {r.left, top})) return false;
+    }
+    return PopupOverPoints(pid, points) == nullptr;
+}
+
 size_t InkIn(const harness::Capture& c, RECT r)
 {
     size_t ink = 0;

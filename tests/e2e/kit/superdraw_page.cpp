@@ -136,9 +136,8 @@ std::string Started::Why() const
 void Started::Focus()
 {
     SetForegroundWindow(window_);
-    RECT r {};
-    GetWindowRect(status_, &r);
-    harness::MouseClickAt(r.left + 40, (r.top + r.bottom) / 2);
+    // Where the status bar shows: a window kept in front of it would take the click.
+    harness::MouseClickWhereShown(status_);
     WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
     Sleep(200);
 }

@@ -248,8 +248,8 @@ void ZrDispatchLoopMessage(MSG* msg, void (*quitCallback)(int code))
     if (msg->message == WM_MOUSEMOVE || msg->message == WM_LBUTTONDOWN ||
         msg->message == WM_RBUTTONDOWN)
         ZrTrackMouseWindow(msg);
-    // A press in the main window activates it, and under Wine the X server may then lift it
-    // over its popups a while later.
+    // A press in the main window activates it, and under Wine its move of the keyboard lifts it
+    // over its popups on the X server.
     if ((msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN ||
          msg->message == WM_MBUTTONDOWN || msg->message == WM_NCLBUTTONDOWN ||
          msg->message == WM_NCRBUTTONDOWN) &&

@@ -273,8 +273,8 @@ static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         if (!wParam) ZrHideToolTip();
         break;
     case WM_ACTIVATE:
-        // Activated by the keys too (or by another program), the window may be lifted over its
-        // popups a while later.
+        // Activated by the keys too (or by another program), the window is lifted over its
+        // popups on the X server.
         if (LOWORD(wParam) != WA_INACTIVE && hwnd == MainHwnd())
             ZrWatchOwnedInFront(ToWidget(hwnd));
         break;

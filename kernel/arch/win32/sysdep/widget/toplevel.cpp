@@ -7,7 +7,6 @@
 #include <string>
 
 #include "kernel/arch/win32/sysdep/draw/rect.h"
-#include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
@@ -69,22 +68,13 @@ bool HangsFrom(HWND window, HWND owner)
     return false;
 }
 
-// A popup shown beside the user's work without being activated (the camera preview) is left
-// where the window system puts it: the plan it would cover is where the user goes on working.
-bool ShownBeside(HWND window)
-{
-    const PopupInfo* info = ZrGetPopupInfo(ToWidget(window));
-    return info && !info->activated;
-}
-
 // The top windows come from the front.
 BOOL CALLBACK CollectOwnedBehind(HWND window, LPARAM data)
 {
     auto* behind = reinterpret_cast<OwnedBehind*>(data);
     if (window == behind->owner)
         behind->passed = true;
-    else if (behind->passed && IsWindowVisible(window) && HangsFrom(window, behind->owner) &&
-             !ShownBeside(window))
+    else if (behind->passed && IsWindowVisible(window) && HangsFrom(window, behind->owner))
         behind->found.push_back(window);
     return TRUE;
 }
@@ -97,29 +87,46 @@ void ZrKeepOwnedInFront(ZrWidget owner)
     if (!hwnd || !IsWindowVisible(hwnd)) return;
     OwnedBehind behind {hwnd, false, {}};
     EnumWindows(&CollectOwnedBehind, reinterpret_cast<LPARAM>(&behind));
-    // The front one first: each next one goes between the owner and those moved before it.
-    // Put after a topmost window (a tip), one would become topmost: then the top of the others.
-    for (HWND w : behind.found) {
-        HWND above = GetWindow(hwnd, GW_HWNDPREV);
-        if (above && (GetWindowLongA(above, GWL_EXSTYLE) & WS_EX_TOPMOST)) above = nullptr;
-        SetWindowPos(w, above ? above : HWND_TOP, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-    }
+    // The back one first, each to the very top: Wine's X11 driver restacks a window on the X
+    // server only when it becomes the first in the order, so one put just after another would
+    // stay under the owner on the screen. Neither activation nor the keyboard moves.
+    for (auto w = behind.found.rbegin(); w != behind.found.rend(); ++w)
+        SetWindowPos(*w, HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER |
+                         SWP_NOSENDCHANGING);
 }
 
 namespace {
 
 constexpr UINT_PTR kOrderTimer = 0x5A0D;  // not the kernel queue's timer 1
 constexpr DWORD kWatchMs = 5000, kTickMs = 50;
+// Looked at so many times at least: a program busy after the focus moved sees the X server's
+// exposures late.
+constexpr int kLeastTicks = 20;
 DWORD gWatchUntil;
+int gTicksLeft;
+HHOOK gFocusHook;
 
 void CALLBACK OrderTick(HWND hwnd, UINT, UINT_PTR id, DWORD)
 {
     ZrGuardCallback<int>(0, [&] {
         ZrKeepOwnedInFront(ToWidget(hwnd));
-        if (static_cast<LONG>(GetTickCount() - gWatchUntil) >= 0) KillTimer(hwnd, id);
+        if (--gTicksLeft <= 0 && static_cast<LONG>(GetTickCount() - gWatchUntil) >= 0)
+            KillTimer(hwnd, id);
         return 0;
     });
+}
+
+// Each time the keyboard goes to a window of the main window, Wine's X11 driver lifts the main
+// window to the top of the X server's stack, over the windows it owns.
+LRESULT CALLBACK FocusHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_SETFOCUS && wParam) {
+        HWND main = ToHwnd(ZrGetMainWindow());
+        if (main && GetAncestor(reinterpret_cast<HWND>(wParam), GA_ROOT) == main)
+            ZrWatchOwnedInFront(ToWidget(main));
+    }
+    return CallNextHookEx(gFocusHook, code, wParam, lParam);
 }
 
 }  // namespace
@@ -127,10 +134,11 @@ void CALLBACK OrderTick(HWND hwnd, UINT, UINT_PTR id, DWORD)
 void ZrWatchOwnedInFront(ZrWidget owner)
 {
     HWND hwnd = ToHwnd(owner);
-    // Only a maximised window is lifted so; the scenarios of a smaller one work the plan where
-    // its 3D windows stood before the click put them behind it.
-    if (!hwnd || !IsZoomed(hwnd)) return;
+    if (!hwnd) return;
+    if (!gFocusHook)
+        gFocusHook = SetWindowsHookExA(WH_CBT, &FocusHook, nullptr, GetCurrentThreadId());
     gWatchUntil = GetTickCount() + kWatchMs;
+    gTicksLeft = kLeastTicks;
     SetTimer(hwnd, kOrderTimer, kTickMs, &OrderTick);
 }
 

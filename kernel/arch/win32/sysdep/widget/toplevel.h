@@ -10,14 +10,16 @@ void ZrSetWindowTitle(ZrWidget window, const char* text);
 void ZrWindowTitle(ZrWidget window, char* buffer, int size);
 void ZrWindowToFront(ZrWidget window);
 // The shown windows that hang from the owner (owned by it, or by a window it owns) but lie behind
-// it, put right in front of it in the order they stood in, all but the popups shown beside the
-// work without being activated; nothing moves while the order is right. Under Wine the X server may
-// lift a window above the windows it owns; told of the parts so exposed, Wine's X11 driver puts the
-// window above them in its own order too and sends none of them a message.
+// it, put in front of it in the order they stood in; nothing moves while the order is right, and
+// neither the activation nor the keyboard focus moves. Under Wine the X server's stack may put
+// the owner above them; told of the parts so exposed, Wine's X11 driver puts the owner above them
+// in its own order too and sends none of them a message.
 void ZrKeepOwnedInFront(ZrWidget owner);
-// A maximised owner's windows kept in front of it for the next five seconds, looked at twenty
-// times a second: the X server lifts a maximised window some time after a click activated it (0.3
-// to 1.3 seconds seen), and nothing the program is told follows the lift.
+// The owner's windows kept in front of it for the next five seconds (and twenty looks at
+// least), looked at twenty times a second, at any size. Wine's X11 driver lifts a window to the
+// top of the X server's stack whenever the keyboard focus goes to it or into it (a click, its
+// activation, the program's own focus moves): the first call also watches every such move into
+// the main window from then on.
 void ZrWatchOwnedInFront(ZrWidget owner);
 void ZrGetWindowRect(ZrWidget window, RectValue* out);
 void ZrGetClientRect(ZrWidget window, RectValue* out);
