@@ -106,6 +106,29 @@ class Camera:
         t = (z - self.eye[2]) / ray[2]
         return None if t <= 0 else (self.eye[0] + t * ray[0], self.eye[1] + t * ray[1])
 
+    def floor_row(self, py, z):
+        """floor_point of each pixel of the row, left to right: the same sums in the same order,
+        with what a row's pixels share worked out once (a picture is some hundred thousand)."""
+        if not hasattr(self, "_across"):
+            r = self.right
+            self._across = []
+            for px in range(self.w):
+                a = (px + 0.5 - self.w / 2.0) / self.f
+                self._across.append((r[0] * a, r[1] * a, r[2] * a))
+        b = (self.h / 2.0 - py - 0.5) / self.f
+        (v0, v1, v2), (e0, e1, e2) = self.view, self.eye
+        u0, u1, u2 = self.up[0] * b, self.up[1] * b, self.up[2] * b
+        dz = z - e2
+        row = []
+        for r0, r1, r2 in self._across:
+            ray2 = v2 + (r2 + u2)
+            if abs(ray2) < 1e-12:
+                row.append(None)
+                continue
+            t = dz / ray2
+            row.append(None if t <= 0 else (e0 + t * (v0 + (r0 + u0)), e1 + t * (v1 + (r1 + u1))))
+        return row
+
 
 def sub(a, b):
     return tuple(x - y for x, y in zip(a, b))
@@ -192,8 +215,7 @@ def check_edge(folder, cb1, failures):
 
     floor = []
     for py in range(h):
-        for px in range(w):
-            p = camera.floor_point(px, py, -top)
+        for px, p in enumerate(camera.floor_row(py, -top)):
             if p and math.hypot(p[0] - lamp[1], p[1] - lamp[2]) <= 1.6 and \
                     not behind_housing(px, py):
                 floor.append((values[py * w + px], p))
@@ -233,12 +255,11 @@ def check_wall(folder, failures):
     # Across the wall in centimetre bands, in front of the lamp (0.2 either side of its place).
     bands = {}
     for py in range(h):
-        for px in range(w):
-            p = camera.floor_point(px, py, -top)
+        for px, p in enumerate(camera.floor_row(py, -top)):
             if not p:
                 continue
-            rel = (p[0] - lamp[1], p[1] - lamp[2])
-            into, aside = dot(rel, room), dot(rel, along)
+            rel0, rel1 = p[0] - lamp[1], p[1] - lamp[2]
+            into, aside = rel0 * room[0] + rel1 * room[1], rel0 * along[0] + rel1 * along[1]
             if 0.04 <= into < 0.8 and abs(aside) <= 0.2:
                 bands.setdefault(int(into * 100), []).append(values[py * w + px])
     profile = {cm: sum(v) / len(v) for cm, v in bands.items() if len(v) >= 3}

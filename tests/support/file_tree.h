@@ -7,11 +7,14 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cwchar>
+#include <cwctype>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -131,7 +134,64 @@ inline bool CopyListedFile(const std::wstring& from, const std::wstring& to,
     return true;
 }
 
-inline bool Copy(const std::wstring& from, const std::wstring& to)
+// Copies of a tree made ahead by tools/wine-run with the host's own calls, in a pool of its own
+// (ZR_POOL): a copy into a folder not there yet takes one whole, a single move instead of some
+// thousand round trips to the server. The script makes them once a program has asked, with a file
+// naming the tree, and only of trees that no test writes (the checkout's shipped home).
+inline std::wstring PoolKey(const std::wstring& from)
+{
+    unsigned long long hash = 1469598103934665603ull;
+    for (wchar_t c : from) {
+        hash ^= unsigned(towlower(c == L'/' ? L'\\' : c));
+        hash *= 1099511628211ull;
+    }
+    wchar_t text[17];
+    swprintf(text, 17, L"%016llx", hash);
+    return text;
+}
+
+inline bool AskPool(const std::wstring& pool, const std::wstring& key, const std::wstring& from)
+{
+    static std::mutex lock;
+    static std::set<std::wstring> asked;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (!asked.insert(key).second) return false;
+    }
+    const int n = WideCharToMultiByte(CP_UTF8, 0, from.c_str(), int(from.size()), nullptr, 0,
+                                      nullptr, nullptr);
+    std::vector<char> name(size_t(n > 0 ? n : 0) + 1, '\n');
+    if (n > 0)
+        WideCharToMultiByte(CP_UTF8, 0, from.c_str(), int(from.size()), name.data(), n, nullptr,
+                            nullptr);
+    // Written whole under another name first: the script reads only a finished request.
+    const std::wstring making = pool + L"\\.want-" + key, want = pool + L"\\want-" + key;
+    return WriteWhole(making, name) && MoveFileExW(making.c_str(), want.c_str(), 0);
+}
+
+inline bool TakeFromPool(const std::wstring& from, const std::wstring& to)
+{
+    wchar_t pool[MAX_PATH] = L"";
+    const DWORD n = GetEnvironmentVariableW(L"ZR_POOL", pool, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return false;
+    if (GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const std::wstring key = PoolKey(from);
+    // The script only ever adds ready copies: where the first will not move (a folder on another
+    // drive), none would.
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((std::wstring(pool) + L"\\" + key + L"-*").c_str(), &found);
+    bool taken = false;
+    if (search != INVALID_HANDLE_VALUE) {
+        FindClose(search);
+        const std::wstring ready = std::wstring(pool) + L"\\" + found.cFileName;
+        taken = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                MoveFileExW(ready.c_str(), to.c_str(), 0) != 0;
+    }
+    if (!taken) AskPool(pool, key, from);
+    return taken;
+}
+
+inline bool CopyTree(const std::wstring& from, const std::wstring& to)
 {
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW((from + L"\\*").c_str(), &found);
@@ -142,12 +202,17 @@ inline bool Copy(const std::wstring& from, const std::wstring& to)
         if (name == L"." || name == L"..") continue;
         const std::wstring source = from + L"\\" + name, target = to + L"\\" + name;
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            ok = Copy(source, target) && ok;
+            ok = CopyTree(source, target) && ok;
         else
             ok = CopyListedFile(source, target, found) && ok;
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return ok;
+}
+
+inline bool Copy(const std::wstring& from, const std::wstring& to)
+{
+    return TakeFromPool(from, to) || CopyTree(from, to);
 }
 
 inline bool Copy(const std::filesystem::path& from, const std::filesystem::path& to)

@@ -31,10 +31,11 @@ if [ "$first_rc" -ne 0 ] || ! tr -d '\r' <"$scratch/first" | grep -qx "still run
 fi
 
 # What a program moves into its run's bin (ZR_TRASH, a folder of the prefix's drive C) is removed
-# while the program still runs.
-named="$scratch/named"
-"$root/tools/wine-run" cmd /c "echo %ZR_TRASH%>Z:${named//\//\\} & ping -n 16 127.0.0.1 >nul" \
-  >"$scratch/bin" 2>&1 &
+# while the program still runs; the pool of ready copies beside it (ZR_POOL) is gone when the run
+# has ended.
+named="$scratch/named" pooled="$scratch/pooled"
+"$root/tools/wine-run" cmd /c "echo %ZR_POOL%>Z:${pooled//\//\\} & echo %ZR_TRASH%>Z:${named//\//\\} \
+  & ping -n 16 127.0.0.1 >nul" >"$scratch/bin" 2>&1 &
 binned=$!
 for _ in $(seq 600); do [ -s "$named" ] && break; sleep 0.1; done
 trash=$(tr -d '\r' <"$named" 2>/dev/null | sed 's/ *$//')
@@ -48,6 +49,13 @@ else
   bad "the program got no bin in the temporary folder (ZR_TRASH=$trash)"
 fi
 wait "$binned"
+pool=$(tr -d '\r' <"$pooled" 2>/dev/null | sed 's/ *$//')
+if [[ $pool == [Cc]:\\*zrpool-* ]]; then
+  pool="$prefix/drive_c/$(printf '%s' "${pool:3}" | tr '\\' /)"
+  [ ! -e "$pool" ] || bad "the pool $pool was still there when its run had ended"
+else
+  bad "the program got no pool in the temporary folder (ZR_POOL=$pool)"
+fi
 
 [ "$fail" -eq 0 ] && echo "both runs ended as their programs did"
 exit "$fail"

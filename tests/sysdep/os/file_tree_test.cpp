@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,45 @@ bool ReadOnly(const fs::path& path)
 {
     const DWORD attributes = GetFileAttributesW(path.wstring().c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+// Every file's bytes and every folder under the tree, by their names inside it.
+std::map<std::string, std::string> Tree(const fs::path& root)
+{
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = fs::relative(entry.path(), root).generic_string();
+        tree[name] = entry.is_directory() ? std::string("(folder)") : ReadBytes(entry.path());
+    }
+    return tree;
+}
+
+std::wstring Pool()
+{
+    wchar_t pool[MAX_PATH] = L"";
+    const DWORD n = GetEnvironmentVariableW(L"ZR_POOL", pool, MAX_PATH);
+    return n > 0 && n < MAX_PATH ? std::wstring(pool) : std::wstring();
+}
+
+// The names of the ready copies of the tree in the run's pool.
+std::set<std::wstring> Ready(const fs::path& from)
+{
+    const std::wstring key =
+        filetree::PoolKey(fs::absolute(from).make_preferred().wstring()) + L"-";
+    std::set<std::wstring> ready;
+    for (const auto& entry : fs::directory_iterator(Pool()))
+        if (entry.path().filename().wstring().compare(0, key.size(), key) == 0)
+            ready.insert(entry.path().filename().wstring());
+    return ready;
+}
+
+bool AwaitReady(const fs::path& from)
+{
+    for (int i = 0; i < 1200; i++) {
+        if (!Ready(from).empty()) return true;
+        Sleep(50);
+    }
+    return false;
 }
 
 TEST(FileTree, CopiesEveryByteAsNewWritableFilesOverWhatIsThere)
@@ -55,6 +96,70 @@ TEST(FileTree, CopiesEveryByteAsNewWritableFilesOverWhatIsThere)
 
     EXPECT_FALSE(filetree::Copy(dir.path() / "missing", dir.path() / "elsewhere"));
     EXPECT_FALSE(fs::exists(dir.path() / "elsewhere"));
+}
+
+// Under tools/wine-run a copy of the shipped home into a new folder takes a copy the script made
+// ahead, once the program has asked for that tree: the same bytes and folders, files made since
+// the program asked and writable; a copy into a folder that is there still goes over it.
+TEST(FileTree, ACopyOfTheShippedHomeComesReadyFromTheRunsPool)
+{
+    ASSERT_FALSE(Pool().empty()) << "ZR_POOL unset: not run by tools/wine-run";
+    TempDir dir("filetree");
+    const fs::path shipped = fs::path(ZR_SHIPPED_HOME) / "std";
+    const auto asked = fs::file_time_type::clock::now();
+    ASSERT_TRUE(filetree::Copy(shipped, dir.path() / "first"));
+    ASSERT_TRUE(AwaitReady(shipped)) << "no copy of " << shipped << " made ahead in a minute";
+    const std::set<std::wstring> before = Ready(shipped);
+
+    const fs::path second = dir.path() / "second";
+    ASSERT_TRUE(filetree::Copy(shipped, second));
+    const std::set<std::wstring> after = Ready(shipped);
+    size_t taken = 0;
+    for (const std::wstring& name : before) taken += after.count(name) == 0;
+    EXPECT_EQ(taken, 1u) << "the copy took one ready copy";
+    const auto want = Tree(shipped);
+    ASSERT_GT(want.size(), 20u);
+    EXPECT_EQ(Tree(dir.path() / "first"), want);
+    EXPECT_EQ(Tree(second), want);
+    const fs::path file = second / "res" / "kitchen" / "surfaces.res";
+    ASSERT_TRUE(fs::is_regular_file(file));
+    EXPECT_FALSE(ReadOnly(file));
+    EXPECT_GT(fs::last_write_time(file), asked - std::chrono::seconds(2));
+
+    WriteBytes(second / "extra.txt", "mine");
+    WriteBytes(file, "changed");
+    ASSERT_TRUE(filetree::Copy(shipped, second));
+    EXPECT_EQ(ReadBytes(second / "extra.txt"), "mine");
+    EXPECT_EQ(ReadBytes(file), ReadBytes(shipped / "res" / "kitchen" / "surfaces.res"));
+}
+
+// A tree that a test may write (here one beside the test program, on the host's drive as the
+// shipped home is) is never made ahead. The script answers the requests it found in one pass: a
+// request made once the copies of an earlier one are there is answered in a later pass, after
+// everything asked before it.
+TEST(FileTree, OnlyTheShippedHomeIsMadeAhead)
+{
+    ASSERT_FALSE(Pool().empty()) << "ZR_POOL unset: not run by tools/wine-run";
+    wchar_t program[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    TempDir dir("filetree");
+    const fs::path own =
+        fs::path(program).parent_path() / ("zr-filetree-" + std::to_string(GetCurrentProcessId()));
+    struct Gone {
+        fs::path path;
+        ~Gone() { filetree::Remove(path.wstring()); }
+    } gone {own};
+    const fs::path shipped = fs::path(ZR_SHIPPED_HOME) / "zrdat";
+    WriteBytes(own / "sub" / "a.txt", "a");
+    ASSERT_TRUE(filetree::Copy(own, dir.path() / "one"));
+    ASSERT_TRUE(filetree::Copy(shipped, dir.path() / "zrdat"));
+    ASSERT_TRUE(AwaitReady(shipped)) << "no copy of " << shipped << " made ahead in a minute";
+    const fs::path later = fs::path(ZR_SHIPPED_HOME) / "lw";
+    ASSERT_TRUE(filetree::Copy(later, dir.path() / "lw"));
+    ASSERT_TRUE(AwaitReady(later)) << "no copy of " << later << " made ahead in a minute";
+    EXPECT_TRUE(Ready(own).empty());
+    ASSERT_TRUE(filetree::Copy(own, dir.path() / "two"));
+    EXPECT_EQ(Tree(dir.path() / "two"), Tree(own));
 }
 
 TEST(FileTree, RemovesReadOnlyFilesAndALinkButNotWhatItPointsTo)
