@@ -192,7 +192,10 @@ void DravikFillPriceListDropDown()
 {
     ZrWidget list = W("PricelistsDropDown");
     if (!list) return;
-    const std::string chosen = gSelected.empty() ? "" : GetPrefSTR(kPkg, "Pricelist");
+    // The list in use is the one stored last: a later run starts from it too, once the package
+    // took it up (the calculation asks for its currency), not only once applied here.
+    const bool inUse = !gSelected.empty() || DravikHasSelectedPriceList();
+    const std::string chosen = inUse ? GetPrefSTR(kPkg, "Pricelist") : "";
     ZrClearDropDownListBox(list);
     ZrAppendDropDownListBox(list, GetRs(kPkg, "ZeroPrice"), kZeroPriceList);
     strseq* codes = NewStrSeq(4);

@@ -215,6 +215,12 @@ const char* DravikGetSelectedPriceList()
     return Str(pkg, &DravikProp::SelPricelist);
 }
 
+bool DravikHasSelectedPriceList()
+{
+    PkgObject* pkg = MainPkg();
+    return pkg && GetPropOrNil(pkg, &DravikProp::SelPricelist) != 0;
+}
+
 void DravikSelectPriceList(const char* code)
 {
     PkgObject* pkg = MainPkg();

@@ -52,6 +52,9 @@ const char* DravikGetCurrencySymbol();
 // package object has none; a change forgets the currency symbol.
 const char* DravikGetSelectedPriceList();
 void DravikSelectPriceList(const char* code);
+// Whether a price list is current in this run: applied, taken from a drawing, or looked up for
+// its currency symbol (the package object holds one).
+bool DravikHasSelectedPriceList();
 
 // The tuple keys of the package's own table in byte-wise ascending order ("09" < "10" < "100" <
 // "11").

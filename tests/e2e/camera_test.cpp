@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -544,6 +545,51 @@ TEST_F(CameraE2E, PlacedAimedAndDoubleClickedTheCameraShowsItsPreview)
     HWND setup = VisiblePopup("Render setup");
     EXPECT_NE(setup, nullptr) << "no render setup dialog after the double click\n" << Log();
     if (setup) Keep(harness::CaptureWindow(setup), "render-setup");
+
+    // Its corner dragged outwards, the preview is drawn again at its new size with no key or
+    // click after the drag, not left as its old picture beside a blank area.
+    HWND image = harness::FindChild(preview, "zr-render");
+    ASSERT_NE(image, nullptr);
+    const RECT before = ScreenRect(image), frame = ScreenRect(preview);
+    // The lower left corner, so that it grows on the screen (it stands at the screen's right).
+    const POINT corner {frame.left + 2, frame.bottom - 2};
+    harness::SendMouseAt(corner.x, corner.y);
+    Sleep(200);
+    harness::SendMouseAt(corner.x, corner.y, MOUSEEVENTF_LEFTDOWN);
+    for (int i = 1; i <= 10; i++) {
+        harness::SendMouseAt(corner.x - 20 * i, corner.y + 15 * i);
+        Sleep(30);
+    }
+    harness::SendMouseAt(corner.x - 200, corner.y + 150, MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(WaitUntil([&] { return before.left - ScreenRect(image).left > 100; }))
+        << "the preview did not grow";
+    // Only what the screen shows of it counts.
+    const LONG onScreen = GetSystemMetrics(SM_CXSCREEN) - ScreenRect(image).left;
+    const LONG onScreenDown = GetSystemMetrics(SM_CYSCREEN) - ScreenRect(image).top;
+    // The picture's lines span a larger part of the screen: drawn again at the new size, not the
+    // old picture left where it was.
+    auto inkWidth = [&](const harness::Capture& c) {
+        const int width = std::min<int>(c.width, onScreen);
+        int left = width, right = -1;
+        // Off the canvas's edges, where its frame shows.
+        for (int y = 3; y < std::min<int>(c.height, onScreenDown) - 25; y++)
+            for (int x = 3; x < width - 3; x++) {
+                const unsigned p = c.pixels[size_t(y) * c.width + x];
+                if (((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        return right - left;
+    };
+    const int was = inkWidth(again);
+    ASSERT_GT(was, 20) << "the preview's lines span no width";
+    const harness::Capture grown = harness::CaptureWhen(
+        image, [&](const harness::Capture& c) { return inkWidth(c) > was * 6 / 5; }, 10000);
+    Keep(grown, "preview-grown");
+    EXPECT_GT(inkWidth(grown), was * 6 / 5)
+        << "the grown preview shows its old picture only (lines " << was << " pixels wide)\n"
+        << Log();
     Keep(harness::CaptureWindow(window_), "window");
 
     EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);

@@ -162,3 +162,43 @@ TEST(FirstPlanE2E, TheFirstPlanOfANewInstallationIsPricedOnceAListIsChosen)
     check("calculation-deselected");
     EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
 }
+
+// A dealer's full edition keeps the price list chosen for the next start: started again, the
+// calculation is in its currency and its price-list dialog shows that list selected, not "No
+// prices" (it showed "No prices" until a list had been applied in the same run).
+TEST(FirstPlanE2E, TheFullEditionStartedAgainShowsTheListInUse)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Full, {}, {{"ZR", "UserLevel", "20"}});
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    // The About box greets the first start only.
+    HWND about = WaitForShownPopup(run.Process().pid, "About Dravik Design", 60000);
+    ASSERT_NE(about, nullptr) << "no About box at a dealer's first start";
+    ASSERT_TRUE(shipped::CloseWith(about, "Close")) << "the About box stayed";
+    run.Focus();
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "full-pricelists-dump.txt");
+    ASSERT_TRUE(shipped::ChoosePriceList(run, lists, "SE27"));
+    ASSERT_TRUE(run.Restart()) << "the program did not start again";
+    run.Focus();
+
+    HWND calc = shipped::OpenCalculation(run);
+    ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
+    PressButton(calc, "Price list...");
+    HWND dialog = mainwin::WaitForShownPopup(run.Process().pid, "Price list");
+    ASSERT_NE(dialog, nullptr) << "the price-list dialog did not open";
+    std::vector<HWND> combos;
+    std::vector<std::string> offered;
+    WaitUntil([&] {
+        combos = harness::VisibleDescendants(dialog, "ComboBox");
+        offered = combos.empty() ? std::vector<std::string> {} : shipped::ListTexts(combos[0]);
+        return offered.size() > lists.label.size();
+    });
+    ASSERT_GT(offered.size(), lists.label.size()) << "the price-list dialog shows no lists";
+    run.Keep(dialog, kArtifacts / "full-restarted-pricelist.bmp");
+    const LRESULT at = SendMessageA(combos[0], CB_GETCURSEL, 0, 0);
+    ASSERT_GE(at, 0) << "the price-list dialog selects nothing";
+    EXPECT_EQ(offered[size_t(at)], lists.label.at("SE27"));
+    EXPECT_TRUE(shipped::CloseWith(dialog, "Cancel")) << "the price-list dialog stayed";
+    EXPECT_TRUE(shipped::CloseWith(calc, "Close")) << "the calculation stayed";
+}

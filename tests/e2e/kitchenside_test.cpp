@@ -68,7 +68,7 @@ TEST(KitchenSideE2E, TheGermanCalculationNamesTheKitchenCabinetsInGerman)
         << "the drawer cabinet does not show" << harness::Seen(run.Process().pid);
     Shot(run.Window(), "german-plan");
 
-    HWND calc = shipped::OpenCalculation(run, "Kalkulation...", "Kalkulation", 'F');
+    HWND calc = shipped::OpenCalculation(run, "&Kalkulation...", "Kalkulation", 'F');
     ASSERT_NE(calc, nullptr) << "Firma > Kalkulation... opened nothing"
                              << harness::Seen(run.Process().pid);
     std::string copied;

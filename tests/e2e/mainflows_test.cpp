@@ -215,12 +215,28 @@ std::vector<std::string> SharedAccessKeys(const std::vector<harness::SpiedMenuIt
     return shared;
 }
 
+// The entries that no letter reaches: no '&' before a character.
+std::vector<std::string> WithoutAccessKey(const std::vector<harness::SpiedMenuItem>& items)
+{
+    std::vector<std::string> bare;
+    for (const harness::SpiedMenuItem& item : items) {
+        const size_t amp = item.text.find('&');
+        if (!item.separator && (amp == std::string::npos || amp + 1 >= item.text.size()))
+            bare.push_back(item.text);
+    }
+    return bare;
+}
+
 // The bar and each of its menus, in English and in German, give every entry a letter of its own:
 // Alt and a menu's letter, then an entry's letter, reach every entry (Company and Scale were both
-// on C, and German Datei had "Speichern" and "Systemsteuerung..." both on S: the letter ran the
-// first).
+// on C, German Datei had "Speichern" and "Systemsteuerung..." both on S: the letter ran the
+// first; Company's Calculation..., Quotation information... and Dravik and Edit's Change material
+// had none). The System, Scale and Angle menus list the toolbox pages by their tabs' names and
+// the scales and angles by their values: they are walked with the arrow keys, their letters
+// (where they have one) still of their own.
 TEST(MainFlowsE2E, EveryMenuEntryHasAnAccessKeyOfItsOwn)
 {
+    const std::vector<size_t> lists = {2, 4, 5};  // System, Scale, Angle
     for (const bool german : {false, true}) {
         SCOPED_TRACE(german ? "german" : "english");
         MainWindowRun run(german ? Record("ZR", "Language", "german") + "\r\n" : "");
@@ -230,8 +246,10 @@ TEST(MainFlowsE2E, EveryMenuEntryHasAnAccessKeyOfItsOwn)
         {
             harness::Spied shown;
             ASSERT_TRUE(harness::Spy(run.Window(), &shown)) << "the program did not answer";
+            ASSERT_EQ(harness::MenuTexts(shown.bar), bar);
             EXPECT_EQ(SharedAccessKeys(shown.bar), std::vector<std::string>())
                 << "the bar: " << ::testing::PrintToString(harness::MenuTexts(shown.bar));
+            EXPECT_EQ(WithoutAccessKey(shown.bar), std::vector<std::string>()) << "the bar";
         }
         for (size_t menu = 0; menu < bar.size(); menu++) {
             harness::Spied shown;
@@ -242,6 +260,9 @@ TEST(MainFlowsE2E, EveryMenuEntryHasAnAccessKeyOfItsOwn)
                 << " did not open";
             EXPECT_EQ(SharedAccessKeys(shown.popup), std::vector<std::string>())
                 << bar[menu] << ": " << ::testing::PrintToString(harness::MenuTexts(shown.popup));
+            if (std::find(lists.begin(), lists.end(), menu) == lists.end()) {
+                EXPECT_EQ(WithoutAccessKey(shown.popup), std::vector<std::string>()) << bar[menu];
+            }
             Press(VK_RIGHT);
         }
         run.CloseMenus();

@@ -417,7 +417,7 @@ protected:
     static std::string GermanCalculation(shipped::Run& run, const std::string& shot)
     {
         std::string text;
-        HWND calc = OpenCalculation(run, "Kalkulation...", "Kalkulation", 'F');
+        HWND calc = OpenCalculation(run, "&Kalkulation...", "Kalkulation", 'F');
         EXPECT_NE(calc, nullptr) << "Firma > Kalkulation... opened nothing";
         if (!calc) return text;
         WaitUntil(

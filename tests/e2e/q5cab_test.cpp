@@ -104,8 +104,8 @@ struct Language {
 };
 
 const Language kLanguages[] = {
-    {"default", "", 'F', 'C', "Calculation...", "Calculation", "Copy", "Close", "SE27"},
-    {"german", Record("ZR", "Language", "german") + "\r\n", 'D', 'F', "Kalkulation...",
+    {"default", "", 'F', 'C', "&Calculation...", "Calculation", "Copy", "Close", "SE27"},
+    {"german", Record("ZR", "Language", "german") + "\r\n", 'D', 'F', "&Kalkulation...",
      "Kalkulation", "Kopieren",
      "Schlie\xdf"
      "en",

@@ -136,7 +136,7 @@ protected:
                                                   std::string* copied = nullptr,
                                                   bool german = false)
     {
-        HWND calc = german ? q.OpenCalc('F', "Kalkulation...", "Kalkulation") : q.OpenCalc();
+        HWND calc = german ? q.OpenCalc('F', "&Kalkulation...", "Kalkulation") : q.OpenCalc();
         EXPECT_NE(calc, nullptr) << (german ? "Firma > Kalkulation..." : "Company > Calculation...")
                                  << " opened nothing";
         if (!calc) return {};

@@ -114,7 +114,7 @@ protected:
                                    const std::string& wanted)
     {
         std::string text;
-        HWND calc = german ? shipped::OpenCalculation(run, "Kalkulation...", "Kalkulation", 'F')
+        HWND calc = german ? shipped::OpenCalculation(run, "&Kalkulation...", "Kalkulation", 'F')
                            : shipped::OpenCalculation(run);
         EXPECT_NE(calc, nullptr) << "the calculation did not open";
         if (!calc) return text;

@@ -60,7 +60,7 @@ public:
     bool WaitForPrice(double total);
 
     // Company, Calculation...: the dialog, or null; in German Firma, Kalkulation...
-    HWND OpenCalc(char menu = 'C', const char* entry = "Calculation...",
+    HWND OpenCalc(char menu = 'C', const char* entry = "&Calculation...",
                   const char* title = "Calculation");
     // The dialog's sheets from the top down.
     static HWND Sheet(HWND dialog, int index);

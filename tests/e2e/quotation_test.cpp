@@ -358,7 +358,7 @@ TEST(QuotationE2E, TheCustomerDialogShowsTheChosenCustomersPicture)
 
     q.Run().Focus();
     ASSERT_TRUE(q.Run().OpenMenu('C'));
-    ASSERT_TRUE(harness::HighlightMenuEntry(q.Run().Window(), "Quotation information..."));
+    ASSERT_TRUE(harness::HighlightMenuEntry(q.Run().Window(), "&Quotation information..."));
     Press(VK_RETURN);
     HWND info = WaitForShownPopup(pid, "Quotation information", kSlowMs);
     ASSERT_NE(info, nullptr) << "the quotation information did not open";

@@ -77,7 +77,7 @@ void Drop(shipped::Run& run, POINT entry, POINT at);
 // or null (the failure said why).
 inline HWND TypeCustomerName(shipped::Run& run, const std::string& name)
 {
-    if (!run.Menu('C', {"Quotation information..."})) {
+    if (!run.Menu('C', {"&Quotation information..."})) {
         ADD_FAILURE() << "the Company menu has no Quotation information...";
         return nullptr;
     }

@@ -423,7 +423,7 @@ TEST(SalesFinishE2E, ChangeColourReachesAKitchenCabinetAndChangeMaterialStaysGre
         // Delete is offered: the cabinet is the selection the entries ask about.
         const harness::SpiedMenuItem* remove = Item(edit, "&Delete");
         ASSERT_TRUE(remove && !remove->grayed) << "the kitchen cabinet is not selected";
-        const harness::SpiedMenuItem* material = Item(edit, "Change material");
+        const harness::SpiedMenuItem* material = Item(edit, "Change &material");
         ASSERT_NE(material, nullptr) << ::testing::PrintToString(harness::MenuTexts(edit));
         EXPECT_TRUE(material->grayed) << "Change material is offered for the kitchen cabinet";
         const harness::SpiedMenuItem* colour = Item(edit, "Change &colour...");
@@ -460,7 +460,7 @@ TEST(SalesFinishE2E, ChangeColourReachesAKitchenCabinetAndChangeMaterialStaysGre
             << "the Edit menu did not open" << harness::Seen(run.Process().pid);
         remove = Item(edit, "&Delete");
         ASSERT_TRUE(remove && !remove->grayed) << "the section is not selected";
-        material = Item(edit, "Change material");
+        material = Item(edit, "Change &material");
         ASSERT_NE(material, nullptr) << ::testing::PrintToString(harness::MenuTexts(edit));
         EXPECT_TRUE(material->grayed) << "Change material is offered for the section";
         colour = Item(edit, "Change &colour...");

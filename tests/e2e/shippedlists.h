@@ -52,7 +52,7 @@ inline bool CloseWith(HWND dialog, const std::string& button)
 }
 
 // Company > Calculation... (the menu's texts in the language): the dialog, or null.
-inline HWND OpenCalculation(Run& run, const std::string& entry = "Calculation...",
+inline HWND OpenCalculation(Run& run, const std::string& entry = "&Calculation...",
                             const std::string& title = "Calculation", char menu = 'C')
 {
     if (!run.Menu(menu, {entry})) return nullptr;

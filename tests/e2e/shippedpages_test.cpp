@@ -976,7 +976,7 @@ protected:
     // The calculation's rows copied as text (Company, Calculation...).
     std::string CalculationRows()
     {
-        if (!run_.Menu('C', {"Calculation..."})) return "";
+        if (!run_.Menu('C', {"&Calculation..."})) return "";
         HWND dialog = WaitForShownPopup(run_.Process().pid, "Calculation", quotation::kSlowMs);
         if (!dialog) return "";
         std::vector<HWND> sheets = harness::Descendants(dialog, "zr-sheet");

@@ -449,7 +449,7 @@ TEST(ShippedQuoteE2E, TheReopenedQuotationInformationStartsAtItsFirstField)
     ASSERT_TRUE(run.ContinueInEnglish()) << OnScreen(run, "no-start-dialog");
     const DWORD pid = run.Process().pid;
     auto open = [&] {
-        if (!run.Menu('C', {"Quotation information..."})) return HWND(nullptr);
+        if (!run.Menu('C', {"&Quotation information..."})) return HWND(nullptr);
         return WaitForShownPopup(pid, "Quotation information", 30000);
     };
     HWND focus = nullptr;

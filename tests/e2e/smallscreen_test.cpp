@@ -79,7 +79,7 @@ TEST(SmallScreenE2E, TheMenusDialogsOpenWhollyOnTheScreen)
     } entries[] = {
         {nullptr, "Re&plicate..."},     {nullptr, "&Distribute..."},
         {"&File", "&Print..."},         {"&File", "&Control Panel..."},
-        {"&Company", "Calculation..."}, {"&Company", "Quotation information..."},
+        {"&Company", "&Calculation..."}, {"&Company", "&Quotation information..."},
     };
     int n = 0;
     for (const Entry& e : entries) {
