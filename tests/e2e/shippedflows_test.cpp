@@ -331,7 +331,8 @@ TEST(ShippedFlowsE2E, AShiftDragOnEmptyPlanBandsBothObjectsAndDeleteTakesThem)
                         << "(artifacts/shippedflows/shiftdrag-deleted.png)";
 }
 
-// Each wall is drawn by a click on Wall and a drag: once it is drawn no wall follows the pointer.
+// Each wall is drawn by a click on Wall and a drag: once it is drawn no wall follows the pointer
+// and the Wall entry looks as before the click.
 // Wall again and a press just past the first wall's end, dragged on downward, draws the second
 // wall from there, and again none follows.
 TEST(ShippedFlowsE2E, EachWallIsDrawnByAClickOnWallAndADrag)
@@ -350,6 +351,32 @@ TEST(ShippedFlowsE2E, EachWallIsDrawnByAClickOnWallAndADrag)
         return RECT {p.x - canvas.left - r, p.y - canvas.top - r, p.x - canvas.left + r,
                      p.y - canvas.top + r};
     };
+    // The Wall entry's frame lies round its caption and picture (main window picture's
+    // coordinates); how it looks with a wall in hand, and once the pointer took the wall out of
+    // the plan again.
+    RECT window {};
+    GetWindowRect(run.Window(), &window);
+    const RECT frame {entry.x - window.left - 30, entry.y - window.top - 14,
+                      entry.x - window.left + 30, entry.y - window.top + 34};
+    auto differing = [&](const harness::Capture& x, const harness::Capture& y) {
+        size_t n = 0;
+        for (LONG row = frame.top; row < frame.bottom; ++row)
+            for (LONG col = frame.left; col < frame.right; ++col)
+                if (x.At(col, row) != y.At(col, row)) ++n;
+        return n;
+    };
+    auto entryLook = [&](POINT at) {
+        planner::PointTo(at.x, at.y);
+        planner::Answers(run.Window());
+        return harness::CaptureWhen(run.Window(), [&](const harness::Capture&) {
+            Sleep(300);
+            return true;
+        });
+    };
+    planner::ClickAt(entry);
+    const harness::Capture armed = entryLook(away);
+    const harness::Capture idle = entryLook(POINT {entry.x + 120, entry.y + 60});
+    ASSERT_GT(differing(armed, idle), 0u) << "the Wall entry looks the same armed and idle";
     planner::ClickAt(entry);
     const POINT a {plan.left + 100, plan.top + 100}, b {a.x + 350, a.y};
     planner::DragFromTo(a, b);
@@ -358,6 +385,10 @@ TEST(ShippedFlowsE2E, EachWallIsDrawnByAClickOnWallAndADrag)
     planner::Answers(run.Window());
     planner::Still(run.Canvas());
     Keep(run.Window(), "wall-free");
+    WaitUntil([&] { return differing(idle, harness::CaptureWindow(run.Window())) == 0; }, 3000);
+    EXPECT_EQ(differing(idle, harness::CaptureWindow(run.Window())), 0u)
+        << "after a free wall the Wall entry still shows as armed "
+        << "(artifacts/shippedflows/wall-free.png)";
     const harness::Capture plain = harness::CaptureWindow(run.Canvas());
     EXPECT_EQ(planner::InkIn(plain, local(away, 25)), 0u)
         << "a wall follows the pointer after a free wall (artifacts/shippedflows/wall-free.png)";
