@@ -10,10 +10,13 @@
 // a section; the holder copied and pasted hangs in a second section and is listed twice; a section
 // with its hung pieces copied and pasted goes whole with Ctrl+Z and comes back with Ctrl+Y, listed
 // twice, and Ctrl+Z at once after Ctrl+V leaves nothing of the copy on the plan; the holders of
-// two sections copied together follow the pointer in turn and are hung one by one. In the full
-// edition: a camera tells its opening angle, a spotlight's dialog keeps its edit, and the photos
-// before and after it are read back (shippedflows_photo_check.py); a box given Beech in the
-// colour dialog shows it until Ctrl+Z. Pictures go to artifacts/shippedflows.
+// two sections copied together follow the pointer in turn and are hung one by one. Two pillars
+// taken by a click and a Shift-click, or by a Shift-drag from empty plan (a rubber band, not a
+// pan), go together with Delete; each wall takes a click on Wall of its own, the second one drawn
+// from just past the first one's end. In the full edition: a camera tells its opening angle, a
+// spotlight's dialog keeps its edit, and the photos before and after it are read back
+// (shippedflows_photo_check.py); a box given Beech in the colour dialog shows it until Ctrl+Z.
+// Pictures go to artifacts/shippedflows.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -22,6 +25,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -203,6 +207,215 @@ TEST(ShippedFlowsE2E, PillarsShowWhereTheyAreLetGoAndOpenTheirDialogs)
     EXPECT_TRUE(checked("Skirting"));
     EXPECT_FALSE(checked("Coving"));
     EXPECT_TRUE(harness::ClickButton(lists, "Cancel"));
+}
+
+// Two pillars from the Walls page, apart, and how many grey blocks (pillars) the plan shows.
+struct TwoPillars {
+    POINT at[2] {};
+    POINT empty {};
+    RECT plan {};
+    size_t Shown(shipped::Run& run, size_t want) const
+    {
+        RECT canvas {};
+        GetWindowRect(run.Canvas(), &canvas);
+        size_t n = 0;
+        WaitUntil([&] {
+            n = planner::ColourBlocks(planner::Painted(run.Canvas()), kPillarGrey,
+                                      plan.left - canvas.left + 2)
+                    .size();
+            return n == want;
+        });
+        return n;
+    }
+};
+
+::testing::AssertionResult DropTwoPillars(shipped::Run& run, TwoPillars* two)
+{
+    if (!Started(run)) return ::testing::AssertionFailure() << "not started";
+    ::testing::AssertionResult page = WallsPage(run, "Pillar");
+    if (!page) return page;
+    two->plan = run.Plan();
+    const RECT& plan = two->plan;
+    two->at[0] = POINT {plan.left + 250, plan.top + 200};
+    two->at[1] = POINT {plan.left + 450, plan.top + 330};
+    two->empty = POINT {plan.right - 20, plan.bottom - 20};
+    for (const POINT at : two->at) plankit::Drop(run, run.Entry("Pillar"), at);
+    Click(two->empty);
+    if (two->Shown(run, 2) != 2) return ::testing::AssertionFailure() << "two pillars do not show";
+    return ::testing::AssertionSuccess();
+}
+
+// The modifier goes down once, with the pointer at rest where the press comes, and up after the
+// release, as a user's keyboard sends it.
+void WithKeyHeld(WORD key, const std::function<void()>& mouse)
+{
+    Key(key, false);
+    Sleep(150);
+    mouse();
+    Sleep(200);
+    Key(key, true);
+    Sleep(150);
+}
+
+// The first pillar clicked, the second added with Shift and a click: Delete takes both.
+TEST(ShippedFlowsE2E, AShiftClickAddsASecondObjectAndDeleteTakesBoth)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    TwoPillars two;
+    ASSERT_TRUE(DropTwoPillars(run, &two));
+    Click(two.at[0]);
+    planner::PointTo(two.at[1].x, two.at[1].y);
+    WithKeyHeld(VK_SHIFT, [&] {
+        harness::SendMouseAt(two.at[1].x, two.at[1].y, MOUSEEVENTF_LEFTDOWN);
+        Sleep(100);
+        harness::SendMouseAt(two.at[1].x, two.at[1].y, MOUSEEVENTF_LEFTUP);
+    });
+    Keep(run.Window(), "shiftclick-both");
+    Press(VK_DELETE);
+    const size_t left = two.Shown(run, 0);
+    Keep(run.Window(), "shiftclick-deleted");
+    EXPECT_EQ(left, 0u) << "Delete after a click and a Shift-click left pillars "
+                        << "(artifacts/shippedflows/shiftclick-deleted.png)";
+}
+
+// Nothing selected, a Shift-drag over both pillars from empty plan: a rubber band, not a pan;
+// Delete takes both.
+TEST(ShippedFlowsE2E, AShiftDragOnEmptyPlanBandsBothObjectsAndDeleteTakesThem)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    TwoPillars two;
+    ASSERT_TRUE(DropTwoPillars(run, &two));
+    const POINT from {two.at[0].x - 60, two.at[0].y - 60}, to {two.at[1].x + 60, two.at[1].y + 60};
+    // Under Wine a pointer move takes the modifiers' state from the X display, which never sees
+    // the keys sent here: Shift goes down again before every step, as a held key stays down.
+    auto drag = [&] {
+        planner::PointTo(from.x, from.y);
+        harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
+        Sleep(150);
+        for (int i = 1; i <= 12; i++) {
+            Key(VK_SHIFT, false);
+            Sleep(30);
+            planner::PointTo(from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12);
+        }
+        harness::SendMouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
+    };
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    const harness::Capture before = planner::Painted(run.Canvas());
+    const auto pillars = [&](const harness::Capture& c) {
+        return planner::ColourBlocks(c, kPillarGrey, two.plan.left - canvas.left + 2);
+    };
+    const std::vector<RECT> was = pillars(before);
+    ASSERT_EQ(was.size(), 2u);
+
+    WithKeyHeld(VK_SHIFT, drag);
+    Keep(run.Window(), "shiftdrag-band");
+    // Marked, the pillars show their handles over their grey; they stay where they were.
+    const std::vector<RECT> still = pillars(planner::Painted(run.Canvas()));
+    ASSERT_FALSE(still.empty());
+    auto leftmost = [](const std::vector<RECT>& blocks) {
+        LONG x = LONG_MAX;
+        for (const RECT& r : blocks) x = std::min(x, r.left);
+        return x;
+    };
+    EXPECT_EQ(leftmost(still), leftmost(was))
+        << "a Shift-drag on empty plan panned the view (artifacts/shippedflows/shiftdrag-band.png)";
+    EXPECT_GT(still.size(), was.size())
+        << "a Shift-drag over both pillars marked none (artifacts/shippedflows/shiftdrag-band.png)";
+    Press(VK_DELETE);
+    const size_t left = two.Shown(run, 0);
+    Keep(run.Window(), "shiftdrag-deleted");
+    EXPECT_EQ(left, 0u) << "Delete after a Shift-drag over both pillars left pillars "
+                        << "(artifacts/shippedflows/shiftdrag-deleted.png)";
+}
+
+// Each wall is drawn by a click on Wall and a drag: once it is drawn no wall follows the pointer
+// and the Wall entry looks as before the click.
+// Wall again and a press just past the first wall's end, dragged on downward, draws the second
+// wall from there, and again none follows.
+TEST(ShippedFlowsE2E, EachWallIsDrawnByAClickOnWallAndADrag)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(Started(run));
+    ASSERT_TRUE(WallsPage(run, "Wall"));
+    const POINT entry = run.Entry("Wall");
+    ASSERT_GE(entry.x, 0);
+    const RECT plan = run.Plan();
+    const POINT away {plan.right - 40, plan.bottom - 40};
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    auto local = [&](POINT p, LONG r) {
+        return RECT {p.x - canvas.left - r, p.y - canvas.top - r, p.x - canvas.left + r,
+                     p.y - canvas.top + r};
+    };
+    // The Wall entry's frame lies round its caption and picture (main window picture's
+    // coordinates); how it looks with a wall in hand, and once the pointer took the wall out of
+    // the plan again.
+    RECT window {};
+    GetWindowRect(run.Window(), &window);
+    const RECT frame {entry.x - window.left - 30, entry.y - window.top - 14,
+                      entry.x - window.left + 30, entry.y - window.top + 34};
+    auto differing = [&](const harness::Capture& x, const harness::Capture& y) {
+        size_t n = 0;
+        for (LONG row = frame.top; row < frame.bottom; ++row)
+            for (LONG col = frame.left; col < frame.right; ++col)
+                if (x.At(col, row) != y.At(col, row)) ++n;
+        return n;
+    };
+    auto entryLook = [&](POINT at) {
+        planner::PointTo(at.x, at.y);
+        planner::Answers(run.Window());
+        return harness::CaptureWhen(run.Window(), [&](const harness::Capture&) {
+            Sleep(300);
+            return true;
+        });
+    };
+    planner::ClickAt(entry);
+    const harness::Capture armed = entryLook(away);
+    const harness::Capture idle = entryLook(POINT {entry.x + 120, entry.y + 60});
+    ASSERT_GT(differing(armed, idle), 0u) << "the Wall entry looks the same armed and idle";
+    planner::ClickAt(entry);
+    const POINT a {plan.left + 100, plan.top + 100}, b {a.x + 350, a.y};
+    planner::DragFromTo(a, b);
+    planner::PointTo(away.x - 60, away.y - 60);
+    planner::PointTo(away.x, away.y);
+    planner::Answers(run.Window());
+    planner::Still(run.Canvas());
+    Keep(run.Window(), "wall-free");
+    WaitUntil([&] { return differing(idle, harness::CaptureWindow(run.Window())) == 0; }, 3000);
+    EXPECT_EQ(differing(idle, harness::CaptureWindow(run.Window())), 0u)
+        << "after a free wall the Wall entry still shows as armed "
+        << "(artifacts/shippedflows/wall-free.png)";
+    const harness::Capture plain = harness::CaptureWindow(run.Canvas());
+    EXPECT_EQ(planner::InkIn(plain, local(away, 25)), 0u)
+        << "a wall follows the pointer after a free wall (artifacts/shippedflows/wall-free.png)";
+
+    // The second wall: Wall, then a press just past the first one's end and a drag downward.
+    planner::ClickAt(entry);
+    const POINT c {b.x, b.y + 300};
+    const POINT along {b.x, (b.y + c.y) / 2};
+    EXPECT_EQ(planner::InkIn(plain, local(along, 15)), 0u);
+    planner::PointTo(b.x, b.y + 40);
+    planner::DragFromTo(POINT {b.x, b.y + 40}, c);
+    planner::PointTo(away.x - 60, away.y - 60);
+    planner::PointTo(away.x, away.y);
+    harness::Capture two;
+    WaitUntil([&] {
+        two = harness::CaptureWindow(run.Canvas());
+        return planner::InkIn(two, local(along, 15)) > 0;
+    });
+    Keep(run.Window(), "wall-second");
+    EXPECT_GT(planner::InkIn(two, local(along, 15)), 0u)
+        << "Wall and a drag from just past the first wall's end drew no second wall "
+        << "(artifacts/shippedflows/wall-second.png)";
+    EXPECT_GT(planner::InkIn(two, local(POINT {(a.x + b.x) / 2, a.y}, 15)), 0u)
+        << "the first wall is gone (artifacts/shippedflows/wall-second.png)";
+    EXPECT_EQ(planner::InkIn(two, local(away, 25)), 0u)
+        << "a wall follows the pointer after the second wall "
+        << "(artifacts/shippedflows/wall-second.png)";
 }
 
 // The full edition: a pillar from the Walls page, a camera from the Standard page aimed at it from

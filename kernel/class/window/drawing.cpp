@@ -50,6 +50,8 @@ struct State {
     int32_t handPushed;
     int32_t noticeShown;
     int32_t stretchStarted;
+    // The left press went to an object in hand.
+    int32_t pressedInserting;
 };
 State gState = {};
 
@@ -151,6 +153,7 @@ intptr_t MouseExit(CanvasWindow* w, PointValue sp)
 
 intptr_t LeftPress(CanvasWindow* w, PointValue sp)
 {
+    gState.pressedInserting = GetCursorObj(w) ? 1 : 0;
     if (Snapper* obj = GetCursorObj(w)) {
         CallObjPoint(obj, kObjSelect, WindowModelPoint(w, sp));
         return 0;
@@ -219,7 +222,14 @@ intptr_t LeftDragRelease(CanvasWindow* w, PointValue sp)
         gState.stretchStarted = 0;
         if (WindowHooks().repeatToolboxSelection) WindowHooks().repeatToolboxSelection();
         Own<WindowPointArgFn>(w, kWinOnEnter)(w, sp, 1);
+    } else if (gState.pressedInserting && !GetCursorObj(w)) {
+        // The drag placed the object in hand and none follows (a free wall drawn by its drag):
+        // its toolbox entry no longer shows as armed.
+        if (CanvasWindow* tb = GetCurToolboxWindow())
+            if (GetWindowSelectObjAlive(tb))
+                if (auto fn = Own<WindowFn>(tb, kWinOnCancelInsert)) fn(tb);
     }
+    gState.pressedInserting = 0;
     return 0;
 }
 
