@@ -77,8 +77,8 @@ TEST(SmallScreenE2E, TheMenusDialogsOpenWhollyOnTheScreen)
         const char* menu;  // null: the drawing's menu, opened on the wall
         const char* entry;
     } entries[] = {
-        {nullptr, "Re&plicate..."},     {nullptr, "&Distribute..."},
-        {"&File", "&Print..."},         {"&File", "&Control Panel..."},
+        {nullptr, "Re&plicate..."},      {nullptr, "&Distribute..."},
+        {"&File", "&Print..."},          {"&File", "&Control Panel..."},
         {"&Company", "&Calculation..."}, {"&Company", "&Quotation information..."},
     };
     int n = 0;
