@@ -67,18 +67,12 @@ TEST(FirstPlanE2E, TheFirstPlanOfANewInstallationIsPricedOnceAListIsChosen)
     const q5e2e::Catalogue catalogue(run.Installation().Home());
 
     // "The prices stay at zero until you choose a price list": chosen from the calculation.
-    HWND calc = shipped::OpenCalculation(run);
-    ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
-    PressButton(calc, "Price list...");
-    HWND dialog = mainwin::WaitForShownPopup(run.Process().pid, "Price list");
-    ASSERT_NE(dialog, nullptr) << "the price-list dialog did not open";
-    std::vector<HWND> combos;
-    std::vector<std::string> offered;
-    WaitUntil([&] {
-        combos = harness::VisibleDescendants(dialog, "ComboBox");
-        offered = combos.empty() ? std::vector<std::string> {} : shipped::ListTexts(combos[0]);
-        return offered.size() > lists.label.size();
-    });
+    const shipped::PriceListDialog opened = shipped::OpenPriceListDialog(run, lists);
+    ASSERT_NE(opened.calc, nullptr) << "Company > Calculation... opened nothing";
+    ASSERT_NE(opened.dialog, nullptr) << "the price-list dialog did not open";
+    HWND calc = opened.calc, dialog = opened.dialog;
+    const std::vector<HWND>& combos = opened.combos;
+    const std::vector<std::string>& offered = opened.offered;
     const auto at = std::find(offered.begin(), offered.end(), lists.label.at("SE27"));
     ASSERT_NE(at, offered.end()) << "the dialog does not offer " << lists.label.at("SE27");
     shipped::ChooseByKeys(combos[0], LRESULT(at - offered.begin()));
@@ -182,18 +176,12 @@ TEST(FirstPlanE2E, TheFullEditionStartedAgainShowsTheListInUse)
     ASSERT_TRUE(run.Restart()) << "the program did not start again";
     run.Focus();
 
-    HWND calc = shipped::OpenCalculation(run);
-    ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
-    PressButton(calc, "Price list...");
-    HWND dialog = mainwin::WaitForShownPopup(run.Process().pid, "Price list");
-    ASSERT_NE(dialog, nullptr) << "the price-list dialog did not open";
-    std::vector<HWND> combos;
-    std::vector<std::string> offered;
-    WaitUntil([&] {
-        combos = harness::VisibleDescendants(dialog, "ComboBox");
-        offered = combos.empty() ? std::vector<std::string> {} : shipped::ListTexts(combos[0]);
-        return offered.size() > lists.label.size();
-    });
+    const shipped::PriceListDialog opened = shipped::OpenPriceListDialog(run, lists);
+    ASSERT_NE(opened.calc, nullptr) << "Company > Calculation... opened nothing";
+    ASSERT_NE(opened.dialog, nullptr) << "the price-list dialog did not open";
+    HWND calc = opened.calc, dialog = opened.dialog;
+    const std::vector<HWND>& combos = opened.combos;
+    const std::vector<std::string>& offered = opened.offered;
     ASSERT_GT(offered.size(), lists.label.size()) << "the price-list dialog shows no lists";
     run.Keep(dialog, kArtifacts / "full-restarted-pricelist.bmp");
     const LRESULT at = SendMessageA(combos[0], CB_GETCURSEL, 0, 0);

@@ -36,6 +36,10 @@ HWND NameOnRow(HWND dialog, HWND onRow, const std::string& name);
 
 void Drop(shipped::Run& run, POINT entry, POINT at);
 
+// On the Standard page: a box dropped at the target and a camera placed at the point and aimed
+// at the box by its drag. Its preview, null when none opened within 10 s.
+HWND AimCameraAtABox(shipped::Run& run, POINT camera, POINT target);
+
 // The text of a tip of the window's program lying over the rectangle (screen); empty when none.
 std::string TipOver(HWND window, const RECT& area);
 

@@ -318,18 +318,12 @@ TEST(SalesFloorE2E, TheDealersListTakesItsPasswordInDravikDesign)
     const shipped::PriceLists lists = shipped::ReadPriceLists(
         run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "salesfloor-lists.txt");
     ASSERT_EQ(lists.label.count("DLR27"), 1u) << "the installation has no dealers' list";
-    HWND calc = shipped::OpenCalculation(run);
-    ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing";
-    PressButton(calc, "Price list...");
-    HWND dialog = WaitForShownPopup(run.Process().pid, "Price list");
-    ASSERT_NE(dialog, nullptr) << "the price-list dialog did not open";
-    std::vector<HWND> combos;
-    std::vector<std::string> offered;
-    WaitUntil([&] {
-        combos = harness::VisibleDescendants(dialog, "ComboBox");
-        offered = combos.empty() ? std::vector<std::string> {} : shipped::ListTexts(combos[0]);
-        return offered.size() > lists.label.size();
-    });
+    const shipped::PriceListDialog opened = shipped::OpenPriceListDialog(run, lists);
+    ASSERT_NE(opened.calc, nullptr) << "Company > Calculation... opened nothing";
+    ASSERT_NE(opened.dialog, nullptr) << "the price-list dialog did not open";
+    HWND dialog = opened.dialog;
+    const std::vector<HWND>& combos = opened.combos;
+    const std::vector<std::string>& offered = opened.offered;
     const auto at = std::find(offered.begin(), offered.end(), lists.label.at("DLR27"));
     ASSERT_NE(at, offered.end()) << "the dialog does not offer " << lists.label.at("DLR27");
     shipped::ChooseByKeys(combos[0], LRESULT(at - offered.begin()));

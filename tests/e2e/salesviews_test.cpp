@@ -94,6 +94,25 @@ double MeanBrightness(const fs::path& file, const std::string& name)
     return mean;
 }
 
+// The full edition at 1280 x 1024 in English, on the Walls page with Wall shown. The wall
+// toolbox's first showing in the full edition says what it draws; its first button keeps it.
+void StartOnTheWallsPage(shipped::Run& run)
+{
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish())
+        << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
+    run.Focus();
+    ASSERT_TRUE(run.Menu('S', {"Walls"})) << "no System > Walls";
+    if (HWND notice = harness::WaitForDialogWithButton(run.Process(), "Keep this page", 10000)) {
+        ASSERT_TRUE(harness::ClickDialogButton(notice, "Keep this page"));
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !run.Captions("Wall").empty(); }))
+        << "System > Walls shows no Wall" << harness::Seen(run.Process().pid);
+    run.Focus();
+}
+
 }  // namespace salesviews
 
 using namespace salesviews;
@@ -105,21 +124,7 @@ TEST(SalesViewsE2E, AQuickPictureOfAPlanWithoutLampsIsAsBrightAsWithALamp)
 {
     fs::create_directories(kArtifacts);
     shipped::Run run(harness::Edition::Full);
-    ASSERT_TRUE(run.Ready()) << run.Why();
-    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
-    ASSERT_TRUE(run.ContinueInEnglish())
-        << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
-    run.Focus();
-    // The wall toolbox's first showing in the full edition says what it draws; its first button
-    // keeps it.
-    ASSERT_TRUE(run.Menu('S', {"Walls"})) << "no System > Walls";
-    if (HWND notice = harness::WaitForDialogWithButton(run.Process(), "Keep this page", 10000)) {
-        ASSERT_TRUE(harness::ClickDialogButton(notice, "Keep this page"));
-        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }));
-    }
-    ASSERT_TRUE(WaitUntil([&] { return !run.Captions("Wall").empty(); }))
-        << "System > Walls shows no Wall" << harness::Seen(run.Process().pid);
-    run.Focus();
+    ASSERT_NO_FATAL_FAILURE(StartOnTheWallsPage(run));
     const RECT plan = run.Plan();
     const double ppm = 1 / road::MetresPerPixel();
     const LONG width = LONG(4 * ppm), depth = LONG(3 * ppm);
@@ -400,19 +405,7 @@ TEST(SalesViewsE2E, APhotoFromCloseInFrontOfARunShowsWhatThePreviewShows)
 {
     fs::create_directories(kArtifacts);
     shipped::Run run(harness::Edition::Full);
-    ASSERT_TRUE(run.Ready()) << run.Why();
-    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
-    ASSERT_TRUE(run.ContinueInEnglish())
-        << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
-    run.Focus();
-    ASSERT_TRUE(run.Menu('S', {"Walls"})) << "no System > Walls";
-    if (HWND notice = harness::WaitForDialogWithButton(run.Process(), "Keep this page", 10000)) {
-        ASSERT_TRUE(harness::ClickDialogButton(notice, "Keep this page"));
-        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }));
-    }
-    ASSERT_TRUE(WaitUntil([&] { return !run.Captions("Wall").empty(); }))
-        << "System > Walls shows no Wall" << harness::Seen(run.Process().pid);
-    run.Focus();
+    ASSERT_NO_FATAL_FAILURE(StartOnTheWallsPage(run));
     const RECT plan = run.Plan();
     const double ppm = 1 / road::MetresPerPixel();
     const POINT a {plan.left + 60, plan.top + 60}, b {a.x + LONG(4 * ppm), a.y};

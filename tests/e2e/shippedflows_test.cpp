@@ -229,6 +229,17 @@ struct TwoPillars {
     }
 };
 
+// Delete, then no pillar left on the plan; its picture kept as <shot>.
+void ExpectDeleteTakesBoth(shipped::Run& run, const TwoPillars& two, const std::string& shot,
+                           const std::string& after)
+{
+    Press(VK_DELETE);
+    const size_t left = two.Shown(run, 0);
+    Keep(run.Window(), shot);
+    EXPECT_EQ(left, 0u) << "Delete after " << after << " left pillars (artifacts/shippedflows/"
+                        << shot << ".png)";
+}
+
 ::testing::AssertionResult DropTwoPillars(shipped::Run& run, TwoPillars* two)
 {
     if (!Started(run)) return ::testing::AssertionFailure() << "not started";
@@ -272,11 +283,7 @@ TEST(ShippedFlowsE2E, AShiftClickAddsASecondObjectAndDeleteTakesBoth)
         harness::SendMouseAt(two.at[1].x, two.at[1].y, MOUSEEVENTF_LEFTUP);
     });
     Keep(run.Window(), "shiftclick-both");
-    Press(VK_DELETE);
-    const size_t left = two.Shown(run, 0);
-    Keep(run.Window(), "shiftclick-deleted");
-    EXPECT_EQ(left, 0u) << "Delete after a click and a Shift-click left pillars "
-                        << "(artifacts/shippedflows/shiftclick-deleted.png)";
+    ExpectDeleteTakesBoth(run, two, "shiftclick-deleted", "a click and a Shift-click");
 }
 
 // Nothing selected, a Shift-drag over both pillars from empty plan: a rubber band, not a pan;
@@ -324,11 +331,7 @@ TEST(ShippedFlowsE2E, AShiftDragOnEmptyPlanBandsBothObjectsAndDeleteTakesThem)
         << "a Shift-drag on empty plan panned the view (artifacts/shippedflows/shiftdrag-band.png)";
     EXPECT_GT(still.size(), was.size())
         << "a Shift-drag over both pillars marked none (artifacts/shippedflows/shiftdrag-band.png)";
-    Press(VK_DELETE);
-    const size_t left = two.Shown(run, 0);
-    Keep(run.Window(), "shiftdrag-deleted");
-    EXPECT_EQ(left, 0u) << "Delete after a Shift-drag over both pillars left pillars "
-                        << "(artifacts/shippedflows/shiftdrag-deleted.png)";
+    ExpectDeleteTakesBoth(run, two, "shiftdrag-deleted", "a Shift-drag over both pillars");
 }
 
 // Each wall is drawn by a click on Wall and a drag: once it is drawn no wall follows the pointer

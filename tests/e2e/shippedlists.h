@@ -74,6 +74,31 @@ inline std::string CopyRows(Run& run, HWND sheet, const std::string& copy = "Cop
     return text;
 }
 
+// The calculation opened and its price-list dialog from it, with the dialog's lists once it
+// offers more than the installation's lists; calc or dialog null where that step failed.
+struct PriceListDialog {
+    HWND calc = nullptr;
+    HWND dialog = nullptr;
+    std::vector<HWND> combos;
+    std::vector<std::string> offered;
+};
+
+inline PriceListDialog OpenPriceListDialog(Run& run, const PriceLists& lists)
+{
+    PriceListDialog d;
+    d.calc = OpenCalculation(run);
+    if (!d.calc) return d;
+    PressButton(d.calc, "Price list...");
+    d.dialog = mainwin::WaitForShownPopup(run.Process().pid, "Price list");
+    if (!d.dialog) return d;
+    WaitUntil([&] {
+        d.combos = harness::VisibleDescendants(d.dialog, "ComboBox");
+        d.offered = d.combos.empty() ? std::vector<std::string> {} : ListTexts(d.combos[0]);
+        return d.offered.size() > lists.label.size();
+    });
+    return d;
+}
+
 // The list of the code chosen in the calculation's price-list dialog (English), both closed
 // again. The dialog must offer "No prices" and every list of the installation, no other; the
 // failure says which step failed. The dialog's picture goes to the file named, if any.
@@ -83,18 +108,12 @@ inline ::testing::AssertionResult ChoosePriceList(Run& run, const PriceLists& li
 {
     if (!lists.label.count(code))
         return ::testing::AssertionFailure() << "the installed pricelists.db holds no " << code;
-    HWND calc = OpenCalculation(run);
-    if (!calc) return ::testing::AssertionFailure() << "Company > Calculation... opened nothing";
-    PressButton(calc, "Price list...");
-    HWND dialog = mainwin::WaitForShownPopup(run.Process().pid, "Price list");
-    if (!dialog) return ::testing::AssertionFailure() << "the price-list dialog did not open";
-    std::vector<HWND> combos;
-    std::vector<std::string> offered;
-    WaitUntil([&] {
-        combos = harness::VisibleDescendants(dialog, "ComboBox");
-        offered = combos.empty() ? std::vector<std::string> {} : ListTexts(combos[0]);
-        return offered.size() > lists.label.size();
-    });
+    const PriceListDialog d = OpenPriceListDialog(run, lists);
+    if (!d.calc) return ::testing::AssertionFailure() << "Company > Calculation... opened nothing";
+    if (!d.dialog) return ::testing::AssertionFailure() << "the price-list dialog did not open";
+    HWND calc = d.calc, dialog = d.dialog;
+    const std::vector<HWND>& combos = d.combos;
+    const std::vector<std::string>& offered = d.offered;
     if (combos.empty() || offered.empty())
         return ::testing::AssertionFailure() << "the price-list dialog shows no list";
     std::vector<std::string> wanted {"No prices"};

@@ -495,13 +495,7 @@ TEST(ShippedWindowsE2E, TheCameraPreviewAndRenderSetupStayInFrontOfASmallerWindo
     ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << OnScreen(run, "no-standard-page");
     const RECT plan = run.Plan();
     const POINT camera {plan.left + 200, plan.top + 400}, target {plan.left + 200, plan.top + 150};
-    plankit::Drop(run, run.Entry("Box"), target);
-    run.Focus();
-    planner::ClickAt(run.Entry("Camera"));
-    planner::PointTo(camera.x - 20, camera.y - 20);
-    planner::DragFromTo(camera, target);
-    harness::PostKey(run.Canvas(), VK_ESCAPE);
-    const HWND preview = shipped::VisiblePopup(run, "Camera preview", 10000);
+    const HWND preview = plankit::AimCameraAtABox(run, camera, target);
     ASSERT_NE(preview, nullptr) << "placing the camera opened no preview"
                                 << OnScreen(run, "no-preview");
     const HWND setup = shipped::OpenRenderSetup(run, camera, target);

@@ -87,15 +87,9 @@ TEST(Windows3DE2E, TheFullEditionsThreeDWindowsOpenInFrontOfItsMaximisedWindow)
     ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera"));
     const RECT plan = run.Plan();
     const POINT camera {plan.left + 300, plan.top + 400}, target {plan.left + 300, plan.top + 150};
-    plankit::Drop(run, run.Entry("Box"), target);
 
-    // A camera placed and aimed: its preview opens beside the plan.
-    run.Focus();
-    planner::ClickAt(run.Entry("Camera"));
-    planner::PointTo(camera.x - 20, camera.y - 20);
-    planner::DragFromTo(camera, target);
-    harness::PostKey(run.Canvas(), VK_ESCAPE);
-    const HWND preview = shipped::VisiblePopup(run, "Camera preview", 10000);
+    // A camera placed and aimed at a box: its preview opens beside the plan.
+    const HWND preview = plankit::AimCameraAtABox(run, camera, target);
     ExpectInFront(run, preview, "camera-preview");
     if (preview) Close(preview);
 

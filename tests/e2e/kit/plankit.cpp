@@ -86,6 +86,17 @@ void Drop(shipped::Run& run, POINT entry, POINT at)
     Sleep(300);
 }
 
+HWND AimCameraAtABox(shipped::Run& run, POINT camera, POINT target)
+{
+    Drop(run, run.Entry("Box"), target);
+    run.Focus();
+    planner::ClickAt(run.Entry("Camera"));
+    planner::PointTo(camera.x - 20, camera.y - 20);
+    planner::DragFromTo(camera, target);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    return shipped::VisiblePopup(run, "Camera preview", 10000);
+}
+
 std::string TipOver(HWND window, const RECT& area)
 {
     struct Look {

@@ -344,6 +344,27 @@ TEST(DwgExportMeshes, ATrianglesFaceHidesTheEdgesAskedAndKeepsItsCornersShown)
     }
 }
 
+// The tree written as <stem>.dxf and <stem>.dwg into the artifacts' dwgexport folder, for the
+// independent readers (dwg_export_check.py).
+void WriteForTheReaders(CRoot& root, const std::string& stem)
+{
+    const fs::path dir = fs::path(ZR_STD_ARTIFACTS) / "dwgexport";
+    fs::create_directories(dir);
+    std::unique_ptr<velkdwg::RootRecord> tree(root.MakeRecordTree(Params(1, 4)));
+    ASSERT_NE(tree, nullptr);
+    CVelkDwg binding;
+    ASSERT_EQ(binding.ok_, 1) << "velkdwg.dll beside the tests";
+    for (const auto& [ext, kind] : {std::pair<const char*, int32_t> {".dxf", 1}, {".dwg", 0}}) {
+        const std::string name = stem + ext;
+        const std::string path = (dir / name).string();
+        fs::remove(path);
+        int32_t flags = 0;
+        EXPECT_TRUE(SaveRecordTree(binding, path.c_str(), &flags, tree.get(), 8, kind)) << name;
+        EXPECT_EQ(flags & kDwgFlagCannotWrite, 0) << name;
+        EXPECT_GT(fs::file_size(path), 1000u) << name;
+    }
+}
+
 // Boxes as the 3D kernel facets them: each side cut into two triangles (either diagonal), or
 // one four-cornered side. Only the cuts inside a flat side are written hidden; a box's edges, and
 // the edges a neighbour box of another primitive shares in the same plane, stay shown.
@@ -433,19 +454,7 @@ TEST(DwgExportMeshes, OnlyTheCutsInsideAFlatSideAreHidden)
         root.GetModelSpace()->AddEntity(new CEntBlockRef(
             block->GetHandle(), CPoint3D(0, 0, 0), CPoint3D(1, 1, 1), CPoint3D(0, 0, 1), 0,
             root.FindLayer("0")->GetHandle(), cont, root.GetModelSpace(), root.NewHandle()));
-        const fs::path dir = fs::path(ZR_STD_ARTIFACTS) / "dwgexport";
-        fs::create_directories(dir);
-        std::unique_ptr<velkdwg::RootRecord> tree(root.MakeRecordTree(Params(1, 4)));
-        ASSERT_NE(tree, nullptr);
-        CVelkDwg binding;
-        ASSERT_EQ(binding.ok_, 1) << "velkdwg.dll beside the tests";
-        for (const auto& [name, kind] :
-             {std::pair<const char*, int32_t> {"boxes.dxf", 1}, {"boxes.dwg", 0}}) {
-            const std::string path = (dir / name).string();
-            fs::remove(path);
-            int32_t flags = 0;
-            EXPECT_TRUE(SaveRecordTree(binding, path.c_str(), &flags, tree.get(), 8, kind)) << name;
-        }
+        ASSERT_NO_FATAL_FAILURE(WriteForTheReaders(root, "boxes"));
     }
 }
 
@@ -502,21 +511,7 @@ TEST_F(ExportFixture, TheFixtureIsWrittenThroughTheLibrary)
         ref->attributes.push_back(a);
         root.GetModelSpace()->AddEntity(ref);
     }
-    const fs::path dir = fs::path(ZR_STD_ARTIFACTS) / "dwgexport";
-    fs::create_directories(dir);
-    std::unique_ptr<velkdwg::RootRecord> tree(root.MakeRecordTree(Params(1, 4)));
-    ASSERT_NE(tree, nullptr);
-    CVelkDwg binding;
-    ASSERT_EQ(binding.ok_, 1) << "velkdwg.dll beside the tests";
-    for (const auto& [name, kind] :
-         {std::pair<const char*, int32_t> {"fixture.dxf", 1}, {"fixture.dwg", 0}}) {
-        const std::string path = (dir / name).string();
-        fs::remove(path);
-        int32_t flags = 0;
-        EXPECT_TRUE(SaveRecordTree(binding, path.c_str(), &flags, tree.get(), 8, kind)) << name;
-        EXPECT_EQ(flags & kDwgFlagCannotWrite, 0) << name;
-        EXPECT_GT(fs::file_size(path), 1000u) << name;
-    }
+    WriteForTheReaders(root, "fixture");
 }
 
 // Objects of a drawing: each exported one a block and one reference placed at the object
