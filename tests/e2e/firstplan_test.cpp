@@ -67,9 +67,8 @@ TEST(FirstPlanE2E, TheFirstPlanOfANewInstallationIsPricedOnceAListIsChosen)
     const q5e2e::Catalogue catalogue(run.Installation().Home());
 
     // "The prices stay at zero until you choose a price list": chosen from the calculation.
-    const shipped::PriceListDialog opened = shipped::OpenPriceListDialog(run, lists);
-    ASSERT_NE(opened.calc, nullptr) << "Company > Calculation... opened nothing";
-    ASSERT_NE(opened.dialog, nullptr) << "the price-list dialog did not open";
+    shipped::PriceListDialog opened;
+    ASSERT_TRUE(shipped::OpenPriceListDialog(run, lists, &opened));
     HWND calc = opened.calc, dialog = opened.dialog;
     const std::vector<HWND>& combos = opened.combos;
     const std::vector<std::string>& offered = opened.offered;
@@ -176,9 +175,8 @@ TEST(FirstPlanE2E, TheFullEditionStartedAgainShowsTheListInUse)
     ASSERT_TRUE(run.Restart()) << "the program did not start again";
     run.Focus();
 
-    const shipped::PriceListDialog opened = shipped::OpenPriceListDialog(run, lists);
-    ASSERT_NE(opened.calc, nullptr) << "Company > Calculation... opened nothing";
-    ASSERT_NE(opened.dialog, nullptr) << "the price-list dialog did not open";
+    shipped::PriceListDialog opened;
+    ASSERT_TRUE(shipped::OpenPriceListDialog(run, lists, &opened));
     HWND calc = opened.calc, dialog = opened.dialog;
     const std::vector<HWND>& combos = opened.combos;
     const std::vector<std::string>& offered = opened.offered;

@@ -36,8 +36,11 @@ HWND NameOnRow(HWND dialog, HWND onRow, const std::string& name);
 
 void Drop(shipped::Run& run, POINT entry, POINT at);
 
-// On the Standard page: a box dropped at the target and a camera placed at the point and aimed
-// at the box by its drag. Its preview, null when none opened within 10 s.
+// On the Standard page: a camera placed at the point and aimed at the target by its drag. Its
+// preview, null when none opened in the time.
+HWND AimCamera(shipped::Run& run, POINT camera, POINT target, DWORD timeoutMs = 10000);
+
+// A box dropped at the target, and a camera aimed at it.
 HWND AimCameraAtABox(shipped::Run& run, POINT camera, POINT target);
 
 // The text of a tip of the window's program lying over the rectangle (screen); empty when none.

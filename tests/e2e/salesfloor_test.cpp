@@ -318,9 +318,8 @@ TEST(SalesFloorE2E, TheDealersListTakesItsPasswordInDravikDesign)
     const shipped::PriceLists lists = shipped::ReadPriceLists(
         run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "salesfloor-lists.txt");
     ASSERT_EQ(lists.label.count("DLR27"), 1u) << "the installation has no dealers' list";
-    const shipped::PriceListDialog opened = shipped::OpenPriceListDialog(run, lists);
-    ASSERT_NE(opened.calc, nullptr) << "Company > Calculation... opened nothing";
-    ASSERT_NE(opened.dialog, nullptr) << "the price-list dialog did not open";
+    shipped::PriceListDialog opened;
+    ASSERT_TRUE(shipped::OpenPriceListDialog(run, lists, &opened));
     HWND dialog = opened.dialog;
     const std::vector<HWND>& combos = opened.combos;
     const std::vector<std::string>& offered = opened.offered;

@@ -314,19 +314,31 @@ Agreement Agree(const harness::Capture& preview, const harness::Capture& photo)
     return a;
 }
 
+// The canvas's picture once it is painted whole (the same twice in a row, looked at after each
+// pause), kept under the file name; the window it stands in closed.
+harness::Capture SettledAndClosed(HWND window, HWND canvas, harness::Capture c, DWORD pauseMs,
+                                  const std::string& file)
+{
+    WaitUntil([&] {
+        Sleep(pauseMs);
+        const harness::Capture again = harness::CaptureWindow(canvas);
+        const bool same = again.pixels == c.pixels;
+        c = again;
+        return same;
+    });
+    harness::SaveShot(c, (kArtifacts / file).string());
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return !IsWindowVisible(window); });
+    return c;
+}
+
 // The camera taken from the standard page, let go at the point and aimed at the target by a
 // drag; the preview that its drop opens, once its picture shows the lines of what it sees, kept
 // under the name; the empty capture when none shows.
 harness::Capture AimAndPreview(shipped::Run& run, POINT camera, POINT target,
                                const std::string& name)
 {
-    run.Focus();
-    planner::ClickAt(run.Entry("Camera"));
-    planner::PointTo(camera.x - 20, camera.y - 20);
-    planner::DragFromTo(camera, target);
-    harness::PostKey(run.Canvas(), VK_ESCAPE);
-    planner::Answers(run.Window());
-    HWND preview = shipped::VisiblePopup(run, "Camera preview", 15000);
+    HWND preview = plankit::AimCamera(run, camera, target, 15000);
     HWND canvas = preview ? harness::FindChild(preview, "zr-render") : nullptr;
     if (!canvas) {
         ADD_FAILURE() << "no camera preview after the drop; shown: "
@@ -342,18 +354,7 @@ harness::Capture AimAndPreview(shipped::Run& run, POINT camera, POINT target,
             return false;
         },
         20000);
-    // Once the same picture shows twice in a row.
-    WaitUntil([&] {
-        Sleep(300);
-        const harness::Capture again = harness::CaptureWindow(canvas);
-        const bool same = again.pixels == c.pixels;
-        c = again;
-        return same;
-    });
-    harness::SaveShot(c, (kArtifacts / (name + "-preview.bmp")).string());
-    PostMessageA(preview, WM_CLOSE, 0, 0);
-    WaitUntil([&] { return !IsWindowVisible(preview); });
-    return c;
+    return SettledAndClosed(preview, canvas, c, 300, name + "-preview.bmp");
 }
 
 // The "Fast photo" of the render setup of the camera at the point aimed at the target, as its
@@ -375,17 +376,7 @@ harness::Capture CameraPhoto(shipped::Run& run, POINT camera, POINT target, cons
         SetForegroundWindow(picture);
         WaitUntil([&] { return (c = harness::CaptureWindow(canvas)).DistinctColours() > 8; },
                   60000);
-        // Once the picture is painted whole: the same twice in a row.
-        WaitUntil([&] {
-            Sleep(500);
-            const harness::Capture again = harness::CaptureWindow(canvas);
-            const bool same = again.pixels == c.pixels;
-            c = again;
-            return same;
-        });
-        harness::SaveShot(c, (kArtifacts / (name + "-photo.bmp")).string());
-        PostMessageA(picture, WM_CLOSE, 0, 0);
-        WaitUntil([&] { return !IsWindowVisible(picture); });
+        c = SettledAndClosed(picture, canvas, c, 500, name + "-photo.bmp");
     }
     PostMessageA(setup, WM_CLOSE, 0, 0);
     WaitUntil([&] { return !IsWindowVisible(setup); });

@@ -75,7 +75,7 @@ inline std::string CopyRows(Run& run, HWND sheet, const std::string& copy = "Cop
 }
 
 // The calculation opened and its price-list dialog from it, with the dialog's lists once it
-// offers more than the installation's lists; calc or dialog null where that step failed.
+// offers more than the installation's lists; the failure says which step failed.
 struct PriceListDialog {
     HWND calc = nullptr;
     HWND dialog = nullptr;
@@ -83,20 +83,20 @@ struct PriceListDialog {
     std::vector<std::string> offered;
 };
 
-inline PriceListDialog OpenPriceListDialog(Run& run, const PriceLists& lists)
+inline ::testing::AssertionResult OpenPriceListDialog(Run& run, const PriceLists& lists,
+                                                      PriceListDialog* d)
 {
-    PriceListDialog d;
-    d.calc = OpenCalculation(run);
-    if (!d.calc) return d;
-    PressButton(d.calc, "Price list...");
-    d.dialog = mainwin::WaitForShownPopup(run.Process().pid, "Price list");
-    if (!d.dialog) return d;
+    d->calc = OpenCalculation(run);
+    if (!d->calc) return ::testing::AssertionFailure() << "Company > Calculation... opened nothing";
+    PressButton(d->calc, "Price list...");
+    d->dialog = mainwin::WaitForShownPopup(run.Process().pid, "Price list");
+    if (!d->dialog) return ::testing::AssertionFailure() << "the price-list dialog did not open";
     WaitUntil([&] {
-        d.combos = harness::VisibleDescendants(d.dialog, "ComboBox");
-        d.offered = d.combos.empty() ? std::vector<std::string> {} : ListTexts(d.combos[0]);
-        return d.offered.size() > lists.label.size();
+        d->combos = harness::VisibleDescendants(d->dialog, "ComboBox");
+        d->offered = d->combos.empty() ? std::vector<std::string> {} : ListTexts(d->combos[0]);
+        return d->offered.size() > lists.label.size();
     });
-    return d;
+    return ::testing::AssertionSuccess();
 }
 
 // The list of the code chosen in the calculation's price-list dialog (English), both closed
@@ -108,9 +108,9 @@ inline ::testing::AssertionResult ChoosePriceList(Run& run, const PriceLists& li
 {
     if (!lists.label.count(code))
         return ::testing::AssertionFailure() << "the installed pricelists.db holds no " << code;
-    const PriceListDialog d = OpenPriceListDialog(run, lists);
-    if (!d.calc) return ::testing::AssertionFailure() << "Company > Calculation... opened nothing";
-    if (!d.dialog) return ::testing::AssertionFailure() << "the price-list dialog did not open";
+    PriceListDialog d;
+    if (::testing::AssertionResult opened = OpenPriceListDialog(run, lists, &d); !opened)
+        return opened;
     HWND calc = d.calc, dialog = d.dialog;
     const std::vector<HWND>& combos = d.combos;
     const std::vector<std::string>& offered = d.offered;

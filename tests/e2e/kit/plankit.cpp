@@ -86,15 +86,21 @@ void Drop(shipped::Run& run, POINT entry, POINT at)
     Sleep(300);
 }
 
-HWND AimCameraAtABox(shipped::Run& run, POINT camera, POINT target)
+HWND AimCamera(shipped::Run& run, POINT camera, POINT target, DWORD timeoutMs)
 {
-    Drop(run, run.Entry("Box"), target);
     run.Focus();
     planner::ClickAt(run.Entry("Camera"));
     planner::PointTo(camera.x - 20, camera.y - 20);
     planner::DragFromTo(camera, target);
     harness::PostKey(run.Canvas(), VK_ESCAPE);
-    return shipped::VisiblePopup(run, "Camera preview", 10000);
+    planner::Answers(run.Window());
+    return shipped::VisiblePopup(run, "Camera preview", timeoutMs);
+}
+
+HWND AimCameraAtABox(shipped::Run& run, POINT camera, POINT target)
+{
+    Drop(run, run.Entry("Box"), target);
+    return AimCamera(run, camera, target);
 }
 
 std::string TipOver(HWND window, const RECT& area)
