@@ -153,13 +153,21 @@ def main(artifacts, mjs):
     modules = os.path.join(cache, "npm", "libredwg-web", "node_modules")
     check(os.path.isdir(os.path.join(modules, "@mlightcad", "libredwg-web")),
           "libredwg-web is not installed in %s" % modules)
-    out = os.path.join(artifacts, "dwgexport", "libredwg.json")
-    run = subprocess.run(["node", mjs, modules, out, dwg], capture_output=True, text=True,
-                         timeout=300)
-    check(run.returncode == 0, "libredwg-web did not run: %s" % run.stderr[-600:])
-    if run.returncode == 0:
+
+    def libredwg(path, name, what):
+        """libredwg-web's reading of the file (its JSON kept as <name>.json), None when it failed."""
+        out = os.path.join(artifacts, "dwgexport", name + ".json")
+        run = subprocess.run(["node", mjs, modules, out, path], capture_output=True, text=True,
+                             timeout=300)
+        check(run.returncode == 0, "libredwg-web did not run%s: %s" % (what, run.stderr[-600:]))
+        if run.returncode != 0:
+            return None
         d = json.load(open(out))[0]
-        check(d.get("error", 255) < 128, "libredwg-web error %s" % d.get("error"))
+        check(d.get("error", 255) < 128, "libredwg-web error %s%s" % (d.get("error"), what))
+        return d
+
+    d = libredwg(dwg, "libredwg", "")
+    if d is not None:
         blocks = [b for b in d.get("blocks", []) if b["name"].upper().startswith("*C")]
         check(len(blocks) == 1, "libredwg-web blocks %s" % [b["name"] for b in d.get("blocks", [])])
         if blocks:
@@ -170,13 +178,8 @@ def main(artifacts, mjs):
     # The boxes' one mesh: 72 vertex records and 24 face records.
     boxes = os.path.join(artifacts, "dwgexport", "boxes.dwg")
     check(os.path.exists(boxes), "%s was not written (run test_std first)" % boxes)
-    out = os.path.join(artifacts, "dwgexport", "libredwg-boxes.json")
-    run = subprocess.run(["node", mjs, modules, out, boxes], capture_output=True, text=True,
-                         timeout=300)
-    check(run.returncode == 0, "libredwg-web did not run on the boxes: %s" % run.stderr[-600:])
-    if run.returncode == 0:
-        d = json.load(open(out))[0]
-        check(d.get("error", 255) < 128, "libredwg-web error %s on the boxes" % d.get("error"))
+    d = libredwg(boxes, "libredwg-boxes", " on the boxes")
+    if d is not None:
         meshes = d.get("meshes", {})
         check((meshes.get("pface"), meshes.get("pfaceRecords")) == (1, 96),
               "libredwg-web reads the boxes as %s" % meshes)
