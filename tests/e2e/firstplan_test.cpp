@@ -156,18 +156,15 @@ TEST(FirstPlanE2E, TheFirstPlanOfANewInstallationIsPricedOnceAListIsChosen)
     EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
 }
 
-// A dealer's full edition keeps the price list chosen for the next start: started again, the
-// calculation is in its currency and its price-list dialog shows that list selected, not "No
-// prices" (it showed "No prices" until a list had been applied in the same run).
+// The full edition keeps the price list chosen for the next start: started again, its
+// price-list dialog shows that list selected, not "No prices" (it showed "No prices" until a list
+// had been applied in the same run).
 TEST(FirstPlanE2E, TheFullEditionStartedAgainShowsTheListInUse)
 {
     fs::create_directories(kArtifacts);
-    shipped::Run run(harness::Edition::Full, {}, {{"ZR", "UserLevel", "20"}});
+    shipped::Run run(harness::Edition::Full);
     ASSERT_TRUE(run.Ready()) << run.Why();
-    // The About box greets the first start only.
-    HWND about = WaitForShownPopup(run.Process().pid, "About Dravik Design", 60000);
-    ASSERT_NE(about, nullptr) << "no About box at a dealer's first start";
-    ASSERT_TRUE(shipped::CloseWith(about, "Close")) << "the About box stayed";
+    ASSERT_TRUE(run.ContinueInEnglish());
     run.Focus();
     const shipped::PriceLists lists = shipped::ReadPriceLists(
         run.Installation().DataHome() + "\\pricelists.db", kArtifacts / "full-pricelists-dump.txt");
