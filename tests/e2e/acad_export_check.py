@@ -187,6 +187,10 @@ def check_bodies(bodies, room):
         for f in faces:
             if not (f.dxf.layer == "OSTRAVEND3D" or f.dxf.layer.endswith("VLK3D")):
                 fail("a 3D face of %s on layer %s" % (attrib.dxf.text, f.dxf.layer))
+            # A face of no area is a fault to a CAD program's audit.
+            a, b, c, d = f.wcs_vertices()
+            if (b - a).cross(c - a).magnitude + (c - a).cross(d - a).magnitude < 1e-6:
+                fail("a 3D face of %s encloses no area: %s" % (attrib.dxf.text, [a, b, c, d]))
         if "wall" in attrib.dxf.text.lower():
             walls.extend(v for f in faces for v in f.wcs_vertices())
     if sum("wall" in n.lower() for n in names) != 4 or not walls:

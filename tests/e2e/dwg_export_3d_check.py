@@ -3,7 +3,7 @@
 
 assimp reads the DXF (written in metres, 2D and 3D) as 3D content with as many faces as the
 DXF's polyface meshes have, each of them that hides at most one edge (the cut across a flat side)
-a whole triangle. assimp places a block reference without its rotation (and
+a whole triangle. No face encloses no area (a CAD program's audit takes one for a fault). assimp places a block reference without its rotation (and
 scales its insertion point), so its bounds are compared on the unturned references alone: a copy
 of the DXF holding only those has assimp's minimum and maximum points equal to the bounds of
 their mesh vertices as ezdxf places them (assimp turns z up into its y, and y into minus z). The
@@ -106,6 +106,7 @@ def main(metres, dxf, dxb):
           [whole[k] for k in range(3)], "of no area", whole["flat"])
     check(count > 0, "no polyface mesh vertex in the DXF")
     check(whole[1] > 0, "no face hides the cut across its flat side")
+    check(whole["flat"] == 0, "%d faces of no area" % whole["flat"])
     got = assimp_bounds(metres)
     check(got.get("Faces") == faces, "assimp reads %s faces of %d" % (got.get("Faces"), faces))
     # assimp drops a face's hidden corners: a face that hides one edge keeps its three, so each

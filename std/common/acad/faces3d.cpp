@@ -183,6 +183,24 @@ void Polygon(PrimExporter3D* e, const LiContentsPolygon* polygon)
     x->pending.push_back({x->primitives.back(), x->corners, int64_t(x->layers.back())});
 }
 
+// Whether the face's first four corners (as written) enclose no area.
+bool NoArea(const std::vector<std::array<double, 3>>& c)
+{
+    auto at = [&](size_t i) { return c[i < c.size() ? i : 0]; };
+    double area = 0, size = 0;
+    for (size_t i = 1; i < 4; i++)
+        for (int k = 0; k < 3; k++) size = std::fmax(size, std::fabs(at(i)[k] - at(0)[k]));
+    for (size_t i = 1; i + 1 < 4; i++) {
+        const auto a = at(0), b = at(i), e = at(i + 1);
+        const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const double v[3] = {e[0] - a[0], e[1] - a[1], e[2] - a[2]};
+        area += std::sqrt(std::pow(u[1] * v[2] - u[2] * v[1], 2) +
+                          std::pow(u[2] * v[0] - u[0] * v[2], 2) +
+                          std::pow(u[0] * v[1] - u[1] * v[0], 2));
+    }
+    return area <= 1e-9 * size * size;
+}
+
 // The object's faces, each body wound outward, into the block being filled.
 void WritePending(Faces* x)
 {
@@ -190,9 +208,12 @@ void WritePending(Faces* x)
     const std::vector<uint32_t> inner = InnerFacetEdges(x->pending);
     for (size_t n = 0; n < x->pending.size(); n++) {
         const WalkedFace& w = x->pending[n];
+        const auto& c = w.corners;
+        // A face of no area (two of a triangle's corners on one point, all on one line) is
+        // left out: CAD programs take it for a fault.
+        if (NoArea(c)) continue;
         dwg::Entity f = dwg::MakeEntity(dwg::Kind::Face3D);
         auto& d = f.As<dwg::FaceData>();
-        const auto& c = w.corners;
         for (size_t i = 0; i < 4; ++i) {
             const auto& q = c[i < c.size() ? i : 0];
             d.corner[i] = {q[0], q[1], q[2]};

@@ -124,7 +124,8 @@ std::array<int32_t, 4> TriangleCorners(int32_t first, uint32_t hidden);
 struct WalkedFace;
 // A block's walked faces into its meshes, one mesh run per layer (the face's tag); a polygon of
 // more corners cut into a fan of triangles. Edges that only cut a flat face into triangles are
-// written hidden. Answers the meshes made.
+// written hidden; a repeated corner and a triangle of no area are left out. Answers the meshes
+// made.
 int32_t WriteDwgFaces(CRoot* root, CBlock* block, const std::vector<WalkedFace>& faces);
 // The layer name of a material: "Ostravend 3D <label> <description>", a description
 // "RGB r, g, b" as "RGB-r-g-b", each of *,/:<=>?\| and the double quote as "_".

@@ -220,6 +220,31 @@ void Shapes(PrimExporter3D* e, pseq* shapes)
     e->ops->walkSeq(e, shapes);
 }
 
+using Corner = std::array<double, 3>;
+
+double Distance(const Corner& a, const Corner& b)
+{
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                     (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+bool SamePoint(const Corner& a, const Corner& b)
+{
+    const double size =
+        std::fmax(1.0, std::fmax(std::fabs(a[0]), std::fmax(std::fabs(a[1]), std::fabs(a[2]))));
+    return Distance(a, b) <= 1e-9 * size;
+}
+
+// Whether the triangle encloses no area: its sides' cross product nothing beside their lengths.
+bool NoArea(const Corner& a, const Corner& b, const Corner& c)
+{
+    const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const double x = u[1] * v[2] - u[2] * v[1], y = u[2] * v[0] - u[0] * v[2],
+                 z = u[0] * v[1] - u[1] * v[0];
+    return std::sqrt(x * x + y * y + z * z) <= 1e-9 * Distance(a, b) * Distance(a, c);
+}
+
 }  // namespace
 
 int32_t WriteDwgFaces(CRoot* root, CBlock* block, const std::vector<WalkedFace>& faces)
@@ -232,17 +257,47 @@ int32_t WriteDwgFaces(CRoot* root, CBlock* block, const std::vector<WalkedFace>&
         auto it = meshes.find(layer);
         if (it == meshes.end())
             it = meshes.emplace(layer, DwgMeshBuilder {root, block, layer, nullptr, {}}).first;
-        auto at = [&](size_t i) {
-            return CPoint3D(w.corners[i][0], w.corners[i][1], w.corners[i][2]);
-        };
+        // The corners without repeats (a corner on the one before it starts an edge of no
+        // length), each with whether the edge from it is hidden (it only cuts a flat face).
+        std::vector<Corner> at;
+        std::vector<uint32_t> cut;
+        for (size_t i = 0; i < w.corners.size(); i++) {
+            const uint32_t hides = i < 32 && (inner[f] >> i & 1) ? 1u : 0u;
+            if (!at.empty() && SamePoint(at.back(), w.corners[i])) {
+                cut.back() = hides;
+                continue;
+            }
+            at.push_back(w.corners[i]);
+            cut.push_back(hides);
+        }
+        while (at.size() > 1 && SamePoint(at.back(), at.front())) at.pop_back(), cut.pop_back();
+        const size_t n = at.size();
+        if (n < 3) continue;
         // Triangle (0, i-1, i) of the fan: its first and last edges are the polygon's own only
         // at the fan's ends, diagonals otherwise.
-        const size_t n = w.corners.size();
-        auto own = [&](size_t edge) { return edge < 32 && (inner[f] >> edge & 1) ? 1u : 0u; };
-        for (size_t i = 2; i < n; i++) {
-            const uint32_t hidden =
-                (i > 2 ? 1u : own(0)) | own(i - 1) << 1 | (i + 1 < n ? 4u : own(n - 1) << 2);
-            it->second.AddTriangle(at(0), at(i - 1), at(i), hidden);
+        struct Triangle {
+            size_t i;
+            uint32_t hidden;
+            bool flat;
+        };
+        std::vector<Triangle> fan;
+        for (size_t i = 2; i < n; i++)
+            fan.push_back(
+                {i, (i > 2 ? 1u : cut[0]) | cut[i - 1] << 1 | (i + 1 < n ? 4u : cut[n - 1] << 2),
+                 NoArea(at[0], at[i - 1], at[i])});
+        // A triangle of no area is left out; an edge of the outline it showed lies along the
+        // diagonal it shares with its neighbour, which shows it instead.
+        for (size_t k = 0; k < fan.size(); k++) {
+            if (!fan[k].flat || (fan[k].hidden & 7) == 7) continue;
+            if (k + 1 < fan.size())
+                fan[k + 1].hidden &= ~1u;
+            else if (k > 0)
+                fan[k - 1].hidden &= ~4u;
+        }
+        for (const Triangle& t : fan) {
+            if (t.flat) continue;
+            auto point = [&](size_t i) { return CPoint3D(at[i][0], at[i][1], at[i][2]); };
+            it->second.AddTriangle(point(0), point(t.i - 1), point(t.i), t.hidden);
         }
     }
     int32_t made = 0;

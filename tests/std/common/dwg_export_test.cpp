@@ -487,6 +487,47 @@ TEST(DwgExportMeshes, AFacetWithEveryEdgeHiddenKeepsACornerShown)
     EXPECT_EQ(hiddenPerFace, (std::vector<int> {1, 1, 1, 3}));
 }
 
+// Faces of no area are left out (a CAD program's audit takes them for faults): a corner repeated
+// in a four-cornered side leaves its triangle, a triangle with two corners on one point nothing;
+// a side with a corner on the line between two others is one triangle whose edges all show.
+TEST(DwgExportMeshes, NoFaceOfNoAreaIsWrittenAndTheOutlineStays)
+{
+    using P = std::array<double, 3>;
+    const P a {0, 0, 0}, b {1000, 0, 0}, c {0, 1000, 0}, d {0, 0, 500}, m {500, 0, 0};
+    const struct {
+        const char* name;
+        std::vector<WalkedFace> faces;
+        size_t triangles;
+    } cases[] = {{"a corner repeated", {{1, {a, b, b, c}, 7}}, 1},
+                 {"the last corner on the first", {{1, {a, b, c, a}, 7}}, 1},
+                 {"two corners on one point", {{1, {a, b, b}, 7}, {1, {a, c, d}, 7}}, 1},
+                 {"a corner on a side", {{1, {a, m, b, c}, 7}}, 1},
+                 {"all on one line", {{1, {a, m, b}, 7}, {1, {b, c, d}, 7}}, 1}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        CRoot root;
+        root.EnsureDefaults();
+        auto* block = new CBlock("*C", "", CPoint3D(0, 0, 0), &root, root.NewHandle());
+        root.AddBlock(block);
+        ASSERT_EQ(WriteDwgFaces(&root, block, k.faces), 1);
+        const auto* mesh =
+            static_cast<const CEntPolyFaceMesh*>(block->GetEntities().begin()->second);
+        ASSERT_EQ(mesh->faces.size(), k.triangles);
+        for (const auto& f : mesh->faces) {
+            const CPoint3D& p = mesh->vertices[size_t(std::abs(f.index[0]) - 1)];
+            const CPoint3D& q = mesh->vertices[size_t(std::abs(f.index[1]) - 1)];
+            const CPoint3D& r = mesh->vertices[size_t(std::abs(f.index[2]) - 1)];
+            const double u[3] = {q.x - p.x, q.y - p.y, q.z - p.z};
+            const double v[3] = {r.x - p.x, r.y - p.y, r.z - p.z};
+            const double x = u[1] * v[2] - u[2] * v[1], y = u[2] * v[0] - u[0] * v[2],
+                         z = u[0] * v[1] - u[1] * v[0];
+            EXPECT_GT(std::sqrt(x * x + y * y + z * z), 1.0);
+            // A lone triangle hides none of its edges.
+            for (int32_t i : f.index) EXPECT_GE(i, 0);
+        }
+    }
+}
+
 // The fixture in a block referenced twice with the class attribute, written as DXF and DWG 2000
 // for the independent readers.
 TEST_F(ExportFixture, TheFixtureIsWrittenThroughTheLibrary)
