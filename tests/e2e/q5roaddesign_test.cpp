@@ -1271,6 +1271,67 @@ TEST_F(Q5SlidingDesignE2E, AWardrobeHungLowStandsOnTheFloorInTheFullEditionsWorl
     Quit(run);
 }
 
+// The full edition: the beech wardrobe hung in the second of two 60 cm deep sections, its plan
+// written from File > Export > DWG/DXF... as DXF 2000 and as DWG 2000. ezdxf finds in the DXF
+// the wardrobe's door leaf with its panel and its two drawer fronts below it, and its body
+// (wardrobe_export_check.py); libredwg-web reads in the DWG what ezdxf reads in the DXF. Each file
+// brought into a new drawing from File > Import > DWG/DXF... (the pictures kept beside).
+TEST_F(Q5SlidingDesignE2E, AWardrobeWrittenAsDwgAndDxfKeepsItsDoorAndDrawers)
+{
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_NO_FATAL_FAILURE(Begin(run, "cad"));
+    ASSERT_NO_FATAL_FAILURE(TwoSections(run, "60 cm", "cad"));
+    RECT hung {};
+    ASSERT_NO_FATAL_FAILURE(Hang(run, "Q5 Metal cabinets", "Wardrobe beech", elevation.In(1, 0.5),
+                                 300, "cad-wardrobe", &hung));
+    const fs::path dxf = kArtifacts / "cad-wardrobe.dxf";
+    const fs::path dwg = kArtifacts / "cad-wardrobe.dwg";
+    // The file typed into the dialog's field, and OK.
+    auto into = [&](const char* title, const fs::path& file) {
+        if (!run.Menu('F', {title[0] == 'E' ? "&Export" : "&Import", "&DWG/DXF..."}))
+            return std::string("no File > ") + title;
+        HWND dialog =
+            VisiblePopup(run, std::string("DWG/DXF ") + (title[0] == 'E' ? "export" : "import"));
+        if (!dialog) return std::string("no dialog for ") + title;
+        planner::Answers(dialog);
+        const std::vector<HWND> fields = harness::VisibleDescendants(dialog, "Edit");
+        if (fields.empty()) return std::string("no field for the file in ") + title;
+        SendMessageA(fields[0], WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(harness::ToWinPath(file.string()).c_str()));
+        if (!shipped::CloseWith(dialog, "OK")) return std::string(title) + " stayed open";
+        return std::string();
+    };
+    for (const fs::path& file : {dxf, dwg}) {
+        fs::remove(file);
+        ASSERT_EQ(into("Export", file), "") << file;
+        ASSERT_TRUE(WaitForWrittenFile(file)) << "not written: " << file;
+    }
+    const std::string read = unixrun::Run(
+        "/usr/bin/python3 " +
+            unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/wardrobe_export_check.py") + " " +
+            unixrun::UnixPath(dxf),
+        kArtifacts / "cad-wardrobe-dxf.txt", 120000);
+    EXPECT_NE(read.find("status 0"), std::string::npos) << read;
+    const std::string counted =
+        unixrun::Run("/usr/bin/python3 " +
+                         unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/acad_dwg_counts.py") +
+                         " " + unixrun::UnixPath(dwg) + " " + unixrun::UnixPath(dxf),
+                     kArtifacts / "cad-wardrobe-dwg.txt", 120000);
+    EXPECT_NE(counted.find("status 0"), std::string::npos) << counted;
+    for (const fs::path& file : {dxf, dwg}) {
+        run.Focus();
+        ASSERT_TRUE(run.Menu('F', {"&New"})) << "no File > New";
+        if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
+            harness::ClickDialogButton(question, "Don't save");
+        planner::Answers(run.Window());
+        ASSERT_EQ(into("Import", file), "") << file;
+        planner::Answers(run.Window());
+        planner::Still(run.Canvas());
+        Shot(run.Canvas(), "cad-wardrobe-imported" + file.extension().string());
+    }
+    Quit(run);
+}
+
 // A carbon chest from the Cabinets page hung low in the first of two 60 cm deep sections, and the
 // Pralve rail frame let go at the foot of that section's sliding line: the chest stands between
 // the frame's rails. The Pralve door let go on the frame is crossed in red, its tip names the large
