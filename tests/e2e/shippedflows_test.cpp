@@ -471,37 +471,37 @@ TEST(ShippedFlowsE2E, TheWallsPageOpensWithWallInHandAndItsEntryFramedForIt)
     const POINT first {plan.left + 200, plan.top + 200}, away {plan.right - 80, plan.bottom - 80};
     const Seen opened = pointedAt(away, "walls-opened");
     EXPECT_GT(planner::InkIn(opened.plan, local(away, 30)), 0u)
-        << "System > Walls framed the Wall entry, but no wall follows the pointer over the plan "
-        << "(artifacts/shippedflows/walls-opened.bmp)";
+        << "after System > Walls no wall follows the pointer over the plan "
+        << "(artifacts/shippedflows/walls-opened.png)";
     planner::ClickAt(first);
     const Seen clicked = pointedAt(away, "walls-clicked");
     EXPECT_GT(planner::InkIn(clicked.plan, local(first, 20)), 0u)
         << "a click on the plan with the Wall entry framed drew no wall "
-        << "(artifacts/shippedflows/walls-clicked.bmp)";
+        << "(artifacts/shippedflows/walls-clicked.png)";
     EXPECT_GT(planner::InkIn(clicked.plan, local(away, 30)), 0u)
         << "after the first wall no wall follows the pointer "
-        << "(artifacts/shippedflows/walls-clicked.bmp)";
+        << "(artifacts/shippedflows/walls-clicked.png)";
     EXPECT_EQ(differing(opened.window, clicked.window), 0u)
         << "the Wall entry lost its frame while a wall follows the pointer "
-        << "(artifacts/shippedflows/walls-clicked.bmp)";
+        << "(artifacts/shippedflows/walls-clicked.png)";
 
     harness::PostKey(run.Canvas(), VK_ESCAPE);
     planner::Answers(run.Window());
     const Seen put = pointedAt(POINT {away.x - 40, away.y}, "walls-escaped");
     EXPECT_GT(differing(opened.window, put.window), 0u)
         << "with nothing in hand the Wall entry still shows the frame it opened with "
-        << "(artifacts/shippedflows/walls-opened.bmp, walls-escaped.bmp)";
+        << "(artifacts/shippedflows/walls-opened.png, walls-escaped.png)";
     EXPECT_EQ(planner::InkIn(put.plan, local(POINT {away.x - 40, away.y}, 30)), 0u)
-        << "a wall follows the pointer after Escape (artifacts/shippedflows/walls-escaped.bmp)";
+        << "a wall follows the pointer after Escape (artifacts/shippedflows/walls-escaped.png)";
     const POINT second {plan.left + 200, plan.top + 400};
     planner::ClickAt(second);
     const Seen after = pointedAt(away, "walls-escaped-click");
     EXPECT_EQ(planner::InkIn(after.plan, local(second, 20)), 0u)
         << "a click on the plan after Escape drew a wall "
-        << "(artifacts/shippedflows/walls-escaped-click.bmp)";
+        << "(artifacts/shippedflows/walls-escaped-click.png)";
     EXPECT_EQ(differing(put.window, after.window), 0u)
         << "a click on the plan with nothing in hand framed the Wall entry "
-        << "(artifacts/shippedflows/walls-escaped-click.bmp)";
+        << "(artifacts/shippedflows/walls-escaped-click.png)";
 }
 
 // The full edition: a pillar from the Walls page, a camera from the Standard page aimed at it from
