@@ -24,9 +24,14 @@ home=$(zr_winpath "$work/x")
 home=${home%\\x}
 key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\$name"
 run() { "$root/tools/wine-run" "$@"; }
-run reg add "$key" /ve /d "$home\\$name" /f >/dev/null
+# reg says what went wrong on its output: kept for a failure, dropped otherwise.
+reg_add() {
+  local said
+  said=$(run reg add "$@") || { printf '%s\n' "$said" >&2; return 1; }
+}
+reg_add "$key" /ve /d "$home\\$name" /f
 for pair in "Path:$home" "ZR_HOME:$home" "ZR_BASE:$home" "ZR_DATHOME:$home\\zrdat" "ZR_LWHOME:$home\\lw"; do
-  run reg add "$key" /v "${pair%%:*}" /d "${pair#*:}" /f >/dev/null
+  reg_add "$key" /v "${pair%%:*}" /d "${pair#*:}" /f
 done
 status=0
 run "$work/$name" q5 writearrangements "$home\\out" || status=$?

@@ -32,8 +32,8 @@ namespace fs = std::filesystem;
 class HeldThread {
 public:
     explicit HeldThread(HWND window)
-        : thread_(
-              OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(window, nullptr)))
+        : thread_(OpenThread(THREAD_SUSPEND_RESUME | THREAD_QUERY_INFORMATION, FALSE,
+                             GetWindowThreadProcessId(window, nullptr)))
     {
     }
     ~HeldThread()
@@ -53,6 +53,16 @@ public:
     void Release()
     {
         if (held_ > 0 && ResumeThread(thread_) != static_cast<DWORD>(-1)) held_--;
+    }
+    // The processor time the thread has used, in milliseconds; -1 when it cannot be read.
+    double WorkMs() const
+    {
+        FILETIME created, ended, kernel, user;
+        if (!thread_ || !GetThreadTimes(thread_, &created, &ended, &kernel, &user)) return -1;
+        auto ms = [](const FILETIME& t) {
+            return double((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
+        };
+        return ms(kernel) + ms(user);
     }
 
 private:
@@ -560,14 +570,25 @@ TEST_F(MultiSelectE2E, ReplicateAlongALineCancelALongRunAndKeepTheClipboard)
     // A long run of those six, 10,000 times. Three boxes 10,000 times can end a fifth of a second
     // after the progress window first shows, before a Cancel is taken. Its progress window comes,
     // and Cancel stops it.
+    HeldThread program(window_);
+    ASSERT_TRUE(program.Ok()) << "the program's window thread cannot be held";
     dialog = replicateBelow("10000", "multiselect-replicate-again");
     ASSERT_NE(dialog, nullptr);
+    // The window shows once the run has lasted 0.8 s, and a machine that lays out every copy and
+    // selects them sooner never shows it. Once the run is under way (the program's thread has
+    // worked a tenth of a second since the OK), the program is held for a second: the window
+    // comes at its next copy, however fast the machine works.
+    const double posted = program.WorkMs();
+    ASSERT_GE(posted, 0) << "the program's processor time cannot be read";
+    ASSERT_TRUE(WaitUntil([&] { return program.WorkMs() - posted >= 100; }, 30000))
+        << "the program did not start the run";
+    ASSERT_TRUE(program.Hold());
+    Sleep(1000);
+    program.Release();
     // The program is held still at every look for the progress window, and the Cancel is posted
     // while it is held: however late a loaded machine lets this test look, the run cannot end
     // between the look that finds the window and the Cancel, which the program takes at its next
     // update of the window.
-    HeldThread program(window_);
-    ASSERT_TRUE(program.Ok()) << "the program's window thread cannot be held";
     HWND progress = nullptr, cancel = nullptr;
     for (const DWORD start = GetTickCount();;) {
         ASSERT_TRUE(program.Hold());

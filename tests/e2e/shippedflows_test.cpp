@@ -13,7 +13,8 @@
 // two sections copied together follow the pointer in turn and are hung one by one. Two pillars
 // taken by a click and a Shift-click, or by a Shift-drag from empty plan (a rubber band, not a
 // pan), go together with Delete; each wall takes a click on Wall of its own, the second one drawn
-// from just past the first one's end. In the full edition: a camera tells its opening angle, a
+// from just past the first one's end. In the full edition: System > Walls opens with Wall in hand
+// and its entry framed, Escape puts both down; a camera tells its opening angle, a
 // spotlight's dialog keeps its edit, and the photos before and after it are read back
 // (shippedflows_photo_check.py); a box given Beech in the colour dialog shows it until Ctrl+Z.
 // Pictures go to artifacts/shippedflows.
@@ -419,6 +420,88 @@ TEST(ShippedFlowsE2E, EachWallIsDrawnByAClickOnWallAndADrag)
     EXPECT_EQ(planner::InkIn(two, local(away, 25)), 0u)
         << "a wall follows the pointer after the second wall "
         << "(artifacts/shippedflows/wall-second.png)";
+}
+
+// The full edition: System > Walls takes Wall up as its tab's picture promises, and the entry's
+// frame says so. Opened, the entry shows its frame and a wall follows the pointer over the plan; a
+// click there draws a wall and the next one follows. Escape puts it down: the frame goes, nothing
+// follows the pointer, and a click on the plan draws nothing.
+TEST(ShippedFlowsE2E, TheWallsPageOpensWithWallInHandAndItsEntryFramedForIt)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(Started(run));
+    ASSERT_TRUE(WallsPage(run, "Wall"));
+    const POINT entry = run.Entry("Wall");
+    ASSERT_GE(entry.x, 0);
+    const RECT plan = run.Plan();
+    RECT canvas {}, window {};
+    GetWindowRect(run.Canvas(), &canvas);
+    GetWindowRect(run.Window(), &window);
+    auto local = [&](POINT p, LONG r) {
+        return RECT {p.x - canvas.left - r, p.y - canvas.top - r, p.x - canvas.left + r,
+                     p.y - canvas.top + r};
+    };
+    // The entry's frame lies round its caption and picture (the main window picture's
+    // coordinates); the pointer kept off the toolbox, so that no hover frame shows.
+    const RECT frame {entry.x - window.left - 30, entry.y - window.top - 14,
+                      entry.x - window.left + 30, entry.y - window.top + 34};
+    auto differing = [&](const harness::Capture& x, const harness::Capture& y) {
+        size_t n = 0;
+        for (LONG row = frame.top; row < frame.bottom; ++row)
+            for (LONG col = frame.left; col < frame.right; ++col)
+                if (x.At(col, row) != y.At(col, row)) ++n;
+        return n;
+    };
+    // The window and its plan once the pointer rests at the point.
+    struct Seen {
+        harness::Capture window, plan;
+    };
+    auto pointedAt = [&](POINT at, const std::string& name) {
+        planner::PointTo(at.x - 20, at.y - 20);
+        planner::PointTo(at.x, at.y);
+        planner::Answers(run.Window());
+        Seen seen;
+        seen.plan = planner::Still(run.Canvas());
+        seen.window = harness::CaptureWindow(run.Window());
+        Keep(run.Window(), name);
+        return seen;
+    };
+
+    const POINT first {plan.left + 200, plan.top + 200}, away {plan.right - 80, plan.bottom - 80};
+    const Seen opened = pointedAt(away, "walls-opened");
+    EXPECT_GT(planner::InkIn(opened.plan, local(away, 30)), 0u)
+        << "after System > Walls no wall follows the pointer over the plan "
+        << "(artifacts/shippedflows/walls-opened.png)";
+    planner::ClickAt(first);
+    const Seen clicked = pointedAt(away, "walls-clicked");
+    EXPECT_GT(planner::InkIn(clicked.plan, local(first, 20)), 0u)
+        << "a click on the plan with the Wall entry framed drew no wall "
+        << "(artifacts/shippedflows/walls-clicked.png)";
+    EXPECT_GT(planner::InkIn(clicked.plan, local(away, 30)), 0u)
+        << "after the first wall no wall follows the pointer "
+        << "(artifacts/shippedflows/walls-clicked.png)";
+    EXPECT_EQ(differing(opened.window, clicked.window), 0u)
+        << "the Wall entry lost its frame while a wall follows the pointer "
+        << "(artifacts/shippedflows/walls-clicked.png)";
+
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    planner::Answers(run.Window());
+    const Seen put = pointedAt(POINT {away.x - 40, away.y}, "walls-escaped");
+    EXPECT_GT(differing(opened.window, put.window), 0u)
+        << "with nothing in hand the Wall entry still shows the frame it opened with "
+        << "(artifacts/shippedflows/walls-opened.png, walls-escaped.png)";
+    EXPECT_EQ(planner::InkIn(put.plan, local(POINT {away.x - 40, away.y}, 30)), 0u)
+        << "a wall follows the pointer after Escape (artifacts/shippedflows/walls-escaped.png)";
+    const POINT second {plan.left + 200, plan.top + 400};
+    planner::ClickAt(second);
+    const Seen after = pointedAt(away, "walls-escaped-click");
+    EXPECT_EQ(planner::InkIn(after.plan, local(second, 20)), 0u)
+        << "a click on the plan after Escape drew a wall "
+        << "(artifacts/shippedflows/walls-escaped-click.png)";
+    EXPECT_EQ(differing(put.window, after.window), 0u)
+        << "a click on the plan with nothing in hand framed the Wall entry "
+        << "(artifacts/shippedflows/walls-escaped-click.png)";
 }
 
 // The full edition: a pillar from the Walls page, a camera from the Standard page aimed at it from

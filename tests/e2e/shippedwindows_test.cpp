@@ -437,6 +437,44 @@ double Same(const harness::Capture& a, const harness::Capture& b)
     return ::testing::AssertionSuccess();
 }
 
+std::vector<RECT> Rects(const std::vector<HWND>& windows)
+{
+    std::vector<RECT> rects;
+    for (HWND w : windows) {
+        RECT r {};
+        GetWindowRect(w, &r);
+        rects.push_back(r);
+    }
+    return rects;
+}
+
+bool SameRects(const std::vector<RECT>& a, const std::vector<RECT>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const RECT& x, const RECT& y) { return EqualRect(&x, &y) != 0; });
+}
+
+// Once none of the windows has moved or changed its size for a second: the program may place one
+// beside another a moment after both show (the camera preview beside the render setup), and a
+// point found free before that may lie in it. False when they kept moving for 15 s.
+bool Settled(const std::vector<HWND>& windows)
+{
+    std::vector<RECT> last = Rects(windows);
+    const DWORD start = GetTickCount();
+    DWORD still = start;
+    while (GetTickCount() - start < 15000) {
+        Sleep(50);
+        const std::vector<RECT> now = Rects(windows);
+        if (!SameRects(now, last)) {
+            last = now;
+            still = GetTickCount();
+        } else if (GetTickCount() - still >= 1000) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A point of the plan that none of the windows covers, {-1, -1} when they cover it all.
 POINT FreeOnPlan(const RECT& plan, const std::vector<HWND>& windows)
 {
@@ -472,11 +510,15 @@ TEST(ShippedWindowsE2E, ThePositioningWindowAndTheExportDialogStayInFrontAfterAC
     };
     ASSERT_TRUE(WaitUntil(bothInFront, 10000)) << Order(run) << OnScreen(run, "opened-behind");
 
-    // A click on the plan where neither window lies.
+    // A click on the plan where neither window lies, once they stay where they are.
+    ASSERT_TRUE(Settled({moving, exporting})) << Order(run) << OnScreen(run, "moving");
+    const std::vector<RECT> placed = Rects({moving, exporting});
     const POINT free = FreeOnPlan(run.Plan(), {moving, exporting});
     ASSERT_GE(free.x, 0) << "the windows cover the plan" << OnScreen(run, "plan-covered");
     Sleep(500);
     const std::vector<harness::Capture> seen {Inside(moving), Inside(exporting)};
+    ASSERT_TRUE(SameRects(Rects({moving, exporting}), placed))
+        << "a window moved after standing still for a second" << OnScreen(run, "moved");
     planner::ClickAt(free);
     EXPECT_TRUE(StayInFront(run, bothInFront, {moving, exporting}, seen, "after-click"));
 }
@@ -517,10 +559,15 @@ TEST(ShippedWindowsE2E, TheCameraPreviewAndRenderSetupStayInFrontOfASmallerWindo
     };
     ASSERT_TRUE(WaitUntil(bothInFront, 10000)) << Order(run) << OnScreen(run, "camera-behind");
 
+    // The preview goes beside the render setup a moment after the setup shows.
+    ASSERT_TRUE(Settled({preview, setup})) << Order(run) << OnScreen(run, "moving-3d");
+    const std::vector<RECT> placed = Rects({preview, setup});
     const POINT free = FreeOnPlan(plan, {preview, setup});
     ASSERT_GE(free.x, 0) << "the windows cover the plan" << OnScreen(run, "plan-covered-3d");
     Sleep(500);
     const std::vector<harness::Capture> seen {Inside(preview), Inside(setup)};
+    ASSERT_TRUE(SameRects(Rects({preview, setup}), placed))
+        << "a window moved after standing still for a second" << OnScreen(run, "moved-3d");
     planner::ClickAt(free);
     EXPECT_TRUE(StayInFront(run, bothInFront, {preview, setup}, seen, "camera-windows"));
 }
