@@ -1077,6 +1077,8 @@ TEST_F(Pavonex, StatusTextsOfTheThingsInBothLanguages)
         {"german", "ExtraBarrel", "Fass mit Zapfhahn\nH\366he 40 Radius 19"},
         {"german", "ExtraXTree", "Kleiner Baum\nH\366he 42"},
         {"default", "CDHolder", "CD holder, chrome, for 21 CDs"},
+        {"german", "WineRack",
+         "Weinst\344nder, Chrom, f\374r 4 quer liegende Flaschen: auf ein Brett stellen"},
     };
     for (const Case& c : cases) {
         Texts(c.language);
