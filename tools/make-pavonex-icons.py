@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the toolbox pictures of the free-standing series' small things (24-bit BMP) into
 home/dravik/res/main/icons/: the table lamp, the barrel, the tree, the CD holder, the CD, the paper holder, the
-newspaper, the towel, the shoes and the hanging file, each the size of its entry's box (the tree narrower, the
+newspaper, the towel, the shoes, the hanging file and the wine rack, each the size of its entry's box (the tree narrower, the
 holder, the CD, the newspaper and the towel lower). Run it again after
 changing a shape."""
 import os
@@ -160,6 +160,21 @@ def winebottle(x, y, w, h):
     return BOTTLE
 
 
+def winerack(x, y, w, h):
+    # The rack from the front: its two side frames and four bottles lying across in its cradles.
+    if x in (4, 5, w - 6, w - 5) and 4 <= y <= h - 5:
+        return CHROME
+    for i in range(4):
+        cy = 9 + i * 10
+        if 9 <= x <= 32 and abs(y - cy) <= 3:
+            return INK if x in (9, 32) or abs(y - cy) == 3 else BOTTLE
+        if 33 <= x <= 40 and abs(y - cy) <= 1:
+            return INK if x == 40 or abs(y - cy) == 1 else BOTTLE
+        if y == cy + 4 and 4 <= x <= w - 5:
+            return INK
+    return None
+
+
 def write_bmp(path, shape, width, height):
     row = width * 3
     pixels = bytearray()
@@ -182,5 +197,6 @@ if __name__ == "__main__":
                                        ("paperholder", paperholder, 48, 52),
                                        ("paper", paper, 48, 35), ("towel", towel, 48, 30),
                                        ("shoes", shoes, 46, 48), ("map96", hangmap, 48, 38),
-                                       ("Winebottle256", winebottle, 48, 56)):
+                                       ("Winebottle256", winebottle, 48, 56),
+                                       ("winerack", winerack, 48, 48)):
         write_bmp(os.path.join(OUT, name + ".bmp"), shape, width, height)

@@ -48,6 +48,7 @@ void InitTowelClass();
 void InitShoesClass();
 void InitHangMapClass();
 void InitWineBottleClass();
+void InitWineRackClass();
 void InitGarmentClass();
 
 // ---- The label ----

@@ -104,6 +104,7 @@ const PvnClassEntry kClasses[] = {
     {"Towel", &InitTowelClass},
     {"Shoes", &InitShoesClass},
     {"WineBottle", &InitWineBottleClass},
+    {"WineRack", &InitWineRackClass},
     {"HangMap", &InitHangMapClass},
     {"Garment", &InitGarmentClass},
     {"LogoQ5", &InitPvnLogoQ5Class},

@@ -79,8 +79,8 @@ intptr_t PvnBuildToolbox(PkgObject*)
     NewToolboxRow();
     Row(page, {"Logo", "LogoQ5"}, "Logo", {"LogoQ5"});
     NewToolboxRow();
-    Row(page, {"ExtraLamp", "ExtraBarrel", "ExtraXTree", "WineBottle", "Shoes"}, "ExtraLamp",
-        {"ExtraXTree", "ExtraBarrel", "WineBottle", "Shoes"});
+    Row(page, {"ExtraLamp", "ExtraBarrel", "ExtraXTree", "WineBottle", "WineRack", "Shoes"},
+        "ExtraLamp", {"ExtraXTree", "ExtraBarrel", "WineBottle", "WineRack", "Shoes"});
     NewToolboxRow();
     Row(page, {"CD", "Newspaper", "Towel", "HangMap"}, "Newspaper", {"CD", "Towel", "HangMap"});
     NewToolboxRow();

@@ -5,8 +5,9 @@
 
     decorations_check.py DIR      DIR/q5.zr, DIR/pavonex.zr and DIR/pavonex-reopened.zr
 
-In the main series' plan the wine bottle lies along the depth on the wine shelf (its state 3),
-within the shelf's reach; a hanging file hangs along the filing shelf's depth, as long as that
+In the main series' plan one wine bottle lies along the depth on the wine shelf (its state 3),
+within the shelf's reach, and another across the width in the wine rack (its state 4), which holds
+it; a hanging file hangs along the filing shelf's depth, as long as that
 depth less 0.116, another across the pulled-out Pralve filing drawer, as long as its width less
 0.116.
 
@@ -54,15 +55,26 @@ def check_q5(path):
         return [p for p in placed if p[0] == cls]
 
     bottles, shelves = of(PVN + "WineBottle"), of("DravikQ5:WineShelf")
-    if len(bottles) != 1 or len(shelves) != 1:
-        return ["%d bottles and %d wine shelves" % (len(bottles), len(shelves))]
-    state = stddrawing.record_prop(bottles[0][5], ids(symbols, "WineBottleState"), ">i")
-    if state != 3:
-        problems.append("the bottle's state is %s, not 3 (lying along the wine shelf's depth)"
-                        % state)
-    if not near(bottles[0], shelves[0]):
-        problems.append("the bottle at (%.3f, %.3f) is not on the wine shelf at (%.3f, %.3f)"
-                        % (bottles[0][1], bottles[0][2], shelves[0][1], shelves[0][2]))
+    racks = of(PVN + "WineRack")
+    if len(bottles) != 2 or len(shelves) != 1 or len(racks) != 1:
+        return ["%d bottles, %d wine shelves and %d wine racks" % (len(bottles), len(shelves),
+                                                                   len(racks))]
+    with open(path, "rb") as f:
+        ident = {id(p): i for p, i in zip(placed, stddrawing.idents_of(f.read()))}
+    states = [stddrawing.record_prop(b[5], ids(symbols, "WineBottleState"), ">i") for b in bottles]
+    if sorted(states, key=str) != [3, 4]:
+        problems.append("the bottles' states are %s, not 3 (lying along the wine shelf's depth) "
+                        "and 4 (across the rack's width)" % states)
+    else:
+        lying, across = (bottles[states.index(s)] for s in (3, 4))
+        if not near(lying, shelves[0]):
+            problems.append("the bottle at (%.3f, %.3f) is not on the wine shelf at (%.3f, %.3f)"
+                            % (lying[1], lying[2], shelves[0][1], shelves[0][2]))
+        held = connected_to(across, ident[id(racks[0])]) or \
+            connected_to(racks[0], ident[id(across)])
+        if not near(across, racks[0]) or not held:
+            problems.append("the bottle at (%.3f, %.3f) is not held by the wine rack at "
+                            "(%.3f, %.3f)" % (across[1], across[2], racks[0][1], racks[0][2]))
     # Each hanging file on the host nearest it: along the filing shelf's depth as long as that
     # depth less 0.116; across the open Pralve drawer as long as its width less 0.116.
     files = of(PVN + "HangMap")
@@ -160,7 +172,7 @@ def main(argv):
         print("pavonex.zr: %s" % problem, file=sys.stderr)
     failed = failed or bool(problems)
     if not failed:
-        print("the bottle on the wine shelf, the files on the filing shelf and in the open drawer; "
+        print("a bottle on the wine shelf, another in the wine rack, the files on the filing shelf and in the open drawer; "
               "%d decorations the same after opening again" % n)
     return 1 if failed else 0
 

@@ -12,7 +12,8 @@
 // The Kelmar stand's bag is switched off and on again from its context menu, its check mark
 // following and its plan unchanged; both stands are listed. Two newspapers go into the gable
 // page's paper holder, a towel onto a towel; a wine bottle onto the main series' wine shelf, a
-// hanging file into its filing shelf and another into an opened Pralve filing drawer. The
+// hanging file into its filing shelf and another into an opened Pralve filing drawer; the wine
+// rack onto the filing shelf and a bottle into the rack, where it lies across the width. The
 // free-standing plan opened again is saved again, and ctest decorations_drawing finds its
 // decorations as they were.
 #include <gtest/gtest.h>
@@ -60,6 +61,7 @@ enum class Onto {
     kBayTop,       // near its top
     kDeskHigh,     // at a desk's height
     kLast,         // where the object before it went: a plate onto its shelf
+    kInRack,       // into the wine rack let go before it: up its bottle line
     kBeside,       // in the plan just right of the object before it, to join it
     kOnPlan,       // on the section's plan, at its middle
     kPlanLeft      // on the section's plan, at its left end
@@ -105,6 +107,8 @@ const char* const kTowelTip = "Folded towel: towels stack on each other";
 const char* const kTiskelTip = "Tiskel section between two ladder gables: drop it in the plan";
 const char* const kTiskelWireTip = "Wire shelf: drag it between two gables of an elevation";
 const char* const kCDTip = "CD in its case: put it in a CD holder";
+const char* const kWineRackTip =
+    "Wine rack, chrome, for 4 bottles lying across: stand it on a board";
 
 const Plan kPlans[] = {
     {"standard",
@@ -176,7 +180,8 @@ const Plan kPlans[] = {
          Onto::kBayHalf, "Q5 FilingDrawerPralveC1H36W46", 1, nullptr, nullptr, 0, 0, 0, 0, true,
          true}}},
       // Hanging files from the free-standing page in the open drawer and in the filing shelf's
-      // rails, a wine bottle on the wine shelf (the saved plan's check finds them so).
+      // rails, a wine bottle on the wine shelf, the wine rack on the filing shelf and a bottle in
+      // it (the saved plan's check finds them so).
       {"Product range",
        "Pavonex free-standing",
        "pavonex-files",
@@ -185,6 +190,10 @@ const Plan kPlans[] = {
         {"DravikPavonex:HangMap", "Hanging file: hang it on a filing drawer's or shelf's rails",
          Onto::kBayHalf, nullptr, 2},
         {"DravikPavonex:WineBottle", "Wine bottle: it lies on a wine shelf", Onto::kBayTop, nullptr,
+         2},
+        {"DravikPavonex:WineRack", kWineRackTip, Onto::kBayHalf, "Pvn WineRack", 2, nullptr,
+         nullptr, 0, 0, 0, 1},
+        {"DravikPavonex:WineBottle", "Wine bottle: it lies on a wine shelf", Onto::kInRack, nullptr,
          2}}},
       {"Q5 shelving",
        "Q5 Gable accessories",
@@ -875,6 +884,17 @@ protected:
         return POINT {canvas.left + p.x, canvas.top + p.y};
     }
 
+    // Up the bottle line of a wine rack let go at the point (screen) on a board of the section's
+    // elevation: its middle, 0.13 m over the board and 0.04 m left of the rack's middle.
+    POINT InRack(POINT rack, int section)
+    {
+        if (section < 1 || size_t(section) > sections_.size()) return POINT {};
+        const RECT e = sections_[size_t(section - 1)].elevation;
+        const double ppm = (e.bottom - 16 - e.top) / 1.9;
+        return POINT {rack.x - LONG(std::lround(0.04 * ppm)),
+                      rack.y - LONG(std::lround(0.13 * ppm))};
+    }
+
     // The gable accessory page's desk top made black: on the row right above the desks' entries
     // (the free desk's caption at the point, screen), the first item after the choice's caption.
     bool ChooseDeskTop(POINT desk)
@@ -1053,7 +1073,9 @@ TEST_F(ShippedPagesE2E, EachOfferedObjectDropsFromItsPageIntoThePlanAndTheList)
                     ASSERT_TRUE(entries.count(desk)) << "no free desk's entry";
                     ASSERT_TRUE(ChooseDeskTop(entries.at(desk)));
                 }
-                const POINT at = d.onto == Onto::kLast ? last : Where(d);
+                const POINT at = d.onto == Onto::kLast     ? last
+                                 : d.onto == Onto::kInRack ? InRack(last, d.section)
+                                                           : Where(d);
                 ASSERT_TRUE(at.x || at.y) << "no place to let it go";
                 const harness::Capture before = harness::CaptureWindow(run_.Canvas());
                 const std::vector<std::string> asked = DropAt(entry->second, at, d.asks);

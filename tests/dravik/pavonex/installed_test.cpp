@@ -229,7 +229,8 @@ TEST_F(PavonexInstalled, ToolboxPicturesComeFromTheIconFolder)
                        {"Towel", "towel.bmp", 1, 0.61},
                        {"Shoes", "shoes.bmp", 0.96, 1},
                        {"HangMap", "map96.bmp", 1, 0.8},
-                       {"WineBottle", "Winebottle256.bmp", 1, 1}};
+                       {"WineBottle", "Winebottle256.bmp", 1, 1},
+                       {"WineRack", "winerack.bmp", 1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Snapper* prototype = NewSnapper(Class(c.name), 4);

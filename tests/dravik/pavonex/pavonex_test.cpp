@@ -1077,6 +1077,8 @@ TEST_F(Pavonex, StatusTextsOfTheThingsInBothLanguages)
         {"german", "ExtraBarrel", "Fass mit Zapfhahn\nH\366he 40 Radius 19"},
         {"german", "ExtraXTree", "Kleiner Baum\nH\366he 42"},
         {"default", "CDHolder", "CD holder, chrome, for 21 CDs"},
+        {"german", "WineRack",
+         "Weinst\344nder, Chrom, f\374r 4 quer liegende Flaschen: auf ein Brett stellen"},
     };
     for (const Case& c : cases) {
         Texts(c.language);
@@ -1888,6 +1890,117 @@ TEST_F(Pavonex, AWineBottleStandsOrLiesByWhereItIs)
             b, rack, FindSnap(b, &DravikZname::WineLine));
         EXPECT_TRUE(IsInDeadpool(b));
     }
+    EXPECT_FALSE(Reported("GetSnapNameConnect"));
+    RemoveSceneKit();
+}
+
+// The wine rack: in the plan it stands on a table and takes no bottles; on a board it is drawn
+// from the front and four bottles lie across its width on its upright line, one above the other
+// in its cradles, a fifth refused; one article line in either look.
+TEST_F(Pavonex, TheWineRackHoldsFourBottlesAcrossItsWidth)
+{
+    ResetSceneKit();
+    Snapper* rack = New("WineRack");
+    ASSERT_NE(rack, nullptr);
+    Attach* line = FindAttach(rack, &DravikZname::WineLineV);
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(IsAttachLine(line));
+    EXPECT_FALSE(IsAttachActive(line)) << "it takes bottles on a board only";
+    const RectValue plan = GetGraphBounds(GetObjGraph(rack));
+    EXPECT_NEAR(plan.width, 0.346, 1e-6);
+    EXPECT_NEAR(plan.height, 0.1, 1e-6);
+    EXPECT_NEAR(
+        ObjSlot<double (*)(Snapper*, PointValue)>(rack, kStdStandOn3Dz)(rack, MakePoint(0, 0)),
+        -0.33, 1e-12);
+    const std::string db = (dir_.path() / "articles.db").string();
+    std::ofstream(db, std::ios::binary)
+        << "/DravikMain\n\n((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n"
+           " (STR description)\n (STR sortKey)\n (INT package)\n (STR extraDesc)\n"
+           " (STR groupKey)))\n (SIZE 1)\n (TUPLES\n"
+           "  (\"Pvn WineRack\" \"8\" \"w\" \"1\" 1 \"\" \"Pavonex\")))\n";
+    OpenDataBase(db.c_str());
+    auto lines = [](Snapper* obj) {
+        ItemList* list = NewItemList(8);
+        ObjSlot<void (*)(Snapper*, ItemList*)>(obj, kStdGetParts)(obj, list);
+        ObjSlot<void (*)(Snapper*, Snapper*, ItemList*)>(obj, kSlotGetRefParts)(obj, nullptr, list);
+        double n = 0;
+        for (int b = 0; b <= list->items->mask; ++b)
+            for (auto* e = static_cast<StrHashEntry*>(list->items->buckets[b]); e; e = e->next)
+                n += GetItemQuantity(reinterpret_cast<Item*>(e->value));
+        DeleteItemList(list);
+        return n;
+    };
+    EXPECT_EQ(lines(rack), 1);
+    auto bounds = [](Snapper* obj, float* lo, float* hi) {
+        const intptr_t body = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D)(obj, 3);
+        ASSERT_NE(body, 0);
+        GetPrimBounds3D(static_cast<Obj3D>(body), lo, hi);
+    };
+    // Snapped and joined as a drag does: turned by the line's own angle.
+    auto drag = [](Snapper* obj, EnumSym snapName, Attach* onto, PointValue at) {
+        const SnapAngle placement {FindSnap(obj, snapName), GetAttachLineAngle(onto), onto, at};
+        if (!ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(obj, kStdDoSnap)(
+                obj, at, &placement))
+            return false;
+        PointValue p {0, 0};
+        double rot = 0;
+        PlaceOnAttach(obj, placement.snap, onto, at.x, at.y, placement.angle, &p, &rot);
+        SetObjPos(obj, p.x, p.y);
+        SetObjRot(obj, rot);
+        ConnectSnap(obj, onto->obj, placement.snap, GetAttachZGroup(onto));
+        return true;
+    };
+    Snapper* board = Board(ViewOf(Wing(1), "Wing25D"), 1, 0);
+    Attach* top = FindAttach(board, &DravikZname::ShelfHor);
+    const LineValue b = GetAttachLineGlobal(top);
+    ASSERT_TRUE(drag(rack, &DravikZname::ShelfAcc, top,
+                     MakePoint((b.p1.x + b.p2.x) / 2, (b.p1.y + b.p2.y) / 2)));
+    EXPECT_NEAR(GetObjRot(rack), 0, 1e-9) << "upright on the board";
+    EXPECT_FALSE(InPlan(rack));
+    EXPECT_TRUE(IsAttachActive(line));
+    EXPECT_EQ(lines(rack), 1);
+    float lo[3], hi[3];
+    bounds(rack, lo, hi);
+    EXPECT_NEAR(hi[0] - lo[0], 0.346, 1e-4);
+    EXPECT_NEAR(hi[1] - lo[1], 0.1, 1e-4);
+    EXPECT_NEAR(hi[2] - lo[2], 0.33, 1e-4);
+    const float rackLo[3] = {lo[0], lo[1], lo[2]}, rackHi[3] = {hi[0], hi[1], hi[2]};
+    // The line stands upright in the front drawing, from the lowest cradle to the highest.
+    const LineValue l = GetAttachLineGlobal(line);
+    EXPECT_NEAR(l.p1.x, l.p2.x, 1e-9);
+    EXPECT_NEAR(std::fabs(l.p2.y - l.p1.y), 0.24, 1e-9);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        Snapper* bottle = New("WineBottle");
+        const double t = std::min(i, 3) / 3.0;
+        const PointValue at =
+            MakePoint(l.p1.x + t * (l.p2.x - l.p1.x), l.p1.y + t * (l.p2.y - l.p1.y));
+        const bool snapped = drag(bottle, &DravikZname::WineLine, line, at);
+        if (i == 4) {
+            EXPECT_FALSE(snapped) << "four bottles fill the rack";
+            EXPECT_EQ(BottleState(bottle), 1);
+            continue;
+        }
+        ASSERT_TRUE(snapped);
+        EXPECT_EQ(BottleState(bottle), 4);
+        EXPECT_NEAR(GetObjRot(bottle), 0, 1e-9) << "drawn lying, as the rack stands";
+        // Its body lies along the width inside the frames, in its cradle.
+        bounds(bottle, lo, hi);
+        EXPECT_NEAR(hi[0] - lo[0], 0.3, 1e-4);
+        EXPECT_NEAR(hi[2] - lo[2], 0.075, 1e-4);
+        EXPECT_GT(lo[0], rackLo[0]);
+        EXPECT_LT(hi[0], rackHi[0]);
+        EXPECT_NEAR((lo[0] + hi[0]) / 2, (rackLo[0] + rackHi[0]) / 2, 1e-3);
+        EXPECT_GE(lo[1], rackLo[1] - 1e-4);
+        EXPECT_LE(hi[1], rackHi[1] + 1e-4);
+        // The rack's foot at its greatest z: z runs down.
+        EXPECT_NEAR(rackHi[2] - hi[2], 0.012 + 0.08 * i, 1e-3);
+    }
+    // Taken off its board with its bottles, the rack goes.
+    DisconnectPair(rack, board);
+    ObjSlot<void (*)(Snapper*, Snapper*, Snap*)>(rack, kStdDisconnected)(
+        rack, board, FindSnap(rack, &DravikZname::ShelfAcc));
+    EXPECT_TRUE(IsInDeadpool(rack));
     EXPECT_FALSE(Reported("GetSnapNameConnect"));
     RemoveSceneKit();
 }
