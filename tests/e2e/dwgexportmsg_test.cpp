@@ -3,7 +3,8 @@
 // a folder that does not exist is not written, and the message names it (its picture kept). DWG of
 // Release 12, refused once, is written without a notice; the status line says where. The drawing
 // holds a fire extinguisher. A new user's Save As and the export's Browse open in the documents
-// folder, and the release chosen before Browse is the one written; the toolkit route's export
+// folder, and the release chosen before Browse is the one written; a name typed with ".dxf" is
+// written as DXF of the release the list shows (ezdxf reads it); the toolkit route's export
 // dialog names its file in the status line too.
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -21,6 +22,7 @@
 #include "tests/e2e/planner.h"
 #include "tests/e2e/shipped.h"
 #include "tests/e2e/shippedlists.h"
+#include "tests/e2e/unixrun.h"
 
 namespace dwgexportmsg_e2e {
 
@@ -158,7 +160,7 @@ TEST(DwgExportMessagesE2E, TheFullEditionSaysWhyNothingWasWrittenInBothLanguages
 
         // No file: asked for one, the dialog stays.
         {
-            HWND dialog = press(fs::path(), "DWG 2000 (AC1015)");
+            HWND dialog = press(fs::path(), "AutoCAD 2000 (AC1015)");
             ASSERT_NE(dialog, nullptr) << why;
             std::string button;
             HWND told = Notice(run, dialog, &button);
@@ -198,7 +200,7 @@ TEST(DwgExportMessagesE2E, TheFullEditionSaysWhyNothingWasWrittenInBothLanguages
         const fs::path nowhere = kDir / (std::string("no-folder-") + l.name) / "plan.dxf";
         fs::remove_all(nowhere.parent_path());
         {
-            HWND dialog = press(nowhere, "DWG 2000 (AC1015)");
+            HWND dialog = press(nowhere, "AutoCAD 2000 (AC1015)");
             ASSERT_NE(dialog, nullptr) << why;
             HWND told = shipped::VisiblePopup(run, l.notWrittenTitle, 60000);
             ASSERT_NE(told, nullptr) << "no message that the file was not written";
@@ -290,6 +292,7 @@ TEST(DwgExportMessagesE2E, BrowseKeepsTheReleaseAndTheDialogsOpenInTheDocumentsF
     const fs::path drawing = documents / ("dravik-folder-probe-" + run8 + ".zr");
     const fs::path first = documents / ("dravik-folder-2000-" + run8 + ".dwg");
     const fs::path exported = documents / ("dravik-folder-r12-" + run8 + ".dwg");
+    const fs::path dxf = documents / ("dravik-folder-dxf-" + run8 + ".dxf");
     struct Removed {
         std::vector<fs::path> files;
         void Now()
@@ -298,7 +301,7 @@ TEST(DwgExportMessagesE2E, BrowseKeepsTheReleaseAndTheDialogsOpenInTheDocumentsF
             for (const fs::path& f : files) fs::remove(f, ec);
         }
         ~Removed() { Now(); }
-    } removed {{drawing, fs::path(drawing.string() + "~"), first, exported}};
+    } removed {{drawing, fs::path(drawing.string() + "~"), first, exported, dxf}};
     removed.Now();
     fs::create_directories(kDir);
 
@@ -318,16 +321,20 @@ TEST(DwgExportMessagesE2E, BrowseKeepsTheReleaseAndTheDialogsOpenInTheDocumentsF
     EXPECT_TRUE(WaitUntil([&] { return fs::exists(drawing); }, 30000))
         << "Save As did not start in " << documents;
 
-    // Two exports through Browse: DWG 2000 as the dialog offers it, then Release 12 chosen as a
-    // user chooses it (the list opened, its last entry clicked) before Browse. Each file goes to
-    // the documents folder in the release chosen, and the status line names it.
+    // Three exports through Browse: DWG 2000 as the dialog offers it, then Release 12 chosen as a
+    // user chooses it (the list opened, its entry clicked) before Browse, then 2000 again into a
+    // name typed with ".dxf". Each file goes to the documents folder in the release chosen and
+    // of the kind its name gives, and the status line names it.
     struct Round {
         const char* release;  // shown in the list
         const char* head;     // the file's version
         fs::path file;
+        std::string typed;  // in the file dialog
     };
-    for (const Round& round : {Round {"DWG 2000 (AC1015)", "AC1015", first},
-                               Round {"Release 12 (AC1009)", "AC1009", exported}}) {
+    for (const Round& round :
+         {Round {"AutoCAD 2000 (AC1015)", "AC1015", first, first.stem().string()},
+          Round {"Release 12 (AC1009)", "AC1009", exported, exported.stem().string()},
+          Round {"AutoCAD 2000 (AC1015)", "AC1015", dxf, dxf.filename().string()}}) {
         SCOPED_TRACE(round.release);
         ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."}));
         HWND dialog = shipped::VisiblePopup(run, "DWG/DXF export", 20000);
@@ -344,14 +351,18 @@ TEST(DwgExportMessagesE2E, BrowseKeepsTheReleaseAndTheDialogsOpenInTheDocumentsF
             })) << "the version list does not open";
             RECT r;
             GetWindowRect(dropped, &r);
-            harness::MouseClickAt((r.left + r.right) / 2, r.bottom - 8);
+            const LRESULT item = SendMessageA(lists[0], CB_FINDSTRINGEXACT, WPARAM(-1),
+                                              reinterpret_cast<LPARAM>(round.release));
+            const LRESULT high = SendMessageA(lists[0], CB_GETITEMHEIGHT, 0, 0);
+            ASSERT_GE(item, 0) << "the list offers no " << round.release;
+            harness::MouseClickAt((r.left + r.right) / 2, LONG(r.top + 2 + (item + 0.5) * high));
             ASSERT_TRUE(WaitUntil([&] { return Shown(lists[0]) == round.release; }))
                 << Shown(lists[0]);
         }
         HWND browse = harness::VisibleWithText(dialog, "Button", "Browse...");
         ASSERT_NE(browse, nullptr);
         harness::MouseClickCentre(browse);
-        ASSERT_TRUE(SaveInDialog(run, round.file.stem().string())) << "no file dialog";
+        ASSERT_TRUE(SaveInDialog(run, round.typed)) << "no file dialog";
         EXPECT_TRUE(WaitUntil([&] { return SamePath(round.file, Shown(fields[0])); }))
             << "Browse did not start in " << documents << ": " << Shown(fields[0]);
         EXPECT_EQ(Shown(lists[0]), round.release) << "the release chosen before Browse was lost";
@@ -374,10 +385,15 @@ TEST(DwgExportMessagesE2E, BrowseKeepsTheReleaseAndTheDialogsOpenInTheDocumentsF
             if (!WaitUntil([&] { return !IsWindowVisible(dialog); }, 10000))
                 PostMessageA(ok, BM_CLICK, 0, 0);
         }
-        std::string head(6, '\0');
+        // A DWG starts with its version; a DXF, text, names it in its header.
+        const bool asDxf = round.file.extension() == ".dxf";
+        std::string head(asDxf ? 4096 : 6, '\0');
         auto written = [&] {
-            std::ifstream(round.file, std::ios::binary).read(head.data(), 6);
-            return head == round.head;
+            std::ifstream(round.file, std::ios::binary).read(head.data(), head.size());
+            if (!asDxf) return head == round.head;
+            const size_t at = head.find("$ACADVER");
+            return head.rfind("  0", 0) == 0 && at != std::string::npos &&
+                   head.find(round.head, at) == head.find_first_of("A", at + 9);
         };
         // A refusal fails at once with the notice's text (its reason included) and a picture.
         HWND refused = nullptr;
@@ -400,6 +416,14 @@ TEST(DwgExportMessagesE2E, BrowseKeepsTheReleaseAndTheDialogsOpenInTheDocumentsF
             << "\nshown after the first OK:\n"
             << before << "shown now:\n"
             << harness::Seen(run.Process().pid) << "in " << documents << ":" << Listed(documents);
+        if (asDxf) {
+            const std::string read = unixrun::Run(
+                "/usr/bin/python3 " +
+                    unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dxf_kind_counts.py") + " " +
+                    unixrun::UnixPath(round.file) + " version=" + round.head,
+                kDir / "typed-dxf.txt", 120000);
+            EXPECT_NE(read.find("status 0"), std::string::npos) << read;
+        }
         std::string status;
         EXPECT_TRUE(WaitUntil([&] {
             status = planner::StatusPartStartingWith(run.Window(), run.Process().pid,
@@ -411,13 +435,17 @@ TEST(DwgExportMessagesE2E, BrowseKeepsTheReleaseAndTheDialogsOpenInTheDocumentsF
 }
 
 // The toolkit route's dialog alike: Browse opens in the documents folder, OK writes the file
-// there and the status line names it.
+// there and the status line names it. Its type follows a name typed with its own extension in
+// the file dialog: the dialog shows it before OK, and the file written is of it.
 TEST(DwgExportMessagesE2E, TheToolkitRouteSaysWhereItWrote)
 {
     char folder[MAX_PATH] = "";
     ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, folder), S_OK);
-    // The dialog starts on DXF, and its file dialog gives the name that extension.
-    const fs::path file = fs::path(folder) / ("dravik-folder-toolkit-" + RunName() + ".dxf");
+    // The dialog starts on DXF, and its file dialog gives the name that extension; a name typed
+    // with ".dwg" then makes it DWG.
+    const std::string stem = "dravik-folder-toolkit-" + RunName();
+    const fs::path offered = fs::path(folder) / (stem + ".dxf");
+    const fs::path file = fs::path(folder) / (stem + ".dwg");
     fs::remove(file);
     struct Removed {
         fs::path file;
@@ -459,8 +487,26 @@ TEST(DwgExportMessagesE2E, TheToolkitRouteSaysWhereItWrote)
     ASSERT_TRUE(harness::Descendants(dialog, "ComboBox").empty()) << "not the toolkit's dialog";
     HWND browse = harness::VisibleWithText(dialog, "Button", "Browse...");
     ASSERT_NE(browse, nullptr);
+    const std::vector<HWND> fields = harness::VisibleDescendants(dialog, "Edit");
+    ASSERT_FALSE(fields.empty());
     harness::MouseClickCentre(browse);
-    ASSERT_TRUE(SaveInDialog(run, file.stem().string())) << "no file dialog";
+    ASSERT_TRUE(SaveInDialog(run, stem)) << "no file dialog";
+    EXPECT_TRUE(WaitUntil([&] { return SamePath(offered, Shown(fields[0])); })) << Shown(fields[0]);
+    // The rows of choices as they look on DXF; the type's row changes with the typed name.
+    auto rows = [&] {
+        std::vector<std::vector<unsigned>> looks;
+        for (HWND row : harness::Descendants(dialog, "zr-setting"))
+            looks.push_back(harness::CaptureWindow(row).pixels);
+        return looks;
+    };
+    Sleep(500);
+    const auto onDxf = rows();
+    SetForegroundWindow(dialog);
+    harness::MouseClickCentre(browse);
+    ASSERT_TRUE(SaveInDialog(run, file.filename().string())) << "no file dialog";
+    EXPECT_TRUE(WaitUntil([&] { return SamePath(file, Shown(fields[0])); })) << Shown(fields[0]);
+    Sleep(500);
+    EXPECT_NE(rows(), onDxf) << "the dialog still shows DXF for " << file.filename().string();
     SetForegroundWindow(dialog);
     HWND ok = harness::VisibleWithText(dialog, "Button", "OK");
     ASSERT_NE(ok, nullptr);
@@ -470,11 +516,17 @@ TEST(DwgExportMessagesE2E, TheToolkitRouteSaysWhereItWrote)
     ASSERT_NE(told, nullptr) << "no word of the zero point";
     EXPECT_NE(harness::DialogStaticText(told).find("zero point"), std::string::npos);
     ASSERT_TRUE(harness::ClickDialogButton(told, "OK"));
-    if (!WaitUntil([&] { return fs::exists(file); }, 60000)) {
+    std::string head(4, '\0');
+    if (!WaitUntil(
+            [&] {
+                std::ifstream(file, std::ios::binary).read(head.data(), 4);
+                return head == "AC10";
+            },
+            60000)) {
         fs::create_directories(kDir);
         harness::SaveShot(harness::CaptureWindow(GetDesktopWindow()),
                           (kDir / "toolkit-not-written.png").string());
-        ADD_FAILURE() << "no " << file << "\nshown:\n"
+        ADD_FAILURE() << "no DWG " << file << " (it begins " << head << ")\nshown:\n"
                       << harness::Seen(run.Process().pid) << "in " << folder << ":"
                       << Listed(folder);
     }

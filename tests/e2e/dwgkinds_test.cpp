@@ -176,7 +176,7 @@ TEST(DwgKindsE2E, TheExportOfAnImportedLeaderSaysItWasLeftOut)
     const std::vector<HWND> lists = harness::Descendants(exportDialog, "ComboBox");
     ASSERT_FALSE(lists.empty()) << "the export dialog shows no release list";
     const LRESULT item = SendMessageA(lists[0], CB_FINDSTRINGEXACT, WPARAM(-1),
-                                      reinterpret_cast<LPARAM>("DWG 2000 (AC1015)"));
+                                      reinterpret_cast<LPARAM>("AutoCAD 2000 (AC1015)"));
     ASSERT_NE(item, CB_ERR);
     SendMessageA(lists[0], CB_SETCURSEL, WPARAM(item), 0);
     ASSERT_TRUE(harness::ClickButton(exportDialog, "OK"));

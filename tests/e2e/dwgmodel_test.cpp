@@ -134,7 +134,7 @@ TEST(DwgModelE2E, ADeletedImportLeavesTheModelAtTheExportAndAMeshComesWithItsCel
     const std::vector<HWND> lists = harness::Descendants(exportDialog, "ComboBox");
     ASSERT_FALSE(lists.empty()) << "the export dialog shows no release list";
     const LRESULT item = SendMessageA(lists[0], CB_FINDSTRINGEXACT, WPARAM(-1),
-                                      reinterpret_cast<LPARAM>("DWG 2000 (AC1015)"));
+                                      reinterpret_cast<LPARAM>("AutoCAD 2000 (AC1015)"));
     ASSERT_NE(item, CB_ERR);
     SendMessageA(lists[0], CB_SETCURSEL, WPARAM(item), 0);
     ASSERT_TRUE(harness::ClickButton(exportDialog, "OK"));
@@ -550,7 +550,7 @@ TEST(DwgModelE2E, ImportedHatchesKeepEveryValueThroughSaveOpenAndExport)
     const std::vector<HWND> lists = harness::Descendants(exportDialog, "ComboBox");
     ASSERT_FALSE(lists.empty()) << "the export dialog shows no release list";
     const LRESULT item = SendMessageA(lists[0], CB_FINDSTRINGEXACT, WPARAM(-1),
-                                      reinterpret_cast<LPARAM>("DWG 2004 (AC1018)"));
+                                      reinterpret_cast<LPARAM>("AutoCAD 2004 (AC1018)"));
     ASSERT_NE(item, CB_ERR);
     SendMessageA(lists[0], CB_SETCURSEL, WPARAM(item), 0);
     ASSERT_TRUE(harness::ClickButton(exportDialog, "OK"));

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """How many entities of the named kinds a written DXF holds in all its blocks, read by ezdxf
-after its audit: each KIND=N must hold. Usage: dxf_kind_counts.py FILE KIND=N..."""
+after its audit: each KIND=N must hold, and version=ACnnnn the release its header names. Usage:
+dxf_kind_counts.py FILE [version=ACnnnn] KIND=N..."""
 import sys
 
 import ezdxf
@@ -13,8 +14,13 @@ for layout in doc.blocks:
         counts[e.dxftype()] = counts.get(e.dxftype(), 0) + 1
 print("kinds:", sorted(counts.items()))
 failures = ["audit: %s" % e.message for e in errors]
+print("version:", doc.dxfversion)
 for want in sys.argv[2:]:
     kind, n = want.split("=")
+    if kind == "version":
+        if doc.dxfversion != n:
+            failures.append("version %s, not %s" % (doc.dxfversion, n))
+        continue
     if counts.get(kind, 0) != int(n):
         failures.append("%s: %d, not %s" % (kind, counts.get(kind, 0), n))
 if failures:

@@ -1007,7 +1007,7 @@ TEST(HouseE2E, AWallsThicknessChangedForTheWholeDrawingKeepsItsCornersAndOpening
     const std::vector<HWND> releases = harness::Descendants(dialog, "ComboBox");
     ASSERT_FALSE(releases.empty());
     const LRESULT item = SendMessageA(releases[0], CB_FINDSTRINGEXACT, WPARAM(-1),
-                                      reinterpret_cast<LPARAM>("DWG 2000 (AC1015)"));
+                                      reinterpret_cast<LPARAM>("AutoCAD 2000 (AC1015)"));
     ASSERT_NE(item, CB_ERR);
     SendMessageA(releases[0], CB_SETCURSEL, WPARAM(item), 0);
     ASSERT_TRUE(harness::ClickButton(dialog, "OK"));

@@ -1425,7 +1425,7 @@ TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
 
     // No file chosen: told so, the dialog stays.
     {
-        HWND dialog = write(fs::path(), "DWG 2000 (AC1015)");
+        HWND dialog = write(fs::path(), "AutoCAD 2000 (AC1015)");
         ASSERT_NE(dialog, nullptr) << "File > Export > DWG/DXF... opened no export dialog";
         Shot(dialog, "dwg-default-export-dialog");
         SetForegroundWindow(dialog);
@@ -1449,13 +1449,14 @@ TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
     const fs::path dwg2007 = kArtifacts / "main-road-default-2007.dwg";
     const fs::path dwgR12 = kArtifacts / "main-road-default-r12.dwg";
     for (const fs::path& f : {dxf, dwgFile, dxb, r12, dwg2004, dwg2007, dwgR12}) fs::remove(f);
-    for (const auto& [file, version] : {std::pair<fs::path, const char*> {dxf, "DWG 2000 (AC1015)"},
-                                        {dwgFile, "DWG 2000 (AC1015)"},
-                                        {dxb, "DWG 2000 (AC1015)"},
-                                        {r12, "Release 12 (AC1009)"},
-                                        {dwg2004, "DWG 2004 (AC1018)"},
-                                        {dwg2007, "DWG 2007 (AC1021)"},
-                                        {dwgR12, "Release 12 (AC1009)"}}) {
+    for (const auto& [file, version] :
+         {std::pair<fs::path, const char*> {dxf, "AutoCAD 2000 (AC1015)"},
+          {dwgFile, "AutoCAD 2000 (AC1015)"},
+          {dxb, "AutoCAD 2000 (AC1015)"},
+          {r12, "Release 12 (AC1009)"},
+          {dwg2004, "AutoCAD 2004 (AC1018)"},
+          {dwg2007, "AutoCAD 2007 (AC1021)"},
+          {dwgR12, "Release 12 (AC1009)"}}) {
         HWND dialog = write(file, version);
         ASSERT_NE(dialog, nullptr) << "the export dialog for " << file;
         ASSERT_TRUE(CloseWith(dialog, "OK")) << "the export dialog stayed open for " << file;
@@ -1533,7 +1534,7 @@ TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
     const fs::path metres = kArtifacts / "main-road-default-m.dxf";
     fs::remove(metres);
     {
-        HWND dialog = write(metres, "DWG 2000 (AC1015)");
+        HWND dialog = write(metres, "AutoCAD 2000 (AC1015)");
         ASSERT_NE(dialog, nullptr);
         // The unit row (mm cm dm [m] ft in) is the wider of the dialog's two settings.
         HWND unit = nullptr;
@@ -3638,7 +3639,7 @@ TEST_F(MainRoadDwgE2E, TheFullEditionWritesAnImportedPlanBackWithItsOwnEntities)
     const std::vector<HWND> lists = harness::Descendants(exporter, "ComboBox");
     ASSERT_FALSE(lists.empty());
     const LRESULT item = SendMessageA(lists[0], CB_FINDSTRINGEXACT, WPARAM(-1),
-                                      reinterpret_cast<LPARAM>("DWG 2000 (AC1015)"));
+                                      reinterpret_cast<LPARAM>("AutoCAD 2000 (AC1015)"));
     ASSERT_NE(item, CB_ERR);
     SendMessageA(lists[0], CB_SETCURSEL, WPARAM(item), 0);
     Shot(exporter, "flat-plan-export-dialog");

@@ -4,8 +4,9 @@
 // wall's direction (where a new wall takes that corner and turns toward the pointer) and dragged
 // on round the room; a door clicked onto the left wall, its swing chosen into the room with a
 // second click; a free wall below the room drawn and then lengthened by a metre by its right end
-// handle, pressed where the handle shows. The plan is saved as artifacts/wall/stroked-room.zr,
-// which the wall tests read back (StrokedRoom). Pictures go to artifacts/wallstrokes.
+// handle, pressed where the handle shows; Ctrl+Z takes the lengthening back and Ctrl+Y gives it
+// again. The plan is saved as artifacts/wall/stroked-room.zr, which the wall tests read back
+// (StrokedRoom). Pictures go to artifacts/wallstrokes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -98,6 +99,25 @@ TEST(WallStrokesE2E, ARoomItsDoorAndAWallLengthenedByItsHandleAreSavedAsDrawn)
     planner::ClickAt(POINT {plan.right - 20, plan.bottom - 20});
     Settle(run);
     Shot(run.Window(), "free-wall-lengthened");
+    // Ctrl+Z takes the lengthening back, the wall staying as drawn; Ctrl+Y gives it again.
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    auto inkAt = [&](POINT p) {
+        return planner::InkIn(planner::Still(run.Canvas()),
+                              RECT {p.x - canvas.left - 6, p.y - canvas.top - 6,
+                                    p.x - canvas.left + 6, p.y - canvas.top + 6});
+    };
+    const POINT past {f.x + three + one / 2, f.y}, drawn {f.x + three / 2, f.y};
+    ASSERT_GT(inkAt(past), 0u) << "the handle did not lengthen the wall";
+    planner::Keys({VK_CONTROL, 'Z'});
+    Settle(run);
+    Shot(run.Window(), "free-wall-undone");
+    EXPECT_EQ(inkAt(past), 0u) << "Ctrl+Z left the wall lengthened";
+    EXPECT_GT(inkAt(drawn), 0u) << "Ctrl+Z took the wall away";
+    planner::Keys({VK_CONTROL, 'Y'});
+    Settle(run);
+    Shot(run.Window(), "free-wall-redone");
+    EXPECT_GT(inkAt(past), 0u) << "Ctrl+Y did not lengthen the wall again";
 
     const fs::path saved = fs::absolute("artifacts/wall/stroked-room.zr");
     fs::create_directories(saved.parent_path());

@@ -491,7 +491,8 @@ void StretchDragRelease(Snap* snap, PointValue p)
 
 void StretchPress(Snap* snap, PointValue p)
 {
-    UndoMoveGroup(snap->obj);
+    // A stretch changes the owner's sizes, not only its place: the undo step keeps them all.
+    UndoChangeGroup(snap->obj);
     PressCommon(snap, p);
     if (HasNoSnapHud(snap->obj))
         PutCursorMode(kCursorModeStretch);

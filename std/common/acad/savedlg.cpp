@@ -164,6 +164,8 @@ int PressBrowse(ZrWidget)
     char folder[260] = "";
     PutPrefSTR("Std", "ACadExportPath", ModifyFileName(folder, file, "h"));
     ZrSetTextFieldInput(W("PathTF"), file);
+    // A name typed with its own extension in the file dialog outweighs the type list there.
+    FormatFromExtension();
     // The file dialog asked before an existing file was chosen.
     gReplaceConfirmed = true;
     UpdateStates();
