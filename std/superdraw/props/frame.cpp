@@ -69,6 +69,12 @@ struct Quiet {
     ~Quiet() { --gQuiet; }
 };
 
+// A fill greys the whole dialog and enables what applies: each window ends in its state once.
+struct OneEnableEach {
+    OneEnableEach() { ZrBeginEnableBatch(); }
+    ~OneEnableEach() { ZrEndEnableBatch(); }
+};
+
 ZrWidget W(const char* name) { return ZrGetWidgetExact(kSpdPkg, kSpdPropsWindow, name); }
 
 const char* ClassNameOf(const Snapper* obj)
@@ -413,6 +419,7 @@ void FillSpdProperties(Snapper* obj)
 {
     if (gApplying || !W("Window")) return;
     Quiet quiet;
+    OneEnableEach once;
     if (!obj || Serving(obj).empty()) {
         Grey();
         return;
@@ -430,6 +437,7 @@ void RefillSpdPropertyPages(Snapper* obj)
 {
     if (!W("Window") || !obj) return;
     Quiet quiet;
+    OneEnableEach once;
     FillPages(obj, true);
 }
 

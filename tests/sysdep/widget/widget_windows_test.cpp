@@ -16,6 +16,7 @@
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
 #include "kernel/arch/win32/sysdep/widget/comdial.h"
 #include "kernel/arch/win32/sysdep/widget/container.h"
+#include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/widget/hyperlink.h"
 #include "kernel/arch/win32/sysdep/widget/message.h"
 #include "kernel/arch/win32/sysdep/widget/numfield.h"
@@ -723,6 +724,70 @@ TEST_F(WidgetWindowsTest, AWidgetAskedForWhatItHasGetsNoMessages)
                   std::vector<LONG>({c.place.left, c.place.top, c.place.right, c.place.bottom}));
         EXPECT_EQ(IsWindowEnabled(ToHwnd(button)) != 0, c.enabled);
     }
+}
+
+// In a batch a grey-all-then-enable-some leaves the windows as they were until it ends, answers
+// with the state asked for, and then changes only the windows whose state differs, once each.
+TEST_F(WidgetWindowsTest, AnEnableBatchChangesEachWindowOnceAtItsEnd)
+{
+    ZrWidget box = ZrCreateContainerWidget(popup_, "Group", 5, 5, 200, 100, ZR_WK_INNER, nullptr);
+    ZrWidget kept = ZrCreateButton(box, 10, 20, "Kept", nullptr, 0, 0, nullptr);
+    ZrWidget greyed = ZrCreateButton(box, 80, 20, "Greyed", nullptr, 0, 0, nullptr);
+    ZrWidget back = ZrCreateButton(box, 150, 20, "Back", nullptr, 0, 0, nullptr);
+    ZrEnableWidget(back, 0);
+    std::vector<std::string> seen;
+    static std::vector<std::string>* record = nullptr;
+    static WNDPROC procs[3] = {};
+    record = &seen;
+    const ZrWidget buttons[3] = {kept, greyed, back};
+    const WNDPROC mine[3] = {[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+                                 if (m == WM_ENABLE)
+                                     record->push_back(w ? "kept enabled" : "kept disabled");
+                                 return CallWindowProcA(procs[0], h, m, w, l);
+                             },
+                             [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+                                 if (m == WM_ENABLE)
+                                     record->push_back(w ? "greyed enabled" : "greyed disabled");
+                                 return CallWindowProcA(procs[1], h, m, w, l);
+                             },
+                             [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+                                 if (m == WM_ENABLE)
+                                     record->push_back(w ? "back enabled" : "back disabled");
+                                 return CallWindowProcA(procs[2], h, m, w, l);
+                             }};
+    for (int i = 0; i < 3; i++)
+        procs[i] = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+            ToHwnd(buttons[i]), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(mine[i])));
+    SetFocus(ToHwnd(kept));
+    ZrBeginEnableBatch();
+    ZrEnableChildren(box, 0);
+    ZrBeginEnableBatch();
+    ZrEnableWidget(kept, 1);
+    ZrEnableWidget(back, 1);
+    ZrEndEnableBatch();
+    EXPECT_TRUE(seen.empty()) << "an inner batch's end waits for the outer one";
+    EXPECT_EQ(ZrIsWidgetEnabled(kept), 1);
+    EXPECT_EQ(ZrIsWidgetEnabled(greyed), 0);
+    EXPECT_EQ(ZrIsWidgetEnabled(back), 1);
+    EXPECT_TRUE(IsWindowEnabled(ToHwnd(greyed))) << "nothing changes before the end";
+    EXPECT_FALSE(IsWindowEnabled(ToHwnd(back)));
+    ZrEndEnableBatch();
+    // In no particular order: the children are gathered in a set.
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, std::vector<std::string>({"back enabled", "greyed disabled"}));
+    EXPECT_TRUE(IsWindowEnabled(ToHwnd(kept)));
+    EXPECT_FALSE(IsWindowEnabled(ToHwnd(greyed)));
+    EXPECT_TRUE(IsWindowEnabled(ToHwnd(back)));
+    EXPECT_EQ(GetFocus(), ToHwnd(kept)) << "a window that ends enabled keeps the focus";
+    // No batch open: each call changes its window at once again.
+    seen.clear();
+    ZrEndEnableBatch();
+    ZrEnableWidget(kept, 0);
+    EXPECT_EQ(seen, std::vector<std::string>({"kept disabled"}));
+    EXPECT_EQ(ZrIsWidgetEnabled(kept), 0);
+    for (int i = 0; i < 3; i++)
+        SetWindowLongPtrA(ToHwnd(buttons[i]), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procs[i]));
+    record = nullptr;
 }
 
 TEST_F(WidgetWindowsTest, PopupsAreSizedToTheirChildrenAndStayInPlaceWhenSizedAgain)

@@ -9,6 +9,7 @@
 #include "kernel/arch/win32/sysdep/widget/picview.h"
 #include "kernel/arch/win32/sysdep/widget/pnllist.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 
@@ -51,7 +52,12 @@ bool IsClass(HWND hwnd, const char* name)
 
 ZrWidget ZrGetFocus() { return ToWidget(GetFocus()); }
 
-int ZrIsWidgetEnabled(ZrWidget widget) { return widget && IsWindowEnabled(ToHwnd(widget)) ? 1 : 0; }
+int ZrIsWidgetEnabled(ZrWidget widget)
+{
+    const int noted = ZrNotedEnabled(widget);
+    if (noted >= 0) return noted;
+    return widget && IsWindowEnabled(ToHwnd(widget)) ? 1 : 0;
+}
 
 int ZrTakesFocus(ZrWidget widget)
 {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/sysfonts.h"
 #include "kernel/arch/win32/sysdep/draw/win32draw.h"
@@ -36,6 +38,9 @@ std::string* gText;
 std::string* gPainted;
 int gPumpCountdown;
 bool gClassRegistered;
+int gBatchDepth;
+// The windows an open batch has noted, in the order first noted, with the state asked for last.
+std::vector<std::pair<HWND, bool>>* gNoted;
 
 std::string& Current()
 {
@@ -167,9 +172,18 @@ void EnableOne(ZrWidget widget, int enable)
     case ZR_WK_TAB_CONTROL:
         return;
     }
+    HWND h = ToHwnd(widget);
+    if (gBatchDepth > 0) {
+        for (auto& noted : *gNoted)
+            if (noted.first == h) {
+                noted.second = enable != 0;
+                return;
+            }
+        gNoted->emplace_back(h, enable != 0);
+        return;
+    }
     // A window already in the state is left alone: disabling one again would still cancel its
     // mode and ask the window server for the focus.
-    HWND h = ToHwnd(widget);
     if (!IsWindowEnabled(h) == !enable) return;
     EnableWindow(h, enable ? TRUE : FALSE);
 }
@@ -434,6 +448,33 @@ void ZrEnableChildren(ZrWidget widget, int enable)
         for (auto* link = static_cast<HashLink*>(below->buckets[b]); link; link = link->next)
             EnableOne(reinterpret_cast<ZrWidget>(link->key), enable);
     DeleteHash(below);
+}
+
+void ZrBeginEnableBatch()
+{
+    if (gBatchDepth++ == 0) {
+        if (!gNoted) gNoted = new std::vector<std::pair<HWND, bool>>;
+        gNoted->clear();
+    }
+}
+
+void ZrEndEnableBatch()
+{
+    if (gBatchDepth <= 0 || --gBatchDepth > 0) return;
+    // Taken out first: enabling a window may run code that opens a batch of its own.
+    std::vector<std::pair<HWND, bool>> noted;
+    noted.swap(*gNoted);
+    for (const auto& [h, enable] : noted)
+        if (IsWindow(h) && !IsWindowEnabled(h) != !enable) EnableWindow(h, enable ? TRUE : FALSE);
+}
+
+int ZrNotedEnabled(ZrWidget widget)
+{
+    if (gBatchDepth <= 0 || !widget) return -1;
+    const HWND h = ToHwnd(widget);
+    for (const auto& noted : *gNoted)
+        if (noted.first == h) return noted.second ? 1 : 0;
+    return -1;
 }
 
 void ZrEnableControlWindow(ZrWidget window, int enable)

@@ -45,3 +45,11 @@ void ZrFreeChoppedString(char** lines);
 void ZrEnableWidget(ZrWidget widget, int enable);
 void ZrEnableChildren(ZrWidget widget, int enable);
 void ZrEnableControlWindow(ZrWidget window, int enable);
+// While a batch is open, enabling and disabling only note the state asked for (and whether a
+// widget is enabled answers with it); when the outermost one ends, each window whose noted state
+// differs from its own is enabled or disabled once. A dialog that greys everything and then
+// enables what applies does not make every window go through both states.
+void ZrBeginEnableBatch();
+void ZrEndEnableBatch();
+// The state noted in an open batch, or -1 where none is.
+int ZrNotedEnabled(ZrWidget widget);
