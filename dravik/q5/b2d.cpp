@@ -1235,7 +1235,8 @@ const char* FinishState(Snapper* obj)
 // Everything stands lift higher on its wheels or feet.
 void GableBody(std::vector<Obj3D>& parts, double x0, double d, double h, double lift)
 {
-    constexpr double kPost = 0.021, kRungStep = 0.183, kFirstRung = 0.0385, kRung = 0.006;
+    constexpr double kPost = kQ5GablePost, kRungStep = kQ5RungStep, kFirstRung = kQ5FirstRung,
+                     kRung = kQ5GableRung;
     if (h <= 0) return;
     parts.push_back(ClosedTube3D(x0, -d / 2, -h - lift, kPost, kPost, h));
     parts.push_back(ClosedTube3D(x0, d / 2 - kPost, -h - lift, kPost, kPost, h));

@@ -74,6 +74,26 @@ void Q5AppendBoxes3D(std::vector<Obj3D>* parts, const std::vector<Q5Box>& boxes,
     if (parts) AppendBoxes(parts, boxes, quality, 1, 0, MakePoint(0, 0), 0);
 }
 
+void Q5AddGableFrame(std::vector<Q5Box>* boxes, double x0, double y0, double x1, double y1,
+                     double h0, double h, const char* finish)
+{
+    if (!boxes || h <= 0) return;
+    // Worked in the gable's own terms: u along its depth, v across its thickness.
+    const bool alongX = x1 - x0 > y1 - y0;
+    const double u0 = alongX ? x0 : y0, u1 = alongX ? x1 : y1;
+    const double v0 = alongX ? y0 : x0, v1 = alongX ? y1 : x1;
+    auto add = [&](double a0, double b0, double a1, double b1, double lo, double hi) {
+        boxes->push_back(alongX ? Q5Box {a0, b0, lo, a1, b1, hi, finish}
+                                : Q5Box {b0, a0, lo, b1, a1, hi, finish});
+    };
+    add(u0, v0, u0 + kQ5GablePost, v1, h0, h0 + h);
+    add(u1 - kQ5GablePost, v0, u1, v1, h0, h0 + h);
+    const double mid = (v0 + v1) / 2;
+    for (double z = kQ5FirstRung; z <= h + kEps; z += kQ5RungStep)
+        add(u0 + kQ5GablePost, mid - kQ5GableRung / 2, u1 - kQ5GablePost, mid + kQ5GableRung / 2,
+            h0 + z - kQ5GableRung / 2, h0 + z + kQ5GableRung / 2);
+}
+
 const char* Q5FinishOfColour(const char* colour)
 {
     static const struct {

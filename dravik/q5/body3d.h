@@ -33,3 +33,13 @@ const char* Q5FinishOfColour(const char* colour);
 // and back), one small body of that kind, as high as the kind lifts the section; none for no
 // wheels or a kind without a lift.
 void Q5AddWheelBoxes(std::vector<Q5Box>* boxes, int32_t kind, const std::vector<PointValue>& feet);
+
+// A gable's frame: two posts at the ends of its depth and rungs between them, up its height.
+constexpr double kQ5GablePost = 0.021, kQ5GableRung = 0.006;
+constexpr double kQ5FirstRung = 0.0385, kQ5RungStep = 0.183;
+// The frame of a gable standing on the plan rectangle x0..x1, y0..y1 (its depth along the
+// longer side, its thickness the shorter), from height h0 up by h: posts as thick as the gable
+// at both ends, rungs in the middle of its thickness. The camera preview and every render see
+// through it to what lies behind.
+void Q5AddGableFrame(std::vector<Q5Box>* boxes, double x0, double y0, double x1, double y1,
+                     double h0, double h, const char* finish);

@@ -285,8 +285,9 @@ intptr_t EndStretch(Snapper* corner, PointValue moved, double turned, void* stre
 void AlignText1(Snapper* corner) { CenterLabelAtThirdWidth(corner); }
 void AlignText2(Snapper* corner) { DravikQ5CenterTextInBoundBox(corner); }
 
-// The body: the corner plate on the lower end's height, the gables or wall uprights of the ends
-// the corner owns, each on its wheels or feet, which lift everything by their height.
+// The body: the corner plate on the lower end's height, the gables (their frames of posts and
+// rungs, as the sections' are) or wall uprights of the ends the corner owns, each on its wheels
+// or feet, which lift everything by their height.
 intptr_t Get3D(Snapper* corner, int32_t quality, double c)
 {
     GableInfo left {}, right {};
@@ -312,7 +313,7 @@ intptr_t Get3D(Snapper* corner, int32_t quality, double c)
             boxes.push_back({-G / 2 - kPlate / 2, y0, lift, -G / 2 + kPlate / 2, y0 + kPlateDepth,
                              lift + hl, finish});
         } else {
-            boxes.push_back({-G, -D / 2, lift, 0, D / 2, lift + hl, finish});
+            Q5AddGableFrame(&boxes, -G, -D / 2, 0, D / 2, lift, hl, finish);
         }
         feet.push_back(MakePoint(-G + kFootIn, -D / 2 + kFootIn));
         feet.push_back(MakePoint(-G + kFootIn, D / 2 - kFootIn));
@@ -323,7 +324,7 @@ intptr_t Get3D(Snapper* corner, int32_t quality, double c)
             boxes.push_back({x0, yJ - G / 2 - kPlate / 2, lift, x0 + kPlateDepth,
                              yJ - G / 2 + kPlate / 2, lift + hr, finish});
         } else {
-            boxes.push_back({c, yJ - G, lift, c + D, yJ, lift + hr, finish});
+            Q5AddGableFrame(&boxes, c, yJ - G, c + D, yJ, lift, hr, finish);
         }
         feet.push_back(MakePoint(c + kFootIn, yJ - G + kFootIn));
         feet.push_back(MakePoint(c + D - kFootIn, yJ - G + kFootIn));

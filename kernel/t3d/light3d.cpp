@@ -308,6 +308,11 @@ void PutSpotEdge3D(LtHandle light, double factor)
     Put(light, "cone delta angle", FloatValue(factor * cone));
 }
 
+void PutLightFallOff3D(LtHandle light, int32_t kind)
+{
+    Put(light, "fall off", IntValue(LI_TYPE_ENUM, kind));
+}
+
 // ---- Ambient light ----
 
 void InitAmbientLight3D()

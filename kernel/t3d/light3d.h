@@ -47,6 +47,8 @@ LtHandle NewGoniometricLight3D(const char* dataFile, double x, double y, double 
                                double intensity);
 // "cone delta angle" = factor x the light's current "cone angle".
 void PutSpotEdge3D(LtHandle light, double factor);
+// The light's fall-off with distance: 0 none, 1 linear, 2 the inverse square.
+void PutLightFallOff3D(LtHandle light, int32_t kind);
 
 // The ambient light: made at the kit's start and after every reset.
 void InitAmbientLight3D();

@@ -1,13 +1,15 @@
 // What a salesperson shows a customer of a plan on the shipped editions: the full edition's quick
 // picture of a room with a shelf run and no lamp, as bright as the same room's picture once a
 // lamp stands in it (ImageMagick reads both pictures' brightness); a camera's photo of a shelf
-// run, from afar and from close in front of it, showing what the camera's preview shows. Pictures
-// go to artifacts/salesviews.
+// run, from afar and from close in front of it, showing what the camera's preview shows; a
+// camera's photo of a wall as bright from close by as from a metre. Pictures go to
+// artifacts/salesviews.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -436,4 +438,130 @@ TEST(SalesViewsE2E, APhotoFromCloseInFrontOfARunShowsWhatThePreviewShows)
         EXPECT_GE(agree.edgesDrawn, 2.0 / 3)
             << "the preview draws " << agree.edgesDrawn << " of the photo's edges:" << agree.seen;
     }
+}
+
+// A wall alone, and a camera let go in front of its middle, aimed at it from its standing
+// height of 1.8 m down to 0.8 m: a metre from its face, then 0.15 m. The "Fast photo" of each
+// camera's render setup shows the wall lit by the help lights beside the camera (ImageMagick
+// reads the middle of both pictures): brighter than the wall in the ambient light alone (0.26),
+// and from close by neither glaring nor much darker than from a metre, though it looks down at
+// the wall more steeply. Before, both showed the ambient light alone: the spots' cones missed the
+// corners of the wall's one large face, where the light was reckoned; without their even light
+// close by, the near photo glared white.
+TEST(SalesViewsE2E, APhotoFromCloseInFrontOfAWallIsAsBrightAsFromAMetre)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_NO_FATAL_FAILURE(StartOnTheWallsPage(run));
+    const RECT plan = run.Plan();
+    const double ppm = 1 / road::MetresPerPixel();
+    const POINT a {plan.left + 60, plan.top + 60}, b {a.x + LONG(4 * ppm), a.y};
+    road::DrawWall(run.Entry("Wall"), a, b);
+    planner::ClickAt(POINT {plan.right - 20, plan.bottom - 20});
+    const LONG x = (a.x + b.x) / 2;
+    // The wall's face towards the room: the last row of its ink below the line it was drawn on.
+    LONG face = -1;
+    ASSERT_TRUE(WaitUntil([&] {
+        const harness::Capture c = harness::CaptureWindow(run.Canvas());
+        RECT w {};
+        GetWindowRect(run.Canvas(), &w);
+        face = -1;
+        for (LONG y = a.y - LONG(0.5 * ppm); y <= a.y + LONG(0.5 * ppm); ++y)
+            if ((c.At(x - w.left, y - w.top) & 0xFFFFFF) != 0xFFFFFF) face = y;
+        return face >= a.y;
+    })) << "no wall drawn";
+    shipped::Run::Keep(run.Window(), kArtifacts / "wall.bmp");
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
+    const POINT target {x, a.y};
+    double mean[2] = {-1, -1};
+    const std::pair<const char*, double> shots[2] = {{"wall-metre", 1.0}, {"wall-close", 0.15}};
+    for (int i = 0; i < 2; ++i) {
+        const auto& [name, metres] = shots[i];
+        SCOPED_TRACE(name);
+        const POINT camera {x, face + 1 + LONG(std::lround(metres * ppm))};
+        ASSERT_GT(AimAndPreview(run, camera, target, name).width, 0);
+        shipped::Run::Keep(run.Window(), kArtifacts / (std::string(name) + "-camera.bmp"));
+        ASSERT_GT(CameraPhoto(run, camera, target, name).width, 0);
+        mean[i] = MeanBrightness(kArtifacts / (std::string(name) + "-photo.png"), name);
+    }
+    const std::string both = "from 0.15 m the wall's mean brightness is " +
+                             std::to_string(mean[1]) + ", from a metre " + std::to_string(mean[0]);
+    EXPECT_GT(mean[0], 0.4) << both;
+    EXPECT_GT(mean[1], 0.4) << both;
+    EXPECT_GT(mean[1], 0.6 * mean[0]) << both;
+    EXPECT_LT(mean[1], 1.25 * mean[0]) << both;
+}
+
+// A section on a wall with an open corner at its right end, and a camera let go 0.3 m beyond the
+// corner's free end, aimed along the wall at the gable that ends it, which fills the middle of
+// the view: down the middle column of the picture the preview draws the gable's rungs, and the
+// "Fast photo" of the camera's render setup shows at least five of them, each a step in
+// brightness, as the straight sections' gables show theirs (before, the corner's gables were
+// solid slabs in every render: an even face down that column).
+TEST(SalesViewsE2E, APhotoFromCloseInFrontOfACornersGableShowsWhatThePreviewShows)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_NO_FATAL_FAILURE(StartOnTheWallsPage(run));
+    const RECT plan = run.Plan();
+    const double ppm = 1 / road::MetresPerPixel();
+    const POINT a {plan.left + 60, plan.top + 60}, b {a.x + LONG(4 * ppm), a.y};
+    road::DrawWall(run.Entry("Wall"), a, b);
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
+        << "no Q5 Shelves page" << harness::Seen(run.Process().pid);
+    const POINT first {a.x + LONG(1.2 * ppm), a.y + LONG(0.3 * ppm)};
+    road::Drop(run, run.Entry("Section"), first);
+    const POINT away {plan.right - 20, plan.bottom - 20};
+    planner::ClickAt(away);
+    RECT s {};
+    ASSERT_TRUE(WaitUntil([&] {
+        s = RECT {};
+        for (const RECT& r : road::Blocks(run.Canvas(), road::kSectionFill, a.y, a.y + LONG(ppm)))
+            UnionRect(&s, &s, &r);
+        return s.right > s.left;
+    })) << "no section on the wall";
+    const harness::Capture before = planner::Painted(run.Canvas());
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Corner, open"))
+        << "no open corner on the Q5 Shelves page" << harness::Seen(run.Process().pid);
+    road::Drop(run, run.Entry("Corner, open"), POINT {s.right + 6, (s.top + s.bottom) / 2});
+    planner::ClickAt(away);
+    // What came right of the section, within a metre of the wall.
+    const RECT beside {s.right + 1, a.y - 20, s.right + LONG(ppm), a.y + LONG(ppm)};
+    RECT corner {};
+    const bool shown = WaitUntil([&] {
+        corner = plankit::Added(run.Canvas(), before, beside);
+        return corner.right - corner.left > 0.3 * ppm;
+    });
+    shipped::Run::Keep(run.Window(), kArtifacts / "corner-on-wall.bmp");
+    ASSERT_TRUE(shown) << "no corner at the section's right end"
+                       << harness::Seen(run.Process().pid);
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
+    // Beside the corner's free end, half its depth from the wall, looking along the wall at
+    // the gable that ends it.
+    const LONG y = (corner.top + corner.bottom) / 2;
+    const POINT camera {corner.right + LONG(0.3 * ppm), y}, target {corner.left, y};
+    const harness::Capture preview = AimAndPreview(run, camera, target, "corner");
+    ASSERT_GT(preview.width, 0);
+    shipped::Run::Keep(run.Window(), kArtifacts / "corner-camera.bmp");
+    const harness::Capture photo = CameraPhoto(run, camera, target, "corner");
+    ASSERT_GT(photo.width, 0);
+    // The runs of rows down the column at 45% across where the picture changes: the preview's
+    // lines, the photo's steps in brightness.
+    auto runs = [](const harness::Capture& c, auto mark) {
+        const int x = int(0.45 * c.width);
+        int count = 0;
+        bool in = false;
+        for (int y = 2; y < c.height - 2; ++y) {
+            const bool now = mark(c, x, y);
+            count += now && !in;
+            in = now;
+        }
+        return count;
+    };
+    const int lines = runs(preview, Line);
+    const int steps = runs(photo, [](const harness::Capture& c, int x, int y) {
+        return std::abs(Brightness(c.At(x, y + 1)) - Brightness(c.At(x, y - 1))) > 45;
+    });
+    EXPECT_GE(lines, 5) << "the preview draws " << lines << " lines down the gable";
+    EXPECT_GE(steps, 5) << "the photo shows " << steps << " steps down the gable";
 }

@@ -273,9 +273,14 @@ void GlScene::UploadLights(const std::vector<GlMaterial>& materials)
     if (bands.empty()) bands.assign(size_t(kPhotometryColumns) * kPhotometryRows, 1.0f);
     // The parts of the surface programs the scene's lights and models need.
     features_ = 0;
+    uneven_ = false;
     for (size_t i = 0; i < lights_.direct.size() && i < size_t(kMaxLights); i++) {
+        const Light& l = lights_.direct[i];
         if (bands_[i] >= 0) features_ |= kFeaturePhotometry;
-        if (lights_.direct[i].type == LightType::Spot) features_ |= kFeatureSpots;
+        if (l.type == LightType::Spot) features_ |= kFeatureSpots;
+        if (l.type == LightType::Spot || l.type == LightType::Goniometric ||
+            (l.type == LightType::Point && l.fallOff != 0))
+            uneven_ = true;
     }
     for (const GlMaterial& m : materials)
         if (m.surface.model >= Reflectance::Metal) features_ |= kFeatureMirrors;
@@ -706,11 +711,12 @@ void GlScene::Draw(const FrameView& view, Look look, const Tile& tile)
     if (!programs.ok) return;
 
     if (look != Look::Wireframe) {
-        int mode = look == Look::Flat         ? kLitFlat
-                   : look == Look::Textured   ? kLitByPixel
-                   : look == Look::HiddenLine ? kOneColour
-                   : look == Look::Normals    ? kNormals
-                                              : kLitByVertex;
+        int mode = look == Look::Flat                 ? kLitFlat
+                   : look == Look::Textured           ? kLitByPixel
+                   : look == Look::HiddenLine         ? kOneColour
+                   : look == Look::Normals            ? kNormals
+                   : look == Look::Gouraud && uneven_ ? kLitByPixel
+                                                      : kLitByVertex;
         const unsigned program =
             SurfaceProgram(gl_, mode != kLitFlat && mode != kLitByPixel, features_);
         SetUniforms(program, view, tile);

@@ -78,6 +78,9 @@ private:
     Lights lights_;
     std::vector<int> bands_;  // by light of lights_.direct: its photometry band, -1 none
     unsigned features_ = 0;   // SurfaceFeature: what the scene needs of the programs
+    // A light whose cone or fall-off changes across a face: the Gouraud look lights by the pixel,
+    // since a large face's corners can all lie outside a spot's cone that lights its middle.
+    bool uneven_ = false;
     // See-through triangles: after the groups' in the index buffer, drawn from the farthest.
     struct SeeThrough {
         uint32_t v[3];

@@ -479,7 +479,9 @@ TEST_F(Q5WallCornerTest, AWallCornerDraggedInJoinsAPlacedWallSectionsFreeEnd)
 // The body at (2, 1): the gables of both owned ends and the plate on them, within the corner's
 // plan: x from the left gable's outer face (-0.021) to the far side of the right leg (C + D), y
 // from the right gable's outer face (yJ - 0.021) to the left leg's front (D / 2); a wall upright's
-// plate reaches 0.037 behind its leg. Wheels lift it all by their height.
+// plate reaches 0.037 behind its leg. Wheels lift it all by their height. Each gable is its two
+// posts and 7 rungs (0.0385 up to 1.1365 every 0.183), in the preview (quality 0) as in a photo,
+// where one slab would hide what lies behind it.
 TEST_F(Q5CornerTest, TheBodyStandsOnTheCornersPlan)
 {
     ResetSceneKit();
@@ -491,28 +493,45 @@ TEST_F(Q5CornerTest, TheBodyStandsOnTheCornersPlan)
     struct Case {
         const char* what;
         bool second;
-        int32_t leftWall, wheel;
+        int32_t leftWall, wheel, quality;
         double lo[3], hi[3];
         size_t parts;
     };
     const double c1 = 0.0425, c2 = 0.22506, yJ1 = -(D / 2 + c1), yJ2 = -(D / 2 + c2);
     const Case cases[] = {
-        {"gables", false, 0, 0, {2 - G, 1 + yJ1 - G, -1.172}, {2 + c1 + D, 1 + D / 2, 0}, 3},
-        {"second corner", true, 0, 0, {2 - G, 1 + yJ2 - G, -1.172}, {2 + c2 + D, 1 + D / 2, 0}, 3},
+        {"gables", false, 0, 0, 0, {2 - G, 1 + yJ1 - G, -1.172}, {2 + c1 + D, 1 + D / 2, 0}, 19},
+        {"gables of a photo",
+         false,
+         0,
+         0,
+         5,
+         {2 - G, 1 + yJ1 - G, -1.172},
+         {2 + c1 + D, 1 + D / 2, 0},
+         19},
+        {"second corner",
+         true,
+         0,
+         0,
+         0,
+         {2 - G, 1 + yJ2 - G, -1.172},
+         {2 + c2 + D, 1 + D / 2, 0},
+         19},
         {"left on a wall",
          false,
          1,
          0,
+         0,
          {2 - G / 2 - 0.03, 1 + yJ1 - G, -1.172},
          {2 + c1 + D, 1 + D / 2, 0},
-         3},
+         11},
         {"on castors",
          false,
          0,
          3,
+         0,
          {2 - G, 1 + yJ1 - G, -1.172 - 0.075},
          {2 + c1 + D, 1 + D / 2, 0},
-         3 + 4},
+         19 + 4},
     };
     for (const Case& k : cases) {
         Snapper* corner = Corner(k.second ? corner2_ : corner1_);
@@ -523,7 +542,7 @@ TEST_F(Q5CornerTest, TheBodyStandsOnTheCornersPlan)
         PutProp(corner, &DravikProp::WheelType, k.wheel);
         auto get3D =
             reinterpret_cast<intptr_t (*)(Snapper*, int32_t)>(ClassSlots(ObjClass(corner))[124]);
-        const auto body = static_cast<Obj3D>(get3D(corner, 0));
+        const auto body = static_cast<Obj3D>(get3D(corner, k.quality));
         ASSERT_NE(body, Obj3D(0)) << k.what;
         float lo[3], hi[3];
         GetPrimBounds3D(body, lo, hi);

@@ -42,6 +42,8 @@ ZR_SOURCE_NAME("std/common/t3d/spot/class");
 namespace {
 
 constexpr double kPi = 3.141592653589793;
+// How far from its target a help light lights it at its own brightness (see SpotlightGetLight3D).
+constexpr double kHelpLightReach = 2.0;
 
 namespace sp = StdCommonProp;
 namespace sz = StdCommonZname;
@@ -252,13 +254,20 @@ void SpotlightGetLight3D(Snapper* spot, int32_t)
     const double h = Real(spot, &sp::SpotlightHeight);
     const double th = Real(spot, &sp::SpotlightTargetHeight);
     const double cone = 2 * Real(spot, &sp::SpotlightAngle);
-    const double intensity = SpotlightIntensity(Int(spot, &sp::SpotlightBrightness), cone);
+    double intensity = SpotlightIntensity(Int(spot, &sp::SpotlightBrightness), cone);
+    // A help light stands beside the camera, as far from what it lights as the camera is: closer
+    // than its reach it lights evenly, as it would from there, so that a photo close to a wall
+    // shows it as bright as one from a few steps back instead of glaring.
+    const double d = std::hypot(Real(spot, &sp::SpotlightTargetDistance), h - th);
+    const bool even = GetPropOrNil(spot, &sp::AutoPhoto) && d < kHelpLightReach;
+    if (even) intensity /= kHelpLightReach * kHelpLightReach;
     const LightShadow shadow = ShadowOfItem(Str(spot, &sp::SpotlightShadowResolution));
     const PointValue target = SpotlightTarget(spot);
     LtHandle light = NewSpotLight3D(spot->p.x, spot->p.y, -h, target.x, target.y, -th, cone,
                                     intensity, GetRgbProp(spot, &sp::SpotlightCustomRGB),
                                     shadow.resolution, shadow.shadows, shadow.sharp);
     if (!light) return;
+    if (even) PutLightFallOff3D(light, 0);
     double factor = 0;
     if (ConeEdgeOfItem(Str(spot, &sp::SpotlightConeDeltaAngle), &factor))
         PutSpotEdge3D(light, factor);

@@ -181,6 +181,40 @@ TEST_F(Lights, ASpotlightHandsItsSpotFromTheLampToItsTarget)
     EXPECT_TRUE(LightsOf(off).empty()) << "a spotlight that is off gives no light";
 }
 
+// A help light (placed for a photo, marked AutoPhoto) nearer its target than 2 m lights evenly,
+// as bright as it would be from 2 m with its square fall-off: a camera close to a wall sees the
+// wall neither glare nor darken. Farther away, and any spotlight of the user's, keeps its own
+// brightness and square fall-off.
+TEST_F(Lights, AHelpLightCloseToItsTargetLightsAsFromTwoMetres)
+{
+    const double full = (50 + 130) * 0.75 / 40;
+    const struct {
+        bool help;
+        double distance, height;
+        int fallOff;
+        double intensity;
+    } cases[] = {
+        {true, 0.2, 1.2, 0, full / 4},
+        {true, 0.6, 1.6, 0, full / 4},  // 0.6 across and 0.4 down: 0.72 from its target
+        {true, 3, 1.2, 2, full},
+        {false, 0.2, 1.2, 2, full},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.help) + " " + std::to_string(c.distance));
+        Snapper* spot = Spot(0, 0);
+        PutRealProp(spot, &sp::SpotlightTargetDistance, c.distance);
+        PutRealProp(spot, &sp::SpotlightHeight, c.height);
+        PutRealProp(spot, &sp::SpotlightTargetHeight, 1.2);
+        PutRealProp(spot, &sp::SpotlightAngle, 20 * kDeg);
+        PutProp(spot, &sp::SpotlightBrightness, 50);
+        if (c.help) PutProp(spot, &sp::AutoPhoto, 1);
+        const std::vector<KitObject*> lights = LightsOf(spot);
+        ASSERT_EQ(lights.size(), 1u);
+        EXPECT_EQ(lights[0]->args.at("fall off").value.integer, c.fallOff);
+        EXPECT_NEAR(Float(lights[0], "intensity"), c.intensity, 1e-5);
+    }
+}
+
 TEST_F(Lights, TheSunHandsADistantLightAlongItsRotationAndElevation)
 {
     const struct {
