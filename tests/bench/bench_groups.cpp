@@ -1,6 +1,6 @@
 // Object model benchmarks (not tests): moving a connected chain of 10,000, 20,000 and 40,000
-// objects with a turn, and deleting 1,000, 2,000 and 4,000 of 50 times as many connected objects
-// through the deletion pool. Prints the median of several runs at each size with its target and
+// objects with a turn, and deleting 1,000, 2,000 and 4,000 of 200,000 connected objects through
+// the deletion pool. Prints the median of several runs at each size with its target and
 // the growth exponent.
 #include <windows.h>
 
@@ -90,9 +90,10 @@ int main()
     for (auto& chain : chains)
         for (Snapper* obj : chain) DeleteSnapper(obj);
 
-    // n, 2n and 4n of a drawing 50 times as large, spread over it: every 7th object of the run's
-    // slice; each rung on a drawing of its own.
-    constexpr int kDeleted = 1000;
+    // n, 2n and 4n of a drawing of 200,000, spread over it: every 7th object of the run's slice;
+    // each rung on a drawing made afresh. The drawing keeps its size: grown with n, each delete
+    // would pay more for the larger tables the caches no longer hold, not for n.
+    constexpr int kDeleted = 1000, kAll = 200000;
     std::vector<Snapper*> all;
     int run = 0;
     auto dropAll = [&] {
@@ -104,14 +105,13 @@ int main()
     bench::LadderByRung(
         "delete objects through the pool", kDeleted, 7, 20,
         [&](int n) {
-            const int total = 50 * n;
-            for (int i = 0; i < n; ++i) PutInDeadpool(all[(run * n + i) * 7 % total], 0);
+            for (int i = 0; i < n; ++i) PutInDeadpool(all[(run * n + i) * 7 % kAll], 0);
             FlushDeadpool();
             ++run;
         },
-        [&](int n) {
+        [&](int) {
             dropAll();
-            all = MakeChains(klass, 50 * n, 10);
+            all = MakeChains(klass, kAll, 10);
             run = 0;
         },
         1.3, 52);
