@@ -332,6 +332,12 @@ void PutHashSet(HashTable* set, intptr_t value)
     GrowSet<WordKind>(set);
 }
 
+void PutNewHashSet(HashTable* set, intptr_t value)
+{
+    AddSetEntry(set, value);
+    GrowSet<WordKind>(set);
+}
+
 int IsInHashSet(const HashTable* set, intptr_t value) { return FindWord(set, value) != nullptr; }
 
 void RemoveHashSet(HashTable* set, intptr_t value)

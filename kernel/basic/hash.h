@@ -51,6 +51,8 @@ void DeleteHash(HashTable* table);  // IntHash and HashSet
 
 // HashSet
 void PutHashSet(HashTable* set, intptr_t value);
+// For a value the caller knows is absent: no search of its chain, the same set as PutHashSet's.
+void PutNewHashSet(HashTable* set, intptr_t value);
 int IsInHashSet(const HashTable* set, intptr_t value);  // also an IntHash
 void RemoveHashSet(HashTable* set, intptr_t value);
 void ClearHashSet(HashTable* set);  // also an IntHash
