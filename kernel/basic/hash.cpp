@@ -294,6 +294,12 @@ void PutHash(HashTable* table, intptr_t key, intptr_t value)
     GrowMap<WordKind>(table);
 }
 
+void PutNewHash(HashTable* table, intptr_t key, intptr_t value)
+{
+    AddIntEntry(table, key, value);
+    GrowMap<WordKind>(table);
+}
+
 intptr_t GetHash(const HashTable* table, intptr_t key)
 {
     HashLink* found = FindWord(table, key);

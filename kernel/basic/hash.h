@@ -41,6 +41,8 @@ int HashBucketCount(const HashTable* table);
 
 // IntHash
 void PutHash(HashTable* table, intptr_t key, intptr_t value);
+// For a key the caller knows is absent: no search of its chain, the same table as PutHash's.
+void PutNewHash(HashTable* table, intptr_t key, intptr_t value);
 intptr_t GetHash(const HashTable* table, intptr_t key);
 intptr_t GetHashOrNull(const HashTable* table, intptr_t key);  // 0 for a null table
 int IsHashKey(const HashTable* table, intptr_t key);
