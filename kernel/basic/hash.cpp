@@ -294,6 +294,12 @@ void PutHash(HashTable* table, intptr_t key, intptr_t value)
     GrowMap<WordKind>(table);
 }
 
+void PutNewHash(HashTable* table, intptr_t key, intptr_t value)
+{
+    AddIntEntry(table, key, value);
+    GrowMap<WordKind>(table);
+}
+
 intptr_t GetHash(const HashTable* table, intptr_t key)
 {
     HashLink* found = FindWord(table, key);
@@ -328,6 +334,12 @@ void DeleteHash(HashTable* table) { DeleteTable<WordKind>(table); }
 void PutHashSet(HashTable* set, intptr_t value)
 {
     if (FindWord(set, value)) return;
+    AddSetEntry(set, value);
+    GrowSet<WordKind>(set);
+}
+
+void PutNewHashSet(HashTable* set, intptr_t value)
+{
     AddSetEntry(set, value);
     GrowSet<WordKind>(set);
 }

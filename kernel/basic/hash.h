@@ -41,6 +41,8 @@ int HashBucketCount(const HashTable* table);
 
 // IntHash
 void PutHash(HashTable* table, intptr_t key, intptr_t value);
+// For a key the caller knows is absent: no search of its chain, the same table as PutHash's.
+void PutNewHash(HashTable* table, intptr_t key, intptr_t value);
 intptr_t GetHash(const HashTable* table, intptr_t key);
 intptr_t GetHashOrNull(const HashTable* table, intptr_t key);  // 0 for a null table
 int IsHashKey(const HashTable* table, intptr_t key);
@@ -51,6 +53,8 @@ void DeleteHash(HashTable* table);  // IntHash and HashSet
 
 // HashSet
 void PutHashSet(HashTable* set, intptr_t value);
+// For a value the caller knows is absent: no search of its chain, the same set as PutHashSet's.
+void PutNewHashSet(HashTable* set, intptr_t value);
 int IsInHashSet(const HashTable* set, intptr_t value);  // also an IntHash
 void RemoveHashSet(HashTable* set, intptr_t value);
 void ClearHashSet(HashTable* set);  // also an IntHash

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "kernel/basic/hash.h"
+#include "kernel/core/addrset.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
@@ -10,6 +11,10 @@
 namespace {
 
 HashSet* gRotated = nullptr;
+// What gRotated holds, asked instead of it: heap addresses fill few of its word buckets, and a
+// move that turns tens of thousands would search long chains for each. The walk keeps
+// gRotated's order.
+AddressSet gNoted;
 
 intptr_t Key(const Snapper* obj) { return reinterpret_cast<intptr_t>(obj); }
 
@@ -19,12 +24,16 @@ void NotifyRotatedLater(Snapper* obj)
 {
     if (!IsFullyAlive(obj)) return;
     if (!gRotated) gRotated = NewHash(16);
-    PutHashSet(gRotated, Key(obj));
+    if (gNoted.Has(obj)) return;
+    gNoted.Add(obj);
+    PutNewHashSet(gRotated, Key(obj));
 }
 
 void CancelRotatedNotice(Snapper* obj)
 {
-    if (gRotated) RemoveHashSet(gRotated, Key(obj));
+    if (!gRotated || !gNoted.Has(obj)) return;
+    gNoted.Remove(obj);
+    RemoveHashSet(gRotated, Key(obj));
 }
 
 void FlushRotatedNotices()
@@ -34,6 +43,7 @@ void FlushRotatedNotices()
     // or cancels notices in a fresh set instead of changing the one being walked.
     HashSet* taken = gRotated;
     gRotated = NewHash(16);
+    gNoted.Clear();
     std::vector<Snapper*> objs;
     objs.reserve(static_cast<size_t>(taken->count));
     for (int b = 0; b <= taken->mask; ++b)
@@ -51,12 +61,14 @@ void FlushRotatedNotices()
 void ClearRotatedNotices()
 {
     if (gRotated) ClearHashSet(gRotated);
+    gNoted.Clear();
 }
 
 void FreeRotatedNotices()
 {
     if (gRotated) DeleteHash(gRotated);
     gRotated = nullptr;
+    gNoted.Clear();
 }
 
 int CountRotatedNotices() { return gRotated ? gRotated->count : 0; }

@@ -561,3 +561,36 @@ TEST(Hash, LargeTablesOfAddressesKeepTheirWalkOrderAndFindEveryKey)
         DeleteHash(table);
     }
 }
+
+// A key the caller knows is absent, put without a search, lands where a put with one puts it:
+// thousands of addresses make the same chains, growth included, and are found with their values.
+TEST(Hash, PutsOfNewKeysMakeTheSameChainsAsSearchedPuts)
+{
+    for (bool set : {false, true}) {
+        SCOPED_TRACE(set ? "set" : "map");
+        HashTable* table = NewHash(4);
+        ChainModel model {set};
+        auto key = [](int i) { return 0x2a40000 + static_cast<intptr_t>((i * 613) % 9000) * 256; };
+        for (int i = 0; i < 9000; ++i) {
+            const intptr_t k = key(i);
+            if (i % 5 == 4) {
+                // A key already there, through the searched put, stays once.
+                const intptr_t again = key(i / 2);
+                set ? PutHashSet(table, again) : PutHash(table, again, again ^ 0x5a);
+                model.Add(again);
+            }
+            if (model.Has(k)) continue;
+            set ? PutNewHashSet(table, k) : PutNewHash(table, k, k ^ 0x5a);
+            model.Add(k);
+        }
+        ExpectSameChains(table, model, "after the puts");
+        for (int i = 0; i < 9000; ++i) {
+            const intptr_t k = key(i);
+            ASSERT_EQ(IsInHashSet(table, k), 1) << i;
+            if (!set) {
+                ASSERT_EQ(GetHash(table, k), k ^ 0x5a) << i;
+            }
+        }
+        DeleteHash(table);
+    }
+}

@@ -93,6 +93,31 @@ double Ladder(const char* name, int base, int runs, double target, Fn fn, double
         name, base, runs, target, fn, [](int) {}, maxExponent, width);
 }
 
+// The same for work whose input is made per size: rung(n) runs untimed before the runs at n (the
+// first before the ladder, the others after the rung before), putBack(n) after each run.
+template <class Fn, class PutBack, class Rung>
+double LadderByRungPutBack(const char* name, int base, int runs, double target, Fn fn,
+                           PutBack putBack, Rung rung, double maxExponent = 1.3, int width = 60)
+{
+    int done = 0;
+    rung(base);
+    return LadderPutBack(
+        name, base, runs, target, fn,
+        [&](int n) {
+            putBack(n);
+            if (++done % runs == 0 && done < 3 * runs) rung(2 * n);
+        },
+        maxExponent, width);
+}
+
+template <class Fn, class Rung>
+double LadderByRung(const char* name, int base, int runs, double target, Fn fn, Rung rung,
+                    double maxExponent = 1.3, int width = 60)
+{
+    return LadderByRungPutBack(
+        name, base, runs, target, fn, [](int) {}, rung, maxExponent, width);
+}
+
 // A top-down 32-bit bitmap of width x height pixels in a memory DC, filled white, and the pixel
 // window that draws into it; all given back at the end of the scope.
 class MemoryCanvas {

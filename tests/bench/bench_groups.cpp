@@ -1,6 +1,7 @@
-// Object model benchmarks (not tests): moving a connected chain of 10,000 objects with a turn,
-// and deleting 1,000 of 50,000 connected objects through the deletion pool. Prints the median of
-// several runs with its target.
+// Object model benchmarks (not tests): moving a connected chain of 10,000, 20,000 and 40,000
+// objects with a turn, and deleting 1,000, 2,000 and 4,000 of 200,000 connected objects through
+// the deletion pool. Prints the median of several runs at each size with its target and
+// the growth exponent.
 #include <windows.h>
 
 #include <algorithm>
@@ -19,27 +20,9 @@
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "tests/bench/bench.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point from)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
-
-double Median(std::vector<double> runs)
-{
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-}
-
-void Report(const char* name, int count, double ms, double target)
-{
-    printf("%-52s %6d  %9.3f ms  (target %g ms) %s\n", name, count, ms, target,
-           ms < target ? "ok" : "SLOW");
-}
 
 // count objects in chains of chainLength, each joined to the next unbroken.
 std::vector<Snapper*> MakeChains(SnapperClass* klass, int count, int chainLength)
@@ -80,47 +63,59 @@ int main()
     InitKernelSymbols();
     SnapperClass* klass = NewSnapperClass("Bench", "Box", nullptr, nullptr, nullptr);
 
+    // Chains of n, 2n and 4n, each moved and walked on its own.
     constexpr int kChain = 10000;
-    std::vector<Snapper*> chain = MakeChains(klass, kChain, kChain);
-    std::vector<double> runs;
-    for (int r = 0; r < 7; ++r) {
-        auto start = Clock::now();
-        MoveConnected(chain.front(), PointValue {0.01, 0.02}, 0.001);
-        runs.push_back(Ms(start));
-        ClearRotatedNotices();
-    }
-    Report("move a connected chain with a turn", kChain, Median(runs), 20);
-    runs.clear();
-    for (int r = 0; r < 7; ++r) {
-        auto start = Clock::now();
-        MoveConnected(chain.front(), PointValue {0.01, 0.02}, 0);
-        runs.push_back(Ms(start));
-    }
-    Report("move a connected chain", kChain, Median(runs), 20);
-    runs.clear();
-    for (int r = 0; r < 7; ++r) {
-        auto start = Clock::now();
-        pseq* set = GetConnectedSet(chain.front(), 1, 0, 1, 0);
-        runs.push_back(Ms(start));
-        DeleteSeq(set);
-    }
-    Report("  of which the connected set", kChain, Median(runs), 20);
-    for (Snapper* obj : chain) DeleteSnapper(obj);
+    std::vector<Snapper*> chains[3];
+    for (int rung = 0; rung < 3; ++rung)
+        chains[rung] = MakeChains(klass, kChain << rung, kChain << rung);
+    auto chainOf = [&](int n) -> std::vector<Snapper*>& {
+        return chains[n == kChain ? 0 : n == 2 * kChain ? 1 : 2];
+    };
+    bench::Ladder(
+        "move a connected chain with a turn", kChain, 7, 20,
+        [&](int n) {
+            MoveConnected(chainOf(n).front(), PointValue {0.01, 0.02}, 0.001);
+            ClearRotatedNotices();
+        },
+        1.3, 52);
+    bench::Ladder(
+        "move a connected chain", kChain, 7, 20,
+        [&](int n) {
+            MoveConnected(chainOf(n).front(), PointValue {0.01, 0.02}, 0);
+        },
+        1.3, 52);
+    bench::Ladder(
+        "  of which the connected set", kChain, 7, 20,
+        [&](int n) { DeleteSeq(GetConnectedSet(chainOf(n).front(), 1, 0, 1, 0)); }, 1.3, 52);
+    for (auto& chain : chains)
+        for (Snapper* obj : chain) DeleteSnapper(obj);
 
-    constexpr int kAll = 50000, kDeleted = 1000;
-    std::vector<Snapper*> all = MakeChains(klass, kAll, 10);
-    runs.clear();
-    for (int r = 0; r < 7; ++r) {
-        auto start = Clock::now();
-        // Spread over the drawing: every 7th object of this run's slice.
-        for (int i = 0; i < kDeleted; ++i) PutInDeadpool(all[(r * kDeleted + i) * 7 % kAll], 0);
-        FlushDeadpool();
-        runs.push_back(Ms(start));
-    }
-    Report("delete objects through the pool", kDeleted, Median(runs), 20);
-    for (Snapper* obj : all)
-        if (IsAlive(obj)) DeleteSnapper(obj);
-    FreeDeadpool();
+    // n, 2n and 4n of a drawing of 200,000, spread over it: every 7th object of the run's slice;
+    // each rung on a drawing made afresh. The drawing keeps its size: grown with n, each delete
+    // would pay more for the larger tables the caches no longer hold, not for n.
+    constexpr int kDeleted = 1000, kAll = 200000;
+    std::vector<Snapper*> all;
+    int run = 0;
+    auto dropAll = [&] {
+        for (Snapper* obj : all)
+            if (IsAlive(obj)) DeleteSnapper(obj);
+        all.clear();
+        FreeDeadpool();
+    };
+    bench::LadderByRung(
+        "delete objects through the pool", kDeleted, 7, 20,
+        [&](int n) {
+            for (int i = 0; i < n; ++i) PutInDeadpool(all[(run * n + i) * 7 % kAll], 0);
+            FlushDeadpool();
+            ++run;
+        },
+        [&](int) {
+            dropAll();
+            all = MakeChains(klass, kAll, 10);
+            run = 0;
+        },
+        1.3, 52);
+    dropAll();
     FreeSnapperModule();
     std::error_code ignored;
     std::filesystem::remove_all(logDir, ignored);

@@ -3,8 +3,8 @@
 // 200 (also turned, with the groups lying across its outline; alone also on a ladder of 2,500,
 // 5,000 and 10,000 for its growth) and moved off them again, one
 // object dropped among them, one drag step of the room, the highlight that follows a selection
-// among 50 rooms of 100 members each, and the save and load of 200 rooms with their labels and
-// members. Prints one line per measurement with its target.
+// among 50 rooms of 100 members each, and the save and load of 200, 400 and 800 rooms with their
+// labels and members (with their growth). Prints one line per measurement with its target.
 #include <windows.h>
 
 #include <cmath>
@@ -316,27 +316,44 @@ void SelectionHighlight()
     bench::Report("rooms: selection highlight, 50 rooms of 100 members (median)", ms, 10, 72);
 }
 
-// 200 rooms of 25 pillars each, saved and opened again.
-void SaveAndLoad(const std::filesystem::path& dir)
+// n rooms of 25 pillars each in rows of 20, on an empty drawing.
+void PlaceRooms(int n)
 {
     NewEmptyDrawing();
-    for (int r = 0; r < 200; r++) {
+    for (int r = 0; r < n; r++) {
         const double x = (r % 20) * 4.0, y = (r / 20) * 4.0;
         Pillars(25, 1, x + 0.5, y + 0.5, 5, 0.6);
         StdCommonRoomFindAndSetRoomComponents(MakeRoom(x, y, 3.5, 3.5));
     }
     FlushUpdates();
-    const int objects = CountViewObjects(GetCurView());
-    const std::string path = (dir / "rooms.zr").string();
-    double save = bench::Median(5, [&](int) { SaveDrawingFile(path.c_str(), 1); });
-    double load = bench::Median(
-        5, [&](int) { LoadDrawingFile(path.c_str(), 0); }, [&](int) { NewEmptyDrawing(); });
-    LoadDrawingFile(path.c_str(), 0);
-    FlushUpdates();
-    if (CountViewObjects(GetCurView()) != objects)
-        std::printf("rooms: %d of %d objects read back\n", CountViewObjects(GetCurView()), objects);
-    bench::Report("rooms: save 200 rooms of 25 members, labelled", save, 100, 72);
-    bench::Report("rooms: load 200 rooms of 25 members, labelled", load, 100, 72);
+}
+
+// 200, 400 and 800 rooms of 25 pillars each, saved and opened again.
+void SaveAndLoad(const std::filesystem::path& dir)
+{
+    auto path = [&](int n) { return (dir / ("rooms-" + std::to_string(n) + ".zr")).string(); };
+    int objects[3] = {};
+    auto rung = [](int n) { return n == 200 ? 0 : n == 400 ? 1 : 2; };
+    bench::LadderByRung(
+        "rooms: save n rooms of 25 members, labelled", 200, 5, 100,
+        [&](int n) { SaveDrawingFile(path(n).c_str(), 1); },
+        [&](int n) {
+            PlaceRooms(n);
+            objects[rung(n)] = CountViewObjects(GetCurView());
+        },
+        1.3, 72);
+    int loaded = 0;
+    bench::LadderPutBack(
+        "rooms: load n rooms of 25 members, labelled", 200, 5, 100,
+        [&](int n) { LoadDrawingFile(path(n).c_str(), 0); },
+        [&](int n) {
+            FlushUpdates();
+            const int found = CountViewObjects(GetCurView());
+            if (++loaded % 5 == 0 && found != objects[rung(n)])
+                std::printf("rooms: %d of %d objects read back\n", found, objects[rung(n)]);
+            NewEmptyDrawing();
+        },
+        1.3, 72);
     // What the rooms add: the same 5,000 pillars without them.
     NewEmptyDrawing();
     for (int r = 0; r < 200; r++)

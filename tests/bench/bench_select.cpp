@@ -1,11 +1,11 @@
 // Multi-selection benchmarks (not tests), on the real packages against a copy of the shipped
-// installation: replicating a group of 5 objects 1,000 times along a line with its undo step
-// (and the one redraw the layout leaves queued), a rubber band over 10,000 rectangles that takes
-// 500, deleting a multi-selection of 5,000, 10,000 and 20,000 objects, making a multi-selection of
-// 2,500, 5,000 and 10,000 objects one at a time and by one band and giving it up; on as many: the
-// copy of a row of joined ones and its paste beside it, the move of a multi-selection, the undo of
-// the paste, the move and a delete; and the Shift-click that adds the 1,000th object. Prints each
-// time with its target.
+// installation: replicating a group of 5 objects 1,000, 2,000 and 4,000 times along a line with its
+// undo step (and the one redraw the layout leaves queued), a rubber band over 10,000, 20,000 and
+// 40,000 rectangles that takes 500, deleting a multi-selection of 5,000, 10,000 and 20,000 objects,
+// making a multi-selection of 2,500, 5,000 and 10,000 objects one at a time and by one band and
+// giving it up; on as many: the copy of a row of joined ones and its paste beside it, the move of a
+// multi-selection, the undo of the paste, the move and a delete; and the Shift-click that adds the
+// 1,000th object. Prints each time with its target.
 #include <windows.h>
 
 #include <algorithm>
@@ -227,39 +227,38 @@ void MeasureSelectionSteps()
 
 void Measure()
 {
-    // Replicate: the time of the layout, its one redraw and the update step that commits it.
+    // Replicate: the time of the layout, its one redraw and the update step that commits it, for
+    // 1,000, 2,000 and 4,000 copies of the group.
     {
-        std::vector<double> times;
-        for (int run = 0; run < 3; run++) {
-            std::vector<Snapper*> group = Pillars(5, 0, 1, 5, 0.5);
-            for (size_t i = 1; i < group.size(); i++)
-                ConnectBoth(group[i - 1], group[i], 0, &zg::dflt);
-            SetSelectObj(group[0], nullptr);
-            FlushUpdates();
-            auto start = bench::Clock::now();
-            const int32_t done = RunReplicateLayout([] { return ReplicateLine(0, 3, 1001); }, 0);
-            const int queued = CountQueuedRedraws();
-            FlushUpdates();
-            times.push_back(bench::Ms(start));
-            if (!done || CountViewObjects(GetCurView()) < 5005)
-                std::printf("select: the replicate made %d objects\n",
-                            CountViewObjects(GetCurView()));
-            if (queued != 1)
-                std::printf("select: %d redraws queued after the layout, not 1\n", queued);
-            NewEmptyDrawing();
-        }
-        std::sort(times.begin(), times.end());
-        bench::Report("select: replicate a group of 5 1,000 times along a line", times[1], 1000,
-                      72);
+        int queued = 0;
+        FreshLadder(
+            "select: replicate a group of 5 n times along a line", 1000, 1000,
+            [](int) {
+                std::vector<Snapper*> group = Pillars(5, 0, 1, 5, 0.5);
+                for (size_t i = 1; i < group.size(); i++)
+                    ConnectBoth(group[i - 1], group[i], 0, &zg::dflt);
+                SetSelectObj(group[0], nullptr);
+                FlushUpdates();
+            },
+            [&](int n) {
+                RunReplicateLayout([n] { return ReplicateLine(0, 3, n + 1); }, 0);
+                queued = CountQueuedRedraws();
+                FlushUpdates();
+            },
+            [&](int n) {
+                if (CountViewObjects(GetCurView()) < 5 * (n + 1))
+                    std::printf("select: the replicate made %d objects\n",
+                                CountViewObjects(GetCurView()));
+                if (queued != 1)
+                    std::printf("select: %d redraws queued after the layout, not 1\n", queued);
+            });
     }
-    // The band: 10,000 rectangles in rows of 100, a band over 20 by 25 of them.
+    // The band: 10,000, 20,000 and 40,000 rectangles in rows of 100, a band over 20 by 25 of
+    // them; each rung adds rows to the drawing of the rung before.
     {
-        for (int i = 0; i < 10000; i++)
-            Place("StdCommonDraw", "Rect", (i % 100) * 1.0, (i / 100) * 1.0);
-        FlushUpdates();
-        int taken = 0;
-        double ms = bench::Median(
-            5,
+        int placed = 0, taken = 0;
+        bench::LadderByRungPutBack(
+            "select: rubber band over n rectangles taking 500", 10000, 5, 50,
             [&](int) {
                 taken = SelectInBand(GetCurView(), MakeRect(10.2, 10.2, 19.5, 24.5), nullptr);
                 DissolveSingleMultiSelect();
@@ -267,9 +266,15 @@ void Measure()
             [&](int) {
                 UnmarkAll(GetCurWindow());
                 FlushUpdates();
-            });
-        if (taken != 500) std::printf("select: the band took %d rectangles, not 500\n", taken);
-        bench::Report("select: rubber band over 10,000 rectangles taking 500", ms, 50, 72);
+                if (taken != 500)
+                    std::printf("select: the band took %d rectangles, not 500\n", taken);
+            },
+            [&](int n) {
+                for (; placed < n; placed++)
+                    Place("StdCommonDraw", "Rect", (placed % 100) * 1.0, (placed / 100) * 1.0);
+                FlushUpdates();
+            },
+            1.3, 72);
         NewEmptyDrawing();
     }
     // Delete: a multi-selection of 5,000, 10,000 and 20,000 pillars, each made untimed before

@@ -2,9 +2,9 @@
 // and lines, as the Text handles it: the character into the model at the caret, the whole markup
 // written again, the block measured, and the caret's line drawn again into a memory bitmap (as the
 // Text redraws a character typed into a line that keeps its frame); and the save and load of a
-// drawing of 500 Texts and 500 labels (RText) on the real packages, against a copy of the shipped
-// installation in a folder of the benchmark's own. Prints the medians with their targets, and the
-// keystroke's parts.
+// drawing of 500, 1,000 and 2,000 Texts and as many labels (RText) on the real packages, against a
+// copy of the shipped installation in a folder of the benchmark's own. Prints the medians with
+// their targets, the save's and load's growth exponents, and the keystroke's parts.
 #include <windows.h>
 
 #include <cmath>
@@ -68,30 +68,31 @@ Snapper* Put(const char* className, double x, double y)
     return obj;
 }
 
-// 500 Texts of a line or two in changing fonts (Times, Arial, Courier), styles and sizes, and 500
-// labels of two lines, every tenth framed: saved and loaded, the medians; both kinds must come
-// back whole.
-void SaveAndLoad(const std::filesystem::path& dir)
+const std::string kWords = "Regal Eiche 80 cm, K\xfc"
+                           "chenzeile mit Sp\xfcle\nMa\xdf"
+                           "e pr\xfc"
+                           "fen";
+
+// n Texts of a line or two in changing fonts (Times, Arial, Courier), styles and sizes, and n
+// labels of two lines, every tenth framed, on an empty drawing.
+void PlaceTexts(int n)
 {
     NewEmptyDrawing();
-    const std::string words = "Regal Eiche 80 cm, K\xfc"
-                              "chenzeile mit Sp\xfcle\nMa\xdf"
-                              "e pr\xfc"
-                              "fen";
-    for (int i = 0; i < 500; i++) {
+    const int rows = n / 25;
+    for (int i = 0; i < n; i++) {
         Snapper* text = Put("Text", (i % 25) * 3.0, (i / 25) * 1.5);
         if (!text) break;
         auto* model = NewRichText();
-        for (size_t c = 0; c < words.size(); c++)
-            model->chars.push_back(NewRichChar(static_cast<unsigned char>(words[c]),
+        for (size_t c = 0; c < kWords.size(); c++)
+            model->chars.push_back(NewRichChar(static_cast<unsigned char>(kWords[c]),
                                                (i + int(c) / 9) % 3, int(c) / 7 % 2,
                                                int(c) / 11 % 2, 0.1 + 0.05 * (i % 4)));
         PutStructProp(text, &StdCommonProp::FCText, reinterpret_cast<intptr_t>(model));
         ReshapeObj(text);
         InsertAndShow(GetCurView(), text, text->p, 0);
     }
-    for (int i = 0; i < 500; i++) {
-        Snapper* label = Put("RText", (i % 25) * 3.0, 40 + (i / 25) * 1.5);
+    for (int i = 0; i < n; i++) {
+        Snapper* label = Put("RText", (i % 25) * 3.0, rows * 1.5 + 10 + (i / 25) * 1.5);
         if (!label) break;
         const std::vector<std::string> lines = {"Raum " + std::to_string(i + 1), "Wand links"};
         PutStructProp(label, &StdCommonProp::RotatedText,
@@ -102,30 +103,49 @@ void SaveAndLoad(const std::filesystem::path& dir)
         InsertAndShow(GetCurView(), label, label->p, 0);
     }
     FlushUpdates();
-    const int objects = CountViewObjects(GetCurView());
-    const std::string path = (dir / "texts.zr").string();
-    const double save = bench::Median(5, [&](int) { SaveDrawingFile(path.c_str(), 1); });
-    const double load = bench::Median(
-        5, [&](int) { LoadDrawingFile(path.c_str(), 0); }, [&](int) { NewEmptyDrawing(); });
-    LoadDrawingFile(path.c_str(), 0);
-    FlushUpdates();
+}
+
+// Both kinds must come back whole from the drawing in view.
+void CheckTexts(int n)
+{
     int texts = 0, labels = 0;
     for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next) {
         Snapper* obj = e->link->obj;
         if (IsTextObject(obj) && GetTextModel(obj) &&
-            GetTextModel(obj)->chars.size() == words.size())
+            GetTextModel(obj)->chars.size() == kWords.size())
             texts++;
         const auto* data =
             reinterpret_cast<const RTextData*>(GetPropOrNil(obj, &StdCommonProp::RotatedText));
         if (data && HasOwnProp(obj, &StdCommonProp::RotatedText) && data->lines.size() == 2)
             labels++;
     }
-    if (objects != 1000 || texts != 500 || labels != 500)
-        std::printf("texts: %d objects placed, %d Texts and %d labels read back whole\n", objects,
-                    texts, labels);
-    // The drawing file's own target: 10,000 objects within 100 ms each way.
-    bench::Report("texts: save 500 Texts and 500 labels", save, 100);
-    bench::Report("texts: load 500 Texts and 500 labels", load, 100);
+    const int objects = CountViewObjects(GetCurView());
+    if (objects != 2 * n || texts != n || labels != n)
+        std::printf("texts: %d objects of %d, %d Texts and %d labels read back whole\n", objects,
+                    2 * n, texts, labels);
+}
+
+// The save and load of n Texts and n labels at 500, 1,000 and 2,000, the medians; the drawing
+// file's own target: 10,000 objects within 100 ms each way.
+void SaveAndLoad(const std::filesystem::path& dir)
+{
+    auto path = [&](int n) { return (dir / ("texts-" + std::to_string(n) + ".zr")).string(); };
+    bench::LadderByRung(
+        "texts: save n Texts and n labels", 500, 5, 100,
+        [&](int n) { SaveDrawingFile(path(n).c_str(), 1); },
+        [&](int n) {
+            PlaceTexts(n);
+            CheckTexts(n);
+        });
+    int loaded = 0;
+    bench::LadderPutBack(
+        "texts: load n Texts and n labels", 500, 5, 100,
+        [&](int n) { LoadDrawingFile(path(n).c_str(), 0); },
+        [&](int n) {
+            FlushUpdates();
+            if (++loaded % 5 == 0) CheckTexts(n);
+            NewEmptyDrawing();
+        });
     NewEmptyDrawing();
 }
 

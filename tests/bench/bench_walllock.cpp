@@ -1,7 +1,7 @@
 // Benchmarks of the walls' settings over a whole drawing (not tests): a change of the drawing
-// lock over 10,000 floors, each taking its own copy of the value, and the coving and skirting
-// dialog's "All" over 2,000 walls, each recorded, rebuilt and written. Prints one line per
-// measurement with its target.
+// lock over 10,000, 20,000 and 40,000 floors, each taking its own copy of the value, and the coving
+// and skirting dialog's "All" over 2,000, 4,000 and 8,000 walls, each recorded, rebuilt and
+// written. Prints each size's time with its target and the growth exponent.
 #include <windows.h>
 
 #include <cstdio>
@@ -24,6 +24,7 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/drawlock.h"
+#include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
@@ -48,34 +49,52 @@ Snapper* Place(const char* className, double x, double y)
     return obj;
 }
 
-double LockChange()
+// Floors added in rows of 100 up to n, and walls in rows of 50 beyond them up to n.
+void FloorsUpTo(int n, int& placed)
 {
-    for (int i = 0; i < 10000; i++) Place("Floor", (i % 100) * 1.5, (i / 100) * 1.5);
+    for (; placed < n; placed++) Place("Floor", (placed % 100) * 1.5, (placed / 100) * 1.5);
     FlushUpdates();
-    // Each change writes every floor; the undo history is cleared between runs so that it
-    // measures the change, not the growing history.
-    double ms = bench::Median(5, [](int i) { SetSuperDrawLocked(i % 2 == 0 ? 1 : 0); });
-    ClearUndoHistory();
-    return ms;
 }
 
-double CovingAll()
+void WallsUpTo(int n, int& placed, Snapper*& first)
 {
-    Snapper* first = nullptr;
-    for (int i = 0; i < 2000; i++) {
-        Snapper* w = Place("Wall", (i % 50) * 2.0, 200 + (i / 50) * 2.0);
+    for (; placed < n; placed++) {
+        Snapper* w = Place("Wall", (placed % 50) * 2.0, 1000 + (placed / 50) * 2.0);
         if (!first) first = w;
     }
     SetSelectObj(first, nullptr);
     FlushUpdates();
+}
+
+void LockChange()
+{
+    // Each change writes every floor; the undo history is cleared between runs, untimed, so that
+    // it measures the change, not the growing history.
+    int floors = 0, runs = 0;
+    bench::LadderByRungPutBack(
+        "drawing lock change over n floors", 10000, 5, 20,
+        [&](int) { SetSuperDrawLocked(runs++ % 2 == 0 ? 1 : 0); }, [](int) { ClearUndoHistory(); },
+        [&](int n) { FloorsUpTo(n, floors); });
+    SetSuperDrawLocked(0);
+    ClearUndoHistory();
+}
+
+void CovingAll()
+{
+    // Beside 10,000 floors, as the walls of a large plan stand beside its floors.
+    ClearDrawing();
+    ClearUndoHistory();
+    int floors = 0, walls = 0, runs = 0;
+    Snapper* first = nullptr;
+    FloorsUpTo(10000, floors);
     // The history is cleared between runs, untimed: the apply does not clear it.
-    double ms = bench::Median(
-        5,
-        [](int i) {
+    bench::LadderByRungPutBack(
+        "coving and skirting \"All\" over n walls", 2000, 5, 50,
+        [&](int) {
+            const int i = runs++;
             ApplyListsToArea("All", {i % 2 ? 2.4 : 2.7, i % 2, 1});
         },
-        [](int) { ClearUndoHistory(); });
-    return ms;
+        [](int) { ClearUndoHistory(); }, [&](int n) { WallsUpTo(n, walls, first); });
 }
 
 }  // namespace
@@ -111,8 +130,8 @@ int main()
     ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 200));
     CreateCurDrawing(GetDevicePixelsPerMeter() / 50);
 
-    bench::Report("drawing lock change over 10,000 floors", LockChange(), 20);
-    bench::Report("coving and skirting \"All\" over 2,000 walls", CovingAll(), 50);
+    LockChange();
+    CovingAll();
 
     DeleteCurDrawing();
     DestroyWindow(top);

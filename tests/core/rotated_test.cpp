@@ -124,4 +124,37 @@ TEST_F(RotatedTest, NoticesQueuedOrObjectsDeletedDuringTheWalkAreHandledSafely)
     EXPECT_EQ(Calls(late), 1);
 }
 
+// Thousands of turned objects, each turned twice and every third cancelled, are called once each
+// in the order a set of their addresses walks them, so that a large move's notices keep the order
+// they always had; one called and turned again is called again at the next flush.
+TEST_F(RotatedTest, ThousandsOfNoticesComeOnceEachInTheSetsOrder)
+{
+    std::vector<Snapper*> objs;
+    for (int i = 0; i < 5000; ++i) objs.push_back(Make(klass_));
+    HashSet* expected = NewHash(16);
+    for (int round = 0; round < 2; ++round)
+        for (Snapper* obj : objs) {
+            NotifyRotatedLater(obj);
+            PutHashSet(expected, reinterpret_cast<intptr_t>(obj));
+        }
+    for (size_t i = 0; i < objs.size(); i += 3) {
+        CancelRotatedNotice(objs[i]);
+        RemoveHashSet(expected, reinterpret_cast<intptr_t>(objs[i]));
+    }
+    std::vector<Snapper*> order;
+    for (int b = 0; b <= expected->mask; ++b)
+        for (auto* link = static_cast<HashLink*>(expected->buckets[b]); link; link = link->next)
+            order.push_back(reinterpret_cast<Snapper*>(link->key));
+    DeleteHash(expected);
+    EXPECT_EQ(CountRotatedNotices(), static_cast<int>(order.size()));
+    FlushRotatedNotices();
+    EXPECT_EQ(gCalls, order);
+    gCalls.clear();
+    NotifyRotatedLater(objs[2]);
+    NotifyRotatedLater(objs[1]);
+    CancelRotatedNotice(objs[1]);
+    FlushRotatedNotices();
+    EXPECT_EQ(gCalls, std::vector<Snapper*> {objs[2]});
+}
+
 }  // namespace

@@ -802,7 +802,8 @@ void RecordDelete(UndoRecord* record, Snapper* obj)
     if (!IsAlive(obj) || !obj->klass || IsHashKey(record->deleted, Key(obj))) return;
     UndoSnapshot* s = TakeSnapshot(obj);
     s->age = GetViewAge(GetObjView(obj), obj);
-    PutHash(record->deleted, Key(obj), Key(s));
+    // Not there, as asked above: a delete of thousands walks each chain once, not twice.
+    PutNewHash(record->deleted, Key(obj), Key(s));
 }
 
 void RecordInsert(UndoRecord* record, Snapper* obj)
