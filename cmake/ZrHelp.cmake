@@ -23,3 +23,6 @@ foreach(project ${zr_help_projects})
   list(APPEND zr_help_documents ${document})
 endforeach()
 add_custom_target(zr_help ALL DEPENDS ${zr_help_documents})
+# The help documents belong to the installation: whatever lays out the data tree (./run's build
+# too) compiles them.
+add_dependencies(zr_home zr_help)
