@@ -1,12 +1,15 @@
 // What a salesperson met on the shipped editions, each step taken as the user takes it: the flag
 // dialog after a German start and its notice that names where a price list is chosen, the
 // autosave minutes typed over, the isometric marker's double click, the Walls page's Other
-// buttons, and the price-list dialog's password at the edition's own user level. Pictures go to
-// artifacts/salesfloor-*.bmp.
+// buttons and its measure pulled out (in the free plan and along a wall), a tray's 2.5D box from
+// its context menu, and the price-list dialog's password at the edition's own user level.
+// Pictures go to artifacts/salesfloor-*.bmp.
 #include "tests/e2e/shipped.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "tests/e2e/plankit.h"
 #include "tests/e2e/pricelists.h"
 #include "tests/e2e/printing.h"
+#include "tests/e2e/roadkit.h"
 #include "tests/e2e/shippedlists.h"
 
 using namespace mainwin;
@@ -309,6 +313,139 @@ TEST(SalesFloorE2E, TheWallsPagesOtherButtonsOpenTheirFields)
 // Dravik Design's user chooses the dealers' list in the price-list dialog: the password field
 // opens for it, the typed password makes it the current list, and the preferences keep the
 // list's name, not the password.
+namespace {
+
+// The Walls page's measure entry: in the row of the two distance entries, below the row's caption.
+POINT MeasureEntry(const shipped::Run& run)
+{
+    const POINT beside = run.Entry("Distance 30 cm");
+    if (beside.x < 0) return beside;
+    for (size_t nth = 0; nth < 3; ++nth) {
+        const POINT p = run.Entry("Measure", nth);
+        if (p.x < 0) break;
+        if (std::abs(p.y - beside.y) < 12) return p;
+    }
+    return POINT {-1, -1};
+}
+
+}  // namespace
+
+// The Walls page's measure, pressed where the dimension starts and pulled to where it ends, is one
+// level dimension line across the whole pull, not short measures standing where it was pressed.
+TEST(SalesFloorE2E, TheWallsPagesMeasureIsPulledFromItsStartToItsEnd)
+{
+    std::filesystem::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish());
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall")) << "System > Walls shows no Wall";
+    const POINT entry = MeasureEntry(run);
+    ASSERT_GE(entry.x, 0) << "the page has no Measure beside Distance 30 cm";
+    const RECT plan = run.Plan();
+    const harness::Capture before = planner::Painted(run.Canvas());
+    const POINT from {plan.left + (plan.right - plan.left) / 4, (plan.top + plan.bottom) / 2};
+    const POINT to {from.x + 320, from.y};
+    run.Focus();
+    planner::ClickAt(entry);
+    planner::PointTo(from.x - 20, from.y - 20);
+    planner::PointTo(from.x, from.y);
+    planner::DragTaken(from, to);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    planner::Answers(run.Window());
+    const RECT added = plankit::Added(run.Canvas(), before, plan);
+    shipped::Run::Keep(run.Window(), kArtifacts / "salesfloor-measure-pulled.bmp");
+    // The line with its end ticks runs from the press to the release, and only a little above and
+    // below it (its number and the handles).
+    EXPECT_LE(added.left, from.x + 4) << plankit::RectText(added);
+    EXPECT_GE(added.right, to.x - 4) << plankit::RectText(added);
+    EXPECT_GE(added.top, from.y - 30) << plankit::RectText(added);
+    EXPECT_LE(added.bottom, from.y + 30) << plankit::RectText(added);
+    EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
+}
+
+// A wall of 3.9 m drawn on the Walls page, and its measure pressed at the wall's lower left corner
+// and pulled to its lower right corner: one dimension line along the wall's whole length.
+TEST(SalesFloorE2E, AMeasurePulledAlongAWallFromCornerToCornerSpansTheWall)
+{
+    std::filesystem::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish());
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall")) << "System > Walls shows no Wall";
+    const POINT measure = MeasureEntry(run);
+    ASSERT_GE(measure.x, 0) << "the page has no Measure beside Distance 30 cm";
+    const RECT plan = run.Plan();
+    const double ppm = 1 / road::MetresPerPixel();
+    const LONG length = LONG(std::lround(3.9 * ppm));
+    const POINT a {plan.left + 120, (plan.top + plan.bottom) / 2};
+    const POINT b {a.x + length, a.y};
+    run.Focus();
+    road::DrawWall(run.Entry("Wall"), a, b);
+    planner::ClickAt(POINT {plan.right - 20, plan.bottom - 20});
+    planner::Answers(run.Window());
+    const harness::Capture before = planner::Painted(run.Canvas());
+    shipped::Run::Keep(run.Window(), kArtifacts / "salesfloor-measure-wall.bmp");
+    // The wall's lower face lies its thickness (95 mm) below the line it was drawn on.
+    const LONG face = LONG(std::lround(0.095 * ppm));
+    const POINT from {a.x, a.y + face}, to {b.x, b.y + face};
+    planner::ClickAt(measure);
+    planner::PointTo(from.x - 20, from.y + 30);
+    planner::PointTo(from.x, from.y);
+    planner::DragTaken(from, to);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    planner::Answers(run.Window());
+    const RECT added = plankit::Added(run.Canvas(), before, plan);
+    shipped::Run::Keep(run.Window(), kArtifacts / "salesfloor-measure-along-wall.bmp");
+    EXPECT_LE(added.left, from.x + 4) << plankit::RectText(added);
+    EXPECT_GE(added.right, to.x - 4) << plankit::RectText(added);
+    EXPECT_GE(added.top, a.y - 40) << plankit::RectText(added);
+    EXPECT_LE(added.bottom, from.y + 40) << plankit::RectText(added);
+    EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
+}
+
+// In Dravik Design a tray's context menu offers its 2.5D box: chosen, the box follows the
+// pointer and a click puts it down where the pointer is.
+TEST(SalesFloorE2E, ATraysContextMenuPutsItsBoxIn2Point5D)
+{
+    std::filesystem::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    // The whole kitchen page in reach.
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish());
+    ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Tray")) << "System > Kitchen shows no Tray";
+    const RECT plan = run.Plan();
+    const POINT at {plan.left + (plan.right - plan.left) / 3, (plan.top + plan.bottom) / 2};
+    const RECT tray = plankit::Place(run, "Tray", at, POINT {plan.right - 10, plan.bottom - 10});
+    ASSERT_GT(tray.right, tray.left) << "no tray in the plan";
+    // Where the box is to go, well right of the tray; nothing there yet.
+    const POINT target {at.x + 300, at.y};
+    const RECT around {target.x - 120, target.y - 120, target.x + 120, target.y + 120};
+    const harness::Capture before = planner::Painted(run.Canvas());
+
+    run.Focus();
+    planner::ClickAt(planner::Centre(tray), true);
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no context menu";
+    harness::Spied shown;
+    harness::Spy(run.Window(), &shown);
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "Edit in &2.5D..."))
+        << ::testing::PrintToString(harness::MenuTexts(shown.popup));
+    Press(VK_RETURN);
+    Sleep(500);
+    planner::PointTo(target.x - 20, target.y - 20);
+    planner::PointTo(target.x, target.y);
+    planner::ClickTaken(target);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    planner::Answers(run.Window());
+    const RECT box = plankit::Added(run.Canvas(), before, around);
+    shipped::Run::Keep(run.Window(), kArtifacts / "salesfloor-tray-2-5d.bmp");
+    ASSERT_GT(box.right, box.left) << "no 2.5D box where it was put down";
+    EXPECT_TRUE(box.left <= target.x + 40 && box.right >= target.x - 40 &&
+                box.top <= target.y + 40 && box.bottom >= target.y - 40)
+        << plankit::RectText(box);
+    EXPECT_EQ(harness::WaitForDialog(run.Process(), 500), nullptr) << "an error dialog came";
+}
+
 TEST(SalesFloorE2E, TheDealersListTakesItsPasswordInDravikDesign)
 {
     std::filesystem::create_directories(kArtifacts);
