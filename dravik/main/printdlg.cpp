@@ -334,6 +334,8 @@ int CancelPrintout(ZrWidget)
 
 void OnPrintDialogShown(ZrWidget)
 {
+    // A user who has chosen no printer yet starts with the system's default, as other programs do.
+    for (const char* key : {"WindowsDrawPr", "WindowsListPr"}) ZrStoreDefaultPrinter(kPkg, key);
     ShowPrinterNames();
     UpdateScaleAndPrinterWidgets();
     UpdatePrintButtons();

@@ -528,8 +528,9 @@ TEST(MainFlowsE2E, ADrawingNamedOnTheCommandLineOpens)
 }
 
 // File > Print opens the product's print dialog: with nothing chosen its Print, Preview and PDF
-// buttons are greyed; with the quotation list chosen and no list printer stored, Preview says so
-// and leaves the dialog open; Cancel closes it.
+// buttons are greyed; no printer stored yet, both printer boxes show the default printer (the
+// tests' queue) and Preview of the quotation list shows it without asking for a printer, the
+// dialog left open; Cancel closes it.
 TEST(MainFlowsE2E, PrintOpensTheProductsPrintDialog)
 {
     MainWindowRun run;
@@ -558,14 +559,37 @@ TEST(MainFlowsE2E, PrintOpensTheProductsPrintDialog)
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(preview) != 0; }, 5000));
     std::filesystem::create_directories("artifacts");
     EXPECT_TRUE(harness::SaveShot(harness::CaptureWindow(dialog), "artifacts/printout-dialog.bmp"));
-    // No printer is stored for the quotation yet: Preview says so and spools nothing.
+    // No printer stored yet: the boxes show the default printer, and Preview shows the list on it
+    // (the price-list question of a level that asks it answered with Continue).
+    auto showingQueue = [&] {
+        int n = 0;
+        for (HWND edit : harness::VisibleDescendants(dialog, "Edit"))
+            n += harness::FieldText(edit) == mainwin::kTestQueue;
+        return n;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return showingQueue() == 2; }, 10000))
+        << showingQueue() << " printer boxes show " << mainwin::kTestQueue;
     harness::MouseClickCentre(preview);
-    HWND notice = harness::WaitForDialogWithButton(run.Process(), "Continue", 10000);
-    ASSERT_NE(notice, nullptr);
-    EXPECT_NE(harness::DialogStaticText(notice).find("Choose a printer for the quotation first"),
-              std::string::npos)
-        << harness::DialogStaticText(notice);
-    EXPECT_TRUE(harness::ClickDialogButton(notice, "Continue"));
+    HWND previewed = nullptr, notice = nullptr;
+    WaitUntil(
+        [&] {
+            if (HWND asked = mainwin::WaitForSystemDialog(
+                    run.Process().pid, [](HWND) { return true; }, 0)) {
+                if (!harness::DescendantWithText(asked, "Button", "Change price list")) {
+                    notice = asked;
+                    return true;
+                }
+                harness::ClickDialogButton(asked, "Continue");
+                WaitUntil([&] { return !IsWindow(asked) || !IsWindowVisible(asked); }, 5000);
+            }
+            return (previewed = mainwin::WaitForShownPopup(run.Process().pid, "Print preview",
+                                                           0)) != nullptr;
+        },
+        60000);
+    ASSERT_EQ(notice, nullptr) << harness::DialogStaticText(notice);
+    ASSERT_NE(previewed, nullptr) << "Preview showed nothing";
+    EXPECT_TRUE(harness::ClickButton(previewed, "Close"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(previewed); }, 5000));
     EXPECT_TRUE(IsWindowVisible(dialog));
     harness::MouseClickCentre(harness::VisibleWithText(dialog, "Button", "Cancel"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 5000));

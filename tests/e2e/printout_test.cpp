@@ -769,11 +769,10 @@ TEST(PrintOutE2E, CalculationSheetQuotationAndListColumnsInTheStandardPlanner)
 }
 
 // The product's print dialog from File > Print in the planner probe with the tests' product
-// units: with nothing chosen its Print, Preview and PDF buttons are greyed; the quotation list
-// and the drawings chosen but no drawing printer, the PDF button tells so before any file
-// dialog; the drawing printer set to the tests' queue on A4, the PDF button
-// writes the drawing page and the list into one file with the customer taken from the customer
-// file through the quotation information (quoteprint_dialog_check.sh reads it back);
+// units: with nothing chosen its Print, Preview and PDF buttons are greyed; both printer boxes
+// start with the default printer, the tests' queue; the drawing printer set to it on A4, the PDF
+// button writes the drawing page and the list into one file with the customer taken from the
+// customer file through the quotation information (quoteprint_dialog_check.sh reads it back);
 // with the list printer set too, Preview spools the drawing and the list and shows them; Print
 // with three copies of the drawing puts them and the list on the tests' queue.
 TEST(PrintOutE2E, TheQuotationPrintDialogWritesTheDrawingAndTheListToPdf)
@@ -809,20 +808,15 @@ TEST(PrintOutE2E, TheQuotationPrintDialogWritesTheDrawingAndTheListToPdf)
     HWND drawArea = harness::VisibleWithText(print, "Button", "Drawing area");
     ASSERT_NE(drawArea, nullptr);
     EXPECT_EQ(SendMessageA(drawArea, BM_GETCHECK, 0, 0), BST_CHECKED);
-    // No drawing printer chosen yet: PDF... says so before it asks for a file name.
-    PressButton(print, "PDF...");
-    HWND missing = harness::WaitForDialogWithButton(run.Process(), "Continue", 10000);
-    ASSERT_NE(missing, nullptr) << "PDF... asked for a file without a drawing printer";
-    EXPECT_NE(
-        harness::DescendantWithText(
-            missing, "Static",
-            "Choose a printer for the drawings first (Printer... beside the drawing options)."),
-        nullptr);
-    harness::ClickDialogButton(missing, "Continue");
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(missing) || !IsWindowVisible(missing); }));
-
+    // No printer chosen yet: both boxes start with the system's default, the tests' queue.
     const std::vector<HWND> printers = PrinterButtons(print);
     ASSERT_EQ(printers.size(), 2u);
+    for (HWND button : printers) {
+        HWND box = EditBeside(print, button, false);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(WaitUntil([&] { return harness::FieldText(box) == kTestQueue; }, 5000))
+            << "a printer box starts with \"" << harness::FieldText(box) << "\"";
+    }
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(printers[0]) != 0; }, 5000));
     harness::MouseClickCentre(printers[0]);
     ASSERT_NO_FATAL_FAILURE(ChoosePaper(pid, "A4"));

@@ -30,6 +30,7 @@
 #include "tests/e2e/roadkit.h"
 #include "tests/e2e/shippedlists.h"
 #include "tests/e2e/unixrun.h"
+#include "tests/support/test_printer.h"
 
 // Named: the tests of a group are built in one unit.
 namespace shippedquotee2e {
@@ -498,6 +499,44 @@ TEST(ShippedQuoteE2E, TheReopenedQuotationInformationStartsAtItsFirstField)
     harness::MouseClickCentre(harness::VisibleWithText(info, "Button", "Cancel"));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(info); }));
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+}
+
+// A new user's first File > Print: both printer boxes show the system's default printer, the
+// tests' queue, and PDF... writes the drawing and the quotation list at once, without a printer
+// chosen first.
+TEST(ShippedQuoteE2E, TheFirstPrintDialogHasTheDefaultPrinterAndItsPdfNeedsNoChoice)
+{
+    ASSERT_TRUE(WaitForTestPrinter()) << "no default printer: start the tests' queue";
+    fs::create_directories(kArtifacts);
+    const fs::path pdf = kArtifacts / "first-print.pdf";
+    std::error_code ignored;
+    fs::remove(pdf, ignored);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish()) << OnScreen(run, "no-start-dialog");
+    run.Focus();
+    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&Print..."));
+    HWND print = WaitForShownPopup(run.Process().pid, "Print", 30000);
+    ASSERT_NE(print, nullptr) << OnScreen(run, "first-print-missing");
+    SetBox(print, "Quotation list", true);
+    SetBox(print, "Drawings", true);
+    auto showingQueue = [&] {
+        int n = 0;
+        for (HWND edit : harness::VisibleDescendants(print, "Edit"))
+            n += harness::FieldText(edit) == kTestQueue;
+        return n;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return showingQueue() == 2; }, 5000))
+        << showingQueue() << " printer boxes show " << kTestQueue;
+    Keep(print, "first-print");
+    ASSERT_NO_FATAL_FAILURE(WritePdf(run.Process(), print, pdf));
+    const std::string info = unixrun::Run("pdfinfo " + unixrun::UnixPath(pdf),
+                                          kArtifacts / "first-print-info.txt", 60000);
+    EXPECT_TRUE(std::regex_search(info, std::regex(R"(Pages:\s+2\b)"))) << info;
+    const std::string text = unixrun::Run("pdftotext -layout " + unixrun::UnixPath(pdf) + " -",
+                                          kArtifacts / "first-print.txt", 60000);
+    EXPECT_NE(text.find("Final price"), std::string::npos) << "no quotation list:\n" << text;
+    EXPECT_TRUE(shipped::CloseWith(print, "Cancel")) << "the print dialog stayed open";
 }
 
 }  // namespace shippedquotee2e

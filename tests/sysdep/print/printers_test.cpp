@@ -178,6 +178,36 @@ TEST_F(PrinterTest, TheQueueIsThereWithItsPaper)
     ZrDeletePrinter(printer);
 }
 
+TEST_F(PrinterTest, NothingStoredTakesTheDefaultPrinterAndAStoredChoiceStays)
+{
+    ASSERT_TRUE(WaitForTestPrinter()) << "no default printer: start the tests' queue";
+    const std::string queue = DefaultPrinterName();
+    ASSERT_EQ(ZrLoadPrefPrinter(kPkg, kPrefix), nullptr);
+    EXPECT_EQ(ZrStoreDefaultPrinter(kPkg, kPrefix), 1);
+    // Written to pref.dat at once: the next start finds it.
+    FreePrefs();
+    ASSERT_EQ(LoadPrefs(1), 1);
+    ZRPRINTER* printer = ZrLoadPrefPrinter(kPkg, kPrefix);
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->device, queue);
+    EXPECT_EQ(ZrPrinterExists(printer), 1);
+    double w = 0, h = 0;
+    EXPECT_EQ(ZrPrinterPaperSize(printer, &w, &h), 1);
+    EXPECT_GT(w, 0.1);
+    ZrDeletePrinter(printer);
+
+    // The user's own choice, even of a printer gone since, is never replaced.
+    std::vector<uint8_t> block = MadeDevMode(DM_COPIES, 40);
+    printer = ZrNewPrinter("drv", "Dravik Nowhere", block.data());
+    ZrSavePrefPrinter(kPkg, kPrefix, printer);
+    ZrDeletePrinter(printer);
+    EXPECT_EQ(ZrStoreDefaultPrinter(kPkg, kPrefix), 1);
+    printer = ZrLoadPrefPrinter(kPkg, kPrefix);
+    ASSERT_NE(printer, nullptr);
+    EXPECT_STREQ(printer->device, "Dravik Nowhere");
+    ZrDeletePrinter(printer);
+}
+
 TEST_F(PrinterTest, OldSettingsAreBroughtUpToTheDriverKeepingThePublicPart)
 {
     ZRPRINTER* printer = DefaultPrinterRecord();

@@ -72,3 +72,17 @@ BOOL ZrClosePrinterHandle(HANDLE printer)
     static const auto f = Bind<BOOL(WINAPI*)(HANDLE)>("winspool.drv", "ClosePrinter");
     return f ? f(printer) : Missing<BOOL>(FALSE);
 }
+
+BOOL ZrGetDefaultPrinter(char* name, DWORD* size)
+{
+    static const auto f = Bind<BOOL(WINAPI*)(char*, DWORD*)>("winspool.drv", "GetDefaultPrinterA");
+    return f ? f(name, size) : Missing<BOOL>(FALSE);
+}
+
+BOOL ZrEnumPrinters(DWORD flags, char* name, DWORD level, BYTE* buffer, DWORD bytes, DWORD* needed,
+                    DWORD* returned)
+{
+    static const auto f = Bind<BOOL(WINAPI*)(DWORD, char*, DWORD, BYTE*, DWORD, DWORD*, DWORD*)>(
+        "winspool.drv", "EnumPrintersA");
+    return f ? f(flags, name, level, buffer, bytes, needed, returned) : Missing<BOOL>(FALSE);
+}

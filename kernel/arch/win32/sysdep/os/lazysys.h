@@ -23,3 +23,6 @@ BOOL ZrOpenPrinter(char* name, HANDLE* printer, PRINTER_DEFAULTSA* defaults);
 LONG ZrDocumentProperties(HWND owner, HANDLE printer, char* name, DEVMODEA* out, DEVMODEA* in,
                           DWORD mode);
 BOOL ZrClosePrinterHandle(HANDLE printer);
+BOOL ZrGetDefaultPrinter(char* name, DWORD* size);
+BOOL ZrEnumPrinters(DWORD flags, char* name, DWORD level, BYTE* buffer, DWORD bytes, DWORD* needed,
+                    DWORD* returned);

@@ -161,6 +161,56 @@ int ZrPrinterExists(ZRPRINTER* printer)
     return 1;
 }
 
+ZRPRINTER* ZrDefaultPrinter()
+{
+    // Asking the spooler (not the profile) loads it, and loading it is what makes Wine read the
+    // CUPS queues into a new prefix.
+    char name[256] = "";
+    DWORD size = sizeof name;
+    if (!ZrGetDefaultPrinter(name, &size) || !*name) {
+        // No default chosen: with exactly one printer, that one is meant.
+        DWORD needed = 0, count = 0;
+        const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
+        ZrEnumPrinters(flags, nullptr, 4, nullptr, 0, &needed, &count);
+        if (needed == 0 || needed > DWORD(kMaxDevModeBytes)) return nullptr;
+        auto* buffer = new BYTE[needed];
+        if (ZrEnumPrinters(flags, nullptr, 4, buffer, needed, &needed, &count) && count == 1)
+            mSafeStrCpy(name, reinterpret_cast<PRINTER_INFO_4A*>(buffer)->pPrinterName);
+        delete[] buffer;
+        if (!*name) return nullptr;
+    }
+    HANDLE handle = nullptr;
+    if (!ZrOpenPrinter(name, &handle, nullptr)) return nullptr;
+    ZRPRINTER* printer = nullptr;
+    LONG bytes = ZrDocumentProperties(nullptr, handle, name, nullptr, nullptr, 0);
+    if (bytes > 0 && bytes <= kMaxDevModeBytes) {
+        uint8_t* block = new uint8_t[bytes + 2]();
+        if (ZrDocumentProperties(nullptr, handle, name, AsDevMode(block), nullptr, DM_OUT_BUFFER) ==
+                IDOK &&
+            int(AsDevMode(block)->dmSize) + AsDevMode(block)->dmDriverExtra <= bytes)
+            printer = ZrNewPrinter("winspool", name, block);
+        delete[] block;
+    }
+    ZrClosePrinterHandle(handle);
+    return printer;
+}
+
+int ZrStoreDefaultPrinter(const char* package, const char* prefix)
+{
+    ZRPRINTER* stored = ZrLoadPrefPrinter(package, prefix);
+    if (!stored) {
+        ZRPRINTER* printer = ZrDefaultPrinter();
+        if (!printer) return 0;
+        ZrSavePrefPrinter(package, prefix, printer);
+        ZrDeletePrinter(printer);
+        // Read back: a driver whose settings the store cannot keep leaves nothing stored.
+        stored = ZrLoadPrefPrinter(package, prefix);
+    }
+    const int found = stored != nullptr;
+    ZrDeletePrinter(stored);
+    return found;
+}
+
 int ZrDeletePrinter(ZRPRINTER* printer)
 {
     if (!printer) return 0;

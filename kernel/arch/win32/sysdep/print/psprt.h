@@ -27,6 +27,12 @@ int ZrSavePrefPrinter(const char* package, const char* prefix, ZRPRINTER* printe
 int ZrPrefPrinterExists(const char* package, const char* prefix);
 int ZrPrinterExists(ZRPRINTER* printer);
 int ZrDeletePrinter(ZRPRINTER* printer);
+// The system's default printer with its driver's settings, or the only printer when none is the
+// default; null when there is neither.
+ZRPRINTER* ZrDefaultPrinter();
+// Nothing stored under the prefix yet: the default printer is stored there (pref.dat written).
+// 1 when a printer is stored under the prefix afterwards.
+int ZrStoreDefaultPrinter(const char* package, const char* prefix);
 // A new copy of the decoded settings (2 spare bytes at the end); the caller frees it (delete[]).
 uint8_t* ZrGetPrinterDevMode(ZRPRINTER* printer);
 void ZrPutPrinterDevMode(ZRPRINTER* printer, const void* devMode);
