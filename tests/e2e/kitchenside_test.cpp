@@ -1,10 +1,10 @@
 // The kitchen's articles as a salesperson lists them on Dravik Design (zr.exe as ./run installs
 // it, started as its new user): in German, a sink cabinet and a drawer cabinet from the Kitchen
-// page, then Firma > Kalkulation...: both rows read in German, each with its whole size after the
-// description; in English, a door, a sink and a drawer cabinet clicked one beside the other along
-// a room's upper wall join side by side, fronts into the room, as the plan shows them; a click on
-// the handle where two joined cabinets meet takes them apart, and Delete then removes one of them
-// only. Pictures go to artifacts/kitchenside.
+// page and two lamps from the Lights page, then Firma > Kalkulation...: the rows read in German,
+// the cabinets' each with its whole size after the description; in English, a door, a sink and a
+// drawer cabinet clicked one beside the other along a room's upper wall join side by side, fronts
+// into the room, as the plan shows them; a click on the handle where two joined cabinets meet
+// takes them apart, and Delete then removes one of them only. Pictures go to artifacts/kitchenside.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,7 +39,8 @@ void Shot(HWND window, const std::string& name)
 
 }  // namespace
 
-// German: the calculation names the sink and the drawer cabinet in German, the size after each.
+// German: the calculation names the sink and the drawer cabinet and the lamps in German, the
+// cabinets' size after each.
 TEST(KitchenSideE2E, TheGermanCalculationNamesTheKitchenCabinetsInGerman)
 {
     fs::create_directories(kArtifacts);
@@ -66,6 +67,17 @@ TEST(KitchenSideE2E, TheGermanCalculationNamesTheKitchenCabinetsInGerman)
         Place(run, "Schubk\xe4sten", POINT {plan.left + 200, plan.top + 400}, away);
     ASSERT_GT(drawers.right - drawers.left, 10)
         << "the drawer cabinet does not show" << harness::Seen(run.Process().pid);
+    // Two lamps from the Lights page go on the same calculation.
+    ASSERT_TRUE(run.ShowPage({"Leuchten"}, "Kronleuchter"))
+        << "no Leuchten page" << harness::Seen(run.Process().pid);
+    const RECT chandelier =
+        Place(run, "Kronleuchter", POINT {plan.left + 500, plan.top + 200}, away);
+    ASSERT_GT(chandelier.right - chandelier.left, 5)
+        << "the chandelier does not show" << harness::Seen(run.Process().pid);
+    const RECT uplighter =
+        Place(run, "Deckenfluter", POINT {plan.left + 500, plan.top + 400}, away);
+    ASSERT_GT(uplighter.right - uplighter.left, 5)
+        << "the uplighter does not show" << harness::Seen(run.Process().pid);
     Shot(run.Window(), "german-plan");
 
     HWND calc = shipped::OpenCalculation(run, "&Kalkulation...", "Kalkulation", 'F');
@@ -76,7 +88,9 @@ TEST(KitchenSideE2E, TheGermanCalculationNamesTheKitchenCabinetsInGerman)
         [&] {
             copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0), "Kopieren");
             return copied.find("\t960.101.01\t") != std::string::npos &&
-                   copied.find("\t960.110.01\t") != std::string::npos;
+                   copied.find("\t960.110.01\t") != std::string::npos &&
+                   copied.find("\t950.340.01\t") != std::string::npos &&
+                   copied.find("\t950.210.01\t") != std::string::npos;
         },
         quotation::kSlowMs);
     Shot(calc, "german-calculation");
@@ -114,7 +128,11 @@ TEST(KitchenSideE2E, TheGermanCalculationNamesTheKitchenCabinetsInGerman)
     EXPECT_NE(copied.find("\t960.101.01\tUnterschrank, f\xfcnf Schubk\xe4sten 600x600x870 mm\t"),
               std::string::npos)
         << copied;
+    EXPECT_NE(copied.find("\t950.340.01\tKristallkronleuchter, gold, 60 cm"), std::string::npos)
+        << copied;
+    EXPECT_NE(copied.find("\t950.210.01\tDeckenfluter, dimmbar"), std::string::npos) << copied;
     EXPECT_EQ(copied.find("cabinet"), std::string::npos) << "an English row:\n" << copied;
+    EXPECT_EQ(copied.find("lamp"), std::string::npos) << "an English row:\n" << copied;
 }
 
 // English: door, sink and drawers clicked along the upper wall, each just right of the last,

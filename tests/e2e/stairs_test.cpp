@@ -815,12 +815,12 @@ TEST_F(StairsE2E, InGermanALandingWidensToItsFlightAndEveryKindListsOneLine)
         const char* price;
     };
     const Kind kinds[] = {
-        {"Flight of stairs 2.600x2.000 mm\t1,0", "1890", "1.890,00", "1.890,00"},
-        {"Stair landing 2.600x1.200 mm\t1,0", "640", "640,00", "640,00"},
-        {"Banister ", "385", "385,00", "385,00"},
-        {"Ramp 1.200x2.000 mm\t2,0", "1150", "1.150,00", "2.300,00"},
-        {"Straight stairs, wood 1.200x2.000 mm\t1,0", "2790", "2.790,00", "2.790,00"},
-        {"Spiral stair, steel H\xf6he:3.000 mm Radius:1.000 mm\t1,0", "4120", "4.120,00",
+        {"Treppenlauf 2.600x2.000 mm\t1,0", "1890", "1.890,00", "1.890,00"},
+        {"Treppenpodest 2.600x1.200 mm\t1,0", "640", "640,00", "640,00"},
+        {"Treppengel\xe4nder ", "385", "385,00", "385,00"},
+        {"Rampe 1.200x2.000 mm\t2,0", "1150", "1.150,00", "2.300,00"},
+        {"Gerade Treppe, Holz 1.200x2.000 mm\t1,0", "2790", "2.790,00", "2.790,00"},
+        {"Wendeltreppe, Stahl H\xf6he:3.000 mm Radius:1.000 mm\t1,0", "4120", "4.120,00",
          "4.120,00"}};
     // The line of the kind, the only one; -1 when there is none or more than one.
     auto lineOf = [](const std::vector<std::string>& lines, const Kind& kind) {

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Every catalogue text the shipped tables give a user, in English and in German.
 
-Read from the shipped tree (home/): the article tables' descriptions and extra descriptions and
-the product groups' headings are resource keys ("@Key"), never literal text of one language or
-empty, and every key any shipped table names has a "default" and a "german" text in a resource
-file of the table's package. Prints each fault; exits 1 when there is any.
+Read from the shipped tree (home/): the article tables' descriptions and extra descriptions, the
+standard objects' component descriptions and the product groups' headings are resource keys
+("@Key"), never literal text of one language or empty, and every key any shipped table names
+has a "default" and a "german" text in a resource file of the table's package. Prints each fault; exits 1 when there is any.
 """
 import glob
 import os
@@ -43,8 +43,12 @@ catalogue = {
     "ArticleLookup": {"description": True, "extraDesc": False},
     "VN_ArticleLookup": {"description": True, "extraDesc": False},
     "ProductGroups": {"explanation": True},
+    "StdComponents": {"description": True},
 }
-for path in sorted(glob.glob(os.path.join(home, "**", "*.db"), recursive=True)):
+# The standard package keeps its tables in a file named just "db".
+databases = glob.glob(os.path.join(home, "**", "*.db"), recursive=True)
+databases += glob.glob(os.path.join(home, "**", "db"), recursive=True)
+for path in sorted(databases):
     text = read(path)
     name = os.path.relpath(path, home)
     package = next((l[1:].strip() for l in text.splitlines() if l.startswith("/")), None)
@@ -74,7 +78,7 @@ for path in sorted(glob.glob(os.path.join(home, "**", "*.db"), recursive=True)):
                 if not value.startswith("@"):
                     faults.append(f"{name}: {table} {values[0]}: {column} {value!r} is no text key")
 
-if tables < 3:
+if tables < 4:
     faults.append(f"only {tables} catalogue tables found under {home}")
 for fault in faults:
     print(fault)
