@@ -10,7 +10,9 @@
 // the wall cabinets with their tops at 2400 mm; a spot from the Kitchen page on the front of the
 // wall cabinet without lights, a camera aimed at the worktop under it, photographed, and again
 // once the spot is taken back: ImageMagick finds the spot's pool of light on the worktop and
-// nothing brighter beside it, where the run's other lights shine in both.
+// nothing brighter beside it, where the run's other lights shine in both. In English and German,
+// a run placed from the Kitchen page gets framed doors and knobs from its Material dialog, which
+// greys while no cabinet is selected and comes back with a click on one.
 // Pictures go to artifacts/kitchenrun.
 #include <gtest/gtest.h>
 
@@ -587,6 +589,175 @@ TEST(KitchenRunE2E, DravikDesignsKitchenPageRefusesWhatItCannotPlaceAndIsKept)
         << "System > K\xfc"
            "che of the restarted program shows no Kitchen page";
     Keep(run.Window(), "page-restarted");
+}
+
+// The texts of the Material dialog and the Kitchen page in one language.
+struct Words {
+    bool german;
+    const char* page;
+    const char* caption;
+    const char* sink;
+    const char* door;
+    const char* kind;
+    const char* plain;
+    const char* framed;
+    const char* bar;
+    const char* knob;
+    const char* cancel;
+    const char* all;
+};
+const Words kEnglish {
+    false,  "Kitchen", "Top of wall cabinets", "Sink", "Door", "Kind", "Plain", "Framed", "Bar",
+    "Knob", "Cancel",  "Whole drawing"};
+const Words kGerman {true,
+                     "K\xfc"
+                     "che",
+                     "Oberkante H\xe4ngeschr\xe4nke",
+                     "Sp\xfcle",
+                     "T\xfcr",
+                     "Art",
+                     "Glatt",
+                     "Rahmen",
+                     "B\xfcgel",
+                     "Knopf",
+                     "Abbrechen",
+                     "Ganze Zeichnung"};
+
+// The use box of the list's row ticked with a click on its box, as a user ticks it.
+::testing::AssertionResult Tick(HWND dialog, HWND list, const char* name)
+{
+    HWND box = plankit::NameOnRow(dialog, list, name);
+    if (!box) return ::testing::AssertionFailure() << "no box " << name << " on the row";
+    RECT r {};
+    GetWindowRect(box, &r);
+    planner::ClickAt(POINT {r.left + 6, (r.top + r.bottom) / 2});
+    if (!WaitUntil([&] { return IsWindowEnabled(list) != FALSE; }, 3000))
+        return ::testing::AssertionFailure() << "ticking " << name << " leaves its list greyed";
+    return ::testing::AssertionSuccess();
+}
+
+// A run placed from the Kitchen page, a sink and a door cabinet; the door cabinet's Material
+// dialog from its context menu, its door kind ticked; a page entry taken and let go with Escape
+// while the dialog is open greys it but Cancel (no cabinet is selected any more), and a click on
+// the sink in the plan makes it usable again with the tick kept; framed doors and knobs for the
+// whole drawing chosen with the pointer and OK: the plan shows the door cabinet's new front, and
+// its dialog shows the kinds when it is opened once more.
+void ChangeTheFrontsOfARun(const Words& w)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    if (w.german)
+        ASSERT_EQ(run.ContinueInGerman(), "");
+    else
+        ASSERT_TRUE(run.ContinueInEnglish());
+    ASSERT_TRUE(run.ShowPage({w.page}, w.caption)) << "no Kitchen page";
+    const std::string lang = w.german ? "german" : "english";
+    const RECT plan = run.Plan();
+    auto repainted = [&] {
+        RedrawWindow(run.Canvas(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        return planner::Painted(run.Canvas());
+    };
+    auto away = [&] { planner::ClickTaken(POINT {plan.right - 10, plan.bottom - 10}); };
+    const POINT sinkAt {plan.left + 300, plan.top + 300};
+    Drop(run, run.Entry(w.sink), sinkAt);
+    away();
+    const harness::Capture sinkOnly = repainted();
+    Drop(run, run.Entry(w.door), POINT {sinkAt.x + 60, sinkAt.y});
+    away();
+    const RECT door = Added(run.Canvas(), sinkOnly, plan);
+    ASSERT_GT(door.right - door.left, 10) << "no door cabinet placed";
+    const POINT doorAt = planner::Centre(door);
+    const harness::Capture plain = repainted();
+    Keep(run.Window(), "fronts-" + lang + "-plain");
+
+    HWND dialog = nullptr;
+    for (int attempt = 0; attempt < 3 && !dialog; attempt++) {
+        away();
+        run.Focus();
+        harness::MouseClickAt(doorAt.x, doorAt.y, true);
+        if (!WaitForPopupMenu(run.Process().pid, 5000)) continue;
+        ASSERT_TRUE(harness::ClickMenuEntry(run.Window(), "&Material..."));
+        dialog = shipped::VisiblePopup(run, "Material", 30000);
+    }
+    ASSERT_NE(dialog, nullptr) << "the cabinet's Material... opens no Material dialog";
+    HWND doors = ComboWith(dialog, w.framed), handles = ComboWith(dialog, w.knob);
+    HWND ok = harness::VisibleWithText(dialog, "Button", "OK");
+    ASSERT_TRUE(doors && handles && ok) << "no door or handle list or no OK";
+    EXPECT_EQ(ComboText(doors), w.plain);
+    EXPECT_EQ(ComboText(handles), w.bar);
+    ASSERT_TRUE(Tick(dialog, doors, w.kind));
+
+    // A page entry taken and let go takes the cabinet out of the selection: the dialog greys
+    // but Cancel; a click on the cabinet in the plan gives it back, with its tick kept.
+    HWND cancel = harness::VisibleWithText(dialog, "Button", w.cancel);
+    ASSERT_NE(cancel, nullptr) << "no " << w.cancel;
+    planner::ClickAt(run.Entry(w.sink));
+    planner::PointTo(plan.right - 60, plan.bottom - 60);
+    planner::PointTo(plan.right - 40, plan.bottom - 40);
+    planner::Keys({VK_ESCAPE});
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(ok); }, 5000))
+        << "OK stays usable with no cabinet selected";
+    EXPECT_TRUE(IsWindowEnabled(cancel));
+    Keep(dialog, "fronts-" + lang + "-no-cabinet");
+    RECT over {};
+    GetWindowRect(dialog, &over);
+    ASSERT_FALSE(PtInRect(&over, sinkAt)) << "the dialog hides the sink";
+    planner::ClickAt(sinkAt);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(ok) && IsWindowEnabled(doors); }, 5000))
+        << "a click on the sink leaves the dialog greyed";
+    Keep(dialog, "fronts-" + lang + "-cabinet-again");
+    if (const char* why = plankit::Pick(run.Process(), doors, w.framed))
+        ADD_FAILURE() << w.framed << ": " << why;
+    EXPECT_TRUE(IsWindowEnabled(ok)) << "OK greyed after the door kind was chosen";
+    EXPECT_TRUE(SetRow(run, dialog, handles, w.kind, w.knob));
+    HWND area = ComboWith(dialog, w.all);
+    ASSERT_NE(area, nullptr) << "no area list";
+    if (const char* why = plankit::Pick(run.Process(), area, w.all))
+        ADD_FAILURE() << w.all << ": " << why;
+    Keep(dialog, "fronts-" + lang + "-dialog");
+    ASSERT_TRUE(IsWindowEnabled(ok)) << "OK greyed";
+    ASSERT_NO_FATAL_FAILURE(PressOk(dialog));
+    away();
+
+    RECT window {};
+    GetWindowRect(run.Canvas(), &window);
+    auto changed = [&] {
+        const harness::Capture now = repainted();
+        long n = 0;
+        for (LONG y = door.top - window.top; y < door.bottom - window.top; y++)
+            for (LONG x = door.left - window.left; x < door.right - window.left; x++)
+                n += now.At(x, y) != plain.At(x, y);
+        return n;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return changed() > 0; }, 30000))
+        << "the door cabinet looks as before in the plan";
+    Keep(run.Window(), "fronts-" + lang + "-changed");
+    HWND again = shipped::DoubleClickFor(run, doorAt, "Material", 30000);
+    ASSERT_NE(again, nullptr) << "no Material dialog on a double click";
+    EXPECT_EQ(ComboText(ComboWith(again, w.framed)), w.framed);
+    EXPECT_EQ(ComboText(ComboWith(again, w.knob)), w.knob);
+    Close(again);
+    if (!w.german) {
+        EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+        return;
+    }
+    PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+    HWND question = harness::WaitForDialogWithButton(run.Process(), "Nicht speichern", 10000);
+    ASSERT_NE(question, nullptr) << "no question on closing";
+    harness::ClickDialogButton(question, "Nicht speichern");
+    EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u) << "the program did not quit";
+}
+
+TEST(KitchenRunE2E, TheMaterialDialogChangesTheFrontsOfARunInEnglish)
+{
+    ChangeTheFrontsOfARun(kEnglish);
+}
+
+TEST(KitchenRunE2E, TheMaterialDialogChangesTheFrontsOfARunInGerman)
+{
+    ChangeTheFrontsOfARun(kGerman);
 }
 
 }  // namespace kitchenrun

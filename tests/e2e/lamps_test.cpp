@@ -1563,7 +1563,8 @@ TEST(LampsE2E, DravikDesignShowsTheLightsPageInGerman)
         ASSERT_NE(dialog, nullptr) << "a double click on the sink opens no Material dialog";
         EXPECT_NE(harness::VisibleWithText(dialog, "Static", "Anwenden auf"), nullptr)
             << "the Material dialog is not in German";
-        EXPECT_NE(ComboWith(dialog, "Sp\xfcle"), nullptr) << "no sink in the worktop list";
+        EXPECT_NE(ComboWith(dialog, "Mit Sp\xfclenausschnitt"), nullptr)
+            << "no sink in the worktop list";
         harness::SaveShot(planner::Still(dialog, kLong), "artifacts/lamps/material-german.bmp");
         Close(dialog);
         planner::ClickAt(corner);
