@@ -10,6 +10,7 @@
 #include "dravik/main/seriesclass.h"
 #include "dravik/main/symbols.h"
 #include "dravik/pavonex/classes.h"
+#include "dravik/pavonex/holder.h"
 #include "dravik/pavonex/init.h"
 #include "dravik/q5/acc/pattern.h"
 #include "dravik/q5/accshared.h"
@@ -48,7 +49,7 @@ constexpr int kWires = 21;
 
 template <class Fn> Fn Cursor(int32_t slot) { return ClassSlot<Fn>("ZR", "ObjCursorClass", slot); }
 
-bool Plan(const Snapper* obj) { return !obj || GetPropOrNil(obj, &DravikProp::IsIn2D); }
+bool Plan(const Snapper* obj) { return PvnHolderPlan(obj); }
 
 double WireY(int i) { return -D / 2 + 0.011 + i * kPitch; }
 
@@ -113,17 +114,7 @@ Graph* Graph2(Snapper* obj)
     return g;
 }
 
-Snap* Snaps(Snap* list)
-{
-    if (list) BeginSnapReshape(list);
-    auto* klass = static_cast<SnapClass*>(GetClass(kPkg, "BasicSnapClass"));
-    Snap* shelf = NewSnapXY(kPkg, klass, nullptr, 0, 0, 3 * kPi / 2, &DravikSnap::Q5ShelfLineH,
-                            &DravikZname::ShelfAcc);
-    AddSnapType1(shelf, &DravikSnap::DravikStd25D);
-    PutSnapZGroup(shelf, &DravikZgroup::ShelfAcc);
-    PutSnapDrawRot(shelf, kPi / 2);
-    return list ? list : shelf;
-}
+Snap* Snaps(Snap* list) { return PvnHolderSnaps(list); }
 
 Attach* Attaches(Attach* list, Snapper* obj)
 {
@@ -154,111 +145,33 @@ Graph* ToolboxShape(Snapper*)
     return icon ? icon : PutGraphScale(PlanGraph(), 2);
 }
 
-intptr_t Drop(Snapper* obj, PointValue p)
+void Lines(Snapper* obj, bool plan)
 {
-    if (auto parent = Cursor<intptr_t (*)(Snapper*, PointValue)>(kStdDrop)) parent(obj, p);
-    if (Plan(obj)) StandOnObjUnder(obj, p);
-    return 0;
+    if (Attach* center = FindAttach(obj, &zn::center)) PutAttachActive(center, plan);
+    if (Attach* down = FindAttach(obj, &zn::down)) PutAttachActive(down, !plan);
 }
 
 intptr_t UpdateStateChange(Snapper* obj)
 {
-    const bool plan = Plan(obj);
-    if (auto parent = Cursor<intptr_t (*)(Snapper*)>(kStdUpdateStateChange)) parent(obj);
-    Snapper* shelf = GetSnapNameConnect(obj, &DravikZname::ShelfAcc);
-    if (!shelf && !plan) {
-        PutProp(obj, &DravikProp::IsIn2D, 1);
-        DravikQ5RebuildInPlace(obj);
-    }
-    const bool now = Plan(obj);
-    if (Attach* center = FindAttach(obj, &zn::center)) PutAttachActive(center, now);
-    if (Attach* down = FindAttach(obj, &zn::down)) PutAttachActive(down, !now);
-    if (!now && shelf) {
-        PutObjLayer(obj, GetObjLayer(shelf));
-        if (auto ref = ObjSlot<void (*)(Snapper*)>(shelf, kSlotUpdateRefLayer2)) ref(shelf);
-    }
+    PvnHolderStateChange(obj, &Lines);
     return 0;
 }
 
-int32_t IsHorizontal(Snapper* obj) { return DravikIsHorizontalAcc(obj); }
-
 int32_t StackLayer2(Snapper* obj, int32_t n)
 {
-    Attach* down = FindAttach(obj, &zn::down);
-    if (!down) return n;
-    InvalidateUpDown(obj, &zn::down);
-    pseq* items = GetUpDownItems(obj, down, &IsHorizontal);
-    for (int32_t i = 0, count = items ? CountSeq(items) : 0; i < count; ++i) {
-        auto* item = static_cast<UpDownItem*>(GetPSeq(items, i));
-        if (item && item->snapper && !item->temporary && DravikIsHorizontalAcc(item->snapper))
-            PutObjLayer2(item->snapper, n++);
-    }
-    return n;
+    return PvnHolderStackLayer2(obj, n, &zn::down, true);
 }
 
-void Info(Snapper*)
-{
-    char text[100];
-    mSafeSPrintf(text, "%s", GetRs(kPkg, "CDHolderInfo"));
-    PutStatusText(text);
-}
+void Info(Snapper*) { PvnHolderInfo("CDHolderInfo"); }
 
-intptr_t DontSnap(Snapper* obj, PointValue p)
-{
-    if (!Plan(obj) && !GetSnapNameConnect(obj, &DravikZname::ShelfAcc)) {
-        PutProp(obj, &DravikProp::IsIn2D, 1);
-        DravikQ5ReshapeDragged(obj);
-    }
-    auto parent = Cursor<intptr_t (*)(Snapper*, PointValue)>(kStdDontSnap);
-    return parent ? parent(obj, p) : 0;
-}
-
-int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
-{
-    if (!placement || !placement->snap || GetSnapName(placement->snap) != &DravikZname::ShelfAcc) {
-        auto parent = Cursor<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(kStdDoSnap);
-        return parent ? parent(obj, p, placement) : 0;
-    }
-    // A holder with CDs in it stays in the plan: the board's look would switch their line off.
-    if (CountConnects(obj) > 0) {
-        DravikQ5Refuse(obj, p);
-        return 0;
-    }
-    return PvnSnapOnShelfLine(obj, p, placement);
-}
-
-void Disconnected(Snapper* obj, Snapper* other, Snap* snap)
-{
-    const bool plan = Plan(obj);
-    if (auto parent = Cursor<void (*)(Snapper*, Snapper*, Snap*)>(kStdDisconnected))
-        parent(obj, other, snap);
-    if (!snap || snap->obj != obj) return;
-    // Off its board, a front-drawn holder and its CDs go.
-    if (!plan) PutInDeadpool(obj, 1);
-}
-
-void Article(Snapper* obj, Snapper* listed, ItemList* list)
-{
-    DravikQ5AddArticle(obj, listed, "Pvn CDHolder", list);
-}
-
-void Parts(Snapper* obj, ItemList* list)
-{
-    if (Plan(obj)) Article(obj, nullptr, list);
-}
+void Parts(Snapper* obj, ItemList* list) { PvnHolderParts(obj, list, "Pvn CDHolder"); }
 
 void RefParts(Snapper* obj, Snapper* owner, ItemList* list)
 {
-    if (!Plan(obj)) Article(obj, owner, list);
+    PvnHolderRefParts(obj, owner, list, "Pvn CDHolder");
 }
 
-double StandOn(Snapper* obj, PointValue p)
-{
-    if (Plan(obj)) return GetRealPropOrZero(obj, &zp::z) - H;
-    Snapper* shelf = GetSnapNameConnect(obj, &DravikZname::ShelfAcc);
-    auto stand = ObjSlot<double (*)(Snapper*, PointValue)>(shelf, kStdStandOn3Dz);
-    return stand ? stand(shelf, p) : 0;
-}
+double StandOn(Snapper* obj, PointValue p) { return PvnHolderStandOn(obj, p, H, 0); }
 
 void Ref3DPos(Snapper* obj, Attach* line, double* x, double* y, double* z)
 {
@@ -269,33 +182,19 @@ void Ref3DPos(Snapper* obj, Attach* line, double* x, double* y, double* z)
 
 void InitCDHolderClass()
 {
-    auto* parent = static_cast<SnapperClass*>(GetClass("ZR", "ObjCursorClass"));
-    SnapperClass* klass =
-        parent ? NewSnapperClass(kPkg, "CDHolder", parent, nullptr, nullptr) : nullptr;
+    SnapperClass* klass = PvnNewHolderClass("CDHolder");
     if (!klass) return;
-    SetClassOwnGraphs(klass);
     SetStdSlot(klass, kStdReshape, &Reshape);
-    SetStdSlot(klass, kStdDrop, &Drop);
     SetStdSlot(klass, kStdToolboxShape, &ToolboxShape);
     SetStdSlot(klass, kStdUpdateStateChange, &UpdateStateChange);
     SetStdSlot(klass, kSlotUpdateStackLayer2, &StackLayer2);
     SetStdSlot(klass, kStdShowMessage, &Info);
-    SetStdSlot(klass, kStdDontSnap, &DontSnap);
-    SetStdSlot(klass, kStdDoSnap, &DoSnap);
-    SetStdSlot(klass, kStdDisconnected, &Disconnected);
     SetStdSlot(klass, kStdGetParts, &Parts);
     SetStdSlot(klass, kSlotGetRefParts, &RefParts);
     SetStdSlot(klass, kStdStandOn3Dz, &StandOn);
     SetStdSlot(klass, kStdGetRef3DPos, &Ref3DPos);
     SetStdSlot(klass, kSlotGet3D, &PvnCDHolderGet3D);
-    PutProp(klass, &DravikProp::IsIn2D, 1);
-    PutProp(klass, &DravikProp::IsHorAcc, 1);
-    PutRealProp(klass, &zcs::height, H);
-    PutRealProp(klass, &zcs::depth, D);
-    PutRealProp(klass, &zcs::UpThick, 0.074);
-    PutRealProp(klass, &zcs::DownThick, 0.074);
-    PutProp(klass, &zcs::LineStepFloor, 1);
-    PutProp(klass, &zcs::LineStepRoof, 1);
+    PvnPutHolderProps(klass, 0, H, D, 0.074);
     PutClassGraphs(klass, PlanGraph(), Graph2(nullptr));
     PutClassSnaps(klass, Snaps(nullptr), 0.5, Attaches(nullptr, nullptr));
 }

@@ -11,6 +11,7 @@
 #include "dravik/main/seriesclass.h"
 #include "dravik/main/symbols.h"
 #include "dravik/pavonex/classes.h"
+#include "dravik/pavonex/holder.h"
 #include "dravik/pavonex/init.h"
 #include "dravik/q5/acc/pattern.h"
 #include "dravik/q5/accshared.h"
@@ -54,7 +55,7 @@ constexpr double kLineX = -0.042, kBottleR = 0.0375;
 
 template <class Fn> Fn Cursor(int32_t slot) { return ClassSlot<Fn>("ZR", "ObjCursorClass", slot); }
 
-bool Plan(const Snapper* obj) { return !obj || GetPropOrNil(obj, &DravikProp::IsIn2D); }
+bool Plan(const Snapper* obj) { return PvnHolderPlan(obj); }
 
 double CradleZ(int i) { return kFirst + i * kPitch; }
 
@@ -109,17 +110,7 @@ Graph* Graph2(Snapper* obj)
     return g;
 }
 
-Snap* Snaps(Snap* list)
-{
-    if (list) BeginSnapReshape(list);
-    auto* klass = static_cast<SnapClass*>(GetClass(kPkg, "BasicSnapClass"));
-    Snap* shelf = NewSnapXY(kPkg, klass, nullptr, 0, 0, 3 * kPi / 2, &DravikSnap::Q5ShelfLineH,
-                            &DravikZname::ShelfAcc);
-    AddSnapType1(shelf, &DravikSnap::DravikStd25D);
-    PutSnapZGroup(shelf, &DravikZgroup::ShelfAcc);
-    PutSnapDrawRot(shelf, kPi / 2);
-    return list ? list : shelf;
-}
+Snap* Snaps(Snap* list) { return PvnHolderSnaps(list); }
 
 // The upright line from the lowest cradle to the highest, active in the front look only.
 Attach* Attaches(Attach* list, Snapper* obj)
@@ -148,108 +139,34 @@ Graph* ToolboxShape(Snapper*)
     return icon ? icon : PutGraphScale(FrontGraph(), 2);
 }
 
-intptr_t Drop(Snapper* obj, PointValue p)
+void Lines(Snapper* obj, bool plan)
 {
-    if (auto parent = Cursor<intptr_t (*)(Snapper*, PointValue)>(kStdDrop)) parent(obj, p);
-    if (Plan(obj)) StandOnObjUnder(obj, p);
-    return 0;
+    if (Attach* line = FindAttach(obj, &DravikZname::WineLineV)) PutAttachActive(line, !plan);
 }
 
 intptr_t UpdateStateChange(Snapper* obj)
 {
-    if (auto parent = Cursor<intptr_t (*)(Snapper*)>(kStdUpdateStateChange)) parent(obj);
-    Snapper* shelf = GetSnapNameConnect(obj, &DravikZname::ShelfAcc);
-    if (!shelf && !Plan(obj)) {
-        PutProp(obj, &DravikProp::IsIn2D, 1);
-        DravikQ5RebuildInPlace(obj);
-    }
-    if (Attach* line = FindAttach(obj, &DravikZname::WineLineV)) PutAttachActive(line, !Plan(obj));
-    if (!Plan(obj) && shelf) {
-        PutObjLayer(obj, GetObjLayer(shelf));
-        if (auto ref = ObjSlot<void (*)(Snapper*)>(shelf, kSlotUpdateRefLayer2)) ref(shelf);
-    }
+    PvnHolderStateChange(obj, &Lines);
     return 0;
 }
 
 // The bottles on the line are drawn over the rack, the lowest first.
-int32_t IsHorizontal(Snapper* obj) { return DravikIsHorizontalAcc(obj); }
-
 int32_t StackLayer2(Snapper* obj, int32_t n)
 {
-    Attach* line = FindAttach(obj, &DravikZname::WineLineV);
-    if (!line) return n;
-    InvalidateUpDown(obj, &DravikZname::WineLineV);
-    pseq* items = GetUpDownItems(obj, line, &IsHorizontal);
-    for (int32_t i = 0, count = items ? CountSeq(items) : 0; i < count; ++i) {
-        auto* item = static_cast<UpDownItem*>(GetPSeq(items, i));
-        if (item && item->snapper && !item->temporary) PutObjLayer2(item->snapper, n++);
-    }
-    return n;
+    return PvnHolderStackLayer2(obj, n, &DravikZname::WineLineV, false);
 }
 
-void Info(Snapper*)
-{
-    char text[100];
-    mSafeSPrintf(text, "%s", GetRs(kPkg, "WineRackInfo"));
-    PutStatusText(text);
-}
+void Info(Snapper*) { PvnHolderInfo("WineRackInfo"); }
 
-intptr_t DontSnap(Snapper* obj, PointValue p)
-{
-    if (!Plan(obj) && !GetSnapNameConnect(obj, &DravikZname::ShelfAcc)) {
-        PutProp(obj, &DravikProp::IsIn2D, 1);
-        DravikQ5ReshapeDragged(obj);
-    }
-    auto parent = Cursor<intptr_t (*)(Snapper*, PointValue)>(kStdDontSnap);
-    return parent ? parent(obj, p) : 0;
-}
-
-int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
-{
-    if (!placement || !placement->snap || GetSnapName(placement->snap) != &DravikZname::ShelfAcc) {
-        auto parent = Cursor<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(kStdDoSnap);
-        return parent ? parent(obj, p, placement) : 0;
-    }
-    // A rack holding bottles stays where it is: they would go with it.
-    if (CountConnects(obj) > 0) {
-        DravikQ5Refuse(obj, p);
-        return 0;
-    }
-    return PvnSnapOnShelfLine(obj, p, placement);
-}
-
-void Disconnected(Snapper* obj, Snapper* other, Snap* snap)
-{
-    const bool plan = Plan(obj);
-    if (auto parent = Cursor<void (*)(Snapper*, Snapper*, Snap*)>(kStdDisconnected))
-        parent(obj, other, snap);
-    if (!snap || snap->obj != obj) return;
-    // Off its board a front-drawn rack goes, and its bottles with it.
-    if (!plan) PutInDeadpool(obj, 1);
-}
-
-void Article(Snapper* obj, Snapper* listed, ItemList* list)
-{
-    DravikQ5AddArticle(obj, listed, "Pvn WineRack", list);
-}
-
-void Parts(Snapper* obj, ItemList* list)
-{
-    if (Plan(obj)) Article(obj, nullptr, list);
-}
+void Parts(Snapper* obj, ItemList* list) { PvnHolderParts(obj, list, "Pvn WineRack"); }
 
 void RefParts(Snapper* obj, Snapper* owner, ItemList* list)
 {
-    if (!Plan(obj)) Article(obj, owner, list);
+    PvnHolderRefParts(obj, owner, list, "Pvn WineRack");
 }
 
-double StandOn(Snapper* obj, PointValue p)
-{
-    if (Plan(obj)) return GetRealPropOrZero(obj, &zp::z) - H;
-    Snapper* shelf = GetSnapNameConnect(obj, &DravikZname::ShelfAcc);
-    auto stand = ObjSlot<double (*)(Snapper*, PointValue)>(shelf, kStdStandOn3Dz);
-    return stand ? stand(shelf, p) - H : 0;
-}
+// On a board its bottles' floor is its own foot, a height below the board's.
+double StandOn(Snapper* obj, PointValue p) { return PvnHolderStandOn(obj, p, H, H); }
 
 // Its place in 3D: its own in the plan, on what carries it in the front look; false when a
 // front-look rack stands on nothing.
@@ -306,34 +223,19 @@ intptr_t Get3D(Snapper* obj, int32_t quality)
 
 void InitWineRackClass()
 {
-    auto* parent = static_cast<SnapperClass*>(GetClass("ZR", "ObjCursorClass"));
-    SnapperClass* klass =
-        parent ? NewSnapperClass(kPkg, "WineRack", parent, nullptr, nullptr) : nullptr;
+    SnapperClass* klass = PvnNewHolderClass("WineRack");
     if (!klass) return;
-    SetClassOwnGraphs(klass);
     SetStdSlot(klass, kStdReshape, &Reshape);
-    SetStdSlot(klass, kStdDrop, &Drop);
     SetStdSlot(klass, kStdToolboxShape, &ToolboxShape);
     SetStdSlot(klass, kStdUpdateStateChange, &UpdateStateChange);
     SetStdSlot(klass, kSlotUpdateStackLayer2, &StackLayer2);
     SetStdSlot(klass, kStdShowMessage, &Info);
-    SetStdSlot(klass, kStdDontSnap, &DontSnap);
-    SetStdSlot(klass, kStdDoSnap, &DoSnap);
-    SetStdSlot(klass, kStdDisconnected, &Disconnected);
     SetStdSlot(klass, kStdGetParts, &Parts);
     SetStdSlot(klass, kSlotGetRefParts, &RefParts);
     SetStdSlot(klass, kStdStandOn3Dz, &StandOn);
     SetStdSlot(klass, kStdGetRef3DPos, &Ref3DPos);
     SetStdSlot(klass, kSlotGet3D, &Get3D);
-    PutProp(klass, &DravikProp::IsIn2D, 1);
-    PutProp(klass, &DravikProp::IsHorAcc, 1);
-    PutRealProp(klass, &zcs::width, W);
-    PutRealProp(klass, &zcs::height, H);
-    PutRealProp(klass, &zcs::depth, D);
-    PutRealProp(klass, &zcs::UpThick, W / 2);
-    PutRealProp(klass, &zcs::DownThick, W / 2);
-    PutProp(klass, &zcs::LineStepFloor, 1);
-    PutProp(klass, &zcs::LineStepRoof, 1);
+    PvnPutHolderProps(klass, W, H, D, W / 2);
     PutClassGraphs(klass, PlanGraph(), Graph2(nullptr));
     PutClassSnaps(klass, Snaps(nullptr), 0.5, Attaches(nullptr, nullptr));
 }

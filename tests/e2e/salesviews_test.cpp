@@ -115,6 +115,40 @@ void StartOnTheWallsPage(shipped::Run& run)
     run.Focus();
 }
 
+// A 4 m wall drawn from near the plan's top left corner to the right, on the Walls page of a
+// fresh start.
+struct DrawnWall {
+    RECT plan;
+    double ppm;
+    POINT a, b;
+    POINT first;  // where the first section was let go
+};
+void StartWithAWall(shipped::Run& run, DrawnWall* w)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnTheWallsPage(run));
+    w->plan = run.Plan();
+    w->ppm = 1 / road::MetresPerPixel();
+    w->a = {w->plan.left + 60, w->plan.top + 60};
+    w->b = {w->a.x + LONG(4 * w->ppm), w->a.y};
+    road::DrawWall(run.Entry("Wall"), w->a, w->b);
+}
+
+// A Q5 section from its page, let go at the point.
+void DropASection(shipped::Run& run, POINT at)
+{
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
+        << "no Q5 Shelves page" << harness::Seen(run.Process().pid);
+    road::Drop(run, run.Entry("Section"), at);
+}
+
+// The wall, and a section let go 1.2 m along it and 0.3 m in front.
+void StartWithASectionOnAWall(shipped::Run& run, DrawnWall* w)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithAWall(run, w));
+    w->first = {w->a.x + LONG(1.2 * w->ppm), w->a.y + LONG(0.3 * w->ppm)};
+    ASSERT_NO_FATAL_FAILURE(DropASection(run, w->first));
+}
+
 }  // namespace salesviews
 
 using namespace salesviews;
@@ -135,10 +169,8 @@ TEST(SalesViewsE2E, AQuickPictureOfAPlanWithoutLampsIsAsBrightAsWithALamp)
     const POINT wall = run.Entry("Wall");
     road::DrawWall(wall, a, b);
     road::DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
-    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
-        << "no Q5 Shelves page" << harness::Seen(run.Process().pid);
     const POINT first {a.x + LONG(1.2 * ppm), a.y + LONG(0.3 * ppm)};
-    road::Drop(run, run.Entry("Section"), first);
+    ASSERT_NO_FATAL_FAILURE(DropASection(run, first));
     road::Drop(run, run.Entry("Section"), POINT {first.x + LONG(0.5 * ppm), first.y});
     planner::ClickAt(POINT {plan.right - 20, plan.bottom - 20});
     shipped::Run::Keep(run.Window(), kArtifacts / "room.bmp");
@@ -398,15 +430,11 @@ TEST(SalesViewsE2E, APhotoFromCloseInFrontOfARunShowsWhatThePreviewShows)
 {
     fs::create_directories(kArtifacts);
     shipped::Run run(harness::Edition::Full);
-    ASSERT_NO_FATAL_FAILURE(StartOnTheWallsPage(run));
-    const RECT plan = run.Plan();
-    const double ppm = 1 / road::MetresPerPixel();
-    const POINT a {plan.left + 60, plan.top + 60}, b {a.x + LONG(4 * ppm), a.y};
-    road::DrawWall(run.Entry("Wall"), a, b);
-    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
-        << "no Q5 Shelves page" << harness::Seen(run.Process().pid);
-    const POINT first {a.x + LONG(1.2 * ppm), a.y + LONG(0.3 * ppm)};
-    road::Drop(run, run.Entry("Section"), first);
+    DrawnWall w {};
+    ASSERT_NO_FATAL_FAILURE(StartWithASectionOnAWall(run, &w));
+    const RECT plan = w.plan;
+    const double ppm = w.ppm;
+    const POINT a = w.a, first = w.first;
     road::Drop(run, run.Entry("Section"), POINT {first.x + LONG(0.5 * ppm), first.y});
     planner::ClickAt(POINT {plan.right - 20, plan.bottom - 20});
     // The run in the plan: the sections' boxes below the wall.
@@ -452,11 +480,11 @@ TEST(SalesViewsE2E, APhotoFromCloseInFrontOfAWallIsAsBrightAsFromAMetre)
 {
     fs::create_directories(kArtifacts);
     shipped::Run run(harness::Edition::Full);
-    ASSERT_NO_FATAL_FAILURE(StartOnTheWallsPage(run));
-    const RECT plan = run.Plan();
-    const double ppm = 1 / road::MetresPerPixel();
-    const POINT a {plan.left + 60, plan.top + 60}, b {a.x + LONG(4 * ppm), a.y};
-    road::DrawWall(run.Entry("Wall"), a, b);
+    DrawnWall w {};
+    ASSERT_NO_FATAL_FAILURE(StartWithAWall(run, &w));
+    const RECT plan = w.plan;
+    const double ppm = w.ppm;
+    const POINT a = w.a, b = w.b;
     planner::ClickAt(POINT {plan.right - 20, plan.bottom - 20});
     const LONG x = (a.x + b.x) / 2;
     // The wall's face towards the room: the last row of its ink below the line it was drawn on.
@@ -502,15 +530,11 @@ TEST(SalesViewsE2E, APhotoFromCloseInFrontOfACornersGableShowsWhatThePreviewShow
 {
     fs::create_directories(kArtifacts);
     shipped::Run run(harness::Edition::Full);
-    ASSERT_NO_FATAL_FAILURE(StartOnTheWallsPage(run));
-    const RECT plan = run.Plan();
-    const double ppm = 1 / road::MetresPerPixel();
-    const POINT a {plan.left + 60, plan.top + 60}, b {a.x + LONG(4 * ppm), a.y};
-    road::DrawWall(run.Entry("Wall"), a, b);
-    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"))
-        << "no Q5 Shelves page" << harness::Seen(run.Process().pid);
-    const POINT first {a.x + LONG(1.2 * ppm), a.y + LONG(0.3 * ppm)};
-    road::Drop(run, run.Entry("Section"), first);
+    DrawnWall w {};
+    ASSERT_NO_FATAL_FAILURE(StartWithASectionOnAWall(run, &w));
+    const RECT plan = w.plan;
+    const double ppm = w.ppm;
+    const POINT a = w.a;
     const POINT away {plan.right - 20, plan.bottom - 20};
     planner::ClickAt(away);
     RECT s {};

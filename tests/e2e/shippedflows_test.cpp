@@ -104,6 +104,32 @@ std::string Told(shipped::Run& run, const std::string& start, const std::string&
     return ::testing::AssertionSuccess();
 }
 
+// Started on the Walls page with Wall shown; *entry is where its entry is.
+void StartAtTheWallEntry(shipped::Run& run, POINT* entry)
+{
+    fs::create_directories(kArtifacts);
+    ASSERT_TRUE(Started(run));
+    ASSERT_TRUE(WallsPage(run, "Wall"));
+    *entry = run.Entry("Wall");
+    ASSERT_GE(entry->x, 0);
+}
+
+// How many pixels two pictures of the main window differ by round the entry's caption and picture.
+auto EntryFrameDiffer(shipped::Run& run, POINT entry)
+{
+    RECT window {};
+    GetWindowRect(run.Window(), &window);
+    const RECT frame {entry.x - window.left - 30, entry.y - window.top - 14,
+                      entry.x - window.left + 30, entry.y - window.top + 34};
+    return [frame](const harness::Capture& x, const harness::Capture& y) {
+        size_t n = 0;
+        for (LONG row = frame.top; row < frame.bottom; ++row)
+            for (LONG col = frame.left; col < frame.right; ++col)
+                if (x.At(col, row) != y.At(col, row)) ++n;
+        return n;
+    };
+}
+
 // What a drop of the entry at the point added to the plan (screen), once it has painted.
 RECT DropAndSee(shipped::Run& run, const std::string& caption, POINT at)
 {
@@ -341,12 +367,9 @@ TEST(ShippedFlowsE2E, AShiftDragOnEmptyPlanBandsBothObjectsAndDeleteTakesThem)
 // wall from there, and again none follows.
 TEST(ShippedFlowsE2E, EachWallIsDrawnByAClickOnWallAndADrag)
 {
-    fs::create_directories(kArtifacts);
     shipped::Run run(harness::Edition::Design);
-    ASSERT_TRUE(Started(run));
-    ASSERT_TRUE(WallsPage(run, "Wall"));
-    const POINT entry = run.Entry("Wall");
-    ASSERT_GE(entry.x, 0);
+    POINT entry {};
+    ASSERT_NO_FATAL_FAILURE(StartAtTheWallEntry(run, &entry));
     const RECT plan = run.Plan();
     const POINT away {plan.right - 40, plan.bottom - 40};
     RECT canvas {};
@@ -358,17 +381,7 @@ TEST(ShippedFlowsE2E, EachWallIsDrawnByAClickOnWallAndADrag)
     // The Wall entry's frame lies round its caption and picture (main window picture's
     // coordinates); how it looks with a wall in hand, and once the pointer took the wall out of
     // the plan again.
-    RECT window {};
-    GetWindowRect(run.Window(), &window);
-    const RECT frame {entry.x - window.left - 30, entry.y - window.top - 14,
-                      entry.x - window.left + 30, entry.y - window.top + 34};
-    auto differing = [&](const harness::Capture& x, const harness::Capture& y) {
-        size_t n = 0;
-        for (LONG row = frame.top; row < frame.bottom; ++row)
-            for (LONG col = frame.left; col < frame.right; ++col)
-                if (x.At(col, row) != y.At(col, row)) ++n;
-        return n;
-    };
+    const auto differing = EntryFrameDiffer(run, entry);
     auto entryLook = [&](POINT at) {
         planner::PointTo(at.x, at.y);
         planner::Answers(run.Window());
@@ -428,31 +441,19 @@ TEST(ShippedFlowsE2E, EachWallIsDrawnByAClickOnWallAndADrag)
 // follows the pointer, and a click on the plan draws nothing.
 TEST(ShippedFlowsE2E, TheWallsPageOpensWithWallInHandAndItsEntryFramedForIt)
 {
-    fs::create_directories(kArtifacts);
     shipped::Run run(harness::Edition::Full);
-    ASSERT_TRUE(Started(run));
-    ASSERT_TRUE(WallsPage(run, "Wall"));
-    const POINT entry = run.Entry("Wall");
-    ASSERT_GE(entry.x, 0);
+    POINT entry {};
+    ASSERT_NO_FATAL_FAILURE(StartAtTheWallEntry(run, &entry));
     const RECT plan = run.Plan();
-    RECT canvas {}, window {};
+    RECT canvas {};
     GetWindowRect(run.Canvas(), &canvas);
-    GetWindowRect(run.Window(), &window);
     auto local = [&](POINT p, LONG r) {
         return RECT {p.x - canvas.left - r, p.y - canvas.top - r, p.x - canvas.left + r,
                      p.y - canvas.top + r};
     };
     // The entry's frame lies round its caption and picture (the main window picture's
     // coordinates); the pointer kept off the toolbox, so that no hover frame shows.
-    const RECT frame {entry.x - window.left - 30, entry.y - window.top - 14,
-                      entry.x - window.left + 30, entry.y - window.top + 34};
-    auto differing = [&](const harness::Capture& x, const harness::Capture& y) {
-        size_t n = 0;
-        for (LONG row = frame.top; row < frame.bottom; ++row)
-            for (LONG col = frame.left; col < frame.right; ++col)
-                if (x.At(col, row) != y.At(col, row)) ++n;
-        return n;
-    };
+    const auto differing = EntryFrameDiffer(run, entry);
     // The window and its plan once the pointer rests at the point.
     struct Seen {
         harness::Capture window, plan;

@@ -145,6 +145,32 @@ protected:
         SetRsLanguage(language);
         LoadResFile(copy.string().c_str(), 0);
     }
+    // Opens an article table of the rows, each as (key article description sortKey package
+    // extraDesc groupKey).
+    void Articles(int count, const std::string& rows)
+    {
+        const std::string db = (dir_.path() / "articles.db").string();
+        std::ofstream(db, std::ios::binary)
+            << "/DravikMain\n\n((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n"
+               " (STR description)\n (STR sortKey)\n (INT package)\n (STR extraDesc)\n"
+               " (STR groupKey)))\n (SIZE "
+            << count << ")\n (TUPLES\n"
+            << rows << "))\n";
+        OpenDataBase(db.c_str());
+    }
+    // The quantity a holder lists, in the plan and through its board together.
+    static double HolderLines(Snapper* obj)
+    {
+        ItemList* list = NewItemList(8);
+        ObjSlot<void (*)(Snapper*, ItemList*)>(obj, kStdGetParts)(obj, list);
+        ObjSlot<void (*)(Snapper*, Snapper*, ItemList*)>(obj, kSlotGetRefParts)(obj, nullptr, list);
+        double n = 0;
+        for (int b = 0; b <= list->items->mask; ++b)
+            for (auto* e = static_cast<StrHashEntry*>(list->items->buckets[b]); e; e = e->next)
+                n += GetItemQuantity(reinterpret_cast<Item*>(e->value));
+        DeleteItemList(list);
+        return n;
+    }
     TempDir dir_ {"pavonex"};
 };
 
@@ -615,15 +641,9 @@ TEST_F(Pavonex, BoardsNumberedAfterTheirView)
 
 TEST_F(Pavonex, WingKeysAndTheirArticles)
 {
-    const std::string db = (dir_.path() / "articles.db").string();
-    std::ofstream(db, std::ios::binary)
-        << "/DravikMain\n\n((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n"
-           " (STR description)\n (STR sortKey)\n (INT package)\n (STR extraDesc)\n"
-           " (STR groupKey)))\n (SIZE 3)\n (TUPLES\n"
-           "  (\"Pvn WingW100Chrome\" \"1\" \"a\" \"1\" 1 \"\" \"Pavonex\")\n"
-           "  (\"Pvn WingW200Chrome\" \"2\" \"b\" \"2\" 1 \"\" \"Pavonex\")\n"
-           "  (\"Pvn Wing2C2\" \"3\" \"c\" \"3\" 1 \"\" \"Pavonex\")))\n";
-    OpenDataBase(db.c_str());
+    Articles(3, "  (\"Pvn WingW100Chrome\" \"1\" \"a\" \"1\" 1 \"\" \"Pavonex\")\n"
+                "  (\"Pvn WingW200Chrome\" \"2\" \"b\" \"2\" 1 \"\" \"Pavonex\")\n"
+                "  (\"Pvn Wing2C2\" \"3\" \"c\" \"3\" 1 \"\" \"Pavonex\")\n");
     struct Case {
         const char* name;
         double w;
@@ -1106,28 +1126,11 @@ TEST_F(Pavonex, TheCDHolderWiresLinesAndArticle)
     EXPECT_NEAR(
         ObjSlot<double (*)(Snapper*, PointValue)>(rack, kStdStandOn3Dz)(rack, MakePoint(0, 0)),
         -0.016, 1e-12);
-    const std::string db = (dir_.path() / "articles.db").string();
-    std::ofstream(db, std::ios::binary)
-        << "/DravikMain\n\n((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n"
-           " (STR description)\n (STR sortKey)\n (INT package)\n (STR extraDesc)\n"
-           " (STR groupKey)))\n (SIZE 1)\n (TUPLES\n"
-           "  (\"Pvn CDHolder\" \"7\" \"r\" \"1\" 1 \"\" \"Pavonex\")))\n";
-    OpenDataBase(db.c_str());
-    auto lines = [](Snapper* obj) {
-        ItemList* list = NewItemList(8);
-        ObjSlot<void (*)(Snapper*, ItemList*)>(obj, kStdGetParts)(obj, list);
-        ObjSlot<void (*)(Snapper*, Snapper*, ItemList*)>(obj, kSlotGetRefParts)(obj, nullptr, list);
-        double n = 0;
-        for (int b = 0; b <= list->items->mask; ++b)
-            for (auto* e = static_cast<StrHashEntry*>(list->items->buckets[b]); e; e = e->next)
-                n += GetItemQuantity(reinterpret_cast<Item*>(e->value));
-        DeleteItemList(list);
-        return n;
-    };
-    EXPECT_EQ(lines(rack), 1);
+    Articles(1, "  (\"Pvn CDHolder\" \"7\" \"r\" \"1\" 1 \"\" \"Pavonex\")\n");
+    EXPECT_EQ(HolderLines(rack), 1);
     Snapper* board = Board(ViewOf(Wing(1), "Wing25D"), 1, 0);
     ASSERT_NE(SnapOnBoard(rack, board), 0);
-    EXPECT_EQ(lines(rack), 1);
+    EXPECT_EQ(HolderLines(rack), 1);
 }
 
 // On a board the things' bodies stand on its top, where along the wing they stand.
@@ -1371,13 +1374,7 @@ TEST_F(Pavonex, ThePaperHolder)
     ASSERT_NE(center, nullptr);
     EXPECT_EQ(GetAttachSnapType(center), static_cast<EnumSym>(&PvnSym::PHolder));
 
-    const std::string db = (dir_.path() / "articles.db").string();
-    std::ofstream(db, std::ios::binary)
-        << "/DravikMain\n\n((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n"
-           " (STR description)\n (STR sortKey)\n (INT package)\n (STR extraDesc)\n"
-           " (STR groupKey)))\n (SIZE 1)\n (TUPLES\n"
-           "  (\"Pvn PaperHolder\" \"425.040.40\" \"p\" \"1\" 1 \"\" \"Pavonex\")))\n";
-    OpenDataBase(db.c_str());
+    Articles(1, "  (\"Pvn PaperHolder\" \"425.040.40\" \"p\" \"1\" 1 \"\" \"Pavonex\")\n");
     ItemList* list = NewItemList(8);
     for (Snapper* obj : {holder, New("PaperHolder", 1), New("PaperHolder", 2)})
         ObjSlot<void (*)(Snapper*, ItemList*)>(obj, kStdGetParts)(obj, list);
@@ -1912,25 +1909,8 @@ TEST_F(Pavonex, TheWineRackHoldsFourBottlesAcrossItsWidth)
     EXPECT_NEAR(
         ObjSlot<double (*)(Snapper*, PointValue)>(rack, kStdStandOn3Dz)(rack, MakePoint(0, 0)),
         -0.33, 1e-12);
-    const std::string db = (dir_.path() / "articles.db").string();
-    std::ofstream(db, std::ios::binary)
-        << "/DravikMain\n\n((TABLE ArticleLookup)\n (SCHEMA ((STR key)\n (STR article)\n"
-           " (STR description)\n (STR sortKey)\n (INT package)\n (STR extraDesc)\n"
-           " (STR groupKey)))\n (SIZE 1)\n (TUPLES\n"
-           "  (\"Pvn WineRack\" \"8\" \"w\" \"1\" 1 \"\" \"Pavonex\")))\n";
-    OpenDataBase(db.c_str());
-    auto lines = [](Snapper* obj) {
-        ItemList* list = NewItemList(8);
-        ObjSlot<void (*)(Snapper*, ItemList*)>(obj, kStdGetParts)(obj, list);
-        ObjSlot<void (*)(Snapper*, Snapper*, ItemList*)>(obj, kSlotGetRefParts)(obj, nullptr, list);
-        double n = 0;
-        for (int b = 0; b <= list->items->mask; ++b)
-            for (auto* e = static_cast<StrHashEntry*>(list->items->buckets[b]); e; e = e->next)
-                n += GetItemQuantity(reinterpret_cast<Item*>(e->value));
-        DeleteItemList(list);
-        return n;
-    };
-    EXPECT_EQ(lines(rack), 1);
+    Articles(1, "  (\"Pvn WineRack\" \"8\" \"w\" \"1\" 1 \"\" \"Pavonex\")\n");
+    EXPECT_EQ(HolderLines(rack), 1);
     auto bounds = [](Snapper* obj, float* lo, float* hi) {
         const intptr_t body = ObjSlot<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D)(obj, 3);
         ASSERT_NE(body, 0);
@@ -1958,7 +1938,7 @@ TEST_F(Pavonex, TheWineRackHoldsFourBottlesAcrossItsWidth)
     EXPECT_NEAR(GetObjRot(rack), 0, 1e-9) << "upright on the board";
     EXPECT_FALSE(InPlan(rack));
     EXPECT_TRUE(IsAttachActive(line));
-    EXPECT_EQ(lines(rack), 1);
+    EXPECT_EQ(HolderLines(rack), 1);
     float lo[3], hi[3];
     bounds(rack, lo, hi);
     EXPECT_NEAR(hi[0] - lo[0], 0.346, 1e-4);
