@@ -130,7 +130,7 @@ std::vector<HWND> LeftToRight(HWND dialog, const char* className, const std::str
     return found;
 }
 
-// The product's print dialog's two printer buttons: the drawing's stands left, the list's right.
+// The print dialog's two printer buttons: the drawing's stands left, the list's right.
 std::vector<HWND> PrinterButtons(HWND print) { return LeftToRight(print, "Button", "Printer..."); }
 
 // The dark pixels inside the white sheet of a preview picture (its outline left out) and the
@@ -552,11 +552,12 @@ std::string Json(const std::string& text)
 // extinguisher placed from the page; the calculation sheet opened from the Company menu, prices,
 // a discount, a supplier and a reference typed into its rows and the four totals below, the
 // status price following, and "Copy the sheet" and "Copy the totals" giving the grids' text; the
-// quotation details filled, the address with "(North)" and a backslash; PrintOut with the
-// quotation, its total price and the list (more columns chosen in its layout) to PDF and to the
-// tests' CUPS queue; two columns taken out and the list written to PDF again; the drawing saved,
-// opened again with its prices, totals and texts, and a new drawing starting from the
-// preferences. printout_check.sh reads the PDFs, the printed files and the saved drawing.
+// quotation details filled, the address with "(North)" and a backslash; PrintOut, whose printer
+// boxes start with the default printer, with the quotation, its total price and the list (more
+// columns chosen in its layout) to PDF and to the tests' CUPS queue; two columns taken out and
+// the list written to PDF again; the drawing saved, opened again with its prices, totals and
+// texts, and a new drawing starting from the preferences. printout_check.sh reads the PDFs, the
+// printed files and the saved drawing.
 TEST(PrintOutE2E, CalculationSheetQuotationAndListColumnsInTheStandardPlanner)
 {
     LoadLibraryA("winspool.drv");
@@ -683,6 +684,15 @@ TEST(PrintOutE2E, CalculationSheetQuotationAndListColumnsInTheStandardPlanner)
                                               {"Price excl. VAT", true},
                                               {"VAT %", true},
                                               {"Final price", true}}));
+    // No printer chosen yet: both boxes start with the system's default, the tests' queue.
+    const std::vector<HWND> printers = PrinterButtons(print);
+    ASSERT_EQ(printers.size(), 2u);
+    for (HWND button : printers) {
+        HWND box = EditBeside(print, button, false);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(WaitUntil([&] { return harness::FieldText(box) == kTestQueue; }, 5000))
+            << "a printer box starts with \"" << harness::FieldText(box) << "\"";
+    }
     HWND listPrinter = EnabledButton(print, "Printer...");
     ASSERT_NE(listPrinter, nullptr);
     harness::MouseClickCentre(listPrinter);

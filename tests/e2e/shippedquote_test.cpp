@@ -504,20 +504,20 @@ TEST(ShippedQuoteE2E, TheReopenedQuotationInformationStartsAtItsFirstField)
 // A new user's first File > Print: both printer boxes show the system's default printer, the
 // tests' queue, and PDF... writes the drawing and the quotation list at once, without a printer
 // chosen first.
-TEST(ShippedQuoteE2E, TheFirstPrintDialogHasTheDefaultPrinterAndItsPdfNeedsNoChoice)
+void FirstPrint(harness::Edition edition, const std::string& name)
 {
     ASSERT_TRUE(WaitForTestPrinter()) << "no default printer: start the tests' queue";
     fs::create_directories(kArtifacts);
-    const fs::path pdf = kArtifacts / "first-print.pdf";
+    const fs::path pdf = kArtifacts / (name + ".pdf");
     std::error_code ignored;
     fs::remove(pdf, ignored);
-    shipped::Run run(harness::Edition::Design);
+    shipped::Run run(edition);
     ASSERT_TRUE(run.Ready()) << run.Why();
-    ASSERT_TRUE(run.ContinueInEnglish()) << OnScreen(run, "no-start-dialog");
+    ASSERT_TRUE(run.ContinueInEnglish()) << OnScreen(run, name + "-no-start-dialog");
     run.Focus();
     ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&Print..."));
     HWND print = WaitForShownPopup(run.Process().pid, "Print", 30000);
-    ASSERT_NE(print, nullptr) << OnScreen(run, "first-print-missing");
+    ASSERT_NE(print, nullptr) << OnScreen(run, name + "-missing");
     SetBox(print, "Quotation list", true);
     SetBox(print, "Drawings", true);
     auto showingQueue = [&] {
@@ -528,15 +528,26 @@ TEST(ShippedQuoteE2E, TheFirstPrintDialogHasTheDefaultPrinterAndItsPdfNeedsNoCho
     };
     EXPECT_TRUE(WaitUntil([&] { return showingQueue() == 2; }, 5000))
         << showingQueue() << " printer boxes show " << kTestQueue;
-    Keep(print, "first-print");
+    Keep(print, name);
     ASSERT_NO_FATAL_FAILURE(WritePdf(run.Process(), print, pdf));
-    const std::string info = unixrun::Run("pdfinfo " + unixrun::UnixPath(pdf),
-                                          kArtifacts / "first-print-info.txt", 60000);
+    const std::string info =
+        unixrun::Run("pdfinfo " + unixrun::UnixPath(pdf), kArtifacts / (name + "-info.txt"), 60000);
     EXPECT_TRUE(std::regex_search(info, std::regex(R"(Pages:\s+2\b)"))) << info;
     const std::string text = unixrun::Run("pdftotext -layout " + unixrun::UnixPath(pdf) + " -",
-                                          kArtifacts / "first-print.txt", 60000);
+                                          kArtifacts / (name + ".txt"), 60000);
     EXPECT_NE(text.find("Final price"), std::string::npos) << "no quotation list:\n" << text;
     EXPECT_TRUE(shipped::CloseWith(print, "Cancel")) << "the print dialog stayed open";
+}
+
+TEST(ShippedQuoteE2E, TheFirstPrintDialogHasTheDefaultPrinterAndItsPdfNeedsNoChoice)
+{
+    FirstPrint(harness::Edition::Design, "first-print");
+}
+
+// The full edition's File > Print opens the same dialog, set up by its own first start.
+TEST(ShippedQuoteE2E, TheFullEditionsFirstPrintDialogHasTheDefaultPrinterAndItsPdfNeedsNoChoice)
+{
+    FirstPrint(harness::Edition::Full, "full-first-print");
 }
 
 }  // namespace shippedquotee2e

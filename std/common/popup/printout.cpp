@@ -449,6 +449,8 @@ void FillPrintOutDialog()
 
 void ShowPrintOutDialog(ZrWidget)
 {
+    // A user who has chosen no printer yet starts with the system's default, as other programs do.
+    for (const char* pref : {"WindowsDrawPr", "WindowsListPr"}) ZrStoreDefaultPrinter(kPkg, pref);
     FillPrintOutDialog();
     ShowPrintOutPrinters();
     UpdateDrawingWidgets();
