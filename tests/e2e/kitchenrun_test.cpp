@@ -637,9 +637,10 @@ const Words kGerman {true,
 }
 
 // A run placed from the Kitchen page, a sink and a door cabinet; the door cabinet's Material
-// dialog from its context menu, its door kind ticked; a page entry taken and let go with Escape
-// while the dialog is open greys it but Cancel (no cabinet is selected any more), and a click on
-// the sink in the plan makes it usable again with the tick kept; framed doors and knobs for the
+// dialog from its context menu, opened clear of the cabinet, its door kind ticked; a page entry
+// taken and let go with Escape while the dialog is open greys it but Cancel (no cabinet is
+// selected any more), and a click on that cabinet in the plan makes it usable again with the tick
+// kept; framed doors and knobs for the
 // whole drawing chosen with the pointer and OK: the plan shows the door cabinet's new front, and
 // its dialog shows the kinds when it is opened once more.
 void ChangeTheFrontsOfARun(const Words& w)
@@ -682,6 +683,12 @@ void ChangeTheFrontsOfARun(const Words& w)
         dialog = shipped::VisiblePopup(run, "Material", 30000);
     }
     ASSERT_NE(dialog, nullptr) << "the cabinet's Material... opens no Material dialog";
+    RECT over {}, both {};
+    GetWindowRect(dialog, &over);
+    EXPECT_FALSE(IntersectRect(&both, &over, &door))
+        << "the dialog " << over.left << "," << over.top << "-" << over.right << "," << over.bottom
+        << " covers the door cabinet " << door.left << "," << door.top << "-" << door.right << ","
+        << door.bottom;
     HWND doors = ComboWith(dialog, w.framed), handles = ComboWith(dialog, w.knob);
     HWND ok = harness::VisibleWithText(dialog, "Button", "OK");
     ASSERT_TRUE(doors && handles && ok) << "no door or handle list or no OK";
@@ -701,12 +708,11 @@ void ChangeTheFrontsOfARun(const Words& w)
         << "OK stays usable with no cabinet selected";
     EXPECT_TRUE(IsWindowEnabled(cancel));
     Keep(dialog, "fronts-" + lang + "-no-cabinet");
-    RECT over {};
     GetWindowRect(dialog, &over);
-    ASSERT_FALSE(PtInRect(&over, sinkAt)) << "the dialog hides the sink";
-    planner::ClickAt(sinkAt);
+    ASSERT_FALSE(PtInRect(&over, doorAt)) << "the dialog hides the door cabinet";
+    planner::ClickAt(doorAt);
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(ok) && IsWindowEnabled(doors); }, 5000))
-        << "a click on the sink leaves the dialog greyed";
+        << "a click on the door cabinet leaves the dialog greyed";
     Keep(dialog, "fronts-" + lang + "-cabinet-again");
     if (const char* why = plankit::Pick(run.Process(), doors, w.framed))
         ADD_FAILURE() << w.framed << ": " << why;

@@ -1211,7 +1211,13 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
             ASSERT_NE(ok, nullptr);
             EXPECT_TRUE(IsWindowEnabled(ok));
             run.Focus();
-            const POINT outline {room.left, room.top + LONG(2.5 * samplePpm)};
+            // The room's left or right outline, whichever the dialog beside the cabinet leaves
+            // in sight.
+            RECT over {};
+            GetWindowRect(dialog, &over);
+            POINT outline {room.left, room.top + LONG(2.5 * samplePpm)};
+            if (PtInRect(&over, outline)) outline.x = room.right - 1;
+            ASSERT_FALSE(PtInRect(&over, outline)) << "the dialog hides the room's outline";
             planner::PointTo(outline.x, outline.y);
             harness::MouseClickAt(outline.x, outline.y);
             EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(ok); }, kLong))
@@ -1300,15 +1306,15 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
             ASSERT_NE(dialog, nullptr);
             RECT placed {};
             GetWindowRect(dialog, &placed);
-            // Up (down where it opened at the screen's top) and to the left: the wider German
-            // dialog still fits on the screen there.
-            const LONG dy = placed.top >= 40 ? -40 : 40;
-            SetWindowPos(dialog, nullptr, placed.left - 60, placed.top + dy, 0, 0,
+            // Up and to the left (down or right where it opened at the screen's edge): the wider
+            // German dialog still fits on the screen there.
+            const LONG dy = placed.top >= 40 ? -40 : 40, dx = placed.left >= 60 ? -60 : 60;
+            SetWindowPos(dialog, nullptr, placed.left + dx, placed.top + dy, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             WaitUntil([&] {
                 RECT r {};
                 GetWindowRect(dialog, &r);
-                return r.left == placed.left - 60;
+                return r.left == placed.left + dx;
             });
             GetWindowRect(dialog, &placed);
             ASSERT_TRUE(run.Menu('F', {"&Control Panel..."}))

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
 #include "kernel/arch/win32/sysdep/widget/button.h"
 #include "kernel/arch/win32/sysdep/widget/canvas.h"
@@ -26,10 +27,13 @@
 #include "kernel/common/prop.h"
 #include "kernel/core/autoinsert/autoinsert.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/reload.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/hud/applyto.h"
 #include "std/common/stdsyms.h"
@@ -725,9 +729,26 @@ KitchenMaterialValues ReadKitchenMaterialWidgets()
     return v;
 }
 
+// The dialog follows the selection: it opens beside the selected cabinet, so that a user whose
+// selection went away can click the cabinet again.
+void PlaceBesideSelection()
+{
+    Snapper* obj = GetSelectObj();
+    View* view = obj ? GetObjView(obj) : nullptr;
+    if (!view || !view->window || !view->window->pixWin) return;
+    ZrWidget canvas = GetPixWindowWidget(view->window->pixWin);
+    if (!canvas) return;
+    const RectValue box = GetObjBoundBox(obj);
+    const PointValue a = ModelToScreen(view, MakePoint(box.x, box.y));
+    const PointValue b = ModelToScreen(view, MakePoint(box.x + box.width, box.y + box.height));
+    ZrPlacePopupBeside(W("Window"), canvas, MakeRectFromCorners(a, b));
+}
+
 intptr_t ShowKitchenMaterialDialog()
 {
     if (!W("Window")) Build();
+    // Placed before it shows, so that it is never seen over the cabinet; a shown dialog stays.
+    if (!Shown()) PlaceBesideSelection();
     ZrPopupShow(W("Window"));
     return 0;
 }

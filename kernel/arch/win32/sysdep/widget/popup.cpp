@@ -4,6 +4,7 @@
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -583,6 +584,52 @@ void ZrCentrePopupOver(ZrWidget popup, ZrWidget over)
         std::max<int>(a.left, std::min<int>((o.left + o.right - width) / 2, a.right - width));
     const int y =
         std::max<int>(a.top, std::min<int>((o.top + o.bottom - height) / 2, a.bottom - height));
+    SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ZrPlacePopupBeside(ZrWidget popup, ZrWidget widget, RectValue box)
+{
+    HWND hwnd = popup ? ToHwnd(popup) : nullptr;
+    HWND in = widget ? ToHwnd(widget) : nullptr;
+    if (!hwnd || !in) return;
+    POINT a0 {static_cast<LONG>(std::floor(box.x)), static_cast<LONG>(std::floor(box.y))};
+    POINT b0 {static_cast<LONG>(std::ceil(box.x + box.width)),
+              static_cast<LONG>(std::ceil(box.y + box.height))};
+    ClientToScreen(in, &a0);
+    ClientToScreen(in, &b0);
+    const RECT b {a0.x, a0.y, b0.x, b0.y};
+    RECT w = {};
+    GetWindowRect(hwnd, &w);
+    MONITORINFO mi = {};
+    mi.cbSize = sizeof mi;
+    if (!GetMonitorInfoA(MonitorFromRect(&b, MONITOR_DEFAULTTONEAREST), &mi)) return;
+    const RECT& a = mi.rcWork;
+    const int width = w.right - w.left, height = w.bottom - w.top, gap = 8;
+    // Room on each side of the box: right, left, below, above.
+    const int room[4] = {a.right - b.right - gap, b.left - a.left - gap, a.bottom - b.bottom - gap,
+                         b.top - a.top - gap};
+    int side = -1;
+    for (int i = 0; i < 4 && side < 0; i++)
+        if (room[i] >= (i < 2 ? width : height)) side = i;
+    if (side < 0) side = static_cast<int>(std::max_element(room, room + 4) - room);
+    int x = (b.left + b.right - width) / 2, y = (b.top + b.bottom - height) / 2;
+    switch (side) {
+    case 0:
+        x = b.right + gap;
+        break;
+    case 1:
+        x = b.left - gap - width;
+        break;
+    case 2:
+        y = b.bottom + gap;
+        break;
+    default:
+        y = b.top - gap - height;
+        break;
+    }
+    // Left and top edges win over the right and bottom ones for a popup larger than the area.
+    x = std::max<int>(a.left, std::min<int>(x, a.right - width));
+    y = std::max<int>(a.top, std::min<int>(y, a.bottom - height));
     SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -69,6 +69,10 @@ void ZrSetPopupPos(ZrWidget popup, int x, int y);
 void ZrCentrePopupOnOwner(ZrWidget popup);
 // Centres the popup over the top window that holds the widget, wholly on its work area.
 void ZrCentrePopupOver(ZrWidget popup, ZrWidget over);
+// Moves the popup (keeping its size) beside the box, given in the widget's client pixels, so
+// that the box stays in sight: right, left, below or above it, the first side where the popup
+// fits on the work area, else the side with the most room; wholly on the work area.
+void ZrPlacePopupBeside(ZrWidget popup, ZrWidget widget, RectValue box);
 void ZrSetTopMost(ZrWidget window);
 void ZrForceForeground(ZrWidget window);
 void ZrHideFloatingPopups();
