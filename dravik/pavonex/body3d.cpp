@@ -17,6 +17,7 @@
 #include "dravik/main/colour.h"
 #include "dravik/main/symbols.h"
 #include "dravik/pavonex/classes.h"
+#include "dravik/pavonex/holder.h"
 #include "dravik/q5/hungbody3d.h"
 #include "kernel/class/classinit.h"
 #include "kernel/common/prop.h"
@@ -257,19 +258,6 @@ intptr_t PvnExtraGet3D(Snapper* obj, int32_t quality)
 
 namespace {
 
-// The holder's place in 3D: its own in the plan, on what carries it in the front look; false when
-// a front-look holder stands on nothing.
-bool HolderOrigin(Snapper* obj, Point3Value* origin, double* rot)
-{
-    *origin = {obj->p.x, obj->p.y, GetRealPropOrZero(obj, &zp::z)};
-    *rot = GetObjRot(obj);
-    if (GetPropOrNil(obj, &DravikProp::IsIn2D)) return true;
-    if (!GetSnapNameConnect(obj, &DravikZname::ShelfAcc)) return false;
-    if (!OnWingBoard(obj, origin, rot))
-        *origin = DravikQ5ShelfAccOrigin(obj, &DravikZname::ShelfAcc, rot);
-    return true;
-}
-
 constexpr double kHolderD = 0.291, kHolderH = 0.016;
 
 }  // namespace
@@ -279,7 +267,7 @@ intptr_t PvnCDHolderGet3D(Snapper* obj, int32_t quality)
     constexpr double W = 0.148, D = kHolderD, H = kHolderH, t = 0.004;
     Point3Value origin {};
     double rot = 0;
-    if (!HolderOrigin(obj, &origin, &rot)) return 0;
+    if (!PvnHolderOrigin(obj, &origin, &rot)) return 0;
     Q5Part3D chrome {{}, "Chrome"};
     for (double x : {-W / 2, W / 2})
         chrome.blocks.push_back(DravikQ5AxisBlock(x - t / 2, -D / 2, -H, t, D, H));
@@ -325,7 +313,7 @@ intptr_t PvnCDGet3D(Snapper* obj, int32_t quality)
         Attach* line = FindAttach(host, &zn::down);
         if (static_cast<const void*>(host->klass) == GetClass("DravikPavonex", "CDHolder") &&
             line && IsAttachLine(line)) {
-            if (!HolderOrigin(host, &origin, &rot)) return 0;
+            if (!PvnHolderOrigin(host, &origin, &rot)) return 0;
             const LineValue l = GetAttachLineGlobal(line);
             const double len = GetDistance(l.p1, l.p2);
             const double t = len > 0 ? GetDistance(l.p1, GetSnapGlobalPos(obj, holding)) / len : 0;

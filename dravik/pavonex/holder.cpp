@@ -8,6 +8,7 @@
 #include "dravik/pavonex/classes.h"
 #include "dravik/q5/accshared.h"
 #include "dravik/q5/class/snapper/support.h"
+#include "dravik/q5/hungbody3d.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
@@ -165,6 +166,17 @@ SnapperClass* PvnNewHolderClass(const char* name)
     SetStdSlot(klass, kStdDoSnap, &DoSnap);
     SetStdSlot(klass, kStdDisconnected, &Disconnected);
     return klass;
+}
+
+bool PvnHolderOrigin(Snapper* obj, Point3Value* origin, double* rot)
+{
+    *origin = {obj->p.x, obj->p.y, GetRealPropOrZero(obj, &zp::z)};
+    *rot = GetObjRot(obj);
+    if (PvnHolderPlan(obj)) return true;
+    if (!Board(obj)) return false;
+    if (!PvnOnWingBoard(obj, &DravikZname::ShelfAcc, origin, rot))
+        *origin = DravikQ5ShelfAccOrigin(obj, &DravikZname::ShelfAcc, rot);
+    return true;
 }
 
 void PvnPutHolderProps(SnapperClass* klass, double width, double height, double depth, double thick)

@@ -1,8 +1,8 @@
 // What the holders that stand on a table in the plan and on a board in the front look share
 // (the CD holder, the wine rack): the switch back to the plan when they leave the board, the
 // refusal to go onto a board while they hold things, going when taken off the board, their one
-// article line, their stand height and the stacking of what lies on their line. Each class keeps
-// its own drawings, lines, texts and sizes.
+// article line, their stand height, their place in 3D and the stacking of what lies on their
+// line. Each class keeps its own drawings, lines, texts and sizes.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +34,9 @@ double PvnHolderStandOn(Snapper* obj, PointValue p, double height, double boardD
 void PvnHolderInfo(const char* textKey);
 // The class under the object cursor with the shared slots set (null without the parent).
 SnapperClass* PvnNewHolderClass(const char* name);
+// Its place and turn in 3D: its own in the plan, on what carries it in the front look; false
+// when a front-look holder stands on nothing.
+bool PvnHolderOrigin(Snapper* obj, Point3Value* origin, double* rot);
 // Its sizes and look flags; a width of 0 is left unset.
 void PvnPutHolderProps(SnapperClass* klass, double width, double height, double depth,
                        double thick);

@@ -11,6 +11,7 @@
 #include "dravik/main/geometry/face.h"
 #include "dravik/main/symbols.h"
 #include "dravik/pavonex/classes.h"
+#include "dravik/pavonex/holder.h"
 #include "dravik/pavonex/init.h"
 #include "dravik/q5/class/snapper/support.h"
 #include "dravik/q5/class/snapper/wireshelf.h"
@@ -61,6 +62,11 @@ int32_t StateOf(const Snapper* obj)
 }
 
 double Height(const Snapper* obj) { return GetRealPropOrZero(obj, &zcs::height); }
+
+bool IsWineRack(const Snapper* obj)
+{
+    return static_cast<const void*>(obj->klass) == GetClass(kPkg, "WineRack");
+}
 
 // ---- Drawing ----
 
@@ -310,9 +316,14 @@ intptr_t Get3D(Snapper* obj, int32_t quality)
     Point3Value origin {obj->p.x, obj->p.y, GetRealPropOrZero(obj, &zp::z)};
     double rot = GetObjRot(obj);
     if (EnumSym holding = Holding(state)) {
-        if (!GetSnapNameConnect(obj, holding)) return 0;
+        Snapper* host = GetSnapNameConnect(obj, holding);
+        if (!host) return 0;
         if (!PvnOnWingBoard(obj, holding, &origin, &rot))
             origin = DravikQ5ShelfAccOrigin(obj, holding, &rot);
+        // A wine rack answers for its line where it stands, turned as its section is: the bottle
+        // lies turned with it, not as the drawing's axes run.
+        Point3Value rack {};
+        if (state == 4 && IsWineRack(host)) PvnHolderOrigin(host, &rack, &rot);
     } else if (state != 1) {
         return 0;
     }

@@ -168,22 +168,9 @@ void RefParts(Snapper* obj, Snapper* owner, ItemList* list)
 // On a board its bottles' floor is its own foot, a height below the board's.
 double StandOn(Snapper* obj, PointValue p) { return PvnHolderStandOn(obj, p, H, H); }
 
-// Its place in 3D: its own in the plan, on what carries it in the front look; false when a
-// front-look rack stands on nothing.
-bool Origin(Snapper* obj, Point3Value* origin, double* rot)
-{
-    *origin = {obj->p.x, obj->p.y, GetRealPropOrZero(obj, &zp::z)};
-    *rot = GetObjRot(obj);
-    if (Plan(obj)) return true;
-    if (!GetSnapNameConnect(obj, &DravikZname::ShelfAcc)) return false;
-    if (!PvnOnWingBoard(obj, &DravikZname::ShelfAcc, origin, rot))
-        *origin = DravikQ5ShelfAccOrigin(obj, &DravikZname::ShelfAcc, rot);
-    return true;
-}
-
 // Asked for its own place it answers as any shelf accessory; asked for its bottle line, the
-// place of the line's foot in the plan, as high as the lowest cradle (z runs down): a bottle has
-// nothing further to turn it by.
+// place of the line's foot in the plan, as high as the lowest cradle (z runs down); a bottle
+// takes the rack's turn from its place in 3D.
 void Ref3DPos(Snapper* obj, Attach* line, double* x, double* y, double* z)
 {
     if (!line || GetAttachName(line) != &DravikZname::WineLineV) {
@@ -192,7 +179,7 @@ void Ref3DPos(Snapper* obj, Attach* line, double* x, double* y, double* z)
     }
     Point3Value origin {};
     double rot = 0;
-    if (!x || !y || !z || !Origin(obj, &origin, &rot)) return;
+    if (!x || !y || !z || !PvnHolderOrigin(obj, &origin, &rot)) return;
     // A lying bottle reaches from its place 2 r towards the front: it lies in the depth's middle.
     *x = origin.x + std::cos(rot) * kLineX + std::sin(rot) * kBottleR;
     *y = origin.y + std::sin(rot) * kLineX - std::cos(rot) * kBottleR;
@@ -203,7 +190,7 @@ intptr_t Get3D(Snapper* obj, int32_t quality)
 {
     Point3Value origin {};
     double rot = 0;
-    if (!Origin(obj, &origin, &rot)) return 0;
+    if (!PvnHolderOrigin(obj, &origin, &rot)) return 0;
     Q5Part3D chrome {{}, "Chrome"};
     for (double s : {-1.0, 1.0}) {
         const double x = s * W / 2 - T / 2;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -1981,6 +1982,148 @@ TEST_F(Pavonex, TheWineRackHoldsFourBottlesAcrossItsWidth)
     ObjSlot<void (*)(Snapper*, Snapper*, Snap*)>(rack, kStdDisconnected)(
         rack, board, FindSnap(rack, &DravikZname::ShelfAcc));
     EXPECT_TRUE(IsInDeadpool(rack));
+    EXPECT_FALSE(Reported("GetSnapNameConnect"));
+    RemoveSceneKit();
+}
+
+namespace {
+
+// Snapped and joined as a drag does: turned by the line's own angle.
+bool DragOnto(Snapper* obj, EnumSym snapName, Attach* onto, PointValue at)
+{
+    const SnapAngle placement {FindSnap(obj, snapName), GetAttachLineAngle(onto), onto, at};
+    if (!ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(obj, kStdDoSnap)(obj, at,
+                                                                                       &placement))
+        return false;
+    PointValue p {0, 0};
+    double rot = 0;
+    PlaceOnAttach(obj, placement.snap, onto, at.x, at.y, placement.angle, &p, &rot);
+    SetObjPos(obj, p.x, p.y);
+    SetObjRot(obj, rot);
+    ConnectSnap(obj, onto->obj, placement.snap, GetAttachZGroup(onto));
+    return true;
+}
+
+// The corners of a body's faces as the export walk gives them, in world coordinates.
+std::vector<std::array<double, 3>> Corners(Obj3D body)
+{
+    pseq* s = NewPSeq(1);
+    AppendPSeq(s, PrimAsPtr(body));
+    ObjWriter w;
+    ExportObj(&w, s);
+    DeleteSeq(s);
+    std::vector<std::array<double, 3>> corners;
+    for (const ObjFace& f : w.faces)
+        corners.insert(corners.end(), f.corners.begin(), f.corners.end());
+    return corners;
+}
+
+}  // namespace
+
+// A wine rack on the board of a wing turned in the plan: its bottles turn with it in 3D, each
+// lying across the rack's width inside its frames and in its cradle, whatever the turn. The
+// bodies go to OBJ files that pavonex_winerack_assimp has assimp read back within the rack's
+// turned box.
+TEST_F(Pavonex, BottlesInAWineRackTurnWithItsWingIn3D)
+{
+    ResetSceneKit();
+    UseRealKit();
+    SetExportFaceting3D();
+    const std::filesystem::path out =
+        std::filesystem::path(ZR_Q5_ARTIFACTS) / "pavonex" / "winerack3d";
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    // The rack's half width over its frames' wire, its half depth and its cradles.
+    constexpr double halfW = 0.173, halfD = 0.05;
+    std::vector<Obj3D> all;
+    for (double degrees : {0.0, 30.0, 90.0, 180.0}) {
+        SCOPED_TRACE(degrees);
+        const double turn = degrees * kPi / 180;
+        Snapper* wing = Wing(1);
+        SetObjPos(wing, 2, 1);
+        SetObjRot(wing, turn);
+        Snapper* board = Board(ViewOf(wing, "Wing25D"), 1, 0.345);
+        Attach* top = FindAttach(board, &DravikZname::ShelfHor);
+        const LineValue b = GetAttachLineGlobal(top);
+        Snapper* rack = New("WineRack");
+        ASSERT_TRUE(DragOnto(rack, &DravikZname::ShelfAcc, top,
+                             MakePoint((b.p1.x + b.p2.x) / 2, (b.p1.y + b.p2.y) / 2)));
+        const auto rackBody =
+            static_cast<Obj3D>(ObjSlot<intptr_t (*)(Snapper*, int32_t)>(rack, kSlotGet3D)(rack, 0));
+        ASSERT_NE(rackBody, Obj3D(0));
+        all.push_back(rackBody);
+        // The rack is symmetric about its place: the middle of its corners is where it stands.
+        double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
+        for (const auto& c : Corners(rackBody))
+            for (int i = 0; i < 3; ++i) {
+                lo[i] = std::min(lo[i], c[size_t(i)]);
+                hi[i] = std::max(hi[i], c[size_t(i)]);
+            }
+        const double cx = (lo[0] + hi[0]) / 2, cy = (lo[1] + hi[1]) / 2, foot = hi[2];
+        // A point in the rack's own frame: along its width, across its depth.
+        auto local = [&](const std::array<double, 3>& c) {
+            const double dx = c[0] - cx, dy = c[1] - cy;
+            return std::array<double, 2> {std::cos(turn) * dx + std::sin(turn) * dy,
+                                          -std::sin(turn) * dx + std::cos(turn) * dy};
+        };
+        for (const auto& c : Corners(rackBody)) {
+            const auto l = local(c);
+            ASSERT_LE(std::fabs(l[0]), halfW + 1e-6) << "the rack turns with its wing";
+            ASSERT_LE(std::fabs(l[1]), halfD + 1e-6) << "the rack turns with its wing";
+        }
+        const LineValue l = GetAttachLineGlobal(FindAttach(rack, &DravikZname::WineLineV));
+        std::vector<Obj3D> bottles;
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            Snapper* bottle = New("WineBottle");
+            const PointValue at = MakePoint(l.p1.x + i / 3.0 * (l.p2.x - l.p1.x),
+                                            l.p1.y + i / 3.0 * (l.p2.y - l.p1.y));
+            ASSERT_TRUE(DragOnto(bottle, &DravikZname::WineLine,
+                                 FindAttach(rack, &DravikZname::WineLineV), at));
+            const auto body = static_cast<Obj3D>(
+                ObjSlot<intptr_t (*)(Snapper*, int32_t)>(bottle, kSlotGet3D)(bottle, 0));
+            ASSERT_NE(body, Obj3D(0));
+            bottles.push_back(body);
+            all.push_back(body);
+            double along[2] = {1e9, -1e9}, across = 0, up[2] = {1e9, -1e9};
+            for (const auto& c : Corners(body)) {
+                const auto p = local(c);
+                along[0] = std::min(along[0], p[0]);
+                along[1] = std::max(along[1], p[0]);
+                across = std::max(across, std::fabs(p[1]));
+                up[0] = std::min(up[0], c[2]);
+                up[1] = std::max(up[1], c[2]);
+            }
+            EXPECT_LE(std::max(-along[0], along[1]), halfW) << "inside the frames";
+            EXPECT_LE(across, halfD) << "inside the depth";
+            EXPECT_NEAR(along[1] - along[0], 0.3, 1e-3) << "lying across the width";
+            EXPECT_NEAR((along[0] + along[1]) / 2, 0, 1e-3) << "in the rack's middle";
+            EXPECT_NEAR(up[1] - up[0], 0.075, 1e-3);
+            EXPECT_NEAR(foot - up[1], 0.012 + 0.08 * i, 1e-3) << "in its cradle";
+        }
+        // For assimp: the bottles within the box the turned rack covers.
+        double box[2][2] = {{1e9, -1e9}, {1e9, -1e9}};
+        for (double sx : {-1.0, 1.0})
+            for (double sy : {-1.0, 1.0}) {
+                const double x = cx + std::cos(turn) * sx * halfW - std::sin(turn) * sy * halfD;
+                const double y = cy + std::sin(turn) * sx * halfW + std::cos(turn) * sy * halfD;
+                box[0][0] = std::min(box[0][0], x), box[0][1] = std::max(box[0][1], x);
+                box[1][0] = std::min(box[1][0], y), box[1][1] = std::max(box[1][1], y);
+            }
+        pseq* s = NewPSeq(4);
+        for (Obj3D bottle : bottles) AppendPSeq(s, PrimAsPtr(bottle));
+        ObjWriter w;
+        ExportObj(&w, s);
+        DeleteSeq(s);
+        const std::string name = "bottles-turned-" + std::to_string(int(degrees));
+        std::ofstream(out / (name + ".obj")) << w.Text();
+        std::ofstream(out / (name + ".extent"))
+            << "within " << box[0][0] << " " << box[1][0] << " " << lo[2] << " " << box[0][1] << " "
+            << box[1][1] << " " << hi[2] << "\n";
+    }
+    BeginPrimDelete3D();
+    for (Obj3D b : all) MarkPrimForDelete3D(b);
+    EndPrimDelete3D();
     EXPECT_FALSE(Reported("GetSnapNameConnect"));
     RemoveSceneKit();
 }
