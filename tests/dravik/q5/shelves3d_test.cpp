@@ -3,7 +3,8 @@
 // kernel's export walk into an OBJ file of its own, and the section with all of them into one more;
 // readback3d_check.sh has assimp read each back and check that it lies inside the section it hangs
 // on (its gables' outer faces, half its depth to each side, up its gables' height), the flex shelf
-// inside the section widened by the depth its slant reaches beyond it.
+// inside the section widened by the depth its slant reaches beyond it. Bottles on a wine shelf
+// and in a wine rack lie inside a section turned in the plan.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -259,6 +260,111 @@ TEST_F(Q5Shelves3D, APartOnAShelfsLineSitsWhereItSitsAlongTheLineOnTheShelf)
                 << "posts from " << b.lo[0] << " to " << b.hi[0] << ", the shelf from "
                 << shelf.lo[0] << " to " << shelf.hi[0];
         }
+    }
+    BeginPrimDelete3D();
+    for (Obj3D b : bodies) MarkPrimForDelete3D(b);
+    EndPrimDelete3D();
+}
+
+// Snapped and joined as a drag does: turned by the line's own angle.
+bool DragOnto(Snapper* obj, EnumSym snapName, Attach* onto, PointValue at)
+{
+    const SnapAngle placement {FindSnap(obj, snapName), GetAttachLineAngle(onto), onto, at};
+    auto doSnap = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(obj, kStdDoSnap);
+    if (!doSnap || !doSnap(obj, at, &placement)) return false;
+    PointValue p {0, 0};
+    double rot = 0;
+    PlaceOnAttach(obj, placement.snap, onto, at.x, at.y, placement.angle, &p, &rot);
+    SetObjPos(obj, p.x, p.y);
+    SetObjRot(obj, rot);
+    ConnectSnap(obj, onto->obj, placement.snap, GetAttachZGroup(onto));
+    return true;
+}
+
+PointValue Middle(Attach* line)
+{
+    const LineValue l = GetAttachLineGlobal(line);
+    return MakePoint((l.p1.x + l.p2.x) / 2, (l.p1.y + l.p2.y) / 2);
+}
+
+// Bottles in a section turned in the plan lie turned with it in 3D: one on the wine shelf's
+// line along the section's depth, and those in a wine rack on a wire shelf's board across the
+// section's width, each inside the section, however it is turned.
+TEST_F(Q5Shelves3D, BottlesLieTurnedWithTheirTurnedSection)
+{
+    auto pavonex = [this](const char* name) {
+        SnapperClass* klass = PavonexClass(name);
+        Snapper* obj = klass ? Make(klass, 0, 0) : nullptr;
+        if (obj) ReshapeObj(obj);
+        return obj;
+    };
+    std::vector<Obj3D> bodies;
+    for (double degrees : {0.0, 30.0, 90.0, 180.0}) {
+        SCOPED_TRACE(degrees);
+        Snapper* bay = SeriesBay();
+        ASSERT_NE(bay, nullptr);
+        SetObjPos(bay, 3, 2);
+        SetObjRot(bay, degrees * 3.141592653589793 / 180);
+        // A body's extent in the section's own frame.
+        auto extent = [&](Snapper* obj) {
+            Extent e {{1e9, 1e9, 1e9}, {-1e9, -1e9, -1e9}};
+            const Obj3D body = Body(obj);
+            EXPECT_NE(body, Obj3D(0));
+            if (!body) return e;
+            bodies.push_back(body);
+            pseq* s = NewPSeq(1);
+            AppendPSeq(s, PrimAsPtr(body));
+            ObjWriter w;
+            ExportObj(&w, s);
+            DeleteSeq(s);
+            for (const ObjFace& f : w.faces)
+                for (const auto& c : f.corners) {
+                    const PointValue p = InverseTransformObjPos(bay, MakePoint(c[0], c[1]));
+                    const double at[3] = {p.x, p.y, c[2]};
+                    for (int i = 0; i < 3; ++i) {
+                        e.lo[i] = std::min(e.lo[i], at[i]);
+                        e.hi[i] = std::max(e.hi[i], at[i]);
+                    }
+                }
+            return e;
+        };
+        auto inside = [&](const Extent& e, const char* what) {
+            EXPECT_GE(e.lo[0], -1e-6) << what;
+            EXPECT_LE(e.hi[0], W + G + 1e-6) << what;
+            EXPECT_GE(e.lo[1], -D / 2 - 1e-6) << what;
+            EXPECT_LE(e.hi[1], D / 2 + 1e-6) << what;
+        };
+        Snapper* wine = Hang("WineShelf", bay, 0.6);
+        ASSERT_NE(wine, nullptr);
+        Snapper* lying = pavonex("WineBottle");
+        ASSERT_NE(lying, nullptr);
+        Attach* wineLine = FindAttach(wine, &DravikZname::WineLine);
+        ASSERT_NE(wineLine, nullptr);
+        ASSERT_TRUE(DragOnto(lying, &DravikZname::WineLine, wineLine, Middle(wineLine)));
+        const Extent deep = extent(lying);
+        inside(deep, "on the wine shelf");
+        EXPECT_NEAR(deep.hi[1] - deep.lo[1], 0.3, 1e-3) << "along the depth";
+        EXPECT_NEAR(deep.hi[0] - deep.lo[0], 0.075, 1e-3);
+
+        Snapper* wire = Hang("WireShelf", bay, 0.2);
+        ASSERT_NE(wire, nullptr);
+        Snapper* rack = pavonex("WineRack");
+        ASSERT_NE(rack, nullptr);
+        Attach* board = FindAttach(wire, &DravikZname::ShelfHor);
+        ASSERT_TRUE(DragOnto(rack, &DravikZname::ShelfAcc, board, Middle(board)));
+        const Extent frames = extent(rack);
+        inside(frames, "the rack");
+        EXPECT_NEAR(frames.hi[0] - frames.lo[0], 0.346, 1e-3) << "the rack across the width";
+        Attach* line = FindAttach(rack, &DravikZname::WineLineV);
+        ASSERT_NE(line, nullptr);
+        Snapper* across = pavonex("WineBottle");
+        ASSERT_TRUE(DragOnto(across, &DravikZname::WineLine, line, Middle(line)));
+        const Extent wide = extent(across);
+        inside(wide, "in the rack");
+        EXPECT_NEAR(wide.hi[0] - wide.lo[0], 0.3, 1e-3) << "along the width";
+        EXPECT_NEAR(wide.hi[1] - wide.lo[1], 0.075, 1e-3);
+        EXPECT_GE(wide.lo[0], frames.lo[0]);
+        EXPECT_LE(wide.hi[0], frames.hi[0]);
     }
     BeginPrimDelete3D();
     for (Obj3D b : bodies) MarkPrimForDelete3D(b);
