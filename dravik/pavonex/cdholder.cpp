@@ -102,20 +102,6 @@ Graph* FrontGraph()
     return g;
 }
 
-Graph* Graph1(Snapper* obj) { return Plan(obj) ? PlanGraph() : FrontGraph(); }
-
-Graph* Graph2(Snapper* obj)
-{
-    Graph* g = NewGraph();
-    if (Plan(obj))
-        AddGRect(g, -W / 2, -D / 2, W, D, &gd::None);
-    else
-        AddBox(g, nullptr);
-    return g;
-}
-
-Snap* Snaps(Snap* list) { return PvnHolderSnaps(list); }
-
 Attach* Attaches(Attach* list, Snapper* obj)
 {
     if (list) BeginAttachReshape(list);
@@ -130,14 +116,20 @@ Attach* Attaches(Attach* list, Snapper* obj)
     return list ? list : center;
 }
 
-void Reshape(Snapper* obj)
+const PvnHolderLook& Look()
 {
-    Graph* second = Graph2(obj);
-    PutObjGraphs(obj, Graph1(obj), second);
-    Snaps(GetObjSnaps(obj));
-    Attaches(GetObjAttaches(obj), obj);
-    InvalidateBoundBox(obj);
+    static const PvnHolderLook look {.plan = &PlanGraph,
+                                     .front = &FrontGraph,
+                                     .width = W,
+                                     .depth = D,
+                                     .frontOutline = &AddBox,
+                                     .attaches = &Attaches,
+                                     .planLine = &zn::center,
+                                     .frontLine = &zn::down};
+    return look;
 }
+
+void Reshape(Snapper* obj) { PvnHolderReshape(obj, Look()); }
 
 Graph* ToolboxShape(Snapper*)
 {
@@ -145,15 +137,9 @@ Graph* ToolboxShape(Snapper*)
     return icon ? icon : PutGraphScale(PlanGraph(), 2);
 }
 
-void Lines(Snapper* obj, bool plan)
-{
-    if (Attach* center = FindAttach(obj, &zn::center)) PutAttachActive(center, plan);
-    if (Attach* down = FindAttach(obj, &zn::down)) PutAttachActive(down, !plan);
-}
-
 intptr_t UpdateStateChange(Snapper* obj)
 {
-    PvnHolderStateChange(obj, &Lines);
+    PvnHolderStateChange(obj, Look());
     return 0;
 }
 
@@ -195,6 +181,6 @@ void InitCDHolderClass()
     SetStdSlot(klass, kStdGetRef3DPos, &Ref3DPos);
     SetStdSlot(klass, kSlotGet3D, &PvnCDHolderGet3D);
     PvnPutHolderProps(klass, 0, H, D, 0.074);
-    PutClassGraphs(klass, PlanGraph(), Graph2(nullptr));
-    PutClassSnaps(klass, Snaps(nullptr), 0.5, Attaches(nullptr, nullptr));
+    PutClassGraphs(klass, PlanGraph(), PvnHolderOutline(nullptr, Look()));
+    PutClassSnaps(klass, PvnHolderSnaps(nullptr), 0.5, Attaches(nullptr, nullptr));
 }

@@ -17,6 +17,8 @@
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
+#include "kernel/core/graph/def.h"
+#include "kernel/core/graph/graph.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
@@ -99,7 +101,26 @@ Snap* PvnHolderSnaps(Snap* list)
     return list ? list : shelf;
 }
 
-void PvnHolderStateChange(Snapper* obj, void (*activate)(Snapper* obj, bool plan))
+Graph* PvnHolderOutline(const Snapper* obj, const PvnHolderLook& look)
+{
+    Graph* g = NewGraph();
+    if (PvnHolderPlan(obj))
+        AddGRect(g, -look.width / 2, -look.depth / 2, look.width, look.depth, &gd::None);
+    else
+        look.frontOutline(g, nullptr);
+    return g;
+}
+
+void PvnHolderReshape(Snapper* obj, const PvnHolderLook& look)
+{
+    Graph* second = PvnHolderOutline(obj, look);
+    PutObjGraphs(obj, PvnHolderPlan(obj) ? look.plan() : look.front(), second);
+    PvnHolderSnaps(GetObjSnaps(obj));
+    look.attaches(GetObjAttaches(obj), obj);
+    InvalidateBoundBox(obj);
+}
+
+void PvnHolderStateChange(Snapper* obj, const PvnHolderLook& look)
 {
     if (auto parent = Cursor<intptr_t (*)(Snapper*)>(kStdUpdateStateChange)) parent(obj);
     Snapper* shelf = Board(obj);
@@ -108,7 +129,10 @@ void PvnHolderStateChange(Snapper* obj, void (*activate)(Snapper* obj, bool plan
         DravikQ5RebuildInPlace(obj);
     }
     const bool plan = PvnHolderPlan(obj);
-    activate(obj, plan);
+    if (Attach* line = look.planLine ? FindAttach(obj, look.planLine) : nullptr)
+        PutAttachActive(line, plan);
+    if (Attach* line = look.frontLine ? FindAttach(obj, look.frontLine) : nullptr)
+        PutAttachActive(line, !plan);
     if (!plan && shelf) {
         PutObjLayer(obj, GetObjLayer(shelf));
         if (auto ref = ObjSlot<void (*)(Snapper*)>(shelf, kSlotUpdateRefLayer2)) ref(shelf);

@@ -7,9 +7,12 @@
 
 #include <cstdint>
 
+#include "kernel/basic/colour.h"
 #include "kernel/basic/enum.h"
 #include "kernel/basic/geom.h"
 
+struct Attach;
+struct Graph;
 struct ItemList;
 struct Snap;
 struct Snapper;
@@ -19,9 +22,24 @@ struct SnapperClass;
 bool PvnHolderPlan(const Snapper* obj);
 // The snap that puts the holder on a board's shelf line.
 Snap* PvnHolderSnaps(Snap* list);
+// A holder's two looks: its drawings in the plan and from the front, its outline in each (the
+// plan's a rectangle, the front's its bars unfilled), its lines (remade in place when given a
+// list), and the lines it takes things on in the plan and on a board (either may be null).
+struct PvnHolderLook {
+    Graph* (*plan)();
+    Graph* (*front)();
+    double width, depth;
+    void (*frontOutline)(Graph* g, const rgb* fill);
+    Attach* (*attaches)(Attach* list, Snapper* obj);
+    EnumSym planLine, frontLine;
+};
+// The outline of the look it has; the plan's for the class itself.
+Graph* PvnHolderOutline(const Snapper* obj, const PvnHolderLook& look);
+// Its graphs, its board snap and its lines for the look it has.
+void PvnHolderReshape(Snapper* obj, const PvnHolderLook& look);
 // Switches to the plan look when the holder has no board, turns its lines on for the look it
 // has, and takes the board's layer while on it.
-void PvnHolderStateChange(Snapper* obj, void (*activate)(Snapper* obj, bool plan));
+void PvnHolderStateChange(Snapper* obj, const PvnHolderLook& look);
 // Puts the things on its line over it, the lowest first; lyingOnly leaves out those that are not
 // horizontal accessories.
 int32_t PvnHolderStackLayer2(Snapper* obj, int32_t n, EnumSym line, bool lyingOnly);

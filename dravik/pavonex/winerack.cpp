@@ -98,20 +98,6 @@ Graph* FrontGraph()
     return g;
 }
 
-Graph* Graph1(Snapper* obj) { return Plan(obj) ? PlanGraph() : FrontGraph(); }
-
-Graph* Graph2(Snapper* obj)
-{
-    Graph* g = NewGraph();
-    if (Plan(obj))
-        AddGRect(g, -W / 2, -D / 2, W, D, &gd::None);
-    else
-        AddFrames(g, nullptr);
-    return g;
-}
-
-Snap* Snaps(Snap* list) { return PvnHolderSnaps(list); }
-
 // The upright line from the lowest cradle to the highest, active in the front look only.
 Attach* Attaches(Attach* list, Snapper* obj)
 {
@@ -124,14 +110,20 @@ Attach* Attaches(Attach* list, Snapper* obj)
     return list ? list : line;
 }
 
-void Reshape(Snapper* obj)
+const PvnHolderLook& Look()
 {
-    Graph* second = Graph2(obj);
-    PutObjGraphs(obj, Graph1(obj), second);
-    Snaps(GetObjSnaps(obj));
-    Attaches(GetObjAttaches(obj), obj);
-    InvalidateBoundBox(obj);
+    static const PvnHolderLook look {.plan = &PlanGraph,
+                                     .front = &FrontGraph,
+                                     .width = W,
+                                     .depth = D,
+                                     .frontOutline = &AddFrames,
+                                     .attaches = &Attaches,
+                                     .planLine = nullptr,
+                                     .frontLine = &DravikZname::WineLineV};
+    return look;
 }
+
+void Reshape(Snapper* obj) { PvnHolderReshape(obj, Look()); }
 
 Graph* ToolboxShape(Snapper*)
 {
@@ -139,14 +131,9 @@ Graph* ToolboxShape(Snapper*)
     return icon ? icon : PutGraphScale(FrontGraph(), 2);
 }
 
-void Lines(Snapper* obj, bool plan)
-{
-    if (Attach* line = FindAttach(obj, &DravikZname::WineLineV)) PutAttachActive(line, !plan);
-}
-
 intptr_t UpdateStateChange(Snapper* obj)
 {
-    PvnHolderStateChange(obj, &Lines);
+    PvnHolderStateChange(obj, Look());
     return 0;
 }
 
@@ -223,6 +210,6 @@ void InitWineRackClass()
     SetStdSlot(klass, kStdGetRef3DPos, &Ref3DPos);
     SetStdSlot(klass, kSlotGet3D, &Get3D);
     PvnPutHolderProps(klass, W, H, D, W / 2);
-    PutClassGraphs(klass, PlanGraph(), Graph2(nullptr));
-    PutClassSnaps(klass, Snaps(nullptr), 0.5, Attaches(nullptr, nullptr));
+    PutClassGraphs(klass, PlanGraph(), PvnHolderOutline(nullptr, Look()));
+    PutClassSnaps(klass, PvnHolderSnaps(nullptr), 0.5, Attaches(nullptr, nullptr));
 }
