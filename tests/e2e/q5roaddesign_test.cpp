@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -743,6 +744,108 @@ protected:
         catalogue = std::make_unique<q5e2e::Catalogue>(installed.Home());
     }
 
+    // The imported drawing right-clicked where it draws (against the canvas before the import),
+    // Layers... of its menu: the bodies' layers ("Ostravend 3D", one more a material) are on and
+    // not in 3D, the attributes' layer off as it was written. A click on each body layer's 3D
+    // cell puts that layer, and no other, into 3D.
+    void BodiesInto3D(shipped::Run& run, const harness::Capture& empty, const std::string& tag)
+    {
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        const RECT area = run.Plan();
+        RECT w {};
+        GetWindowRect(run.Canvas(), &w);
+        auto drawn = [&](LONG x, LONG y) {
+            const int cx = int(x - w.left), cy = int(y - w.top);
+            return cx >= 0 && cy >= 0 && cx < now.width && cy < now.height &&
+                   harness::NearColour(now.At(cx, cy), 0x000000u, 60) &&
+                   !harness::NearColour(empty.At(cx, cy), 0x000000u, 60);
+        };
+        // A line across the middle of what the import drew.
+        LONG top = LONG_MAX, bottom = LONG_MIN;
+        for (LONG y = area.top + 10; y < area.bottom - 10; ++y)
+            for (LONG x = area.left + 10; x < area.right - 10; ++x)
+                if (drawn(x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+        ASSERT_LE(top, bottom) << "nothing of the imported drawing shows on the canvas";
+        POINT at {-1, -1};
+        for (LONG y = (top + bottom) / 2; y < bottom && at.x < 0; ++y)
+            for (LONG x = area.left + 10; x < area.right - 10 && at.x < 0; ++x)
+                if (drawn(x, y)) at = POINT {x, y};
+        ASSERT_GE(at.x, 0) << "nothing of the imported drawing shows on the canvas";
+        run.Focus();
+        planner::ClickAt(at);
+        Sleep(300);
+        planner::ClickAt(at, true);
+        ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr)
+            << "no menu on the imported drawing " << at.x << " " << at.y;
+        Sleep(300);
+        Shot(run.Window(), tag + "-menu");
+        if (!harness::HighlightMenuEntry(run.Window(), "Layers...")) {
+            for (int i = 0; i < 3; i++) mainwin::Press(VK_ESCAPE);
+            FAIL() << "the imported drawing's menu has no \"Layers...\"";
+        }
+        mainwin::Press(VK_RETURN);
+        HWND window = mainwin::WaitForShownPopup(run.Process().pid, "Imported drawings' layers");
+        ASSERT_NE(window, nullptr) << "Layers... opened no window of the layers";
+        const std::vector<HWND> sheets = harness::Descendants(window, "zr-sheet");
+        ASSERT_EQ(sheets.size(), 1u);
+        // The sheet as its Copy puts it on the clipboard: name -> row, "on" and "3D" cells.
+        struct Row {
+            int n = 0;
+            std::string on, in3d;
+        };
+        auto rows = [&] {
+            std::map<std::string, Row> out;
+            quotation::EmptyClipboardNow();
+            POINT p {60, 29};
+            ClientToScreen(sheets[0], &p);
+            planner::ClickAt(p, true);
+            if (!WaitForPopupMenu(run.Process().pid, 5000)) return out;
+            if (!harness::HighlightMenuEntry(run.Window(), "Copy")) return out;
+            mainwin::Press(VK_RETURN);
+            std::string text;
+            WaitUntil([&] { return !(text = quotation::Clipboard()).empty(); }, 5000);
+            std::istringstream lines(text);
+            for (std::string line; std::getline(lines, line);) {
+                std::vector<std::string> cells;
+                std::istringstream in(line);
+                for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
+                // Release 12 has the names in capitals.
+                std::string name = cells.size() >= 7 ? cells[1] : "";
+                for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+                if (cells.size() >= 7 && cells[0] != "#")
+                    out[name] = Row {std::atoi(cells[0].c_str()), cells[3], cells[6]};
+            }
+            return out;
+        };
+        const std::map<std::string, Row> before = rows();
+        std::vector<std::string> bodies;
+        for (const auto& [name, row] : before)
+            if (name.rfind("OSTRAVEND 3D", 0) == 0) bodies.push_back(name);
+        ASSERT_GE(bodies.size(), 2u) << "the bodies' layers are not listed";
+        for (const std::string& name : bodies) {
+            EXPECT_EQ(before.at(name).on, "true") << name;
+            EXPECT_EQ(before.at(name).in3d, "false") << name;
+        }
+        ASSERT_EQ(before.count("OSTRAVEND ATTRIBUTES"), 1u);
+        EXPECT_EQ(before.at("OSTRAVEND ATTRIBUTES").on, "false");
+        // Rows of 20 pixels under the header; the 3D cell after six columns.
+        for (const std::string& name : bodies) {
+            POINT cell {386 + 20, before.at(name).n * 20 + 9};
+            ClientToScreen(sheets[0], &cell);
+            planner::ClickAt(cell);
+            Sleep(500);
+        }
+        Shot(window, tag + "-layers");
+        const std::map<std::string, Row> after = rows();
+        ASSERT_EQ(after.size(), before.size());
+        for (const auto& [name, row] : after) {
+            const bool body = std::find(bodies.begin(), bodies.end(), name) != bodies.end();
+            EXPECT_EQ(row.in3d, body ? "true" : "false") << name;
+        }
+        ASSERT_TRUE(harness::ClickButton(window, "Close"));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(window); }, 5000));
+    }
+
     // Two sections of the depth side by side on the gables (the tallest unless said), right of the
     // widest page, and their elevation's three gables.
     void TwoSections(shipped::Run& run, const char* depth, const std::string& tag,
@@ -1275,7 +1378,10 @@ TEST_F(Q5SlidingDesignE2E, AWardrobeHungLowStandsOnTheFloorInTheFullEditionsWorl
 // written from File > Export > DWG/DXF... as DXF 2000 and as DWG 2000. ezdxf finds in the DXF
 // the wardrobe's door leaf with its panel and its two drawer fronts below it, and its body
 // (wardrobe_export_check.py); libredwg-web reads in the DWG what ezdxf reads in the DXF. Each file
-// brought into a new drawing from File > Import > DWG/DXF... (the pictures kept beside).
+// brought into a new drawing from File > Import > DWG/DXF... (the pictures kept beside): the
+// imported drawing's menu opens its layers' window, where the bodies' "Ostravend 3D" layers are on
+// and, as every imported layer, not yet in 3D; ticked into 3D there, the bodies stand in the
+// world File > Export > VRML... writes, as high as the plan's sections.
 TEST_F(Q5SlidingDesignE2E, AWardrobeWrittenAsDwgAndDxfKeepsItsDoorAndDrawers)
 {
     shipped::Run run(harness::Edition::Full);
@@ -1286,7 +1392,8 @@ TEST_F(Q5SlidingDesignE2E, AWardrobeWrittenAsDwgAndDxfKeepsItsDoorAndDrawers)
                                  300, "cad-wardrobe", &hung));
     const fs::path dxf = kArtifacts / "cad-wardrobe.dxf";
     const fs::path dwg = kArtifacts / "cad-wardrobe.dwg";
-    // The file typed into the dialog's field, and OK.
+    // The file typed into the dialog's field (an export of the release unless empty), and OK.
+    std::string release;
     auto into = [&](const char* title, const fs::path& file) {
         if (!run.Menu('F', {title[0] == 'E' ? "&Export" : "&Import", "&DWG/DXF..."}))
             return std::string("no File > ") + title;
@@ -1298,6 +1405,15 @@ TEST_F(Q5SlidingDesignE2E, AWardrobeWrittenAsDwgAndDxfKeepsItsDoorAndDrawers)
         if (fields.empty()) return std::string("no field for the file in ") + title;
         SendMessageA(fields[0], WM_SETTEXT, 0,
                      reinterpret_cast<LPARAM>(harness::ToWinPath(file.string()).c_str()));
+        if (!release.empty()) {
+            const std::vector<HWND> lists = harness::Descendants(dialog, "ComboBox");
+            const LRESULT item = lists.empty()
+                                     ? CB_ERR
+                                     : SendMessageA(lists[0], CB_FINDSTRINGEXACT, WPARAM(-1),
+                                                    reinterpret_cast<LPARAM>(release.c_str()));
+            if (item == CB_ERR) return "no version " + release + " in " + title;
+            SendMessageA(lists[0], CB_SETCURSEL, WPARAM(item), 0);
+        }
         if (!shipped::CloseWith(dialog, "OK")) return std::string(title) + " stayed open";
         return std::string();
     };
@@ -1306,6 +1422,13 @@ TEST_F(Q5SlidingDesignE2E, AWardrobeWrittenAsDwgAndDxfKeepsItsDoorAndDrawers)
         ASSERT_EQ(into("Export", file), "") << file;
         ASSERT_TRUE(WaitForWrittenFile(file)) << "not written: " << file;
     }
+    // And DWG of Release 12, chosen in the dialog's version list.
+    const fs::path r12 = kArtifacts / "cad-wardrobe-r12.dwg";
+    fs::remove(r12);
+    release = "Release 12 (AC1009)";
+    ASSERT_EQ(into("Export", r12), "") << r12;
+    ASSERT_TRUE(WaitForWrittenFile(r12)) << "not written: " << r12;
+    planner::Answers(run.Window());
     const std::string read = unixrun::Run(
         "/usr/bin/python3 " +
             unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/wardrobe_export_check.py") + " " +
@@ -1318,16 +1441,31 @@ TEST_F(Q5SlidingDesignE2E, AWardrobeWrittenAsDwgAndDxfKeepsItsDoorAndDrawers)
                          " " + unixrun::UnixPath(dwg) + " " + unixrun::UnixPath(dxf),
                      kArtifacts / "cad-wardrobe-dwg.txt", 120000);
     EXPECT_NE(counted.find("status 0"), std::string::npos) << counted;
-    for (const fs::path& file : {dxf, dwg}) {
+    release.clear();
+    for (const fs::path& file : {dxf, dwg, r12}) {
+        SCOPED_TRACE(file.filename().string());
+        const std::string tag = "cad-wardrobe-imported" + std::string(file == r12 ? "-r12" : "") +
+                                file.extension().string();
         run.Focus();
         ASSERT_TRUE(run.Menu('F', {"&New"})) << "no File > New";
         if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
             harness::ClickDialogButton(question, "Don't save");
         planner::Answers(run.Window());
+        planner::Still(run.Canvas());
+        const harness::Capture empty = harness::CaptureWindow(run.Canvas());
         ASSERT_EQ(into("Import", file), "") << file;
         planner::Answers(run.Window());
         planner::Still(run.Canvas());
-        Shot(run.Canvas(), "cad-wardrobe-imported" + file.extension().string());
+        Shot(run.Canvas(), tag);
+        ASSERT_NO_FATAL_FAILURE(BodiesInto3D(run, empty, tag));
+        // The bodies stand in the world as the plan's did: the sections on their feet.
+        const fs::path world = kArtifacts / (tag + ".wrl");
+        ASSERT_TRUE(shipped::ExportVrml(run, world));
+        const std::string stands = unixrun::Run(
+            "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/world_floor_check.py") +
+                " " + unixrun::UnixPath(world) + " 2.099",
+            kArtifacts / (tag + "-world.txt"), 120000);
+        EXPECT_NE(stands.find("status 0"), std::string::npos) << stands;
     }
     Quit(run);
 }

@@ -63,6 +63,7 @@
 #include "std/common/dwg/layersnap.h"
 #include "std/common/dwg/merge.h"
 #include "std/common/dwg/model.h"
+#include "std/common/dwg/viewer.h"
 #include "std/common/stdsyms.h"
 
 ZR_SOURCE_NAME("std/common/dwg/dwgblock");
@@ -558,6 +559,9 @@ intptr_t DwgBlockContextMenu(Snapper* obj, pseq* items, PointValue)
                                         GetRs(kPkg, "TurnLayerOffMenuItem"), "", "", 1, 0, 0,
                                         &TurnLayerOff, nullptr));
     }
+    // Where a layer switched off comes back, and the layers of bodies go into 3D.
+    AppendPSeq(items, ZrNewMenuItem(nullptr, "DwgLayersMenuItem", GetRs(kPkg, "DwgLayersMenuItem"),
+                                    "", "", 1, 0, 0, &OpenDwgGlobalDataViewer, nullptr));
     if (IsDeveloperMode()) {
         AppendPSeq(items, ZrNewMenuItem(nullptr, "_separator", "_separator", "", "", 1, 0, 0,
                                         nullptr, nullptr));

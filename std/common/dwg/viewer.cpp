@@ -1,4 +1,4 @@
-// The developer's viewer of the drawing's exchange model.
+// The window of the imported drawings' layers, from the drawing's exchange model.
 #include "std/common/dwg/viewer.h"
 
 #include <cstdio>
@@ -29,9 +29,12 @@ namespace {
 
 constexpr const char* kPkg = "ZR";
 constexpr const char* kPopup = "DwgGlobalDataViewer";
-constexpr int kColumns = 6;
-constexpr int kWidths[kColumns] = {20, 160, 50, 40, 40, 40};
-constexpr const char* kHeaders[kColumns] = {"#", "Name", "Handle", "on", "locked", "ref"};
+constexpr int kColumns = 7;
+constexpr int kWidths[kColumns] = {20, 160, 50, 40, 40, 40, 40};
+constexpr const char* kHeaders[kColumns] = {"#", "Name", "Handle", "on", "locked", "ref", "3D"};
+constexpr int kColumn3D = 6;
+
+bool IsSwitchColumn(int column) { return column == 3 || column == 4 || column == kColumn3D; }
 
 int32_t gSelectedRow = -1;
 
@@ -46,7 +49,7 @@ void Cell(ZrWidget, int column, int row, SheetCell* cell, int sizeOnly)
     cell->fontSize = 11;
     cell->font = MakeFont(4, row == 0 ? 1 : 0, 0);
     cell->align = column == 1 ? 0 : 1;
-    cell->selectable = column >= 0 && column <= 4 && row >= 1;
+    cell->selectable = ((column >= 0 && column <= 4) || column == kColumn3D) && row >= 1;
     cell->selected = 0;
     cell->current = 0;
     cell->editable = 0;
@@ -81,6 +84,10 @@ void Cell(ZrWidget, int column, int row, SheetCell* cell, int sizeOnly)
         break;
     case 5:
         std::snprintf(text, sizeof text, "%d", int(layer->GetRefCount()));
+        break;
+    case kColumn3D:
+        std::snprintf(text, sizeof text, "%s", layer->IsShow3d() ? "true" : "false");
+        cell->textColour = layer->IsShow3d() ? yes : no;
         break;
     default:
         break;
@@ -169,9 +176,10 @@ int32_t ClickGlobalDwgLayerCell(int32_t column, int32_t row)
 {
     gSelectedRow = row;
     CLayer* layer = GetGlobalDwgLayerByRow(row);
-    if (!layer || (column != 0 && column != 3 && column != 4)) return -1;
+    if (!layer || (column != 0 && !IsSwitchColumn(column))) return -1;
     if (column == 3) layer->SetOn(!layer->IsOn());
     if (column == 4) layer->SetLocked(!layer->IsLocked());
+    if (column == kColumn3D) layer->SetShow3d(!layer->IsShow3d());
     // The model is stored with the drawing: a switched flag is a change to save.
     if (column != 0) SetDrawingModified(1);
     const int32_t count = RedrawDwgBlocksInView();

@@ -1,7 +1,7 @@
-// The developer's viewer of the imported drawings' layers: one sheet row a layer under the
-// header, in the order of the upper-cased names, with its on and locked flags and reference
-// count; a click on an "on" or "locked" cell switches that flag and marks the drawing modified,
-// a click on a name only selects; Close hides the viewer and opening shows the same one again.
+// The window of the imported drawings' layers: one sheet row a layer under the header, in the
+// order of the upper-cased names, with its on and locked flags, reference count and 3D flag; a
+// click on an "on", "locked" or "3D" cell switches that flag and marks the drawing modified, a
+// click on a name only selects; Close hides the window and opening shows the same one again.
 // Its title and button in English and German.
 #include <windows.h>
 
@@ -70,10 +70,11 @@ protected:
     }
 };
 
-std::string Row(int row, const char* name, const char* on, const char* locked)
+std::string Row(int row, const char* name, const char* on, const char* locked,
+                const char* in3d = "false")
 {
     return std::to_string(row) + "\t" + name + "\t\t" + on + "\t" + locked + "\t" +
-           std::to_string(GetGlobalDwgLayerByRow(row)->GetRefCount()) + "\t\r\n";
+           std::to_string(GetGlobalDwgLayerByRow(row)->GetRefCount()) + "\t" + in3d + "\t\r\n";
 }
 
 TEST_F(DwgViewerDialog, ListsTheLayersAndSwitchesTheirFlags)
@@ -87,7 +88,7 @@ TEST_F(DwgViewerDialog, ListsTheLayersAndSwitchesTheirFlags)
     ASSERT_TRUE(ZrIsPopupVisible(window));
     ZrWidget sheet = Viewer("LayerSheet");
     ASSERT_NE(sheet, nullptr);
-    const std::string header = "#\tName\tHandle\ton\tlocked\tref\t\r\n";
+    const std::string header = "#\tName\tHandle\ton\tlocked\tref\t3D\t\r\n";
     EXPECT_EQ(SheetText(sheet), header + Row(1, "0", "true", "false") +
                                     Row(2, "abc", "true", "false") + Row(3, "b", "true", "false") +
                                     Row(4, "Walls", "true", "false"));
@@ -110,6 +111,15 @@ TEST_F(DwgViewerDialog, ListsTheLayersAndSwitchesTheirFlags)
     EXPECT_GT(GetChangeCount(), 0);
     EXPECT_NE(SheetText(sheet).find(Row(4, "Walls", "true", "true")), std::string::npos);
     EXPECT_FALSE(b->IsLocked());
+    // Into 3D and out again, that layer alone.
+    SetDrawingModified(0);
+    Click(6, 3);
+    EXPECT_TRUE(b->IsShow3d());
+    EXPECT_GT(GetChangeCount(), 0);
+    EXPECT_NE(SheetText(sheet).find(Row(3, "b", "true", "false", "true")), std::string::npos);
+    EXPECT_FALSE(GetGlobalDwgLayerByRow(4)->IsShow3d());
+    Click(6, 3);
+    EXPECT_FALSE(b->IsShow3d());
 
     PressButton(Viewer("CloseButton"));
     EXPECT_FALSE(ZrIsPopupVisible(window));
