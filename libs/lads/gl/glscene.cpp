@@ -319,8 +319,8 @@ void GlScene::Upload()
             wanted[t] = materials[f.triangles[t].material].seeThrough ? 0 : 1;
         cut = CutForLighting(f.vertices, f.triangles, wanted);
     }
-    const std::vector<FrameVertex>& fv = cutting ? cut.vertices : f.vertices;
-    const std::vector<FrameTriangle>& ft = cutting ? cut.triangles : f.triangles;
+    const std::vector<FrameVertex>& verts = cutting ? cut.vertices : f.vertices;
+    const std::vector<FrameTriangle>& tris = cutting ? cut.triangles : f.triangles;
 
     // One texture a readable picture; the triangles ordered by picture and material (a draw
     // each), see-through ones last.
@@ -335,25 +335,26 @@ void GlScene::Upload()
         int frontOnly = f.objects[t.object].sidedness == 2 ? 1 : 0;
         return std::array<int64_t, 4> {translucent, textureOf[t.material], t.material, frontOnly};
     };
-    std::vector<uint32_t> order(ft.size());
+    std::vector<uint32_t> order(tris.size());
     for (uint32_t i = 0; i < order.size(); i++) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return keyOf(ft[a]) < keyOf(ft[b]); });
+                     [&](uint32_t a, uint32_t b) { return keyOf(tris[a]) < keyOf(tris[b]); });
     if (gReuseOrder)
         for (size_t run = 0, end = 0; run < order.size(); run = end) {
-            const FrameTriangle& t = ft[order[run]];
-            for (end = run + 1; end < order.size() && ft[order[end]].object == t.object;) end++;
-            if (!materials[t.material].seeThrough) OrderForReuse(fv, ft, &order[run], end - run);
+            const FrameTriangle& t = tris[order[run]];
+            for (end = run + 1; end < order.size() && tris[order[end]].object == t.object;) end++;
+            if (!materials[t.material].seeThrough)
+                OrderForReuse(verts, tris, &order[run], end - run);
         }
 
-    // Vertices shared by the triangles that meet there; a flat triangle has its own three, with
-    // its plane's normal. Each takes its surface's colour and picture position there, through its
-    // object's texture space as the software renderers take them.
+    // Vertices shared by the triangles that meet there; a flat triangle has its own three (the
+    // pieces of a cut face share theirs), with its plane's normal. Each takes its surface's colour
+    // and picture position there, through its object's texture space as the software renderers take
+    // them.
     std::vector<Vertex> vertices;
-    vertices.reserve(fv.size());
-    std::vector<uint32_t> shared(fv.size(), UINT32_MAX);
-    // The pieces of a cut flat face share their vertices, which have its normal.
-    std::unordered_map<uint64_t, uint32_t> sharedFlat;
+    vertices.reserve(verts.size());
+    std::vector<uint32_t> shared(verts.size(), UINT32_MAX);
+    std::unordered_map<uint64_t, uint32_t> sharedFlat;  // by the whole face and the vertex
     std::vector<uint32_t> indices(order.size() * 3);
     auto add = [&](const FrameVertex& fv, const GlMaterial& m, const FrameObject& o,
                    const float* normal, const float* localNormal) {
@@ -387,7 +388,7 @@ void GlScene::Upload()
     };
     seeThroughFirst_ = int(indices.size());
     for (size_t k = 0; k < order.size(); k++) {
-        const FrameTriangle& t = ft[order[k]];
+        const FrameTriangle& t = tris[order[k]];
         const GlMaterial& m = materials[t.material];
         const FrameObject& o = f.objects[t.object];
         const bool flat = (t.flags & kTriangleFlat) != 0;
@@ -402,7 +403,7 @@ void GlScene::Upload()
         g.frontOnly = key[3] != 0;
         if (seeThrough) {
             if (seeThroughFirst_ == int(indices.size())) seeThroughFirst_ = int(k * 3);
-        } else if (groups_.empty() || keyOf(ft[order[k - 1]]) != key) {
+        } else if (groups_.empty() || keyOf(tris[order[k - 1]]) != key) {
             groups_.push_back(g);
         }
         if (!seeThrough) groups_.back().count += 3;
@@ -418,19 +419,19 @@ void GlScene::Upload()
             const float local[3] = {float(ln.x), float(ln.y), float(ln.z)};
             for (int c = 0; c < 3; c++) {
                 if (!cutting) {
-                    indices[k * 3 + c] = add(fv[t.v[c]], m, o, face, local);
+                    indices[k * 3 + c] = add(verts[t.v[c]], m, o, face, local);
                     continue;
                 }
                 auto [it, fresh] =
                     sharedFlat.try_emplace(uint64_t(whole) << 32 | t.v[c], uint32_t(0));
-                if (fresh) it->second = add(fv[t.v[c]], m, o, face, local);
+                if (fresh) it->second = add(verts[t.v[c]], m, o, face, local);
                 indices[k * 3 + c] = it->second;
             }
         } else {
             for (int c = 0; c < 3; c++) {
                 const uint32_t vi = t.v[c];
                 if (shared[vi] == UINT32_MAX)
-                    shared[vi] = add(fv[vi], m, o, fv[vi].normal, fv[vi].localNormal);
+                    shared[vi] = add(verts[vi], m, o, verts[vi].normal, verts[vi].localNormal);
                 indices[k * 3 + c] = shared[vi];
             }
         }
@@ -438,7 +439,7 @@ void GlScene::Upload()
             SeeThrough s {};
             for (int c = 0; c < 3; c++) {
                 s.v[c] = indices[k * 3 + c];
-                for (int a = 0; a < 3; a++) s.centre[a] += fv[t.v[c]].position[a] / 3;
+                for (int a = 0; a < 3; a++) s.centre[a] += verts[t.v[c]].position[a] / 3;
             }
             s.group = g;
             seeThrough_.push_back(s);
