@@ -766,3 +766,89 @@ TEST_F(Models3DE2E, ADevelopersViz3IExportLeavesOutThePartSwitchedOff)
     fs::copy_file(out, kArtifacts / "stool-nolegs.3d", fs::copy_options::overwrite_existing);
     EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);
 }
+
+// The Viz3I settings' live view of a wall 6 m wide (wider than the view), its face square to the
+// view (which looks from azimuth 44): the preview's eye light meets the face's middle head-on and
+// its sides aslant, so the face shows brighter in its middle than at the view's sides. Lit at its
+// corners only, the wall would show one flat colour across.
+TEST_F(Models3DE2E, TheViz3ILiveViewLightsAWallsMiddle)
+{
+    const fs::path folder = sandbox_.Dir();
+    {
+        // Units of 10 micrometres, z down: x along the width (turned by 44 - 90 degrees), y
+        // through the wall, from the floor 2.5 m up; faces wound as the stool's.
+        const double a = 44 * 3.141592653589793 / 180;
+        const double wx = std::sin(a), wy = -std::cos(a), nx = std::cos(a), ny = std::sin(a);
+        std::ofstream wall(folder / "wall.3d");
+        wall << "(Block \"wall\" (0 0 0)\n  (Mesh \"panel\" 6 8\n    (4 4 4 4 4 4)\n"
+                "    (0 3 2 1 4 5 6 7 0 1 5 4 1 2 6 5 2 3 7 6 3 0 4 7)\n    (";
+        for (int z : {0, -250000})
+            for (int c = 0; c < 4; c++) {
+                const double s = (c == 1 || c == 2) ? 300000 : -300000, t = c >= 2 ? 5000 : -5000;
+                wall << "(" << std::lround(s * wx + t * nx) << " " << std::lround(s * wy + t * ny)
+                     << " " << z << ")\n     ";
+            }
+        wall << ")\n  )\n)\n";
+    }
+    ASSERT_TRUE(Start({"dev"}));
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(drawing_, (folder / "wall.3d").string(), &why)) << why;
+    HWND dialog = WaitForPopup("3D model import");
+    ASSERT_NE(dialog, nullptr) << "the dropped model's dialog did not open";
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(harness::FindChild(dialog, "Edit")); }));
+    PressButton(dialog, "Export Viz3I...");
+    HWND settings = WaitForPopupWithButton("DeleteNormals");
+    ASSERT_NE(settings, nullptr) << "the Viz3I settings did not open";
+    HWND view = harness::WaitForChild(settings, "zr-render");
+    ASSERT_NE(view, nullptr);
+    RECT client {};
+    GetClientRect(view, &client);
+    POINT origin {0, 0};
+    ClientToScreen(view, &origin);
+    RECT outer {};
+    GetWindowRect(settings, &outer);
+    const int x0 = origin.x - outer.left + 2, x1 = x0 + client.right - 4;
+    const int mid = origin.y - outer.top + client.bottom / 2;
+    // The mean brightness of each column of a band through the view's middle.
+    auto profile = [&](const harness::Capture& c) {
+        std::vector<double> column;
+        for (int x = x0; x < x1; x++) {
+            double sum = 0;
+            for (int y = mid - 10; y <= mid + 10; y++) {
+                const unsigned p = c.pixels[size_t(y) * size_t(c.width) + size_t(x)];
+                sum += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3.0;
+            }
+            column.push_back(sum / 21);
+        }
+        return column;
+    };
+    // The wall: the columns brighter than the black background, over half the view.
+    int first = -1, last = -1;
+    auto wallSeen = [&](const harness::Capture& c) {
+        const std::vector<double> column = profile(c);
+        first = last = -1;
+        for (int x = 0; x < int(column.size()); x++)
+            if (column[x] > 8) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        return first >= 0 && last - first > int(column.size()) / 2;
+    };
+    harness::Capture shot = harness::CaptureWhen(settings, wallSeen, 15000);
+    Keep(settings, "viz3i-wall-lit");
+    ASSERT_TRUE(wallSeen(shot)) << "no wall across the live view";
+    const std::vector<double> column = profile(shot);
+    const int width = last - first + 1;
+    auto mean = [&](double from, double to) {
+        double sum = 0;
+        int n = 0;
+        for (int x = first + int(from * width); x < first + int(to * width); x++, n++)
+            sum += column[x];
+        return sum / std::max(1, n);
+    };
+    const double left = mean(0.05, 0.15), middle = mean(0.45, 0.55), right = mean(0.85, 0.95);
+    EXPECT_NEAR(left, right, 4);
+    EXPECT_GT(middle, std::max(left, right) + 3)
+        << "the wall shows flat: " << left << " " << middle << " " << right;
+    EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);
+}

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -107,9 +108,11 @@ struct Preview {
     HWND popup = nullptr, canvas = nullptr;
     Area area {};
     harness::Capture shot;
-    explicit Preview(int level)
+    explicit Preview(int level, const std::string& scene = "")
     {
-        process = harness::Launch(ProbePath(), {std::to_string(level)});
+        std::vector<std::string> arguments = {std::to_string(level)};
+        if (!scene.empty()) arguments.push_back(scene);
+        process = harness::Launch(ProbePath(), arguments);
         if (!process.handle) return;
         popup = harness::WaitForWindow(process, "zr-popup");
         if (!popup) return;
@@ -204,4 +207,51 @@ TEST(GlPreviewE2E, TheMouseTurnsThePreviewAndPaintingKeepsIt)
     Sleep(300);
     harness::Capture repainted = harness::CaptureWindow(p.popup);
     EXPECT_LT(Difference(turned, repainted, p.area), 0.01);
+}
+
+// A spot 0.7 m before the middle of a wall 6 m long, in the smooth look that lights by the
+// vertex: the wall is brighter at the light's foot than at its ends. Its corners lie outside the
+// spot's cone, so a wall lit at its corners only would show one flat colour across.
+TEST(GlPreviewE2E, ASpotBeforeALongWallLightsItsMiddle)
+{
+    Preview p(3, "wall");
+    ASSERT_NE(p.canvas, nullptr);
+    std::filesystem::create_directories("artifacts");
+    const std::string file = "artifacts/glprobe-wall-spot.png";
+    EXPECT_TRUE(harness::SaveShot(p.shot, file));
+    // The mean brightness of each column over a band at the wall's mid-height (the view's
+    // middle).
+    const int mid = (p.area.y0 + p.area.y1) / 2;
+    std::vector<double> column;
+    for (int x = p.area.x0; x < p.area.x1; x++) {
+        double sum = 0;
+        for (int y = mid - 10; y <= mid + 10; y++) {
+            unsigned px = p.shot.pixels[size_t(y) * size_t(p.shot.width) + size_t(x)];
+            sum += ((px >> 16 & 0xFF) + (px >> 8 & 0xFF) + (px & 0xFF)) / 3.0;
+        }
+        column.push_back(sum / 21);
+    }
+    // The wall: the columns brighter than the black background.
+    int first = -1, last = -1;
+    for (int x = 0; x < int(column.size()); x++)
+        if (column[x] > 8) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    ASSERT_GE(first, 0) << "no wall in " << file;
+    const int width = last - first + 1;
+    ASSERT_GT(width, int(column.size()) / 2) << "the wall is too narrow in " << file;
+    auto mean = [&](double from, double to) {
+        double sum = 0;
+        int n = 0;
+        for (int x = first + int(from * width); x < first + int(to * width); x++, n++)
+            sum += column[x];
+        return sum / std::max(1, n);
+    };
+    const double left = mean(0.05, 0.15), middle = mean(0.45, 0.55), right = mean(0.85, 0.95);
+    EXPECT_GT(left, 8) << file;
+    EXPECT_GT(right, 8) << file;
+    EXPECT_NEAR(left, right, 12) << file;
+    EXPECT_GT(middle, std::max(left, right) + 40)
+        << "the wall shows flat: " << left << " " << middle << " " << right << ", see " << file;
 }

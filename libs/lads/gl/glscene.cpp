@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <unordered_map>
 
+#include "libs/lads/gl/lightgrid.h"
 #include "libs/lads/gl/materials.h"
 #include "libs/lads/gl/shaders.h"
 #include "libs/lads/scene/vecmath.h"
@@ -131,16 +132,17 @@ uint32_t Spread(uint32_t x)
 // the triangles drawn one after the other lie together and share their vertices: OpenGL's
 // vertex program then runs about once a vertex instead of once for each triangle of a long row.
 // The curve's cells are cubes (one scale for all axes) so that a thin object keeps its order.
-void OrderForReuse(const Frame& f, uint32_t* order, size_t count)
+void OrderForReuse(const std::vector<FrameVertex>& vertices,
+                   const std::vector<FrameTriangle>& triangles, uint32_t* order, size_t count)
 {
     if (count < 256) return;
     std::vector<std::array<float, 3>> centres(count);
     float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
     for (size_t k = 0; k < count; k++)
         for (int a = 0; a < 3; a++) {
-            const uint32_t* v = f.triangles[order[k]].v;
-            const float centre = (f.vertices[v[0]].position[a] + f.vertices[v[1]].position[a] +
-                                  f.vertices[v[2]].position[a]) /
+            const uint32_t* v = triangles[order[k]].v;
+            const float centre = (vertices[v[0]].position[a] + vertices[v[1]].position[a] +
+                                  vertices[v[2]].position[a]) /
                                  3;
             centres[k][a] = centre;
             lo[a] = std::min(lo[a], centre);
@@ -234,8 +236,8 @@ void TileMatrix(const FrameView& view, const Tile& tile, double n, double f, flo
         }
 }
 
-GlScene::GlScene(const Api& gl, std::shared_ptr<const Frame> frame)
-    : gl_(gl), frame_(std::move(frame))
+GlScene::GlScene(const Api& gl, std::shared_ptr<const Frame> frame, bool cutFaces)
+    : gl_(gl), frame_(std::move(frame)), cutFaces_(cutFaces)
 {
     Upload();
 }
@@ -305,6 +307,21 @@ void GlScene::Upload()
 
     UploadLights(materials);
 
+    // Where a light's strength changes across a face, the faces get corners of their own near
+    // it for lighting by the vertex; see-through ones stay whole (they are sorted every frame).
+    bool cutting = false;
+    if (cutFaces_)
+        for (const Light& l : lights_.direct) cutting = cutting || l.type != LightType::Distant;
+    LightingMesh cut;
+    if (cutting) {
+        std::vector<uint8_t> wanted(f.triangles.size());
+        for (size_t t = 0; t < wanted.size(); t++)
+            wanted[t] = materials[f.triangles[t].material].seeThrough ? 0 : 1;
+        cut = CutForLighting(f.vertices, f.triangles, wanted);
+    }
+    const std::vector<FrameVertex>& verts = cutting ? cut.vertices : f.vertices;
+    const std::vector<FrameTriangle>& tris = cutting ? cut.triangles : f.triangles;
+
     // One texture a readable picture; the triangles ordered by picture and material (a draw
     // each), see-through ones last.
     std::vector<int> textureOf(materials.size(), -1);
@@ -318,25 +335,26 @@ void GlScene::Upload()
         int frontOnly = f.objects[t.object].sidedness == 2 ? 1 : 0;
         return std::array<int64_t, 4> {translucent, textureOf[t.material], t.material, frontOnly};
     };
-    std::vector<uint32_t> order(f.triangles.size());
+    std::vector<uint32_t> order(tris.size());
     for (uint32_t i = 0; i < order.size(); i++) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        return keyOf(f.triangles[a]) < keyOf(f.triangles[b]);
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return keyOf(tris[a]) < keyOf(tris[b]); });
     if (gReuseOrder)
         for (size_t run = 0, end = 0; run < order.size(); run = end) {
-            const FrameTriangle& t = f.triangles[order[run]];
-            for (end = run + 1; end < order.size() && f.triangles[order[end]].object == t.object;)
-                end++;
-            if (!materials[t.material].seeThrough) OrderForReuse(f, &order[run], end - run);
+            const FrameTriangle& t = tris[order[run]];
+            for (end = run + 1; end < order.size() && tris[order[end]].object == t.object;) end++;
+            if (!materials[t.material].seeThrough)
+                OrderForReuse(verts, tris, &order[run], end - run);
         }
 
-    // Vertices shared by the triangles that meet there; a flat triangle has its own three, with
-    // its plane's normal. Each takes its surface's colour and picture position there, through its
-    // object's texture space as the software renderers take them.
+    // Vertices shared by the triangles that meet there; a flat triangle has its own three (the
+    // pieces of a cut face share theirs), with its plane's normal. Each takes its surface's colour
+    // and picture position there, through its object's texture space as the software renderers take
+    // them.
     std::vector<Vertex> vertices;
-    vertices.reserve(f.vertices.size());
-    std::vector<uint32_t> shared(f.vertices.size(), UINT32_MAX);
+    vertices.reserve(verts.size());
+    std::vector<uint32_t> shared(verts.size(), UINT32_MAX);
+    std::unordered_map<uint64_t, uint32_t> sharedFlat;  // by the whole face and the vertex
     std::vector<uint32_t> indices(order.size() * 3);
     auto add = [&](const FrameVertex& fv, const GlMaterial& m, const FrameObject& o,
                    const float* normal, const float* localNormal) {
@@ -370,7 +388,7 @@ void GlScene::Upload()
     };
     seeThroughFirst_ = int(indices.size());
     for (size_t k = 0; k < order.size(); k++) {
-        const FrameTriangle& t = f.triangles[order[k]];
+        const FrameTriangle& t = tris[order[k]];
         const GlMaterial& m = materials[t.material];
         const FrameObject& o = f.objects[t.object];
         const bool flat = (t.flags & kTriangleFlat) != 0;
@@ -385,25 +403,35 @@ void GlScene::Upload()
         g.frontOnly = key[3] != 0;
         if (seeThrough) {
             if (seeThroughFirst_ == int(indices.size())) seeThroughFirst_ = int(k * 3);
-        } else if (groups_.empty() || keyOf(f.triangles[order[k - 1]]) != key) {
+        } else if (groups_.empty() || keyOf(tris[order[k - 1]]) != key) {
             groups_.push_back(g);
         }
         if (!seeThrough) groups_.back().count += 3;
         if (flat) {
-            Vec3 n = FaceNormal(f, t);
-            Vec3 la = Vec3::Of(f.vertices[t.v[0]].local);
-            Vec3 ln = Normalize(Cross(Vec3::Of(f.vertices[t.v[1]].local) - la,
-                                      Vec3::Of(f.vertices[t.v[2]].local) - la));
+            // A piece of a cut face takes the whole face's normal.
+            const uint32_t whole = cutting ? cut.source[order[k]] : order[k];
+            const FrameTriangle& plane = f.triangles[whole];
+            Vec3 n = FaceNormal(f, plane);
+            Vec3 la = Vec3::Of(f.vertices[plane.v[0]].local);
+            Vec3 ln = Normalize(Cross(Vec3::Of(f.vertices[plane.v[1]].local) - la,
+                                      Vec3::Of(f.vertices[plane.v[2]].local) - la));
             const float face[3] = {float(n.x), float(n.y), float(n.z)};
             const float local[3] = {float(ln.x), float(ln.y), float(ln.z)};
-            for (int c = 0; c < 3; c++)
-                indices[k * 3 + c] = add(f.vertices[t.v[c]], m, o, face, local);
+            for (int c = 0; c < 3; c++) {
+                if (!cutting) {
+                    indices[k * 3 + c] = add(verts[t.v[c]], m, o, face, local);
+                    continue;
+                }
+                auto [it, fresh] =
+                    sharedFlat.try_emplace(uint64_t(whole) << 32 | t.v[c], uint32_t(0));
+                if (fresh) it->second = add(verts[t.v[c]], m, o, face, local);
+                indices[k * 3 + c] = it->second;
+            }
         } else {
             for (int c = 0; c < 3; c++) {
                 const uint32_t vi = t.v[c];
                 if (shared[vi] == UINT32_MAX)
-                    shared[vi] = add(f.vertices[vi], m, o, f.vertices[vi].normal,
-                                     f.vertices[vi].localNormal);
+                    shared[vi] = add(verts[vi], m, o, verts[vi].normal, verts[vi].localNormal);
                 indices[k * 3 + c] = shared[vi];
             }
         }
@@ -411,7 +439,7 @@ void GlScene::Upload()
             SeeThrough s {};
             for (int c = 0; c < 3; c++) {
                 s.v[c] = indices[k * 3 + c];
-                for (int a = 0; a < 3; a++) s.centre[a] += f.vertices[t.v[c]].position[a] / 3;
+                for (int a = 0; a < 3; a++) s.centre[a] += verts[t.v[c]].position[a] / 3;
             }
             s.group = g;
             seeThrough_.push_back(s);

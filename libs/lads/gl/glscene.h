@@ -36,7 +36,9 @@ struct Tile {
 
 class GlScene {
 public:
-    GlScene(const Api& gl, std::shared_ptr<const Frame> frame);
+    // `cutFaces`: the view's large faces are cut into small triangles where a light's strength
+    // changes across a face (lightgrid.h), so that lighting by the vertex shows it.
+    GlScene(const Api& gl, std::shared_ptr<const Frame> frame, bool cutFaces = false);
     ~GlScene();
     GlScene(const GlScene&) = delete;
     GlScene& operator=(const GlScene&) = delete;
@@ -69,6 +71,7 @@ private:
 
     const Api& gl_;
     std::shared_ptr<const Frame> frame_;
+    bool cutFaces_ = false;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     unsigned edgeVao_ = 0, edgeVbo_ = 0;
     unsigned photometry_ = 0;  // the goniometric lights' table texture

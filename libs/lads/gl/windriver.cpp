@@ -288,7 +288,7 @@ LtStatus WindowDriverExecute(uint32_t mode)
         auto frame = std::make_shared<Frame>();
         if (LtStatus st = BuildFrame(mode, *frame)) return st;
         d.frame = frame;
-        d.scene = std::make_unique<GlScene>(*gl, frame);
+        d.scene = std::make_unique<GlScene>(*gl, frame, true);
         d.signature = signature;
     }
     RECT client {};

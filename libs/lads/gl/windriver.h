@@ -1,9 +1,10 @@
 // "lidrvwin", the window driver: draws into a window of the program, handed to it with the driver
 // control LI_CONTROL_DRIVER_WINDOW (lads.h). While it is the current driver with a window, an
 // OpenGL execution (LI_EXECUTE_GOURAUD) draws the installed scene with OpenGL straight into the
-// window in the interactive look the detail controls choose (lads.h, 0x6F0002 ...); any other
-// execution's picture is shown there row by row. The driver keeps what it drew and puts it back
-// on the window's paint events (it takes the window's messages in front of the program's own,
+// window in the interactive look the detail controls choose (lads.h, 0x6F0002 ...), its large
+// faces cut into small pieces where a light's strength changes across them (lightgrid.h); any
+// other execution's picture is shown there row by row. The driver keeps what it drew and puts it
+// back on the window's paint events (it takes the window's messages in front of the program's own,
 // passing every message on), so the picture survives being covered. It lets go of the window when
 // handed another or none, when the window is destroyed and when the kit ends.
 //
