@@ -534,6 +534,26 @@ void TieRestoredConnects(const std::vector<Snapper*>& restored)
     }
 }
 
+// A set's objects in the drawing's order, oldest first, those not shown after them in the set's
+// order. The set's own order follows their heap addresses: a step of thousands walked in it
+// missed the caches on nearly every object, the more so the larger the drawing.
+std::vector<Snapper*> InDrawingOrder(const HashSet* set)
+{
+    std::vector<std::pair<uint64_t, Snapper*>> aged;
+    aged.reserve(set ? static_cast<size_t>(set->count) : 0);
+    ForEachMember(set, [&](intptr_t k) {
+        Snapper* obj = Obj(k);
+        const uint64_t age = IsFullyAlive(obj) ? GetViewAge(GetObjView(obj), obj) : 0;
+        aged.emplace_back(age ? age : UINT64_MAX, obj);
+    });
+    std::stable_sort(aged.begin(), aged.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<Snapper*> out;
+    out.reserve(aged.size());
+    for (const auto& a : aged) out.push_back(a.second);
+    return out;
+}
+
 void RemapShown(const IntHash* map)
 {
     if (!map) return;
@@ -1181,8 +1201,7 @@ IntHash* ApplyUndoRecord(UndoRecord* record, int32_t direction)
         RestorePositions(record, opposite);
         RestoreCustom(record, opposite, direction);
     }
-    std::vector<Snapper*> inserted;
-    ForEachMember(record->inserted, [&](intptr_t k) { inserted.push_back(Obj(k)); });
+    const std::vector<Snapper*> inserted = InDrawingOrder(record->inserted);
     for (Snapper* obj : inserted) {
         if (!IsFullyAlive(obj)) continue;
         recordDeleted(obj);

@@ -145,6 +145,57 @@ TEST_F(EditCmdTest, CopyPastesIntoAnotherDrawingAndUndoTakesItBack)
     EXPECT_TRUE(Reports().empty()) << Reports().front();  // no reference is no fault
 }
 
+// A paste of hundreds of joined boxes undone gives back the very file the drawing saved to before
+// it, and redone the file of the paste, twice over: every box goes and comes back, in the
+// drawing's order, joined as it was.
+TEST_F(EditCmdTest, ALargePasteUndoneAndRedoneSavesTheSameFiles)
+{
+    constexpr size_t kBoxes = 600;
+    std::vector<Snapper*> row;
+    for (size_t i = 0; i < kBoxes; i++) {
+        row.push_back(Place(box_, 2.0 * (i % 30), 2.0 * (i / 30)));
+        if (i) ConnectBoth(row[i - 1], row[i], 0, &zg::dflt);
+    }
+    Place(box_, -5, -5);  // not copied: it keeps its place under the pasted boxes
+    SetSelectObj(row[0], nullptr);
+    CopyCmd();
+    ASSERT_EQ(ZrIsGroupOnClipboard(), 1);
+    ClearSelectObj(GetCurWindow());
+    auto saved = [this](const char* name) {
+        std::string path = File(name);
+        EXPECT_TRUE(SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr)) << name;
+        return cmds_test::ReadAll(path);
+    };
+    // The files are long: a difference is told by where it starts, not shown whole.
+    auto same = [](const std::string& got, const std::string& want) -> testing::AssertionResult {
+        if (got == want) return testing::AssertionSuccess();
+        size_t at = std::mismatch(got.begin(), got.begin() + std::min(got.size(), want.size()),
+                                  want.begin())
+                        .first -
+                    got.begin();
+        return testing::AssertionFailure() << got.size() << " bytes against " << want.size()
+                                           << ", the first difference at byte " << at;
+    };
+    const std::string before = saved("before.zr");
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(PasteGroupAt(0, 1, 70, 0), 1);
+    FlushUpdates();
+    ASSERT_EQ(Shown().size(), 2 * kBoxes + 1);
+    const std::string pasted = saved("pasted.zr");
+    ASSERT_FALSE(same(pasted, before));
+    for (int round = 0; round < 2; round++) {
+        UndoCmd();
+        FlushUpdates();
+        EXPECT_EQ(Shown().size(), kBoxes + 1) << "round " << round;
+        EXPECT_TRUE(same(saved("undone.zr"), before)) << "undone, round " << round;
+        RedoCmd();
+        FlushUpdates();
+        EXPECT_EQ(Shown().size(), 2 * kBoxes + 1) << "round " << round;
+        EXPECT_TRUE(same(saved("redone.zr"), pasted)) << "redone, round " << round;
+    }
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
 TEST_F(EditCmdTest, CutRemovesTheGroupAndUndoBringsItBack)
 {
     Snapper* a = Pair(0, 0);
