@@ -46,10 +46,12 @@ TEST(OwnInstallationE2E, WhatARunWritesTouchesOnlyTheGroupsCopy)
     std::vector<std::string> unlinked, linked;
     for (const auto& entry : fs::recursive_directory_iterator(shared)) {
         // The compiled copies of resource and table files are written beside their texts by
-        // whichever run reads them first, also into the build's installation while this group
-        // runs: no files of the copy.
+        // whichever run reads them first, and every run starts its console log c.log afresh,
+        // also in the build's installation while this group runs: no files of the copy.
         const std::string ext = entry.path().extension().string();
-        if (!entry.is_regular_file() || ext == ".rso" || ext == ".dbo") continue;
+        if (!entry.is_regular_file() || ext == ".rso" || ext == ".dbo" ||
+            entry.path().filename() == "c.log")
+            continue;
         const fs::path mine = home / fs::relative(entry.path(), shared);
         ASSERT_TRUE(fs::exists(mine)) << mine << " is missing from the group's installation";
         const bool same = harness::SameFile(mine.string(), entry.path().string());

@@ -307,18 +307,8 @@ void GlScene::Upload()
 
     UploadLights(materials);
 
-    // Where a light's strength changes across a face, the faces get corners of their own near
-    // it for lighting by the vertex; see-through ones stay whole (they are sorted every frame).
-    bool cutting = false;
-    if (cutFaces_)
-        for (const Light& l : lights_.direct) cutting = cutting || l.type != LightType::Distant;
     LightingMesh cut;
-    if (cutting) {
-        std::vector<uint8_t> wanted(f.triangles.size());
-        for (size_t t = 0; t < wanted.size(); t++)
-            wanted[t] = materials[f.triangles[t].material].seeThrough ? 0 : 1;
-        cut = CutForLighting(f.vertices, f.triangles, wanted);
-    }
+    const bool cutting = CutFaces(materials, &cut);
     const std::vector<FrameVertex>& verts = cutting ? cut.vertices : f.vertices;
     const std::vector<FrameTriangle>& tris = cutting ? cut.triangles : f.triangles;
 
@@ -445,18 +435,39 @@ void GlScene::Upload()
             seeThrough_.push_back(s);
         }
     }
+    UploadBuffers(vertices.data(), vertices.size() * sizeof(Vertex), indices);
+}
+
+void GlScene::UploadBuffers(const void* vertices, std::size_t bytes,
+                            const std::vector<uint32_t>& indices)
+{
     gl_.glGenVertexArrays(1, &vao_);
     gl_.glBindVertexArray(vao_);
     gl_.glGenBuffers(1, &vbo_);
     gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    gl_.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
-                     GL_STATIC_DRAW);
+    gl_.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), vertices, GL_STATIC_DRAW);
     gl_.glGenBuffers(1, &ibo_);
     gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
                      indices.data(), GL_STATIC_DRAW);
     AttribPointers(gl_);
     gl_.glBindVertexArray(0);
+}
+
+// Where a light's strength changes across a face, the faces get corners of their own near it for
+// lighting by the vertex; see-through ones stay whole (they are sorted every frame).
+bool GlScene::CutFaces(const std::vector<GlMaterial>& materials, LightingMesh* cut) const
+{
+    bool cutting = false;
+    if (cutFaces_)
+        for (const Light& l : lights_.direct) cutting = cutting || l.type != LightType::Distant;
+    if (!cutting) return false;
+    const Frame& f = *frame_;
+    std::vector<uint8_t> wanted(f.triangles.size());
+    for (size_t t = 0; t < wanted.size(); t++)
+        wanted[t] = materials[f.triangles[t].material].seeThrough ? 0 : 1;
+    *cut = CutForLighting(f.vertices, f.triangles, wanted);
+    return true;
 }
 
 void GlScene::UploadEdges()

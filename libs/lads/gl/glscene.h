@@ -5,6 +5,7 @@
 // the kit's context current (context.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@
 namespace lads::gl {
 
 struct GlMaterial;
+struct LightingMesh;
 
 enum class Look : uint8_t {
     Wireframe,   // the polygons' edges in their surfaces' colours, unlit
@@ -61,6 +63,9 @@ private:
     void Upload();
     // The lights' uniforms and photometry table, and the parts of the programs they need.
     void UploadLights(const std::vector<GlMaterial>& materials);
+    bool CutFaces(const std::vector<GlMaterial>& materials, LightingMesh* cut) const;
+    void UploadBuffers(const void* vertices, std::size_t bytes,
+                       const std::vector<uint32_t>& indices);
     void UploadEdges();
     void SetUniforms(unsigned program, const FrameView& view, const Tile& tile);
     void DrawBackground(const FrameView& view, Look look, const Tile& tile);
