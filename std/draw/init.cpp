@@ -301,6 +301,8 @@ int32_t ShowPreciseDrawingAfter2D()
 {
     // Its tab is activated as a click on it would, which shows its page.
     if (!SelectToolboxTab("StdCommonSuperDraw")) SelectToolboxPkg("StdCommonSuperDraw");
+    // No input step follows a timer: the status line shows the tool the page took up now.
+    FlushStatusLine();
     return 0;
 }
 

@@ -188,3 +188,9 @@ int32_t ApplyWallChoices(Snapper* obj, const WallChoiceOp* ops)
     }
     return RunChoiceSteps(steps);
 }
+
+int32_t IsWallLengthTyped()
+{
+    const char* item = GetToolboxChoiceSelName(kPage, "WallLengthChoice");
+    return item && std::string(item) == "Other" ? 1 : 0;
+}

@@ -34,3 +34,5 @@ extern const WallChoiceOp kPillarRoundEnterChoices[];
 
 // 0 when a value was refused (the insertion is cancelled), else 1.
 int32_t ApplyWallChoices(Snapper* obj, const WallChoiceOp* ops);
+// 1 when a new wall's length is the one typed into the Length row's Other field.
+int32_t IsWallLengthTyped();

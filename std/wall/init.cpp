@@ -17,6 +17,7 @@
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/pkg/basicpkg.h"
 #include "kernel/pkg/pkg.h"
@@ -128,6 +129,8 @@ int32_t ShowPreciseDrawingAfterWalls()
 {
     // Its tab is activated as a click on it would, which shows its page.
     if (!SelectToolboxTab("StdCommonSuperDraw")) SelectToolboxPkg("StdCommonSuperDraw");
+    // No input step follows a timer: the status line shows the tool the page took up now.
+    FlushStatusLine();
     return 0;
 }
 

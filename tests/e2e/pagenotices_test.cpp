@@ -1,6 +1,8 @@
 // The one-time notices of the Walls and 2D drawing pages in the full edition, in English and in
 // German: coming from the precise drawing page, each says what its two buttons do, Enter keeps
-// the page, and the other button goes to the precise drawing page.
+// the page, and the other button goes to the precise drawing page. There the page takes up its
+// polyline, and the status bar tells of the polyline at once, not of the page left, in both
+// editions (Dravik Design's notice comes with its 2D drawing page).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,17 +22,20 @@ struct Case {
     const char* draw;
     const char* keep;  // the notices' buttons
     const char* go;
-    const char* polyline;  // an entry of the precise drawing page only
-    const char* band;      // an entry of the 2D drawing page only
+    const char* polyline;        // an entry of the precise drawing page only
+    const char* band;            // an entry of the 2D drawing page only
+    const char* polylineStatus;  // the start of the polyline's status text
+    const char* wallStatus;      // the start of the wall's
 };
 
 const Case kCases[] = {
     {&kEnglish, "Walls", "2D drawing", "Keep this page", "Go to Precise drawing", "Polyline",
-     "Band"},
+     "Band", "Lines one after the other", "A straight wall"},
     {&kGerman, "W\xe4nde", "2D-Zeichnen", "Diese Seite behalten", "Zum Pr\xe4zisen Zeichnen",
      "Linienzug",
      "Ringst\xfc"
-     "ck"},
+     "ck",
+     "Linien nacheinander", "Eine gerade Wand"},
 };
 
 // Whether the toolbox shows the entry's label.
@@ -82,6 +87,49 @@ TEST(PageNoticesE2E, TheButtonsSayWhatTheyDoAndEnterKeepsThePage)
         EXPECT_TRUE(Shows(page, c.band)) << "Enter did not keep the 2D drawing page";
         Keep(page.Run().Window(), std::string("after-enter-") + c.language->name);
     }
+}
+
+// The status bar's part that starts with the text, once it shows (the program asked for a
+// while, with no input sent meanwhile); "" when it does not.
+std::string StatusShown(PageRun& page, const std::string& start)
+{
+    std::string shown;
+    WaitUntil(
+        [&] {
+            shown = planner::StatusPartStartingWith(page.Run().Window(), page.Run().Process().pid,
+                                                    start);
+            return !shown.empty();
+        },
+        5000);
+    return shown;
+}
+
+TEST(PageNoticesE2E, GoingToPreciseDrawingTheStatusBarTellsOfThePolylineInHand)
+{
+    for (harness::Edition edition : {harness::Edition::Full, harness::Edition::Design})
+        for (const Case& c : kCases) {
+            const bool full = edition == harness::Edition::Full;
+            const std::string name = std::string(full ? "full-" : "design-") + c.language->name;
+            SCOPED_TRACE(name);
+            PageRun page(*c.language, edition);
+            ASSERT_TRUE(page.Open());
+            page.Run().Focus();
+            // The full edition tells with its Walls page, Dravik Design with its 2D drawing page.
+            ASSERT_TRUE(page.Run().OpenMenu('S') && Choose(page.Run(), full ? c.walls : c.draw));
+            HWND notice = Asked(page, c);
+            ASSERT_NE(notice, nullptr) << "no notice with " << c.keep;
+            ASSERT_TRUE(harness::ClickDialogButton(notice, c.go));
+            EXPECT_TRUE(Shows(page, c.polyline))
+                << c.go << " did not show the precise drawing page";
+            const std::string polyline = StatusShown(page, c.polylineStatus);
+            Keep(page.Run().Window(), "after-go-status-" + name);
+            EXPECT_NE(polyline, "")
+                << "after " << c.go << " the status bar does not tell of the " << c.polyline
+                << " in hand (artifacts/superdraw/after-go-status-" << name << ".png)";
+            EXPECT_EQ(planner::StatusPartStartingWith(page.Run().Window(), page.Run().Process().pid,
+                                                      c.wallStatus),
+                      "");
+        }
 }
 
 }  // namespace pagenotices_e2e

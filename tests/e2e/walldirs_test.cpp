@@ -3,14 +3,22 @@
 // was pressed and ends at the pointer, the axis length its tip tells is the drag's, and nothing
 // of it lies beyond the press point or the pointer. Then a wall drawn on from another wall's end,
 // pressed just inside that end, goes the way the drag goes (straight down, then on to the left)
-// and ends at the pointer. Pictures go to artifacts/walldirs.
+// and ends at the pointer. With a length typed into the Length row's Other field, each drag only
+// turns the wall: it keeps the typed length from the press point toward the pointer, a short drag
+// and a leftward one included; the plan is saved as artifacts/wall/typed-walls.zr with the press
+// points beside it (typed-walls.txt), which the wall tests read back (TypedWalls). Pictures go to
+// artifacts/walldirs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "tests/e2e/mainwin.h"
 #include "tests/e2e/plankit.h"
 #include "tests/e2e/planner.h"
 #include "tests/e2e/roadkit.h"
@@ -89,6 +97,32 @@ protected:
         // Off the plan, so that the tip goes before the next stroke.
         planner::PointTo(entry_.x, entry_.y + 300);
         return d;
+    }
+
+    // The Length row's Other button clicked and its field's text typed over with the length.
+    HWND TypeLength(const std::string& text)
+    {
+        const std::vector<HWND> before = harness::VisibleDescendants(run_.Window(), "Edit");
+        // Thickness, height, then length: each row has its Other button.
+        const POINT other = run_.Entry("Other", 2);
+        if (other.x < 0) return nullptr;
+        planner::ClickAt(other);
+        HWND field = nullptr;
+        WaitUntil(
+            [&] {
+                for (HWND edit : harness::VisibleDescendants(run_.Window(), "Edit"))
+                    if (std::find(before.begin(), before.end(), edit) == before.end()) field = edit;
+                return field != nullptr;
+            },
+            5000);
+        if (!field) return nullptr;
+        RECT f {};
+        GetWindowRect(field, &f);
+        planner::ClickAt(POINT {(f.left + f.right) / 2, (f.top + f.bottom) / 2});
+        planner::Keys({VK_END});
+        for (size_t i = harness::FieldText(field).size(); i > 0; i--) planner::Keys({VK_BACK});
+        for (char c : text) planner::Keys({WORD(c)});
+        return field;
     }
 
     // A square of the canvas's picture round a point of the screen.
@@ -174,6 +208,75 @@ TEST_F(WallDirectionsE2E, AWallDrawnOnFromAnEndGoesTheWayOfTheDrag)
     Shot("on-left.png");
     EXPECT_EQ(Runs(POINT {downTo.x - 20, leftFrom.y}, leftTo), "")
         << "the wall drawn on left (see artifacts/walldirs/on-left.png)";
+}
+
+// A length typed into the Length row's Other field stays: a short drag, a leftward one, a long
+// one down and a diagonal one up each make a wall of that length from the press point toward the
+// pointer; one drawn on from a wall's end runs that length from the corner it takes. The plan is
+// saved with the press points for the wall tests.
+TEST_F(WallDirectionsE2E, ATypedLengthStaysAndTheDragOnlyTurnsTheWallFromItsStart)
+{
+    const RECT plan = run_.Plan();
+    ASSERT_GE(plan.right - plan.left, 700) << "the plan is too narrow";
+    ASSERT_GE(plan.bottom - plan.top, 560) << "the plan is too low";
+    HWND field = TypeLength("2000");
+    ASSERT_NE(field, nullptr) << "the Length row's Other button opened no field"
+                              << harness::Seen(pid());
+    ASSERT_EQ(harness::FieldText(field), "2000");
+    const double mpp = road::MetresPerPixel(), typed = 2.0;
+    const LONG l = plan.left, t = plan.top;
+    struct Stroke {
+        const char* name;
+        POINT from, to;
+    } const strokes[] = {
+        {"typed-right-short", {l + 60, t + 70}, {l + 140, t + 70}},
+        {"typed-left-short", {l + 620, t + 70}, {l + 540, t + 70}},
+        {"typed-down-long", {l + 60, t + 250}, {l + 60, t + 500}},
+        {"typed-up-right", {l + 300, t + 480}, {l + 400, t + 380}},
+    };
+    fs::create_directories(fs::absolute("artifacts/wall"));
+    std::ofstream presses(fs::absolute("artifacts/wall/typed-walls.txt"));
+    presses.precision(17);
+    for (const Stroke& s : strokes) {
+        SCOPED_TRACE(s.name);
+        const Drawn d = Draw(s.from, s.to);
+        Shot(std::string(s.name) + ".png");
+        EXPECT_NEAR(d.length, typed, 0.005)
+            << "tip \"" << d.status << "\": the drag did not keep the typed 2000 mm"
+            << harness::Seen(pid());
+        // Where the typed length ends along the drag's direction.
+        const double n = std::hypot(s.to.x - s.from.x, s.to.y - s.from.y), px = typed / mpp;
+        const POINT end {s.from.x + LONG(std::lround((s.to.x - s.from.x) / n * px)),
+                         s.from.y + LONG(std::lround((s.to.y - s.from.y) / n * px))};
+        const std::string wrong = Runs(s.from, end);
+        EXPECT_EQ(wrong, "") << "the wall drawn " << s.name << " (see artifacts/walldirs/" << s.name
+                             << ".png)";
+        // Model coordinates of the press, relative to the first, y down as on the screen.
+        presses << s.name << ' ' << (s.from.x - strokes[0].from.x) * mpp << ' '
+                << (s.from.y - strokes[0].from.y) * mpp << ' '
+                << std::atan2(double(s.to.y - s.from.y), double(s.to.x - s.from.x)) << '\n';
+    }
+    presses.close();
+    // Drawn on from the first wall's end, pressed just inside it and dragged a little down: the
+    // new wall takes that corner and runs the typed length down from it.
+    const POINT corner {strokes[0].from.x + LONG(std::lround(typed / mpp)), strokes[0].from.y};
+    const POINT onFrom {corner.x - 3, corner.y + 3}, onTo {onFrom.x, onFrom.y + 60};
+    const Drawn on = Draw(onFrom, onTo);
+    Shot("typed-on-down.png");
+    EXPECT_NEAR(on.length, typed, 0.005)
+        << "tip \"" << on.status << "\": the wall drawn on did not keep the typed 2000 mm";
+    EXPECT_EQ(Runs(POINT {corner.x, corner.y + 20},
+                   POINT {corner.x, corner.y + LONG(std::lround(typed / mpp))}),
+              "")
+        << "the wall drawn on down (see artifacts/walldirs/typed-on-down.png)";
+    const fs::path saved = fs::absolute("artifacts/wall/typed-walls.zr");
+    std::error_code ignored;
+    fs::remove(saved, ignored);
+    run_.Focus();
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run_.Process(), harness::ToWinPath(saved.string())))
+        << "the plan was not saved" << harness::Seen(pid());
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 30000))
+        << "no " << saved.string() << harness::Seen(pid());
 }
 
 }  // namespace walldirs

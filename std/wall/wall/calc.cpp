@@ -282,3 +282,18 @@ WallTurn TurnRightEnd(const WallFrame& wall, PointValue pivot, int32_t downLeftJ
     t.pos = downLeftJoined ? RotatePoint(wall.pos, pivot, t.rot - wall.rot) : wall.pos;
     return t;
 }
+
+WallTurn TurnKeepingLength(const WallFrame& wall, PointValue pivot, int32_t rightMoves,
+                           PointValue pointer, const WallTurnLimits* limits)
+{
+    const double c = std::cos(wall.rot), s = std::sin(wall.rot);
+    const PointValue fixed {wall.pos.x + pivot.x * c - pivot.y * s,
+                            wall.pos.y + pivot.x * s + pivot.y * c};
+    WallTurn t {wall.width, wall.rot, wall.pos};
+    if (GetDistance(fixed, pointer) < kSame) return t;
+    t.rot = rightMoves ? GetPointAngle(fixed, pointer) : GetPointAngle(pointer, fixed);
+    if (limits && limits->rot) t.rot = limits->rot(t.rot);
+    const double nc = std::cos(t.rot), ns = std::sin(t.rot);
+    t.pos = {fixed.x - (pivot.x * nc - pivot.y * ns), fixed.y - (pivot.x * ns + pivot.y * nc)};
+    return t;
+}

@@ -142,3 +142,8 @@ WallTurn TurnLeftEnd(const WallFrame& wall, PointValue pivot, PointValue pointer
                      const WallTurnLimits* limits);
 WallTurn TurnRightEnd(const WallFrame& wall, PointValue pivot, int32_t downLeftJoined,
                       PointValue pointer, const WallTurnLimits* limits);
+// A wall whose length stays turned toward the pointer about a point of its own (local
+// coordinates, the end that stays): with the right end moving, its axis runs from that point
+// toward the pointer; with the left end moving, from the pointer toward it. The width is kept.
+WallTurn TurnKeepingLength(const WallFrame& wall, PointValue pivot, int32_t rightMoves,
+                           PointValue pointer, const WallTurnLimits* limits);

@@ -101,6 +101,32 @@ void Apply(Snapper* w, const WallTurn& r)
         fn(w, r.pos, r.width);
 }
 
+// A new wall's first drag with its length typed: the end stays where the wall started and the
+// dragged end only chooses the direction.
+struct TypedDrag {
+    Snap* snap = nullptr;
+    PointValue pivot {};  // the staying point, in the wall's own coordinates
+    double reference = 0;
+    bool pressed = false;  // the drop pressed it; any later press ends it
+};
+TypedDrag gTyped;
+
+void TurnTyped(Snap* s, PointValue p)
+{
+    Snapper* w = s->obj;
+    const double reference = gTyped.reference;
+    WallTurnLimits limits;
+    limits.rot = [w, reference](double a) {
+        if (auto fn = Wall<void (*)(Snapper*, double*, double)>(w, kWallSlotLimitRot))
+            fn(w, &a, reference);
+        return a;
+    };
+    const WallTurn r =
+        TurnKeepingLength(GetWallFrame(w), gTyped.pivot, IsLeft(s) ? 0 : 1, p, &limits);
+    MoveAnimated(w, r.pos, r.rot);
+    if (auto show = Wall<void (*)(Snapper*)>(w, kStdShowMessage)) show(w);
+}
+
 // The start of a drag as the width and depth handles make it in the stretch mode.
 void StartDrag(Snap* s, PointValue p)
 {
@@ -132,6 +158,10 @@ void Hover(Snap* s)
 
 void Press(Snap* s, PointValue p)
 {
+    if (s == gTyped.snap && !gTyped.pressed)
+        gTyped.pressed = true;
+    else
+        gTyped = TypedDrag {};
     if (IsTurningEnd(s)) return StartDrag(s, p);
     if (IsEnd(s)) ResetShake();
     CallParent(s, kSnapBeginStretch, p);
@@ -140,6 +170,7 @@ void Press(Snap* s, PointValue p)
 void Drag(Snap* s, PointValue p)
 {
     Snapper* w = s->obj;
+    if (s == gTyped.snap && gTyped.pressed && IsAnimating(w)) return TurnTyped(s, p);
     if (GetCursorMode() == kCursorModeStretch) {
         if (IsEnd(s) && IsAnimating(w) && ShakeDetected(GetWallTurnOffset(s, p))) {
             PutCursorMode(kTurnMode);
@@ -177,6 +208,7 @@ void StretchStep(Snap* s, PointValue p, const SnapAngle* m)
 
 void Release(Snap* s, PointValue p)
 {
+    if (s == gTyped.snap) gTyped = TypedDrag {};
     if (!IsTurningEnd(s)) return CallParent(s, kSnapDragRelease, p);
     Snapper* w = s->obj;
     EndTurnPivot(w);
@@ -212,6 +244,26 @@ void Release(Snap* s, PointValue p)
 }
 
 }  // namespace
+
+void KeepTypedWallLength(Snap* stretched, Snap* matched, double reference)
+{
+    gTyped = TypedDrag {};
+    if (!stretched || !IsEnd(stretched)) return;
+    const WallFrame f = GetWallFrame(stretched->obj);
+    const bool rightMoves = !IsLeft(stretched);
+    // The staying end's point: the corner or end the wall took there, else its up corner.
+    const EnumSym name = matched ? GetSnapName(matched) : nullptr;
+    const bool down = name == &zn::downLeft || name == &zn::downRight;
+    const bool middle = name == &zn::left || name == &zn::right;
+    const bool atLeft = name == &zn::upLeft || name == &zn::downLeft || name == &zn::left;
+    const bool taken = matched && atLeft == rightMoves;
+    gTyped.pivot = MakePoint(rightMoves ? 0 : f.width, !taken   ? 0
+                                                       : down   ? f.depth
+                                                       : middle ? f.depth / 2
+                                                                : 0);
+    gTyped.snap = stretched;
+    gTyped.reference = reference;
+}
 
 int32_t IsTurningEnd(const Snap* snap) { return snap && IsEnd(snap) && IsTurnMode() ? 1 : 0; }
 

@@ -492,11 +492,21 @@ Snap* FirstDropStretch(Snapper* wall, PointValue p)
     Snap* left = FindSnap(wall, &zn::left);
     Snap* right = FindSnap(wall, &zn::right);
     if (!gPressing) TurnNewWallToDrag(wall, GetAnimateSnap(), p);
-    if (Snap* matched = GetAnimateSnap()) {
+    Snap* matched = GetAnimateSnap();
+    Snap* stretched = nullptr;
+    if (matched) {
         EnumSym name = GetSnapName(matched);
-        return name == &zn::upLeft || name == &zn::downLeft || name == &zn::left ? right : left;
+        stretched =
+            name == &zn::upLeft || name == &zn::downLeft || name == &zn::left ? right : left;
+    } else if (left && right) {
+        stretched = PickNearerSnap(wall, p, left, right);
     }
-    return left && right ? PickNearerSnap(wall, p, left, right) : nullptr;
+    // A typed length stays: the drag then only turns the wall about where it started.
+    if (!gPressing && stretched && IsWallLengthTyped()) {
+        Attach* attach = matched ? GetAnimateAttach() : nullptr;
+        KeepTypedWallLength(stretched, matched, attach && attach->obj ? attach->obj->rot : 0);
+    }
+    return stretched;
 }
 
 void AnimateWidth(Snapper* wall, PointValue p, double width)

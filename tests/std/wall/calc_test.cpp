@@ -433,3 +433,33 @@ TEST(WallTurn, OffsetIsTheSignedDistanceFromTheAxis)
 }
 
 }  // namespace
+
+TEST(WallTurn, AWallOfKeptLengthTurnsAboutItsStayingEnd)
+{
+    WallFrame w {{1, 1}, 0, 2, 0.3};
+    // The right end moving: the up-left corner stays and the axis points at the pointer, left
+    // included; the length stays.
+    WallTurn t = TurnKeepingLength(w, {0, 0}, 1, {-4, 1}, nullptr);
+    EXPECT_NEAR(t.rot, kPi, 1e-12);
+    EXPECT_NEAR(t.pos.x, 1, 1e-12);
+    EXPECT_NEAR(t.pos.y, 1, 1e-12);
+    EXPECT_EQ(t.width, 2);
+    PointValue end = TransformPoint({t.width, 0}, t.pos, t.rot);
+    EXPECT_NEAR(end.x, -1, 1e-12);
+    // The left end moving about the down-right corner: that corner stays, the axis runs from the
+    // pointer toward it.
+    const PointValue downRight = TransformPoint({2, 0.3}, w.pos, w.rot);
+    t = TurnKeepingLength(w, {2, 0.3}, 0, {downRight.x, downRight.y - 5}, nullptr);
+    EXPECT_NEAR(t.rot, kPi / 2, 1e-12);
+    PointValue kept = TransformPoint({2, 0.3}, t.pos, t.rot);
+    EXPECT_NEAR(kept.x, downRight.x, 1e-12);
+    EXPECT_NEAR(kept.y, downRight.y, 1e-12);
+    // The angle goes through the limit; a pointer on the staying point changes nothing.
+    WallTurnLimits limits {nullptr,
+                           [](double a) { return std::floor(a / (kPi / 4) + 0.5) * kPi / 4; }};
+    t = TurnKeepingLength(w, {0, 0}, 1, {1 + 3, 1 + 0.4}, &limits);
+    EXPECT_NEAR(t.rot, 0, 1e-12);
+    t = TurnKeepingLength(w, {0, 0}, 1, {1, 1}, &limits);
+    EXPECT_EQ(t.rot, 0);
+    EXPECT_EQ(t.pos.x, 1);
+}
