@@ -423,6 +423,44 @@ TEST_F(FileDialogTest, ALockedFileIsToldAndTheDialogShownAgain)
     EXPECT_EQ(gNotices[0].rfind("Save|FileLockedWarning", 0), 0u) << gNotices[0];
 }
 
+// A name with a dot of its own gets the chosen kind's extension (the dialog adds none to it);
+// under the filter for every file it stays as typed; a completed name that is there is asked
+// about before it is written over.
+TEST_F(FileDialogTest, ANameWithADotGetsTheKindsExtension)
+{
+    strpseq* filters = NewStrPSeq(2);
+    AppendStrPSeq(filters, "Drawings", const_cast<char*>("*.zr"));
+    AppendStrPSeq(filters, "All files", const_cast<char*>("*.*"));
+    const std::string dotted = Path("Plan v1.2"), upper = Path("Plan.ZR");
+    gScript.answers = {dotted, upper};
+    int index = 0;
+    char* chosen = OpenFileDialog(file_, nullptr, filters, &index, "zr", nullptr);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(std::string(chosen), dotted + ".zr");
+    chosen = OpenFileDialog(file_, nullptr, filters, &index, "zr", nullptr);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(std::string(chosen), upper);
+    EXPECT_TRUE(gNotices.empty());
+
+    index = 1;
+    gScript.answers = {Path("notes.txt")};
+    gScript.calls = 0;
+    chosen = OpenFileDialog(file_, nullptr, filters, &index, "zr", nullptr);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(std::string(chosen), Path("notes.txt"));
+
+    std::ofstream(dotted + ".zr") << "x";
+    index = 0;
+    gScript.answers = {dotted};
+    gScript.calls = 0;
+    chosen = OpenFileDialog(file_, nullptr, filters, &index, "zr", nullptr);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(std::string(chosen), dotted + ".zr");
+    ASSERT_EQ(gNotices.size(), 1u);
+    EXPECT_EQ(gNotices[0].rfind("SaveAs|ReplaceExistingFile", 0), 0u) << gNotices[0];
+    DeleteStrPSeq(filters);
+}
+
 TEST_F(FileDialogTest, AFileDialogGivenNoFolderOpensInTheDocumentsFolder)
 {
     // Without one the system's dialog would open in the program's own folder.

@@ -1,6 +1,8 @@
 // The user-interface rebuild, its popup registry and the dialog entry points.
 #include "kernel/core/ui/reload.h"
 
+#include <cctype>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -18,6 +20,7 @@
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
+#include "kernel/basic/notice.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/core/input/update.h"
@@ -273,6 +276,56 @@ const char* FolderOrDocuments(const char* folder)
     return folder && *folder ? folder : ExpandFullPath("$ZR_SF_PERSONAL");
 }
 
+// The patterns of the filter the dialog showed at that place ("*.zr", "*.zr;*.zrz"), as the
+// dialog numbers them: the pairs that are there.
+std::string FilterPattern(const strpseq* filters, int index)
+{
+    if (!filters) return std::string();
+    int n = 0;
+    for (int i = filters->first; i <= filters->last; i++) {
+        const StrPair* pair = filters->cells[i];
+        if (!pair) continue;
+        if (n++ == index) return pair->value ? static_cast<const char*>(pair->value) : "";
+    }
+    return std::string();
+}
+
+bool EndsWithNoCase(const std::string& text, const std::string& tail)
+{
+    if (tail.empty() || tail.size() > text.size()) return false;
+    for (size_t i = 0; i < tail.size(); i++)
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - tail.size() + i])) !=
+            std::tolower(static_cast<unsigned char>(tail[i])))
+            return false;
+    return true;
+}
+
+// The extension a saved name still needs, or "": a name typed with a dot of its own ("Plan
+// v1.2", "Kueche.Entwurf") has an extension to the dialog, which then adds none, and the file
+// would be of no kind the program lists. Under a filter for every file the name stays as typed.
+std::string MissingExtension(const char* name, const strpseq* filters, int index,
+                             const char* defaultExtension)
+{
+    if (!defaultExtension || !*defaultExtension) return std::string();
+    const std::string pattern = FilterPattern(filters, index);
+    if (pattern.empty() || pattern.find("*.*") != std::string::npos || pattern == "*")
+        return std::string();
+    const std::string own = std::string(".") + defaultExtension;
+    if (EndsWithNoCase(name, own)) return std::string();
+    std::string wanted = own;
+    for (size_t at = 0; at <= pattern.size();) {
+        size_t end = pattern.find(';', at);
+        if (end == std::string::npos) end = pattern.size();
+        const std::string one = pattern.substr(at, end - at);
+        if (one.size() > 2 && one.compare(0, 2, "*.") == 0) {
+            if (EndsWithNoCase(name, one.substr(1))) return std::string();
+            if (at == 0 && one.find_first_of("*?", 2) == std::string::npos) wanted = one.substr(1);
+        }
+        at = end + 1;
+    }
+    return wanted;
+}
+
 }  // namespace
 
 char* OpenFileDialog(char* file, ZrWidget owner, const strpseq* filters, int* filterIndex,
@@ -283,7 +336,23 @@ char* OpenFileDialog(char* file, ZrWidget owner, const strpseq* filters, int* fi
     for (;;) {
         char* chosen = gDialogs->chooseSaveFile(file, OwnerOrMain(owner), filters, filterIndex,
                                                 defaultExtension, initialFolder);
-        if (!chosen || CanWriteFile(chosen, 1)) return chosen;
+        if (!chosen) return chosen;
+        const std::string extension =
+            MissingExtension(chosen, filters, filterIndex ? *filterIndex : 0, defaultExtension);
+        if (!extension.empty() && std::strlen(chosen) + extension.size() < kComDialPathSize - 4) {
+            const std::string named = chosen + extension;
+            // The dialog asked about the name as typed; the file of the kind is asked about here.
+            if (FileExists(named.c_str())) {
+                std::string text = GetRs("ZR", "ReplaceExistingFile");
+                const size_t at = text.find("%s");
+                if (at != std::string::npos) text.replace(at, 2, named);
+                const char* answer = DoNoticeCaption("ZR", GetRs("ZR", "SaveAs"), text.c_str(),
+                                                     kNoticeIconQuestion, 2, "Yes", "No", nullptr);
+                if (!answer || std::strcmp(answer, "Yes") != 0) continue;
+            }
+            std::memcpy(chosen, named.c_str(), named.size() + 1);
+        }
+        if (CanWriteFile(chosen, 1)) return chosen;
     }
 }
 
