@@ -430,22 +430,23 @@ TEST_F(FileDialogTest, ANameWithADotGetsTheKindsExtension)
 {
     strpseq* filters = NewStrPSeq(2);
     AppendStrPSeq(filters, "Drawings", const_cast<char*>("*.zr"));
+    AppendStrPSeq(filters, "Archives", const_cast<char*>("*.zrz"));
     AppendStrPSeq(filters, "All files", const_cast<char*>("*.*"));
-    const std::string dotted = Path("Plan v1.2"), upper = Path("Plan.ZR");
-    gScript.answers = {dotted, upper};
+    // A name with the extension of another kind offered keeps it: that kind is meant.
+    const std::string dotted = Path("Plan v1.2"), upper = Path("Plan.ZR"), other = Path("a.zrz");
+    gScript.answers = {dotted, upper, other};
     int index = 0;
-    char* chosen = OpenFileDialog(file_, nullptr, filters, &index, "zr", nullptr);
-    ASSERT_NE(chosen, nullptr);
-    EXPECT_EQ(std::string(chosen), dotted + ".zr");
-    chosen = OpenFileDialog(file_, nullptr, filters, &index, "zr", nullptr);
-    ASSERT_NE(chosen, nullptr);
-    EXPECT_EQ(std::string(chosen), upper);
+    for (const std::string& wanted : {dotted + ".zr", upper, other}) {
+        char* chosen = OpenFileDialog(file_, nullptr, filters, &index, "zr", nullptr);
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(std::string(chosen), wanted);
+    }
     EXPECT_TRUE(gNotices.empty());
 
-    index = 1;
+    index = 2;
     gScript.answers = {Path("notes.txt")};
     gScript.calls = 0;
-    chosen = OpenFileDialog(file_, nullptr, filters, &index, "zr", nullptr);
+    char* chosen = OpenFileDialog(file_, nullptr, filters, &index, "zr", nullptr);
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(std::string(chosen), Path("notes.txt"));
 

@@ -276,18 +276,32 @@ const char* FolderOrDocuments(const char* folder)
     return folder && *folder ? folder : ExpandFullPath("$ZR_SF_PERSONAL");
 }
 
-// The patterns of the filter the dialog showed at that place ("*.zr", "*.zr;*.zrz"), as the
-// dialog numbers them: the pairs that are there.
-std::string FilterPattern(const strpseq* filters, int index)
+// The patterns of the filters the dialog shows ("*.zr", "*.zr;*.zrz"), as it numbers them: the
+// pairs that are there.
+std::vector<std::string> FilterPatterns(const strpseq* filters)
 {
-    if (!filters) return std::string();
-    int n = 0;
-    for (int i = filters->first; i <= filters->last; i++) {
-        const StrPair* pair = filters->cells[i];
-        if (!pair) continue;
-        if (n++ == index) return pair->value ? static_cast<const char*>(pair->value) : "";
+    std::vector<std::string> patterns;
+    if (!filters) return patterns;
+    for (int i = filters->first; i <= filters->last; i++)
+        if (const StrPair* pair = filters->cells[i])
+            patterns.push_back(pair->value ? static_cast<const char*>(pair->value) : "");
+    return patterns;
+}
+
+// The extensions of a filter's patterns (".zr" of "*.zr"), those with no wildcard in them.
+std::vector<std::string> PatternExtensions(const std::string& pattern)
+{
+    std::vector<std::string> extensions;
+    for (size_t at = 0; at <= pattern.size();) {
+        size_t end = pattern.find(';', at);
+        if (end == std::string::npos) end = pattern.size();
+        const std::string one = pattern.substr(at, end - at);
+        if (one.size() > 2 && one.compare(0, 2, "*.") == 0 &&
+            one.find_first_of("*?", 2) == std::string::npos)
+            extensions.push_back(one.substr(1));
+        at = end + 1;
     }
-    return std::string();
+    return extensions;
 }
 
 bool EndsWithNoCase(const std::string& text, const std::string& tail)
@@ -302,28 +316,24 @@ bool EndsWithNoCase(const std::string& text, const std::string& tail)
 
 // The extension a saved name still needs, or "": a name typed with a dot of its own ("Plan
 // v1.2", "Kueche.Entwurf") has an extension to the dialog, which then adds none, and the file
-// would be of no kind the program lists. Under a filter for every file the name stays as typed.
+// would be of no kind the program lists. A name ending in the extension of any kind the dialog
+// offers keeps it (that kind is meant), and under a filter for every file the name stays as
+// typed.
 std::string MissingExtension(const char* name, const strpseq* filters, int index,
                              const char* defaultExtension)
 {
     if (!defaultExtension || !*defaultExtension) return std::string();
-    const std::string pattern = FilterPattern(filters, index);
-    if (pattern.empty() || pattern.find("*.*") != std::string::npos || pattern == "*")
-        return std::string();
+    const std::vector<std::string> patterns = FilterPatterns(filters);
+    if (index < 0 || index >= int(patterns.size())) return std::string();
+    const std::string& chosen = patterns[size_t(index)];
+    if (chosen.find("*.*") != std::string::npos || chosen == "*") return std::string();
     const std::string own = std::string(".") + defaultExtension;
     if (EndsWithNoCase(name, own)) return std::string();
-    std::string wanted = own;
-    for (size_t at = 0; at <= pattern.size();) {
-        size_t end = pattern.find(';', at);
-        if (end == std::string::npos) end = pattern.size();
-        const std::string one = pattern.substr(at, end - at);
-        if (one.size() > 2 && one.compare(0, 2, "*.") == 0) {
-            if (EndsWithNoCase(name, one.substr(1))) return std::string();
-            if (at == 0 && one.find_first_of("*?", 2) == std::string::npos) wanted = one.substr(1);
-        }
-        at = end + 1;
-    }
-    return wanted;
+    for (const std::string& pattern : patterns)
+        for (const std::string& extension : PatternExtensions(pattern))
+            if (EndsWithNoCase(name, extension)) return std::string();
+    const std::vector<std::string> offered = PatternExtensions(chosen);
+    return offered.empty() ? own : offered.front();
 }
 
 }  // namespace

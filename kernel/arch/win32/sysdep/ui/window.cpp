@@ -141,7 +141,11 @@ void ZrLayoutStatusBar()
     const std::string text = ShownPartText(0);
     gFirstPartWidening = FirstPartWidening(text, edges);
     for (int& edge : edges) edge += gFirstPartWidening;
-    SendMessageA(gStatusBar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
+    // Laid out again only when the edges move: every price shown comes this way.
+    int now[3] = {};
+    if (SendMessageA(gStatusBar, SB_GETPARTS, 3, reinterpret_cast<LPARAM>(now)) != 3 ||
+        !std::equal(now, now + 3, edges))
+        SendMessageA(gStatusBar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
     if (!gStatusTextSet[0]) return;
     const std::string fitted = FitPathInPart(text, PartRoom(edges[0]));
     const std::string& shown = fitted == text ? gStatusTexts[0] : fitted;
