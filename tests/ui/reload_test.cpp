@@ -437,7 +437,7 @@ TEST_F(FileDialogTest, ANameWithADotGetsTheKindsExtension)
     gScript.answers = {dotted, upper, other};
     int index = 0;
     for (const std::string& wanted : {dotted + ".zr", upper, other}) {
-        char* chosen = OpenFileDialog(file_, nullptr, filters, &index, "zr", nullptr);
+        char* chosen = ChooseFileOfKindToWrite(file_, nullptr, filters, &index, "zr", nullptr);
         ASSERT_NE(chosen, nullptr);
         EXPECT_EQ(std::string(chosen), wanted);
     }
@@ -446,15 +446,22 @@ TEST_F(FileDialogTest, ANameWithADotGetsTheKindsExtension)
     index = 2;
     gScript.answers = {Path("notes.txt")};
     gScript.calls = 0;
-    char* chosen = OpenFileDialog(file_, nullptr, filters, &index, "zr", nullptr);
+    char* chosen = ChooseFileOfKindToWrite(file_, nullptr, filters, &index, "zr", nullptr);
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(std::string(chosen), Path("notes.txt"));
 
-    std::ofstream(dotted + ".zr") << "x";
+    // Any other file dialog leaves the name to its caller.
     index = 0;
     gScript.answers = {dotted};
     gScript.calls = 0;
     chosen = OpenFileDialog(file_, nullptr, filters, &index, "zr", nullptr);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(std::string(chosen), dotted);
+
+    std::ofstream(dotted + ".zr") << "x";
+    gScript.answers = {dotted};
+    gScript.calls = 0;
+    chosen = ChooseFileOfKindToWrite(file_, nullptr, filters, &index, "zr", nullptr);
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(std::string(chosen), dotted + ".zr");
     ASSERT_EQ(gNotices.size(), 1u);

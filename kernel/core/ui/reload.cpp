@@ -338,8 +338,10 @@ std::string MissingExtension(const char* name, const strpseq* filters, int index
 
 }  // namespace
 
-char* OpenFileDialog(char* file, ZrWidget owner, const strpseq* filters, int* filterIndex,
-                     const char* defaultExtension, const char* initialFolder)
+namespace {
+
+char* ChooseFileToWrite(char* file, ZrWidget owner, const strpseq* filters, int* filterIndex,
+                        const char* defaultExtension, const char* initialFolder, bool ofKind)
 {
     const std::string folder = FolderOrDocuments(initialFolder);
     initialFolder = folder.c_str();
@@ -348,7 +350,9 @@ char* OpenFileDialog(char* file, ZrWidget owner, const strpseq* filters, int* fi
                                                 defaultExtension, initialFolder);
         if (!chosen) return chosen;
         const std::string extension =
-            MissingExtension(chosen, filters, filterIndex ? *filterIndex : 0, defaultExtension);
+            ofKind ? MissingExtension(chosen, filters, filterIndex ? *filterIndex : 0,
+                                      defaultExtension)
+                   : std::string();
         if (!extension.empty() && std::strlen(chosen) + extension.size() < kComDialPathSize - 4) {
             const std::string named = chosen + extension;
             // The dialog asked about the name as typed; the file of the kind is asked about here.
@@ -364,6 +368,22 @@ char* OpenFileDialog(char* file, ZrWidget owner, const strpseq* filters, int* fi
         }
         if (CanWriteFile(chosen, 1)) return chosen;
     }
+}
+
+}  // namespace
+
+char* OpenFileDialog(char* file, ZrWidget owner, const strpseq* filters, int* filterIndex,
+                     const char* defaultExtension, const char* initialFolder)
+{
+    return ChooseFileToWrite(file, owner, filters, filterIndex, defaultExtension, initialFolder,
+                             false);
+}
+
+char* ChooseFileOfKindToWrite(char* file, ZrWidget owner, const strpseq* filters, int* filterIndex,
+                              const char* defaultExtension, const char* initialFolder)
+{
+    return ChooseFileToWrite(file, owner, filters, filterIndex, defaultExtension, initialFolder,
+                             true);
 }
 
 char* SaveFileDialog(char* file, ZrWidget owner, const strpseq* filters, int* filterIndex,
