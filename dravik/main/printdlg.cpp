@@ -271,6 +271,8 @@ int ExecutePrintout(ZrWidget)
 {
     if (!RunRoute()) return 0;
     if (PrintEmfSpoolDoc()) {
+        // Printed with them: the printers shown are the user's from now on.
+        for (const char* key : {"WindowsDrawPr", "WindowsListPr"}) ZrConfirmPrefPrinter(kPkg, key);
         ZrPopupHide(W("Window"));
         return 1;
     }
@@ -334,7 +336,7 @@ int CancelPrintout(ZrWidget)
 
 void OnPrintDialogShown(ZrWidget)
 {
-    // A user who has chosen no printer yet starts with the system's default, as other programs do.
+    // A user who has chosen no printer yet sees the system's default of now, as other programs do.
     for (const char* key : {"WindowsDrawPr", "WindowsListPr"}) ZrStoreDefaultPrinter(kPkg, key);
     ShowPrinterNames();
     UpdateScaleAndPrinterWidgets();

@@ -195,6 +195,10 @@ TEST(DwgExportMessagesE2E, TheFullEditionSaysWhyNothingWasWrittenInBothLanguages
                 return !status.empty();
             })) << "the status line does not say that the file was written";
             EXPECT_NE(status.find(harness::ToWinPath(r12.string())), std::string::npos) << status;
+            harness::SaveShot(
+                harness::CaptureWindow(harness::FindChild(run.Window(), "msctls_statusbar32")),
+                (kDir / (std::string("status-") + l.name + ".bmp")).string());
+            EXPECT_EQ(plankit::StatusUnreadable(run.Window(), status), "");
         }
         // A folder that is not there: the message names the file, nothing is written.
         const fs::path nowhere = kDir / (std::string("no-folder-") + l.name) / "plan.dxf";

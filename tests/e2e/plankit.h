@@ -46,6 +46,15 @@ HWND AimCameraAtABox(shipped::Run& run, POINT camera, POINT target);
 // The text of a tip of the window's program lying over the rectangle (screen); empty when none.
 std::string TipOver(HWND window, const RECT& area);
 
+// The tip the program shows while the pointer rests on the part of the window's status bar,
+// the pointer coming from above it; empty when none comes in the time.
+std::string StatusPartTip(HWND window, int part, DWORD timeoutMs = 5000);
+
+// Why the status bar's first part, showing the message longer than the part's own width, cannot
+// be read whole; "" when it can: the part takes the bar's free width (the text ends with room to
+// spare, the scale's part beside it), and the pointer resting on it shows the message as a tip.
+std::string StatusUnreadable(HWND window, const std::string& message);
+
 // The captions (in the toolbox's plain face) of the toolbox page not shown wholly where the toolbox
 // lies on the screen (inside its window, its parents' client areas and the screen): the toolbox
 // does not scroll, so what the page lays out beyond them cannot be reached. Waits a while for the

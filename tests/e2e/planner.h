@@ -147,6 +147,13 @@ inline DWORD CloseWithoutSaving(const harness::Process& process, HWND window)
 // and read across.
 std::string StatusPartStartingWith(HWND window, DWORD pid, const std::string& start);
 
+// A part of the window's status bar (screen), as the program lays it out; empty when unread.
+RECT StatusPartRect(HWND window, DWORD pid, int part);
+
+// The rightmost screen column of the text drawn in that part of the status bar (its dark
+// pixels, as the bar shows them), or -1 when the part shows none.
+int StatusPartInkRight(HWND window, DWORD pid, int part);
+
 // Keys pressed in order and let go in reverse, as typed (e.g. {VK_CONTROL, 'Z'}). Under Wine a
 // pointer event that comes late from the display resets the modifiers to the display's, which
 // never sees the keys pressed here: the modifiers held go down again in one batch with each new

@@ -176,6 +176,8 @@ protected:
                                 << "the first part reads '"
                                 << planner::StatusPartStartingWith(window, pid, "") << "'"
                                 << Shown(shot + "-tip-wrong");
+        // The part took the bar's free width for it: the refusal is read whole in the bar too.
+        EXPECT_EQ(plankit::StatusUnreadable(window, refusal), "") << Shown(shot + "-unread");
 
         // The scale's part: the first part's tip goes, and no other comes in its place.
         planner::PointTo(scale.left + 20, (scale.top + scale.bottom) / 2);

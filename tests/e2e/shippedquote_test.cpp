@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -548,6 +549,74 @@ TEST(ShippedQuoteE2E, TheFirstPrintDialogHasTheDefaultPrinterAndItsPdfNeedsNoCho
 TEST(ShippedQuoteE2E, TheFullEditionsFirstPrintDialogHasTheDefaultPrinterAndItsPdfNeedsNoChoice)
 {
     FirstPrint(harness::Edition::Full, "full-first-print");
+}
+
+// A printer record as the program stores it under the key: the device, and a settings block of
+// its kind (the public part, eight driver bytes) in the store's escaped text.
+std::vector<std::array<std::string, 3>> PrinterRecord(const std::string& key,
+                                                      const std::string& device, bool fromDefault)
+{
+    std::vector<unsigned char> block(sizeof(DEVMODEA) + 8, 0);
+    auto* dm = reinterpret_cast<DEVMODEA*>(block.data());
+    std::snprintf(reinterpret_cast<char*>(dm->dmDeviceName), sizeof dm->dmDeviceName, "%s",
+                  device.c_str());
+    dm->dmSpecVersion = DM_SPECVERSION;
+    dm->dmSize = sizeof(DEVMODEA);
+    dm->dmDriverExtra = 8;
+    dm->dmFields = DM_COPIES;
+    dm->dmCopies = 1;
+    std::string text;
+    for (unsigned char b : block) {
+        if (b <= 32 || b == '@') {
+            text += '@';
+            text += char(b + 32);
+        } else {
+            text += char(b);
+        }
+    }
+    std::vector<std::array<std::string, 3>> record = {
+        {"DravikMain", key + "Driver", "winspool"},
+        {"DravikMain", key + "Device", device},
+        {"DravikMain", key + "DmSize", std::to_string(sizeof(DEVMODEA))},
+        {"DravikMain", key + "DmDriverExtra", "8"},
+        {"DravikMain", key + "Setup", text}};
+    if (fromDefault) record.push_back({"DravikMain", key + "FromDefault", "1"});
+    return record;
+}
+
+// The print dialog opened before took the system's default of then, "Dravik Old Default", for
+// the drawings, while the user chose "Dravik Chosen" for the list. The system's default has
+// changed since (the tests' queue): File > Print shows it for the drawings, and the list's
+// printer stays the chosen one.
+TEST(ShippedQuoteE2E, ThePrintDialogFollowsAChangedDefaultAndKeepsAChosenPrinter)
+{
+    ASSERT_TRUE(WaitForTestPrinter()) << "no default printer: start the tests' queue";
+    fs::create_directories(kArtifacts);
+    auto prefs = PrinterRecord("WindowsDrawPr", "Dravik Old Default", true);
+    for (const auto& r : PrinterRecord("WindowsListPr", "Dravik Chosen", false)) prefs.push_back(r);
+    shipped::Run run(harness::Edition::Design, {}, prefs);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish()) << OnScreen(run, "follow-no-start-dialog");
+    for (int opening = 1; opening <= 2; opening++) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        run.Focus();
+        ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&Print..."));
+        HWND print = WaitForShownPopup(run.Process().pid, "Print", 30000);
+        ASSERT_NE(print, nullptr) << OnScreen(run, "follow-missing");
+        auto showing = [&](const std::string& device) {
+            int n = 0;
+            for (HWND edit : harness::VisibleDescendants(print, "Edit"))
+                n += harness::FieldText(edit) == device;
+            return n;
+        };
+        EXPECT_TRUE(WaitUntil([&] { return showing(kTestQueue) == 1; }, 5000))
+            << showing(kTestQueue) << " printer boxes show the default " << kTestQueue;
+        EXPECT_EQ(showing("Dravik Chosen"), 1) << "the chosen printer was replaced";
+        EXPECT_EQ(showing("Dravik Old Default"), 0) << "the default of then is still shown";
+        Keep(print, "follow-" + std::to_string(opening));
+        EXPECT_TRUE(shipped::CloseWith(print, "Cancel")) << "the print dialog stayed open";
+    }
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }
 
 }  // namespace shippedquotee2e

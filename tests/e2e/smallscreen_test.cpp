@@ -120,3 +120,69 @@ TEST(SmallScreenE2E, TheMenusDialogsOpenWhollyOnTheScreen)
     }
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
+
+namespace {
+
+// The open dialog the program shows (the system's, with the program's preview beside its list).
+HWND OpenDialog(DWORD pid)
+{
+    return mainwin::WaitForSystemDialog(
+        pid, [](HWND w) { return harness::DescendantWithText(w, "Button", "&Open") != nullptr; },
+        20000);
+}
+
+// The window lies wholly within the work area; its place for the message otherwise.
+::testing::AssertionResult OnWorkArea(HWND window)
+{
+    RECT r {}, area {};
+    GetWindowRect(window, &r);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    if (r.left >= area.left && r.top >= area.top && r.right <= area.right &&
+        r.bottom <= area.bottom && r.right > r.left)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << harness::WindowText(window) << " at (" << r.left << ", " << r.top << ") - ("
+           << r.right << ", " << r.bottom << ") on a work area of " << area.right << " x "
+           << area.bottom;
+}
+
+}  // namespace
+
+// The open dialogs of the two editions, File > Open... and the import's Browse..., each with its
+// preview: wholly on the screen, their buttons within reach.
+TEST(SmallScreenE2E, TheOpenDialogsLieWithinTheWorkArea)
+{
+    fs::create_directories(kArtifacts);
+    for (harness::Edition edition : {harness::Edition::Design, harness::Edition::Full}) {
+        const bool full = edition == harness::Edition::Full;
+        SCOPED_TRACE(full ? "full edition" : "Dravik Design");
+        shipped::Run run(edition);
+        ASSERT_TRUE(run.Ready()) << run.Why();
+        ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+        run.Focus();
+        HWND importer = nullptr;
+        if (full) {
+            ASSERT_TRUE(run.Menu('F', {"&Import", "&DWG/DXF..."}));
+            importer = mainwin::WaitForShownPopup(run.Process().pid, "DWG/DXF import", 20000);
+            ASSERT_NE(importer, nullptr) << "File > Import > DWG/DXF... opened no import dialog";
+            EXPECT_TRUE(OnWorkArea(importer));
+            SetForegroundWindow(importer);
+            mainwin::PressButton(importer, "Browse...");
+        } else {
+            ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "&File", "&Open..."));
+        }
+        HWND open = OpenDialog(run.Process().pid);
+        ASSERT_NE(open, nullptr) << "no open dialog";
+        // Its place once the preview is in.
+        Sleep(500);
+        shipped::Run::Keep(open, kArtifacts / (full ? "import-open.bmp" : "open.bmp"));
+        EXPECT_TRUE(OnWorkArea(open));
+        ASSERT_TRUE(harness::ClickButton(open, "Cancel"));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(open) || !IsWindowVisible(open); }));
+        if (importer) {
+            ASSERT_TRUE(harness::ClickButton(importer, "Cancel"));
+            EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(importer); }));
+        }
+        EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+    }
+}

@@ -423,6 +423,52 @@ TEST_F(FileDialogTest, ALockedFileIsToldAndTheDialogShownAgain)
     EXPECT_EQ(gNotices[0].rfind("Save|FileLockedWarning", 0), 0u) << gNotices[0];
 }
 
+// A name with a dot of its own gets the chosen kind's extension (the dialog adds none to it);
+// under the filter for every file it stays as typed; a completed name that is there is asked
+// about before it is written over.
+TEST_F(FileDialogTest, ANameWithADotGetsTheKindsExtension)
+{
+    strpseq* filters = NewStrPSeq(2);
+    AppendStrPSeq(filters, "Drawings", const_cast<char*>("*.zr"));
+    AppendStrPSeq(filters, "Archives", const_cast<char*>("*.zrz"));
+    AppendStrPSeq(filters, "All files", const_cast<char*>("*.*"));
+    // A name with the extension of another kind offered keeps it: that kind is meant.
+    const std::string dotted = Path("Plan v1.2"), upper = Path("Plan.ZR"), other = Path("a.zrz");
+    gScript.answers = {dotted, upper, other};
+    int index = 0;
+    for (const std::string& wanted : {dotted + ".zr", upper, other}) {
+        char* chosen = ChooseFileOfKindToWrite(file_, nullptr, filters, &index, "zr", nullptr);
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(std::string(chosen), wanted);
+    }
+    EXPECT_TRUE(gNotices.empty());
+
+    index = 2;
+    gScript.answers = {Path("notes.txt")};
+    gScript.calls = 0;
+    char* chosen = ChooseFileOfKindToWrite(file_, nullptr, filters, &index, "zr", nullptr);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(std::string(chosen), Path("notes.txt"));
+
+    // Any other file dialog leaves the name to its caller.
+    index = 0;
+    gScript.answers = {dotted};
+    gScript.calls = 0;
+    chosen = OpenFileDialog(file_, nullptr, filters, &index, "zr", nullptr);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(std::string(chosen), dotted);
+
+    std::ofstream(dotted + ".zr") << "x";
+    gScript.answers = {dotted};
+    gScript.calls = 0;
+    chosen = ChooseFileOfKindToWrite(file_, nullptr, filters, &index, "zr", nullptr);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(std::string(chosen), dotted + ".zr");
+    ASSERT_EQ(gNotices.size(), 1u);
+    EXPECT_EQ(gNotices[0].rfind("SaveAs|ReplaceExistingFile", 0), 0u) << gNotices[0];
+    DeleteStrPSeq(filters);
+}
+
 TEST_F(FileDialogTest, AFileDialogGivenNoFolderOpensInTheDocumentsFolder)
 {
     // Without one the system's dialog would open in the program's own folder.

@@ -308,7 +308,7 @@ intptr_t DefaultSaveAs(PkgObject*)
     mSafeStrCpy(name, GetPrefSTR("ZR", "curfilename"));
     strpseq* filters = AddDrawingFilters(NewStrPSeq(4), 0);
     int index = GetPrefINT("ZR", "WinDlgSaveFilterInx");
-    char* chosen = OpenFileDialog(name, nullptr, filters, &index, "zr", CurPath());
+    char* chosen = ChooseFileOfKindToWrite(name, nullptr, filters, &index, "zr", CurPath());
     DeleteStrPSeq(filters);
     if (!chosen || !*chosen) return 0;
     PutPrefINT("ZR", "WinDlgSaveFilterInx", index);
@@ -409,7 +409,7 @@ intptr_t DefaultCreateArchive(PkgObject*)
     mSafeSPrintf(name, "%s.zrz", stem.c_str());
     strpseq* filters = AddArchiveFilter(NewStrPSeq(2));
     int index = 0;
-    char* chosen = OpenFileDialog(name, nullptr, filters, &index, "zrz", CurPath());
+    char* chosen = ChooseFileOfKindToWrite(name, nullptr, filters, &index, "zrz", CurPath());
     DeleteStrPSeq(filters);
     if (!chosen || !*chosen) return 0;
     std::string path = name;

@@ -1,6 +1,8 @@
 // The user-interface rebuild, its popup registry and the dialog entry points.
 #include "kernel/core/ui/reload.h"
 
+#include <cctype>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -18,6 +20,7 @@
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
+#include "kernel/basic/notice.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/core/input/update.h"
@@ -273,18 +276,114 @@ const char* FolderOrDocuments(const char* folder)
     return folder && *folder ? folder : ExpandFullPath("$ZR_SF_PERSONAL");
 }
 
+// The patterns of the filters the dialog shows ("*.zr", "*.zr;*.zrz"), as it numbers them: the
+// pairs that are there.
+std::vector<std::string> FilterPatterns(const strpseq* filters)
+{
+    std::vector<std::string> patterns;
+    if (!filters) return patterns;
+    for (int i = filters->first; i <= filters->last; i++)
+        if (const StrPair* pair = filters->cells[i])
+            patterns.push_back(pair->value ? static_cast<const char*>(pair->value) : "");
+    return patterns;
+}
+
+// The extensions of a filter's patterns (".zr" of "*.zr"), those with no wildcard in them.
+std::vector<std::string> PatternExtensions(const std::string& pattern)
+{
+    std::vector<std::string> extensions;
+    for (size_t at = 0; at <= pattern.size();) {
+        size_t end = pattern.find(';', at);
+        if (end == std::string::npos) end = pattern.size();
+        const std::string one = pattern.substr(at, end - at);
+        if (one.size() > 2 && one.compare(0, 2, "*.") == 0 &&
+            one.find_first_of("*?", 2) == std::string::npos)
+            extensions.push_back(one.substr(1));
+        at = end + 1;
+    }
+    return extensions;
+}
+
+bool EndsWithNoCase(const std::string& text, const std::string& tail)
+{
+    if (tail.empty() || tail.size() > text.size()) return false;
+    for (size_t i = 0; i < tail.size(); i++)
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - tail.size() + i])) !=
+            std::tolower(static_cast<unsigned char>(tail[i])))
+            return false;
+    return true;
+}
+
+// The extension a saved name still needs, or "": a name typed with a dot of its own ("Plan
+// v1.2", "Kueche.Entwurf") has an extension to the dialog, which then adds none, and the file
+// would be of no kind the program lists. A name ending in the extension of any kind the dialog
+// offers keeps it (that kind is meant), and under a filter for every file the name stays as
+// typed.
+std::string MissingExtension(const char* name, const strpseq* filters, int index,
+                             const char* defaultExtension)
+{
+    if (!defaultExtension || !*defaultExtension) return std::string();
+    const std::vector<std::string> patterns = FilterPatterns(filters);
+    if (index < 0 || index >= int(patterns.size())) return std::string();
+    const std::string& chosen = patterns[size_t(index)];
+    if (chosen.find("*.*") != std::string::npos || chosen == "*") return std::string();
+    const std::string own = std::string(".") + defaultExtension;
+    if (EndsWithNoCase(name, own)) return std::string();
+    for (const std::string& pattern : patterns)
+        for (const std::string& extension : PatternExtensions(pattern))
+            if (EndsWithNoCase(name, extension)) return std::string();
+    const std::vector<std::string> offered = PatternExtensions(chosen);
+    return offered.empty() ? own : offered.front();
+}
+
 }  // namespace
 
-char* OpenFileDialog(char* file, ZrWidget owner, const strpseq* filters, int* filterIndex,
-                     const char* defaultExtension, const char* initialFolder)
+namespace {
+
+char* ChooseFileToWrite(char* file, ZrWidget owner, const strpseq* filters, int* filterIndex,
+                        const char* defaultExtension, const char* initialFolder, bool ofKind)
 {
     const std::string folder = FolderOrDocuments(initialFolder);
     initialFolder = folder.c_str();
     for (;;) {
         char* chosen = gDialogs->chooseSaveFile(file, OwnerOrMain(owner), filters, filterIndex,
                                                 defaultExtension, initialFolder);
-        if (!chosen || CanWriteFile(chosen, 1)) return chosen;
+        if (!chosen) return chosen;
+        const std::string extension =
+            ofKind ? MissingExtension(chosen, filters, filterIndex ? *filterIndex : 0,
+                                      defaultExtension)
+                   : std::string();
+        if (!extension.empty() && std::strlen(chosen) + extension.size() < kComDialPathSize - 4) {
+            const std::string named = chosen + extension;
+            // The dialog asked about the name as typed; the file of the kind is asked about here.
+            if (FileExists(named.c_str())) {
+                std::string text = GetRs("ZR", "ReplaceExistingFile");
+                const size_t at = text.find("%s");
+                if (at != std::string::npos) text.replace(at, 2, named);
+                const char* answer = DoNoticeCaption("ZR", GetRs("ZR", "SaveAs"), text.c_str(),
+                                                     kNoticeIconQuestion, 2, "Yes", "No", nullptr);
+                if (!answer || std::strcmp(answer, "Yes") != 0) continue;
+            }
+            std::memcpy(chosen, named.c_str(), named.size() + 1);
+        }
+        if (CanWriteFile(chosen, 1)) return chosen;
     }
+}
+
+}  // namespace
+
+char* OpenFileDialog(char* file, ZrWidget owner, const strpseq* filters, int* filterIndex,
+                     const char* defaultExtension, const char* initialFolder)
+{
+    return ChooseFileToWrite(file, owner, filters, filterIndex, defaultExtension, initialFolder,
+                             false);
+}
+
+char* ChooseFileOfKindToWrite(char* file, ZrWidget owner, const strpseq* filters, int* filterIndex,
+                              const char* defaultExtension, const char* initialFolder)
+{
+    return ChooseFileToWrite(file, owner, filters, filterIndex, defaultExtension, initialFolder,
+                             true);
 }
 
 char* SaveFileDialog(char* file, ZrWidget owner, const strpseq* filters, int* filterIndex,

@@ -84,6 +84,12 @@ enum {
 // told why); null when cancelled. The filter index goes in and comes back counted from 0.
 char* OpenFileDialog(char* file, ZrWidget owner, const strpseq* filters, int* filterIndex,
                      const char* defaultExtension, const char* initialFolder);
+// The same for a file of the program's own kinds (a drawing, an archive): a name that ends in no
+// extension of the kinds offered gets the chosen kind's, also one with a dot of its own ("Plan
+// v1.2"), which the dialog takes for an extension; when that file is there the user is asked
+// before it is replaced. Under a filter for every file the name stays as typed.
+char* ChooseFileOfKindToWrite(char* file, ZrWidget owner, const strpseq* filters, int* filterIndex,
+                              const char* defaultExtension, const char* initialFolder);
 // An existing file to read: ChooseFileToRead without preview data.
 char* SaveFileDialog(char* file, ZrWidget owner, const strpseq* filters, int* filterIndex,
                      const char* initialFolder);

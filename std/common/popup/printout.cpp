@@ -322,7 +322,10 @@ int PrintButton(ZrWidget)
 {
     ReadPrintOutDialog(Pkg());
     const int printed = PrintOutPrint();
-    if (printed) ZrPopupHide(W("Window"));
+    if (!printed) return 0;
+    // Printed with them: the printers shown are the user's from now on.
+    for (const char* pref : {"WindowsDrawPr", "WindowsListPr"}) ZrConfirmPrefPrinter(kPkg, pref);
+    ZrPopupHide(W("Window"));
     return 0;
 }
 
@@ -449,7 +452,7 @@ void FillPrintOutDialog()
 
 void ShowPrintOutDialog(ZrWidget)
 {
-    // A user who has chosen no printer yet starts with the system's default, as other programs do.
+    // A user who has chosen no printer yet sees the system's default of now, as other programs do.
     for (const char* pref : {"WindowsDrawPr", "WindowsListPr"}) ZrStoreDefaultPrinter(kPkg, pref);
     FillPrintOutDialog();
     ShowPrintOutPrinters();

@@ -131,6 +131,39 @@ std::string TipOver(HWND window, const RECT& area)
     return look.text;
 }
 
+std::string StatusPartTip(HWND window, int part, DWORD timeoutMs)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    const RECT box = planner::StatusPartRect(window, pid, part);
+    if (box.right <= box.left) return "";
+    const RECT screen {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const int y = (box.top + box.bottom) / 2;
+    planner::PointTo(box.left + 40, box.top - 40);
+    planner::PointTo(box.left + 40, y);
+    std::string tip;
+    mainwin::WaitUntil([&] { return !(tip = TipOver(window, screen)).empty(); }, timeoutMs);
+    return tip;
+}
+
+std::string StatusUnreadable(HWND window, const std::string& message)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    const RECT first = planner::StatusPartRect(window, pid, 0);
+    const RECT scale = planner::StatusPartRect(window, pid, 1);
+    if (first.right <= first.left) return "the status bar's parts could not be read";
+    const int ink = planner::StatusPartInkRight(window, pid, 0);
+    const std::string at = " (ink to " + std::to_string(ink) + ", the part " +
+                           std::to_string(first.left) + " - " + std::to_string(first.right) + ")";
+    if (ink <= first.left + 190) return "the message is cut at the part's own width" + at;
+    if (ink >= first.right - 6) return "the message runs into the part's edge" + at;
+    if (scale.left < first.right - 2) return "the scale's part lies over the message";
+    const std::string tip = StatusPartTip(window, 0);
+    if (tip != message.substr(0, 299)) return "the tip shows '" + tip + "'";
+    return "";
+}
+
 std::vector<std::string> OutOfReach(HWND toolbox, const std::vector<std::string>& captions,
                                     harness::Capture* last)
 {

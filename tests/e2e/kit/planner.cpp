@@ -1,6 +1,7 @@
 // The steps declared in tests/e2e/planner.h, compiled once for all scenarios.
 #include "tests/e2e/planner.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace planner {
@@ -292,6 +293,42 @@ size_t InkIn(const harness::Capture& c, RECT r)
             if (((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80) ink++;
         }
     return ink;
+}
+
+RECT StatusPartRect(HWND window, DWORD pid, int part)
+{
+    RECT box {};
+    HWND status = harness::FindChild(window, "msctls_statusbar32");
+    HANDLE process =
+        status ? OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, pid) : nullptr;
+    if (!process) return box;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof box, MEM_COMMIT, PAGE_READWRITE);
+    SIZE_T read = 0;
+    if (!remote || !SendMessageA(status, SB_GETRECT, part, reinterpret_cast<LPARAM>(remote)) ||
+        !ReadProcessMemory(process, remote, &box, sizeof box, &read) || read != sizeof box)
+        box = RECT {};
+    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    if (box.right > box.left) MapWindowPoints(status, nullptr, reinterpret_cast<POINT*>(&box), 2);
+    return box;
+}
+
+int StatusPartInkRight(HWND window, DWORD pid, int part)
+{
+    HWND status = harness::FindChild(window, "msctls_statusbar32");
+    const RECT box = StatusPartRect(window, pid, part);
+    RECT bar {};
+    if (!status || box.right <= box.left || !GetWindowRect(status, &bar)) return -1;
+    const harness::Capture shot = harness::CaptureWindow(status);
+    int right = -1;
+    for (int y = box.top + 3; y < box.bottom - 3; y++)
+        for (int x = box.left; x < box.right; x++) {
+            const unsigned c = shot.At(x - bar.left, y - bar.top);
+            if (c == 0xFFFFFFFF) continue;
+            if (((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255) < 3 * 96)
+                right = std::max(right, x);
+        }
+    return right;
 }
 
 std::string StatusPartStartingWith(HWND window, DWORD pid, const std::string& start)

@@ -208,6 +208,48 @@ TEST_F(PrinterTest, NothingStoredTakesTheDefaultPrinterAndAStoredChoiceStays)
     ZrDeletePrinter(printer);
 }
 
+// A printer taken from the default follows it: stored when another printer was the default (a
+// record of a printer that is not the default now, marked as taken from the default), the next
+// call takes the system's default of now. Confirmed (printed with) or chosen, it stays.
+TEST_F(PrinterTest, ATakenDefaultFollowsTheSystemsDefaultUntilItIsConfirmed)
+{
+    ASSERT_TRUE(WaitForTestPrinter()) << "no default printer: start the tests' queue";
+    const std::string queue = DefaultPrinterName();
+    std::vector<uint8_t> block = MadeDevMode(DM_COPIES, 40);
+    ZRPRINTER* other = ZrNewPrinter("winspool", "Dravik Old Default", block.data());
+    auto takenEarlier = [&] {
+        ZrSavePrefPrinter(kPkg, kPrefix, other);
+        PutPrefINT(kPkg, "WindowsDrawPrFromDefault", 1);
+    };
+    auto storedDevice = [&] {
+        ZRPRINTER* printer = ZrLoadPrefPrinter(kPkg, kPrefix);
+        const std::string device = printer && printer->device ? printer->device : "";
+        ZrDeletePrinter(printer);
+        return device;
+    };
+    takenEarlier();
+    EXPECT_EQ(ZrStoreDefaultPrinter(kPkg, kPrefix), 1);
+    EXPECT_EQ(storedDevice(), queue) << "the changed default was not followed";
+    // Still the default's: a second opening after another change follows it again.
+    takenEarlier();
+    EXPECT_EQ(ZrStoreDefaultPrinter(kPkg, kPrefix), 1);
+    EXPECT_EQ(storedDevice(), queue);
+
+    // Printed with: it is the user's, and the next change of the default leaves it.
+    takenEarlier();
+    ZrConfirmPrefPrinter(kPkg, kPrefix);
+    FreePrefs();
+    ASSERT_EQ(LoadPrefs(1), 1);
+    EXPECT_EQ(ZrStoreDefaultPrinter(kPkg, kPrefix), 1);
+    EXPECT_EQ(storedDevice(), "Dravik Old Default");
+    // Chosen in the set-up dialog over a taken default: it stays too.
+    takenEarlier();
+    ZrSavePrefPrinter(kPkg, kPrefix, other);
+    EXPECT_EQ(ZrStoreDefaultPrinter(kPkg, kPrefix), 1);
+    EXPECT_EQ(storedDevice(), "Dravik Old Default");
+    ZrDeletePrinter(other);
+}
+
 TEST_F(PrinterTest, OldSettingsAreBroughtUpToTheDriverKeepingThePublicPart)
 {
     ZRPRINTER* printer = DefaultPrinterRecord();

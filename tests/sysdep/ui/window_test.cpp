@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/draw/palette.h"
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
@@ -66,6 +67,49 @@ TEST_F(MainWindowTest, StatusBarHasThreePartsAndKeepsItsTexts)
     SendMessageA(status, SB_GETTEXTA, 1, reinterpret_cast<LPARAM>(text));
     EXPECT_STREQ(text, "42");
     EXPECT_EQ(SendMessageA(status, SB_GETPARTS, 0, 0), 3);
+}
+
+// A message longer than the first part (where an export wrote its file) widens the part into the
+// bar's free width, the other two parts moving along at their widths; on a window too narrow for
+// it the path loses folders in the middle, the drive and the file's name whole; a short text
+// gives the parts their places back.
+TEST_F(MainWindowTest, ALongMessageTakesTheFreeWidthAndKeepsItsFileName)
+{
+    HWND status = FindWindowExA(main_, nullptr, STATUSCLASSNAMEA, nullptr);
+    ASSERT_NE(status, nullptr);
+    auto edges = [&] {
+        std::vector<int> e(3);
+        SendMessageA(status, SB_GETPARTS, 3, reinterpret_cast<LPARAM>(e.data()));
+        return e;
+    };
+    auto shown = [&] {
+        char text[512] = "";
+        SendMessageA(status, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+        return std::string(text);
+    };
+    const std::string message = "DWG/DXF file written: C:\\Users\\Planer\\Dokumente\\Kunden\\2027"
+                                "\\K\xfc"
+                                "che M\xfcller\\plan.dxf";
+    SetWindowPos(main_, nullptr, 0, 0, 1200, 300, SWP_NOZORDER | SWP_NOMOVE);
+    ZrSetStatusText(0, message.c_str());
+    std::vector<int> wide = edges();
+    EXPECT_GT(wide[0], 190 + 100);
+    EXPECT_EQ(wide[1] - wide[0], 110);
+    EXPECT_EQ(wide[2] - wide[1], 210);
+    EXPECT_EQ(shown(), message);
+
+    SetWindowPos(main_, nullptr, 0, 0, 560, 300, SWP_NOZORDER | SWP_NOMOVE);
+    const std::string cut = shown();
+    EXPECT_LT(cut.size(), message.size());
+    EXPECT_EQ(cut.rfind("DWG/DXF file written: C:\\...\\", 0), 0u) << cut;
+    EXPECT_EQ(cut.substr(cut.size() - 9), "\\plan.dxf") << cut;
+    EXPECT_LE(edges()[2], 560);
+
+    SetWindowPos(main_, nullptr, 0, 0, 1200, 300, SWP_NOZORDER | SWP_NOMOVE);
+    EXPECT_EQ(shown(), message);
+    ZrSetStatusText(0, "Price: 0");
+    EXPECT_EQ(edges(), (std::vector<int> {190, 300, 510}));
+    EXPECT_EQ(shown(), "Price: 0");
 }
 
 TEST_F(MainWindowTest, PathsAreFittedIntoTheCaption)

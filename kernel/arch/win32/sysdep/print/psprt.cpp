@@ -141,6 +141,9 @@ int ZrSavePrefPrinter(const char* package, const char* prefix, ZRPRINTER* printe
     PutPrefINT(package, key, printer->driverExtraSize);
     PrefKey(key, prefix, "Setup");
     PutPrefSTR(package, key, printer->devModeText);
+    // Stored on purpose: the user's own, it follows no default.
+    PrefKey(key, prefix, "FromDefault");
+    RemovePref(package, key);
     return SavePrefs();
 }
 
@@ -197,18 +200,34 @@ ZRPRINTER* ZrDefaultPrinter()
 
 int ZrStoreDefaultPrinter(const char* package, const char* prefix)
 {
+    char mark[200];
+    PrefKey(mark, prefix, "FromDefault");
     ZRPRINTER* stored = ZrLoadPrefPrinter(package, prefix);
-    if (!stored) {
+    // A record taken from the default follows it: the system's default may have changed since.
+    if (!stored || GetPrefINT(package, mark) == 1) {
         ZRPRINTER* printer = ZrDefaultPrinter();
-        if (!printer) return 0;
-        ZrSavePrefPrinter(package, prefix, printer);
+        if (printer && (!stored || std::strcmp(stored->device, printer->device) != 0)) {
+            ZrSavePrefPrinter(package, prefix, printer);
+            PutPrefINT(package, mark, 1);
+            SavePrefs();
+            ZrDeletePrinter(stored);
+            // Read back: a driver whose settings the store cannot keep leaves nothing stored.
+            stored = ZrLoadPrefPrinter(package, prefix);
+        }
         ZrDeletePrinter(printer);
-        // Read back: a driver whose settings the store cannot keep leaves nothing stored.
-        stored = ZrLoadPrefPrinter(package, prefix);
     }
     const int found = stored != nullptr;
     ZrDeletePrinter(stored);
     return found;
+}
+
+void ZrConfirmPrefPrinter(const char* package, const char* prefix)
+{
+    char mark[200];
+    PrefKey(mark, prefix, "FromDefault");
+    if (GetPrefINT(package, mark) != 1) return;
+    RemovePref(package, mark);
+    SavePrefs();
 }
 
 int ZrDeletePrinter(ZRPRINTER* printer)

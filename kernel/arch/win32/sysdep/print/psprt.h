@@ -30,9 +30,14 @@ int ZrDeletePrinter(ZRPRINTER* printer);
 // The system's default printer with its driver's settings, or the only printer when none is the
 // default; null when there is neither.
 ZRPRINTER* ZrDefaultPrinter();
-// Nothing stored under the prefix yet: the default printer is stored there (pref.dat written).
-// 1 when a printer is stored under the prefix afterwards.
+// Nothing chosen under the prefix yet: the system's current default printer is stored there
+// (pref.dat written), marked as taken from the default, so that a later call follows a changed
+// default. A printer stored by ZrSavePrefPrinter (the user's choice) stays. 1 when a printer is
+// stored under the prefix afterwards.
 int ZrStoreDefaultPrinter(const char* package, const char* prefix);
+// The printer stored under the prefix becomes the user's (the dialog confirmed with it): it no
+// longer follows the system's default.
+void ZrConfirmPrefPrinter(const char* package, const char* prefix);
 // A new copy of the decoded settings (2 spare bytes at the end); the caller frees it (delete[]).
 uint8_t* ZrGetPrinterDevMode(ZRPRINTER* printer);
 void ZrPutPrinterDevMode(ZRPRINTER* printer, const void* devMode);

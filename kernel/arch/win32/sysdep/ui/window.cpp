@@ -10,6 +10,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -54,18 +55,14 @@ static void (*gHelpRequest)();
 
 // ---- Status bar ----
 
-void ZrLayoutStatusBar()
+// The parts' right edges as laid out when the first part's text fits it.
+static void BaseStatusEdges(int edges[3])
 {
-    if (!gStatusBar) return;
     bool wide =
         IsConfigGroup("HovlaAll") || IsConfigGroup("HovlaExpress") || IsConfigGroup("HovlaStd");
-    int edges[3] = {190, 300, 510};
-    if (wide) {
-        edges[0] = 300;
-        edges[1] = 410;
-        edges[2] = 620;
-    }
-    SendMessageA(gStatusBar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
+    edges[0] = wide ? 300 : 190;
+    edges[1] = wide ? 410 : 300;
+    edges[2] = wide ? 620 : 510;
 }
 
 // The part's text as the bar shows it: the tabs that align it are not shown.
@@ -77,12 +74,11 @@ static std::string ShownPartText(int part)
     return text;
 }
 
-// Whether the text lies wholly within the part as the bar draws it, its edges and the room
-// before the text taken off.
-static bool PartTextFits(const RECT& box, const std::string& text)
+// The text's width in the bar's font.
+static int StatusTextWidth(const std::string& text)
 {
     HDC dc = GetDC(gStatusBar);
-    if (!dc) return true;
+    if (!dc) return 0;
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(gStatusBar, WM_GETFONT, 0, 0));
     if (!font) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     HGDIOBJ old = SelectObject(dc, font);
@@ -90,11 +86,76 @@ static bool PartTextFits(const RECT& box, const std::string& text)
     GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
     SelectObject(dc, old);
     ReleaseDC(gStatusBar, dc);
-    const int room = box.right - box.left - 2 * GetSystemMetrics(SM_CXEDGE) - 4;
-    return extent.cx <= room;
+    return extent.cx;
 }
 
-// A part whose text the bar cuts shows the whole text as a tip while the pointer rests on it.
+// The room for text in a part of that width: its edges and the room before the text taken off.
+static int PartRoom(int width) { return width - 2 * GetSystemMetrics(SM_CXEDGE) - 4; }
+
+// What the first part widens by for its text: as much of the bar's free width right of the
+// last part as the text needs beyond the part's own.
+static int FirstPartWidening(const std::string& text, const int edges[3])
+{
+    if (text.empty()) return 0;
+    const int beyond = StatusTextWidth(text) - PartRoom(edges[0]);
+    if (beyond <= 0) return 0;
+    RECT bar = {};
+    GetClientRect(gStatusBar, &bar);
+    // A little room after the text, as the other parts' short texts have.
+    return std::max(0, std::min<int>(beyond + 12, bar.right - edges[2]));
+}
+
+// The text with the folders of its path taken out in the middle ("C:\...\Dokumente\plan.dxf")
+// until it fits the room: the drive and the file's name stay whole. Unchanged when it fits or
+// names no path.
+static std::string FitPathInPart(const std::string& text, int room)
+{
+    if (StatusTextWidth(text) <= room) return text;
+    size_t root = text.find(":\\");
+    if (root == std::string::npos || root == 0) return text;
+    root += 2;
+    const size_t last = text.rfind('\\');
+    if (last == std::string::npos || last <= root) return text;
+    const std::string head = text.substr(0, root) + "...\\";
+    std::string fitted = head + text.substr(last + 1);
+    for (size_t at = text.find('\\', root); at != std::string::npos && at < last;
+         at = text.find('\\', at + 1)) {
+        const std::string shorter = head + text.substr(at + 1);
+        if (StatusTextWidth(shorter) <= room) return shorter;
+    }
+    return fitted;
+}
+
+// The first part's width and text follow its message: a long one (where an export wrote its
+// file) takes the free width of the bar, and a path still too long is shortened in the middle;
+// the whole text shows as the part's tip.
+static int gFirstPartWidening;
+// The first part's text as the bar holds it.
+static std::string gFirstPartShown;
+
+void ZrLayoutStatusBar()
+{
+    if (!gStatusBar) return;
+    int edges[3];
+    BaseStatusEdges(edges);
+    const std::string text = ShownPartText(0);
+    gFirstPartWidening = FirstPartWidening(text, edges);
+    for (int& edge : edges) edge += gFirstPartWidening;
+    // Laid out again only when the edges move: every price shown comes this way.
+    int now[3] = {};
+    if (SendMessageA(gStatusBar, SB_GETPARTS, 3, reinterpret_cast<LPARAM>(now)) != 3 ||
+        !std::equal(now, now + 3, edges))
+        SendMessageA(gStatusBar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
+    if (!gStatusTextSet[0]) return;
+    const std::string fitted = FitPathInPart(text, PartRoom(edges[0]));
+    const std::string& shown = fitted == text ? gStatusTexts[0] : fitted;
+    if (shown == gFirstPartShown) return;
+    gFirstPartShown = shown;
+    SendMessageA(gStatusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+}
+
+// A part whose text the bar cuts shows the whole text as a tip while the pointer rests on it;
+// so does the first part when its text took more than the part's own width.
 static void StatusBarTip(ZrWidget, char* text, FontWord*, int32_t*, RectValue* rect, int32_t*,
                          int32_t*, int32_t*)
 {
@@ -106,7 +167,8 @@ static void StatusBarTip(ZrWidget, char* text, FontWord*, int32_t*, RectValue* r
             !PtInRect(&box, at))
             continue;
         const std::string shown = ShownPartText(part);
-        if (shown.empty() || PartTextFits(box, shown)) return;
+        const int own = box.right - box.left - (part == 0 ? gFirstPartWidening : 0);
+        if (shown.empty() || StatusTextWidth(shown) <= PartRoom(own)) return;
         mSafeStrCpyN(text, kToolTipTextSize, shown.c_str());
         // Below the pointer, as other tips; kept on the screen it goes above it at the foot.
         rect->y += 20;
@@ -131,6 +193,9 @@ void ZrSetStatusText(int part, const char* text)
     SendMessageA(gStatusBar, SB_SETTEXTA, part, reinterpret_cast<LPARAM>(text));
     gStatusTextSet[part] = text != nullptr;
     gStatusTexts[part] = text ? text : "";
+    if (part != 0) return;
+    gFirstPartShown = gStatusTexts[0];
+    if (!gMenuMode) ZrLayoutStatusBar();
 }
 
 void ZrStatusBarEnterMenuMode()
@@ -150,12 +215,15 @@ void ZrShowMenuHelp(const char* text)
 void ZrStatusBarExitMenuMode()
 {
     if (!gStatusBar) return;
+    // The parts first: the bar keeps no text of a part it did not have.
+    gMenuMode = false;
     ZrLayoutStatusBar();
     for (int part = 0; part < 3; part++)
         SendMessageA(
             gStatusBar, SB_SETTEXTA, part,
             reinterpret_cast<LPARAM>(gStatusTextSet[part] ? gStatusTexts[part].c_str() : nullptr));
-    gMenuMode = false;
+    gFirstPartShown = gStatusTexts[0];
+    ZrLayoutStatusBar();
 }
 
 static void ZrExcludeStatusBar(HWND window, RECT* rect)
@@ -257,6 +325,8 @@ static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_SIZE:
         if (gStatusBar) {
             SendMessageA(gStatusBar, msg, wParam, lParam);
+            // The free width the first part may take changed with the window's.
+            if (!gMenuMode) ZrLayoutStatusBar();
             InvalidateRect(gStatusBar, nullptr, TRUE);
         }
         ZrStretchChildren(ToWidget(hwnd));

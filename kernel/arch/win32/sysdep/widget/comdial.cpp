@@ -62,6 +62,26 @@ void HoldTemplateControls(HWND child)
                      SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
+// The dialog lies within the work area of the monitor it opens on: a preview beside the list
+// makes it tall, and placed over its owner it would reach below the screen. Moved in, and cut
+// to the area where it is larger.
+void KeepOnWorkArea(HWND dialog)
+{
+    RECT r;
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (!GetWindowRect(dialog, &r) ||
+        !GetMonitorInfoA(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const RECT& area = monitor.rcWork;
+    const LONG w = std::min(r.right - r.left, area.right - area.left);
+    const LONG h = std::min(r.bottom - r.top, area.bottom - area.top);
+    const LONG x = std::clamp(r.left, area.left, area.right - w);
+    const LONG y = std::clamp(r.top, area.top, area.bottom - h);
+    if (x == r.left && y == r.top && w == r.right - r.left && h == r.bottom - r.top) return;
+    SetWindowPos(dialog, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 UINT_PTR CALLBACK ZrFileDialogHook(HWND child, UINT msg, WPARAM, LPARAM lParam)
 {
     return ZrGuardCallback<UINT_PTR>(0, [&]() -> UINT_PTR {
@@ -82,6 +102,7 @@ UINT_PTR CALLBACK ZrFileDialogHook(HWND child, UINT msg, WPARAM, LPARAM lParam)
         } else if (msg == WM_NOTIFY &&
                    reinterpret_cast<NMHDR*>(lParam)->code == static_cast<UINT>(CDN_INITDONE)) {
             if (GetWindowLongPtrA(child, GWLP_USERDATA)) HoldTemplateControls(child);
+            KeepOnWorkArea(GetParent(child));
         } else if (msg == WM_NOTIFY &&
                    reinterpret_cast<NMHDR*>(lParam)->code == static_cast<UINT>(CDN_SELCHANGE)) {
             auto* hook = reinterpret_cast<FileDialogHook*>(GetWindowLongPtrA(child, GWLP_USERDATA));
