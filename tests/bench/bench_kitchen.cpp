@@ -228,13 +228,6 @@ int main()
     // Reported with its ladder at the end: the ladder's kitchens would change what follows.
     const double list = Articles(k);
 
-    const double lights = bench::Median(11, [&](int) {
-        ResetLightList3D();
-        for (Snapper* f : k.fittings) ObjSlot<void (*)(Snapper*, int32_t)>(f, kStdGetLight3D)(f, 5);
-    });
-    ResetLightList3D();
-    bench::Report("kitchen: the lights of 200 fittings", lights, 10, 72);
-
     // Forty corner cabinets: one at the free end of each run, fifteen more before the first ones.
     std::vector<Snapper*> corners;
     for (int r = 0; r < 25; r++) {
@@ -357,22 +350,27 @@ int main()
 
     // The table dialog's "All" over 200 free tables (and past every cabinet), as one undo step;
     // each press changes every table (the widths alternate).
+    // Ladder: 200, 400 and 800 tables, the ones more placed untimed before their rung.
     std::vector<Snapper*> tables;
-    for (int i = 0; i < 200; i++)
-        tables.push_back(Place("Table1", 300 + (i % 20) * 3, 300 + (i / 20) * 2));
-    const double sized = bench::Median(
-        5,
-        [&](int i) {
-            ApplyKitchenTableSizeToArea("All", i % 2 ? 1.5 : 1.6, 1.0);
+    int pressed = 0;
+    bench::LadderByRungPutBack(
+        "kitchen: the table dialog's \"All\" over 200 tables", 200, 5, 50,
+        [&](int) {
+            ApplyKitchenTableSizeToArea("All", pressed % 2 ? 1.5 : 1.6, 1.0);
             CommitUndoStep();
         },
-        [&](int i) {
+        [&](int n) {
             int changed = 0;
             for (Snapper* t : tables)
-                changed += GetRealPropOrZero(t, &zcs::width) == (i % 2 ? 1.5 : 1.6);
-            if (changed != 200) std::printf("kitchen: \"All\" sized %d of 200 tables\n", changed);
-        });
-    bench::Report("kitchen: the table dialog's \"All\" over 200 tables", sized, 50, 72);
+                changed += GetRealPropOrZero(t, &zcs::width) == (pressed % 2 ? 1.5 : 1.6);
+            if (changed != n) std::printf("kitchen: \"All\" sized %d of %d tables\n", changed, n);
+            ++pressed;
+        },
+        [&](int n) {
+            for (int i = int(tables.size()); i < n; i++)
+                tables.push_back(Place("Table1", 300 + (i % 20) * 3, 300 + (i / 20) * 2));
+        },
+        1.3, 72);
 
     // From 100 to 1000 cabinets (50 to 500 of each kind): ten times as many.
     std::printf("kitchen: growth from 50 to 500 cabinets a kind: drag step x%.1f, article list "
@@ -413,6 +411,18 @@ int main()
             }
         },
         1.3, 72);
+    // The lights' ladder over the same kitchens: their first 200 fittings (the drawing's first
+    // kitchen's), 400 and 800.
+    bench::LadderPutBack(
+        "kitchen: the lights of 200 fittings", 200, 11, 10,
+        [&](int n) {
+            ResetLightList3D();
+            for (int i = 0; i < n; i++) {
+                Snapper* f = all.fittings[size_t(i)];
+                ObjSlot<void (*)(Snapper*, int32_t)>(f, kStdGetLight3D)(f, 5);
+            }
+        },
+        [](int) { ResetLightList3D(); }, 1.3, 72);
     if (all.floor.size() + all.wall.size() != 4000)
         std::printf("kitchen: the ladder's last kitchen holds %d cabinets\n",
                     int(all.floor.size() + all.wall.size()));
