@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -258,12 +259,11 @@ int main()
     if (found != corners[3]) std::printf("kitchen: the search found the wrong floor corner\n");
     bench::Report("kitchen: a wall corner's search for the floor corner below", search, 0.5, 72);
 
-    // The Material dialog's OK over the whole drawing with every row checked, as one undo step;
-    // each press changes every cabinet (the values alternate).
+    // The Material dialog's values with every row checked; the pressings alternate between two
+    // sets, so that each changes every cabinet.
     KitchenMaterialValues values;
     for (bool& use : values.use) use = true;
-    const double material = bench::Median(5, [&](int i) {
-        const bool odd = i % 2 != 0;
+    auto pressing = [&](bool odd) {
         values.handleType = odd ? 2 : 3;
         values.doorType = odd ? 3 : 1;
         values.skirtingHeight = odd ? 0.12 : 0.16;
@@ -275,11 +275,9 @@ int main()
         values.workBenchType = 2;
         values.workBenchPosition = values.leftHangedDoor = values.hasTopDoor = 0;
         values.isTopDoorHandleDown = values.hasCuttingBoard = 0;
-        ApplyKitchenMaterialToArea("All", values);
-        CommitUndoStep();
-    });
-    bench::Report("kitchen: Material with every row over the whole drawing (1000 cabinets)",
-                  material, 150, 72);
+    };
+    // Measured over the whole drawing at the end, with its ladder.
+    pressing(false);
 
     // The same over a room that holds the first run's 20 floor and 20 wall cabinets; the
     // cabinets outside it keep what the whole drawing was given.
@@ -392,25 +390,48 @@ int main()
     });
     bench::Report("kitchen: the Kitchen page built again after a depth change", rebuilt, 40, 72);
 
-    // The article list's ladder: the drawing's 1000 cabinets and 200 lights, then as many again
-    // and four times as many (more of the same runs, made untimed), each listed whole.
+    // The Material dialog's OK over the whole drawing as one undo step, at the drawing's 1000
+    // cabinets, then as many again and four times as many (more of the same runs with their 200
+    // lights, made untimed before the rung).
     Kitchen all = k;
-    const int runs = 7;
-    int done = 0;
-    bench::LadderPutBack(
-        "kitchen: the article list of 1000 cabinets and 200 lights", 1000, runs, 30,
-        [&](int) { ListArticles(all); },
-        [&](int n) {
-            if (++done % runs != 0 || n >= 4000) return;
-            for (int more = 0; more < n / 1000; more++) {
-                const Kitchen again = Runs(25, 20, 200);
-                for (auto [to, from] :
-                     {std::pair(&all.floor, &again.floor), std::pair(&all.wall, &again.wall),
-                      std::pair(&all.fittings, &again.fittings)})
-                    to->insert(to->end(), from->begin(), from->end());
-            }
+    auto grow = [&](int cabinets) {
+        while (int(all.floor.size() + all.wall.size()) < cabinets) {
+            const Kitchen again = Runs(25, 20, 200);
+            for (auto [to, from] :
+                 {std::pair(&all.floor, &again.floor), std::pair(&all.wall, &again.wall),
+                  std::pair(&all.fittings, &again.fittings)})
+                to->insert(to->end(), from->begin(), from->end());
+        }
+        FlushUpdates();
+    };
+    int presses = 0;
+    bench::LadderByRung(
+        "kitchen: Material with every row over the whole drawing (1000 cabinets)", 1000, 5, 150,
+        [&](int) {
+            pressing(presses++ % 2 != 0);
+            ApplyKitchenMaterialToArea("All", values);
+            CommitUndoStep();
         },
-        1.3, 72);
+        grow, 1.3, 72);
+    int pressedAll = 0;
+    for (const auto* group : {&all.floor, &all.wall})
+        for (Snapper* c : *group) pressedAll += Handle(c) == 3;
+    if (pressedAll != 4000)
+        std::printf("kitchen: Material over the whole drawing reached %d of 4000 cabinets\n",
+                    pressedAll);
+
+    // The article list's ladder over the same kitchens: the first one's 1000 cabinets and 200
+    // lights, then two and four of them, each listed whole.
+    std::map<int, Kitchen> firsts;
+    for (int n : {1000, 2000, 4000}) {
+        Kitchen& part = firsts[n];
+        part.floor.assign(all.floor.begin(), all.floor.begin() + n / 2);
+        part.wall.assign(all.wall.begin(), all.wall.begin() + n / 2);
+        part.fittings.assign(all.fittings.begin(), all.fittings.begin() + n / 5);
+    }
+    bench::Ladder(
+        "kitchen: the article list of 1000 cabinets and 200 lights", 1000, 7, 30,
+        [&](int n) { ListArticles(firsts[n]); }, 1.3, 72);
     // The lights' ladder over the same kitchens: their first 200 fittings (the drawing's first
     // kitchen's), 400 and 800.
     bench::LadderPutBack(
