@@ -99,8 +99,9 @@ void Export(const std::filesystem::path& dir)
 
 void ExportToolkit(const std::filesystem::path& dir)
 {
-    // A new drawing of 1,000 walls, then 2,000 and 4,000, as above.
+    // A new drawing of the 1,000 walls (its ladder would take a minute: the route takes seconds).
     Fresh();
+    Plan(1000);
     // The plan's own zero point, placed before the clock runs (without one the export tells
     // the user and places it).
     if (!GetDefaultZeroPoint()) CreateDefaultZeroPoint();
@@ -112,18 +113,14 @@ void ExportToolkit(const std::filesystem::path& dir)
     o.faces3D = true;
     ACad3ExportReport report;
     int32_t ok = 0;
-    bench::LadderByRungPutBack(
-        "1,000 objects to DWG 2000 on the toolkit route in 2D and 3D faces", 1000, 3, 3000,
-        [&](int) {
-            report = ACad3ExportReport();
-            ok = ExportACad3Plan(o, &report);
-        },
-        [&](int n) {
-            if (!ok || report.objects < n || report.faces.inserts < n)
-                std::fprintf(stderr, "bench_dwgexport: toolkit route %d objects, %d bodies: %s\n",
-                             report.objects, report.faces.inserts, report.error.c_str());
-        },
-        Plan);
+    const double ms = bench::Median(3, [&](int) {
+        report = ACad3ExportReport();
+        ok = ExportACad3Plan(o, &report);
+    });
+    if (!ok || report.objects < 1000 || report.faces.inserts < 1000)
+        std::fprintf(stderr, "bench_dwgexport: toolkit route %d objects, %d bodies: %s\n",
+                     report.objects, report.faces.inserts, report.error.c_str());
+    bench::Report("1,000 objects to DWG 2000 on the toolkit route in 2D and 3D faces", ms, 3000);
 }
 
 }  // namespace
