@@ -134,27 +134,41 @@ int main()
     DeleteFileA(dwgOut.c_str());
 
     // Its plan graph, and the 3D of a polyface mesh of 100,000 faces in the same drawing.
-    const double graph = bench::Median(3, [&](int) { DeleteGraph(MakeACad3DataGraph(&data)); });
-    bench::Report("the plan graph of the 60,000 entities", graph, 300);
+    // Its ladder over copies of them: 60,000, 120,000 and 240,000 (the copies lie on the first).
+    {
+        ACad3Data wide;
+        wide.loaded = 1;
+        wide.drawingptr = ShareACad3Handle(data.drawingptr);
+        bench::LadderByRung(
+            "the plan graph of the 60,000 entities", 60000, 3, 300,
+            [&](int) { DeleteGraph(MakeACad3DataGraph(&wide)); },
+            [&](int n) {
+                while (wide.ents.size() < size_t(n))
+                    for (const auto& e : data.ents) wide.ents.push_back(CopyACad3Ent(e.get()));
+            });
+        Free(&wide);
+    }
     ACad3Data mesh;
     mesh.loaded = 1;
     mesh.drawingptr = ShareACad3Handle(data.drawingptr);
     if (ACad3DrawingRec* drawing = GetACad3DataDrawing(&mesh)) drawing->show3D = 1;
-    {
+    // A strip of steps + 1 x 2 positions, two triangles a step.
+    auto strip = [&](int steps) {
+        if (!mesh.ents.empty()) mesh.ents.front()->header.layer = nullptr;
+        Free(&mesh);
         ACad3EntPtr e(new ACad3Ent);
         e->header.kind = kACad3Polyline;
         e->header.layer = data.ents.front()->header.layer;
         e->payload.reset(new ACad3Payload);
         e->payload->i[5] = 64;
-        // A strip of 50,001 x 2 positions, two triangles a step.
-        for (int i = 0; i <= 50000; i++)
+        for (int i = 0; i <= steps; i++)
             for (int k = 0; k < 2; k++) {
                 ACad3Vertex v;
                 v.point = {double(i), double(k), double(i % 7)};
                 v.flags = 192;
                 e->payload->vertices.push_back(v);
             }
-        for (int i = 0; i < 50000; i++) {
+        for (int i = 0; i < steps; i++) {
             const int32_t a = 2 * i + 1, b = a + 1, c = a + 2, d = a + 3;
             for (const auto& corners : {std::vector<int32_t> {a, b, c}, {b, d, c}}) {
                 ACad3Vertex f;
@@ -165,14 +179,18 @@ int main()
             }
         }
         mesh.ents.push_back(std::move(e));
-    }
+    };
+    // 100,000, 200,000 and 400,000 faces, each polyface made untimed before its rung.
     ACad3Body3DCount made;
-    const double body = bench::Median(3, [&](int) { MakeACad3DataBody3D(&mesh, &made); });
-    if (made.faces != 100000) {
+    bool whole = true;
+    bench::LadderByRungPutBack(
+        "the 3D of a polyface of 100,000 faces", 100000, 3, 1000,
+        [&](int) { MakeACad3DataBody3D(&mesh, &made); },
+        [&](int n) { whole = whole && made.faces == n; }, [&](int n) { strip(n / 2); });
+    if (!whole) {
         std::printf("the polyface gave %lld faces\n", static_cast<long long>(made.faces));
         return 1;
     }
-    bench::Report("the 3D of a polyface of 100,000 faces", body, 1000);
     mesh.ents.front()->header.layer = nullptr;
     mesh.ents.clear();
 
@@ -320,19 +338,25 @@ int main()
         blocks[i]->ents.push_back(entity(kACad3Line, nullptr));
         if (i + 1 < 20) blocks[i]->ents.push_back(entity(kACad3Insert, blocks[i + 1]));
     }
+    // 10,000, 20,000 and 40,000 of them, the ones more made untimed before their rung.
     ACad3Ents top;
-    for (int i = 0; i < 10000; i++) top.push_back(entity(kACad3Insert, blocks[0]));
     int64_t uses = 0;
-    const double counts = bench::Median(5, [&](int) {
-        std::unordered_map<const ACad3LayerRec*, int64_t> found;
-        CountLayerUse(top, &found);
-        uses = found[layer];
-    });
-    if (uses != 10000LL * (1 + 20 * 2 + 19)) {
+    bool counted = true;
+    bench::LadderByRungPutBack(
+        "use counts of 10,000 inserts nesting 20 blocks", 10000, 5, 20,
+        [&](int) {
+            std::unordered_map<const ACad3LayerRec*, int64_t> found;
+            CountLayerUse(top, &found);
+            uses = found[layer];
+        },
+        [&](int n) { counted = counted && uses == n * int64_t(1 + 20 * 2 + 19); },
+        [&](int n) {
+            while (top.size() < size_t(n)) top.push_back(entity(kACad3Insert, blocks[0]));
+        });
+    if (!counted) {
         std::printf("use counts: %lld\n", static_cast<long long>(uses));
         return 1;
     }
-    bench::Report("use counts of 10,000 inserts nesting 20 blocks", counts, 20);
     for (auto& e : top) ACad3EntDelete(std::move(e));
     PutACad3Model(nullptr);
     DeleteFileA(dxf.c_str());

@@ -2,7 +2,6 @@
 // part among 10,000 within 2 ms. Prints one line per measurement with its target.
 #include <windows.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -75,23 +74,28 @@ Snapper* Drawing(int count)
 
 void Measure()
 {
-    using Clock = std::chrono::steady_clock;
-    Snapper* obj = Drawing(10000);
+    // Its parts go again after each split, so that each rung's drawing is split alone.
+    auto clear = [] {
+        for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next)
+            if (e->link && !IsInDeadpool(e->link->obj)) PutInDeadpool(e->link->obj, 1);
+        FlushDeadpool();
+        FlushUpdates();
+    };
+    // The split of 10,000, 20,000 and 40,000 entities, each drawing made untimed before.
+    Snapper* obj = nullptr;
+    bench::LadderByRungPutBack(
+        "acad3: a drawing of 10,000 entities split into parts", 10000, 1, 2000,
+        [&](int n) {
+            const int32_t parts = obj ? SplitACad3IntoBlocks(obj, 1, 0) : 0;
+            FlushUpdates();
+            if (parts != n) std::printf("the split made %d parts, not %d\n", parts, n);
+        },
+        [&](int) { clear(); }, [&](int n) { obj = Drawing(n); });
     if (!obj) {
         std::fprintf(stderr, "bench_acadsplit: no ACad3 class\n");
         return;
     }
-    const Clock::time_point start = Clock::now();
-    const int32_t parts = SplitACad3IntoBlocks(obj, 1, 0);
-    FlushUpdates();
-    const double split = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (parts != 10000) std::printf("the split made %d parts, not 10000\n", parts);
-    bench::Report("acad3: a drawing of 10,000 entities split into parts", split, 2000);
-    // Those parts go; the drag is of a part of a second drawing split without selecting.
-    for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next)
-        if (e->link && !IsInDeadpool(e->link->obj)) PutInDeadpool(e->link->obj, 1);
-    FlushDeadpool();
-    FlushUpdates();
+    // The drag is of a part of a second drawing split without selecting.
     Snapper* second = Drawing(10000);
     if (!second || SplitACad3IntoBlocks(second, 0, 0) != 10000) return;
     FlushUpdates();

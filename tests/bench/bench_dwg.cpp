@@ -102,12 +102,7 @@ int main()
     GetFileAttributesExA(dxf.c_str(), GetFileExInfoStandard, &attr);
     std::printf("the DXF: %.1f MB\n", attr.nFileSizeLow / 1e6);
 
-    double codec = bench::Median(3, [&](int) {
-        Drawing* d = OpenDrawing(dxf.c_str());
-        if (!d) failed = 1;
-        CloseDrawing(d);
-    });
-    // ezdxf reads the same file, timed by itself.
+    // ezdxf reads the file, timed by itself.
     std::string cmd = "/usr/bin/python3 -c \"import sys, time, ezdxf; t = time.perf_counter(); "
                       "ezdxf.readfile(sys.argv[1]); open(sys.argv[2], "
                       "'w').write(str((time.perf_counter() - t) * 1000))\" " +
@@ -131,7 +126,26 @@ int main()
         failed = 1;
     } else {
         std::printf("%-60s %9.3f ms\n", "ezdxf readfile of the 10 MB DXF", ezdxf);
-        bench::Report("codec read of the 10 MB DXF (a fifth of ezdxf's)", codec, ezdxf / 5);
+        // The codec's read of it, and of the same drawing of twice and four times as many
+        // entities (written untimed before their rung).
+        auto dxfOf = [&](int n) {
+            return n == 60000 ? dxf : win + "\\big" + std::to_string(n) + ".dxf";
+        };
+        bench::LadderByRung(
+            "codec read of the 10 MB DXF (a fifth of ezdxf's)", 60000, 3, ezdxf / 5,
+            [&](int n) {
+                Drawing* d = OpenDrawing(dxfOf(n).c_str());
+                if (!d) failed = 1;
+                CloseDrawing(d);
+            },
+            [&](int n) {
+                if (n == 60000) return;
+                Drawing* more = Make(n);
+                if (!SaveDrawing(more, dxfOf(n).c_str(), FileKind::Dxf, Version::AC1015))
+                    failed = 1;
+                CloseDrawing(more);
+            });
+        for (int n : {120000, 240000}) DeleteFileA(dxfOf(n).c_str());
     }
 
     // Each version's save and load of 10,000 entities, on the size ladder: a drawing of n

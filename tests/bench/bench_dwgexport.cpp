@@ -42,6 +42,10 @@ namespace {
 constexpr const char kAppPaths[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_dwgexport.exe";
 
+// How many walls the current drawing holds.
+int gWalls = 0;
+
+// Walls up to count in the current drawing, rows of 40.
 void Plan(int count)
 {
     auto* wall = static_cast<SnapperClass*>(GetClass("StdCommonWall", "Wall"));
@@ -50,14 +54,23 @@ void Plan(int count)
         return;
     }
     // Walls a metre long, 1.5 m apart: none joins another.
-    for (int i = 0; i < count; i++) {
+    for (int i = gWalls; i < count; i++) {
         Snapper* obj = NewSnapper(wall, 7);
         InsertAndShow(GetCurView(), obj, MakePoint(1 + (i % 40) * 1.5, 1 + (i / 40) * 1.5), 0);
         PutRealProp(obj, &zcs::width, 1);
         PutRealProp(obj, &zcs::depth, 0.2);
         ReshapeObj(obj);
     }
+    gWalls = count;
     FlushUpdates();
+}
+
+// An empty drawing.
+void Fresh()
+{
+    DeleteCurDrawing();
+    CreateCurDrawing(GetDevicePixelsPerMeter() / 200);
+    gWalls = 0;
 }
 
 void Export(const std::filesystem::path& dir)
@@ -71,16 +84,24 @@ void Export(const std::filesystem::path& dir)
         r.frame.scale = 1000;
         int32_t flags = 0;
         DwgExportCounts counts;
-        const double ms = bench::Median(3, [&](int) { ExportDwgFile(r, &flags, &counts); });
-        if (counts.references != 1000 || (with3D && counts.meshes < 1000) || flags)
-            std::fprintf(stderr, "bench_dwgexport: %d references, %d meshes, flags %#x\n",
-                         counts.references, counts.meshes, unsigned(flags));
-        bench::Report(name, ms, target);
+        // A new drawing of 1,000 walls, then 2,000 and 4,000 (the ones more placed untimed).
+        Fresh();
+        bench::LadderByRungPutBack(
+            name, 1000, 3, target, [&](int) { ExportDwgFile(r, &flags, &counts); },
+            [&](int n) {
+                if (counts.references != n || (with3D && counts.meshes < n) || flags)
+                    std::fprintf(stderr, "bench_dwgexport: %d references, %d meshes, flags %#x\n",
+                                 counts.references, counts.meshes, unsigned(flags));
+            },
+            Plan);
     }
 }
 
 void ExportToolkit(const std::filesystem::path& dir)
 {
+    // A new drawing of the 1,000 walls (its ladder would take a minute: the route takes seconds).
+    Fresh();
+    Plan(1000);
     // The plan's own zero point, placed before the clock runs (without one the export tells
     // the user and places it).
     if (!GetDefaultZeroPoint()) CreateDefaultZeroPoint();
@@ -139,7 +160,6 @@ int main()
     ZrPutWidget("ZR", "Main", "ToolboxControl", child(0, 200));
     CreateCurDrawing(GetDevicePixelsPerMeter() / 200);
 
-    Plan(1000);
     Export(dir);
     ExportToolkit(dir);
 

@@ -48,23 +48,29 @@ int main()
     const DwgHandle layer = root.FindLayer("0")->GetHandle();
     auto* plan = new CBlock("ROOMS", "", CPoint3D(), &root, root.NewHandle());
     root.AddBlock(plan);
-    // Texts of 10 units (12 pixels) on a grid of the 1000 x 1000 canvas.
-    for (int i = 0; i < 5000; i++) {
-        auto* t = new CEntText(plan);
-        t->text = "Raum " + std::to_string(i) + " 12,5 m%%d";
-        t->position = CPoint3D(10 + (i % 50) * 19.5, 10 + (i / 50) * 9.5, 0);
-        t->height = 10;
-        t->SetLayer(layer);
-        plan->AddEntity(t);
-    }
-    for (int i = 0; i < 1000; i++) {
-        auto* m = new CEntMText(plan);
-        m->contents = "{\\fArial|b1;K\\U+00FCche}\\P" + std::to_string(i) + "\\P12,5 m\\S2^;";
-        m->position = CPoint3D(10 + (i % 25) * 39, 990 - (i / 25) * 24, 0);
-        m->height = 6;
-        m->SetLayer(layer);
-        plan->AddEntity(m);
-    }
+    // Texts of 10 units (12 pixels) on a grid of the 1000 x 1000 canvas, and a multiline text
+    // for every five, after them; those past the first 5,000 and 1,000 lie on them again.
+    int texts = 0, mtexts = 0;
+    auto addTexts = [&](int count) {
+        for (; texts < count; texts++) {
+            const int i = texts % 5000;
+            auto* t = new CEntText(plan);
+            t->text = "Raum " + std::to_string(i) + " 12,5 m%%d";
+            t->position = CPoint3D(10 + (i % 50) * 19.5, 10 + (i / 50) * 9.5, 0);
+            t->height = 10;
+            t->SetLayer(layer);
+            plan->AddEntity(t);
+        }
+        for (; mtexts < count / 5; mtexts++) {
+            const int i = mtexts % 1000;
+            auto* m = new CEntMText(plan);
+            m->contents = "{\\fArial|b1;K\\U+00FCche}\\P" + std::to_string(i) + "\\P12,5 m\\S2^;";
+            m->position = CPoint3D(10 + (i % 25) * 39, 990 - (i / 25) * 24, 0);
+            m->height = 6;
+            m->SetLayer(layer);
+            plan->AddEntity(m);
+        }
+    };
     auto* ref =
         new CEntBlockRef(plan->GetHandle(), CPoint3D(), CPoint3D(1, 1, 1), CPoint3D(0, 0, 1), 0,
                          layer, 0, root.GetModelSpace(), root.NewHandle());
@@ -72,11 +78,15 @@ int main()
 
     bench::MemoryCanvas canvas(1000, 1000);
     PixWindowRec* px = canvas.Px();
-    const double drawn = bench::Median(5, [&](int) {
-        CBlockInfo info;
-        info.PushTransform(CMatrix4x3(CPoint3D(1, -1, 1), CPoint3D(0, 1000, 0)));
-        ref->Draw(px, kEntOutputScreen, info, nullptr);
-    });
+    // Drawn at 5,000, 10,000 and 20,000 texts (a fifth as many multiline ones).
+    bench::LadderByRung(
+        "imported drawing: draw 5,000 texts and 1,000 multiline texts", 5000, 5, 60,
+        [&](int) {
+            CBlockInfo info;
+            info.PushTransform(CMatrix4x3(CPoint3D(1, -1, 1), CPoint3D(0, 1000, 0)));
+            ref->Draw(px, kEntOutputScreen, info, nullptr);
+        },
+        addTexts);
 
     // The 3D kinds: a 500 x 500 mesh and a polyface of 30,000 quads on a 201 x 151 grid.
     SetDwgShowSwitches(true, true);
@@ -128,22 +138,25 @@ int main()
         if (!made) std::printf("no mesh made\n");
     });
     std::printf("  %zu faces\n", faces);
-    const double accumulated = bench::Median(5, [&](int) {
-        CFaceMeshAccumulator acc;
-        for (const auto& f : mesh->faces) {
-            CPoint3D c[4];
-            for (int k = 0; k < 4; k++) {
-                const int32_t i = f.index[k] < 0 ? -f.index[k] : f.index[k];
-                c[k] = mesh->vertices[size_t(i - 1)];
-            }
-            acc.AddFace(c, 4);
-        }
-    });
-    bench::Report("imported drawing: draw 5,000 texts and 1,000 multiline texts", drawn, 60);
     bench::Report(
         "imported drawing: a 500 x 500 mesh and a 30,000-face polyface to renderer meshes",
         primitives, 200);
-    bench::Report("imported drawing: 30,000 faces through the face-mesh accumulator", accumulated,
-                  50);
+    // The accumulator at 30,000, 60,000 and 120,000 faces: the polyface's, then copies of it
+    // side by side.
+    bench::Ladder("imported drawing: 30,000 faces through the face-mesh accumulator", 30000, 5, 50,
+                  [&](int n) {
+                      CFaceMeshAccumulator acc;
+                      for (int face = 0; face < n; face++) {
+                          const auto& f = mesh->faces[size_t(face) % mesh->faces.size()];
+                          const double shift = 1005.0 * (size_t(face) / mesh->faces.size());
+                          CPoint3D c[4];
+                          for (int k = 0; k < 4; k++) {
+                              const int32_t i = f.index[k] < 0 ? -f.index[k] : f.index[k];
+                              c[k] = mesh->vertices[size_t(i - 1)];
+                              c[k].x += shift;
+                          }
+                          acc.AddFace(c, 4);
+                      }
+                  });
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -228,13 +229,6 @@ int main()
     // Reported with its ladder at the end: the ladder's kitchens would change what follows.
     const double list = Articles(k);
 
-    const double lights = bench::Median(11, [&](int) {
-        ResetLightList3D();
-        for (Snapper* f : k.fittings) ObjSlot<void (*)(Snapper*, int32_t)>(f, kStdGetLight3D)(f, 5);
-    });
-    ResetLightList3D();
-    bench::Report("kitchen: the lights of 200 fittings", lights, 10, 72);
-
     // Forty corner cabinets: one at the free end of each run, fifteen more before the first ones.
     std::vector<Snapper*> corners;
     for (int r = 0; r < 25; r++) {
@@ -265,12 +259,11 @@ int main()
     if (found != corners[3]) std::printf("kitchen: the search found the wrong floor corner\n");
     bench::Report("kitchen: a wall corner's search for the floor corner below", search, 0.5, 72);
 
-    // The Material dialog's OK over the whole drawing with every row checked, as one undo step;
-    // each press changes every cabinet (the values alternate).
+    // The Material dialog's values with every row checked; the pressings alternate between two
+    // sets, so that each changes every cabinet.
     KitchenMaterialValues values;
     for (bool& use : values.use) use = true;
-    const double material = bench::Median(5, [&](int i) {
-        const bool odd = i % 2 != 0;
+    auto pressing = [&](bool odd) {
         values.handleType = odd ? 2 : 3;
         values.doorType = odd ? 3 : 1;
         values.skirtingHeight = odd ? 0.12 : 0.16;
@@ -282,11 +275,9 @@ int main()
         values.workBenchType = 2;
         values.workBenchPosition = values.leftHangedDoor = values.hasTopDoor = 0;
         values.isTopDoorHandleDown = values.hasCuttingBoard = 0;
-        ApplyKitchenMaterialToArea("All", values);
-        CommitUndoStep();
-    });
-    bench::Report("kitchen: Material with every row over the whole drawing (1000 cabinets)",
-                  material, 150, 72);
+    };
+    // Measured over the whole drawing at the end, with its ladder.
+    pressing(false);
 
     // The same over a room that holds the first run's 20 floor and 20 wall cabinets; the
     // cabinets outside it keep what the whole drawing was given.
@@ -357,22 +348,27 @@ int main()
 
     // The table dialog's "All" over 200 free tables (and past every cabinet), as one undo step;
     // each press changes every table (the widths alternate).
+    // Ladder: 200, 400 and 800 tables, the ones more placed untimed before their rung.
     std::vector<Snapper*> tables;
-    for (int i = 0; i < 200; i++)
-        tables.push_back(Place("Table1", 300 + (i % 20) * 3, 300 + (i / 20) * 2));
-    const double sized = bench::Median(
-        5,
-        [&](int i) {
-            ApplyKitchenTableSizeToArea("All", i % 2 ? 1.5 : 1.6, 1.0);
+    int pressed = 0;
+    bench::LadderByRungPutBack(
+        "kitchen: the table dialog's \"All\" over 200 tables", 200, 5, 50,
+        [&](int) {
+            ApplyKitchenTableSizeToArea("All", pressed % 2 ? 1.5 : 1.6, 1.0);
             CommitUndoStep();
         },
-        [&](int i) {
+        [&](int n) {
             int changed = 0;
             for (Snapper* t : tables)
-                changed += GetRealPropOrZero(t, &zcs::width) == (i % 2 ? 1.5 : 1.6);
-            if (changed != 200) std::printf("kitchen: \"All\" sized %d of 200 tables\n", changed);
-        });
-    bench::Report("kitchen: the table dialog's \"All\" over 200 tables", sized, 50, 72);
+                changed += GetRealPropOrZero(t, &zcs::width) == (pressed % 2 ? 1.5 : 1.6);
+            if (changed != n) std::printf("kitchen: \"All\" sized %d of %d tables\n", changed, n);
+            ++pressed;
+        },
+        [&](int n) {
+            for (int i = int(tables.size()); i < n; i++)
+                tables.push_back(Place("Table1", 300 + (i % 20) * 3, 300 + (i / 20) * 2));
+        },
+        1.3, 72);
 
     // From 100 to 1000 cabinets (50 to 500 of each kind): ten times as many.
     std::printf("kitchen: growth from 50 to 500 cabinets a kind: drag step x%.1f, article list "
@@ -394,25 +390,60 @@ int main()
     });
     bench::Report("kitchen: the Kitchen page built again after a depth change", rebuilt, 40, 72);
 
-    // The article list's ladder: the drawing's 1000 cabinets and 200 lights, then as many again
-    // and four times as many (more of the same runs, made untimed), each listed whole.
+    // The Material dialog's OK over the whole drawing as one undo step, at the drawing's 1000
+    // cabinets, then as many again and four times as many (more of the same runs with their 200
+    // lights, made untimed before the rung).
     Kitchen all = k;
-    const int runs = 7;
-    int done = 0;
+    auto grow = [&](int cabinets) {
+        while (int(all.floor.size() + all.wall.size()) < cabinets) {
+            const Kitchen again = Runs(25, 20, 200);
+            for (auto [to, from] :
+                 {std::pair(&all.floor, &again.floor), std::pair(&all.wall, &again.wall),
+                  std::pair(&all.fittings, &again.fittings)})
+                to->insert(to->end(), from->begin(), from->end());
+        }
+        FlushUpdates();
+    };
+    int presses = 0;
+    bench::LadderByRung(
+        "kitchen: Material with every row over the whole drawing (1000 cabinets)", 1000, 5, 150,
+        [&](int) {
+            pressing(presses++ % 2 != 0);
+            ApplyKitchenMaterialToArea("All", values);
+            CommitUndoStep();
+        },
+        grow, 1.3, 72);
+    int pressedAll = 0;
+    for (const auto* group : {&all.floor, &all.wall})
+        for (Snapper* c : *group) pressedAll += Handle(c) == 3;
+    if (pressedAll != 4000)
+        std::printf("kitchen: Material over the whole drawing reached %d of 4000 cabinets\n",
+                    pressedAll);
+
+    // The article list's ladder over the same kitchens: the first one's 1000 cabinets and 200
+    // lights, then two and four of them, each listed whole.
+    std::map<int, Kitchen> firsts;
+    for (int n : {1000, 2000, 4000}) {
+        Kitchen& part = firsts[n];
+        part.floor.assign(all.floor.begin(), all.floor.begin() + n / 2);
+        part.wall.assign(all.wall.begin(), all.wall.begin() + n / 2);
+        part.fittings.assign(all.fittings.begin(), all.fittings.begin() + n / 5);
+    }
+    bench::Ladder(
+        "kitchen: the article list of 1000 cabinets and 200 lights", 1000, 7, 30,
+        [&](int n) { ListArticles(firsts[n]); }, 1.3, 72);
+    // The lights' ladder over the same kitchens: their first 200 fittings (the drawing's first
+    // kitchen's), 400 and 800.
     bench::LadderPutBack(
-        "kitchen: the article list of 1000 cabinets and 200 lights", 1000, runs, 30,
-        [&](int) { ListArticles(all); },
+        "kitchen: the lights of 200 fittings", 200, 11, 10,
         [&](int n) {
-            if (++done % runs != 0 || n >= 4000) return;
-            for (int more = 0; more < n / 1000; more++) {
-                const Kitchen again = Runs(25, 20, 200);
-                for (auto [to, from] :
-                     {std::pair(&all.floor, &again.floor), std::pair(&all.wall, &again.wall),
-                      std::pair(&all.fittings, &again.fittings)})
-                    to->insert(to->end(), from->begin(), from->end());
+            ResetLightList3D();
+            for (int i = 0; i < n; i++) {
+                Snapper* f = all.fittings[size_t(i)];
+                ObjSlot<void (*)(Snapper*, int32_t)>(f, kStdGetLight3D)(f, 5);
             }
         },
-        1.3, 72);
+        [](int) { ResetLightList3D(); }, 1.3, 72);
     if (all.floor.size() + all.wall.size() != 4000)
         std::printf("kitchen: the ladder's last kitchen holds %d cabinets\n",
                     int(all.floor.size() + all.wall.size()));

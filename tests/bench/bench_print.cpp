@@ -57,10 +57,10 @@ void PutConstants()
     ZrPssPutFloat("gVelkLogoScale", 0);
 }
 
-void FillList()
+void FillList(int rows = 1000)
 {
     DeleteCalcList();
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < rows; ++i) {
         const std::string description = "Shelf section " + std::to_string(i) + " (oak)";
         AddCalcRow("Shelves", description.c_str(), "left\\side", 1 + i % 4, "pcs");
         SetCalcRowPrice(i, 49.5 + i % 300);
@@ -182,16 +182,21 @@ int main()
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zr-bench-print";
     std::filesystem::create_directories(dir);
     const std::string pdf = (dir / "list.pdf").string();
-    int32_t pages = 0;
-    const double ms = bench::Median(3, [&](int) {
-        pages = PdfDocument(nullptr, settings, 0);
-        PdfDocument(pdf.c_str(), settings, pages);
-    });
+    // At 1,000, 2,000 and 4,000 rows, the list filled again untimed before each rung.
+    int32_t pages = PdfDocument(nullptr, settings, 0), firstPages = pages;
     if (pages < 0)
         printf("PDF: the document could not be opened (pdflib.dll?)\n");
     else
-        bench::Report("PDF: 1,000-row material list, counting included", ms, 400);
-    printf("%-60s %9d\n", "PDF: pages of that list", pages);
+        bench::LadderByRung(
+            "PDF: 1,000-row material list, counting included", 1000, 3, 400,
+            [&](int n) {
+                pages = PdfDocument(nullptr, settings, 0);
+                PdfDocument(pdf.c_str(), settings, pages);
+                if (n == 1000) firstPages = pages;
+            },
+            [](int n) { FillList(n); });
+    printf("%-60s %9d\n", "PDF: pages of that list", firstPages);
+    FillList();
     Spool(settings);
     DeleteMaterialListSettings(settings);
     DeleteCalcList();

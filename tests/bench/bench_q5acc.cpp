@@ -251,29 +251,33 @@ void MeasureArticles(Snapper* owner)
 {
     const char* kinds[] = {"Bracket", "BracketW25",    "BracketW35", "TerminalFitting",
                            "Topdeco", "TopdecoLight2", "WireSupport"};
+    // Enough for the ladder's rungs of 1,000, 2,000 and 4,000; each lists the first n.
     std::vector<Snapper*> parts;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 4000; ++i) {
         Snapper* obj = NewSnapper(Of(kinds[i % 7]), 4);
         if (IsTopdeco(obj)) DravikQ5PutStdColor(obj, &DravikProp::DravikColor, "Chrome");
         parts.push_back(obj);
     }
     size_t lines = 0;
-    const double ms = bench::Median(11, [&](int) {
-        ItemList* list = NewItemList(64);
-        for (Snapper* obj : parts) {
-            if (auto refParts = reinterpret_cast<void (*)(Snapper*, Snapper*, ItemList*)>(
-                    ClassSlots(ObjClass(obj))[kSlotGetRefParts]);
-                refParts && !IsTopdeco(obj) && std::strcmp(ObjClass(obj)->name, "WireSupport"))
-                refParts(obj, owner, list);
-            else if (auto own = reinterpret_cast<void (*)(Snapper*, ItemList*)>(
-                         ClassSlots(ObjClass(obj))[kStdGetParts]))
-                own(obj, list);
-        }
-        lines = static_cast<size_t>(list->items ? list->items->count : 0);
-        DeleteItemList(list);
-    });
+    bench::Ladder(
+        "the article list of 1,000 gable and top accessories", 1000, 11, 20,
+        [&](int n) {
+            ItemList* list = NewItemList(64);
+            for (int i = 0; i < n; ++i) {
+                Snapper* obj = parts[size_t(i)];
+                if (auto refParts = reinterpret_cast<void (*)(Snapper*, Snapper*, ItemList*)>(
+                        ClassSlots(ObjClass(obj))[kSlotGetRefParts]);
+                    refParts && !IsTopdeco(obj) && std::strcmp(ObjClass(obj)->name, "WireSupport"))
+                    refParts(obj, owner, list);
+                else if (auto own = reinterpret_cast<void (*)(Snapper*, ItemList*)>(
+                             ClassSlots(ObjClass(obj))[kStdGetParts]))
+                    own(obj, list);
+            }
+            if (n == 1000) lines = static_cast<size_t>(list->items ? list->items->count : 0);
+            DeleteItemList(list);
+        },
+        1.3, 66);
     std::printf("(%zu article lines)\n", lines);
-    bench::Report("the article list of 1,000 gable and top accessories", ms, 20, 66);
 }
 
 // A terminal shelf's drag step along the run: the step over a new section moves the fine step
@@ -339,8 +343,9 @@ void MeasureShelfArticles(Snapper* owner)
     const int n = sizeof kinds / sizeof kinds[0];
     PutProp(owner, &DravikProp::LeftIsWand, 0);
     PutProp(owner, &DravikProp::RightIsWand, 0);
+    // Enough for the ladder's rungs of 2,000, 4,000 and 8,000; each lists the first ones.
     std::vector<Snapper*> parts;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 8000; ++i) {
         const Kind& k = kinds[i % n];
         SnapperClass* klass = Of(k.name);
         if (!klass) {
@@ -354,17 +359,21 @@ void MeasureShelfArticles(Snapper* owner)
         parts.push_back(obj);
     }
     size_t lines = 0;
-    const double ms = bench::Median(11, [&](int) {
-        ItemList* list = NewItemList(64);
-        for (Snapper* obj : parts)
-            if (auto refParts = reinterpret_cast<void (*)(Snapper*, Snapper*, ItemList*)>(
-                    ClassSlots(ObjClass(obj))[kSlotGetRefParts]))
-                refParts(obj, owner, list);
-        lines = static_cast<size_t>(list->items ? list->items->count : 0);
-        DeleteItemList(list);
-    });
+    bench::Ladder(
+        "the article list of 2,000 shelves with their fittings", 2000, 11, 50,
+        [&](int count) {
+            ItemList* list = NewItemList(64);
+            for (int i = 0; i < count; ++i) {
+                Snapper* obj = parts[size_t(i)];
+                if (auto refParts = reinterpret_cast<void (*)(Snapper*, Snapper*, ItemList*)>(
+                        ClassSlots(ObjClass(obj))[kSlotGetRefParts]))
+                    refParts(obj, owner, list);
+            }
+            if (count == 2000) lines = static_cast<size_t>(list->items ? list->items->count : 0);
+            DeleteItemList(list);
+        },
+        1.3, 66);
     std::printf("(%zu article lines)\n", lines);
-    bench::Report("the article list of 2,000 shelves with their fittings", ms, 50, 66);
 }
 
 // ---- The crowded gable lines ----

@@ -131,34 +131,36 @@ void NewDrawing()
 // cabinet in a section 0.021 wider on wheels, its bed folded from its menu.
 void MeasureChests(View* view, const std::filesystem::path& folder)
 {
-    constexpr int kRun = 100;
-    NewDrawing();
-    for (int i = 0; i < kRun; ++i) {
-        Bay b = Section(view, i * (kWidth + 0.2));
-        PutRealProp(b.plan, &zcs::width, 0.65);
-        PutRealProp(b.elev, &zcs::width, 0.65);
-        ReshapeObj(b.plan);
-        ReshapeObj(b.elev);
-        PutProp(b.plan, &zcp::dropped, 1);
-        PutProp(b.elev, &zcp::dropped, 1);
-        Hang(view, "VCabinet", b, 0.05);
-        Hang(view, "ChestExtW65BirchDrawers", b, 1.05);
-        Hang(view, "ChestExtW65BirchDrawers", b, 1.45);
-    }
-    DravikFlushRefLayer2Queue();
-    FlushUpdates();
+    // Saved untimed before each rung: 100, 200 and 400 sections.
     const std::string path = (folder / "chests.zr").string();
-    if (!SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr)) {
-        std::printf("bench: the chests were not saved\n");
-        return;
-    }
+    bool saved = true;
+    auto save = [&](int sections) {
+        NewDrawing();
+        for (int i = 0; i < sections; ++i) {
+            Bay b = Section(view, i * (kWidth + 0.2));
+            PutRealProp(b.plan, &zcs::width, 0.65);
+            PutRealProp(b.elev, &zcs::width, 0.65);
+            ReshapeObj(b.plan);
+            ReshapeObj(b.elev);
+            PutProp(b.plan, &zcp::dropped, 1);
+            PutProp(b.elev, &zcp::dropped, 1);
+            Hang(view, "VCabinet", b, 0.05);
+            Hang(view, "ChestExtW65BirchDrawers", b, 1.05);
+            Hang(view, "ChestExtW65BirchDrawers", b, 1.45);
+        }
+        DravikFlushRefLayer2Queue();
+        FlushUpdates();
+        saved = saved && SaveDrawing(path.c_str(), 0, 0, 0, 0, nullptr);
+        NewDrawing();
+    };
     SnapperMethod* slots = ClassSlots(Class("Q5Shelf_25D_38"));
     gElevReshape = slots[kStdReshape];
-    slots[kStdReshape] = reinterpret_cast<SnapperMethod>(&CountedReshape);
     int32_t loaded = kLoadOk;
     int reshapes = 0;
-    const double load = bench::Median(
-        5,
+    bool whole = true;
+    int told = 0;
+    bench::LadderByRungPutBack(
+        "reading 100 sections with 300 chests and V-front cabinets", 100, 5, 150,
         [&](int) {
             gSectionReshapes = 0;
             loaded = LoadDrawingFile(path.c_str(), 0);
@@ -166,11 +168,25 @@ void MeasureChests(View* view, const std::filesystem::path& folder)
             FlushUpdates();
             reshapes = gSectionReshapes;
         },
-        [&](int) { NewDrawing(); });
+        [&](int n) {
+            whole = whole && loaded == kLoadOk;
+            if (n == 100 && !told++)
+                std::printf("(read %s; %.2f refreshes per section)\n",
+                            loaded == kLoadOk ? "whole" : "NOT whole", double(reshapes) / n);
+            NewDrawing();
+        },
+        [&](int n) {
+            slots[kStdReshape] = gElevReshape;
+            save(n);
+            slots[kStdReshape] = reinterpret_cast<SnapperMethod>(&CountedReshape);
+        },
+        1.3, 66);
     slots[kStdReshape] = gElevReshape;
-    std::printf("(read %s; %.2f refreshes per section)\n",
-                loaded == kLoadOk ? "whole" : "NOT whole", double(reshapes) / kRun);
-    bench::Report("reading 100 sections with 300 chests and V-front cabinets", load, 150, 66);
+    std::filesystem::remove(path);
+    if (!saved || !whole) {
+        std::printf("bench: the chests were not %s\n", saved ? "read whole" : "saved");
+        return;
+    }
 
     NewDrawing();
     Bay b = Section(view, 0);

@@ -5,6 +5,7 @@
 // of the runs, as opening a drawing asks it.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -81,35 +82,39 @@ int main()
         std::printf("bench: no elevation class\n");
         return 1;
     }
+    // Runs up to count, in rows of ten columns; the redraw's ladder adds more.
     std::vector<Snapper*> elevs;
-    for (int r = 0; r < kRuns; ++r) {
-        Snapper* prevPlan = nullptr;
-        Snapper* prevElev = nullptr;
-        for (int i = 0; i < kPerRun; ++i) {
-            // Ten columns of ten runs: all of them fit in one window.
-            const double x = (r % 10) * 14.0 + i * 0.65, y = (r / 10) * 6.0;
-            Snapper* plan = NewSnapper(gPlan, 2);
-            SetObjPos(plan, x, y);
-            PutRealProp(plan, &zcs::width, 0.65);
-            PutRealProp(plan, &zcs::depth, 0.383);
-            PutRealProp(plan, &DravikProp::LeftHeight, 1.172);
-            PutRealProp(plan, &DravikProp::RightHeight, 1.904);
-            PutProp(plan, &DravikProp::CommonGableL, 1);
-            PutProp(plan, &DravikProp::CommonGableR, 1);
-            DravikQ5PutStdColor(plan, &DravikProp::FrameColor, "Chrome");
-            Snapper* elev = NewSnapper(elevClass, 4);
-            SetObjPos(elev, x, y + 2.8);
-            PutObjProp(elev, &zp::ref0, plan);
-            PutObjProp(plan, &zp::ref, elev);
-            if (prevPlan) {
-                Join(prevPlan, plan);
-                Join(prevElev, elev);
+    auto addRuns = [&](int count) {
+        for (int r = int(elevs.size()) / kPerRun; r < count; ++r) {
+            Snapper* prevPlan = nullptr;
+            Snapper* prevElev = nullptr;
+            for (int i = 0; i < kPerRun; ++i) {
+                // Ten columns of ten runs: all of them fit in one window.
+                const double x = (r % 10) * 14.0 + i * 0.65, y = (r / 10) * 6.0;
+                Snapper* plan = NewSnapper(gPlan, 2);
+                SetObjPos(plan, x, y);
+                PutRealProp(plan, &zcs::width, 0.65);
+                PutRealProp(plan, &zcs::depth, 0.383);
+                PutRealProp(plan, &DravikProp::LeftHeight, 1.172);
+                PutRealProp(plan, &DravikProp::RightHeight, 1.904);
+                PutProp(plan, &DravikProp::CommonGableL, 1);
+                PutProp(plan, &DravikProp::CommonGableR, 1);
+                DravikQ5PutStdColor(plan, &DravikProp::FrameColor, "Chrome");
+                Snapper* elev = NewSnapper(elevClass, 4);
+                SetObjPos(elev, x, y + 2.8);
+                PutObjProp(elev, &zp::ref0, plan);
+                PutObjProp(plan, &zp::ref, elev);
+                if (prevPlan) {
+                    Join(prevPlan, plan);
+                    Join(prevElev, elev);
+                }
+                prevPlan = plan;
+                prevElev = elev;
+                elevs.push_back(elev);
             }
-            prevPlan = plan;
-            prevElev = elev;
-            elevs.push_back(elev);
         }
-    }
+    };
+    addRuns(kRuns);
     DravikInitRefLayer2Queue();
     const double ms = bench::Median(5, [&](int) {
         for (Snapper* e : elevs) ReshapeObj(e);
@@ -140,15 +145,30 @@ int main()
     CreateCurDrawing(GetDevicePixelsPerMeter() / 50);
     View* view = GetCurView();
     for (Snapper* e : elevs) InsertAndShow(view, e, e->p, e->rot);
-    SetViewZoom(view, 800 / 145.0);
-    SetViewOrigin(view, -2, -2);
-    FlushUpdates();
-    const double redraw = bench::Median(9, [&](int) {
-        QueueRedraw(view, GetViewModelRect(view), 0);
-        FlushRedraw(view);
-        GdiFlush();
-    });
-    bench::Report("a full redraw of the 2,000 elevation sections in sight", redraw, 150, 66);
+    // At 2,000, 4,000 and 8,000 sections, all in sight: the rows more shown, rebuilt and
+    // renumbered untimed, the view zoomed out to hold them.
+    bench::LadderByRung(
+        "a full redraw of the 2,000 elevation sections in sight", kRuns * kPerRun, 9, 150,
+        [&](int) {
+            QueueRedraw(view, GetViewModelRect(view), 0);
+            FlushRedraw(view);
+            GdiFlush();
+        },
+        [&](int n) {
+            const size_t had = elevs.size();
+            addRuns(n / kPerRun);
+            for (size_t i = had; i < elevs.size(); ++i) {
+                Snapper* e = elevs[i];
+                ReshapeObj(e);
+                InsertAndShow(view, e, e->p, e->rot);
+            }
+            DravikFlushRefLayer2Queue();
+            const int rows = (n / kPerRun + 9) / 10;
+            SetViewZoom(view, 800 / std::max(145.0, rows * 6.0 + 5));
+            SetViewOrigin(view, -2, -2);
+            FlushUpdates();
+        },
+        1.3, 66);
     DeleteCurDrawing();
     DestroyWindow(top);
     ZrFreeWidgetRegistry();

@@ -81,49 +81,48 @@ int main()
         return 1;
     }
     std::vector<Snapper*> sections;
-    int panels = 0;
-    for (int r = 0; r < kRooms; ++r) {
-        Snapper* room = NewSnapper(shelf, 2);
-        SetObjPos(room, 100 + r, 100);
-        for (int s = 0; s < kSectionsPerRoom; ++s) {
-            const double x = (r * kSectionsPerRoom + s) * 0.9, y = 0;
-            Snapper* plan = NewSnapper(shelf, 2);
-            SetObjPos(plan, x, y);
-            PutRealProp(plan, &zcs::width, 0.85);
-            PutRealProp(plan, &zcs::depth, 0.383);
-            PutRealProp(plan, &DravikProp::LeftHeight, 1.172);
-            PutRealProp(plan, &DravikProp::RightHeight, 1.172);
-            PutProp(plan, &DravikProp::CommonGableL, 1);
-            PutProp(plan, &DravikProp::CommonGableR, 1);
-            PutObjProp(plan, &zp::Room, room);
-            DravikQ5PutStdColor(plan, &DravikProp::FrameColor, "Chrome");
-            Snapper* elev = NewSnapper(elevClass, 4);
-            SetObjPos(elev, x, y + 2.8);
-            PutObjProp(elev, &zp::ref0, plan);
-            NewRef("DravikQ5", "Shelves", plan, elev, 0x10);
-            InsertInView(view, plan, plan->p, 0);
-            InsertInView(view, elev, elev->p, 0);
-            for (int i = 0; i < kPanelsPerSection; ++i) {
-                Snapper* panel = NewSnapper(panelClass, 4);
-                SetObjPos(panel, x, y + 2.0 - 0.1 * i);
-                InsertInView(view, panel, panel->p, 0);
-                PutProp(panel, &zcp::dropped, 1);
-                ConnectSnap(panel, elev, FindSnap(panel, &zn::left), &DravikZgroup::vertical);
-                ++panels;
+    int panels = 0, rooms = 0;
+    // Rooms up to count; the ladder adds more.
+    auto addRooms = [&](int count) {
+        for (int r = rooms; r < count; ++r) {
+            Snapper* room = NewSnapper(shelf, 2);
+            SetObjPos(room, 100 + r, 100);
+            for (int s = 0; s < kSectionsPerRoom; ++s) {
+                const double x = (r * kSectionsPerRoom + s) * 0.9, y = 0;
+                Snapper* plan = NewSnapper(shelf, 2);
+                SetObjPos(plan, x, y);
+                PutRealProp(plan, &zcs::width, 0.85);
+                PutRealProp(plan, &zcs::depth, 0.383);
+                PutRealProp(plan, &DravikProp::LeftHeight, 1.172);
+                PutRealProp(plan, &DravikProp::RightHeight, 1.172);
+                PutProp(plan, &DravikProp::CommonGableL, 1);
+                PutProp(plan, &DravikProp::CommonGableR, 1);
+                PutObjProp(plan, &zp::Room, room);
+                DravikQ5PutStdColor(plan, &DravikProp::FrameColor, "Chrome");
+                Snapper* elev = NewSnapper(elevClass, 4);
+                SetObjPos(elev, x, y + 2.8);
+                PutObjProp(elev, &zp::ref0, plan);
+                NewRef("DravikQ5", "Shelves", plan, elev, 0x10);
+                InsertInView(view, plan, plan->p, 0);
+                InsertInView(view, elev, elev->p, 0);
+                for (int i = 0; i < kPanelsPerSection; ++i) {
+                    Snapper* panel = NewSnapper(panelClass, 4);
+                    SetObjPos(panel, x, y + 2.0 - 0.1 * i);
+                    InsertInView(view, panel, panel->p, 0);
+                    PutProp(panel, &zcp::dropped, 1);
+                    ConnectSnap(panel, elev, FindSnap(panel, &zn::left), &DravikZgroup::vertical);
+                    ++panels;
+                }
+                sections.push_back(plan);
             }
-            sections.push_back(plan);
         }
-    }
-    DravikFlushRefLayer2Queue();
+        rooms = count;
+        DravikFlushRefLayer2Queue();
+    };
+    addRooms(kRooms);
     PkgObject* pkg = GetPkg("DravikMain");
     PutProp(pkg, &DravikProp::sortMode, 1);
     PutProp(pkg, &DravikProp::calcRange, 1);
-    const double cold = bench::Median(
-        7, [&](int) { DravikBuildListRows(pkg); },
-        [&](int) {
-            DravikBuildListRows(nullptr);
-            ForgetKeptItems();
-        });
     DravikBuildListRows(pkg);
     const double warm = bench::Median(
         7, [&](int) { DravikBuildListRows(pkg); }, [&](int) { DravikBuildListRows(nullptr); });
@@ -149,7 +148,18 @@ int main()
     // 30 panels a room: 3 packs each, 30 in all.
     std::printf("(%d panels, %d distinct article lines, %.0f packs of gable plastic)\n", panels,
                 lines, packs);
-    bench::Report("article list with 300 gable plastics in 10 rooms", cold, 20, 66);
+    // The list built from nothing kept, in 10, 20 and 40 rooms (the ones more made untimed).
+    DravikBuildListRows(nullptr);
+    ForgetKeptItems();
+    bench::LadderByRungPutBack(
+        "article list with 300 gable plastics in 10 rooms",
+        kRooms * kSectionsPerRoom * kPanelsPerSection, 7, 20,
+        [&](int) { DravikBuildListRows(pkg); },
+        [&](int) {
+            DravikBuildListRows(nullptr);
+            ForgetKeptItems();
+        },
+        [&](int n) { addRooms(n / (kSectionsPerRoom * kPanelsPerSection)); }, 1.3, 66);
     std::printf("  with the kept items of the last build %.1f ms; the price recalculation outside"
                 " a build %.1f ms\n",
                 warm, ms);

@@ -118,22 +118,30 @@ int main()
     std::vector<Snapper*> longRun = Run(200, -20.0);
     DravikFlushRefLayer2Queue();
 
-    int lines = 0;
-    const double price = bench::Median(5, [&](int) {
-        ItemList* list = NewItemList(64);
-        for (const auto& run : runs)
-            for (Snapper* s : run)
-                reinterpret_cast<void (*)(Snapper*, ItemList*)>(ClassSlots(gShelf)[kStdGetParts])(
-                    s, list);
-        lines = list->items ? list->items->count : 0;
-        DeleteItemList(list);
-    });
     const double drop20 = bench::Median(9, [&](int i) { DropWork(runs[i][10]); });
     const double drop200end = bench::Median(9, [&](int) { DropWork(longRun.back()); });
     const double drop200mid = bench::Median(9, [&](int) { DropWork(longRun[100]); });
     DravikFlushRefLayer2Queue();
+
+    // The price at 2,000, 4,000 and 8,000 sections: more runs of 20, made untimed per rung.
+    int lines = 0;
+    bench::LadderByRung(
+        "price recalculation of 2,000 plan sections (100 runs of 20)", 2000, 5, 50,
+        [&](int n) {
+            ItemList* list = NewItemList(64);
+            for (int r = 0; r < n / 20; ++r)
+                for (Snapper* s : runs[size_t(r)])
+                    reinterpret_cast<void (*)(Snapper*, ItemList*)>(
+                        ClassSlots(gShelf)[kStdGetParts])(s, list);
+            if (n == 2000) lines = list->items ? list->items->count : 0;
+            DeleteItemList(list);
+        },
+        [&](int n) {
+            while (int(runs.size()) < n / 20) runs.push_back(Run(20, int(runs.size()) * 6.0));
+            DravikFlushRefLayer2Queue();
+        },
+        1.3, 66);
     std::printf("(%d distinct article lines)\n", lines);
-    bench::Report("price recalculation of 2,000 plan sections (100 runs of 20)", price, 50, 66);
     bench::Report("a drop's work on a section in a run of 20", drop20, 20, 66);
     bench::Report("the same at the end of a run of 200", drop200end, 20, 66);
     bench::Report("the same in the middle of a run of 200", drop200mid, 20, 66);

@@ -34,11 +34,11 @@ constexpr const char kAppPaths[] =
 
 // 1,000 articles, a product group heading before every 20th; texts with the characters the data
 // file escapes.
-void FillRows()
+void FillRows(int rows = 1000)
 {
     DravikStartListRows();
     char article[32], text[96], key[32];
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < rows; ++i) {
         if (i % 20 == 0) {
             std::snprintf(text, sizeof text, "Shelving (group %d)", i / 20 + 1);
             DravikAddGroupRow(text, -1);
@@ -115,15 +115,24 @@ int main()
     FillRows();
 
     const std::string pdf = (dir / "quotation.pdf").string();
-    int32_t pages = 0;
-    const double ms = bench::Median(5, [&](int) {
-        pages = WriteList(nullptr, 0);
-        WriteList(pdf.c_str(), pages);
-    });
-    if (pages < 0)
+    // At 1,000, 2,000 and 4,000 rows, filled again untimed before each rung; the 1,000 rows'
+    // document written again after.
+    int32_t pages = WriteList(nullptr, 0), firstPages = pages;
+    if (pages < 0) {
         std::printf("PDF: the document could not be opened (pdflib.dll?)\n");
-    else
-        bench::Report("PDF: 1,000-row quotation, counting included", ms, 500);
+    } else {
+        bench::LadderByRung(
+            "PDF: 1,000-row quotation, counting included", 1000, 5, 500,
+            [&](int n) {
+                pages = WriteList(nullptr, 0);
+                WriteList(pdf.c_str(), pages);
+                if (n == 1000) firstPages = pages;
+            },
+            [](int n) { FillRows(n); });
+        FillRows();
+        WriteList(pdf.c_str(), firstPages);
+    }
+    pages = firstPages;
     std::printf("%-60s %9d\n", "PDF: pages of that quotation", pages);
     std::printf("%-60s %9lld\n", "PDF: bytes of that quotation",
                 static_cast<long long>(fs::exists(pdf) ? fs::file_size(pdf) : 0));

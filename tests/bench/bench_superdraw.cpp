@@ -1165,14 +1165,18 @@ void PropertyBenchmarks()
     CreateCurDrawing(GetDevicePixelsPerMeter() / 50);
     auto* rectClass = static_cast<SnapperClass*>(GetClass(kSpdPkg, "Rect"));
     std::vector<Snapper*> rects;
-    for (int i = 0; rectClass && i < 5000; i++) {
-        Snapper* r = NewSnapper(rectClass, 9);
-        AutoInsertObjPlain(r, MakePoint(0.3 * (i % 100), 0.3 * (i / 100)));
-        PutRealProp(r, &zcs::width, 0.2);
-        PutRealProp(r, &zcs::depth, 0.1);
-        SpdRedrawInPlace(r);
-        rects.push_back(r);
-    }
+    // Rows of 100 rectangles, up to count.
+    auto addRects = [&](int count) {
+        for (int i = int(rects.size()); rectClass && i < count; i++) {
+            Snapper* r = NewSnapper(rectClass, 9);
+            AutoInsertObjPlain(r, MakePoint(0.3 * (i % 100), 0.3 * (i / 100)));
+            PutRealProp(r, &zcs::width, 0.2);
+            PutRealProp(r, &zcs::depth, 0.1);
+            SpdRedrawInPlace(r);
+            rects.push_back(r);
+        }
+    };
+    addRects(5000);
     Snapper* line = InsertLine(MakePoint(-1, -1), MakePoint(-2, -1), nullptr);
     FlushUpdates();
     ShowSpdProperties();
@@ -1182,19 +1186,6 @@ void PropertyBenchmarks()
         FillSpdProperties(s);
     });
     bench::Report("superdraw: property window refilled on a selection change", refill, 20);
-    SetSelectObj(rects[0], nullptr);
-    FillSpdProperties(rects[0]);
-    ZrSelectDropDownListBoxStr2(SpdPropWidget("AreaListDropDown"), "All");
-    const double apply = bench::Median(
-        3,
-        [&](int i) {
-            ZrSetTextFieldInput(SpdPropWidget("RectWidthDF"), i % 2 ? "0.2" : "0.25");
-            AddSpdChangedWidget(SpdPropWidget("RectWidthDF"));
-            ApplySpdProperties();
-        },
-        [&](int) { ClearUndoHistory(); });
-    bench::Report("superdraw: a width applied to all of 5,000 rectangles, undo step included",
-                  apply, 500);
     // A window's kind changed on its page and applied: the window replaced in its wall, the new
     // one selected and the window filled for it, in one undo step.
     InsertLine(MakePoint(-10, -5), MakePoint(-4, -5), nullptr);
@@ -1256,6 +1247,28 @@ void PropertyBenchmarks()
         },
         [&](int) { ClearUndoHistory(); });
     bench::Report("superdraw: a door replaced by one of another kind, without the window", own, 10);
+    // Last, as its ladder adds rectangles: 5,000, 10,000 and 20,000 given the width.
+    auto toAll = [&](int count) {
+        addRects(count);
+        FlushUpdates();
+        SetSelectObj(rects[0], nullptr);
+        FillSpdProperties(rects[0]);
+        ZrSelectDropDownListBoxStr2(SpdPropWidget("AreaListDropDown"), "All");
+    };
+    int applied = 0;
+    bench::LadderByRungPutBack(
+        "superdraw: a width applied to all of 5,000 rectangles, undo step included", 5000, 3, 500,
+        [&](int) {
+            ZrSetTextFieldInput(SpdPropWidget("RectWidthDF"), applied++ % 2 ? "0.2" : "0.25");
+            AddSpdChangedWidget(SpdPropWidget("RectWidthDF"));
+            ApplySpdProperties();
+        },
+        [&](int) { ClearUndoHistory(); }, toAll);
+    int widened = 0;
+    for (Snapper* r : rects) widened += GetRealPropOrZero(r, &zcs::width) == 0.25;
+    if (widened != 20000)
+        std::printf("superdraw: the last width reached %d of %zu rectangles\n", widened,
+                    rects.size());
     DestroySpdProperties();
 }
 

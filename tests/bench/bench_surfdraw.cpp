@@ -120,11 +120,15 @@ void ApplyToAllWithTheSameLook()
 {
     NewEmptyDrawing();
     SnapperClass* klass = MakeCabinetClass();
-    constexpr int kCount = 5000;
-    for (int i = 0; i < kCount; i++)
-        InsertAndShow(GetCurView(), NewSnapper(klass, 4),
-                      MakePoint((i % 100) * 0.7, (i / 100) * 0.7), 0);
-    FlushUpdates();
+    // Rows of 100 up to count; the ladder adds more.
+    int placed = 0;
+    auto place = [&](int count) {
+        for (; placed < count; placed++)
+            InsertAndShow(GetCurView(), NewSnapper(klass, 4),
+                          MakePoint((placed % 100) * 0.7, (placed / 100) * 0.7), 0);
+        FlushUpdates();
+    };
+    place(5000);
     SetSelectObj(DrawingObjects().front(), nullptr);
     ShowSurfaceDialog();
     ZrSelectDropDownListBoxStr2(Dialog("SurfaceChoiceDropDown"), "Body");
@@ -134,16 +138,21 @@ void ApplyToAllWithTheSameLook()
     // Each run gives the birch parts of every object Oak; between the runs Ctrl+Z brings the
     // class's table back, so each run also gives every object its own table, as the first apply
     // in a drawing does.
-    int changed = 0;
-    const double ms = bench::Median(
-        5,
+    // At 5,000, 10,000 and 20,000 objects.
+    bool all = true;
+    bench::LadderByRungPutBack(
+        "surfaces: Apply, All with EqualSurface, 5,000 objects of 6 parts", 5000, 5, 300,
         [&](int) {
             ZrSelectDropDownListBoxStr2(Dialog("SurfaceChoiceDropDown"), "Body");
             ZrSelectDropDownListBoxStr2(Dialog("StateName"), "Oak");
             ZrButtonCommand(apply);
         },
-        [&](int) {
-            changed = CountParts(DrawingObjects(), "Oak");
+        [&](int n) {
+            const int changed = CountParts(DrawingObjects(), "Oak");
+            if (changed != 3 * n && all)
+                std::printf("surfaces: %d of %d birch parts took the chosen look\n", changed,
+                            3 * n);
+            all = all && changed == 3 * n;
             Undo();
             FlushUpdates();
             HideSurfaceDialogs();
@@ -151,13 +160,11 @@ void ApplyToAllWithTheSameLook()
             ShowSurfaceDialog();
             ZrSelectDropDownListBoxStr2(Dialog("ApplyToArea"), "All");
             ZrSelectCheckBoxWidget(Dialog("ApplyToType"), "EqualSurface");
-        });
-    if (changed != 3 * kCount)
-        std::printf("surfaces: %d of %d birch parts took the chosen look\n", changed, 3 * kCount);
+        },
+        place, 1.3, 72);
     if (CountParts(DrawingObjects(), "Oak") != 0)
         std::printf("surfaces: undo left parts in the new look\n");
     HideSurfaceDialogs();
-    bench::Report("surfaces: Apply, All with EqualSurface, 5,000 objects of 6 parts", ms, 300, 72);
     NewEmptyDrawing();
 }
 

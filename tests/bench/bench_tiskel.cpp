@@ -282,18 +282,30 @@ int main()
     std::vector<Snapper*> row50 = Run(50, -40.0);
     DravikFlushRefLayer2Queue();
 
+    // Both on their ladder: 1,000, 2,000 and 4,000 sections, the runs more made untimed for the
+    // pricing's rungs; each rung prices or rebuilds the first ones.
     int lines = 0;
-    const double price = bench::Median(5, [&](int) {
-        ItemList* items = NewItemList(64);
-        for (const auto& run : runs)
-            for (Snapper* s : run) DravikTiskelUprightGetParts(s, items);
-        lines = items->items ? items->items->count : 0;
-        DeleteItemList(items);
-    });
-    const double rebuild = bench::Median(5, [&](int) {
-        for (const auto& run : runs)
-            for (Snapper* s : run) ReshapeObj(RefOf(s));
-    });
+    bench::LadderByRung(
+        "pricing 1,000 compact sections (50 runs of 20)", 1000, 5, 50,
+        [&](int n) {
+            ItemList* items = NewItemList(64);
+            for (int r = 0; r < n / 20; ++r)
+                for (Snapper* s : runs[size_t(r)]) DravikTiskelUprightGetParts(s, items);
+            if (n == 1000) lines = items->items ? items->items->count : 0;
+            DeleteItemList(items);
+        },
+        [&](int n) {
+            while (int(runs.size()) < n / 20) runs.push_back(Run(20, int(runs.size()) * 6.0));
+            DravikFlushRefLayer2Queue();
+        },
+        1.3, 66);
+    bench::Ladder(
+        "rebuilding their 1,000 elevations", 1000, 5, 150,
+        [&](int n) {
+            for (int r = 0; r < n / 20; ++r)
+                for (Snapper* s : runs[size_t(r)]) ReshapeObj(RefOf(s));
+        },
+        1.3, 66);
     const double drop = bench::Median(9, [&](int) { DropWork(longRun.back()); });
     Snapper* stretched = RefOf(row50[25]);
     auto limit = reinterpret_cast<int32_t (*)(Snapper*, double*)>(
@@ -390,8 +402,6 @@ int main()
         return 1;
     }
     std::printf("(%d distinct article lines; %d bars standing)\n", lines, bars);
-    bench::Report("pricing 1,000 compact sections (50 runs of 20)", price, 50, 66);
-    bench::Report("rebuilding their 1,000 elevations", rebuild, 150, 66);
     bench::Report("a drop's work at the end of a run of 200", drop, 20, 66);
     bench::Report("a gable height stretch step in a run of 50", step, 5, 66);
     bench::Report("a shelf's drag step, both rounds, over a full line", drag, 2, 66);
