@@ -12,7 +12,9 @@
 // once the spot is taken back: ImageMagick finds the spot's pool of light on the worktop and
 // nothing brighter beside it, where the run's other lights shine in both. In English and German,
 // a run placed from the Kitchen page gets framed doors and knobs from its Material dialog, which
-// greys while no cabinet is selected and comes back with a click on one.
+// greys while no cabinet is selected and comes back with a click on one; the calculation and the
+// quotation printed to PDF (read by pdftotext) then name those kinds after each cabinet's size, at
+// the prices as before.
 // Pictures go to artifacts/kitchenrun.
 #include <gtest/gtest.h>
 
@@ -21,12 +23,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/plankit.h"
 #include "tests/e2e/planner.h"
+#include "tests/e2e/printing.h"
 #include "tests/e2e/q5e2e.h"
 #include "tests/e2e/quotation.h"
 #include "tests/e2e/renderdialog.h"
@@ -605,10 +609,48 @@ struct Words {
     const char* knob;
     const char* cancel;
     const char* all;
+    // The dialog's door and handle groups; the calculation and the print dialog.
+    const char* doors;
+    const char* handles;
+    const char* calculation;
+    const char* calculationTitle;
+    char companyMenu;
+    const char* copy;
+    const char* close;
+    const char* fileMenu;
+    const char* printEntry;
+    const char* printTitle;
+    const char* quotationList;
+    const char* drawings;
+    const char* priceList;
+    const char* priceListTitle;
 };
-const Words kEnglish {
-    false,  "Kitchen", "Top of wall cabinets", "Sink", "Door", "Kind", "Plain", "Framed", "Bar",
-    "Knob", "Cancel",  "Whole drawing"};
+const Words kEnglish {false,
+                      "Kitchen",
+                      "Top of wall cabinets",
+                      "Sink",
+                      "Door",
+                      "Kind",
+                      "Plain",
+                      "Framed",
+                      "Bar",
+                      "Knob",
+                      "Cancel",
+                      "Whole drawing",
+                      "Doors",
+                      "Handles",
+                      "&Calculation...",
+                      "Calculation",
+                      'C',
+                      "Copy",
+                      "Close",
+                      "&File",
+                      "&Print...",
+                      "Print",
+                      "Quotation list",
+                      "Drawings",
+                      "Price list...",
+                      "Price list"};
 const Words kGerman {true,
                      "K\xfc"
                      "che",
@@ -621,7 +663,175 @@ const Words kGerman {true,
                      "B\xfcgel",
                      "Knopf",
                      "Abbrechen",
-                     "Ganze Zeichnung"};
+                     "Ganze Zeichnung",
+                     "T\xfcren",
+                     "Griffe",
+                     "&Kalkulation...",
+                     "Kalkulation",
+                     'F',
+                     "Kopieren",
+                     "Schlie\xdf"
+                     "en",
+                     "&Datei",
+                     "&Drucken...",
+                     "Drucken",
+                     "Angebotsliste",
+                     "Zeichnungen",
+                     "Preisliste...",
+                     "Preisliste"};
+
+// The door and the sink cabinet's articles.
+constexpr const char* kDoorArticle = "960.100.01";
+constexpr const char* kSinkArticle = "960.110.01";
+
+// One article row of the calculation: its text (description and note), its unit price and the
+// tip its description shows under the pointer (when asked for).
+struct Line {
+    std::string text;
+    double unit = 0;
+    std::string tip;
+};
+
+// The text of the program's tip shown now, or "".
+std::string ShownTip(DWORD pid)
+{
+    struct Search {
+        DWORD pid;
+        std::string text;
+    } search {pid, ""};
+    EnumWindows(
+        [](HWND window, LPARAM data) CALLBACK -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == s->pid && IsWindowVisible(window) &&
+                harness::ClassName(window) == "zr-tooltip")
+                s->text = harness::WindowText(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.text;
+}
+
+// The calculation as Company > Calculation... shows it, its rows copied from the sheet once the
+// row of each article (and, when given, its text) is there; the article's row, by article.
+std::map<std::string, Line> Calculation(shipped::Run& run, const Words& w, const std::string& name,
+                                        const std::map<std::string, std::string>& wanted,
+                                        bool tips = false)
+{
+    std::map<std::string, Line> lines;
+    HWND calc = shipped::OpenCalculation(run, w.calculation, w.calculationTitle, w.companyMenu);
+    EXPECT_NE(calc, nullptr) << w.calculation << " opened nothing";
+    if (!calc) return lines;
+    std::string copied;
+    // Each copy takes its own time, which the wait does not count: the clock ends it.
+    const DWORD start = GetTickCount();
+    WaitUntil(
+        [&] {
+            copied = shipped::CopyRows(run, quotation::Quotation::Sheet(calc, 0), w.copy);
+            for (const auto& [article, text] : wanted)
+                if (copied.find("\t" + article + "\t" + text) == std::string::npos)
+                    return GetTickCount() - start >= quotation::kSlowMs;
+            return true;
+        },
+        quotation::kSlowMs);
+    Keep(calc, name);
+    std::ofstream(kArtifacts / (name + ".txt"), std::ios::binary) << copied;
+    const std::map<std::string, q5e2e::Row> rows = q5e2e::Rows(copied);
+    HWND sheet = quotation::Quotation::Sheet(calc, 0);
+    std::istringstream in(copied);
+    for (std::string row; std::getline(in, row);) {
+        std::vector<std::string> cells;
+        std::istringstream c(row);
+        for (std::string cell; std::getline(c, cell, '\t');) cells.push_back(cell);
+        if (cells.size() < 7 || !rows.count(cells[1])) continue;
+        Line& line = lines[cells[1]];
+        line = Line {cells[2], rows.at(cells[1]).unit, ""};
+        if (!tips || !wanted.count(cells[1])) continue;
+        // The pointer rests on the row's description after the Notes column, where no tip shows.
+        POINT off {quotation::kColumnX[5] + 20, quotation::RowY(std::atoi(cells[0].c_str()))};
+        POINT on {quotation::kColumnX[2] + 100, off.y};
+        ClientToScreen(sheet, &off);
+        ClientToScreen(sheet, &on);
+        planner::PointTo(off.x, off.y);
+        WaitUntil([&] { return ShownTip(run.Process().pid).empty(); }, 2000);
+        planner::PointTo(on.x - 2, on.y);
+        planner::PointTo(on.x, on.y);
+        WaitUntil([&] { return !(line.tip = ShownTip(run.Process().pid)).empty(); }, 5000);
+        Keep(GetDesktopWindow(), name + "-tip-" + cells[1]);
+    }
+    planner::PointTo(0, 0);
+    EXPECT_TRUE(shipped::CloseWith(calc, w.close));
+    for (const auto& [article, text] : wanted)
+        EXPECT_EQ(lines.count(article), 1u) << article << " is not listed:\n" << copied;
+    return lines;
+}
+
+// The list of the code chosen in the calculation's price-list dialog with the pointer, both closed
+// again; the failure says which step failed.
+::testing::AssertionResult ChooseList(shipped::Run& run, const Words& w,
+                                      const shipped::PriceLists& lists, const std::string& code)
+{
+    if (!lists.label.count(code) || !lists.price.count(code))
+        return ::testing::AssertionFailure() << "the installed pricelists.db holds no " << code;
+    HWND calc = shipped::OpenCalculation(run, w.calculation, w.calculationTitle, w.companyMenu);
+    if (!calc) return ::testing::AssertionFailure() << w.calculation << " opened nothing";
+    PressButton(calc, w.priceList);
+    HWND dialog = WaitForShownPopup(run.Process().pid, w.priceListTitle);
+    if (!dialog) return ::testing::AssertionFailure() << w.priceList << " opened no dialog";
+    const std::string& label = lists.label.at(code);
+    HWND combo = nullptr;
+    LRESULT at = CB_ERR;
+    WaitUntil([&] {
+        const std::vector<HWND> combos = harness::VisibleDescendants(dialog, "ComboBox");
+        if (combos.empty()) return false;
+        combo = combos[0];
+        const std::vector<std::string> offered = shipped::ListTexts(combo);
+        const auto found = std::find(offered.begin(), offered.end(), label);
+        at = found == offered.end() ? CB_ERR : LRESULT(found - offered.begin());
+        return at != CB_ERR;
+    });
+    if (at == CB_ERR) return ::testing::AssertionFailure() << "the dialog offers no " << label;
+    shipped::ChooseByKeys(combo, at);
+    if (SendMessageA(combo, CB_GETCURSEL, 0, 0) != at)
+        return ::testing::AssertionFailure() << "the dialog did not take " << label;
+    if (!shipped::CloseWith(dialog, "OK"))
+        return ::testing::AssertionFailure() << "the price-list dialog stayed";
+    if (!shipped::CloseWith(calc, w.close))
+        return ::testing::AssertionFailure() << "the calculation stayed";
+    return ::testing::AssertionSuccess();
+}
+
+// The quotation list alone printed to PDF from File > Print, its text as pdftotext reads it in
+// the order it was written, every run of spaces and line ends one blank (a long description
+// wraps onto lines of its own).
+std::string PrintedQuotation(shipped::Run& run, const Words& w, const std::string& name)
+{
+    run.Focus();
+    EXPECT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), w.fileMenu, w.printEntry));
+    HWND print = WaitForShownPopup(run.Process().pid, w.printTitle, 30000);
+    EXPECT_NE(print, nullptr) << w.printEntry << " opened no print dialog";
+    if (!print) return "";
+    const fs::path pdf = kArtifacts / (name + ".pdf");
+    [&] {
+        ASSERT_NO_FATAL_FAILURE(SetBox(print, w.quotationList, true));
+        ASSERT_NO_FATAL_FAILURE(SetBox(print, w.drawings, false));
+        Keep(print, name + "-print");
+        ASSERT_NO_FATAL_FAILURE(WritePdf(run.Process(), print, pdf));
+    }();
+    EXPECT_TRUE(shipped::CloseWith(print, w.cancel)) << "the print dialog stayed open";
+    const std::string raw =
+        unixrun::Run("pdftotext -raw -enc Latin1 " + unixrun::UnixPath(pdf) + " -",
+                     kArtifacts / (name + ".txt"), 60000);
+    std::string text;
+    for (char c : raw)
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+            if (!text.empty() && text.back() != ' ') text += ' ';
+        } else {
+            text += c;
+        }
+    return text;
+}
 
 // The use box of the list's row ticked with a click on its box, as a user ticks it.
 ::testing::AssertionResult Tick(HWND dialog, HWND list, const char* name)
@@ -642,7 +852,10 @@ const Words kGerman {true,
 // selected any more), and a click on that cabinet in the plan makes it usable again with the tick
 // kept; framed doors and knobs for the
 // whole drawing chosen with the pointer and OK: the plan shows the door cabinet's new front, and
-// its dialog shows the kinds when it is opened once more.
+// its dialog shows the kinds when it is opened once more. The calculation, at the Swedish list
+// chosen in its price-list dialog, lists the door and the sink cabinet with their size before
+// and with the chosen kinds after it (the description's tip showing the whole text), at the
+// list's prices both times; the quotation printed to PDF names the kinds too.
 void ChangeTheFrontsOfARun(const Words& w)
 {
     shipped::Run run(harness::Edition::Design);
@@ -652,8 +865,13 @@ void ChangeTheFrontsOfARun(const Words& w)
         ASSERT_EQ(run.ContinueInGerman(), "");
     else
         ASSERT_TRUE(run.ContinueInEnglish());
-    ASSERT_TRUE(run.ShowPage({w.page}, w.caption)) << "no Kitchen page";
     const std::string lang = w.german ? "german" : "english";
+    const shipped::PriceLists lists =
+        shipped::ReadPriceLists(run.Installation().DataHome() + "\\pricelists.db",
+                                kArtifacts / ("fronts-" + lang + "-pricelists-dump.txt"));
+    ASSERT_TRUE(ChooseList(run, w, lists, "SE27"));
+    const std::map<std::string, double>& se27 = lists.price.at("SE27");
+    ASSERT_TRUE(run.ShowPage({w.page}, w.caption)) << "no Kitchen page";
     const RECT plan = run.Plan();
     auto repainted = [&] {
         RedrawWindow(run.Canvas(), nullptr, nullptr,
@@ -672,6 +890,10 @@ void ChangeTheFrontsOfARun(const Words& w)
     const POINT doorAt = planner::Centre(door);
     const harness::Capture plain = repainted();
     Keep(run.Window(), "fronts-" + lang + "-plain");
+    // The calculation before: each cabinet's article with its description and size.
+    const std::map<std::string, Line> before = Calculation(
+        run, w, "fronts-" + lang + "-calculation-before", {{kDoorArticle, ""}, {kSinkArticle, ""}});
+    ASSERT_EQ(before.count(kDoorArticle) + before.count(kSinkArticle), 2u);
 
     HWND dialog = nullptr;
     for (int attempt = 0; attempt < 3 && !dialog; attempt++) {
@@ -745,6 +967,32 @@ void ChangeTheFrontsOfARun(const Words& w)
     EXPECT_EQ(ComboText(ComboWith(again, w.framed)), w.framed);
     EXPECT_EQ(ComboText(ComboWith(again, w.knob)), w.knob);
     Close(again);
+
+    // The calculation names the chosen kinds after each cabinet's size, in the dialog's words,
+    // at the article's price as before; so does the printed quotation.
+    const std::string kinds =
+        std::string(", ") + w.doors + ": " + w.framed + ", " + w.handles + ": " + w.knob;
+    const std::map<std::string, std::string> wanted = {
+        {kDoorArticle, before.at(kDoorArticle).text + kinds + "\t"},
+        {kSinkArticle, before.at(kSinkArticle).text + kinds + "\t"}};
+    const std::map<std::string, Line> after =
+        Calculation(run, w, "fronts-" + lang + "-calculation-changed", wanted, true);
+    for (const char* article : {kDoorArticle, kSinkArticle}) {
+        SCOPED_TRACE(article);
+        ASSERT_EQ(after.count(article), 1u);
+        EXPECT_EQ(after.at(article).text + "\t", wanted.at(article));
+        // The column is narrower than most such texts: its tip shows the whole text.
+        EXPECT_EQ(after.at(article).tip, after.at(article).text);
+        ASSERT_EQ(se27.count(article), 1u) << "SE27 does not price it";
+        EXPECT_NEAR(before.at(article).unit, se27.at(article), 0.005);
+        EXPECT_NEAR(after.at(article).unit, se27.at(article), 0.005)
+            << "the chosen kinds changed the price";
+    }
+    const std::string printed = PrintedQuotation(run, w, "fronts-" + lang + "-quotation");
+    for (const char* article : {kDoorArticle, kSinkArticle})
+        EXPECT_NE(printed.find(after.at(article).text), std::string::npos)
+            << article << " \"" << after.at(article).text << "\" is not printed:\n"
+            << printed;
     if (!w.german) {
         EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
         return;

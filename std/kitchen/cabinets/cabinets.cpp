@@ -621,13 +621,65 @@ const char* GetCabinetComponent(const Snapper* cabinet)
     return "KitchenCabinet";
 }
 
+namespace {
+
+// The texts the Material dialog's door and handle lists show, by code; a door kind of 0 is no
+// door.
+const char* const kDoorKinds[] = {nullptr, "Normal", "Vitrine", "KitchenSetupFramed"};
+const char* const kHandleKinds[] = {"None", "Normal", "KitchenSetupKnob1", "KitchenSetupStandard"};
+template <size_t N> const char* KindKey(const char* const (&keys)[N], intptr_t code)
+{
+    return code >= 0 && code < intptr_t(N) ? keys[code] : nullptr;
+}
+
+// The cabinet's value, and whether it is not what its class gives: then it was chosen for this
+// cabinet.
+intptr_t KindOf(const Snapper* cabinet, EnumSym symbol, bool* chosen)
+{
+    const intptr_t value = GetPropOrNil(cabinet, symbol);
+    const SnapperClass* klass = cabinet->klass ? ObjClass(cabinet) : nullptr;
+    if (!klass || !HasProp(klass, symbol) || GetPropOrNil(klass, symbol) != value) *chosen = true;
+    return value;
+}
+
+}  // namespace
+
+std::string CabinetKindsNote(const Snapper* cabinet)
+{
+    if (!cabinet) return "";
+    const auto count = [&](EnumSym s) { return HasProp(cabinet, s) ? GetProp(cabinet, s) : 0; };
+    // A hob cabinet's front is fixed and not drawn.
+    const intptr_t bench = count(&kp::WorkBenchType);
+    if (bench == 40 || bench == 41) return "";
+    bool chosen = false;
+    const char* door = nullptr;
+    if (HasProp(cabinet, &StdCommonProp::DoorType) && count(&kp::NrOfDoors) > 0)
+        door = KindKey(kDoorKinds, KindOf(cabinet, &StdCommonProp::DoorType, &chosen));
+    bool drawers = false;
+    for (EnumSym s : {EnumSym(&kp::NrOfSize1Drawers), EnumSym(&kp::NrOfSize2Drawers),
+                      EnumSym(&kp::NrOfSize3Drawers), EnumSym(&kp::NrOfSize4Drawers)})
+        drawers = drawers || count(s) > 0;
+    const char* handle = nullptr;
+    if (HasProp(cabinet, &kp::HandleType) && (door || drawers))
+        handle = KindKey(kHandleKinds, KindOf(cabinet, &kp::HandleType, &chosen));
+    // The article's own make-up is what its description says; only a kind chosen for the cabinet
+    // is named, with both kinds of its front.
+    if (!chosen) return "";
+    std::string out;
+    if (door)
+        out += std::string(", ") + GetRs(kPkg, "DoorsContainerLabel") + ": " + GetRs(kPkg, door);
+    if (handle)
+        out += std::string(", ") + GetRs(kPkg, "HandleContainerLabel") + ": " + GetRs(kPkg, handle);
+    return out;
+}
+
 intptr_t AddCabinetSizeItem(Snapper* cabinet, ItemList* list, const char* component)
 {
     char w[30], d[30], h[30], note[300];
     FormatDistUnit(w, sizeof w, W(cabinet), 0);
     FormatDistUnit(d, sizeof d, D(cabinet), 0);
     FormatDistUnit(h, sizeof h, H(cabinet), 1);
-    mSafeSPrintf(note, "%sx%sx%s", w, d, h);
+    mSafeSPrintf(note, "%sx%sx%s%s", w, d, h, CabinetKindsNote(cabinet).c_str());
     if (!FindTuplePkg("StdCommon", "StdComponents", component)) return 0;
     AddStdComponentItem(list, component, note);
     return 1;

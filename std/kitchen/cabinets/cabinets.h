@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "kernel/basic/geom.h"
 
@@ -48,8 +49,11 @@ intptr_t CabinetBaseGetParts(Snapper* cabinet, ItemList* list);
 // The component a straight cabinet or appliance is listed under: the sink, hob and appliances
 // their own, every other kind of the page its class name, the door cabinet "KitchenCabinet".
 const char* GetCabinetComponent(const Snapper* cabinet);
-// One article line of the component with the note "<width>x<depth>x<height>"; 0 when the
-// standard component table has no row for it.
+// ", Doors: <kind>, Handles: <kind>" in the dialog's words when a door or handle kind other
+// than its class's was chosen for the cabinet, else empty; only the kinds its fronts show.
+std::string CabinetKindsNote(const Snapper* cabinet);
+// One article line of the component with the note "<width>x<depth>x<height>", followed by the
+// chosen kinds; 0 when the standard component table has no row for it.
 intptr_t AddCabinetSizeItem(Snapper* cabinet, ItemList* list, const char* component);
 // The twelve surfaces of the floor cabinets, entered into the class's own table.
 void PutFloorCabinetSurfaces(SnapperClass* klass);

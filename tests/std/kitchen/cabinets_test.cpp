@@ -340,6 +340,42 @@ TEST_F(CabinetParts, ArticleLinesByComponentWithTheSizeNote)
     EXPECT_EQ(got, want);
 }
 
+// A kind chosen for a cabinet other than its class's reaches its article line in the Material
+// dialog's words, with both kinds of the front; a cabinet left as its article is, a front it does
+// not show (no doors, an open or a hob cabinet) and a kind given back its class's value name
+// nothing. Equal cabinets with other kinds are lines of their own under the same component.
+TEST_F(CabinetParts, ChosenDoorAndHandleKindsAreNamedAfterTheSize)
+{
+    char w[30], d[30], h[30];
+    FormatDistUnit(w, 30, 0.6, 0);
+    FormatDistUnit(d, 30, 0.6, 0);
+    FormatDistUnit(h, 30, 0.87, 1);
+    const std::string base = std::string(w) + "x" + d + "x" + h;
+    auto with = [&](const char* name, intptr_t door, intptr_t handle) {
+        Snapper* c = Put(name);
+        if (door >= 0) PutProp(c, &StdCommonProp::DoorType, door);
+        if (handle >= 0) PutProp(c, &KitchenProp::HandleType, handle);
+        return c;
+    };
+    const auto got =
+        Parts({with("Cabinet1", 3, 2), with("Cabinet1", 3, 2), with("Cabinet1", -1, -1),
+               with("Cabinet1", 1, 3), with("Cabinet1", 2, -1), with("Cabinet1", -1, 0),
+               with("Cabinet2", 3, -1), with("Cabinet3", -1, 2), with("Cabinet4", 3, 2),
+               with("Cabinet21", 3, 2), with("Cabinet2", -1, 1)});
+    const std::map<std::string, double> want = {
+        {"KitchenCabinet|" + base + ", Doors: Framed, Handles: Knob", 2},
+        {"KitchenCabinet|" + base, 2},
+        {"KitchenCabinet|" + base + ", Doors: Glass, Handles: Bar", 1},
+        {"KitchenCabinet|" + base + ", Doors: Plain, Handles: None", 1},
+        {"Cabinet2|" + base, 1},
+        {"Cabinet3|" + base + ", Doors: Plain, Handles: Knob", 1},
+        {"Cabinet4|" + base, 1},
+        {"Cabinet21|" + base, 1},
+        {"Cabinet2|" + base + ", Handles: Plain", 1},
+    };
+    EXPECT_EQ(got, want);
+}
+
 // A component's description as the English calculation shows it: a text that names a key of the
 // standard package's texts reads as that key's English text.
 static std::string ShippedEnglish(const std::string& description)
