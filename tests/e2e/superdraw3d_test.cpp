@@ -197,9 +197,11 @@ TEST(SuperDraw3DE2E, TheFullEditionRendersTheSampleHousesCurvedWall)
             [&] {
                 const double d = ShownTargetDistance(run, &shown);
                 if (std::abs(d - metres) < 0.4 * metres / steps) return true;
-                // Shown short (the echo came last): the pointer put at the target once more.
+                // Shown short (the echo came last): the pointer put at the target once more, by
+                // way of a pixel beside it, since a move to where it already is sends nothing.
                 if (d > 0)
                     std::printf("%s: %.3f of %.3f m, pointed again\n", name.c_str(), d, metres);
+                planner::PointTo(target.x + 1, target.y);
                 planner::PointTo(target.x, target.y);
                 return false;
             },
