@@ -72,6 +72,10 @@ inline HWND Render(shipped::Run& run, HWND setup, const std::string& mode, std::
         picture = VisiblePopup(run, "Picture", 30000);
     }
     if (!picture) return *why = "no render window after Render", nullptr;
+    // The render's window shows before the render starts, while the main window still takes
+    // input: the program answers once the press's work is over or the render runs.
+    if (!planner::Answers(run.Window(), 300000))
+        return *why = "the program does not answer", nullptr;
     // The render ends with the main window taking input again.
     if (!WaitUntil([&] { return IsWindowEnabled(run.Window()) != FALSE; }, 300000))
         return *why = "the render did not end", nullptr;
