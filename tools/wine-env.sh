@@ -96,6 +96,35 @@ zr_ensure_prefix() {
   touch "$ZR_PREFIX_STAMP"
 }
 
+# The calling script and everything it starts from then on keep to one processor of those it may
+# use, each desktop taking the next in turn (a counter beside the prefix). A desktop's programs
+# talk to their wineserver in round trips, each a wake-up of the other side: on one processor
+# that is a switch, across two a signal between processors (six starts of the program took 2.2
+# processor-seconds on one against 3.3 to 3.9 spread over two or fifteen). A desktop's programs
+# mostly wait for each other, so one processor is seldom what holds them up.
+# ZR_ONE_CPU=0 leaves them spread.
+zr_one_cpu() {
+  [ "${ZR_ONE_CPU:-1}" != 0 ] && command -v taskset >/dev/null || return 0
+  local allowed part cpus=() turn=$$ counter=$ZR_CACHE/cpu-turn fd
+  allowed=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/$$/status 2>/dev/null)
+  for part in ${allowed//,/ }; do
+    if [[ $part =~ ^([0-9]+)-([0-9]+)$ ]]; then
+      cpus+=($(seq "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"))
+    elif [[ $part =~ ^[0-9]+$ ]]; then
+      cpus+=("$part")
+    fi
+  done
+  [ ${#cpus[@]} -gt 1 ] || return 0
+  if mkdir -p "$ZR_CACHE" 2>/dev/null && exec {fd}>>"$counter"; then
+    flock "$fd"
+    read -r turn <"$counter" 2>/dev/null
+    [[ $turn =~ ^[0-9]+$ ]] || turn=0
+    echo $((turn + 1)) >"$counter"
+    exec {fd}>&-
+  fi
+  taskset -pc "${cpus[turn % ${#cpus[@]}]}" $$ >/dev/null 2>&1 || true
+}
+
 # A desktop of its own for a group of tests that would otherwise fight over the pointer, the
 # foreground window and the clipboard: a prefix of its own, so that it gets a wineserver of its
 # own (its desktop, with the pointer, the foreground and the clipboard, lives on the X display of
