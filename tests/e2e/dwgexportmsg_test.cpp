@@ -257,16 +257,6 @@ std::string Listed(const fs::path& folder)
     return names;
 }
 
-// Eight hex digits no other run is likely to share.
-std::string RunName()
-{
-    std::random_device device;
-    const uint32_t n = device() ^ uint32_t(GetCurrentProcessId() * 2654435761u) ^ GetTickCount();
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x", unsigned(n));
-    return text;
-}
-
 // The system's save dialog of the program given a bare file name and confirmed.
 bool SaveInDialog(shipped::Run& run, const std::string& name)
 {
@@ -292,7 +282,7 @@ TEST(DwgExportMessagesE2E, BrowseKeepsTheReleaseAndTheDialogsOpenInTheDocumentsF
     // The documents folder may be one real folder for every prefix on the machine (Wine links
     // it to the home folder): names of this run's own, so that a run beside it never removes or
     // overwrites them.
-    const std::string run8 = RunName();
+    const std::string run8 = mainwin::RunName();
     const fs::path drawing = documents / ("dravik-folder-probe-" + run8 + ".zr");
     const fs::path first = documents / ("dravik-folder-2000-" + run8 + ".dwg");
     const fs::path exported = documents / ("dravik-folder-r12-" + run8 + ".dwg");
@@ -447,7 +437,7 @@ TEST(DwgExportMessagesE2E, TheToolkitRouteSaysWhereItWrote)
     ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, folder), S_OK);
     // The dialog starts on DXF, and its file dialog gives the name that extension; a name typed
     // with ".dwg" then makes it DWG.
-    const std::string stem = "dravik-folder-toolkit-" + RunName();
+    const std::string stem = "dravik-folder-toolkit-" + mainwin::RunName();
     const fs::path offered = fs::path(folder) / (stem + ".dxf");
     const fs::path file = fs::path(folder) / (stem + ".dwg");
     fs::remove(file);

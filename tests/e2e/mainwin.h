@@ -60,6 +60,9 @@ inline void TypeIntoCells(HWND sheet, POINT at, const std::vector<CellStep>& ste
     }
 }
 
+// Eight hex digits no other run is likely to share.
+std::string RunName();
+
 // One record of a preference file: package, name and value.
 std::string Record(const std::string& pkg, const std::string& name, const std::string& value);
 

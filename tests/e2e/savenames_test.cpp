@@ -44,16 +44,6 @@ std::string Documents()
     return folder;
 }
 
-// Eight hex digits no other run is likely to share.
-std::string RunName()
-{
-    std::random_device device;
-    const uint32_t n = device() ^ uint32_t(GetCurrentProcessId() * 2654435761u) ^ GetTickCount();
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x", unsigned(n));
-    return text;
-}
-
 // What came of a Save As: the dialog's text typed and Save pressed, a question whether to replace
 // the file answered with its Yes. Empty when the dialog went and nothing else came; else what
 // the program showed.
@@ -117,7 +107,7 @@ struct Language {
 
 void SaveAll(const Language& l)
 {
-    const std::string id = RunName();
+    const std::string id = mainwin::RunName();
     const std::string docs = Documents();
     ASSERT_FALSE(docs.empty());
     MainWindowRun run(l.prefs);

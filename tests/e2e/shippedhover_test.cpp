@@ -87,25 +87,6 @@ EntryLook WaitForLook(shipped::Run& run, const std::string& caption, const Entry
     return now;
 }
 
-// A part of the window's status bar (screen), as the program lays it out; empty when unread.
-RECT StatusPart(HWND window, DWORD pid, int part)
-{
-    RECT box {};
-    HWND status = harness::FindChild(window, "msctls_statusbar32");
-    HANDLE process =
-        status ? OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, pid) : nullptr;
-    if (!process) return box;
-    void* remote = VirtualAllocEx(process, nullptr, sizeof box, MEM_COMMIT, PAGE_READWRITE);
-    SIZE_T read = 0;
-    if (!remote || !SendMessageA(status, SB_GETRECT, part, reinterpret_cast<LPARAM>(remote)) ||
-        !ReadProcessMemory(process, remote, &box, sizeof box, &read) || read != sizeof box)
-        box = RECT {};
-    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    CloseHandle(process);
-    if (box.right > box.left) MapWindowPoints(status, nullptr, reinterpret_cast<POINT*>(&box), 2);
-    return box;
-}
-
 class ShippedHoverE2E : public ::testing::Test {
 protected:
     // German: a user who planned in German before (as the control panel leaves it); prefs: what
@@ -160,7 +141,8 @@ protected:
         });
         ASSERT_FALSE(refusal.empty())
             << "the refused spot left no word in the status bar" << Shown(shot + "-no-refusal");
-        const RECT first = StatusPart(window, pid, 0), scale = StatusPart(window, pid, 1);
+        const RECT first = planner::StatusPartRect(window, pid, 0),
+                   scale = planner::StatusPartRect(window, pid, 1);
         ASSERT_GT(first.right, first.left) << "the status bar's parts could not be read";
         ASSERT_FALSE(planner::StatusPartStartingWith(window, pid, scaleWord).empty())
             << "the status bar shows no scale" << Shown(shot + "-no-scale");
@@ -281,7 +263,7 @@ TEST_F(ShippedHoverE2E, AnObjectsTipStaysNotOnThePlanWhileThePointerRestsOnItsSt
     // A while on it: the way down then takes the time a hand takes.
     Sleep(700);
 
-    const RECT first = StatusPart(window, pid, 0);
+    const RECT first = planner::StatusPartRect(window, pid, 0);
     ASSERT_GT(first.right, first.left) << "the status bar's parts could not be read";
     const POINT rest {first.left + 40, (first.top + first.bottom) / 2};
     planner::PointTo(rest.x, rest.y);

@@ -57,6 +57,7 @@
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "std/common/classkit.h"
+#include "tests/dravik/q5/dragonto.h"
 #include "tests/harness/harness.h"
 #include "tests/support/product_classes.h"
 #include "tests/support/temp_dir.h"
@@ -1917,25 +1918,11 @@ TEST_F(Pavonex, TheWineRackHoldsFourBottlesAcrossItsWidth)
         ASSERT_NE(body, 0);
         GetPrimBounds3D(static_cast<Obj3D>(body), lo, hi);
     };
-    // Snapped and joined as a drag does: turned by the line's own angle.
-    auto drag = [](Snapper* obj, EnumSym snapName, Attach* onto, PointValue at) {
-        const SnapAngle placement {FindSnap(obj, snapName), GetAttachLineAngle(onto), onto, at};
-        if (!ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(obj, kStdDoSnap)(
-                obj, at, &placement))
-            return false;
-        PointValue p {0, 0};
-        double rot = 0;
-        PlaceOnAttach(obj, placement.snap, onto, at.x, at.y, placement.angle, &p, &rot);
-        SetObjPos(obj, p.x, p.y);
-        SetObjRot(obj, rot);
-        ConnectSnap(obj, onto->obj, placement.snap, GetAttachZGroup(onto));
-        return true;
-    };
     Snapper* board = Board(ViewOf(Wing(1), "Wing25D"), 1, 0);
     Attach* top = FindAttach(board, &DravikZname::ShelfHor);
     const LineValue b = GetAttachLineGlobal(top);
-    ASSERT_TRUE(drag(rack, &DravikZname::ShelfAcc, top,
-                     MakePoint((b.p1.x + b.p2.x) / 2, (b.p1.y + b.p2.y) / 2)));
+    ASSERT_TRUE(DragOnto(rack, &DravikZname::ShelfAcc, top,
+                         MakePoint((b.p1.x + b.p2.x) / 2, (b.p1.y + b.p2.y) / 2)));
     EXPECT_NEAR(GetObjRot(rack), 0, 1e-9) << "upright on the board";
     EXPECT_FALSE(InPlan(rack));
     EXPECT_TRUE(IsAttachActive(line));
@@ -1956,7 +1943,7 @@ TEST_F(Pavonex, TheWineRackHoldsFourBottlesAcrossItsWidth)
         const double t = std::min(i, 3) / 3.0;
         const PointValue at =
             MakePoint(l.p1.x + t * (l.p2.x - l.p1.x), l.p1.y + t * (l.p2.y - l.p1.y));
-        const bool snapped = drag(bottle, &DravikZname::WineLine, line, at);
+        const bool snapped = DragOnto(bottle, &DravikZname::WineLine, line, at);
         if (i == 4) {
             EXPECT_FALSE(snapped) << "four bottles fill the rack";
             EXPECT_EQ(BottleState(bottle), 1);
@@ -1987,22 +1974,6 @@ TEST_F(Pavonex, TheWineRackHoldsFourBottlesAcrossItsWidth)
 }
 
 namespace {
-
-// Snapped and joined as a drag does: turned by the line's own angle.
-bool DragOnto(Snapper* obj, EnumSym snapName, Attach* onto, PointValue at)
-{
-    const SnapAngle placement {FindSnap(obj, snapName), GetAttachLineAngle(onto), onto, at};
-    if (!ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(obj, kStdDoSnap)(obj, at,
-                                                                                       &placement))
-        return false;
-    PointValue p {0, 0};
-    double rot = 0;
-    PlaceOnAttach(obj, placement.snap, onto, at.x, at.y, placement.angle, &p, &rot);
-    SetObjPos(obj, p.x, p.y);
-    SetObjRot(obj, rot);
-    ConnectSnap(obj, onto->obj, placement.snap, GetAttachZGroup(onto));
-    return true;
-}
 
 // The corners of a body's faces as the export walk gives them, in world coordinates.
 std::vector<std::array<double, 3>> Corners(Obj3D body)

@@ -25,6 +25,7 @@
 #include "kernel/t3d/transform3d.h"
 #include "std/common/classkit.h"
 #include "tests/dravik/q5/accbase_fixture.h"
+#include "tests/dravik/q5/dragonto.h"
 #include "tests/t3d/objwriter.h"
 #include "tests/t3d/scenekit.h"
 
@@ -264,21 +265,6 @@ TEST_F(Q5Shelves3D, APartOnAShelfsLineSitsWhereItSitsAlongTheLineOnTheShelf)
     BeginPrimDelete3D();
     for (Obj3D b : bodies) MarkPrimForDelete3D(b);
     EndPrimDelete3D();
-}
-
-// Snapped and joined as a drag does: turned by the line's own angle.
-bool DragOnto(Snapper* obj, EnumSym snapName, Attach* onto, PointValue at)
-{
-    const SnapAngle placement {FindSnap(obj, snapName), GetAttachLineAngle(onto), onto, at};
-    auto doSnap = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(obj, kStdDoSnap);
-    if (!doSnap || !doSnap(obj, at, &placement)) return false;
-    PointValue p {0, 0};
-    double rot = 0;
-    PlaceOnAttach(obj, placement.snap, onto, at.x, at.y, placement.angle, &p, &rot);
-    SetObjPos(obj, p.x, p.y);
-    SetObjRot(obj, rot);
-    ConnectSnap(obj, onto->obj, placement.snap, GetAttachZGroup(onto));
-    return true;
 }
 
 PointValue Middle(Attach* line)

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <random>
 
 namespace mainwin {
 
@@ -55,6 +58,15 @@ HWND WaitForShownPopup(DWORD pid, const std::string& title, DWORD timeoutMs)
         },
         timeoutMs);
     return found;
+}
+
+std::string RunName()
+{
+    std::random_device device;
+    const uint32_t n = device() ^ uint32_t(GetCurrentProcessId() * 2654435761u) ^ GetTickCount();
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", unsigned(n));
+    return text;
 }
 
 std::string Record(const std::string& pkg, const std::string& name, const std::string& value)
