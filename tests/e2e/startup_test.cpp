@@ -103,6 +103,14 @@ TEST_F(StartupTest, ForcedQuitEndsWithTheQuitCode)
     EXPECT_EQ(harness::WaitForExit(run_.process), 7u);
 }
 
+// A quit from inside a message's handling (a menu command, a timer) ends with code 0, not with
+// that message's parameter.
+TEST_F(LoopProbeTest, AQuitFromATimerEndsWithCodeZero)
+{
+    Start({"dev", "timerquit"});
+    EXPECT_EQ(harness::WaitForExit(run_.process, 15000), 0u);
+}
+
 // The probe's event log without enter, exit and plain moves, which the pointer of the display
 // may add at any time.
 std::string ButtonAndKeyEvents(HWND probe)

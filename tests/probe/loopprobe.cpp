@@ -6,6 +6,8 @@
 //   dumptest    a stack dump written at start
 //   crashtest   an access violation from idle work
 //   crashtwice  another one from a timer while the first one's dialog is on screen
+//   timerquit   the program quit from a timer while idle work is left, as a menu command
+//               quits it
 #include <windows.h>
 
 #include <cstdio>
@@ -75,6 +77,15 @@ int32_t Crash()
     return 0;
 }
 
+int32_t QuitFromTimer()
+{
+    ZrPostQuit();
+    return 0;
+}
+
+// Idle work left to do keeps the loop taking one message between idle rounds.
+int32_t BusyIdleStep() { return 1; }
+
 void ArmSelfTests(ZrWidget mainWindow)
 {
     if (!IsDeveloperMode()) return;
@@ -90,6 +101,10 @@ void ArmSelfTests(ZrWidget mainWindow)
         WriteStackDump(path, "dumptest");
     }
     if (ZrHasArgument("crashtest")) ZrPutIdleWork(Crash, 1, "CrashTest");
+    if (ZrHasArgument("timerquit")) {
+        ZrPutIdleWork(BusyIdleStep, 1, "Busy");
+        PutTimer(QuitFromTimer, 300);
+    }
     if (ZrHasArgument("crashtwice")) {
         // The second crash comes from the timer while the first one's dialog is on screen.
         ZrPutIdleWork(Crash, 1, "CrashTest");

@@ -26,14 +26,31 @@ std::string Run(const std::string& command, const std::filesystem::path& out, DW
     STARTUPINFOA si {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi {};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi))
-        return "";
+    // A loaded machine's Wine may refuse a start now and then: tried again before it counts.
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 3; attempt++) {
+        if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                           &pi))
+            break;
+        error = GetLastError();
+        pi.hProcess = nullptr;
+        Sleep(500);
+    }
+    if (!pi.hProcess) return "start.exe could not be started (error " + std::to_string(error) + ")";
     WaitForSingleObject(pi.hProcess, timeoutMs);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    mainwin::WaitUntil([&] { return std::filesystem::exists(out); }, timeoutMs);
-    return harness::ReadTextFile(out.string());
+    // The file is moved into place whole, with its status line last; a read that meets it just
+    // moved may still come back empty.
+    std::string text;
+    mainwin::WaitUntil(
+        [&] {
+            if (!std::filesystem::exists(out)) return false;
+            text = harness::ReadTextFile(out.string());
+            return text.find("status ") != std::string::npos;
+        },
+        timeoutMs);
+    return text;
 }
 
 }  // namespace unixrun

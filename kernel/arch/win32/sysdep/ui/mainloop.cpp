@@ -352,5 +352,7 @@ int ZrNotifyMainLoop(ZrWidget mainWindow)
             }
         }
     }
-    return static_cast<int>(gLastMessage.wParam);
+    // A quit asked from inside a message's handling ends the loop after that message, whose
+    // parameter is no exit code: the quit's own is 0.
+    return gLastMessage.message == WM_QUIT ? static_cast<int>(gLastMessage.wParam) : 0;
 }
