@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +84,80 @@ inline HWND Render(shipped::Run& run, HWND setup, const std::string& mode, std::
     return picture;
 }
 
+// The distance to the target (metres) that the status line shows while a camera is aimed, or a
+// negative number when it shows none; the status line's part kept in shown.
+inline double ShownTargetDistance(shipped::Run& run, std::string* shown)
+{
+    *shown = planner::StatusPartStartingWith(run.Window(), run.Process().pid, "Camera");
+    const std::string label = "Distance to target ";
+    const size_t at = shown->find(label);
+    if (at == std::string::npos) return -1;
+    std::string number;
+    size_t i = at + label.size();
+    for (; i < shown->size() &&
+           (std::isdigit((unsigned char)(*shown)[i]) || (*shown)[i] == '.' || (*shown)[i] == ',');
+         i++)
+        if ((*shown)[i] != ',') number += (*shown)[i];
+    while (i < shown->size() && (*shown)[i] == ' ') i++;
+    const std::string unit = shown->substr(i, 2);
+    if (number.empty()) return -1;
+    const double value = std::strtod(number.c_str(), nullptr);
+    return unit == "mm" ? value / 1000 : unit == "cm" ? value / 100 : value;
+}
+
+// A camera being placed (its entry taken) pressed at the point and dragged to the target
+// (screen points), let go only once the status line shows it aimed there: with the scale
+// (metres a pixel) the distance shown is the drag's, without it the distance holds over two
+// moves onto the target. Under Wine the display answers each move with an echo at the
+// pointer's previous place, and a busy program may take the echo of the drag's last step but
+// one after the last: a camera let go then stops short. False when it is not seen aimed, with
+// the status line's part in shown.
+inline bool DragCameraAimed(shipped::Run& run, POINT camera, POINT target, std::string* shown,
+                            double metresPerPixel = 0)
+{
+    planner::PointTo(camera.x, camera.y);
+    harness::SendMouseAt(camera.x, camera.y, MOUSEEVENTF_LEFTDOWN);
+    Sleep(150);
+    const int steps = 12;
+    for (int i = 1; i <= steps; i++)
+        planner::PointTo(camera.x + (target.x - camera.x) * i / steps,
+                         camera.y + (target.y - camera.y) * i / steps);
+    const double pixels = std::hypot(target.x - camera.x, target.y - camera.y);
+    const double metres = pixels * metresPerPixel;
+    // The last reading taken after the pointer was put at the target again, else negative.
+    double last = -1;
+    bool moved = false;
+    const bool aimed = WaitUntil(
+        [&] {
+            const double d = ShownTargetDistance(run, shown);
+            if (metresPerPixel > 0 && std::abs(d - metres) < 0.4 * metres / steps) return true;
+            // Within a pixel and a half of the last such reading, a step of the drag being a
+            // twelfth of it.
+            if (metresPerPixel <= 0 && d > 0 && last > 0 &&
+                std::abs(d - last) <= d * std::max(0.02, 1.5 / pixels))
+                return true;
+            if (d > 0 && (metresPerPixel > 0 || last > 0))
+                std::printf("camera shown %.3f m from its target (%.3f m %s), pointed again\n", d,
+                            metresPerPixel > 0 ? metres : last,
+                            metresPerPixel > 0 ? "wanted" : "before");
+            last = moved ? d : -1;
+            moved = true;
+            // Put at the target once more by way of a pixel beside it, since a move to where the
+            // pointer already is sends nothing; the reading then follows the program's answer.
+            planner::PointTo(target.x + 1, target.y);
+            planner::PointTo(target.x, target.y);
+            planner::Answers(run.Window());
+            return false;
+        },
+        20000);
+    if (!aimed && metresPerPixel > 0)
+        *shown = "aimed " + std::to_string(metres) + " m ahead, the status line shows " + *shown;
+    harness::SendMouseAt(target.x, target.y, MOUSEEVENTF_LEFTUP);
+    planner::WaitForRelease(target);
+    Sleep(300);
+    return aimed;
+}
+
 // A camera taken from the page's entry, let go at the point and aimed at the target by a drag
 // (screen points); the preview it opens closed again.
 inline void AimCamera(shipped::Run& run, POINT entry, POINT camera, POINT target)
@@ -89,7 +165,9 @@ inline void AimCamera(shipped::Run& run, POINT entry, POINT camera, POINT target
     run.Focus();
     planner::ClickAt(entry);
     planner::PointTo(camera.x - 20, camera.y - 20);
-    planner::DragFromTo(camera, target);
+    std::string shown;
+    EXPECT_TRUE(DragCameraAimed(run, camera, target, &shown))
+        << "the camera is not seen aimed at its target: the status line shows " << shown;
     harness::PostKey(run.Canvas(), VK_ESCAPE);
     Sleep(300);
     if (HWND preview = VisiblePopup(run, "Camera preview", 5000)) {

@@ -11,10 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -77,27 +75,6 @@ unsigned Commonest(const harness::Capture& c)
     for (const auto& [colour, n] : counts)
         if (n > most) most = n, best = colour;
     return best;
-}
-
-// The distance to the target (metres) that the status line shows while a camera is aimed, or a
-// negative number when it shows none.
-double ShownTargetDistance(shipped::Run& run, std::string* shown)
-{
-    *shown = planner::StatusPartStartingWith(run.Window(), run.Process().pid, "Camera");
-    const std::string label = "Distance to target ";
-    const size_t at = shown->find(label);
-    if (at == std::string::npos) return -1;
-    std::string number;
-    size_t i = at + label.size();
-    for (; i < shown->size() &&
-           (std::isdigit((unsigned char)(*shown)[i]) || (*shown)[i] == '.' || (*shown)[i] == ',');
-         i++)
-        if ((*shown)[i] != ',') number += (*shown)[i];
-    while (i < shown->size() && (*shown)[i] == ' ') i++;
-    const std::string unit = shown->substr(i, 2);
-    if (number.empty()) return -1;
-    const double value = std::strtod(number.c_str(), nullptr);
-    return unit == "mm" ? value / 1000 : unit == "cm" ? value / 100 : value;
 }
 
 // The render's picture once it shows more than a blank, captured and kept.
@@ -181,35 +158,9 @@ TEST(SuperDraw3DE2E, TheFullEditionRendersTheSampleHousesCurvedWall)
         run.Focus();
         planner::ClickAt(entry);
         planner::PointTo(camera.x - 20, camera.y - 20);
-        // Let go once the camera is seen aimed at the target: the distance the status line shows
-        // is the drag's. A busy program may take the display's echo of an earlier step of the
-        // drag after the last one, and a camera let go then stops short of the target.
-        planner::PointTo(camera.x, camera.y);
-        harness::SendMouseAt(camera.x, camera.y, MOUSEEVENTF_LEFTDOWN);
-        Sleep(150);
-        const int steps = 12;
-        for (int i = 1; i <= steps; i++)
-            planner::PointTo(camera.x + (target.x - camera.x) * i / steps,
-                             camera.y + (target.y - camera.y) * i / steps);
-        const double metres = std::hypot(target.x - camera.x, target.y - camera.y) / ppm;
+        // Let go once the status line shows the drag's distance to the target.
         std::string shown;
-        const bool aimed = WaitUntil(
-            [&] {
-                const double d = ShownTargetDistance(run, &shown);
-                if (std::abs(d - metres) < 0.4 * metres / steps) return true;
-                // Shown short (the echo came last): the pointer put at the target once more, by
-                // way of a pixel beside it, since a move to where it already is sends nothing.
-                if (d > 0)
-                    std::printf("%s: %.3f of %.3f m, pointed again\n", name.c_str(), d, metres);
-                planner::PointTo(target.x + 1, target.y);
-                planner::PointTo(target.x, target.y);
-                return false;
-            },
-            20000);
-        EXPECT_TRUE(aimed) << "aimed " << metres << " m ahead, the status line shows " << shown;
-        harness::SendMouseAt(target.x, target.y, MOUSEEVENTF_LEFTUP);
-        planner::WaitForRelease(target);
-        Sleep(300);
+        EXPECT_TRUE(shipped::DragCameraAimed(run, camera, target, &shown, 1 / ppm)) << shown;
         harness::PostKey(run.Canvas(), VK_ESCAPE);
         planner::Answers(run.Window());
         if (HWND preview = shipped::VisiblePopup(run, "Camera preview", 20000)) {

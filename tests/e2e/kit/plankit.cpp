@@ -91,7 +91,9 @@ HWND AimCamera(shipped::Run& run, POINT camera, POINT target, DWORD timeoutMs)
     run.Focus();
     planner::ClickAt(run.Entry("Camera"));
     planner::PointTo(camera.x - 20, camera.y - 20);
-    planner::DragFromTo(camera, target);
+    std::string shown;
+    EXPECT_TRUE(shipped::DragCameraAimed(run, camera, target, &shown))
+        << "the camera is not seen aimed at its target: the status line shows " << shown;
     harness::PostKey(run.Canvas(), VK_ESCAPE);
     planner::Answers(run.Window());
     return shipped::VisiblePopup(run, "Camera preview", timeoutMs);
