@@ -352,5 +352,6 @@ int ZrNotifyMainLoop(ZrWidget mainWindow)
             }
         }
     }
-    return static_cast<int>(gLastMessage.wParam);
+    // Ended by a quit asked for inside a dispatch: its code, not the dispatched message's wParam.
+    return gLastMessage.message == WM_QUIT ? static_cast<int>(gLastMessage.wParam) : 0;
 }
