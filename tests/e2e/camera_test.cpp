@@ -564,8 +564,8 @@ TEST_F(CameraE2E, PlacedAimedAndDoubleClickedTheCameraShowsItsPreview)
     ASSERT_TRUE(WaitUntil([&] { return before.left - ScreenRect(image).left > 100; }))
         << "the preview did not grow";
     // Only what the screen shows of it counts.
-    const LONG onScreen = GetSystemMetrics(SM_CXSCREEN) - ScreenRect(image).left;
-    const LONG onScreenDown = GetSystemMetrics(SM_CYSCREEN) - ScreenRect(image).top;
+    LONG onScreen = GetSystemMetrics(SM_CXSCREEN) - ScreenRect(image).left;
+    LONG onScreenDown = GetSystemMetrics(SM_CYSCREEN) - ScreenRect(image).top;
     // The picture's lines span a larger part of the screen: drawn again at the new size, not the
     // old picture left where it was.
     auto inkWidth = [&](const harness::Capture& c) {
@@ -589,6 +589,26 @@ TEST_F(CameraE2E, PlacedAimedAndDoubleClickedTheCameraShowsItsPreview)
     Keep(grown, "preview-grown");
     EXPECT_GT(inkWidth(grown), was * 6 / 5)
         << "the grown preview shows its old picture only (lines " << was << " pixels wide)\n"
+        << Log();
+
+    // Sized from outside with no pointer or key at all, it is drawn again at its new size too.
+    const RECT grownFrame = ScreenRect(preview);
+    const int grownInk = inkWidth(grown);
+    const int wider = (grownFrame.right - grownFrame.left) * 3 / 10;
+    const int higher = (grownFrame.bottom - grownFrame.top) * 3 / 10;
+    ASSERT_TRUE(SetWindowPos(
+        preview, nullptr, grownFrame.left - wider, std::max<LONG>(grownFrame.top - higher, 0),
+        grownFrame.right - grownFrame.left + wider, grownFrame.bottom - grownFrame.top + higher,
+        SWP_NOZORDER | SWP_NOACTIVATE));
+    ASSERT_TRUE(WaitUntil([&] { return grownFrame.left - ScreenRect(image).left > wider / 2; }))
+        << "the preview was not sized";
+    onScreen = GetSystemMetrics(SM_CXSCREEN) - ScreenRect(image).left;
+    onScreenDown = GetSystemMetrics(SM_CYSCREEN) - ScreenRect(image).top;
+    const harness::Capture sized = harness::CaptureWhen(
+        image, [&](const harness::Capture& c) { return inkWidth(c) > grownInk * 11 / 10; }, 10000);
+    Keep(sized, "preview-sized");
+    EXPECT_GT(inkWidth(sized), grownInk * 11 / 10)
+        << "the sized preview shows its old picture only (lines " << grownInk << " pixels wide)\n"
         << Log();
     Keep(harness::CaptureWindow(window_), "window");
 

@@ -11,6 +11,7 @@
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/progress.h"
+#include "kernel/arch/win32/sysdep/widget/render.h"
 #include "kernel/arch/win32/sysdep/widget/toplevel.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
@@ -80,6 +81,15 @@ void ToggleMenu() { ToggleCameraDrag(); }
 void AspectMenu() { TogglePreviewAspectRatio(); }
 
 void Repaint(ZrWidget, RectValue) { }
+
+// The picture made again at the canvas's new size; asked again while a render is under way.
+int ImageResized(ZrWidget)
+{
+    if (IsRendering()) return 1;
+    MarkPreviewStale();
+    UpdatePreview();
+    return 0;
+}
 
 // The window in the paper's proportions, 400 pixels wide (400 high for a portrait paper), when it
 // opens and whenever the paper changes; a size the user gave it in between stays.
@@ -185,6 +195,7 @@ void BuildPreviewWindow()
     ZrPutWidget(kPkg, kWindow, "Window", window);
     ZrWidget image = CreateRenderCanvas(window, &Repaint, nullptr, nullptr, 0, 0, 0, 0, 0);
     ZrPutWidget(kPkg, kWindow, "Image", image);
+    if (image) ZrRegisterRenderResized(image, &ImageResized);
     ZrWidget bar = ZrCreateMenu();
     ZrWidget settings =
         ZrAppendMenu(bar, ZrNewMenu(bar, "SettingsMenu", Rs("Settings"), "", nullptr, nullptr));

@@ -24,6 +24,8 @@ struct RenderTables {
     std::unordered_map<HWND, ZrRenderSizeFn> size;
     std::unordered_map<HWND, ZrRenderContextMenuFn> contextMenu;
     std::unordered_map<HWND, ZrRenderMouseMoveFn> mouseMove;
+    std::unordered_map<HWND, ZrRenderResizedFn> resized;
+    std::unordered_map<HWND, bool> resizePosted;
     std::unordered_map<HWND, ZrMemBmpRec*> images;  // owned
 };
 RenderTables* gRender;
@@ -43,6 +45,25 @@ template <typename T> T Find(const std::unordered_map<HWND, T>& table, HWND hwnd
 ZrMemBmpRec* Image(HWND hwnd) { return gRender ? Find(gRender->images, hwnd) : nullptr; }
 
 LRESULT RenderMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Posted after a size change; its callback makes the picture at the new size.
+constexpr UINT kResizedMessage = WM_APP + 0x52;
+
+void PostResized(HWND hwnd)
+{
+    if (!gRender || !Find(gRender->resized, hwnd)) return;
+    bool& posted = gRender->resizePosted[hwnd];
+    if (!posted) posted = PostMessageA(hwnd, kResizedMessage, 0, 0) != 0;
+}
+
+void Resized(HWND hwnd)
+{
+    if (!gRender) return;
+    gRender->resizePosted[hwnd] = false;
+    ZrRenderResizedFn fn = Find(gRender->resized, hwnd);
+    // A render under way is followed by one at the new size.
+    if (fn && fn(ToWidget(hwnd))) PostResized(hwnd);
+}
 
 LRESULT CALLBACK ZrRenderWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -72,6 +93,8 @@ void Forget(HWND hwnd)
         gRender->size.erase(hwnd);
         gRender->contextMenu.erase(hwnd);
         gRender->mouseMove.erase(hwnd);
+        gRender->resized.erase(hwnd);
+        gRender->resizePosted.erase(hwnd);
     }
     ZrRemoveCanvasWidget(ToWidget(hwnd));
     ZrStopFollowing(ToWidget(hwnd));
@@ -114,7 +137,11 @@ LRESULT RenderMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (wParam == SIZE_RESTORED || wParam == SIZE_MINIMIZED || wParam == SIZE_MAXIMIZED)
             if (ZrRenderSizeFn fn = gRender ? Find(gRender->size, hwnd) : nullptr)
                 fn(w, LOWORD(lParam), HIWORD(lParam));
+        PostResized(hwnd);
         break;
+    case kResizedMessage:
+        Resized(hwnd);
+        return 0;
     case WM_PAINT: {
         RECT update = {};
         if (!GetUpdateRect(hwnd, &update, TRUE) || IsRectEmpty(&update)) break;
@@ -188,6 +215,15 @@ void ZrRegisterRenderMouseMove(ZrWidget window, ZrRenderMouseMoveFn callback)
         return;
     }
     Tables().mouseMove[ToHwnd(window)] = callback;
+}
+
+void ZrRegisterRenderResized(ZrWidget window, ZrRenderResizedFn callback)
+{
+    if (!window) {
+        ZR_NIL_PTR("ZrRegisterRenderResized");
+        return;
+    }
+    Tables().resized[ToHwnd(window)] = callback;
 }
 
 int ZrRenderRepaintEvent(ZrWidget window, int x, int y, int width, int height)

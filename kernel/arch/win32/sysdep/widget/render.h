@@ -11,6 +11,8 @@ typedef void (*ZrRenderPaintFn)(ZrWidget window, RectValue rect);
 typedef void (*ZrRenderSizeFn)(ZrWidget window, int width, int height);
 typedef void (*ZrRenderContextMenuFn)(ZrWidget window, int x, int y);
 typedef void (*ZrRenderMouseMoveFn)(ZrWidget window, int x, int y, int leftDown, int rightDown);
+// Answers nonzero to be called again later (its picture could not be made yet).
+typedef int (*ZrRenderResizedFn)(ZrWidget window);
 
 ZrWidget ZrCreateRenderWindow(ZrWidget parent, int x, int y, int width, int height, int border,
                               ZrRenderPaintFn paint, ZrRenderSizeFn size,
@@ -19,6 +21,9 @@ ZrWidget ZrCreateRenderWindow(ZrWidget parent, int x, int y, int width, int heig
 void ZrStoreRenderImage(ZrWidget window, ZrMemBmpRec* image);
 void ZrRemoveRenderImage(ZrWidget window);
 void ZrRegisterRenderMouseMove(ZrWidget window, ZrRenderMouseMoveFn callback);
+// Called once the messages queued before a size change are answered (once for a run of them), so
+// that the picture is made again at the new size with no further input.
+void ZrRegisterRenderResized(ZrWidget window, ZrRenderResizedFn callback);
 // Copies the rectangle of the stored image onto the window and calls the paint callback: 1 when
 // it was called.
 int ZrRenderRepaintEvent(ZrWidget window, int x, int y, int width, int height);
