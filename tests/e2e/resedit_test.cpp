@@ -949,9 +949,16 @@ TEST_F(ResEditE2E, EditedReplacedAndANewLanguageSeenAfterTheReloadAndRestarts)
     Keep(panel, "resedit-control-panel-swiss");
     HWND ok = harness::VisibleWithText(panel, "Button", "OK");
     ASSERT_NE(ok, nullptr);
-    harness::MouseClickCentre(ok);
+    // A click a loaded display puts at the pointer's last place is given again while the panel
+    // stays open.
     ASSERT_TRUE(WaitUntil([&] {
-        return run.Prefs().find(mainwin::Record("ZR", "Language", "swiss")) != std::string::npos;
+        if (IsWindowVisible(panel)) harness::MouseClickCentre(ok);
+        return WaitUntil(
+            [&] {
+                return run.Prefs().find(mainwin::Record("ZR", "Language", "swiss")) !=
+                       std::string::npos;
+            },
+            3000);
     })) << run.Prefs();
     run.Stop();
 
