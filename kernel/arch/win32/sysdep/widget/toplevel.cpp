@@ -59,6 +59,7 @@ struct OwnedBehind {
     HWND owner;
     bool passed;  // the owner came in the order
     std::vector<HWND> found;
+    std::vector<HWND> ahead;  // its shown windows still in front of it, front first
 };
 
 bool HangsFrom(HWND window, HWND owner)
@@ -74,8 +75,8 @@ BOOL CALLBACK CollectOwnedBehind(HWND window, LPARAM data)
     auto* behind = reinterpret_cast<OwnedBehind*>(data);
     if (window == behind->owner)
         behind->passed = true;
-    else if (behind->passed && IsWindowVisible(window) && HangsFrom(window, behind->owner))
-        behind->found.push_back(window);
+    else if (IsWindowVisible(window) && HangsFrom(window, behind->owner))
+        (behind->passed ? behind->found : behind->ahead).push_back(window);
     return TRUE;
 }
 
@@ -85,15 +86,20 @@ void ZrKeepOwnedInFront(ZrWidget owner)
 {
     HWND hwnd = ToHwnd(owner);
     if (!hwnd || !IsWindowVisible(hwnd)) return;
-    OwnedBehind behind {hwnd, false, {}};
+    OwnedBehind behind {hwnd, false, {}, {}};
     EnumWindows(&CollectOwnedBehind, reinterpret_cast<LPARAM>(&behind));
+    if (behind.found.empty()) return;
     // The back one first, each to the very top: Wine's X11 driver restacks a window on the X
     // server only when it becomes the first in the order, so one put just after another would
-    // stay under the owner on the screen. Neither activation nor the keyboard moves.
-    for (auto w = behind.found.rbegin(); w != behind.found.rend(); ++w)
-        SetWindowPos(*w, HWND_TOP, 0, 0, 0, 0,
+    // stay under the owner on the screen. Neither activation nor the keyboard moves. Those that
+    // were in front stay in front of them (a dialog opened last over a window lifted back).
+    auto lift = [](HWND w) {
+        SetWindowPos(w, HWND_TOP, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER |
                          SWP_NOSENDCHANGING);
+    };
+    for (auto w = behind.found.rbegin(); w != behind.found.rend(); ++w) lift(*w);
+    for (auto w = behind.ahead.rbegin(); w != behind.ahead.rend(); ++w) lift(*w);
 }
 
 namespace {
