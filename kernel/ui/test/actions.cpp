@@ -416,23 +416,7 @@ void DoubleClickSnapper()
     TestUpdateStep();
 }
 
-void CopyPaste(int32_t cut)
-{
-    Snapper* obj = SelectRandomObj(GetCurWindow());
-    Detail(cut ? "    Random test: cut/paste %p %s\n" : "    Random test: copy/paste %p %s\n",
-           static_cast<void*>(obj), ClassName(obj));
-    if (!DeleteAllowed(obj)) return;
-    if (cut)
-        CutObj();
-    else
-        CopyObj();
-    TestUpdateStep();
-    if (RandomInt(0, 1))
-        PasteCmd(0);
-    else
-        PasteRefCopyCmd(0);
-    TestUpdateStep();
-}
+void CopyPaste(int32_t cut) { CopyPastePicked(SelectRandomObj(GetCurWindow()), cut); }
 
 void MoveStep()
 {
@@ -779,6 +763,27 @@ void AutoTestPopup(ZrWidget popup)
 }
 
 // ---- Simulated input ----
+
+void CopyPastePicked(Snapper* obj, int32_t cut)
+{
+    Detail(cut ? "    Random test: cut/paste %p %s\n" : "    Random test: copy/paste %p %s\n",
+           static_cast<void*>(obj), ClassName(obj));
+    // Copy and Cut take the selection's group, and the click that picked the object may have left
+    // another one selected (a Shift-click takes a member out of a multi-selection and selects one
+    // that stays): asked of the pick, a group holding an elevation whose plan stands outside
+    // would go, as the Cut command never lets it.
+    if (!Live(obj) || !DeleteAllowed(GetSelectObj())) return;
+    if (cut)
+        CutObj();
+    else
+        CopyObj();
+    TestUpdateStep();
+    if (RandomInt(0, 1))
+        PasteCmd(0);
+    else
+        PasteRefCopyCmd(0);
+    TestUpdateStep();
+}
 
 void ClickObj(Snapper* obj)
 {

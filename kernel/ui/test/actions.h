@@ -28,6 +28,10 @@ Snapper* SelectRandomObj(CanvasWindow* w);
 void PlaceCursorObj(RectValue r);
 void ClickAt(CanvasWindow* w, PointValue q);
 
+// The random test's copy/paste (cut/paste) once it picked the object: the selection's group is
+// copied (cut) when its class lets it go as a group, and pasted again.
+void CopyPastePicked(Snapper* obj, int32_t cut);
+
 void InsertToolboxObjects(const char* pkg, PointValue* p, double* rowHeight);
 void InsertToolboxEntry(CanvasWindow* w, Snapper* entry, PointValue* p, double* rowHeight);
 

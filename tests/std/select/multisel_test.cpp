@@ -2,8 +2,9 @@
 // and the dissolving of a multi-selection of one; the numbers of permanent groups (above the
 // clock and above every nested group, a negative stored number read as its 32-bit value);
 // UnGroup of the outermost group; the delete hook; a member that left naming no gone selection;
-// the Delete command keeping references; a thousand selected objects deleted, undone and redone
-// to the very drawing saved before and after.
+// the Delete command keeping references; the random test's cut going by the selection a Shift-click
+// left; a thousand selected objects deleted, undone and redone to the very drawing saved before
+// and after.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,16 +13,22 @@
 #include <string>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/widget/clipboard.h"
+#include "kernel/arch/win32/sysdep/widget/event.h"
 #include "kernel/basic/hash.h"
 #include "kernel/basic/seq.h"
 #include "kernel/basic/timer.h"
+#include "kernel/class/snapper/basic.h"
+#include "kernel/class/window/basic.h"
 #include "kernel/core/group.h"
 #include "kernel/core/io.h"
+#include "kernel/core/ref.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/ui/arrangecmd.h"
 #include "kernel/core/ui/editcmd.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
+#include "kernel/ui/test/actions.h"
 #include "std/common/classkit.h"
 #include "tests/std/select/select_fixture.h"
 
@@ -390,6 +397,80 @@ TEST_F(MultiSelectTest, DeleteOfASelectionWithAReferenceKeepsTheReference)
     EXPECT_FALSE(IsFullyAlive(b));
     // A second refusal would have left every member in place.
     EXPECT_TRUE(IsFullyAlive(ref));
+}
+
+// The random test's cut/paste picks an object with a click, Shift held at times: a member of a
+// multi-selection clicked so leaves it, and another member is selected. Cut takes the
+// selection's group, here with a plan's elevation (a numbered reference object the plan counts
+// on) and a piece hung in it while the plan stands outside: the cut is left out, the plan still
+// counts on its elevation and the error log stays empty, as the Cut command, which takes only
+// what no reference reaches, leaves them. The object picked as the selection is cut.
+TEST_F(MultiSelectTest, TheRandomCutGoesByTheSelectionThatAShiftClickLeft)
+{
+    ZrRegisterClipboardFormats();
+    ASSERT_TRUE(ZrClearClipboard());
+    // The clipboard and the hooks as they were, however the test ends.
+    struct Restore {
+        BasicClassHooks hooks = GetBasicClassHooks();
+        ~Restore()
+        {
+            ZrClearClipboard();
+            SetBasicClassHooks(hooks);
+        }
+    } restore;
+    RegisterEditCommands();
+    Snapper* wall = Box(0, 0);
+    Snapper* desk = Box(0, 3);
+    Snapper* plan = Box(3, 0);
+    Snapper* elevation = Box(3, 5);
+    Snapper* piece = Box(3, 5);
+    Join(elevation, piece);
+    NewRef(kPkg, "Sections", plan, elevation, 4);
+    Select({wall, desk, elevation});
+    auto click = [](Snapper* obj, bool shift) {
+        const PointValue p = MakePoint(obj->p.x + 0.002, obj->p.y + 0.002);
+        if (shift) ZrBeginForcedModifier();
+        CallObjPoint(obj, kObjSelect, p);
+        FlushUpdates();
+        CallObjPoint(obj, kObjRelease, p);
+        if (shift) ZrEndForcedModifier();
+        FlushUpdates();
+    };
+    click(wall, true);
+    ASSERT_NE(GetMultiSelectObj(), nullptr);
+    ASSERT_TRUE(GetSelectObj() && GetSelectObj() != wall);
+    CopyPastePicked(wall, 1);
+    FlushUpdates();
+    FlushDeadpool();
+    for (Snapper* obj : {wall, desk, plan, elevation, piece}) EXPECT_TRUE(IsFullyAlive(obj));
+    EXPECT_EQ(GetObjPropOrNil(plan, &zp::ref), elevation);
+    EXPECT_EQ(GetPropOrNil(elevation, &zp::refCount), 1);
+    EXPECT_FALSE(ZrIsGroupOnClipboard() || ZrIsGroupRefsOnClipboard());
+    std::ifstream log(dir() / "log.cfg", std::ios::binary);
+    const std::string errors((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_EQ(errors.find("refCount"), std::string::npos) << errors;
+    for (const std::string& r : Reports()) EXPECT_EQ(r.find("ref"), std::string::npos) << r;
+    // The Cut command on that selection takes what no reference reaches.
+    CutCmd();
+    FlushUpdates();
+    FlushDeadpool();
+    EXPECT_FALSE(IsAlive(desk) && desk->klass);
+    for (Snapper* obj : {wall, plan, elevation, piece}) EXPECT_TRUE(IsFullyAlive(obj));
+    EXPECT_EQ(GetPropOrNil(elevation, &zp::refCount), 1);
+    EXPECT_TRUE(ZrIsGroupOnClipboard());
+    ASSERT_TRUE(ZrClearClipboard());
+
+    UnmarkAll(GetCurWindow());
+    FlushUpdates();
+    click(wall, false);
+    ASSERT_EQ(GetSelectObj(), wall);
+    CopyPastePicked(wall, 1);
+    FlushUpdates();
+    FlushDeadpool();
+    EXPECT_FALSE(IsAlive(wall) && wall->klass);
+    EXPECT_TRUE(ZrIsGroupOnClipboard());
+    for (Snapper* obj : {plan, elevation, piece}) EXPECT_TRUE(IsFullyAlive(obj));
+    EXPECT_EQ(GetPropOrNil(elevation, &zp::refCount), 1);
 }
 
 TEST_F(MultiSelectTest, GroupAndUnGroupAreEachOneUndoStep)
