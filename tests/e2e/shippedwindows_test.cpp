@@ -393,7 +393,7 @@ double Same(const harness::Capture& a, const harness::Capture& b)
 ::testing::AssertionResult StayInFront(shipped::Run& run, const std::function<bool()>& inFront,
                                        const std::vector<HWND>& windows,
                                        const std::vector<harness::Capture>& seen,
-                                       const std::string& step)
+                                       const std::string& step, bool keysOnPlan = true)
 {
     const DWORD clicked = GetTickCount();
     DWORD behindSince = 0, longest = 0, first = 0;
@@ -418,9 +418,10 @@ double Same(const harness::Capture& a, const harness::Capture& b)
                << OnScreen(run, "behind-end-" + step);
     // Put back in front without taking the keyboard: the plan clicked keeps it.
     GUITHREADINFO info {};
+    if (!keysOnPlan) info.cbSize = 0;
     info.cbSize = sizeof info;
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(run.Window(), nullptr), &info) ||
-        info.hwndActive != run.Window() || info.hwndFocus != run.Canvas())
+    if (keysOnPlan && (!GetGUIThreadInfo(GetWindowThreadProcessId(run.Window(), nullptr), &info) ||
+                       info.hwndActive != run.Window() || info.hwndFocus != run.Canvas()))
         return ::testing::AssertionFailure()
                << "after the click on the plan the active window is " << Named(info.hwndActive)
                << " and the keyboard is with " << Named(info.hwndFocus)
@@ -570,6 +571,65 @@ TEST(ShippedWindowsE2E, TheCameraPreviewAndRenderSetupStayInFrontOfASmallerWindo
         << "a window moved after standing still for a second" << OnScreen(run, "moved-3d");
     planner::ClickAt(free);
     EXPECT_TRUE(StayInFront(run, bothInFront, {preview, setup}, seen, "camera-windows"));
+}
+
+// The close box at the right end of a window's title bar.
+POINT CloseBox(HWND window)
+{
+    TITLEBARINFO info = {};
+    info.cbSize = sizeof info;
+    GetTitleBarInfo(window, &info);
+    const RECT& bar = info.rcTitleBar;
+    const POINT at {bar.right - GetSystemMetrics(SM_CXSIZE) / 2, (bar.top + bar.bottom) / 2};
+    EXPECT_EQ(SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)), HTCLOSE)
+        << "no close box at " << at.x << "," << at.y;
+    return at;
+}
+
+// The full edition maximised, as the salesperson works: the camera preview stays in front of the
+// main window after the main window's Scale > Whole drawing, and after a photo's window is closed
+// by its close box.
+TEST(ShippedWindowsE2E, TheCameraPreviewStaysInFrontAfterTheScaleMenuAndAClosedPhoto)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog did not go" << OnScreen(run, "flags");
+    ShowWindow(run.Window(), SW_MAXIMIZE);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) != FALSE; }, 10000));
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << OnScreen(run, "menu-no-standard-page");
+    const RECT plan = run.Plan();
+    const POINT camera {plan.left + 200, plan.top + 400}, target {plan.left + 200, plan.top + 150};
+    const HWND preview = plankit::AimCameraAtABox(run, camera, target);
+    ASSERT_NE(preview, nullptr) << "placing the camera opened no preview"
+                                << OnScreen(run, "menu-no-preview");
+    const auto previewInFront = [&] {
+        return IsWindowVisible(preview) && Above(preview, run.Window());
+    };
+    ASSERT_TRUE(WaitUntil(previewInFront, 10000)) << Order(run) << OnScreen(run, "menu-behind");
+    ASSERT_TRUE(Settled({preview})) << Order(run) << OnScreen(run, "menu-moving");
+    Sleep(500);
+    const std::vector<harness::Capture> seen {Inside(preview)};
+
+    ASSERT_TRUE(run.Menu('l', {"&Whole drawing"}))
+        << "no Scale > Whole drawing" << OnScreen(run, "menu-no-whole-drawing");
+    EXPECT_TRUE(StayInFront(run, previewInFront, {preview}, seen, "after-whole-drawing", false));
+
+    const HWND setup = shipped::OpenRenderSetup(run, camera, target);
+    ASSERT_NE(setup, nullptr) << "a double click on the camera opened no render setup"
+                              << OnScreen(run, "menu-no-render-setup");
+    ASSERT_TRUE(Settled({preview, setup})) << Order(run) << OnScreen(run, "menu-moving-3d");
+    Sleep(500);
+    const std::vector<harness::Capture> moved {Inside(preview)};
+    std::string why;
+    const HWND picture = shipped::Render(run, setup, "Photo", &why);
+    ASSERT_NE(picture, nullptr) << why << OnScreen(run, "menu-no-photo");
+    const POINT close = CloseBox(picture);
+    planner::PointTo(close.x, close.y);
+    planner::ClickAt(close);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(picture) || !IsWindowVisible(picture); }, 10000))
+        << "the photo's close box did not close it" << OnScreen(run, "menu-photo-stays");
+    EXPECT_TRUE(StayInFront(run, previewInFront, {preview}, moved, "after-photo-closed", false));
 }
 
 std::string Text(const RECT& r)
