@@ -6,8 +6,10 @@
 // and ends at the pointer. With a length typed into the Length row's Other field, each drag only
 // turns the wall: it keeps the typed length from the press point toward the pointer, a short drag
 // and a leftward one included; the plan is saved as artifacts/wall/typed-walls.zr with the press
-// points beside it (typed-walls.txt), which the wall tests read back (TypedWalls). Pictures go to
-// artifacts/walldirs.
+// points beside it (typed-walls.txt), which the wall tests read back (TypedWalls). A wall pressed
+// 8 px off another wall's end joins it; a room whose walls are each pressed right at the last
+// wall's corner closes with every wall running the way of its drag; a click with Wall after an
+// undone 4 m drag places the Length row's wall. Pictures go to artifacts/walldirs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -277,6 +279,101 @@ TEST_F(WallDirectionsE2E, ATypedLengthStaysAndTheDragOnlyTurnsTheWallFromItsStar
         << "the plan was not saved" << harness::Seen(pid());
     EXPECT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 30000))
         << "no " << saved.string() << harness::Seen(pid());
+}
+
+// Pressed 8 px off another wall's end, well inside the reach of its ends at the plan's scale
+// (0.9 m, some 68 px at 1:50), a wall joins that end: drawn on in line from 8 px past it, the two
+// walls run on without a gap; drawn down from 8 px below it, the new wall reaches up to it.
+TEST_F(WallDirectionsE2E, AWallPressedAFewPixelsOffAnotherWallsEndJoinsIt)
+{
+    const RECT plan = run_.Plan();
+    ASSERT_GE(plan.bottom - plan.top, 400) << "the plan is too low";
+    auto inkIn = [&](LONG x0, LONG y0, LONG x1, LONG y1) {
+        const harness::Capture c = harness::CaptureWindow(run_.Canvas());
+        return planner::InkIn(
+            c, RECT {x0 - canvas_.left, y0 - canvas_.top, x1 - canvas_.left, y1 - canvas_.top});
+    };
+    // In line: the first wall's band lies below the line its drag drew.
+    const POINT a {plan.left + 60, plan.top + 60}, b {a.x + 150, a.y};
+    Draw(a, b);
+    const POINT pastFrom {b.x + 8, b.y + 3}, pastTo {pastFrom.x + 150, pastFrom.y};
+    Draw(pastFrom, pastTo);
+    Shot("joined-past.png");
+    EXPECT_GT(inkIn(b.x + 2, b.y - 1, b.x + 6, b.y + 9), 0u)
+        << "a gap between the wall and the one pressed 8 px past its end (see "
+           "artifacts/walldirs/joined-past.png)";
+    // Beside: pressed 8 px below the end's lower side, dragged down.
+    const POINT c {plan.left + 400, plan.top + 60}, d {c.x + 150, c.y};
+    Draw(c, d);
+    const POINT besideFrom {d.x - 2, d.y + 7 + 8}, besideTo {besideFrom.x, besideFrom.y + 150};
+    Draw(besideFrom, besideTo);
+    Shot("joined-beside.png");
+    EXPECT_GT(inkIn(d.x - 10, d.y + 9, d.x + 2, d.y + 13), 0u)
+        << "a gap between the wall and the one pressed 8 px below its end (see "
+           "artifacts/walldirs/joined-beside.png)";
+    const LONG half = (besideFrom.y + besideTo.y) / 2;
+    EXPECT_GT(inkIn(d.x - 12, half - 3, d.x + 4, half + 3), 0u)
+        << "no wall half way down (see artifacts/walldirs/joined-beside.png)";
+}
+
+// A room drawn with each wall pressed right where the last drag let go, at the other wall's
+// corner: every wall joins that corner and runs the way of its drag (down, down, then right
+// along the bottom), none stands up across the other wall's end.
+TEST_F(WallDirectionsE2E, AWallPressedRightAtAnotherWallsCornerRunsTheWayOfTheDrag)
+{
+    const RECT plan = run_.Plan();
+    const double ppm = 1 / road::MetresPerPixel();
+    const LONG width = LONG(std::lround(4 * ppm)), depth = LONG(std::lround(3 * ppm));
+    const POINT a {plan.left + 60, plan.top + 100};
+    const POINT b {a.x + width, a.y}, c {a.x + width, a.y + depth}, d {a.x, a.y + depth};
+    ASSERT_LT(c.y + 60, plan.bottom) << "the plan is too low for the room";
+    Draw(a, b);
+    ASSERT_EQ(Runs(a, b), "") << "the top wall" << harness::Seen(pid());
+    Draw(b, c);
+    Shot("corner-right.png");
+    EXPECT_EQ(Runs(b, c), "")
+        << "the wall pressed at the top wall's right end (see artifacts/walldirs/corner-right.png)";
+    Draw(a, d);
+    Shot("corner-left.png");
+    EXPECT_EQ(Runs(a, d), "")
+        << "the wall pressed at the top wall's left end (see artifacts/walldirs/corner-left.png)";
+    Draw(d, c);
+    Shot("corner-bottom.png");
+    EXPECT_EQ(Runs(d, c), "") << "the bottom wall pressed at the left wall's lower end (see "
+                                 "artifacts/walldirs/corner-bottom.png)";
+}
+
+// A click with the Wall entry places a wall of the Length row's length from the click: a wall
+// dragged to 4 m and taken back by Ctrl+Z leaves no length of its own behind.
+TEST_F(WallDirectionsE2E, AClickAfterAnUndoneDragPlacesAWallOfTheLengthRow)
+{
+    const RECT plan = run_.Plan();
+    const double mpp = road::MetresPerPixel();
+    const LONG four = LONG(std::lround(4 / mpp));
+    const POINT a {plan.left + 60, plan.top + 100}, b {a.x + four, a.y};
+    const Drawn dragged = Draw(a, b);
+    ASSERT_NEAR(dragged.length, 4, 0.12) << "tip \"" << dragged.status << "\"";
+    planner::Keys({VK_CONTROL, 'Z'});
+    planner::Answers(run_.Window());
+    planner::Still(run_.Canvas());
+    ASSERT_EQ(planner::InkIn(harness::CaptureWindow(run_.Canvas()),
+                             Around((a.x + b.x) / 2.0, a.y + 3, 10)),
+              0u)
+        << "Ctrl+Z left the dragged wall";
+    // The entry, the pointer resting at the click point, one click.
+    const POINT at {a.x, a.y + 200};
+    const LONG row = LONG(std::lround(1.2 / mpp));
+    planner::ClickAt(entry_);
+    planner::PointTo(at.x, at.y);
+    planner::PointTo(at.x, at.y);
+    planner::ClickAt(at);
+    planner::Keys({VK_ESCAPE});
+    planner::Answers(run_.Window());
+    planner::Still(run_.Canvas());
+    Shot("click-after-undo.png");
+    EXPECT_EQ(Runs(at, POINT {at.x + row, at.y}), "")
+        << "the clicked wall is not the Length row's 1200 mm from the click (see "
+           "artifacts/walldirs/click-after-undo.png)";
 }
 
 }  // namespace walldirs

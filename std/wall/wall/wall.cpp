@@ -341,6 +341,35 @@ void Exit(Snapper* wall, PointValue p)
     if (auto parent = Parent<void (*)(Snapper*, PointValue)>(kWallSlotExit)) parent(wall, p);
 }
 
+// The free corner of another wall where its side line ends within reach of the pointer, with
+// the dragged wall's snap that takes it; null when there is none.
+Attach* CornerAtLineEnd(Snapper* wall, const Attach* line, PointValue p, double reach, Snap** snap)
+{
+    Snapper* owner = line->obj;
+    EnumSym name = GetAttachName(line);
+    if (!owner || !IsWall(owner) ||
+        (name != &StdWallZname::upLine && name != &StdWallZname::downLine))
+        return nullptr;
+    LineValue l = GetAttachLineGlobal(line);
+    for (PointValue end : {l.p1, l.p2}) {
+        if (GetDistance(p, end) > reach) continue;
+        for (Attach* a = owner->attach; a; a = a->next) {
+            EnumSym corner = GetAttachName(a);
+            if (corner != &zn::upLeft && corner != &zn::downLeft && corner != &zn::upRight &&
+                corner != &zn::downRight)
+                continue;
+            if (!IsAttachActive(a) || AttachKindOf(a) != kAttachPoint) continue;
+            if (GetDistance(TransformObjPos(owner, GetAttachPointPos(a)), end) > 1e-6) continue;
+            for (Snap* s = wall->snap; s; s = s->next)
+                if (IsSnapEligible(s, a)) {
+                    *snap = s;
+                    return a;
+                }
+        }
+    }
+    return nullptr;
+}
+
 // A dragged wall on another wall: on a side line it keeps clear of the walls already there and
 // needs the line to be as long as it is thick; at a corner it turns toward the pointer by its
 // angle step.
@@ -351,6 +380,18 @@ int32_t DoSnap(Snapper* wall, PointValue p, const SnapAngle* placement)
     double angle = placement->angle;
     const double thick =
         GetRealPropOrZero(wall, &zcs::UpThick) + GetRealPropOrZero(wall, &zcs::DownThick);
+    // Right at a free corner the pointer lies on the side line too, and an exact hit on a line
+    // beats the corner: the wall would stand across the other wall's end instead of joining it.
+    // Within half its thickness of the line's end a wall could not stand on the line anyway.
+    Snap* cornerSnap = nullptr;
+    if (Attach* corner = IsAttachLine(attach)
+                             ? CornerAtLineEnd(wall, attach, p, thick / 2, &cornerSnap)
+                             : nullptr) {
+        gOnSideLine = false;
+        DeleteDisplay(wall);
+        const PointValue at = TransformObjPos(corner->obj, GetAttachPointPos(corner));
+        return SnapToAttach(wall, cornerSnap, corner, GetWallCornerAngle(wall, corner, at, p), at);
+    }
     if (IsAttachLine(attach)) {
         int32_t noRoom = 0;
         FindFreeAttachPos(wall, attach, point, &WallItemFilter, nullptr, 4, 0, &noRoom, &point);
