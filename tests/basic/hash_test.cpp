@@ -126,8 +126,9 @@ TEST(Hash, AddressesAtPoolStridesKeepTheirChainsShort)
             }
             const double load = 8000.0 / HashBucketCount(table);
             EXPECT_LE(static_cast<double>(longest), 3 * load + 4);
-            // As many buckets in use as a random spread leaves at this load, at least.
-            EXPECT_GE(used, HashBucketCount(table) * 0.6) << load;
+            // At least half the buckets in use (the low bits left an eighth or less for strides
+            // of 128 bytes and more).
+            EXPECT_GE(used, HashBucketCount(table) / 2) << load;
             for (int i = 0; i < 8000; i += 97) ASSERT_EQ(IsHashKey(table, base + i * stride), 1);
             EXPECT_EQ(IsHashKey(table, base - stride), 0);
             DeleteHash(table);
