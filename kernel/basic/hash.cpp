@@ -61,9 +61,14 @@ template <class Table> void InitTable(Table* table, int bucketCount)
 
 uint32_t WordBucket(const HashTable* table, intptr_t key)
 {
-    // A logical shift: the key is taken as an unsigned word.
-    uintptr_t word = static_cast<uintptr_t>(key);
-    return static_cast<uint32_t>((word >> 4) & static_cast<uintptr_t>(table->mask));
+    // Objects' addresses share their low bits (alignment, and the strides of the pools they come
+    // from), so a bucket taken from them leaves most buckets empty and the rest long. The top bits
+    // of the word times 2^32 / golden ratio depend on every bit of it.
+    const uint64_t word = static_cast<uintptr_t>(key);
+    const uint32_t folded = static_cast<uint32_t>(word) ^ static_cast<uint32_t>(word >> 32);
+    const uint32_t mixed = folded * 0x9E3779B1u;
+    // The top log2(buckets) bits: mixed * buckets / 2^32, one multiplication on 32 bits too.
+    return static_cast<uint32_t>((uint64_t {mixed} * static_cast<uint32_t>(table->mask + 1)) >> 32);
 }
 
 uint32_t StrKeyHash(const char* key)

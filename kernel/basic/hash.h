@@ -1,7 +1,9 @@
 // Chained hash tables with a power-of-two bucket count (at least 4); a new entry goes to the head
 // of its chain. One header, HashTable, serves three kinds told by their entries:
-//   IntHash  word key -> word value      bucket (key >> 4) & mask, grows when count / 2 > buckets
-//   HashSet  set of words                bucket (value >> 4) & mask, grows when count / 4 > mask
+//   IntHash  word key -> word value      bucket: the top log2(buckets) bits of
+//                                        (low half ^ high half of the key) * 0x9E3779B1,
+//                                        grows when count / 2 > buckets
+//   HashSet  set of words                the same bucket, grows when count / 4 > mask
 //   StrHash  string key (copied) -> word bucket h & mask with h = h * 66 + signed byte
 // StrHash2 is a two-level string table; FnHash takes the caller's hash and equality.
 // Words are pointer-sized, so pointers serve as keys and values on every architecture.

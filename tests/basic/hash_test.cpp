@@ -77,30 +77,63 @@ TEST(Hash, NextPow2AndBucketCounts)
     DeleteHash(variable);
 }
 
-TEST(Hash, WordKeysPickBucketByValueShiftedRightFour)
+TEST(Hash, WordKeysPickBucketByTheTopBitsOfAGoldenRatioProduct)
 {
-    HashTable* table = NewHash(4);
-    PutHash(table, 0x10, 1);
-    PutHash(table, 0x20, 2);
-    HashTable* low = NewHash(4);
-    for (intptr_t key = 0x1; key <= 0xF; ++key) PutHash(key < 0x8 ? table : low, key, key);
-    ASSERT_EQ(HashBucketCount(table), 4);
-    ASSERT_EQ(HashBucketCount(low), 4);
-    EXPECT_EQ(WordBucketOf(table, 0x10), 1);
-    EXPECT_EQ(WordBucketOf(table, 0x20), 2);
-    for (intptr_t key = 0x1; key <= 0xF; ++key)
-        EXPECT_EQ(WordBucketOf(key < 0x8 ? table : low, key), 0) << key;
-    DeleteHash(table);
-    DeleteHash(low);
+    // Buckets of (key * 0x9E3779B1 mod 2^32) >> (32 - log2 buckets), computed independently with
+    // python3. Keys below 16 no longer share one bucket.
+    struct Case {
+        intptr_t key;
+        int buckets, bucket;
+    } cases[] = {{0x0, 4, 0},          {0x10, 4, 3},   {0x20, 4, 3},    {0x50, 4, 1},
+                 {0x3, 4, 3},          {0x4, 4, 1},    {0x3f0, 64, 62}, {0x400, 64, 55},
+                 {0x12345678, 64, 61}, {0x10, 64, 56}, {0x1, 64, 39},   {0x2, 64, 15}};
+    for (const Case& c : cases) {
+        HashTable* table = NewHash(c.buckets);
+        PutHash(table, c.key, 1);
+        ASSERT_EQ(HashBucketCount(table), c.buckets);
+        EXPECT_EQ(WordBucketOf(table, c.key), c.bucket) << c.key << " in " << c.buckets;
+        DeleteHash(table);
+    }
+    if constexpr (sizeof(intptr_t) == 8) {
+        // A wide address folds its upper half in: 0x1'2345'6780 hashes as 0x2345'6781.
+        HashTable* wide = NewHash(64);
+        const intptr_t high = static_cast<intptr_t>((uint64_t {1} << 32) | 0x23456780u);
+        PutHash(wide, high, 1);
+        PutHash(wide, 0x23456781, 2);
+        EXPECT_EQ(WordBucketOf(wide, high), WordBucketOf(wide, 0x23456781));
+        DeleteHash(wide);
+    }
+}
 
-    HashTable* wide = NewHash(64);
-    for (intptr_t key : {intptr_t {0x3f0}, intptr_t {0x400}, intptr_t {0x12345678}, intptr_t {-16}})
-        PutHash(wide, key, 1);
-    EXPECT_EQ(WordBucketOf(wide, 0x3f0), 63);
-    EXPECT_EQ(WordBucketOf(wide, 0x400), 0);
-    EXPECT_EQ(WordBucketOf(wide, 0x12345678), (0x12345678 >> 4) & 63);
-    EXPECT_EQ(WordBucketOf(wide, -16), 63);  // 0xFFFFFFF0 >> 4, masked
-    DeleteHash(wide);
+// Objects of one size sit at strides of a power of two times 16 (pools, aligned allocations): the
+// buckets taken from their low address bits left most buckets empty and the others long, so that
+// every search walked tens of entries. Every stride keeps the chains near the table's load.
+TEST(Hash, AddressesAtPoolStridesKeepTheirChainsShort)
+{
+    for (bool set : {false, true}) {
+        for (intptr_t stride : {16, 32, 48, 128, 144, 256, 1024, 4096, 65536}) {
+            SCOPED_TRACE(std::string(set ? "set" : "map") + ", stride " + std::to_string(stride));
+            HashTable* table = NewHash(4);
+            const intptr_t base = 0x2a40000;
+            for (int i = 0; i < 8000; ++i)
+                set ? PutHashSet(table, base + i * stride) : PutHash(table, base + i * stride, i);
+            size_t longest = 0;
+            int used = 0;
+            for (int b = 0; b <= table->mask; ++b) {
+                const size_t length = WordChain(table, b).size();
+                longest = std::max(longest, length);
+                used += length > 0;
+            }
+            const double load = 8000.0 / HashBucketCount(table);
+            EXPECT_LE(static_cast<double>(longest), 3 * load + 4);
+            // At least half the buckets in use (the low bits left an eighth or less for strides
+            // of 128 bytes and more).
+            EXPECT_GE(used, HashBucketCount(table) / 2) << load;
+            for (int i = 0; i < 8000; i += 97) ASSERT_EQ(IsHashKey(table, base + i * stride), 1);
+            EXPECT_EQ(IsHashKey(table, base - stride), 0);
+            DeleteHash(table);
+        }
+    }
 }
 
 TEST(Hash, StringKeysHashTimes66PlusSignedByte)
@@ -123,8 +156,8 @@ TEST(Hash, StringKeysHashTimes66PlusSignedByte)
 TEST(Hash, NewEntriesGoToTheHeadOfTheirChain)
 {
     HashTable* table = NewHash(4);
-    for (intptr_t key : {0x10, 0x50, 0x90}) PutHash(table, key, key);
-    EXPECT_EQ(WordChain(table, 1), (std::vector<intptr_t> {0x90, 0x50, 0x10}));
+    for (intptr_t key : {0x10, 0x20, 0x90}) PutHash(table, key, key);
+    EXPECT_EQ(WordChain(table, 3), (std::vector<intptr_t> {0x90, 0x20, 0x10}));
     DeleteHash(table);
 }
 
@@ -147,10 +180,12 @@ TEST(Hash, RehashWalksOldBucketsInOrderAndPutsEachAtTheHead)
     HashTable* table = NewHash(4);
     for (int i = 0; i < 10; ++i) PutHash(table, 0x10 * i, i);
     ASSERT_EQ(HashBucketCount(table), 8);
-    // Old bucket 0 held 0x80, 0x40, 0x00 (newest first); walked from its head into 8 buckets.
+    // Old bucket 0 held 0x80, 0x70, 0x00 and bucket 3 0x90, 0x20, 0x10 (newest first); each
+    // walked from its head into 8 buckets.
     EXPECT_EQ(WordChain(table, 0), (std::vector<intptr_t> {0x00, 0x80}));
-    EXPECT_EQ(WordChain(table, 1), (std::vector<intptr_t> {0x10, 0x90}));
-    EXPECT_EQ(WordChain(table, 4), (std::vector<intptr_t> {0x40}));
+    EXPECT_EQ(WordChain(table, 1), (std::vector<intptr_t> {0x70}));
+    EXPECT_EQ(WordChain(table, 6), (std::vector<intptr_t> {0x20}));
+    EXPECT_EQ(WordChain(table, 7), (std::vector<intptr_t> {0x10, 0x90}));
     DeleteHash(table);
 }
 
@@ -292,11 +327,11 @@ TEST(Hash, ClearShrinksLargeBucketArrays)
 TEST(Hash, CopyAndDumpOfASet)
 {
     HashTable* set = NewHash(4);
-    for (intptr_t value : {0x10, 0x1ab, 0x20}) PutHashSet(set, value);
+    for (intptr_t value : {0x10, 0x1ab, 0x50}) PutHashSet(set, value);
     HashTable* copy = CopyHashSet(set);
     EXPECT_EQ(HashBucketCount(copy), 4);
     EXPECT_EQ(copy->count, 3);
-    for (intptr_t value : {0x10, 0x1ab, 0x20}) EXPECT_EQ(IsInHashSet(copy, value), 1);
+    for (intptr_t value : {0x10, 0x1ab, 0x50}) EXPECT_EQ(IsInHashSet(copy, value), 1);
     DeleteHash(copy);
 
     std::string text;
@@ -309,8 +344,8 @@ TEST(Hash, CopyAndDumpOfASet)
         fclose(out);
         text = ReadBytes(path);
     }
-    // Bucket 1 holds 0x10; bucket 2 holds 0x20 then 0x1ab (newest first).
-    EXPECT_EQ(text, "[HASHSET 10 20 1ab ]");
+    // Bucket 1 holds 0x50; bucket 3 holds 0x1ab then 0x10 (newest first).
+    EXPECT_EQ(text, "[HASHSET 50 1ab 10 ]");
     DeleteHash(set);
 
     HashTable* owned = NewHash(4);
@@ -447,7 +482,11 @@ struct ChainModel {
 
     size_t Bucket(intptr_t key) const
     {
-        return (static_cast<uintptr_t>(key) >> 4) & (buckets.size() - 1);
+        const auto word = static_cast<uint64_t>(static_cast<uintptr_t>(key));
+        const uint32_t product = static_cast<uint32_t>(word ^ (word >> 32)) * 2654435761u;
+        int bits = 0;
+        while ((size_t {1} << bits) < buckets.size()) ++bits;
+        return product >> (32 - bits);
     }
     bool Has(intptr_t key) const
     {
@@ -499,7 +538,8 @@ void ExpectSameChains(const HashTable* table, const ChainModel& model, const cha
 
 // Objects' addresses at strides of 256 bytes: thousands of them in maps and sets, with removals
 // in between, keep the chain order of the walks (some reach saved files and lists the user sees)
-// and find every key, also after a clear. A faster search must leave this order as it is.
+// and find every key, also after a clear: bucket by bucket, each chain newest first, a growth
+// re-entering the old chains from their heads.
 TEST(Hash, LargeTablesOfAddressesKeepTheirWalkOrderAndFindEveryKey)
 {
     for (bool set : {false, true}) {
