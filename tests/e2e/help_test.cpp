@@ -1,6 +1,6 @@
 // Help from the real program: F1 opens the help document of the user's language in the system's
-// help viewer, and an installation without its help documents tells the user where they were
-// looked for.
+// help viewer, titled with the edition's name (the full edition's in English and German too), and
+// an installation without its help documents tells the user where they were looked for.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/e2e/mainwin.h"
+#include "tests/e2e/shipped.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/helpviewer.h"
 
@@ -50,6 +51,31 @@ TEST(HelpE2E, F1OpensTheHelpOfTheUsersLanguage)
     EXPECT_TRUE(harness::HelpViewers::Close(viewer));
     EXPECT_TRUE(viewers.New().empty());
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+}
+
+// The full edition as its new user starts it, in each language of the flag dialog: F1 opens
+// its own document, whose viewer carries the full edition's name.
+TEST(HelpE2E, TheFullEditionsHelpCarriesItsName)
+{
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german ? "german" : "english");
+        shipped::Run run(harness::Edition::Full);
+        ASSERT_TRUE(run.Ready()) << run.Why();
+        if (german)
+            ASSERT_EQ(run.ContinueInGerman(), "");
+        else
+            ASSERT_TRUE(run.ContinueInEnglish());
+        harness::HelpViewers viewers;
+        run.Focus();
+        Press(VK_F1);
+        HWND viewer = viewers.WaitForWindow();
+        ASSERT_NE(viewer, nullptr) << "F1 opened no viewer";
+        EXPECT_EQ(harness::WindowText(viewer),
+                  german ? "Dravik System Hilfe" : "Dravik System Help");
+        EXPECT_TRUE(harness::HelpViewers::Close(viewer));
+        EXPECT_TRUE(viewers.New().empty());
+        EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+    }
 }
 
 // Without the help folder neither the language's document nor the default one is there: one

@@ -684,21 +684,30 @@ const Words kGerman {true,
 constexpr const char* kDoorArticle = "960.100.01";
 constexpr const char* kSinkArticle = "960.110.01";
 
+// The description column's width in the calculation's sheet.
+constexpr int kDescriptionWidth = 290;
+
 // One article row of the calculation: its text (description and note), its unit price and the
-// tip its description shows under the pointer (when asked for).
+// tip its description shows under the pointer (when asked for): its text, where it lies (screen),
+// the description cell's left edge and the work area of its screen, and how many pixels of the
+// tip's ground stand right of its text.
 struct Line {
     std::string text;
     double unit = 0;
     std::string tip;
+    RECT tipBox {};
+    LONG cellLeft = 0;
+    RECT work {};
+    int groundAfterText = -1;
 };
 
-// The text of the program's tip shown now, or "".
-std::string ShownTip(DWORD pid)
+// The program's tip shown now, or null.
+HWND ShownTipWindow(DWORD pid)
 {
     struct Search {
         DWORD pid;
-        std::string text;
-    } search {pid, ""};
+        HWND tip;
+    } search {pid, nullptr};
     EnumWindows(
         [](HWND window, LPARAM data) CALLBACK -> BOOL {
             auto* s = reinterpret_cast<Search*>(data);
@@ -706,11 +715,31 @@ std::string ShownTip(DWORD pid)
             GetWindowThreadProcessId(window, &owner);
             if (owner == s->pid && IsWindowVisible(window) &&
                 harness::ClassName(window) == "zr-tooltip")
-                s->text = harness::WindowText(window);
+                s->tip = window;
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
-    return search.text;
+    return search.tip;
+}
+
+// The text of the program's tip shown now, or "".
+std::string ShownTip(DWORD pid)
+{
+    HWND tip = ShownTipWindow(pid);
+    return tip ? harness::WindowText(tip) : "";
+}
+
+// The columns of the tip's ground between its text's last inked column and its right border (the
+// outermost column), or -1 when it shows no text: 0 when the text runs into the border, cut.
+int GroundAfterText(const harness::Capture& tip)
+{
+    if (tip.width < 4 || tip.height < 4) return -1;
+    const unsigned ground = tip.At(1, 1);
+    int last = -1;
+    for (int x = 1; x < tip.width - 1; x++)
+        for (int y = 1; y < tip.height - 1; y++)
+            if (!harness::NearColour(tip.At(x, y), ground, 60)) last = x;
+    return last < 0 ? -1 : tip.width - 2 - last;
 }
 
 // The calculation as Company > Calculation... shows it, its rows copied from the sheet once the
@@ -758,6 +787,17 @@ std::map<std::string, Line> Calculation(shipped::Run& run, const Words& w, const
         planner::PointTo(on.x - 2, on.y);
         planner::PointTo(on.x, on.y);
         WaitUntil([&] { return !(line.tip = ShownTip(run.Process().pid)).empty(); }, 5000);
+        if (HWND tip = ShownTipWindow(run.Process().pid)) {
+            GetWindowRect(tip, &line.tipBox);
+            line.groundAfterText = GroundAfterText(harness::CaptureWindow(tip));
+            MONITORINFO mi {};
+            mi.cbSize = sizeof mi;
+            GetMonitorInfoA(MonitorFromWindow(tip, MONITOR_DEFAULTTONEAREST), &mi);
+            line.work = mi.rcWork;
+        }
+        POINT cell {quotation::kColumnX[2], 0};
+        ClientToScreen(sheet, &cell);
+        line.cellLeft = cell.x;
         Keep(GetDesktopWindow(), name + "-tip-" + cells[1]);
     }
     planner::PointTo(0, 0);
@@ -854,8 +894,8 @@ std::string PrintedQuotation(shipped::Run& run, const Words& w, const std::strin
 // whole drawing chosen with the pointer and OK: the plan shows the door cabinet's new front, and
 // its dialog shows the kinds when it is opened once more. The calculation, at the Swedish list
 // chosen in its price-list dialog, lists the door and the sink cabinet with their size before
-// and with the chosen kinds after it (the description's tip showing the whole text), at the
-// list's prices both times; the quotation printed to PDF names the kinds too.
+// and with the chosen kinds after it (the description's tip over the cut cell showing the whole
+// text), at the list's prices both times; the quotation printed to PDF names the kinds too.
 void ChangeTheFrontsOfARun(const Words& w)
 {
     shipped::Run run(harness::Edition::Design);
@@ -982,7 +1022,18 @@ void ChangeTheFrontsOfARun(const Words& w)
         ASSERT_EQ(after.count(article), 1u);
         EXPECT_EQ(after.at(article).text + "\t", wanted.at(article));
         // The column is narrower than most such texts: its tip shows the whole text.
-        EXPECT_EQ(after.at(article).tip, after.at(article).text);
+        const Line& line = after.at(article);
+        EXPECT_EQ(line.tip, line.text);
+        // As a Windows list's tip over a cut item: laid over the cell from its left edge, wider
+        // than the column, wholly on the screen, the text ending on the tip's own ground.
+        const RECT& box = line.tipBox;
+        EXPECT_LE(std::abs(box.left - line.cellLeft), 6)
+            << "the tip starts at " << box.left << ", the cell at " << line.cellLeft;
+        EXPECT_GT(box.right - box.left, kDescriptionWidth + 8)
+            << "the tip is no wider than the column it stands for";
+        EXPECT_TRUE(box.left >= line.work.left && box.right <= line.work.right)
+            << box.left << "-" << box.right << " leaves the screen";
+        EXPECT_GE(line.groundAfterText, 1) << "the tip's text runs into its border";
         ASSERT_EQ(se27.count(article), 1u) << "SE27 does not price it";
         EXPECT_NEAR(before.at(article).unit, se27.at(article), 0.005);
         EXPECT_NEAR(after.at(article).unit, se27.at(article), 0.005)

@@ -791,13 +791,16 @@ int32_t RunPrintOthers()
 }
 
 // The help file of the language, else of "default". A missing one is the installation's lack,
-// not the program's fault: the user is told where it was looked for.
+// not the program's fault: the user is told where it was looked for. The full edition's document
+// holds the same pages under its own name, so its viewer is titled as its main window is (by the
+// user level).
 int32_t RunHelp()
 {
     char folder[260];
     const bool vanmor = IsVanmor();
     mSafeSPrintf(folder, vanmor ? "%s/vanmor/res/main/help" : "%s/res/help", GetHomeDir());
-    ShowHelpFile(folder, vanmor ? "QVHelp.chm" : "Velkhelp.chm");
+    const char* document = GetUserLevel() == kFixedUserLevel ? "Velkhelp.chm" : "Velksys.chm";
+    ShowHelpFile(folder, vanmor ? "QVHelp.chm" : document);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/harness/dialogs.h"
@@ -76,6 +77,31 @@ TEST_F(MainTest, HelpWithoutItsDocumentTellsTheUser)
     Reports().clear();
     ASSERT_EQ(texts.size(), 1u) << "one notice";
     EXPECT_NE(texts[0].find("/res/help/default/Velkhelp.chm"), std::string::npos) << texts[0];
+}
+
+// The full edition at a level of its own looks for its own document, which carries its name; at
+// Dravik Design's level it opens Dravik Design's, as its title then names that edition.
+TEST_F(MainTest, TheFullEditionLooksForItsOwnHelpDocument)
+{
+    RegisterMainMenuCommands();
+    SetAutoTestRunning(0);
+    for (const auto& [level, document] :
+         {std::pair {3, "/res/help/default/Velksys.chm"},
+          std::pair {int(kFixedUserLevel), "/res/help/default/Velkhelp.chm"}}) {
+        SCOPED_TRACE(level);
+        SetTestUserLevel(level);
+        std::vector<std::string> texts;
+        {
+            BoxAnswerer answerer;
+            EXPECT_EQ(RunMenuCommand("HelpOstravendMenuItem"), 0);
+            texts = answerer.texts();
+        }
+        SetTestUserLevel(0);
+        ASSERT_EQ(texts.size(), 1u) << "one notice";
+        EXPECT_NE(texts[0].find(document), std::string::npos) << texts[0];
+    }
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+    Reports().clear();
 }
 
 }  // namespace

@@ -90,15 +90,40 @@ std::vector<std::string> Attributes(const std::string& text, const std::string& 
     return values;
 }
 
-// The shipped projects: the English and the German help, and the Vanmor group's help that exists
-// in "default" only.
+// The shipped projects: the English and the German help of each edition, and the Vanmor group's
+// help that exists in "default" only.
 TEST(ShippedHelp, ProjectsAreTheDocumentsTheHelpMenuOpens)
 {
     std::set<std::string> found;
     for (const Project& p : ShippedProjects()) found.insert(p.relFolder + "/" + p.compiled);
-    EXPECT_EQ(found, (std::set<std::string> {"res/help/default/Velkhelp.chm",
-                                             "res/help/german/Velkhelp.chm",
-                                             "vanmor/res/main/help/default/QVHelp.chm"}));
+    EXPECT_EQ(found, (std::set<std::string> {
+                         "res/help/default/Velkhelp.chm", "res/help/german/Velkhelp.chm",
+                         "res/help/default/Velksys.chm", "res/help/german/Velksys.chm",
+                         "vanmor/res/main/help/default/QVHelp.chm"}));
+}
+
+// Each edition's document is titled with the edition's name, in its window and at the top of its
+// contents: the viewer's title bar shows it.
+TEST(ShippedHelp, EachEditionsDocumentCarriesItsName)
+{
+    const std::map<std::string, std::string> titles = {
+        {"res/help/default/Velkhelp.chm", "Dravik Design Help"},
+        {"res/help/german/Velkhelp.chm", "Dravik Design Hilfe"},
+        {"res/help/default/Velksys.chm", "Dravik System Help"},
+        {"res/help/german/Velksys.chm", "Dravik System Hilfe"}};
+    int seen = 0;
+    for (const Project& p : ShippedProjects()) {
+        const auto wanted = titles.find(p.relFolder + "/" + p.compiled);
+        if (wanted == titles.end()) continue;
+        SCOPED_TRACE(wanted->first);
+        ++seen;
+        const std::string text = ReadAll(p.file);
+        EXPECT_EQ(Option(text, "Title"), wanted->second);
+        EXPECT_NE(text.find("main=\"" + wanted->second + "\","), std::string::npos) << text;
+        const std::string contents = ReadAll(p.file.parent_path() / Option(text, "Contents file"));
+        EXPECT_NE(contents.find("value=\"" + wanted->second + "\""), std::string::npos);
+    }
+    EXPECT_EQ(seen, 4);
 }
 
 // A document holds only its own folder's pages, so every link, contents entry and index entry
@@ -143,6 +168,8 @@ TEST(ShippedHelp, EveryLinkReachesAPageOfItsOwnDocument)
     }
     EXPECT_GT(links, 0);
     EXPECT_EQ(pagesOf["Velkhelp.chm/german"], pagesOf["Velkhelp.chm/default"]);
+    EXPECT_EQ(pagesOf["Velksys.chm/german"], pagesOf["Velkhelp.chm/german"]);
+    EXPECT_EQ(pagesOf["Velksys.chm/default"], pagesOf["Velkhelp.chm/default"]);
 }
 
 uint32_t Le32(const std::string& bytes, size_t at)
@@ -270,6 +297,8 @@ TEST_F(ShippedHelpOpen, EachLanguageFindsItsDocument)
     } cases[] = {
         {"res/help", "Velkhelp.chm", "default", "default"},
         {"res/help", "Velkhelp.chm", "german", "german"},
+        {"res/help", "Velksys.chm", "default", "default"},
+        {"res/help", "Velksys.chm", "german", "german"},
         {"vanmor/res/main/help", "QVHelp.chm", "german", "default"},
         {"vanmor/res/main/help", "QVHelp.chm", "default", "default"},
     };
