@@ -7,8 +7,10 @@
 #include "kernel/basic/home.h"
 #include "kernel/basic/rs.h"
 #include "kernel/class/snapper/basic.h"
+#include "kernel/common/prop.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/item/item.h"
 
 ZR_SOURCE_NAME("dravik/main/seriespkg");
 
@@ -46,6 +48,17 @@ intptr_t SeriesLoadRes(SeriesPkg& s, PkgObject* pkg)
 }
 
 void SeriesForget(SeriesPkg& s) { s.initDone = s.resourcesDone = s.dbDone = false; }
+
+PkgObject* PutSeriesPkg(SeriesPkg& s, PkgClass* record)
+{
+    PkgObject* pkg = NewPkg(record);
+    PutPkg(s.name, pkg);
+    PutProp(pkg, &cCurPkgSym::hasToolBox, 1);
+    PutProp(pkg, &cCurPkgSym::hasPrint, 0);
+    // A new run of the package (tests make it again) starts its once-flags afresh.
+    SeriesForget(s);
+    return pkg;
+}
 
 void SeriesToolboxItem(const SeriesPkg& s, const char* iconClass, const char* className,
                        PkgObject* pkg, void** graph, char* toolboxName, char* classOut,

@@ -30,6 +30,9 @@ intptr_t SeriesLoadDbOnce(SeriesPkg& s);
 // DravikMain's resources first, then the series' own, once.
 intptr_t SeriesLoadRes(SeriesPkg& s, PkgObject* pkg);
 void SeriesForget(SeriesPkg& s);
+// Makes the package of the record (its slots set), with a toolbox page and no print of its own,
+// and starts its once-flags afresh.
+PkgObject* PutSeriesPkg(SeriesPkg& s, PkgClass* record);
 
 // Once: DravikMain's classes, the series' resources, the lazy inits of the classes built (a
 // null init leaves the class unknown) and the series' toolbox.

@@ -171,12 +171,7 @@ void DravikInitPavonexPkg()
     SetPkgSlot(record, kSlotLoadDbsOnce, &PvnLoadDbsOnce);
     SetPkgSlot(record, kSlotBuildToolbox, &PvnBuildToolbox);
     SetPkgSlot(record, kSlotDefaultToolboxItem, &PvnDefaultToolboxItem);
-    PkgObject* pkg = NewPkg(record);
-    PutPkg(kPkg, pkg);
-    PutProp(pkg, &cCurPkgSym::hasToolBox, 1);
-    PutProp(pkg, &cCurPkgSym::hasPrint, 0);
-    // A new run of the package (tests make it again) starts its once-flags afresh.
-    SeriesForget(gSeries);
+    PutSeriesPkg(gSeries, record);
     // The names outlive a freed package registry; register them only where the registry lacks them.
     if (!FindEnumName(&PvnProp::PvnRefText))
         for (const Symbol& s : kSymbols) {

@@ -123,10 +123,5 @@ void DravikInitTiskelPkg()
     SetPkgSlot(record, kSlotBuildToolbox, &TiskelBuildToolbox);
     SetPkgSlot(record, kSlotNewDrawing, &NothingOnNewDrawing);
     SetPkgSlot(record, kSlotDefaultToolboxItem, &TiskelDefaultToolboxItem);
-    PkgObject* pkg = NewPkg(record);
-    PutPkg(kPkg, pkg);
-    PutProp(pkg, &cCurPkgSym::hasToolBox, 1);
-    PutProp(pkg, &cCurPkgSym::hasPrint, 0);
-    // A new run of the package (tests make it again) starts its once-flags afresh.
-    SeriesForget(gSeries);
+    PutSeriesPkg(gSeries, record);
 }
