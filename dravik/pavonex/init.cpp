@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "dravik/main/dravikmain.h"
+#include "dravik/main/seriespkg.h"
 #include "dravik/pavonex/classes.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/basic/colour.h"
@@ -44,9 +45,7 @@ constexpr const char kPkg[] = "DravikPavonex";
 // The choice the section's string belongs to; no page makes it, so the section stays empty.
 constexpr const char kColourChoice[] = "CylinderColorChoice";
 
-bool gInitDone = false;
-bool gResourcesDone = false;
-bool gDbDone = false;
+SeriesPkg gSeries {kPkg, "DravikPavonexDB", "pavonex.db", "pavonex"};
 
 struct Symbol {
     EnumSym symbol;
@@ -115,14 +114,6 @@ const PvnClassEntry kClasses[] = {
     {"Trousers", &InitTrousersClass},
 };
 
-void LoadDb() { LoadPkgDb(kPkg, GetRs(kPkg, "DravikPavonexDB"), "pavonex.db", 0); }
-
-PkgSlot MainSlot(int32_t slot)
-{
-    PkgClass* main = GetPkgClass("DravikMain");
-    return main ? PkgSlots(main)[slot] : nullptr;
-}
-
 }  // namespace
 
 const PvnClassEntry* PvnClassList(int32_t* count)
@@ -146,71 +137,24 @@ intptr_t PvnSaveDrawingData(PkgObject*)
     return 1;
 }
 
-char* PvnResourceFolder(PkgObject*, char* buffer)
-{
-    mSafeSPrintfN(buffer, 260, "%s/dravik/res/pavonex", GetHomeDir());
-    return buffer;
-}
+char* PvnResourceFolder(PkgObject*, char* buffer) { return SeriesResFolder(gSeries, buffer); }
 
 intptr_t PvnReloadDbs(PkgObject*)
 {
-    LoadDb();
+    SeriesLoadDb(gSeries);
     return 0;
 }
 
-intptr_t PvnLoadDbsOnce(PkgObject*)
-{
-    if (gDbDone) return 0;
-    gDbDone = true;
-    LoadDb();
-    return 0;
-}
+intptr_t PvnLoadDbsOnce(PkgObject*) { return SeriesLoadDbOnce(gSeries); }
 
-intptr_t PvnLoadResources(PkgObject* pkg)
-{
-    if (gResourcesDone) return 0;
-    gResourcesDone = true;
-    if (auto parent = reinterpret_cast<PkgHookFn>(MainSlot(kSlotPrepareRes))) parent(pkg);
-    PutRSPkg(kPkg, "DravikMain");
-    LoadPkgRes(kPkg, 0);
-    return 0;
-}
+intptr_t PvnLoadResources(PkgObject* pkg) { return SeriesLoadRes(gSeries, pkg); }
 
-intptr_t PvnInitClasses(PkgObject* pkg)
-{
-    if (gInitDone) return 0;
-    gInitDone = true;
-    if (!GetPkgClass("DravikMain")) DravikInitMainPkg();
-    if (auto parent = reinterpret_cast<PkgHookFn>(MainSlot(kSlotInit))) parent(pkg);
-    PutLazyPkgParent(kPkg, "DravikMain");
-    PvnLoadResources(pkg);
-    for (const PvnClassEntry& c : kClasses)
-        if (c.init) PutLazyClassInit(kPkg, c.name, c.init);
-    NewToolbox(kPkg);
-    return 0;
-}
+intptr_t PvnInitClasses(PkgObject* pkg) { return SeriesInitClasses(gSeries, pkg, kClasses); }
 
 void PvnDefaultToolboxItem(PkgObject* pkg, void** graph, char* toolboxName, char* className,
                            double* scale)
 {
-    auto* klass = pkg ? static_cast<PkgClass*>(pkg->klass) : nullptr;
-    if (!klass || !klass->name || std::strcmp(klass->name, kPkg) != 0) {
-        if (auto fn = reinterpret_cast<PkgToolboxItemFn>(MainSlot(kSlotDefaultToolboxItem)))
-            fn(pkg, graph, toolboxName, className, scale);
-        return;
-    }
-    void* icon = nullptr;
-    if (auto* cylinder = static_cast<SnapperClass*>(GetClass(kPkg, "CylinderH45")))
-        if (Snapper* prototype = NewSnapper(cylinder, 4)) {
-            if (auto shape = reinterpret_cast<Graph* (*)(Snapper*)>(
-                    ClassSlots(ObjClass(prototype))[kBasicToolboxShape]))
-                icon = shape(prototype);
-            DeleteSnapper(prototype);
-        }
-    if (graph) *graph = icon;
-    if (toolboxName) mSafeSPrintfN(toolboxName, 400, "%s", kPkg);
-    if (className) className[0] = 0;
-    if (scale) *scale = 1.0;
+    SeriesToolboxItem(gSeries, "CylinderH45", nullptr, pkg, graph, toolboxName, className, scale);
 }
 
 void DravikInitPavonexPkg()
@@ -227,12 +171,7 @@ void DravikInitPavonexPkg()
     SetPkgSlot(record, kSlotLoadDbsOnce, &PvnLoadDbsOnce);
     SetPkgSlot(record, kSlotBuildToolbox, &PvnBuildToolbox);
     SetPkgSlot(record, kSlotDefaultToolboxItem, &PvnDefaultToolboxItem);
-    PkgObject* pkg = NewPkg(record);
-    PutPkg(kPkg, pkg);
-    PutProp(pkg, &cCurPkgSym::hasToolBox, 1);
-    PutProp(pkg, &cCurPkgSym::hasPrint, 0);
-    // A new run of the package (tests make it again) starts its once-flags afresh.
-    gInitDone = gResourcesDone = gDbDone = false;
+    PutSeriesPkg(gSeries, record);
     // The names outlive a freed package registry; register them only where the registry lacks them.
     if (!FindEnumName(&PvnProp::PvnRefText))
         for (const Symbol& s : kSymbols) {

@@ -3,6 +3,7 @@
 
 #include "dravik/main/dravikmain.h"
 #include "dravik/main/drawdata.h"
+#include "dravik/main/seriespkg.h"
 #include "dravik/q5/acc/terminalfitting.h"
 #include "dravik/q5/class/snapper/wand2gable.h"
 #include "dravik/q5/common.h"
@@ -26,8 +27,7 @@ namespace {
 constexpr const char kPkg[] = "DravikQ5";
 
 PkgClass* gPkgClass = nullptr;
-bool gResourcesDone = false;
-bool gDbDone = false;
+SeriesPkg gSeries {kPkg, "DravikQ5DB", "q5.db", "q5"};
 
 struct SeriesSymbol {
     property* symbol;
@@ -50,42 +50,21 @@ intptr_t NothingForNewDrawing(PkgObject*) { return 0; }
 // whatever package asks.
 intptr_t NoPageOfItsOwnYet(PkgObject*) { return 0; }
 
-void LoadDb() { LoadPkgDb(kPkg, GetRs(kPkg, "DravikQ5DB"), "q5.db", 0); }
-
 }  // namespace
 
 PkgClass* DravikQ5PkgClass() { return gPkgClass; }
 
-char* DravikQ5ResFolder(PkgObject*, char* buffer)
-{
-    mSafeSPrintfN(buffer, 260, "%s/dravik/res/q5", GetHomeDir());
-    return buffer;
-}
+char* DravikQ5ResFolder(PkgObject*, char* buffer) { return SeriesResFolder(gSeries, buffer); }
 
 intptr_t DravikQ5ReloadDb(PkgObject*)
 {
-    LoadDb();
+    SeriesLoadDb(gSeries);
     return 0;
 }
 
-intptr_t DravikQ5LoadDbOnce(PkgObject*)
-{
-    if (gDbDone) return 0;
-    gDbDone = true;
-    LoadDb();
-    return 0;
-}
+intptr_t DravikQ5LoadDbOnce(PkgObject*) { return SeriesLoadDbOnce(gSeries); }
 
-intptr_t DravikQ5LoadRes(PkgObject* pkg)
-{
-    if (gResourcesDone) return 0;
-    gResourcesDone = true;
-    if (PkgClass* main = GetPkgClass("DravikMain"))
-        if (auto parent = reinterpret_cast<PkgHookFn>(PkgSlots(main)[kSlotPrepareRes])) parent(pkg);
-    PutRSPkg(kPkg, "DravikMain");
-    LoadPkgRes(kPkg, 0);
-    return 0;
-}
+intptr_t DravikQ5LoadRes(PkgObject* pkg) { return SeriesLoadRes(gSeries, pkg); }
 
 // Every plain choice is written, empty when the page lacks it, so that the reader always finds
 // the colour-style states where they were written.
@@ -136,8 +115,7 @@ void DravikInitQ5Pkg()
     DravikQ5RegisterWallRailHooks();
     DravikQ5RegisterTerminalFittingHooks();
     // A new run of the package (tests make it again) starts its once-flags afresh.
-    gResourcesDone = false;
-    gDbDone = false;
+    SeriesForget(gSeries);
     DravikQ5ForgetClassInit();
     // The names outlive a freed package registry; register them only where the registry lacks them.
     if (!FindEnumName(&DravikQ5Prop::WallHolderType))

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "dravik/main/dravikmain.h"
+#include "dravik/main/seriespkg.h"
 #include "dravik/tiskel/cabinet.h"
 #include "dravik/tiskel/classes.h"
 #include "dravik/tiskel/corner.h"
@@ -27,9 +28,7 @@ namespace {
 
 constexpr const char kPkg[] = "DravikTiskel";
 
-bool gInitDone = false;
-bool gResourcesDone = false;
-bool gDbDone = false;
+SeriesPkg gSeries {kPkg, "DravikTiskelDB", "tiskel.db", "tiskel"};
 
 // In registration order; the classes not built yet stay unknown to GetClass.
 const TiskelClassEntry kClasses[] = {
@@ -71,14 +70,6 @@ const TiskelClassEntry kClasses[] = {
     {"TiskelWheelD", &InitTiskelWheelDClass},
 };
 
-void LoadDb() { LoadPkgDb(kPkg, GetRs(kPkg, "DravikTiskelDB"), "tiskel.db", 0); }
-
-PkgSlot MainSlot(int32_t slot)
-{
-    PkgClass* main = GetPkgClass("DravikMain");
-    return main ? PkgSlots(main)[slot] : nullptr;
-}
-
 intptr_t NothingOnNewDrawing(PkgObject*) { return 0; }
 
 }  // namespace
@@ -96,72 +87,25 @@ intptr_t TiskelEnsureLoaded(PkgObject*)
     return 1;
 }
 
-char* TiskelResourceFolder(PkgObject*, char* buffer)
-{
-    // The callers' buffers hold a path of the system's length; a longer home is cut and told.
-    mSafeSPrintfN(buffer, 260, "%s/dravik/res/tiskel", GetHomeDir());
-    return buffer;
-}
+char* TiskelResourceFolder(PkgObject*, char* buffer) { return SeriesResFolder(gSeries, buffer); }
 
 intptr_t TiskelReloadDbs(PkgObject*)
 {
-    LoadDb();
+    SeriesLoadDb(gSeries);
     return 0;
 }
 
-intptr_t TiskelLoadDbsOnce(PkgObject*)
-{
-    if (gDbDone) return 0;
-    gDbDone = true;
-    LoadDb();
-    return 0;
-}
+intptr_t TiskelLoadDbsOnce(PkgObject*) { return SeriesLoadDbOnce(gSeries); }
 
-intptr_t TiskelLoadResources(PkgObject* pkg)
-{
-    if (gResourcesDone) return 0;
-    gResourcesDone = true;
-    if (auto parent = reinterpret_cast<PkgHookFn>(MainSlot(kSlotPrepareRes))) parent(pkg);
-    PutRSPkg(kPkg, "DravikMain");
-    LoadPkgRes(kPkg, 0);
-    return 0;
-}
+intptr_t TiskelLoadResources(PkgObject* pkg) { return SeriesLoadRes(gSeries, pkg); }
 
-intptr_t TiskelInitClasses(PkgObject* pkg)
-{
-    if (gInitDone) return 0;
-    gInitDone = true;
-    if (!GetPkgClass("DravikMain")) DravikInitMainPkg();
-    if (auto parent = reinterpret_cast<PkgHookFn>(MainSlot(kSlotInit))) parent(pkg);
-    PutLazyPkgParent(kPkg, "DravikMain");
-    TiskelLoadResources(pkg);
-    for (const TiskelClassEntry& c : kClasses)
-        if (c.init) PutLazyClassInit(kPkg, c.name, c.init);
-    NewToolbox(kPkg);
-    return 0;
-}
+intptr_t TiskelInitClasses(PkgObject* pkg) { return SeriesInitClasses(gSeries, pkg, kClasses); }
 
 void TiskelDefaultToolboxItem(PkgObject* pkg, void** graph, char* toolboxName, char* className,
                               double* scale)
 {
-    auto* klass = pkg ? static_cast<PkgClass*>(pkg->klass) : nullptr;
-    if (!klass || !klass->name || std::strcmp(klass->name, kPkg) != 0) {
-        if (auto fn = reinterpret_cast<PkgToolboxItemFn>(MainSlot(kSlotDefaultToolboxItem)))
-            fn(pkg, graph, toolboxName, className, scale);
-        return;
-    }
-    void* icon = nullptr;
-    if (auto* shallow = static_cast<SnapperClass*>(GetClass(kPkg, "TiskelUpright_25D_19")))
-        if (Snapper* prototype = NewSnapper(shallow, 4)) {
-            if (auto shape = reinterpret_cast<Graph* (*)(Snapper*)>(
-                    ClassSlots(ObjClass(prototype))[kBasicToolboxShape]))
-                icon = shape(prototype);
-            DeleteSnapper(prototype);
-        }
-    if (graph) *graph = icon;
-    if (toolboxName) mSafeSPrintfN(toolboxName, 400, "%s", kPkg);
-    if (className) mSafeSPrintfN(className, 400, "%s", "TiskelUpright_25D_19");
-    if (scale) *scale = 1.0;
+    SeriesToolboxItem(gSeries, "TiskelUpright_25D_19", "TiskelUpright_25D_19", pkg, graph,
+                      toolboxName, className, scale);
 }
 
 void DravikInitTiskelPkg()
@@ -179,10 +123,5 @@ void DravikInitTiskelPkg()
     SetPkgSlot(record, kSlotBuildToolbox, &TiskelBuildToolbox);
     SetPkgSlot(record, kSlotNewDrawing, &NothingOnNewDrawing);
     SetPkgSlot(record, kSlotDefaultToolboxItem, &TiskelDefaultToolboxItem);
-    PkgObject* pkg = NewPkg(record);
-    PutPkg(kPkg, pkg);
-    PutProp(pkg, &cCurPkgSym::hasToolBox, 1);
-    PutProp(pkg, &cCurPkgSym::hasPrint, 0);
-    // A new run of the package (tests make it again) starts its once-flags afresh.
-    gInitDone = gResourcesDone = gDbDone = false;
+    PutSeriesPkg(gSeries, record);
 }

@@ -8,6 +8,7 @@
 // ".png"; copied to the clipboard xclip reads it as a BMP, and the saved picture goes back in as
 // a drawing image of the area's size. What the drawing holds is read from the probe's picture
 // report; pictures of the dialogs and the drawing are kept under artifacts/pictures.
+#include "tests/e2e/lightprofile.h"
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
 #include "tests/e2e/printing.h"
@@ -809,43 +810,19 @@ TEST_F(Models3DE2E, TheViz3ILiveViewLightsAWallsMiddle)
     GetWindowRect(settings, &outer);
     const int x0 = origin.x - outer.left + 2, x1 = x0 + client.right - 4;
     const int mid = origin.y - outer.top + client.bottom / 2;
-    // The mean brightness of each column of a band through the view's middle.
-    auto profile = [&](const harness::Capture& c) {
-        std::vector<double> column;
-        for (int x = x0; x < x1; x++) {
-            double sum = 0;
-            for (int y = mid - 10; y <= mid + 10; y++) {
-                const unsigned p = c.pixels[size_t(y) * size_t(c.width) + size_t(x)];
-                sum += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3.0;
-            }
-            column.push_back(sum / 21);
-        }
-        return column;
-    };
-    // The wall: the columns brighter than the black background, over half the view.
-    int first = -1, last = -1;
+    // The mean brightness of each column of a band through the view's middle; the wall: the
+    // columns brighter than the black background, over half the view.
+    lightprofile::Run wall;
     auto wallSeen = [&](const harness::Capture& c) {
-        const std::vector<double> column = profile(c);
-        first = last = -1;
-        for (int x = 0; x < int(column.size()); x++)
-            if (column[x] > 8) {
-                if (first < 0) first = x;
-                last = x;
-            }
-        return first >= 0 && last - first > int(column.size()) / 2;
+        const std::vector<double> column = lightprofile::Columns(c, x0, x1, mid);
+        wall = lightprofile::BrightRun(column);
+        return wall.Found() && wall.last - wall.first > int(column.size()) / 2;
     };
     harness::Capture shot = harness::CaptureWhen(settings, wallSeen, 15000);
     Keep(settings, "viz3i-wall-lit");
     ASSERT_TRUE(wallSeen(shot)) << "no wall across the live view";
-    const std::vector<double> column = profile(shot);
-    const int width = last - first + 1;
-    auto mean = [&](double from, double to) {
-        double sum = 0;
-        int n = 0;
-        for (int x = first + int(from * width); x < first + int(to * width); x++, n++)
-            sum += column[x];
-        return sum / std::max(1, n);
-    };
+    const std::vector<double> column = lightprofile::Columns(shot, x0, x1, mid);
+    auto mean = [&](double from, double to) { return lightprofile::Mean(column, wall, from, to); };
     const double left = mean(0.05, 0.15), middle = mean(0.45, 0.55), right = mean(0.85, 0.95);
     EXPECT_NEAR(left, right, 4);
     EXPECT_GT(middle, std::max(left, right) + 3)

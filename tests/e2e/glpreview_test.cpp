@@ -2,6 +2,7 @@
 // driver into a render canvas, in each detail level's look; the mouse turns the view, and the
 // picture comes back when the window is painted again. Pictures of each level are kept.
 #include "tests/e2e/e2e.h"
+#include "tests/e2e/lightprofile.h"
 
 #include <gtest/gtest.h>
 
@@ -220,34 +221,13 @@ TEST(GlPreviewE2E, ASpotBeforeALongWallLightsItsMiddle)
     const std::string file = "artifacts/glprobe-wall-spot.png";
     EXPECT_TRUE(harness::SaveShot(p.shot, file));
     // The mean brightness of each column over a band at the wall's mid-height (the view's
-    // middle).
-    const int mid = (p.area.y0 + p.area.y1) / 2;
-    std::vector<double> column;
-    for (int x = p.area.x0; x < p.area.x1; x++) {
-        double sum = 0;
-        for (int y = mid - 10; y <= mid + 10; y++) {
-            unsigned px = p.shot.pixels[size_t(y) * size_t(p.shot.width) + size_t(x)];
-            sum += ((px >> 16 & 0xFF) + (px >> 8 & 0xFF) + (px & 0xFF)) / 3.0;
-        }
-        column.push_back(sum / 21);
-    }
-    // The wall: the columns brighter than the black background.
-    int first = -1, last = -1;
-    for (int x = 0; x < int(column.size()); x++)
-        if (column[x] > 8) {
-            if (first < 0) first = x;
-            last = x;
-        }
-    ASSERT_GE(first, 0) << "no wall in " << file;
-    const int width = last - first + 1;
-    ASSERT_GT(width, int(column.size()) / 2) << "the wall is too narrow in " << file;
-    auto mean = [&](double from, double to) {
-        double sum = 0;
-        int n = 0;
-        for (int x = first + int(from * width); x < first + int(to * width); x++, n++)
-            sum += column[x];
-        return sum / std::max(1, n);
-    };
+    // middle); the wall: the columns brighter than the black background.
+    const std::vector<double> column =
+        lightprofile::Columns(p.shot, p.area.x0, p.area.x1, (p.area.y0 + p.area.y1) / 2);
+    const lightprofile::Run wall = lightprofile::BrightRun(column);
+    ASSERT_TRUE(wall.Found()) << "no wall in " << file;
+    ASSERT_GT(wall.Width(), int(column.size()) / 2) << "the wall is too narrow in " << file;
+    auto mean = [&](double from, double to) { return lightprofile::Mean(column, wall, from, to); };
     const double left = mean(0.05, 0.15), middle = mean(0.45, 0.55), right = mean(0.85, 0.95);
     EXPECT_GT(left, 8) << file;
     EXPECT_GT(right, 8) << file;

@@ -18,6 +18,7 @@
 #include "dravik/q5/cabinets/cabgraph.h"
 #include "dravik/q5/cabinets/cabinet.h"
 #include "dravik/q5/cabinets/cabinet3d.h"
+#include "dravik/q5/cabinets/cabrows.h"
 #include "dravik/q5/cabinets/tiskelbuild.h"
 #include "dravik/q5/choices.h"
 #include "dravik/q5/classref.h"
@@ -147,11 +148,7 @@ const ChestRow kRows[] = {
 };
 // clang-format on
 
-template <size_t... I> constexpr auto NameTable(std::index_sequence<I...>)
-{
-    return std::array<const char*, sizeof...(I)> {kRows[I].name...};
-}
-constexpr auto kNames = NameTable(std::make_index_sequence<std::size(kRows)>());
+constexpr auto kNames = DravikQ5RowNames<kRows>();
 
 const char* ColourName(const Snapper* obj, EnumSym symbol)
 {
@@ -175,10 +172,9 @@ template <size_t I> void RefParts(Snapper* part, Snapper* owner, ItemList* list)
     DravikLookupItemArticle(owner ? owner : part, key, 1.0, list);
 }
 
-typedef void (*RefPartsFn)(Snapper*, Snapper*, ItemList*);
 template <size_t... I> constexpr auto RefPartsTable(std::index_sequence<I...>)
 {
-    return std::array<RefPartsFn, sizeof...(I)> {&RefParts<I>...};
+    return std::array<DravikQ5RefPartsFn, sizeof...(I)> {&RefParts<I>...};
 }
 constexpr auto kRefParts = RefPartsTable(std::make_index_sequence<std::size(kRows)>());
 

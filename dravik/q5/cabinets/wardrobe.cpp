@@ -24,6 +24,7 @@
 #include "dravik/q5/cabinets/cabgraph.h"
 #include "dravik/q5/cabinets/cabinet.h"
 #include "dravik/q5/cabinets/cabinet3d.h"
+#include "dravik/q5/cabinets/cabrows.h"
 #include "dravik/q5/cabinets/chest.h"
 #include "dravik/q5/cabinets/ecabinet.h"
 #include "dravik/q5/cabinets/shelf.h"
@@ -264,23 +265,8 @@ const WRow kRows[] = {
 constexpr size_t kOneDoorRoot = 0, kTwoDoorRoot = 3;
 constexpr double kDepth = 0.6, kHeight = 1.9605 + 0.024;
 
-template <size_t... I> constexpr auto NameTable(std::index_sequence<I...>)
-{
-    return std::array<const char*, sizeof...(I)> {kRows[I].name...};
-}
-constexpr auto kNames = NameTable(std::make_index_sequence<std::size(kRows)>());
-
-template <size_t I> void RefParts(Snapper* part, Snapper* owner, ItemList* list)
-{
-    DravikQ5AddCabinetArticle(part, owner, list, kRows[I].lookupName, kRows[I].sizeText,
-                              kRows[I].keyKind);
-}
-typedef void (*RefPartsFn)(Snapper*, Snapper*, ItemList*);
-template <size_t... I> constexpr auto RefPartsTable(std::index_sequence<I...>)
-{
-    return std::array<RefPartsFn, sizeof...(I)> {&RefParts<I>...};
-}
-constexpr auto kRefParts = RefPartsTable(std::make_index_sequence<std::size(kRows)>());
+constexpr auto kNames = DravikQ5RowNames<kRows>();
+constexpr auto kRefParts = DravikQ5RowArticles<kRows>();
 
 void Define(size_t index)
 {

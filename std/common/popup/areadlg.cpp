@@ -15,8 +15,8 @@ void PutAreaDialogWidget(const char* pkg, const char* popup, const char* name, Z
     ZrPutWidget(pkg, popup, name, widget);
 }
 
-AreaDialogFrame BeginAreaDialog(const char* pkg, const char* popup, const char* script,
-                                const char* rowsName, ReloadPopupFn reopen, ZrPopupShowCB shown)
+AreaDialogFrame BeginScriptDialog(const char* pkg, const char* popup, const char* script,
+                                  ReloadPopupFn reopen, ZrPopupShowCB shown)
 {
     PutPopupRSPkg(pkg, popup);
     PutReloadPopup(pkg, popup, "Window", reopen);
@@ -34,6 +34,13 @@ AreaDialogFrame BeginAreaDialog(const char* pkg, const char* popup, const char* 
     ResetRSWidgetProps();
     frame.control = CreateRSControl(pkg, popup, "Control", frame.window, nullptr, nullptr);
     PutAreaDialogWidget(pkg, popup, "Control", frame.control);
+    return frame;
+}
+
+AreaDialogFrame BeginAreaDialog(const char* pkg, const char* popup, const char* script,
+                                const char* rowsName, ReloadPopupFn reopen, ZrPopupShowCB shown)
+{
+    AreaDialogFrame frame = BeginScriptDialog(pkg, popup, script, reopen, shown);
     ResetRSWidgetProps();
     frame.rows = CreateRSContainer(pkg, popup, rowsName, frame.control, nullptr);
     PutAreaDialogWidget(pkg, popup, rowsName, frame.rows);

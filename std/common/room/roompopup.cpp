@@ -38,6 +38,7 @@
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/rswidget.h"
+#include "std/common/popup/areadlg.h"
 #include "std/common/room/components.h"
 #include "std/common/room/grouping.h"
 #include "std/common/room/room.h"
@@ -286,21 +287,9 @@ template <class Make> void Create(const char* name, Make make)
 
 void Build()
 {
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
-    const int32_t previous = GetResCompile();
-    SetResCompile(1);
-    LoadPkgResFile(kPkg, "popup/room.res", nullptr, 0);
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &Shown, nullptr, 1, nullptr, nullptr);
-    Put("Window", window);
-    Create("Control", [&](const char* n) {
-        return CreateRSControl(kPkg, kPopup, n, window, nullptr, nullptr);
-    });
-    ZrWidget control = W("Control");
+    const AreaDialogFrame frame =
+        BeginScriptDialog(kPkg, kPopup, "popup/room.res", &Reopen, &Shown);
+    ZrWidget window = frame.window, control = frame.control;
     for (const char* c :
          {"SettingContainer", "AltContainer", "QuantityContainer", "PrintOutContainer"})
         Create(c,

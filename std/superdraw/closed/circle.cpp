@@ -169,11 +169,12 @@ void CircleMove(Snapper* shape, PointValue p)
     }
 }
 
-void CircleSelect(Snapper* shape, PointValue p)
+// The press on a circle, drawn or being drawn; answers whether it is still being drawn.
+bool PressCircle(Snapper* shape, PointValue p)
 {
     if (IsDropped(shape)) {
         UpPoint(kSpdSelect, shape, p);
-        return;
+        return false;
     }
     switch (GetShapeState(shape)) {
     case kSpdWaiting:
@@ -191,7 +192,10 @@ void CircleSelect(Snapper* shape, PointValue p)
         EnableSpdInputRange(0, 3);
         SetSpdInputFocus(kFieldRadius);
     }
+    return true;
 }
+
+void CircleSelect(Snapper* shape, PointValue p) { PressCircle(shape, p); }
 
 }  // namespace
 
@@ -633,26 +637,7 @@ void Circle2Move(Snapper* shape, PointValue p)
 
 void Circle2Select(Snapper* shape, PointValue p)
 {
-    if (IsDropped(shape)) {
-        UpPoint(kSpdSelect, shape, p);
-        return;
-    }
-    switch (GetShapeState(shape)) {
-    case kSpdWaiting:
-    case kSpdSecondPlaced:
-    case kAllTyped:
-        UpPoint(kSpdSelect, shape, p);
-        break;
-    case kSpdFirstPlaced:
-        SetShapeState(shape, kSpdSecondDown);
-        break;
-    default:
-        break;
-    }
-    if (GetShapeState(shape) == kSpdFirstDown) {
-        EnableSpdInputRange(0, 3);
-        SetSpdInputFocus(kFieldRadius);
-    } else if (GetShapeState(shape) == kSpdSecondDown) {
+    if (PressCircle(shape, p) && GetShapeState(shape) == kSpdSecondDown) {
         DisableSpdInputRange(0, 6);
         EnableSpdInputRange(kFieldInside, kFieldThick);
         SetSpdInputFocus(kFieldInside);

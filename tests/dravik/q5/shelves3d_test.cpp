@@ -77,6 +77,35 @@ protected:
         auto get3D = SlotOf<intptr_t (*)(Snapper*, int32_t)>(obj, kSlotGet3D);
         return static_cast<Obj3D>(get3D ? get3D(obj, 0) : 0);
     }
+    // The extent of the object's body as the export walk gives it, in the frame's own plan
+    // coordinates (the plan's without one); the body is kept in bodies for the test to delete.
+    static Extent BodyExtent(Snapper* obj, std::vector<Obj3D>& bodies, Snapper* frame = nullptr)
+    {
+        Extent e {{1e9, 1e9, 1e9}, {-1e9, -1e9, -1e9}};
+        const Obj3D body = Body(obj);
+        EXPECT_NE(body, Obj3D(0));
+        if (!body) return e;
+        bodies.push_back(body);
+        pseq* s = NewPSeq(1);
+        AppendPSeq(s, PrimAsPtr(body));
+        ObjWriter w;
+        ExportObj(&w, s);
+        DeleteSeq(s);
+        for (const ObjFace& f : w.faces)
+            for (const auto& c : f.corners) {
+                double at[3] = {c[0], c[1], c[2]};
+                if (frame) {
+                    const PointValue p = InverseTransformObjPos(frame, MakePoint(c[0], c[1]));
+                    at[0] = p.x;
+                    at[1] = p.y;
+                }
+                for (int i = 0; i < 3; ++i) {
+                    e.lo[i] = std::min(e.lo[i], at[i]);
+                    e.hi[i] = std::max(e.hi[i], at[i]);
+                }
+            }
+        return e;
+    }
     // A section W wide and D deep with the series' own elevation, both shaped: a shelf hung on
     // its line is answered through that line.
     Snapper* SeriesBay()
@@ -223,35 +252,13 @@ TEST_F(Q5Shelves3D, APartOnAShelfsLineSitsWhereItSitsAlongTheLineOnTheShelf)
     Snapper* wire = Hang("WireShelf", bay, 3 * 0.183);
     ASSERT_NE(wire, nullptr);
     ASSERT_NE(MatchingAttach(wire, &zn::left), nullptr) << "the shelf hangs on no line";
-    struct Box {
-        double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
-    };
     std::vector<Obj3D> bodies;
-    auto box = [&](Snapper* obj) {
-        Box b;
-        const Obj3D body = Body(obj);
-        EXPECT_NE(body, Obj3D(0));
-        if (!body) return b;
-        bodies.push_back(body);
-        pseq* s = NewPSeq(1);
-        AppendPSeq(s, PrimAsPtr(body));
-        ObjWriter w;
-        ExportObj(&w, s);
-        DeleteSeq(s);
-        for (const ObjFace& f : w.faces)
-            for (const auto& c : f.corners)
-                for (int i = 0; i < 3; ++i) {
-                    b.lo[i] = std::min(b.lo[i], c[size_t(i)]);
-                    b.hi[i] = std::max(b.hi[i], c[size_t(i)]);
-                }
-        return b;
-    };
-    const Box shelf = box(wire);
+    const Extent shelf = BodyExtent(wire, bodies);
     EXPECT_NEAR(shelf.hi[2] - shelf.lo[2], 0.021, 2e-3);
     for (const char* klass : {"Divider", "DiscArchive"}) {
         Snapper* part = On(klass, &DravikZname::ShelfAcc, wire, &DravikZname::ShelfHor);
         ASSERT_NE(part, nullptr) << klass;
-        const Box b = box(part);
+        const Extent b = BodyExtent(part, bodies);
         EXPECT_NEAR(b.hi[2], shelf.lo[2], 2e-3)
             << klass << " from " << b.lo[2] << " to " << b.hi[2] << ", the shelf from "
             << shelf.lo[2] << " to " << shelf.hi[2];
@@ -291,29 +298,6 @@ TEST_F(Q5Shelves3D, BottlesLieTurnedWithTheirTurnedSection)
         ASSERT_NE(bay, nullptr);
         SetObjPos(bay, 3, 2);
         SetObjRot(bay, degrees * 3.141592653589793 / 180);
-        // A body's extent in the section's own frame.
-        auto extent = [&](Snapper* obj) {
-            Extent e {{1e9, 1e9, 1e9}, {-1e9, -1e9, -1e9}};
-            const Obj3D body = Body(obj);
-            EXPECT_NE(body, Obj3D(0));
-            if (!body) return e;
-            bodies.push_back(body);
-            pseq* s = NewPSeq(1);
-            AppendPSeq(s, PrimAsPtr(body));
-            ObjWriter w;
-            ExportObj(&w, s);
-            DeleteSeq(s);
-            for (const ObjFace& f : w.faces)
-                for (const auto& c : f.corners) {
-                    const PointValue p = InverseTransformObjPos(bay, MakePoint(c[0], c[1]));
-                    const double at[3] = {p.x, p.y, c[2]};
-                    for (int i = 0; i < 3; ++i) {
-                        e.lo[i] = std::min(e.lo[i], at[i]);
-                        e.hi[i] = std::max(e.hi[i], at[i]);
-                    }
-                }
-            return e;
-        };
         auto inside = [&](const Extent& e, const char* what) {
             EXPECT_GE(e.lo[0], -1e-6) << what;
             EXPECT_LE(e.hi[0], W + G + 1e-6) << what;
@@ -327,7 +311,7 @@ TEST_F(Q5Shelves3D, BottlesLieTurnedWithTheirTurnedSection)
         Attach* wineLine = FindAttach(wine, &DravikZname::WineLine);
         ASSERT_NE(wineLine, nullptr);
         ASSERT_TRUE(DragOnto(lying, &DravikZname::WineLine, wineLine, Middle(wineLine)));
-        const Extent deep = extent(lying);
+        const Extent deep = BodyExtent(lying, bodies, bay);
         inside(deep, "on the wine shelf");
         EXPECT_NEAR(deep.hi[1] - deep.lo[1], 0.3, 1e-3) << "along the depth";
         EXPECT_NEAR(deep.hi[0] - deep.lo[0], 0.075, 1e-3);
@@ -338,14 +322,14 @@ TEST_F(Q5Shelves3D, BottlesLieTurnedWithTheirTurnedSection)
         ASSERT_NE(rack, nullptr);
         Attach* board = FindAttach(wire, &DravikZname::ShelfHor);
         ASSERT_TRUE(DragOnto(rack, &DravikZname::ShelfAcc, board, Middle(board)));
-        const Extent frames = extent(rack);
+        const Extent frames = BodyExtent(rack, bodies, bay);
         inside(frames, "the rack");
         EXPECT_NEAR(frames.hi[0] - frames.lo[0], 0.346, 1e-3) << "the rack across the width";
         Attach* line = FindAttach(rack, &DravikZname::WineLineV);
         ASSERT_NE(line, nullptr);
         Snapper* across = pavonex("WineBottle");
         ASSERT_TRUE(DragOnto(across, &DravikZname::WineLine, line, Middle(line)));
-        const Extent wide = extent(across);
+        const Extent wide = BodyExtent(across, bodies, bay);
         inside(wide, "in the rack");
         EXPECT_NEAR(wide.hi[0] - wide.lo[0], 0.3, 1e-3) << "along the width";
         EXPECT_NEAR(wide.hi[1] - wide.lo[1], 0.075, 1e-3);

@@ -346,6 +346,26 @@ TEST_F(Tiskel, PackageIsMadeOnceWithItsSlots)
     EXPECT_EQ(TiskelEnsureLoaded(GetPkg(kSeries)), 1);
 }
 
+// The series' page in the toolbox menu shows the shallow upright and places it by default; a
+// package that only inherits the slot is answered by DravikMain's, with another name.
+TEST_F(Tiskel, ThePagesToolboxItemIsTheShallowUpright)
+{
+    void* picture = nullptr;
+    char name[400] = "x", className[400] = "x";
+    double scale = 0;
+    TiskelDefaultToolboxItem(GetPkg(kSeries), &picture, name, className, &scale);
+    EXPECT_NE(picture, nullptr);
+    EXPECT_STREQ(name, kSeries);
+    EXPECT_STREQ(className, "TiskelUpright_25D_19");
+    EXPECT_EQ(scale, 1.0);
+    if (picture) DeleteGraph(static_cast<Graph*>(picture));
+    picture = nullptr;
+    std::strcpy(name, "x");
+    TiskelDefaultToolboxItem(GetPkg("DravikMain"), &picture, name, className, &scale);
+    EXPECT_STRNE(name, kSeries);
+    if (picture) DeleteGraph(static_cast<Graph*>(picture));
+}
+
 TEST_F(Tiskel, ChoicesIntoProperties)
 {
     Snapper* s = Make(upright_, 0, 0, 0, 4);
