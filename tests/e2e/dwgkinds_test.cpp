@@ -681,6 +681,134 @@ TEST(DwgKindsE2E, TheFullEditionRendersAnImportedFaceInItsLayersColour)
     fs::remove(source);
 }
 
+// The camera's live preview follows the imported drawings' layers window at once: a click on the
+// 3D cell of the face's layer brings the face into the preview, and a second click takes it out,
+// with no other click or key between.
+TEST(DwgKindsE2E, TheCamerasPreviewShowsALayerSwitchedInto3DAtOnce)
+{
+    fs::create_directories(kDir);
+    const fs::path source = kDir / "preview-face.dxf";
+    fs::remove(source);
+    const std::string made =
+        unixrun::Run("/usr/bin/python3 " +
+                         unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_face_fixture.py") +
+                         " " + unixrun::UnixPath(source),
+                     kDir / "preview-face-made.txt", 60000);
+    ASSERT_TRUE(fs::exists(source)) << made;
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
+    const RECT plan = run.Plan();
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    std::string why;
+    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(source.string()), &why))
+        << why;
+    HWND dialog = shipped::VisiblePopup(run, "DWG/DXF import", 20000);
+    ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
+    Sleep(500);
+    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Import anyway", 3000))
+        harness::ClickDialogButton(question, "Import anyway");
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000));
+    Sleep(1500);
+    const RECT face = plankit::Added(run.Canvas(), empty, plan);
+    ASSERT_GT(face.right - face.left, 40) << "the face shows no outline in the plan";
+    POINT red {-1, -1};
+    {
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        for (int y = 0; y < now.height && red.x < 0; ++y)
+            for (int x = 0; x < now.width && red.x < 0; ++x)
+                if (harness::NearColour(now.At(x, y), 0xFF0000u, 60) &&
+                    !harness::NearColour(empty.At(x, y), 0xFF0000u, 60))
+                    red = POINT {x, y};
+        ASSERT_GE(red.x, 0) << "no red line of the face shows";
+        ClientToScreen(run.Canvas(), &red);
+    }
+    // The camera below the face, aimed at its middle; its preview opens beside it.
+    const LONG bottom = std::min(face.bottom, plan.bottom);
+    const POINT camera {(face.left + face.right) / 2,
+                        std::min<LONG>(bottom + (bottom - face.top) / 2, plan.bottom - 60)};
+    const POINT middle {camera.x, std::min<LONG>((face.top + bottom) / 2, camera.y - 100)};
+    HWND preview = plankit::AimCamera(run, camera, middle);
+    ASSERT_NE(preview, nullptr) << "the placed camera opened no preview";
+    HWND image = harness::FindChild(preview, "zr-render");
+    ASSERT_NE(image, nullptr);
+    // The preview's dark pixels (its lines and its status texts).
+    auto ink = [&](const std::string& keep) {
+        const harness::Capture c = harness::CaptureWindow(image);
+        if (!keep.empty()) harness::SaveShot(c, (kDir / (keep + ".bmp")).string());
+        int n = 0;
+        for (unsigned p : c.pixels)
+            n += ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+        return n;
+    };
+    Sleep(1500);
+    const int without = ink("preview-face-out-of-3d");
+
+    // The face's outline right-clicked: Layers... of its menu.
+    run.Focus();
+    planner::ClickAt(red);
+    Sleep(300);
+    planner::ClickAt(red, true);
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no menu on the face";
+    Sleep(300);
+    if (!harness::HighlightMenuEntry(run.Window(), "Layers...")) {
+        for (int i = 0; i < 3; i++) mainwin::Press(VK_ESCAPE);
+        FAIL() << "the face's menu has no \"Layers...\"";
+    }
+    mainwin::Press(VK_RETURN);
+    HWND layers = mainwin::WaitForShownPopup(run.Process().pid, "Imported drawings' layers");
+    ASSERT_NE(layers, nullptr) << "Layers... opened no window of the layers";
+    // Beside the preview, off it: where the screen shows the preview is what is looked at.
+    RECT shown {}, own {};
+    GetWindowRect(preview, &shown);
+    GetWindowRect(layers, &own);
+    const int across = own.right - own.left;
+    const int x = shown.left >= across ? shown.left - across : int(shown.right);
+    SetWindowPos(layers, HWND_TOP, x, shown.top, 0, 0, SWP_NOSIZE);
+    SetForegroundWindow(layers);
+    Sleep(500);
+    shipped::Run::Keep(GetDesktopWindow(), kDir / "preview-face-windows.bmp");
+    const std::vector<HWND> sheets = harness::Descendants(layers, "zr-sheet");
+    ASSERT_EQ(sheets.size(), 1u);
+    quotation::EmptyClipboardNow();
+    POINT copy {60, 29};
+    ClientToScreen(sheets[0], &copy);
+    planner::ClickAt(copy, true);
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no menu on the sheet";
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "Copy"));
+    mainwin::Press(VK_RETURN);
+    std::string listed;
+    WaitUntil([&] { return !(listed = quotation::Clipboard()).empty(); }, 5000);
+    int row = 0;
+    for (int r = 1; r < 100 && !row; r++)
+        if (listed.find(std::to_string(r) + "\tRoof\t") != std::string::npos) row = r;
+    ASSERT_GT(row, 0) << listed;
+    // Rows of 20 pixels under the header; the 3D cell after six columns.
+    auto click3D = [&] {
+        POINT cell {386 + 20, row * 20 + 9};
+        ClientToScreen(sheets[0], &cell);
+        planner::ClickAt(cell);
+    };
+    click3D();
+    int with = without;
+    EXPECT_TRUE(WaitUntil([&] { return (with = ink("")) > without + 200; }, 8000))
+        << "the preview did not show the face: " << without << " dark pixels, then " << with;
+    ink("preview-face-in-3d");
+    shipped::Run::Keep(layers, kDir / "preview-face-layers.bmp");
+    click3D();
+    int again = with;
+    EXPECT_TRUE(WaitUntil([&] { return (again = ink("")) < with - 200; }, 8000))
+        << "the preview still shows the face: " << with << " dark pixels, then " << again;
+    ink("preview-face-out-again");
+    ASSERT_TRUE(harness::ClickButton(layers, "Close"));
+    PostMessageA(preview, WM_CLOSE, 0, 0);
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+    fs::remove(source);
+}
+
 // Each entity of a kind in a DXF file: the lines after a group code 0 that name it.
 int EntitiesOfKind(const fs::path& file, const std::string& kind)
 {

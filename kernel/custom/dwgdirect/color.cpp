@@ -73,6 +73,19 @@ void AciPalette(int32_t index, uint8_t* red, uint8_t* green, uint8_t* blue)
     *red = t.r, *green = t.g, *blue = t.b;
 }
 
+int32_t NearestAciIndex(uint8_t red, uint8_t green, uint8_t blue)
+{
+    int32_t best = 1, bestDistance = -1;
+    for (int32_t i = 1; i <= 255; i++) {
+        uint8_t r, g, b;
+        AciPalette(i, &r, &g, &b);
+        const int32_t dr = r - red, dg = g - green, db = b - blue;
+        const int32_t d = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || d < bestDistance) best = i, bestDistance = d;
+    }
+    return best;
+}
+
 CColor::CColor(int32_t k, rgb word, int32_t index)
 {
     switch (k) {
@@ -129,7 +142,10 @@ RecordColor CColor::ToRecordColor() const
     RecordColor c {};
     c.kind = kind;
     if (kind == INDEX) c.index = int16_t(GetIndex());
-    if (kind == RGB) c.red = value[0], c.green = value[1], c.blue = value[2];
+    if (kind == RGB) {
+        c.red = value[0], c.green = value[1], c.blue = value[2];
+        c.index = int16_t(NearestAciIndex(value[0], value[1], value[2]));
+    }
     return c;
 }
 

@@ -34,6 +34,7 @@ public:
     int GetGreen() const { return value[1]; }
     int GetBlue() const { return value[2]; }
     rgb GetRgb() const;
+    // An RGB colour carries its nearest index too: files older than 2004 keep only that.
     RecordColor ToRecordColor() const;
     static CColor FromRecord(const RecordColor& c);
     void Load();
@@ -50,3 +51,5 @@ private:
 
 // The palette entry of index 1..255 as red, green, blue; (0, 0, 0) outside.
 void AciPalette(int32_t index, uint8_t* red, uint8_t* green, uint8_t* blue);
+// The index 1..255 whose palette entry lies nearest the colour (the first of equals).
+int32_t NearestAciIndex(uint8_t red, uint8_t green, uint8_t blue);

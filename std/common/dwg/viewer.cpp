@@ -33,6 +33,8 @@ constexpr int kColumns = 7;
 constexpr int kWidths[kColumns] = {20, 160, 50, 40, 40, 40, 40};
 constexpr const char* kHeaders[kColumns] = {"#", "Name", "Handle", "on", "locked", "ref", "3D"};
 constexpr int kColumn3D = 6;
+// The layer's colour swatch, from the name cell's corner.
+constexpr int kSwatchX = 148;
 
 bool IsSwitchColumn(int column) { return column == 3 || column == 4 || column == kColumn3D; }
 
@@ -49,6 +51,8 @@ void Cell(ZrWidget, int column, int row, SheetCell* cell, int sizeOnly)
     cell->fontSize = 11;
     cell->font = MakeFont(4, row == 0 ? 1 : 0, 0);
     cell->align = column == 1 ? 0 : 1;
+    // A long name ends before its colour swatch; its tip shows it whole.
+    cell->ellipsisWidth = column == 1 && row > 0 ? kSwatchX - 2 : 0;
     cell->selectable = ((column >= 0 && column <= 4) || column == kColumn3D) && row >= 1;
     cell->selected = 0;
     cell->current = 0;
@@ -111,7 +115,7 @@ void AfterPaint(ZrWidget, PixWindowRec* px, int column, int row, double x, doubl
 {
     if (column != 1) return;
     if (const CLayer* layer = GetGlobalDwgLayerByRow(row))
-        ScrnFillRect(px, x + 148, y + 4, 10.0, 12.0, layer->GetColor().GetRgb());
+        ScrnFillRect(px, x + kSwatchX, y + 4, 10.0, 12.0, layer->GetColor().GetRgb());
 }
 
 int PressClose(ZrWidget) { return 1; }

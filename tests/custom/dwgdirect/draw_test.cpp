@@ -2,6 +2,8 @@
 // canvas, where the ink must lie on the expected device segments, and into a PDF page.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,6 +211,76 @@ TEST_F(DwgDraw, ChainsInkThePixelsOfTheirSegments)
             ASSERT_TRUE(segments.InkBox(&ink));
         }
         EXPECT_EQ(drawn.Snapshot(), segments.Snapshot());
+    }
+}
+
+// A wide pen is picked where it inks, round its corners and past its ends too, and a pixel
+// clear of the ink is not; the same at a millionth and a million pixels to the model's unit.
+TEST_F(DwgDraw, WidePenIsPickedWhereItInks)
+{
+    // 2 mm at the screen's 96 pixels to the inch: a pen 7 pixels wide, 3 either side.
+    ASSERT_EQ(ZrScreenPenWidth(200), 7);
+    const std::filesystem::path dir = std::filesystem::path(ZR_CUSTOM_ARTIFACTS) / "dwgdirect";
+    std::filesystem::create_directories(dir);
+    for (double scale : {1e-6, 1.0, 1e6}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        CRoot root;
+        root.EnsureDefaults();
+        const DwgHandle zero = root.FindLayer("0")->GetHandle();
+        const DwgHandle cont = root.FindLineType("Continuous")->GetHandle();
+        CBlock* ms = root.GetModelSpace();
+        auto* frame = new CEntPolyline(true, zero, cont, ms, root.NewHandle());
+        for (const CPoint2D& c :
+             {CPoint2D(0, 0), CPoint2D(40, 0), CPoint2D(40, 30), CPoint2D(0, 30)})
+            frame->AddVertex(CPoint3D(c.x / scale, c.y / scale, 0));
+        frame->SetLineweight(200);
+        ms->AddEntity(frame);
+        auto* bar = new CEntLine(CPoint3D(0, 45 / scale, 0), CPoint3D(40 / scale, 45 / scale, 0),
+                                 zero, cont, ms, root.NewHandle());
+        bar->SetLineweight(200);
+        ms->AddEntity(bar);
+
+        MemCanvas canvas(80, 80);
+        CBlockInfo info;
+        info.PushTransform(CMatrix4x3(CPoint3D(scale, scale, 1), CPoint3D(20, 15, 0)));
+        for (const auto& [h, e] : ms->GetEntities())
+            e->Draw(canvas.px, kEntOutputScreen, info, nullptr);
+        auto picked = [&](int x, int y) {
+            for (const auto& [h, e] : ms->GetEntities())
+                if (e->Pick(CPoint2D(x, y), info)) return true;
+            return false;
+        };
+        auto ink = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < 80 && y < 80 && canvas.At(x, y) != kWhite;
+        };
+        // The frame's outer corner (20, 15) and the bar's end (60, 60), as the pen inks them.
+        EXPECT_TRUE(ink(17, 15) && picked(17, 15));
+        EXPECT_TRUE(ink(18, 13) && picked(18, 13));
+        EXPECT_TRUE(ink(63, 60) && picked(63, 60));
+        EXPECT_FALSE(ink(16, 12) || picked(16, 12));
+        EXPECT_FALSE(ink(20, 11) || picked(20, 11));
+        EXPECT_FALSE(ink(64, 60) || picked(64, 60));
+        std::string map;
+        int inked = 0;
+        for (int y = 0; y < 80; y++) {
+            for (int x = 0; x < 80; x++) {
+                bool near = false;
+                for (int dy = -1; dy <= 1; dy++)
+                    for (int dx = -1; dx <= 1; dx++) near = near || ink(x + dx, y + dy);
+                const bool hit = picked(x, y);
+                inked += ink(x, y);
+                if (ink(x, y)) {
+                    EXPECT_TRUE(hit) << "inked " << x << ", " << y;
+                }
+                if (!near) {
+                    EXPECT_FALSE(hit) << "clear " << x << ", " << y;
+                }
+                map += ink(x, y) ? (hit ? '#' : 'X') : (hit ? '+' : '.');
+            }
+            map += '\n';
+        }
+        EXPECT_GT(inked, 600);
+        if (scale == 1.0) std::ofstream(dir / "wide-pen-picks.txt") << map;
     }
 }
 

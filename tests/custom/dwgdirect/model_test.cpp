@@ -147,7 +147,10 @@ TEST_F(DwgColor, RecordColours)
     RecordColor t = CColor::Rgb(7, 8, 9).ToRecordColor();
     EXPECT_EQ(t.kind, 2);
     EXPECT_EQ(t.red * 10000 + t.green * 100 + t.blue, 70809);
-    EXPECT_EQ(t.index, 0);
+    // With the index nearest it, black (index 7) here, pure red 1: older files keep only that.
+    EXPECT_EQ(t.index, 7);
+    EXPECT_EQ(CColor::Rgb(255, 0, 0).ToRecordColor().index, 1);
+    EXPECT_EQ(CColor::Rgb(255, 255, 255).ToRecordColor().index, 255);
     for (CColor c : {CColor::Index(200), CColor::Rgb(1, 2, 3), CColor(CColor::FG, 0, 0)})
         EXPECT_TRUE(CColor::FromRecord(c.ToRecordColor()) == c);
 }

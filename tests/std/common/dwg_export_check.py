@@ -95,6 +95,18 @@ def check_boxes(path):
           "assimp reads the boxes as %s, not only triangles" % (kinds and kinds.group(1)))
 
 
+def check_beech(reader, index):
+    """The material layer of RGB 200, 160, 90 carries an index colour near it, in the standard
+    palette as ezdxf gives it (a DWG or DXF of 2000 holds no true colour)."""
+    check(index is not None, "%s: no layer Ostravend 3D Beech" % reader)
+    if index is None:
+        return
+    check(1 <= abs(index) <= 255 and abs(index) != 7, "%s: beech's colour index %s" % (reader, index))
+    r, g, b = ezdxf.colors.aci2rgb(abs(index))
+    check(max(abs(r - 200), abs(g - 160), abs(b - 90)) <= 40,
+          "%s: beech's index %d is %s, far from 200, 160, 90" % (reader, index, (r, g, b)))
+
+
 def main(artifacts, mjs):
     check_boxes(os.path.join(artifacts, "dwgexport", "boxes.dxf"))
     dxf = os.path.join(artifacts, "dwgexport", "fixture.dxf")
@@ -112,6 +124,8 @@ def main(artifacts, mjs):
     check(attr is not None and attr.is_off(), "the attribute layer is not there switched off")
     for name in ("Ostravend Drawing", "Ostravend 2D", "Ostravend 3D"):
         check(doc.layers.has_entry(name), "layer %s missing" % name)
+    check_beech("ezdxf", doc.layers.get("Ostravend 3D Beech").dxf.color
+                if doc.layers.has_entry("Ostravend 3D Beech") else None)
     for name, dashes in LINETYPES.items():
         lt = doc.linetypes.get(name)
         check(lt is not None, "line type %s missing" % name)
@@ -175,6 +189,8 @@ def main(artifacts, mjs):
             check(got == EXPECTED_2D, "libredwg-web block entities %s" % dict(got))
             inserts = Counter(e["layer"] for e in d["entities"] if e["type"] == "INSERT")
             check(inserts == Counter({"Ostravend Drawing": 2}), "libredwg-web inserts %s" % inserts)
+        beech = [l["color"] for l in d.get("layers", []) if l["name"] == "Ostravend 3D Beech"]
+        check_beech("libredwg-web", beech[0] if beech else None)
     # The boxes' one mesh: 72 vertex records and 24 face records.
     boxes = os.path.join(artifacts, "dwgexport", "boxes.dwg")
     check(os.path.exists(boxes), "%s was not written (run test_std first)" % boxes)

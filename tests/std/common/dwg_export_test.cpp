@@ -24,6 +24,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/color.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
 #include "kernel/custom/dwgdirect/ent/plain.h"
@@ -552,6 +553,13 @@ TEST_F(ExportFixture, TheFixtureIsWrittenThroughTheLibrary)
         ref->attributes.push_back(a);
         root.GetModelSpace()->AddEntity(ref);
     }
+    // A material's layer in its RGB colour: files of 2000 keep it as the nearest index colour.
+    auto* beech = new CLayer("Ostravend 3D Beech", cont, &root, root.NewHandle());
+    beech->SetColor(CColor::Rgb(200, 160, 90));
+    root.AddLayer(beech);
+    const std::unique_ptr<velkdwg::LayerRecord> record(beech->ToRecord());
+    EXPECT_EQ(record->color.kind, 2);
+    EXPECT_EQ(record->color.index, NearestAciIndex(200, 160, 90));
     WriteForTheReaders(root, "fixture");
 }
 

@@ -5,8 +5,12 @@
 // Its title and button in English and German.
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/sheet.h"
@@ -16,6 +20,7 @@
 #include "kernel/basic/rs.h"
 #include "kernel/class/classinit.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/custom/dwgdirect/color.h"
 #include "kernel/custom/dwgdirect/root.h"
 #include "kernel/custom/dwgdirect/tables.h"
 #include "kernel/pkg/pkg.h"
@@ -75,6 +80,25 @@ std::string Row(int row, const char* name, const char* on, const char* locked,
 {
     return std::to_string(row) + "\t" + name + "\t\t" + on + "\t" + locked + "\t" +
            std::to_string(GetGlobalDwgLayerByRow(row)->GetRefCount()) + "\t" + in3d + "\t\r\n";
+}
+
+// The captured sheet as a 24-bit BMP, for a person to look at.
+void SaveSheetShot(const std::vector<unsigned>& pixels, int width, int height,
+                   const std::filesystem::path& file)
+{
+    const int stride = (width * 3 + 3) & ~3;
+    const uint32_t size = 54 + uint32_t(stride) * height;
+    std::vector<unsigned char> out(size, 0);
+    auto put = [&](size_t at, uint32_t v, int n) {
+        for (int i = 0; i < n; i++) out[at + i] = (v >> (8 * i)) & 0xFF;
+    };
+    out[0] = 'B', out[1] = 'M';
+    put(2, size, 4), put(10, 54, 4), put(14, 40, 4), put(18, width, 4), put(22, height, 4);
+    put(26, 1, 2), put(28, 24, 2);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+            put(54 + size_t(height - 1 - y) * stride + x * 3, pixels[size_t(y) * width + x], 3);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(out.data()), size);
 }
 
 TEST_F(DwgViewerDialog, ListsTheLayersAndSwitchesTheirFlags)
@@ -151,6 +175,96 @@ TEST_F(DwgViewerDialog, ItsTextsInEnglishAndGerman)
         GetWindowTextA(reinterpret_cast<HWND>(Viewer("CloseButton")), text, sizeof text);
         EXPECT_STREQ(text, c.close) << c.language;
     }
+}
+
+// A name too long for its column ends in "..." before the colour swatch, the Handle column stays
+// clear of it, and the name's tip gives it whole.
+TEST_F(DwgViewerDialog, ALongNameEndsBeforeItsSwatch)
+{
+    CRoot* model = GetDwgModel(true);
+    const char* kLong = "Walls of the ground floor, existing and new, with their openings";
+    auto* layer = new CLayer(kLong, model->FindLineType("Continuous")->GetHandle(), model,
+                             model->NewHandle());
+    layer->SetColor(CColor::Rgb(200, 0, 0));
+    model->AddLayer(layer);
+    OpenDwgGlobalDataViewer();
+    ZrWidget sheet = Viewer("LayerSheet");
+    ASSERT_NE(sheet, nullptr);
+    int row = 0;
+    for (int r = 1; r <= CountGlobalDwgLayers(); r++)
+        if (GetGlobalDwgLayerByRow(r) == layer) row = r;
+    ASSERT_GT(row, 0);
+    HWND window = reinterpret_cast<HWND>(sheet);
+    UpdateWindow(window);
+    PaintSheet(sheet);
+    const RectValue name = GetSheetCellRect(sheet, ZrGetSheetInfo(sheet), 1, row);
+    const RectValue handle = GetSheetCellRect(sheet, ZrGetSheetInfo(sheet), 2, row);
+    RECT client {};
+    GetClientRect(window, &client);
+    const int width = client.right, height = client.bottom;
+    HDC dc = GetDC(window);
+    HDC mem = CreateCompatibleDC(dc);
+    BITMAPINFO bi {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::vector<unsigned> pixels(static_cast<const unsigned*>(bits),
+                                 static_cast<const unsigned*>(bits) + size_t(width) * height);
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(window, dc);
+    auto at = [&](int x, int y) { return pixels[size_t(y) * width + x] & 0xFFFFFF; };
+    // The name's text is dark on the row's light background.
+    auto dark = [&](int x, int y) {
+        const unsigned c = at(x, y);
+        return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 300;
+    };
+    const int x0 = int(name.x), y0 = int(name.y), y1 = int(name.y + name.height);
+    ASSERT_LE(int(handle.x + handle.width), width);
+    ASSERT_LE(y1, height);
+    int lastInk = -1;
+    for (int y = y0 + 1; y < y1 - 1; y++)
+        for (int x = x0; x < x0 + 148; x++)
+            if (dark(x, y)) lastInk = std::max(lastInk, x - x0);
+    EXPECT_GT(lastInk, 120) << "the name fills its room";
+    EXPECT_LT(lastInk, 146) << "and stops short of the swatch";
+    // The three dots of the end: dark in the last ten pixels, with light columns between them.
+    int inkColumns = 0;
+    for (int x = x0 + lastInk - 9; x <= x0 + lastInk; x++) {
+        bool any = false;
+        for (int y = y0 + 1; y < y1 - 1; y++) any = any || dark(x, y);
+        inkColumns += any;
+    }
+    EXPECT_GE(inkColumns, 3);
+    EXPECT_LE(inkColumns, 7);
+    // The swatch whole in its colour, nothing of the name right of it or in the Handle column.
+    for (int y = y0 + 4; y < y0 + 16; y++)
+        for (int x = x0 + 148; x < x0 + 158; x++)
+            EXPECT_EQ(at(x, y), 0xC80000u) << x - x0 << ", " << y - y0;
+    // The name cell's last pixels and the Handle cell within its borders.
+    std::vector<int> clear = {x0 + 158, x0 + 159};
+    for (int x = int(handle.x) + 3; x < int(handle.x + handle.width) - 3; x++) clear.push_back(x);
+    for (int y = y0 + 1; y < y1 - 1; y++)
+        for (int x : clear) EXPECT_FALSE(dark(x, y)) << x - x0 << ", " << y - y0;
+    const std::filesystem::path shots = std::filesystem::path(ZR_STD_ARTIFACTS) / "dwgviewer";
+    std::filesystem::create_directories(shots);
+    SaveSheetShot(pixels, width, height, shots / "long-name.bmp");
+
+    static char tip[kSheetTooltipSize];
+    tip[0] = 0;
+    FontWord font = 0;
+    int32_t size = 0, keep = 0, hide = 1, widget = 0;
+    RectValue rect = {name.x + 20, name.y + 5, 0, 0};
+    SheetTooltipText(sheet, tip, &font, &size, &rect, &keep, &hide, &widget);
+    EXPECT_STREQ(tip, kLong);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
+
 namespace {
 
 constexpr double kEps = 1e-10;
@@ -142,6 +144,26 @@ int32_t IsPointNearSegment(const CPoint2D& p, const CPoint2D& a, const CPoint2D&
         if (ex * (p.y - s.y) - ey * (p.x - s.x) >= 0) return 0;
     }
     return 1;
+}
+
+double GetPickReach(int32_t lineweight)
+{
+    // A pen w pixels wide inks the pixels within w / 2 of the line; half a pixel more takes in
+    // the pixel a pick lands on.
+    const int w = std::max(1, ZrScreenPenWidth(lineweight));
+    return std::max(2.0, w / 2.0 + 0.5);
+}
+
+double GetMaxPickReach() { return GetPickReach(211); }
+
+int32_t IsPointWithinReach(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b, double reach)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    // A segment without length (a point's stroke) is not picked, as the band of none is empty.
+    if (!(len2 > 0)) return 0;
+    const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0);
+    const double ex = p.x - (a.x + t * dx), ey = p.y - (a.y + t * dy);
+    return std::isfinite(ex) && std::isfinite(ey) && ex * ex + ey * ey < reach * reach ? 1 : 0;
 }
 
 int32_t IsPointInPolygon(const CPoint2D& p, const std::vector<CPoint3D>& pts)

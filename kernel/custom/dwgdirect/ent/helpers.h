@@ -28,6 +28,14 @@ void ArcMidPoint(const CPoint3D& centre, double radius, double startAngle, doubl
 CMatrix4x3 MakeOcsMatrix(const CPoint3D& extrusion);
 void GetOcsAxes(const CPoint3D& extrusion, CPoint3D* ax, CPoint3D* ay);
 int32_t IsPointNearSegment(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b);
+// How far from its line, in screen pixels, a line of this lineweight is picked: two pixels, or
+// as far as the screen's pen inks when it is wider.
+double GetPickReach(int32_t lineweight);
+// The reach of the widest lineweight.
+double GetMaxPickReach();
+// Whether p lies closer than reach to the segment a-b, past its ends too: the round ends and
+// joins of a wide pen are picked as they are drawn. A segment without length is never hit.
+int32_t IsPointWithinReach(const CPoint2D& p, const CPoint2D& a, const CPoint2D& b, double reach);
 // The even-odd rule with half-open edges: a vertex on the horizontal line through the point is
 // counted by exactly those edges that cross that line, so touching vertices do not flip it.
 int32_t IsPointInPolygon(const CPoint2D& p, const std::vector<CPoint3D>& points);

@@ -140,9 +140,10 @@ int32_t CEntLine::Pick(const CPoint2D& point, CBlockInfo& info) const
 {
     if (IsDegenerate() || !IsDrawable(this, info)) return 0;
     const CMatrix4x3 m = info.GetTransform();
+    const double reach = GetPickReach(GetEffectiveLineweight(this, info));
     auto near = [&](const CPoint3D& a, const CPoint3D& b) {
         const CPoint3D pa = a * m, pb = b * m;
-        return IsPointNearSegment(point, CPoint2D(pa.x, pa.y), CPoint2D(pb.x, pb.y)) != 0;
+        return IsPointWithinReach(point, CPoint2D(pa.x, pa.y), CPoint2D(pb.x, pb.y), reach) != 0;
     };
     bool hit = false;
     if (IsFlat(info)) {

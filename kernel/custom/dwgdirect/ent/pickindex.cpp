@@ -7,6 +7,7 @@
 #include "kernel/basic/point3d.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/entbase.h"
+#include "kernel/custom/dwgdirect/ent/helpers.h"
 #include "kernel/custom/dwgdirect/ent/line.h"
 #include "kernel/custom/dwgdirect/ent/plain.h"
 
@@ -14,9 +15,9 @@ namespace {
 
 // An entity covering more cells than this is tested by its box on every pick instead.
 constexpr int64_t kMaxCellsPerEntity = 64;
-// The entities pick within two output units of their strokes, flat circles within four of their
-// rings; a little more is looked at.
-constexpr double kPickReach = 4.01;
+// The entities pick within two output units of their strokes (further for wide pens), flat
+// circles within four of their rings; a little more is looked at.
+double PickReach() { return std::max(4.0, GetMaxPickReach()) + 0.01; }
 
 // Lines and outlined kinds hit only within their extents; the others (inserts, dimensions,
 // proxies) pick through blocks of their own and are always looked at.
@@ -200,7 +201,7 @@ bool PickIndexed(const CPickIndex& index, const CPoint2D& point, CBlockInfo& inf
     if (std::fabs(ez.x) >= 1e-10 || std::fabs(ez.y) >= 1e-10) {
         // Out of plan view the heights lean into the output plane.
         if (!std::isfinite(o.x) || !std::isfinite(o.y)) return false;
-        index.CollectSeen(o, ex, ey, ez, point.x, point.y, kPickReach, &near);
+        index.CollectSeen(o, ex, ey, ez, point.x, point.y, PickReach(), &near);
         *hit = 0;
         for (uint32_t pos : near)
             if ((*hit = index.GetOrder()[pos]->Pick(point, info)) != 0) break;
@@ -213,7 +214,8 @@ bool PickIndexed(const CPickIndex& index, const CPoint2D& point, CBlockInfo& inf
     const double i00 = ey.y / det, i01 = -ey.x / det, i10 = -ex.y / det, i11 = ex.x / det;
     const double px = point.x - o.x, py = point.y - o.y;
     const double x = i00 * px + i01 * py, y = i10 * px + i11 * py;
-    double hx = kPickReach * std::hypot(i00, i01), hy = kPickReach * std::hypot(i10, i11);
+    const double reach = PickReach();
+    double hx = reach * std::hypot(i00, i01), hy = reach * std::hypot(i10, i11);
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(hx) || !std::isfinite(hy))
         return false;
     // Rounding of far coordinates: a little more again.

@@ -1,6 +1,7 @@
 // The plain entities of the exchange model (see plain.h).
 #include "kernel/custom/dwgdirect/ent/plain.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstddef>
@@ -178,12 +179,13 @@ int32_t CEntOutlined::Pick(const CPoint2D& point, CBlockInfo& info) const
 {
     if (!IsSwitchedOn() || !IsShownIn(info) || !IsDrawable(this, info)) return 0;
     const CMatrix4x3 m = info.GetTransform();
+    const double reach = GetPickReach(GetEffectiveLineweight(this, info));
     std::vector<std::vector<CPoint3D>> strokes;
     Outline(&strokes);
     for (const auto& s : strokes) {
         for (size_t i = 0; i < s.size(); i++) {
             const CPoint3D a = s[i ? i - 1 : 0] * m, b = s[i] * m;
-            if (IsPointNearSegment(point, a.ToPoint2D(), b.ToPoint2D())) {
+            if (IsPointWithinReach(point, a.ToPoint2D(), b.ToPoint2D(), reach)) {
                 if (root) root->SetLastHit(const_cast<CEntOutlined*>(this));
                 return 1;
             }
@@ -314,7 +316,8 @@ int32_t CEntCircle::Pick(const CPoint2D& point, CBlockInfo& info) const
     if (radius > 0 && IsSwitchedOn() && IsShownIn(info) && IsDrawable(this, info) &&
         OutputArc(centre, radius, 0, kPi, normal, thickness, info.GetTransform(), &c, &r, &a0,
                   &a1)) {
-        if (std::fabs(std::hypot(point.x - c.x, point.y - c.y) - r) >= 4) return 0;
+        const double reach = std::max(4.0, GetPickReach(GetEffectiveLineweight(this, info)));
+        if (std::fabs(std::hypot(point.x - c.x, point.y - c.y) - r) >= reach) return 0;
         if (root) root->SetLastHit(const_cast<CEntCircle*>(this));
         return 1;
     }

@@ -845,6 +845,19 @@ int PxWidthToDevice(PixWindowRec* px, int width)
     return int(width / 100.0 / 1000.0 * dpi * r / 0.0254);
 }
 
+int ZrScreenPenWidth(int lineweight)
+{
+    // The screen's logical pixels per inch are fixed for the process.
+    static int dpi = 0;
+    if (dpi <= 0) {
+        HDC screen = GetDC(nullptr);
+        dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+        if (screen) ReleaseDC(nullptr, screen);
+        if (dpi <= 0) return 0;
+    }
+    return int(lineweight / 100.0 / 1000.0 * dpi / 0.0254);
+}
+
 void ZrHoldPxState(PixWindowRec* px)
 {
     if (px && px->held++ == 0) Forget(px);

@@ -167,6 +167,9 @@ void DoPxDrawMode(PixWindowRec* px);
 void DoPxPen(PixWindowRec* px, int penStyle, int width, int dashCount, const double* dashLengths,
              double scale);
 int PxWidthToDevice(PixWindowRec* px, int width);
+// The device width of the pen a window on the screen draws a lineweight (hundredths of a
+// millimetre) with: 0 for the one-pixel pen.
+int ZrScreenPenWidth(int lineweight);
 // Whether lines drawn now would be thin and solid: on a window (no printer, page store, metafile
 // or image) in copy mode with more than 256 colours, in a solid line type whose pen is one device
 // pixel. Then *colour is the pen's colour and *width, *height the window's size in pixels.

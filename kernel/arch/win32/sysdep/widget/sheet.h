@@ -66,6 +66,9 @@ struct SheetCell {
     int32_t dropDownMinHeight;
     int32_t dropDownMaxListHeight;
     SheetButtonCB checkCallback;
+    // Above 0: a left-aligned text wider than this is drawn cut, ending in "...", within it (the
+    // cell's tip shows the whole text).
+    int32_t ellipsisWidth;
 };
 
 typedef void (*SheetSelectCB)(ZrWidget sheet, int column, int row);

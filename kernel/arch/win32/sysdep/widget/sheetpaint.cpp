@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "kernel/arch/win32/sysdep/draw/fonttext.h"
 #include "kernel/arch/win32/sysdep/draw/palette.h"
@@ -77,6 +78,15 @@ struct Painter {
         delete[] cut;
     }
 
+    // The text cut from its end and ended with "..." so that it stays narrower than the width.
+    void EllipsisText(const SheetCell& cell, double x, double baseline, const char* text) const
+    {
+        std::string work = text;
+        while (!work.empty() && TextWidth(cell, (work + "...").c_str()) >= cell.ellipsisWidth)
+            work.pop_back();
+        Text(cell, x, baseline, (work + "...").c_str());
+    }
+
     void TextCell(const SheetCell& cell, double x, double y) const
     {
         if (cell.selected && !cell.editable) ScrnSetLineColor(mem, ZrGetHighlightTextColor());
@@ -84,7 +94,9 @@ struct Painter {
         const char* text = cell.text ? cell.text : "";
         switch (cell.align) {
         case SHEET_ALIGN_LEFT:
-            if (cell.clip)
+            if (cell.ellipsisWidth > 0 && TextWidth(cell, text) >= cell.ellipsisWidth)
+                EllipsisText(cell, x, baseline, text);
+            else if (cell.clip)
                 FittedText(cell, x, baseline, cell.width);
             else
                 Text(cell, x, baseline, text);

@@ -452,7 +452,8 @@ void SheetTooltipText(ZrWidget sheet, char* text, FontWord* font, int32_t* size,
     }
     if (text[0] || cell.align != SHEET_ALIGN_LEFT) return;
     const char* own = cell.text ? cell.text : "";
-    if (cell.width > SheetTextExtent(cell.font, cell.fontSize, own).width) {
+    const int room = cell.ellipsisWidth > 0 ? std::min(cell.width, cell.ellipsisWidth) : cell.width;
+    if (room > SheetTextExtent(cell.font, cell.fontSize, own).width) {
         rect->height = 0;
         return;
     }
