@@ -2398,3 +2398,62 @@ TEST_F(Q5GableAccE2E, ASectionOf104cmRefusesEveryWirePullOutInDravikDesign)
         {"Q5 WireBasketW", "Sindor BasketShelf", "Sindor WireBasket2W", "Sindor TrouserHolderW"});
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
+
+// A run of three sections with a beech shelf in the middle one; the middle one chosen and turned
+// by Angle > -30, the run with it. The plan's VRML world, read back by assimp before and after
+// (turned_shelf_check.py), holds the beech board inside the turned section: about the same
+// middle, between its gables and turned with them.
+TEST_F(Q5LampRenderE2E, TheShelfOfASectionTurnedInItsRunStaysInTheWorld)
+{
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    const harness::Installed& installed = run.Installation();
+    auto texts = Texts(fs::path(installed.Home()) / "dravik" / "res" / "q5" / "zr.res");
+    auto label = [&](const char* cls) { return texts[std::string(cls) + "Label"]["default"]; };
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, label("Q5Shelf")));
+    const POINT sectionEntry = run.Entry(label("Q5Shelf"));
+    const RECT free = run.Plan();
+    auto at = [&](double fx, double fy) {
+        POINT p {free.left + LONG((free.right - free.left) * fx),
+                 free.top + LONG((free.bottom - free.top) * fy)};
+        ScreenToClient(run.Canvas(), &p);
+        return p;
+    };
+    ZoomTo(ToScreen(run, at(0.02, 0.02)), ToScreen(run, at(0.6, 0.6)));
+    // Each next section let go at the run's right end joins it.
+    std::vector<Drawn> sections {DropSection(run, sectionEntry, at(0.15, 0.15))};
+    ASSERT_GT(Height(sections[0].elevation), 60) << "no elevation of the first section";
+    for (int n = 1; n < 3; ++n) {
+        const Drawn& last = sections.back();
+        const POINT end {last.body.right, Centre(last.body).y};
+        sections.push_back(DropSection(run, sectionEntry, end));
+        ASSERT_GT(Height(sections.back().elevation), 60) << "no elevation of section " << n + 1;
+    }
+    Shot(run.Canvas(), "turned-run");
+    const Drawn& middle = sections[1];
+    const POINT woodEntry = run.Entry(label("WoodShelf"));
+    ASSERT_GE(woodEntry.x, 0) << "the page shows no " << label("WoodShelf");
+    // The elevations stand side by side: the middle one halfway along the run's.
+    const POINT inMiddle {(sections.front().elevation.left + sections.back().elevation.right) / 2,
+                          Centre(middle.elevation).y};
+    Drop(run, woodEntry, ToScreen(run, inMiddle));
+    Shot(run.Canvas(), "turned-run-shelf");
+    const fs::path flat = kArtifacts / "turned-run-flat.wrl";
+    ASSERT_TRUE(shipped::ExportVrml(run, flat));
+
+    // The middle section chosen in the plan and turned by Angle > - 30 clockwise.
+    planner::ClickAt(ToScreen(run, Centre(middle.body)));
+    Sleep(300);
+    ASSERT_TRUE(run.Menu('n', {"- 30 clockwise"})) << "no Angle > - 30 clockwise";
+    Sleep(500);
+    Shot(run.Canvas(), "turned-run-turned");
+    const fs::path world = kArtifacts / "turned-run.wrl";
+    ASSERT_TRUE(shipped::ExportVrml(run, world, kArtifacts / "turned-run-vrml-export.bmp"));
+    const std::string checked = unixrun::Run(
+        "python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/turned_shelf_check.py") +
+            " " + unixrun::UnixPath(flat) + " " + unixrun::UnixPath(world) + " -30",
+        kArtifacts / "turned-run-check.txt", 120000);
+    EXPECT_NE(checked.find("status 0"), std::string::npos) << checked;
+}
