@@ -23,8 +23,8 @@ namespace shipped {
 using namespace mainwin;
 
 // The highlighted entry of the menu shown, walked to with the key and chosen with Enter; a
-// sub-menu's entry is opened with the right arrow instead. False when the menu has no such
-// entry.
+// sub-menu's entry is opened with the right arrow instead, and true once the sub-menu shows.
+// False when the menu has no such entry or its sub-menu does not show.
 bool Walk(HWND window, const std::string& entry, bool open);
 
 // A language's button in the flag dialog of the start and its Continue, in the wordings the

@@ -6,9 +6,23 @@ namespace shipped {
 bool Walk(HWND window, const std::string& entry, bool open)
 {
     if (!harness::HighlightMenuEntry(window, entry)) return false;
+    harness::Spied from;
+    if (open && !harness::Spy(window, &from)) return false;
     Press(open ? VK_RIGHT : VK_RETURN);
-    Sleep(200);
-    return true;
+    if (!open) {
+        Sleep(200);
+        return true;
+    }
+    // The next entry is looked for in the sub-menu once the program shows it: a busy program
+    // opens it late, and the menu it opens from would be read instead.
+    const std::vector<std::string> was = harness::MenuTexts(from.popup);
+    return WaitUntil(
+        [&] {
+            harness::Spied now;
+            return harness::Spy(window, &now) && !now.popup.empty() &&
+                   harness::MenuTexts(now.popup) != was;
+        },
+        20000);
 }
 
 std::string AnswerFlagDialog(DWORD pid, const FlagAnswer& answer)
