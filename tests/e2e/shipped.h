@@ -99,7 +99,7 @@ public:
     bool FindWindowAgain();
 
     // The window in front with the keyboard: a click on the status bar where it shows, which does
-    // nothing else.
+    // nothing else, and a wait until the program has made it active with its focus in it.
     void Focus();
 
     // The menu of the bar opened by its letter and walked along the path: each entry but the
