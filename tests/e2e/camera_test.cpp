@@ -587,8 +587,13 @@ TEST_F(CameraE2E, PlacedAimedAndDoubleClickedTheCameraShowsItsPreview)
     ASSERT_TRUE(WaitUntil([&] { return WindowFromPoint(corner) == preview; }))
         << "the preview's corner does not show";
     planner::DragFromTo(corner, POINT {corner.x - 200, corner.y + 150});
-    ASSERT_TRUE(WaitUntil([&] { return before.left - ScreenRect(image).left > 100; }))
-        << "the preview did not grow";
+    // Grown once the program has laid its canvas out at the new size: the canvas moves with the
+    // frame at once, its size follows when the program takes the change.
+    auto width = [](const RECT& r) { return r.right - r.left; };
+    ASSERT_TRUE(WaitUntil([&] {
+        const RECT now = ScreenRect(image);
+        return before.left - now.left > 100 && width(now) - width(before) > 100;
+    })) << "the preview did not grow";
     // The picture's lines span a larger part of the screen: drawn again at the new size, not the
     // old picture left where it was.
     const int was = LinesOf(again, shown).width;
@@ -606,15 +611,17 @@ TEST_F(CameraE2E, PlacedAimedAndDoubleClickedTheCameraShowsItsPreview)
         << Log();
 
     // Sized from outside with no pointer or key at all, it is drawn again at its new size too.
-    const RECT grownFrame = ScreenRect(preview);
+    const RECT grownFrame = ScreenRect(preview), grownImage = ScreenRect(image);
     const int wider = (grownFrame.right - grownFrame.left) * 3 / 10;
     const int higher = (grownFrame.bottom - grownFrame.top) * 3 / 10;
     ASSERT_TRUE(SetWindowPos(
         preview, nullptr, grownFrame.left - wider, std::max<LONG>(grownFrame.top - higher, 0),
         grownFrame.right - grownFrame.left + wider, grownFrame.bottom - grownFrame.top + higher,
         SWP_NOZORDER | SWP_NOACTIVATE));
-    ASSERT_TRUE(WaitUntil([&] { return grownFrame.left - ScreenRect(image).left > wider / 2; }))
-        << "the preview was not sized";
+    ASSERT_TRUE(WaitUntil([&] {
+        const RECT now = ScreenRect(image);
+        return grownFrame.left - now.left > wider / 2 && width(now) - width(grownImage) > wider / 2;
+    })) << "the preview was not sized";
     const harness::Capture sized = harness::CaptureWhen(
         image,
         [&](const harness::Capture& c) {
