@@ -270,41 +270,69 @@ protected:
         return popups + harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
     }
 
-    // The preview's picture once it shows lines: dark pixels on its light background, spread over
-    // several rows (the box's edges), not one colour across.
-    harness::Capture PreviewPicture(HWND preview, const std::string& keep)
+    // The picture's lines inside the canvas's frame, of what the screen shows of the canvas
+    // standing at the place (screen; the screen's edge cuts it off in black), above the bottom 25
+    // where it may reach under the status bar: the rows with dark pixels and the span of their
+    // columns (negative when there are none).
+    struct Lines {
+        int rows = 0;
+        int width = -1;
+    };
+    static Lines LinesOf(const harness::Capture& c, const RECT& at)
+    {
+        const int right = std::min<int>(c.width, GetSystemMetrics(SM_CXSCREEN) - at.left) - 3;
+        const int bottom = std::min<int>(c.height, GetSystemMetrics(SM_CYSCREEN) - at.top) - 25;
+        int left = INT_MAX, rightmost = -1;
+        Lines lines;
+        for (int y = std::max<int>(3, -at.top); y < bottom; y++) {
+            bool ink = false;
+            for (int x = std::max<int>(3, -at.left); x < right; x++) {
+                const unsigned p = c.pixels[size_t(y) * c.width + x];
+                if (((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80) {
+                    ink = true;
+                    left = std::min(left, x);
+                    rightmost = std::max(rightmost, x);
+                }
+            }
+            lines.rows += ink;
+        }
+        lines.width = rightmost >= 0 ? rightmost - left : -1;
+        return lines;
+    }
+
+    // The preview's picture once it shows lines inside its frame (the box's edges, over several
+    // rows) and two pictures a moment apart are alike: the frame alone shows before the render,
+    // and a render under way draws its lines one by one. Where the canvas stood kept in at.
+    harness::Capture PreviewPicture(HWND preview, const std::string& keep, RECT* at)
     {
         HWND canvas = harness::FindChild(preview, "zr-render");
         harness::Capture c;
         if (!canvas) return c;
-        // In front, so that the screen shows the canvas itself.
-        SetForegroundWindow(preview);
-        RECT r = ScreenRect(canvas);
-        const POINT middle {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        // In front, so that the screen shows the canvas itself: brought there again while it
+        // does not show, since the render setup opened with it may come up over it later, and
+        // where it is read anew, since the program may still be placing it.
+        int tries = 0;
         if (!WaitUntil([&] {
-                HWND under = WindowFromPoint(middle);
+                if (tries++ % 10 == 0) SetForegroundWindow(preview);
+                const RECT r = ScreenRect(canvas);
+                HWND under =
+                    WindowFromPoint(POINT {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
                 return under == canvas || IsChild(canvas, under);
             }))
             return c;
+        std::vector<unsigned> last;
         c = harness::CaptureWhen(
-            canvas, [](const harness::Capture& p) { return InkRows(p) >= 10; }, 20000);
+            canvas,
+            [&](const harness::Capture& p) {
+                const bool drawn = LinesOf(p, ScreenRect(canvas)).rows >= 10 && p.pixels == last;
+                last = p.pixels;
+                if (!drawn) Sleep(100);
+                return drawn;
+            },
+            20000);
+        *at = ScreenRect(canvas);
         Keep(c, keep);
         return c;
-    }
-
-    // Rows with dark pixels, above the bottom 25 where the canvas may reach under the status bar.
-    static int InkRows(const harness::Capture& c)
-    {
-        int rows = 0;
-        for (int y = 0; y < c.height - 25; y++) {
-            bool ink = false;
-            for (int x = 0; x < c.width && !ink; x++) {
-                const unsigned p = c.pixels[size_t(y) * c.width + x];
-                ink = ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
-            }
-            rows += ink;
-        }
-        return rows;
     }
 
     // The render setup of a double click on the camera's body, below the lens at the point; given
@@ -524,8 +552,9 @@ TEST_F(CameraE2E, PlacedAimedAndDoubleClickedTheCameraShowsItsPreview)
     EXPECT_TRUE(WaitUntil([&] {
         return harness::ReadTextFile(statusFile).find("Opening angle 40.00") != std::string::npos;
     })) << harness::ReadTextFile(statusFile);
-    harness::Capture first = PreviewPicture(preview, "preview-first-drop");
-    EXPECT_GE(InkRows(first), 10) << "the preview shows no box\n" << Log();
+    RECT shown {};
+    harness::Capture first = PreviewPicture(preview, "preview-first-drop", &shown);
+    EXPECT_GE(LinesOf(first, shown).rows, 10) << "the preview shows no box\n" << Log();
 
     // Closed, the preview opens again at a double click on the camera.
     PostMessageA(preview, WM_CLOSE, 0, 0);
@@ -539,8 +568,8 @@ TEST_F(CameraE2E, PlacedAimedAndDoubleClickedTheCameraShowsItsPreview)
     harness::MouseClickAt(body.x, body.y);
     preview = VisiblePopup("Camera preview");
     ASSERT_NE(preview, nullptr) << "no preview after the double click\n" << Log();
-    harness::Capture again = PreviewPicture(preview, "preview-double-click");
-    EXPECT_GE(InkRows(again), 10) << Log();
+    harness::Capture again = PreviewPicture(preview, "preview-double-click", &shown);
+    EXPECT_GE(LinesOf(again, shown).rows, 10) << Log();
     // The double click opened the render setup dialog beside the preview.
     HWND setup = VisiblePopup("Render setup");
     EXPECT_NE(setup, nullptr) << "no render setup dialog after the double click\n" << Log();
@@ -551,63 +580,56 @@ TEST_F(CameraE2E, PlacedAimedAndDoubleClickedTheCameraShowsItsPreview)
     HWND image = harness::FindChild(preview, "zr-render");
     ASSERT_NE(image, nullptr);
     const RECT before = ScreenRect(image), frame = ScreenRect(preview);
-    // The lower left corner, so that it grows on the screen (it stands at the screen's right).
+    // The lower left corner, so that it grows on the screen (it stands at the screen's right),
+    // with nothing in front of it.
     const POINT corner {frame.left + 2, frame.bottom - 2};
-    harness::SendMouseAt(corner.x, corner.y);
-    Sleep(200);
-    harness::SendMouseAt(corner.x, corner.y, MOUSEEVENTF_LEFTDOWN);
-    for (int i = 1; i <= 10; i++) {
-        harness::SendMouseAt(corner.x - 20 * i, corner.y + 15 * i);
-        Sleep(30);
-    }
-    harness::SendMouseAt(corner.x - 200, corner.y + 150, MOUSEEVENTF_LEFTUP);
-    ASSERT_TRUE(WaitUntil([&] { return before.left - ScreenRect(image).left > 100; }))
-        << "the preview did not grow";
-    // Only what the screen shows of it counts.
-    LONG onScreen = GetSystemMetrics(SM_CXSCREEN) - ScreenRect(image).left;
-    LONG onScreenDown = GetSystemMetrics(SM_CYSCREEN) - ScreenRect(image).top;
+    SetForegroundWindow(preview);
+    ASSERT_TRUE(WaitUntil([&] { return WindowFromPoint(corner) == preview; }))
+        << "the preview's corner does not show";
+    planner::DragFromTo(corner, POINT {corner.x - 200, corner.y + 150});
+    // Grown once the program has laid its canvas out at the new size: the canvas moves with the
+    // frame at once, its size follows when the program takes the change.
+    auto width = [](const RECT& r) { return r.right - r.left; };
+    ASSERT_TRUE(WaitUntil([&] {
+        const RECT now = ScreenRect(image);
+        return before.left - now.left > 100 && width(now) - width(before) > 100;
+    })) << "the preview did not grow";
     // The picture's lines span a larger part of the screen: drawn again at the new size, not the
     // old picture left where it was.
-    auto inkWidth = [&](const harness::Capture& c) {
-        const int width = std::min<int>(c.width, onScreen);
-        int left = width, right = -1;
-        // Off the canvas's edges, where its frame shows.
-        for (int y = 3; y < std::min<int>(c.height, onScreenDown) - 25; y++)
-            for (int x = 3; x < width - 3; x++) {
-                const unsigned p = c.pixels[size_t(y) * c.width + x];
-                if (((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
-            }
-        return right - left;
-    };
-    const int was = inkWidth(again);
+    const int was = LinesOf(again, shown).width;
     ASSERT_GT(was, 20) << "the preview's lines span no width";
     const harness::Capture grown = harness::CaptureWhen(
-        image, [&](const harness::Capture& c) { return inkWidth(c) > was * 6 / 5; }, 10000);
+        image,
+        [&](const harness::Capture& c) {
+            return LinesOf(c, ScreenRect(image)).width > was * 6 / 5;
+        },
+        10000);
     Keep(grown, "preview-grown");
-    EXPECT_GT(inkWidth(grown), was * 6 / 5)
+    const int grownInk = LinesOf(grown, ScreenRect(image)).width;
+    EXPECT_GT(grownInk, was * 6 / 5)
         << "the grown preview shows its old picture only (lines " << was << " pixels wide)\n"
         << Log();
 
     // Sized from outside with no pointer or key at all, it is drawn again at its new size too.
-    const RECT grownFrame = ScreenRect(preview);
-    const int grownInk = inkWidth(grown);
+    const RECT grownFrame = ScreenRect(preview), grownImage = ScreenRect(image);
     const int wider = (grownFrame.right - grownFrame.left) * 3 / 10;
     const int higher = (grownFrame.bottom - grownFrame.top) * 3 / 10;
     ASSERT_TRUE(SetWindowPos(
         preview, nullptr, grownFrame.left - wider, std::max<LONG>(grownFrame.top - higher, 0),
         grownFrame.right - grownFrame.left + wider, grownFrame.bottom - grownFrame.top + higher,
         SWP_NOZORDER | SWP_NOACTIVATE));
-    ASSERT_TRUE(WaitUntil([&] { return grownFrame.left - ScreenRect(image).left > wider / 2; }))
-        << "the preview was not sized";
-    onScreen = GetSystemMetrics(SM_CXSCREEN) - ScreenRect(image).left;
-    onScreenDown = GetSystemMetrics(SM_CYSCREEN) - ScreenRect(image).top;
+    ASSERT_TRUE(WaitUntil([&] {
+        const RECT now = ScreenRect(image);
+        return grownFrame.left - now.left > wider / 2 && width(now) - width(grownImage) > wider / 2;
+    })) << "the preview was not sized";
     const harness::Capture sized = harness::CaptureWhen(
-        image, [&](const harness::Capture& c) { return inkWidth(c) > grownInk * 11 / 10; }, 10000);
+        image,
+        [&](const harness::Capture& c) {
+            return LinesOf(c, ScreenRect(image)).width > grownInk * 11 / 10;
+        },
+        10000);
     Keep(sized, "preview-sized");
-    EXPECT_GT(inkWidth(sized), grownInk * 11 / 10)
+    EXPECT_GT(LinesOf(sized, ScreenRect(image)).width, grownInk * 11 / 10)
         << "the sized preview shows its old picture only (lines " << grownInk << " pixels wide)\n"
         << Log();
     Keep(harness::CaptureWindow(window_), "window");

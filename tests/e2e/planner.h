@@ -99,7 +99,9 @@ void ClickAt(POINT p, bool right = false);
 void ClickFromAbove(POINT p);
 
 // A drag with the left button from one point to another in small steps, each seen by the
-// program's pointer before the next.
+// program's pointer before the next, let go once the program has answered and the end is the
+// last place of the pointer it was given (the system's history of moves shows no echo of a
+// step after it; it is pointed there again while one comes).
 void DragFromTo(POINT from, POINT to);
 
 // The same drag, the moves sent once the program has taken the press and the drag over once it
@@ -128,7 +130,14 @@ size_t InkIn(const harness::Capture& c, RECT r);
 inline DWORD CloseWithoutSaving(const harness::Process& process, HWND window)
 {
     PostMessageA(window, WM_CLOSE, 0, 0);
-    if (HWND question = harness::WaitForDialog(process, 10000)) {
+    // Until the program has taken the close: it asks, or it ends. A busy one asks late, and a
+    // question left unanswered keeps it open.
+    HWND question = nullptr;
+    for (const DWORD start = GetTickCount();
+         !question && GetTickCount() - start < 60000 &&
+         WaitForSingleObject(process.handle, 0) == WAIT_TIMEOUT;)
+        question = harness::WaitForDialog(process, 250);
+    if (question) {
         bool answered = false;
         for (const std::string& text : harness::ButtonTexts(question))
             if (!answered && (text == "Don't save" || text == "&Don't save"))

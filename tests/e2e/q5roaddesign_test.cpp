@@ -844,6 +844,8 @@ protected:
         }
         ASSERT_TRUE(harness::ClickButton(window, "Close"));
         EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(window); }, 5000));
+        // The close's work done: the program back in its loop.
+        EXPECT_TRUE(planner::Answers(run.Window()));
     }
 
     // Two sections of the depth side by side on the gables (the tallest unless said), right of the

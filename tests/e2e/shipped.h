@@ -23,8 +23,8 @@ namespace shipped {
 using namespace mainwin;
 
 // The highlighted entry of the menu shown, walked to with the key and chosen with Enter; a
-// sub-menu's entry is opened with the right arrow instead. False when the menu has no such
-// entry.
+// sub-menu's entry is opened with the right arrow instead, and true once the sub-menu shows.
+// False when the menu has no such entry or its sub-menu does not show.
 bool Walk(HWND window, const std::string& entry, bool open);
 
 // A language's button in the flag dialog of the start and its Continue, in the wordings the
@@ -99,7 +99,7 @@ public:
     bool FindWindowAgain();
 
     // The window in front with the keyboard: a click on the status bar where it shows, which does
-    // nothing else.
+    // nothing else, and a wait until the program has made it active with its focus in it.
     void Focus();
 
     // The menu of the bar opened by its letter and walked along the path: each entry but the

@@ -2,7 +2,9 @@
 #include "tests/e2e/planner.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace planner {
 
@@ -23,6 +25,17 @@ void PressLeft(POINT p)
         while (GetTickCount() - gLastPress.when <= GetDoubleClickTime() + 50) Sleep(20);
     harness::SendMouseAt(p.x, p.y, MOUSEEVENTF_LEFTDOWN);
     gLastPress = SentPress {p, GetTickCount()};
+}
+
+// How late the pointer's last stay at the point comes among the system's last moves, the
+// display's echoes among them: the later, the larger; 0 when it is not among them.
+int Recency(POINT p)
+{
+    MOUSEMOVEPOINT at {}, found[64] {};
+    at.x = p.x;
+    at.y = p.y;
+    const int n = GetMouseMovePointsEx(sizeof at, &at, found, 64, GMMP_USE_DISPLAY_POINTS);
+    return n > 0 ? n : 0;
 }
 
 }  // namespace
@@ -230,8 +243,39 @@ void DragFromTo(POINT from, POINT to)
     harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
     Sleep(150);
     const int steps = 12;
-    for (int i = 1; i <= steps; i++)
-        PointTo(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+    std::vector<POINT> way {from};
+    for (int i = 1; i <= steps; i++) {
+        way.push_back(
+            POINT {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+        PointTo(way.back().x, way.back().y);
+    }
+    // Let go only once the end is the last place the program was given: a busy program takes
+    // the display's echo of a step in after the last one, and a release then drops the drag a
+    // step short.
+    const HWND under = WindowFromPoint(to);
+    for (int round = 0;; round++) {
+        if (under) {
+            Answers(under);
+            Answers(under);
+        }
+        const int end = Recency(to);
+        if (end == 0) {
+            ADD_FAILURE() << "the system keeps no history of the pointer's moves";
+            break;
+        }
+        POINT later {-1, -1};
+        for (const POINT& p : way)
+            if ((p.x != to.x || p.y != to.y) && Recency(p) > end) later = p;
+        if (later.x < 0 && later.y < 0) break;
+        if (round == 20) {
+            ADD_FAILURE() << "the program keeps taking the pointer at " << later.x << " " << later.y
+                          << " after the drag's end " << to.x << " " << to.y;
+            break;
+        }
+        std::printf("drag to %ld %ld: the program took %ld %ld after it, pointed again\n", to.x,
+                    to.y, later.x, later.y);
+        PointTo(to.x, to.y);
+    }
     harness::SendMouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
     WaitForRelease(to);
     Sleep(300);

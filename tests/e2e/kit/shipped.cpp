@@ -1,14 +1,35 @@
 // The steps declared in tests/e2e/shipped.h, compiled once for all scenarios.
 #include "tests/e2e/shipped.h"
 
+#include <cstdio>
+
 namespace shipped {
 
 bool Walk(HWND window, const std::string& entry, bool open)
 {
     if (!harness::HighlightMenuEntry(window, entry)) return false;
+    harness::Spied from;
+    if (open && !harness::Spy(window, &from)) return false;
     Press(open ? VK_RIGHT : VK_RETURN);
-    Sleep(200);
-    return true;
+    if (!open) {
+        Sleep(200);
+        return true;
+    }
+    // The next entry is looked for in the sub-menu once the program shows it: a busy program
+    // opens it late, and the menu it opens from would be read instead.
+    const std::vector<std::string> was = harness::MenuTexts(from.popup);
+    const DWORD pressed = GetTickCount();
+    const bool shown = WaitUntil(
+        [&] {
+            harness::Spied now;
+            return harness::Spy(window, &now) && !now.popup.empty() &&
+                   harness::MenuTexts(now.popup) != was;
+        },
+        20000);
+    if (shown && GetTickCount() - pressed > 200)
+        std::printf("the sub-menu of %s showed after %lu ms\n", entry.c_str(),
+                    GetTickCount() - pressed);
+    return shown;
 }
 
 std::string AnswerFlagDialog(DWORD pid, const FlagAnswer& answer)
@@ -114,7 +135,19 @@ void Run::Focus()
 {
     SetForegroundWindow(window_);
     harness::MouseClickWhereShown(status_);
-    WaitUntil([&] { return GetForegroundWindow() == window_; }, 3000);
+    // Keys go where the program has its focus: a window it is still closing may hold it for a
+    // while after it has gone from the screen.
+    const DWORD thread = GetWindowThreadProcessId(window_, nullptr);
+    WaitUntil(
+        [&] {
+            GUITHREADINFO info {};
+            info.cbSize = sizeof info;
+            return GetForegroundWindow() == window_ && GetGUIThreadInfo(thread, &info) &&
+                   info.hwndActive == window_ &&
+                   (!info.hwndFocus || info.hwndFocus == window_ ||
+                    IsChild(window_, info.hwndFocus));
+        },
+        10000);
     Sleep(200);
 }
 
