@@ -1,5 +1,6 @@
 #include "kernel/class/cursor/objcursor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/autoinsert/autoinsert.h"
+#include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/grid.h"
@@ -446,6 +448,21 @@ void Drop(Snapper* obj, PointValue p)
 
 // ---- leaving the canvas ----
 
+// What the open step pasted besides the group in hand.
+std::vector<Snapper*> PastedBeside(Snapper* obj)
+{
+    std::vector<Snapper*> group;
+    if (pseq* set = GetGroupSet(obj, 1, 0)) {
+        for (int i = set->first; i <= set->last; i++)
+            group.push_back(static_cast<Snapper*>(set->cells[i]));
+        DeleteSeq(set);
+    }
+    std::vector<Snapper*> others;
+    for (Snapper* other : GetOpenStepInserted())
+        if (std::find(group.begin(), group.end(), other) == group.end()) others.push_back(other);
+    return others;
+}
+
 void HideCursorObj(Snapper* obj)
 {
     if (CountConnects(obj) > 0) ZR_ERROR("ASSERT", "bad call");
@@ -461,12 +478,19 @@ void Exit(Snapper* obj, PointValue p)
 {
     if (IsDropped(obj) || !IsAnimating(obj)) {
         if (IsPasted(obj)) {
-            DiscardUndoStep();
+            // The paste's step goes with the group, unless it is a piece of a pasted selection
+            // that left more in the drawing: Undo takes those away in one step.
+            const std::vector<Snapper*> others =
+                IsPastedToHang(obj) ? PastedBeside(obj) : std::vector<Snapper*>();
+            if (others.empty()) DiscardUndoStep();
             if (IsAnimating(obj)) EndAnimation(obj);
             CanvasWindow* w = WindowOf(obj);
             SetExitDeleting(1);
             DeleteGroup(obj);
             SetExitDeleting(0);
+            if (!others.empty() && std::none_of(others.begin(), others.end(),
+                                                [](Snapper* o) { return IsFullyAlive(o) != 0; }))
+                DiscardUndoStep();
             if (w) ClearSelectObj(w);
             Snapper* last = gLastPasted;
             gLastPasted = nullptr;

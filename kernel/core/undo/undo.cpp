@@ -10,6 +10,7 @@
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/binsave.h"
 #include "kernel/core/compressor.h"
 #include "kernel/core/connect.h"
@@ -1123,6 +1124,16 @@ const std::vector<UndoRecord*>& GetUndoList()
 
 UndoRecord* GetOpenUndoStep() { return gOpen; }
 
+std::vector<Snapper*> GetOpenStepInserted()
+{
+    std::vector<Snapper*> out;
+    if (gOpen)
+        ForEachMember(gOpen->inserted, [&](intptr_t k) {
+            if (IsFullyAlive(Obj(k))) out.push_back(Obj(k));
+        });
+    return out;
+}
+
 int32_t IsDeletedInOpenStep(const Snapper* obj)
 {
     return gOpen && obj && IsHashKey(gOpen->deleted, Key(obj)) ? 1 : 0;
@@ -1306,6 +1317,29 @@ void ApplyUndoList()
     }
 }
 
+bool HoldsChanges(const UndoRecord* r)
+{
+    return r->moved->count || r->inserted->count || r->changed->count || r->deleted->count ||
+           (r->custom && r->custom->count) || (r->modelSnapshots && r->modelSnapshots->count);
+}
+
+// A step still open holds the user's last change (a paste whose piece waits at the pointer to
+// be hung): closed first, it is the one Undo takes back. Left open, it would go with what the
+// undo records, and the step before would be undone in its place.
+void CloseOpenStep()
+{
+    if (!gOpen || gEndBlock > 0 || gPostpone > 0 || !HoldsChanges(gOpen)) return;
+    if (CanvasWindow* w = GetCurWindow()) {
+        Snapper* held = GetCursorObj(w);
+        if (held && IsInHashSet(gOpen->inserted, Key(held))) {
+            if (IsAnimating(held)) EndAnimation(held);
+            ReleaseCursorObj(w);
+        }
+    }
+    gFinished = 1;
+    CommitUndoStep();
+}
+
 // Only the program's own group data goes: a text or picture another program put there stays.
 void EmptyOwnClipboard()
 {
@@ -1321,6 +1355,7 @@ void EmptyOwnClipboard()
 void Undo()
 {
     ZrPushCursor(ZR_CURSOR_WAIT);
+    CloseOpenStep();
     gUndoing = 1;
     ApplyUndoList();
     gUndoing = 0;

@@ -183,6 +183,8 @@ void FreeUndo();
 // The stored steps, oldest first (tests and the random test driver look at them).
 const std::vector<UndoRecord*>& GetUndoList();
 UndoRecord* GetOpenUndoStep();
+// The objects the open step inserted that are still alive.
+std::vector<Snapper*> GetOpenStepInserted();
 // 1 when the open step keeps obj to bring it back (it was deleted in this step).
 int32_t IsDeletedInOpenStep(const Snapper* obj);
 

@@ -1,0 +1,182 @@
+// Pastes into a furnished plan and Undo, with the program's packages as it starts them and a
+// camera placed before: a CD holder copied without its section goes to the pointer to be hung,
+// and Undo while it is there takes the paste away and keeps the camera; the pointer leaving the
+// drawing takes it away and leaves no step. The whole plan (and the kitchen plan) taken with the
+// band and pasted goes in one Undo and comes back whole in one Redo.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kernel/arch/win32/sysdep/widget/clipboard.h"
+#include "kernel/class/classinit.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/deadpool.h"
+#include "kernel/core/input/update.h"
+#include "kernel/core/io.h"
+#include "kernel/core/snapper/mark.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/arrangecmd.h"
+#include "kernel/core/ui/canvas.h"
+#include "kernel/core/ui/editcmd.h"
+#include "kernel/core/ui/filecmd.h"
+#include "kernel/core/ui/select.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
+#include "std/common/select/multisel.h"
+#include "std/common/select/seltools.h"
+#include "std/common/stdsyms.h"
+#include "std/common/t3d/camera/class.h"
+#include "tests/dravik/q5/toolbox/pages_fixture.h"
+
+namespace {
+
+using Counts = std::map<std::string, int>;
+
+class PastedPlan : public Q5Pages {
+protected:
+    void SetUp() override
+    {
+        Q5Pages::SetUp();
+        ZrRegisterClipboardFormats();
+        ASSERT_TRUE(ZrClearClipboard());
+        RegisterEditCommands();
+    }
+    void TearDown() override
+    {
+        ZrClearClipboard();
+        ClearDrawing();
+        Q5Pages::TearDown();
+    }
+    // The plan opened, and a camera placed on it as a step of its own.
+    void Open(const char* file)
+    {
+        ClearDrawing();
+        const std::filesystem::path plan = std::filesystem::path(ZR_SOAK_PLANS) / file;
+        ASSERT_EQ(LoadDrawingFile(plan.string().c_str(), 0), kLoadOk) << plan;
+        FlushUpdates();
+        ClearUndoHistory();
+        ClearRedoHistory();
+        UndoTouch();
+        Snapper* camera = PlaceCameraBetween(MakePoint(1, -2), MakePoint(1, 1));
+        ASSERT_NE(camera, nullptr);
+        RemovePropIfAny(camera, &StdCommonProp::AutoPhoto);
+        EndUndoStep();
+        FlushUpdates();
+        CommitUndoStep();
+        ASSERT_EQ(GetUndoList().size(), 1u);
+        ASSERT_EQ(Shown()["Olympus_OM1"], 1);
+    }
+    // How many of each class the drawing shows (the selection's frame left out).
+    static Counts Shown()
+    {
+        FlushDeadpool();
+        Counts out;
+        for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next) {
+            Snapper* o = e->link->obj;
+            if (IsFullyAlive(o) && !IsInDeadpool(o) && !IsMultiSelect(o)) ++out[ObjClass(o)->name];
+        }
+        return out;
+    }
+    static std::vector<Snapper*> OfClass(const char* name)
+    {
+        std::vector<Snapper*> out;
+        for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next)
+            if (IsFullyAlive(e->link->obj) && ObjClass(e->link->obj)->name == std::string(name))
+                out.push_back(e->link->obj);
+        return out;
+    }
+    // Copy of the selection, and Edit > Paste as the menu runs it, its step closed by the
+    // update after the command.
+    static void CopyAndPaste()
+    {
+        CopyCmd();
+        ASSERT_TRUE(ZrIsGroupOnClipboard() || ZrIsGroupRefsOnClipboard());
+        ASSERT_EQ(PasteCmd(0), 1);
+        FlushUpdates();
+        CommitUndoStep();
+    }
+    // The pointer leaves the drawing.
+    static void Exit()
+    {
+        CanvasWindow* w = GetCurWindow();
+        reinterpret_cast<WindowPointFn>(GetWindowSlot(w->klass, kWinOnExit))(w, MakePoint(0, 0));
+        FlushUpdates();
+        CommitUndoStep();
+    }
+    // The CD holder taken with a click, copied and pasted: its copy comes without the section
+    // it hung in and follows the pointer to be hung.
+    Counts PasteTheCDHolder()
+    {
+        Open("furnished.zr");
+        const Counts before = Shown();
+        const std::vector<Snapper*> holders = OfClass("CDMediaShelf");
+        EXPECT_EQ(holders.size(), 1u);
+        if (holders.size() != 1) return before;
+        ClearSelectObj(GetCurWindow());
+        SetSelectObj(holders[0], nullptr);
+        FlushUpdates();
+        CopyAndPaste();
+        Snapper* held = GetCursorObj(GetCurWindow());
+        EXPECT_NE(held, nullptr) << "the holder's copy does not follow the pointer";
+        if (held) {
+            EXPECT_STREQ(ObjClass(held)->name, "CDMediaShelf");
+        }
+        EXPECT_EQ(Shown()["CDMediaShelf"], 2);
+        return before;
+    }
+};
+
+// Ctrl+Z with the pasted holder still at the pointer: the paste goes, the camera placed before
+// stays.
+TEST_F(PastedPlan, UndoWithAPastedPieceInHandTakesThePasteAndKeepsTheStepBefore)
+{
+    const Counts before = PasteTheCDHolder();
+    UndoCmd();
+    FlushUpdates();
+    EXPECT_EQ(GetCursorObj(GetCurWindow()), nullptr);
+    EXPECT_EQ(Shown(), before) << "the holder's copy stayed, or the camera went";
+    EXPECT_EQ(GetUndoList().size(), 1u) << "the camera's step went";
+    // Redone, the paste brings back nothing loose: the holder never hung anywhere.
+    ASSERT_EQ(HasRedo(), 1);
+    RedoCmd();
+    FlushUpdates();
+    EXPECT_EQ(Shown(), before);
+}
+
+// The pointer leaving the drawing takes the holder in hand away with its paste: nothing of it
+// is left to undo, and the camera's step is the last one.
+TEST_F(PastedPlan, APastedPieceTakenAwayByLeavingTheDrawingLeavesNoStep)
+{
+    const Counts before = PasteTheCDHolder();
+    Exit();
+    EXPECT_EQ(Shown(), before);
+    EXPECT_EQ(GetUndoList().size(), 1u);
+}
+
+// Everything taken by a band over the plan: the walls, the run with its elevations and
+// accessories, the kitchen, the lamps and the camera come twice, and go again in one step.
+TEST_F(PastedPlan, TheWholePlanPastedGoesInOneUndoAndComesBackInOneRedo)
+{
+    for (const char* file : {"furnished.zr", "home.zr"}) {
+        SCOPED_TRACE(file);
+        Open(file);
+        const Counts before = Shown();
+        ClearSelectObj(GetCurWindow());
+        ASSERT_GT(SelectInBand(GetCurView(), RectValue {-100, -100, 200, 200}, nullptr), 2);
+        FlushUpdates();
+        CopyAndPaste();
+        const Counts pasted = Shown();
+        for (const auto& [name, n] : before) EXPECT_EQ(pasted.at(name), 2 * n) << name;
+        UndoCmd();
+        FlushUpdates();
+        EXPECT_EQ(Shown(), before);
+        RedoCmd();
+        FlushUpdates();
+        EXPECT_EQ(Shown(), pasted);
+    }
+}
+
+}  // namespace
