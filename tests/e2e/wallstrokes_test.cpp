@@ -129,3 +129,99 @@ TEST(WallStrokesE2E, ARoomItsDoorAndAWallLengthenedByItsHandleAreSavedAsDrawn)
     EXPECT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 30000))
         << "no " << saved.string() << harness::Seen(run.Process().pid);
 }
+
+// Two doors clicked onto the room's bottom wall, each swing chosen into the room by a second
+// click: for the first a little inside the wall (where a fresh door would hang on that wall too),
+// for the second far inside. Each second click fixes its door; none adds another. The plan is
+// saved as artifacts/wall/door-swings.zr, which the wall tests read back
+// (StrokedRoom.DoorSwingsChosenByTheSecondClickNearTheWallAndFarInside).
+TEST(WallStrokesE2E, ADoorsSecondClickNearTheWallOrFarInsideFixesItsSwing)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish())
+        << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
+    run.Focus();
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
+        << "no Walls page" << harness::Seen(run.Process().pid);
+    const RECT plan = run.Plan();
+    const double ppm = 1 / road::MetresPerPixel();
+    const LONG width = LONG(std::lround(4 * ppm)), depth = LONG(std::lround(3 * ppm));
+    const POINT wall = run.Entry("Wall"), door = run.Entry("Door");
+    ASSERT_GE(door.x, 0) << "the walls' page offers no Door";
+    const POINT a {plan.left + 60, plan.top + 60};
+    const POINT b {a.x + width, a.y}, c {a.x + width, a.y + depth}, d {a.x, a.y + depth};
+    ASSERT_LT(c.y + 40, plan.bottom) << "the plan is too small for the room";
+    road::DrawWall(wall, a, b);
+    road::DrawWall(wall, POINT {b.x, b.y + 40}, c);
+    road::DrawWall(wall, POINT {c.x - 40, c.y}, d);
+    road::DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+    Settle(run);
+
+    // The bottom wall's inner face under each door: the topmost ink just above the drawn line.
+    // Ink on the screen in a rectangle given in screen pixels.
+    auto inkIn = [&](RECT r) {
+        RECT canvas {};
+        GetWindowRect(run.Canvas(), &canvas);
+        return planner::InkIn(planner::Still(run.Canvas()),
+                              RECT {r.left - canvas.left, r.top - canvas.top, r.right - canvas.left,
+                                    r.bottom - canvas.top});
+    };
+    auto innerFace = [&](LONG x) {
+        for (LONG y = c.y - 30; y <= c.y + 5; ++y)
+            if (inkIn(RECT {x, y, x + 1, y + 1}) > 0) return y;
+        return LONG(-1);
+    };
+    auto outerFace = [&](LONG x) {
+        for (LONG y = c.y + 10; y >= c.y - 30; --y)
+            if (inkIn(RECT {x, y, x + 1, y + 1}) > 0) return y;
+        return LONG(-1);
+    };
+    struct Hang {
+        const char* name;
+        LONG x;       // along the bottom wall
+        POINT swing;  // the second click from the first: near goes right, far left, both into the
+                      // room
+    };
+    for (const Hang& h : {Hang {"near", a.x + width / 4, POINT {12, 0}},
+                          Hang {"far", a.x + 3 * width / 4, POINT {-40, -80}}}) {
+        SCOPED_TRACE(h.name);
+        const LONG face = innerFace(h.x + h.swing.x), outside = outerFace(h.x + h.swing.x);
+        ASSERT_GT(face, c.y - 30) << "no bottom wall drawn";
+        ASSERT_GE(outside, face);
+        const POINT on {h.x, c.y};
+        // Near: 15 px inside the wall's inner face, within the wall's reach for a fresh door.
+        const POINT second {h.x + h.swing.x, h.swing.y ? c.y + h.swing.y : face - 15};
+        planner::ClickAt(door);
+        planner::PointTo(on.x + 40, on.y);
+        planner::PointTo(on.x + 10, on.y);
+        planner::PointTo(on.x, on.y);
+        Settle(run);
+        planner::ClickAt(on);
+        planner::PointTo((on.x + second.x) / 2, (on.y + second.y) / 2);
+        planner::PointTo(second.x, second.y);
+        Settle(run);
+        Shot(run.Window(), std::string("swing-") + h.name + "-hung");
+        planner::ClickAt(second);
+        Settle(run);
+        Shot(run.Window(), std::string("swing-") + h.name + "-second-click");
+        // The pointer resting where it clicked: no door hangs beside this one swinging out of
+        // the room (the door swings in, so nothing is drawn outside the wall).
+        EXPECT_EQ(inkIn(RECT {h.x - 100, outside + 4, h.x + 100, outside + 60}), 0u)
+            << "a second door shows on the wall after the second click";
+        planner::Keys({VK_ESCAPE});
+        Settle(run);
+    }
+    Shot(run.Window(), "swings");
+
+    const fs::path saved = fs::absolute("artifacts/wall/door-swings.zr");
+    fs::create_directories(saved.parent_path());
+    std::error_code ignored;
+    fs::remove(saved, ignored);
+    run.Focus();
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())))
+        << "the plan was not saved" << harness::Seen(run.Process().pid);
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 30000))
+        << "no " << saved.string() << harness::Seen(run.Process().pid);
+}

@@ -29,7 +29,9 @@
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/attach/freepos.h"
 #include "kernel/custom/attach/updown.h"
@@ -342,10 +344,24 @@ bool IsMatchedOnCentre()
     return GetAnimateAttach() && snap && GetSnapName(snap) == &zn::center;
 }
 
+// The toolbox entry no longer armed: placing the object in hand makes no next one.
+void DisarmToolboxEntry()
+{
+    CanvasWindow* toolbox = GetCurToolboxWindow();
+    if (!toolbox || !toolbox->klass || !GetWindowSelectObjAlive(toolbox)) return;
+    if (auto cancel = reinterpret_cast<WindowFn>(GetWindowSlot(toolbox->klass, kWinOnCancelInsert)))
+        cancel(toolbox);
+}
+
 void ReleaseWith(Snapper* obj, PointValue p, int32_t parentSlot)
 {
     auto parent = CursorSlot<void (*)(Snapper*, PointValue)>(parentSlot);
-    if (!IsExactly(obj, "Window") && StateOf(obj) == 1) {
+    if (!IsExactly(obj, "Window") && StateOf(obj) == 2 && !IsDropped(obj)) {
+        // The click that fixes a hung door's swing ends the insertion: a next door would hang on
+        // the same wall at once, beside this one, and look like a second door placed.
+        DisarmToolboxEntry();
+        if (parent) parent(obj, p);
+    } else if (!IsExactly(obj, "Window") && StateOf(obj) == 1) {
         if (IsMatchedOnCentre()) {
             Drop(obj, p);
             Animate(obj, p);

@@ -7,6 +7,7 @@
 // test.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/class/classinit.h"
@@ -122,6 +123,42 @@ TEST_F(StrokedRoom, TheRoomItsDoorAndTheLengthenedWallAreAsDrawn)
     EXPECT_NEAR(GetRealPropOrZero(lengthened, &zcs::width), 4.0, 1e-6);
     EXPECT_NEAR(std::remainder(lengthened->rot, 2 * kPi), 0, 1e-9);
     EXPECT_NEAR(lengthened->p.x, top->p.x, 0.05) << "the free wall moved";
+}
+
+// The plan of WallStrokesE2E.ADoorsSecondClickNearTheWallOrFarInsideFixesItsSwing
+// (artifacts/wall/door-swings.zr): two doors on the room's bottom wall, each placed by its second
+// click and swinging toward it, into the room: the near one (left) toward the right, the far one
+// toward the left; no third door.
+TEST_F(StrokedRoom, DoorSwingsChosenByTheSecondClickNearTheWallAndFarInside)
+{
+    const std::string path = std::string(ZR_WALL_ARTIFACTS) + "/door-swings.zr";
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk) << path;
+    EXPECT_FALSE(HadLoadDamage());
+    std::vector<Snapper*> across, doors;
+    for (Snapper* obj : Drawing()) {
+        if (IsWall(obj) && !Upright(obj))
+            across.push_back(obj);
+        else if (Named(obj, "Door"))
+            doors.push_back(obj);
+    }
+    ASSERT_EQ(across.size(), 2u);
+    ASSERT_EQ(doors.size(), 2u) << "a second click added a door";
+    Snapper* top = across[0]->p.y < across[1]->p.y ? across[0] : across[1];
+    Snapper* bottom = top == across[0] ? across[1] : across[0];
+    if (doors[1]->p.x < doors[0]->p.x) std::swap(doors[0], doors[1]);
+    const double inside = top->p.y > bottom->p.y ? 1 : -1;
+    const double toward[2] = {1, -1};  // the near click right of its door, the far one left
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(i ? "far" : "near");
+        Snapper* door = doors[i];
+        EXPECT_EQ(GetSnapNameConnect(door, &zn::center), bottom) << "not on the bottom wall";
+        EXPECT_EQ(GetPropOrNil(door, &zp::State), 3) << "the door was not placed";
+        // The click's direction in the door's frame: its quadrant gives the swing.
+        const double c = std::cos(door->rot), s = std::sin(door->rot);
+        const double lx = c * toward[i] + s * inside, ly = -s * toward[i] + c * inside;
+        EXPECT_EQ(GetPropOrNil(door, &zp::IsUp) ? 1 : 0, ly < 0 ? 1 : 0) << "swing side";
+        EXPECT_EQ(GetPropOrNil(door, &zp::IsLeft) ? 1 : 0, lx < 0 ? 1 : 0) << "hinge side";
+    }
 }
 
 }  // namespace
