@@ -9,7 +9,9 @@
 // points beside it (typed-walls.txt), which the wall tests read back (TypedWalls). A wall pressed
 // 8 px off another wall's end joins it; a room whose walls are each pressed right at the last
 // wall's corner closes with every wall running the way of its drag; a click with Wall after an
-// undone 4 m drag places the Length row's wall. Pictures go to artifacts/walldirs.
+// undone 4 m drag places the Length row's wall; a room of typed lengths, each wall pressed a few
+// pixels past the last one's end, is saved for the wall tests (TypedRoom), and a click on the
+// empty plan after it draws nothing. Pictures go to artifacts/walldirs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -430,8 +432,9 @@ TEST_F(WallDirectionsE2E, ATypedRoomPressedPastEachEndClosesAndAClickAfterItDraw
                               RECT {a.x - 60 - canvas_.left, a.y + depth + 40 - canvas_.top,
                                     a.x + width + 60 - canvas_.left, plan.bottom - canvas_.top});
     };
-    Shot("typed-room-saved.png");
-    const size_t before = inkBelow();
+    // Nothing is left in hand or drawn beyond the room.
+    ASSERT_EQ(inkBelow(), 0u) << "ink below the room before the click (see "
+                                 "artifacts/walldirs/typed-room.png)";
     planner::PointTo(at.x, at.y);
     planner::ClickAt(at);
     planner::PointTo(at.x + 40, at.y + 30);
@@ -439,9 +442,8 @@ TEST_F(WallDirectionsE2E, ATypedRoomPressedPastEachEndClosesAndAClickAfterItDraw
     planner::Answers(run_.Window());
     planner::Still(run_.Canvas());
     Shot("typed-room-click.png");
-    // A wall's two side lines 3 m long would be some 450 pixels of ink.
-    EXPECT_LT(inkBelow(), before + 100) << "a click on the empty plan after the room drew walls "
-                                           "(see artifacts/walldirs/typed-room-click.png)";
+    EXPECT_EQ(inkBelow(), 0u) << "a click on the empty plan after the room drew walls (see "
+                                 "artifacts/walldirs/typed-room-click.png)";
 }
 
 }  // namespace walldirs

@@ -506,10 +506,11 @@ void ExtendStretchActiveSnaps(Snapper* wall, Snap* snap)
         if (Snap* s = c ? FindSnap(wall, c) : nullptr) PutSnapActive(s, 1);
 }
 
-// A wall that turns off another wall's end shares that end's outer corner, the corner on the
-// side away from the turn: so walls of typed lengths drawn end to end close a room of those
-// lengths. The press alone, a few pixels past the end, may have taken the inner corner, and the
-// wall would then stand beyond the end, a thickness out. Null when the taken corner is the one.
+// A wall of a typed length that turns off another wall's end shares that end's outer corner, the
+// corner on the side away from the turn: so walls of typed lengths drawn end to end close a room
+// of those lengths. The press alone, a few pixels past the end, may have taken the inner corner,
+// and the wall would then stand beyond the end, a thickness out. Null when the taken corner is the
+// one.
 Attach* OuterCornerOfDrag(Snapper* wall, const Attach* taken, PointValue press, PointValue p,
                           Snap** snap)
 {
@@ -548,8 +549,11 @@ void TurnNewWallToDrag(Snapper* wall, Snap* matched, PointValue p)
         EnumSym name = GetAttachName(attach);
         if (IsAttachLine(attach) || name == &zn::left || name == &zn::right) return;
         PointValue at = TransformObjPos(wall, matched->p);
-        if (Snap* snap = nullptr;
-            Attach* outer = OuterCornerOfDrag(wall, attach, press, p, &snap)) {
+        // A typed length fixes the far end, so the corner taken decides the room's size; a
+        // dragged wall ends where the pointer lets go.
+        Snap* snap = nullptr;
+        if (Attach* outer =
+                IsWallLengthTyped() ? OuterCornerOfDrag(wall, attach, press, p, &snap) : nullptr) {
             matched = snap;
             attach = outer;
             at = TransformObjPos(outer->obj, GetAttachPointPos(outer));
