@@ -9,7 +9,9 @@
 // points beside it (typed-walls.txt), which the wall tests read back (TypedWalls). A wall pressed
 // 8 px off another wall's end joins it; a room whose walls are each pressed right at the last
 // wall's corner closes with every wall running the way of its drag; a click with Wall after an
-// undone 4 m drag places the Length row's wall. Pictures go to artifacts/walldirs.
+// undone 4 m drag places the Length row's wall; a room of typed lengths, each wall pressed a few
+// pixels past the last one's end, is saved for the wall tests (TypedRoom), and a click on the
+// empty plan after it draws nothing. Pictures go to artifacts/walldirs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -374,6 +376,74 @@ TEST_F(WallDirectionsE2E, AClickAfterAnUndoneDragPlacesAWallOfTheLengthRow)
     EXPECT_EQ(Runs(at, POINT {at.x + row, at.y}), "")
         << "the clicked wall is not the Length row's 1200 mm from the click (see "
            "artifacts/walldirs/click-after-undo.png)";
+}
+
+// A room of typed lengths, 4000, 3000, 4000 and 3000 mm typed into the Length row's Other field
+// before each wall, every wall pressed a few pixels past the last one's end and the last one
+// beside the first wall's start: the room is saved as artifacts/wall/typed-room.zr, which the wall
+// tests read back (TypedRoom). Then, as after any wall, a click on the empty plan below the room
+// with no entry in hand draws no wall at all.
+TEST_F(WallDirectionsE2E, ATypedRoomPressedPastEachEndClosesAndAClickAfterItDrawsNoWall)
+{
+    const RECT plan = run_.Plan();
+    const double ppm = 1 / road::MetresPerPixel();
+    const LONG width = LONG(std::lround(4 * ppm)), depth = LONG(std::lround(3 * ppm));
+    const POINT a {plan.left + 80, plan.top + 60};
+    ASSERT_LT(a.y + depth + 300, plan.bottom) << "the plan is too low for the room and the click";
+    HWND field = TypeLength("4000");
+    ASSERT_NE(field, nullptr) << "the Length row's Other button opened no field"
+                              << harness::Seen(pid());
+    auto retype = [&](const std::string& text) {
+        RECT f {};
+        GetWindowRect(field, &f);
+        planner::ClickAt(POINT {(f.left + f.right) / 2, (f.top + f.bottom) / 2});
+        planner::Keys({VK_END});
+        for (size_t i = harness::FieldText(field).size(); i > 0; i--) planner::Keys({VK_BACK});
+        for (char c : text) planner::Keys({WORD(c)});
+        return harness::FieldText(field) == text;
+    };
+    // Top to the right, right side down, bottom to the left, each pressed 5 px past the last
+    // wall's end and 6 px inside the room; the closing wall pressed 4 px beside the first wall's
+    // start and dragged down.
+    Draw(a, POINT {a.x + 60, a.y});
+    ASSERT_TRUE(retype("3000"));
+    const POINT rightFrom {a.x + width + 5, a.y + 6};
+    Draw(rightFrom, POINT {rightFrom.x, rightFrom.y + 60});
+    ASSERT_TRUE(retype("4000"));
+    const POINT bottomFrom {a.x + width - 6, a.y + depth + 5};
+    Draw(bottomFrom, POINT {bottomFrom.x - 60, bottomFrom.y});
+    ASSERT_TRUE(retype("3000"));
+    const POINT closeFrom {a.x - 4, a.y + 6};
+    Draw(closeFrom, POINT {closeFrom.x, closeFrom.y + 60});
+    Shot("typed-room.png");
+    const fs::path saved = fs::absolute("artifacts/wall/typed-room.zr");
+    fs::create_directories(saved.parent_path());
+    std::error_code ignored;
+    fs::remove(saved, ignored);
+    run_.Focus();
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run_.Process(), harness::ToWinPath(saved.string())))
+        << "the room was not saved" << harness::Seen(pid());
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 30000))
+        << "no " << saved.string() << harness::Seen(pid());
+    // One click on the empty plan below the room.
+    const POINT at {a.x + width / 2, a.y + depth + 150};
+    auto inkBelow = [&] {
+        return planner::InkIn(harness::CaptureWindow(run_.Canvas()),
+                              RECT {a.x - 60 - canvas_.left, a.y + depth + 40 - canvas_.top,
+                                    a.x + width + 60 - canvas_.left, plan.bottom - canvas_.top});
+    };
+    // Nothing is left in hand or drawn beyond the room.
+    ASSERT_EQ(inkBelow(), 0u) << "ink below the room before the click (see "
+                                 "artifacts/walldirs/typed-room.png)";
+    planner::PointTo(at.x, at.y);
+    planner::ClickAt(at);
+    planner::PointTo(at.x + 40, at.y + 30);
+    planner::Keys({VK_ESCAPE});
+    planner::Answers(run_.Window());
+    planner::Still(run_.Canvas());
+    Shot("typed-room-click.png");
+    EXPECT_EQ(inkBelow(), 0u) << "a click on the empty plan after the room drew walls (see "
+                                 "artifacts/walldirs/typed-room-click.png)";
 }
 
 }  // namespace walldirs

@@ -506,6 +506,38 @@ void ExtendStretchActiveSnaps(Snapper* wall, Snap* snap)
         if (Snap* s = c ? FindSnap(wall, c) : nullptr) PutSnapActive(s, 1);
 }
 
+// A wall of a typed length that turns off another wall's end shares that end's outer corner, the
+// corner on the side away from the turn: so walls of typed lengths drawn end to end close a room
+// of those lengths. The press alone, a few pixels past the end, may have taken the inner corner,
+// and the wall would then stand beyond the end, a thickness out. Null when the taken corner is the
+// one.
+Attach* OuterCornerOfDrag(Snapper* wall, const Attach* taken, PointValue press, PointValue p,
+                          Snap** snap)
+{
+    Snapper* owner = taken->obj;
+    if (!owner || !IsWall(owner)) return nullptr;
+    EnumSym name = GetAttachName(taken);
+    const bool left = name == &zn::upLeft || name == &zn::downLeft;
+    if (!left && name != &zn::upRight && name != &zn::downRight) return nullptr;
+    // Across the other wall: toward its down side the up corner is the outer one.
+    const double across =
+        -std::sin(owner->rot) * (p.x - press.x) + std::cos(owner->rot) * (p.y - press.y);
+    if (std::fabs(across) < 1e-9) return nullptr;
+    EnumSym wanted =
+        across > 0 ? (left ? &zn::upLeft : &zn::upRight) : (left ? &zn::downLeft : &zn::downRight);
+    if (wanted == name) return nullptr;
+    for (Attach* a = owner->attach; a; a = a->next) {
+        if (GetAttachName(a) != wanted || !IsAttachActive(a) || AttachKindOf(a) != kAttachPoint)
+            continue;
+        for (Snap* s = wall->snap; s; s = s->next)
+            if (IsSnapEligible(s, a)) {
+                *snap = s;
+                return a;
+            }
+    }
+    return nullptr;
+}
+
 // A new wall runs from where it was pressed in the direction the drag takes, whatever the way
 // the pointer came in: a free wall turns about the press point, a wall that took another wall's
 // corner turns about that corner. Its far end then follows the pointer along that direction.
@@ -516,8 +548,17 @@ void TurnNewWallToDrag(Snapper* wall, Snap* matched, PointValue p)
     if (matched && attach) {
         EnumSym name = GetAttachName(attach);
         if (IsAttachLine(attach) || name == &zn::left || name == &zn::right) return;
-        SnapToAttach(wall, matched, attach, GetWallCornerAngle(wall, attach, press, p),
-                     TransformObjPos(wall, matched->p));
+        PointValue at = TransformObjPos(wall, matched->p);
+        // A typed length fixes the far end, so the corner taken decides the room's size; a
+        // dragged wall ends where the pointer lets go.
+        Snap* snap = nullptr;
+        if (Attach* outer =
+                IsWallLengthTyped() ? OuterCornerOfDrag(wall, attach, press, p, &snap) : nullptr) {
+            matched = snap;
+            attach = outer;
+            at = TransformObjPos(outer->obj, GetAttachPointPos(outer));
+        }
+        SnapToAttach(wall, matched, attach, GetWallCornerAngle(wall, attach, press, p), at);
         return;
     }
     if (matched) return;

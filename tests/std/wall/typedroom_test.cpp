@@ -1,0 +1,113 @@
+// The room that the end-to-end test drew on Dravik Design from walls of typed lengths, each
+// pressed a few pixels past the last one's end (test WallDirectionsE2E,
+// artifacts/wall/typed-room.zr), read back here: four walls of 4, 3, 4 and 3 m close a rectangle
+// whose outer sides are those lengths, each wall joined at both ends, the two long walls spanning
+// the same stretch and so the two short ones.
+// Its own ctest entry runs it after the end-to-end test.
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kernel/class/classinit.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/connect.h"
+#include "kernel/core/io.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/symbols.h"
+#include "kernel/custom/customsym.h"
+#include "std/common/classes.h"
+#include "std/common/classkit.h"
+#include "std/wall/init.h"
+#include "std/wall/wall/wall.h"
+#include "std/wall/wallsyms.h"
+#include "tests/support/drawing_fixture.h"
+
+namespace {
+
+struct Box {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    void Add(double x, double y)
+    {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+};
+
+// The wall's full rectangle in the drawing, its corner offsets left out.
+Box Extent(const Snapper* w)
+{
+    const double width = GetRealPropOrZero(w, &zcs::width),
+                 depth = GetRealPropOrZero(w, &zcs::depth);
+    const double c = std::cos(w->rot), s = std::sin(w->rot);
+    Box b;
+    for (double x : {0.0, width})
+        for (double y : {0.0, depth}) b.Add(w->p.x + c * x - s * y, w->p.y + s * x + c * y);
+    return b;
+}
+
+class TypedRoom : public DrawingTest {
+protected:
+    void SetUp() override
+    {
+        DrawingTest::SetUp();
+        InitClassLayer();
+        RegisterCustomSymbols();
+        InitStdCommonWall();
+        RegisterStdCommonClasses();
+        RegisterWallClasses();
+        RegisterWallSymbols();
+        Reports().clear();
+    }
+};
+
+TEST_F(TypedRoom, FourTypedWallsPressedPastEachEndCloseARectangleOfTheTypedLengths)
+{
+    const std::string path = std::string(ZR_WALL_ARTIFACTS) + "/typed-room.zr";
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk) << path;
+    EXPECT_FALSE(HadLoadDamage());
+    std::vector<Snapper*> walls;
+    for (Snapper* obj : Drawing())
+        if (IsWall(obj)) walls.push_back(obj);
+    std::ostringstream seen;
+    for (const Snapper* w : walls) {
+        const Box b = Extent(w);
+        seen << "\n  wall " << GetRealPropOrZero(w, &zcs::width) << " m at (" << w->p.x << ", "
+             << w->p.y << ") turned " << w->rot << ", spans x " << b.x0 << ".." << b.x1 << " y "
+             << b.y0 << ".." << b.y1;
+    }
+    ASSERT_EQ(walls.size(), 4u) << seen.str();
+    std::vector<const Snapper*> across, along;  // the 4 m walls, the 3 m ones
+    Box room;
+    for (const Snapper* w : walls) {
+        const Box b = Extent(w);
+        room.Add(b.x0, b.y0);
+        room.Add(b.x1, b.y1);
+        const double width = GetRealPropOrZero(w, &zcs::width);
+        if (std::fabs(width - 4) < 1e-9) across.push_back(w);
+        if (std::fabs(width - 3) < 1e-9) along.push_back(w);
+        for (EnumSym end : {&zn::left, &zn::right}) {
+            bool joined = GetSnapNameConnect(const_cast<Snapper*>(w), end) != nullptr;
+            for (EnumSym corner : end == &zn::left
+                                      ? std::vector<EnumSym> {&zn::upLeft, &zn::downLeft}
+                                      : std::vector<EnumSym> {&zn::upRight, &zn::downRight})
+                joined = joined || GetSnapNameConnect(const_cast<Snapper*>(w), corner) != nullptr;
+            EXPECT_TRUE(joined) << "a wall end stands free:" << seen.str();
+        }
+    }
+    ASSERT_EQ(across.size(), 2u) << seen.str();
+    ASSERT_EQ(along.size(), 2u) << seen.str();
+    const Box t = Extent(across[0]), b = Extent(across[1]), l = Extent(along[0]),
+              r = Extent(along[1]);
+    EXPECT_NEAR(t.x0, b.x0, 1e-6) << "the long walls start apart:" << seen.str();
+    EXPECT_NEAR(t.x1, b.x1, 1e-6) << "the long walls end apart:" << seen.str();
+    EXPECT_NEAR(l.y0, r.y0, 1e-6) << "the short walls start apart:" << seen.str();
+    EXPECT_NEAR(l.y1, r.y1, 1e-6) << "the short walls end apart:" << seen.str();
+    EXPECT_NEAR(room.x1 - room.x0, 4, 1e-6) << seen.str();
+    EXPECT_NEAR(room.y1 - room.y0, 3, 1e-6) << seen.str();
+}
+
+}  // namespace
