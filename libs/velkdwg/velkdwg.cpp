@@ -58,13 +58,59 @@ Color RecordColor(int16_t aci, int32_t trueColor)
     return c;
 }
 
+// The colour index palette as the program draws it (index 7 black), for the index that stands
+// in for a true colour.
+void AciRgb(int32_t i, int* r, int* g, int* b)
+{
+    static const uint8_t kFirst[10][3] = {
+        {0, 0, 0},   {255, 0, 0},   {255, 255, 0}, {0, 255, 0},     {0, 255, 255},
+        {0, 0, 255}, {255, 0, 255}, {0, 0, 0},     {132, 130, 132}, {198, 195, 198}};
+    static const uint8_t kGreys[6] = {49, 90, 132, 173, 214, 255};
+    static const uint8_t kGreyGreen[6] = {48, 89, 134, 174, 214, 255};
+    if (i < 10) {
+        *r = kFirst[i][0], *g = kFirst[i][1], *b = kFirst[i][2];
+        return;
+    }
+    if (i >= 250) {
+        *r = *b = kGreys[i - 250], *g = kGreyGreen[i - 250];
+        return;
+    }
+    static const double kValue[10] = {255, 255, 204, 204, 153, 153, 127.5, 127.5, 76.5, 76.5};
+    const int32_t row = i % 10;
+    const double v = kValue[row], m = row % 2 ? v / 2 : 0;
+    const int32_t step = (i - 10) / 10, sector = step / 4;
+    const double f = (step % 4) / 4.0;
+    const double rise = m + (v - m) * f, fall = v - (v - m) * f;
+    const double wheel[6][3] = {{v, rise, m}, {fall, v, m}, {m, v, rise},
+                                {m, fall, v}, {rise, m, v}, {v, m, fall}};
+    const double* c = wheel[sector < 5 ? sector : 5];
+    auto five = [](double x) { return (int(x) >> 3) * 8 + (int(x) >> 3) / 4; };
+    auto six = [](double x) { return (int(x) >> 2) * 4 + (int(x) >> 2) / 16; };
+    *r = five(c[0]), *g = six(c[1]), *b = five(c[2]);
+}
+
+// Releases before 2004 keep no true colours: the nearest palette index (first on ties) keeps
+// the colour's look rather than falling back to black.
+int16_t NearestAci(int red, int green, int blue)
+{
+    int16_t best = 7;
+    int bestDistance = -1;
+    for (int32_t i = 1; i <= 255; i++) {
+        int r, g, b;
+        AciRgb(i, &r, &g, &b);
+        const int d = (r - red) * (r - red) + (g - green) * (g - green) + (b - blue) * (b - blue);
+        if (bestDistance < 0 || d < bestDistance) best = int16_t(i), bestDistance = d;
+    }
+    return best;
+}
+
 void CodecColor(const Color& c, int16_t* aci, int32_t* trueColor)
 {
     *trueColor = -1;
     switch (c.kind) {
     case 2:
         *trueColor = (int32_t(c.red) << 16) | (int32_t(c.green) << 8) | c.blue;
-        *aci = c.index > 0 && c.index < 256 ? c.index : 7;
+        *aci = c.index > 0 && c.index < 256 ? c.index : NearestAci(c.red, c.green, c.blue);
         break;
     case 3:
         *aci = 256;

@@ -1383,7 +1383,8 @@ TEST_F(Q5SlidingDesignE2E, AWardrobeHungLowStandsOnTheFloorInTheFullEditionsWorl
 // brought into a new drawing from File > Import > DWG/DXF... (the pictures kept beside): the
 // imported drawing's menu opens its layers' window, where the bodies' "Ostravend 3D" layers are on
 // and, as every imported layer, not yet in 3D; ticked into 3D there, the bodies stand in the
-// world File > Export > VRML... writes, as high as the plan's sections.
+// world File > Export > VRML... writes, as high as the plan's sections, those of a material in
+// its colour.
 TEST_F(Q5SlidingDesignE2E, AWardrobeWrittenAsDwgAndDxfKeepsItsDoorAndDrawers)
 {
     shipped::Run run(harness::Edition::Full);
@@ -1444,6 +1445,7 @@ TEST_F(Q5SlidingDesignE2E, AWardrobeWrittenAsDwgAndDxfKeepsItsDoorAndDrawers)
                      kArtifacts / "cad-wardrobe-dwg.txt", 120000);
     EXPECT_NE(counted.find("status 0"), std::string::npos) << counted;
     release.clear();
+    std::string worlds;
     for (const fs::path& file : {dxf, dwg, r12}) {
         SCOPED_TRACE(file.filename().string());
         const std::string tag = "cad-wardrobe-imported" + std::string(file == r12 ? "-r12" : "") +
@@ -1468,7 +1470,16 @@ TEST_F(Q5SlidingDesignE2E, AWardrobeWrittenAsDwgAndDxfKeepsItsDoorAndDrawers)
                 " " + unixrun::UnixPath(world) + " 2.099",
             kArtifacts / (tag + "-world.txt"), 120000);
         EXPECT_NE(stands.find("status 0"), std::string::npos) << stands;
+        worlds += " " + unixrun::UnixPath(world);
     }
+    // The bodies of a material come back in its colour (the nearest index of DWG and DXF 2000
+    // and of Release 12), not black.
+    const std::string coloured =
+        unixrun::Run("/usr/bin/python3 " +
+                         unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_colours_check.py") +
+                         " " + unixrun::UnixPath(dxf) + worlds,
+                     kArtifacts / "cad-wardrobe-colours.txt", 120000);
+    EXPECT_NE(coloured.find("status 0"), std::string::npos) << coloured;
     Quit(run);
 }
 

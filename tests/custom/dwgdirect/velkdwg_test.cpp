@@ -19,6 +19,7 @@
 #include "kernel/basic/rs.h"
 #include "kernel/custom/crashinfo.h"
 #include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/color.h"
 #include "kernel/custom/dwgdirect/ent/blockinfo.h"
 #include "kernel/custom/dwgdirect/ent/blockref.h"
 #include "kernel/custom/dwgdirect/root.h"
@@ -751,4 +752,83 @@ TEST_F(VelkDwg, ThePreviewOfADrawingWithAThumbnailIsADib)
     DwgPreviewData* none = nullptr;
     GetDwgPreview((dir() / "none.dwg").string().c_str(), &none);
     EXPECT_EQ(none, nullptr);
+}
+
+// Releases before 2004 keep no true colours: a layer and an entity of the plan's colours come
+// back in the palette colour nearest to theirs, not in the black of index 7.
+TEST_F(VelkDwg, TrueColoursGoToOlderReleasesAsTheirNearestIndex)
+{
+    const fs::path source = fs::path(ZR_DWG_FIXTURES) / "entities-2000.dxf";
+    CVelkDwg ours;
+    ASSERT_EQ(ours.ok_, 1);
+    int32_t flags = 0;
+    velkdwg::RootRecord* tree = ours.DwgLoad_(source.string().c_str(), &flags);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(tree->layers && tree->layers->count > 0);
+    const velkdwg::BlockRecord* model = nullptr;
+    for (int32_t b = 0; b < tree->blocks->count; b++)
+        if (tree->blocks->items[b]->handle == tree->modelSpace) model = tree->blocks->items[b];
+    ASSERT_TRUE(model && model->entities && model->entities->count > 0);
+    // The nearest index by the palette the program draws with, first on ties.
+    auto nearest = [](rgb c) {
+        int best = 0, bestDistance = 1 << 30;
+        for (int i = 1; i <= 255; i++) {
+            const rgb p = CColor::Index(i).GetRgb();
+            const int dr = GetRgbRed(p) - GetRgbRed(c), dg = GetRgbGreen(p) - GetRgbGreen(c),
+                      db = GetRgbBlue(p) - GetRgbBlue(c);
+            if (dr * dr + dg * dg + db * db < bestDistance)
+                best = i, bestDistance = dr * dr + dg * dg + db * db;
+        }
+        return best;
+    };
+    // Antique white and a wood brown of the plan's materials, on a layer and on an entity.
+    const rgb white = MakeRgb(250, 235, 215), wood = MakeRgb(160, 110, 60);
+    velkdwg::LayerRecord* layer = tree->layers->items[0];
+    const std::string layerName = layer->name ? layer->name : "";
+    layer->color = CColor(white).ToRecordColor();
+    // The model's first line, found again as the first line read back.
+    auto firstLine = [](const velkdwg::RootRecord& r) -> velkdwg::EntityRecord* {
+        for (int32_t b = 0; b < r.blocks->count; b++) {
+            const velkdwg::BlockRecord* block = r.blocks->items[b];
+            if (block->handle != r.modelSpace || !block->entities) continue;
+            for (int32_t i = 0; i < block->entities->count; i++)
+                if (block->entities->items[i]->kind == velkdwg::kRecLine)
+                    return block->entities->items[i];
+        }
+        return nullptr;
+    };
+    velkdwg::EntityRecord* entity = firstLine(*tree);
+    ASSERT_NE(entity, nullptr);
+    entity->color = CColor(wood).ToRecordColor();
+    ASSERT_NE(nearest(white), 7);
+    ASSERT_NE(nearest(wood), 7);
+    for (auto [name, version, kind, trueColours] :
+         {std::tuple {"colours.dwg", 8, 0, false}, std::tuple {"colours.dxf", 8, 1, false},
+          std::tuple {"colours-r12.dxf", 4, 1, false},
+          std::tuple {"colours-2004.dwg", 9, 0, true}}) {
+        SCOPED_TRACE(name);
+        const fs::path target = dir() / name;
+        flags = 0;
+        ASSERT_TRUE(SaveRecordTree(ours, target.string().c_str(), &flags, tree, version, kind));
+        velkdwg::RootRecord* back = ours.DwgLoad_(target.string().c_str(), &flags);
+        ASSERT_NE(back, nullptr);
+        const velkdwg::LayerRecord* read = nullptr;
+        for (int32_t i = 0; back->layers && i < back->layers->count; i++)
+            if (layerName == (back->layers->items[i]->name ? back->layers->items[i]->name : ""))
+                read = back->layers->items[i];
+        const velkdwg::EntityRecord* readEntity = firstLine(*back);
+        EXPECT_NE(read, nullptr) << layerName;
+        // DWG 2004 keeps the true colours of entities; its layers take the nearest index too.
+        if (read) {
+            EXPECT_EQ(CColor::FromRecord(read->color).GetRgb(),
+                      CColor::Index(nearest(white)).GetRgb());
+        }
+        EXPECT_NE(readEntity, nullptr);
+        if (readEntity) {
+            const CColor c = CColor::FromRecord(readEntity->color);
+            EXPECT_EQ(c.GetRgb(), trueColours ? wood : CColor::Index(nearest(wood)).GetRgb());
+        }
+        ours.DwgFreeData_(back);
+    }
+    ours.DwgFreeData_(tree);
 }
