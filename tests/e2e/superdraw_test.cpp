@@ -6,7 +6,8 @@
 // brought back by Ctrl+Z, an arc trimmed along its stretch between two lines, two lines met in
 // their corner, the full edition's
 // drawing help and lock (help lines hidden, entries greyed), no Explode for a line, and a drawing
-// saved and opened again. Pictures of each are kept.
+// saved and opened again; in the full edition in German, the line in hand told in the status line
+// and its typed-input panel following the pointer. Pictures of each are kept.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1055,4 +1056,124 @@ TEST(SuperDrawE2E, ASurfaceFillsARoomAroundItsColumn)
         << "the reopened surface does not show";
     ASSERT_TRUE(again.SaveAs(second));
     EXPECT_EQ(harness::CloseAndWait(again.Run().Process(), again.Run().Window()), 0u);
+}
+
+namespace {
+
+// The typed-input panel's box in a picture of the canvas (its yellow fill), as a rectangle of
+// the picture; empty when none shows.
+RECT PanelBox(const harness::Capture& c)
+{
+    RECT box {INT_MAX, INT_MAX, -1, -1};
+    int count = 0;
+    for (int y = 0; y < c.height; y++)
+        for (int x = 0; x < c.width; x++) {
+            const unsigned p = c.pixels[size_t(y) * c.width + x];
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (r < 220 || g < 150 || g > 230 || b > 80) continue;
+            count++;
+            box = RECT {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                        std::max<LONG>(box.right, x), std::max<LONG>(box.bottom, y)};
+        }
+    return count > 400 ? box : RECT {0, 0, -1, -1};
+}
+
+// The panel's pixels, row by row from its top left corner.
+std::vector<unsigned> PanelPixels(const harness::Capture& c, RECT box)
+{
+    std::vector<unsigned> pixels;
+    for (int y = box.top; y <= box.bottom; y++)
+        for (int x = box.left; x <= box.right; x++) pixels.push_back(c.At(x, y));
+    return pixels;
+}
+
+// Whether the panel shows other values with the pointer at b than at a: the values it shows
+// follow the line being drawn (in the same box, so the two pictures compare pixel by pixel).
+bool PanelFollows(PageRun& page, POINT a, POINT b, const std::string& name)
+{
+    planner::PointTo(a.x, a.y);
+    Sleep(400);
+    const harness::Capture first = planner::Painted(page.Run().Canvas());
+    planner::PointTo(b.x, b.y);
+    Sleep(400);
+    const harness::Capture second = planner::Painted(page.Run().Canvas());
+    fs::create_directories(kArtifacts);
+    harness::SaveShot(first, (kArtifacts / (name + "-first.bmp")).string());
+    harness::SaveShot(second, (kArtifacts / (name + "-second.bmp")).string());
+    const RECT one = PanelBox(first), two = PanelBox(second);
+    EXPECT_GT(one.right, one.left) << name << ": no panel beside the pointer";
+    if (one.right <= one.left || one.right - one.left != two.right - two.left ||
+        one.bottom - one.top != two.bottom - two.top)
+        return one.right > one.left;  // a box of another width shows other values
+    return PanelPixels(first, one) != PanelPixels(second, two);
+}
+
+}  // namespace
+
+// The full edition in German, as a salesperson meets it: the Line taken on the page tells in the
+// status line what it draws while it is in hand, and the typed-input panel beside the pointer
+// shows the length and angle of the line as it follows the pointer, drawn with two clicks and
+// with a press, a drag and a release.
+TEST(SuperDrawE2E, TheLinesPanelAndStatusLineFollowThePointerInTheFullEdition)
+{
+    PageRun page(kGerman, harness::Edition::Full);
+    ASSERT_TRUE(page.Open());
+    page.Pick("Line");
+    planner::PointTo(page.At(420, 320).x, page.At(420, 320).y);
+    planner::PointTo(page.At(440, 340).x, page.At(440, 340).y);
+    EXPECT_NE(page.Status(kGerman.lineInfo), "")
+        << "the status line does not tell of the line in hand";
+    Keep(page.Run().Window(), "line-in-hand-status");
+    // Waiting for its first point the panel offers only what to snap to: one row.
+    const RECT waiting = PanelBox(planner::Painted(page.Run().Canvas()));
+    ASSERT_GT(waiting.bottom, waiting.top) << "no panel beside the pointer";
+
+    // Two clicks.
+    const POINT a = page.At(150, 450);
+    planner::ClickAt(a);
+    EXPECT_TRUE(PanelFollows(page, POINT {a.x + 120, a.y - 10}, POINT {a.x + 220, a.y - 90},
+                             "line-panel-clicks"))
+        << "the panel's values stay as they were while the line follows the pointer";
+    EXPECT_NE(page.Status(kGerman.length), "");
+    planner::ClickAt(POINT {a.x + 220, a.y - 90});
+    // The next line in hand waits for its first point as the first did, with no zeros for a
+    // length and angle it does not have yet.
+    planner::PointTo(a.x + 300, a.y - 150);
+    planner::PointTo(a.x + 310, a.y - 160);
+    Sleep(400);
+    const harness::Capture next = planner::Painted(page.Run().Canvas());
+    harness::SaveShot(next, (kArtifacts / "line-panel-next-line.bmp").string());
+    const RECT again = PanelBox(next);
+    EXPECT_EQ(again.bottom - again.top, waiting.bottom - waiting.top)
+        << "the next line's panel shows other rows than the first's while it waits";
+    EXPECT_NE(page.Status(kGerman.lineInfo), "")
+        << "the status line does not tell of the next line in hand";
+    Keep(page.Run().Window(), "next-line-in-hand-status");
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+
+    // A press, a drag, and the line's end following the pointer before the release.
+    page.Pick("Line");
+    const POINT c = page.At(150, 600);
+    planner::PointTo(c.x, c.y);
+    harness::SendMouseAt(c.x, c.y, MOUSEEVENTF_LEFTDOWN);
+    Sleep(150);
+    for (int i = 1; i <= 12; i++) planner::PointTo(c.x + 10 * i, c.y);
+    EXPECT_TRUE(PanelFollows(page, POINT {c.x + 130, c.y - 10}, POINT {c.x + 230, c.y - 80},
+                             "line-panel-drag"))
+        << "the panel's values stay as they were while the dragged line follows the pointer";
+    harness::SendMouseAt(c.x + 230, c.y - 80, MOUSEEVENTF_LEFTUP);
+    Sleep(300);
+    planner::PointTo(c.x + 300, c.y - 150);
+    planner::PointTo(c.x + 310, c.y - 160);
+    Sleep(400);
+    const harness::Capture dragged = planner::Painted(page.Run().Canvas());
+    harness::SaveShot(dragged, (kArtifacts / "line-panel-after-drag.bmp").string());
+    const RECT after = PanelBox(dragged);
+    EXPECT_EQ(after.bottom - after.top, waiting.bottom - waiting.top)
+        << "after a dragged line the next line's panel shows other rows than the first's";
+    EXPECT_NE(page.Status(kGerman.lineInfo), "")
+        << "the status line does not tell of the line in hand after a dragged one";
+    planner::Keys({VK_ESCAPE});
+    EXPECT_EQ(harness::WaitForDialog(page.Run().Process(), 500), nullptr) << "an error dialog came";
 }

@@ -23,6 +23,7 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/price.h"
+#include "kernel/core/ui/select.h"
 #include "kernel/core/ui/status.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/core/view.h"
@@ -37,6 +38,8 @@ CurDrawing* gDrawing = nullptr;
 char* gStatusText = nullptr;
 std::string gHeldText;
 std::chrono::steady_clock::time_point gHeldUntil;
+const void* gTool = nullptr;
+std::string gToolText;
 double gPendingPrice = 0;
 int32_t gPricePending = 0;
 int32_t gPendingPriceValid = 0;
@@ -366,6 +369,22 @@ void HoldStatusText(const char* text)
 
 void ReleaseHeldStatusText() { gHeldText.clear(); }
 
+void PutToolStatusText(const void* tool, const char* text)
+{
+    gTool = text && *text ? tool : nullptr;
+    gToolText = gTool ? text : "";
+}
+
+namespace {
+// The tool's text while the tool is still the cursor object; compared by address only.
+const char* ToolText()
+{
+    CanvasWindow* w = GetCurWindow();
+    if (gTool && (!w || GetCursorObj(w) != gTool)) PutToolStatusText(nullptr, nullptr);
+    return gTool ? gToolText.c_str() : nullptr;
+}
+}  // namespace
+
 int32_t ClearStatusText()
 {
     std::free(gStatusText);
@@ -400,6 +419,9 @@ void FlushStatusLine()
     } else if (gStatusText && *gStatusText) {
         ShowStatusMessage(gStatusText);
         ClearStatusText();
+    } else if (const char* tool = ToolText()) {
+        gHeldText.clear();
+        ShowStatusMessage(tool);
     } else {
         gHeldText.clear();
         EndStatusMessage();
@@ -414,8 +436,12 @@ void FlushStatusLine()
         SNPrintMoney(text + n, static_cast<int>(sizeof text - n), gPendingPrice, 0, 1, 4);
         gPricePending = 0;
         SetPriceStatusText(text);
-        // The price shares the held text's part; the held text stays in front of it.
-        if (!gHeldText.empty()) ShowStatusMessage(gHeldText.c_str());
+        // The price shares the held text's part; the held text, or the text of the tool in
+        // hand, stays in front of it.
+        if (!gHeldText.empty())
+            ShowStatusMessage(gHeldText.c_str());
+        else if (const char* tool = ToolText())
+            ShowStatusMessage(tool);
     }
     const char* pkg = gActivePkg ? gActivePkg() : nullptr;
     if (pkg) NotifyPkgStatusLine(pkg);

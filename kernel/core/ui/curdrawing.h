@@ -83,6 +83,9 @@ int32_t ClearStatusText();
 // the pointer passes, so that its next move does not take it away; the next press ends it.
 void HoldStatusText(const char* text);
 void ReleaseHeldStatusText();
+// The text of the tool in hand (the cursor object), shown in a step that brings no other text
+// for as long as that object stays in hand; null takes it away.
+void PutToolStatusText(const void* tool, const char* text);
 int32_t ShowPriceStatus(double price, int32_t valid);
 void RepeatPriceStatus();
 void RefreshPackageStatus();

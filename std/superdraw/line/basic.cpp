@@ -23,6 +23,7 @@
 #include "kernel/core/graph/feature.h"
 #include "kernel/core/grid.h"
 #include "kernel/core/layer.h"
+#include "kernel/core/select/symbols.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/arrangecmd.h"
@@ -135,10 +136,32 @@ void LineBeginAnimation(Snapper* shape, PointValue offset)
     if (auto fn = Up<void (*)(Snapper*, PointValue)>(kSpdBeginAnimation)) fn(shape, offset);
 }
 
+// While the line waits for its first point the status line tells what it draws: the text of the
+// page's entry that put it in hand, which the next step would otherwise clear.
+void ShowEntryInfo(const Snapper* shape)
+{
+    CanvasWindow* toolbox = GetCurToolboxWindow();
+    const Snapper* entry = toolbox ? GetWindowSelectObjAlive(toolbox) : nullptr;
+    if (!entry || !HasProp(entry, &zsp::selectInfo) || !HasProp(entry, &zsp::selectClassName))
+        return;
+    const char* name = reinterpret_cast<const char*>(GetProp(entry, &zsp::selectClassName));
+    const char* info = reinterpret_cast<const char*>(GetProp(entry, &zsp::selectInfo));
+    const char* own = static_cast<const ClassRecordHead*>(shape->klass)->name;
+    if (name && info && *info && own && std::strcmp(name, own) == 0) {
+        PutStatusText(info);
+        PutToolStatusText(shape, info);
+    }
+}
+
 void LineMove(Snapper* shape, PointValue p)
 {
     if (!GetAnimation()) return;
     const int32_t state = GetShapeState(shape);
+    if (state == kSpdWaiting && !IsDropped(shape)) {
+        // Waiting for its first point the line has no length or angle to show, whatever
+        // fields the line before it left open.
+        DisableSpdInputRange(0, 3);
+    }
     const bool band = ShowsPanel(shape) && IsShapeInRubberBand(shape) != 0;
     if (ShowsPanel(shape)) PanelStep(shape, p, state == kSpdWaiting || band, band);
     if (state == kSpdFirstPlaced) {
@@ -156,16 +179,18 @@ void LineMove(Snapper* shape, PointValue p)
         shape, kSpdFeatureSnap);
     const bool hit = snap && snap(shape, 0, MakePoint(kUnset, kUnset), &snapped);
     SetSpdFeatureSnapResult(hit ? 1 : -1);
-    if (hit && IsAnimating(shape)) {
+    if (hit && IsAnimating(shape))
         AnimatePosRot(shape, snapped, GetPointAngle(snapped, p));
-        return;
-    }
-    UpPoint(kSpdMove, shape, p);
+    else
+        UpPoint(kSpdMove, shape, p);
+    if (state == kSpdWaiting && !IsDropped(shape)) ShowEntryInfo(shape);
 }
 
 void LineSelect(Snapper* shape, PointValue p)
 {
     gDragEvents = 0;
+    // From the first point on the line tells its length and angle.
+    PutToolStatusText(nullptr, nullptr);
     UpPoint(kSpdSelect, shape, p);
     if (GetShapeState(shape) == kSpdFirstDown) {
         EnableSpdInputRange(0, 3);
