@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "dravik/main/series.h"
+#include "dravik/main/symbols.h"
 #include "dravik/q5/body3d.h"
+#include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/state3d.h"
@@ -88,15 +91,61 @@ Q5Block3D DravikQ5Bar(Point3Value p, Point3Value q, double t, double depth)
 
 namespace {
 
+using RefPos = void (*)(Snapper*, Attach*, double*, double*, double*);
+
+double LineRefY(Attach* line)
+{
+    double x = 0, y = 0, z = 0;
+    if (line)
+        if (auto pos = ObjSlot<RefPos>(line->obj, kStdGetRef3DPos))
+            pos(line->obj, line, &x, &y, &z);
+    return y;
+}
+
+// The plan section whose bay a part hung by its left snap spans. Touching lone elevations lay
+// one's left gable line on the other's right one, and the part may take the right one: it then
+// spans the next bay, whose elevation owns the left line there. dy moves the part from the line
+// it took to that one.
+Snapper* SpannedSection(Snapper* obj, double* dy)
+{
+    *dy = 0;
+    Snapper* carrier =
+        obj && FindSnap(obj, &zn::left) ? GetSnapNameConnect(obj, &zn::left) : nullptr;
+    Snapper* main = carrier ? DravikGetRef0(carrier) : nullptr;
+    Attach* took = main ? MatchingAttach(obj, &zn::left) : nullptr;
+    if (!took || !IsAttachLine(took)) return main;
+    const EnumSym name = GetAttachName(took);
+    const bool right = name == &DravikZname::RightVert || name == &DravikZname::RightVert2;
+    if (!right) return main;
+    const EnumSym wanted =
+        name == &DravikZname::RightVert ? &DravikZname::LeftVert : &DravikZname::LeftVert2;
+    const LineValue l = GetAttachLineGlobal(took);
+    // Only a right line leads here, so walking the drawing's objects stays rare.
+    View* view = GetObjView(carrier);
+    for (ViewEntry* e = view && view->objects ? view->objects->next : nullptr; e; e = e->next) {
+        Snapper* other = e->link ? e->link->obj : nullptr;
+        if (!other || other == carrier || !IsFullyAlive(other)) continue;
+        Attach* a = FindAttach(other, wanted);
+        Snapper* next = a && IsAttachLine(a) ? DravikGetRef0(other) : nullptr;
+        if (!next || next == main) continue;
+        const LineValue m = GetAttachLineGlobal(a);
+        if (std::hypot(m.p1.x - l.p1.x, m.p1.y - l.p1.y) > 1e-6) continue;
+        *dy = LineRefY(a) - LineRefY(took);
+        return next;
+    }
+    return main;
+}
+
 Point3Value PlacedOrigin(Snapper* obj, double* rot, bool standOn)
 {
-    Snapper* carrier = GetSnapNameConnect(obj, &zn::left);
-    Snapper* main = carrier ? DravikGetRef0(carrier) : nullptr;
+    double dy = 0;
+    Snapper* main = SpannedSection(obj, &dy);
     if (rot) *rot = main ? GetObjRot(main) : 0;
     double x = 0, y = 0, z = 0;
     if (auto pos =
             ObjSlot<void (*)(Snapper*, void*, double*, double*, double*)>(obj, kStdGetRef3DPos))
         pos(obj, nullptr, &x, &y, &z);
+    y += dy;
     if (standOn)
         if (auto height = ObjSlot<double (*)(Snapper*, PointValue)>(obj, kStdStandOn3Dz))
             z += height(obj, MakePoint(0, 0));
@@ -125,13 +174,14 @@ Point3Value DravikQ5ShelfAccOrigin(Snapper* obj, EnumSym snap, double* rot)
 {
     Snapper* shelf = obj && FindSnap(obj, snap) ? GetSnapNameConnect(obj, snap) : nullptr;
     Snapper* main = DravikGetRef0(shelf);
-    if (!main && shelf && FindSnap(shelf, &zn::left))
-        main = DravikGetRef0(GetSnapNameConnect(shelf, &zn::left));
+    double dy = 0;
+    if (!main && shelf) main = SpannedSection(shelf, &dy);
     if (rot) *rot = main ? GetObjRot(main) : 0;
     double x = 0, y = 0, z = 0;
     if (auto pos =
             ObjSlot<void (*)(Snapper*, void*, double*, double*, double*)>(obj, kStdGetRef3DPos))
         pos(obj, nullptr, &x, &y, &z);
+    y += dy;
     if (main) {
         const PointValue at = TransformObjPos(main, MakePoint(x, y));
         x = at.x;

@@ -20,6 +20,7 @@
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/snap/snap.h"
+#include "kernel/core/view.h"
 #include "kernel/t3d/export3d.h"
 #include "kernel/t3d/obj3d.h"
 #include "kernel/t3d/transform3d.h"
@@ -335,6 +336,86 @@ TEST_F(Q5Shelves3D, BottlesLieTurnedWithTheirTurnedSection)
         EXPECT_NEAR(wide.hi[1] - wide.lo[1], 0.075, 1e-3);
         EXPECT_GE(wide.lo[0], frames.lo[0]);
         EXPECT_LE(wide.hi[0], frames.hi[0]);
+    }
+    BeginPrimDelete3D();
+    for (Obj3D b : bodies) MarkPrimForDelete3D(b);
+    EndPrimDelete3D();
+}
+
+// Two lone sections side by side, their elevations touching: the second's left gable line lies
+// on the first's right one, so a shelf let go there takes the first's line. The shelf spans the
+// second section's bay, and its board and the rack on it lie in the second section however it is
+// turned, and so does a bottle in the rack, not in the first.
+TEST_F(Q5Shelves3D, AShelfOnTheLineTwoTouchingElevationsShareLiesInTheSectionItSpans)
+{
+    std::vector<Obj3D> bodies;
+    for (double degrees : {0.0, 90.0, 180.0}) {
+        SCOPED_TRACE(degrees);
+        View* view = MakeBareView(true);
+        Snapper* first = SeriesBay();
+        ASSERT_NE(first, nullptr);
+        Snapper* second = SeriesBay();
+        ASSERT_NE(second, nullptr);
+        SetObjPos(second, W + G, 0);
+        Snapper* left = RefOf(first);
+        Snapper* right = RefOf(second);
+        const PointValue shared = GetAttachLineGlobal(FindAttach(left, &DravikZname::RightVert)).p1;
+        const PointValue own = GetAttachLineGlobal(FindAttach(right, &DravikZname::LeftVert)).p1;
+        SetObjPos(right, right->p.x + shared.x - own.x, right->p.y + shared.y - own.y);
+        // Placed in the drawing as the user placed them, each on its own.
+        for (Snapper* obj : {first, left, second, right}) InsertInView(view, obj, obj->p, 0);
+        Snapper* shelf = New("WireShelf");
+        ASSERT_NE(shelf, nullptr);
+        PutRealProp(shelf, &zcs::width, W);
+        PutRealProp(shelf, &zcs::depth, D);
+        DravikQ5PutStdColor(shelf, &DravikProp::FrameColor, "Chrome");
+        ReshapeObj(shelf);
+        const PointValue snap = GetSnapPos(shelf, &zn::left);
+        InsertInView(view, shelf, MakePoint(shared.x - snap.x, shared.y - 0.3 - snap.y), 0);
+        ConnectSnap(shelf, left, FindSnap(shelf, &zn::left), &DravikZgroup::vertical);
+        Attach* on = MatchingAttach(shelf, &zn::left);
+        ASSERT_NE(on, nullptr) << "the shelf hangs on no line";
+        ASSERT_EQ(on->obj, left) << "the shelf took the second elevation's own line";
+        Snapper* rack = nullptr;
+        if (SnapperClass* klass = PavonexClass("WineRack")) rack = Make(klass, 0, 0);
+        ASSERT_NE(rack, nullptr);
+        ReshapeObj(rack);
+        Attach* board = FindAttach(shelf, &DravikZname::ShelfHor);
+        ASSERT_TRUE(DragOnto(rack, &DravikZname::ShelfAcc, board, Middle(board)));
+        Snapper* bottle = nullptr;
+        if (SnapperClass* klass = PavonexClass("WineBottle")) bottle = Make(klass, 0, 0);
+        ASSERT_NE(bottle, nullptr);
+        ReshapeObj(bottle);
+        Attach* line = FindAttach(rack, &DravikZname::WineLineV);
+        ASSERT_NE(line, nullptr);
+        ASSERT_TRUE(DragOnto(bottle, &DravikZname::WineLine, line, Middle(line)));
+        SetObjPos(second, 3, 2);
+        SetObjRot(second, degrees * 3.141592653589793 / 180);
+        for (Snapper* obj : {shelf, rack, bottle}) {
+            const Obj3D body = Body(obj);
+            ASSERT_NE(body, Obj3D(0));
+            bodies.push_back(body);
+            pseq* s = NewPSeq(1);
+            AppendPSeq(s, PrimAsPtr(body));
+            ObjWriter w;
+            ExportObj(&w, s);
+            DeleteSeq(s);
+            ASSERT_FALSE(w.faces.empty());
+            Extent e {{1e9, 1e9, 1e9}, {-1e9, -1e9, -1e9}};
+            for (const ObjFace& f : w.faces)
+                for (const auto& c : f.corners) {
+                    const PointValue p = InverseTransformObjPos(second, MakePoint(c[0], c[1]));
+                    e.lo[0] = std::min(e.lo[0], p.x);
+                    e.hi[0] = std::max(e.hi[0], p.x);
+                    e.lo[1] = std::min(e.lo[1], p.y);
+                    e.hi[1] = std::max(e.hi[1], p.y);
+                }
+            const char* what = obj == shelf ? "the shelf" : obj == rack ? "the rack" : "the bottle";
+            EXPECT_GE(e.lo[0], -1e-6) << what << " from " << e.lo[0] << " to " << e.hi[0];
+            EXPECT_LE(e.hi[0], W + G + 1e-6) << what << " from " << e.lo[0] << " to " << e.hi[0];
+            EXPECT_GE(e.lo[1], -D / 2 - 1e-6) << what << " from " << e.lo[1] << " to " << e.hi[1];
+            EXPECT_LE(e.hi[1], D / 2 + 1e-6) << what << " from " << e.lo[1] << " to " << e.hi[1];
+        }
     }
     BeginPrimDelete3D();
     for (Obj3D b : bodies) MarkPrimForDelete3D(b);
