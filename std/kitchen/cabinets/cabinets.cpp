@@ -304,6 +304,9 @@ Snap* MakeSnaps(Snap* list, const PropertyHolder* h, Kind kind)
                             wall ? &ks::WallCabinetRight : &ks::CabinetRight, &zn::right);
     Snap* up = NewSnapXY(kPkg, stretch, right, w / 2, 0, 3 * kPi / 2,
                          wall ? &ks::WallCabinetBack : &ks::CabinetBack, &zn::up);
+    // The back also stands on a wall's face, turned to the side the pointer is on.
+    AddSnapType1(up, &zt::WallUpLine);
+    AddSnapType1(up, &zt::WallDownLine);
     Snap* down = NewSnapXY(kPkg, stretch, up, w / 2, d, kPi / 2, nullptr, &zn::down);
     if (wall) {
         PutSnapNoStationary(left, 1);
@@ -412,10 +415,50 @@ int32_t AcceptFloor(Snapper* obj) { return IsCabinetBase(obj); }
 int32_t AcceptWall(Snapper* obj) { return IsWallCabinetBase(obj); }
 int32_t AcceptTall(Snapper* obj) { return IsTallCabinetBase(obj); }
 
+bool IsWallFace(const Attach* a)
+{
+    return a && IsAttachLine(const_cast<Attach*>(a)) &&
+           (a->type == &zt::WallUpLine || a->type == &zt::WallDownLine);
+}
+
+// The face of the wall that a cabinet's back stands on, nearest the point: a run along a wall
+// goes on in the room, never back to back through the wall.
+Attach* WallBehind(const Attach* backLine, PointValue p, PointValue* onFace)
+{
+    if (!backLine || !backLine->obj || GetAttachName(backLine) != &KitchenZname::CabinetBack)
+        return nullptr;
+    Snapper* wall = GetSnapNameConnect(backLine->obj, &zn::up);
+    if (!wall) return nullptr;
+    Attach* best = nullptr;
+    double bestDist = 0;
+    for (Attach* a = GetObjAttaches(wall); a; a = a->next) {
+        if (!IsWallFace(a)) continue;
+        const LineValue l = GetAttachLineGlobal(a);
+        const double dx = l.p2.x - l.p1.x, dy = l.p2.y - l.p1.y, len2 = dx * dx + dy * dy;
+        if (len2 <= 0) continue;
+        double t = ((p.x - l.p1.x) * dx + (p.y - l.p1.y) * dy) / len2;
+        t = t < 0 ? 0 : t > 1 ? 1 : t;
+        const PointValue q = MakePoint(l.p1.x + t * dx, l.p1.y + t * dy);
+        const double dist = std::hypot(p.x - q.x, p.y - q.y);
+        if (!best || dist < bestDist) {
+            best = a;
+            bestDist = dist;
+            *onFace = q;
+        }
+    }
+    return best;
+}
+
 int32_t DoSnap(Snapper* cabinet, PointValue p, const SnapAngle* placement)
 {
     Attach* attach = placement ? placement->attach : nullptr;
     if (!attach) return 0;
+    SnapAngle onWall = *placement;
+    if (Attach* face = WallBehind(attach, placement->point, &onWall.point)) {
+        onWall.attach = attach = face;
+        onWall.angle = GetAttachLineAngle(face);
+        placement = &onWall;
+    }
     // What stands on the line now, not what stood there at the last look.
     if (IsAttachLine(attach)) InvalidateUpDown(attach->obj, GetAttachName(attach));
     const Kind kind = KindOf(cabinet);
