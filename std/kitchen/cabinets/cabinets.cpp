@@ -1,6 +1,7 @@
 // The straight cabinets: three bases and seventeen classes that differ by their rows of defaults.
 #include "std/kitchen/cabinets/cabinets.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -415,36 +416,23 @@ int32_t AcceptFloor(Snapper* obj) { return IsCabinetBase(obj); }
 int32_t AcceptWall(Snapper* obj) { return IsWallCabinetBase(obj); }
 int32_t AcceptTall(Snapper* obj) { return IsTallCabinetBase(obj); }
 
-bool IsWallFace(const Attach* a)
+// On a wall's face a cabinet let go a little short of a neighbour on the face closes the gap, as
+// it would joining the neighbour's side.
+PointValue CloseGapOnWall(Snapper* cabinet, Attach* face, UpDownFilter accept, PointValue at)
 {
-    return a && IsAttachLine(const_cast<Attach*>(a)) &&
-           (a->type == &zt::WallUpLine || a->type == &zt::WallDownLine);
-}
-
-// The face of the wall that a cabinet's back stands on, nearest the point: a run along a wall
-// goes on in the room, never back to back through the wall.
-Attach* WallBehind(const Attach* backLine, PointValue p, PointValue* onFace)
-{
-    if (!backLine || !backLine->obj || GetAttachName(backLine) != &KitchenZname::CabinetBack)
-        return nullptr;
-    Snapper* wall = GetSnapNameConnect(backLine->obj, &zn::up);
-    if (!wall) return nullptr;
-    Attach* best = nullptr;
-    double bestDist = 0;
-    for (Attach* a = GetObjAttaches(wall); a; a = a->next) {
-        if (!IsWallFace(a)) continue;
-        const LineValue l = GetAttachLineGlobal(a);
-        const double dx = l.p2.x - l.p1.x, dy = l.p2.y - l.p1.y, len2 = dx * dx + dy * dy;
-        if (len2 <= 0) continue;
-        double t = ((p.x - l.p1.x) * dx + (p.y - l.p1.y) * dy) / len2;
-        t = t < 0 ? 0 : t > 1 ? 1 : t;
-        const PointValue q = MakePoint(l.p1.x + t * dx, l.p1.y + t * dy);
-        const double dist = std::hypot(p.x - q.x, p.y - q.y);
-        if (!best || dist < bestDist) {
-            best = a;
-            bestDist = dist;
-            *onFace = q;
-        }
+    if (face->type != &zt::WallUpLine && face->type != &zt::WallDownLine) return at;
+    const double half = W(cabinet) / 2, reach = 0.15;
+    pseq* items = GetUpDownItems(cabinet, face, accept);
+    PointValue best = at;
+    double bestGap = reach;
+    for (int i = 0, n = items ? CountSeq(items) : 0; i < n; ++i) {
+        const auto* item = static_cast<const UpDownItem*>(GetPSeq(items, i));
+        if (!item || !item->snapper || item->temporary || item->snapper == cabinet) continue;
+        const double dx = at.x - item->x, dy = at.y - item->y, dist = std::hypot(dx, dy);
+        const double gap = dist - half - std::max(item->upThick, item->downThick);
+        if (dist <= 0 || gap < 0.0005 || gap >= bestGap) continue;
+        bestGap = gap;
+        best = MakePoint(at.x - dx / dist * gap, at.y - dy / dist * gap);
     }
     return best;
 }
@@ -453,12 +441,6 @@ int32_t DoSnap(Snapper* cabinet, PointValue p, const SnapAngle* placement)
 {
     Attach* attach = placement ? placement->attach : nullptr;
     if (!attach) return 0;
-    SnapAngle onWall = *placement;
-    if (Attach* face = WallBehind(attach, placement->point, &onWall.point)) {
-        onWall.attach = attach = face;
-        onWall.angle = GetAttachLineAngle(face);
-        placement = &onWall;
-    }
     // What stands on the line now, not what stood there at the last look.
     if (IsAttachLine(attach)) InvalidateUpDown(attach->obj, GetAttachName(attach));
     const Kind kind = KindOf(cabinet);
@@ -473,6 +455,7 @@ int32_t DoSnap(Snapper* cabinet, PointValue p, const SnapAngle* placement)
             dontSnap(cabinet, p);
         return 0;
     }
+    at = CloseGapOnWall(cabinet, attach, accept, at);
     return SnapToAttach(cabinet, placement->snap, attach, placement->angle, at);
 }
 
