@@ -1,9 +1,9 @@
 // A kitchen planned against a room's side wall on Dravik Design (zr.exe as ./run installs it,
 // started as its new user), and the wide cabinet pages beside the plan:
-// - a floor cabinet let go below one that stands at the right wall joins the side of it that lies
-//   nearest the pointer: the side at the wall when the pointer is nearer that one (the cabinet
-//   then stands past the wall: a side joins wherever it is, walls are not asked), the side in the
-//   room when the pointer is nearer that one;
+// - a floor cabinet let go near the right wall turns and stands with its back at the wall's inner
+//   face, and one let go below it joins the run along the wall inside the room, wherever the
+//   pointer leans; three cabinets let go near any of a room's four walls stand along its inner
+//   face;
 // - the Q5 Cabinets and Q5 Metal cabinets pages, in English and in German, widen the toolbox
 //   until their entries show whole; the toolbox lies over the plan's left part, the drawing canvas
 //   still reaching the window's left edge, and the plan's free part begins at the toolbox's right
@@ -47,19 +47,19 @@ bool StartInEnglish(shipped::Run& run)
 
 }  // namespace
 
-// A 4 x 3 m room; a door cabinet let go with its right side at the right wall's inner face, then
-// a second one with the pointer inside the room 0.6 m below the first's middle and 0.1 m to the
-// side: it joins the first's side nearest the pointer, flush, its back in line with the first's.
-TEST(KitchenWallE2E, ACabinetBelowOneAtTheSideWallJoinsTheSideNearestThePointer)
+// A 4 x 3 m room; a door cabinet let go with its right side 2 cm short of the right wall's inner
+// face turns to the wall, its back at the face; a second one with the pointer inside the room
+// 0.6 m below the first's middle and 0.1 m to either side joins the first's lower side along the
+// wall, flush, its back at the face too: never past the wall.
+TEST(KitchenWallE2E, ACabinetBelowOneAtTheSideWallJoinsTheRunAlongTheWall)
 {
     fs::create_directories(kArtifacts);
     struct Case {
         const char* name;
         double aside;  // metres right of the first's middle
-        bool right;    // joins the first's right side (at the wall)
     };
-    for (const Case& c : {Case {"pointer-nearer-the-wall", 0.1, true},
-                          Case {"pointer-nearer-the-room", -0.1, false}}) {
+    for (const Case& c :
+         {Case {"pointer-nearer-the-wall", 0.1}, Case {"pointer-nearer-the-room", -0.1}}) {
         SCOPED_TRACE(c.name);
         shipped::Run run(harness::Edition::Design);
         ASSERT_TRUE(StartInEnglish(run))
@@ -96,28 +96,133 @@ TEST(KitchenWallE2E, ACabinetBelowOneAtTheSideWallJoinsTheSideNearestThePointer)
         const RECT one = Place(run, "Door", first, away);
         ASSERT_GT(one.right - one.left, 10)
             << "the first cabinet does not show" << harness::Seen(run.Process().pid);
-        const LONG mid = (one.left + one.right) / 2, top = one.top;
+        const LONG mid = (one.left + one.right) / 2;
         const RECT two = Place(
             run, "Door", POINT {mid + px(c.aside), (one.top + one.bottom) / 2 + px(0.6)}, away);
         Shot(run.Window(), c.name);
         ASSERT_GT(two.right - two.left, 10)
             << "the second cabinet does not show" << harness::Seen(run.Process().pid);
 
-        // Both 0.6 m across (the handles and the worktop's outline may add a pixel or two).
-        EXPECT_NEAR(double(one.right - one.left), 0.6 * ppm, 4) << RectText(one);
-        EXPECT_NEAR(double(two.right - two.left), 0.6 * ppm, 4) << RectText(two);
-        // Joined at the side, no gap, the backs in one line.
-        EXPECT_NEAR(double(two.top), double(top), 3)
-            << "the second " << RectText(two) << " is not in line with the first " << RectText(one);
-        if (c.right) {
-            EXPECT_NEAR(double(two.left), double(one.right), 3)
-                << "not joined at the first's right side: " << RectText(one) << " "
-                << RectText(two);
-            EXPECT_GT(two.right, face) << "the wall's face at " << face << ", " << RectText(two);
-        } else {
-            EXPECT_NEAR(double(two.right), double(one.left), 3)
-                << "not joined at the first's left side: " << RectText(one) << " " << RectText(two);
-            EXPECT_LT(two.right, face) << "the wall's face at " << face << ", " << RectText(two);
+        // Both 0.6 m along the wall (the handles and the worktop's outline may add a pixel or two).
+        EXPECT_NEAR(double(one.bottom - one.top), 0.6 * ppm, 4) << RectText(one);
+        EXPECT_NEAR(double(two.bottom - two.top), 0.6 * ppm, 4) << RectText(two);
+        // The backs at the wall's face, in one line.
+        for (const RECT& r : {one, two}) {
+            EXPECT_NEAR(double(r.right), double(face), 3)
+                << "the wall's face at " << face << ", " << RectText(r);
+            EXPECT_LE(r.right, face + 2)
+                << "past the wall's face at " << face << ": " << RectText(r);
+        }
+        // Joined below the first, no gap.
+        EXPECT_NEAR(double(two.top), double(one.bottom), 3)
+            << "not joined below the first: " << RectText(one) << " " << RectText(two);
+    }
+}
+
+// A 4 x 3 m room drawn as a user draws it; at each of its walls in turn three floor cabinets let
+// go inside the room near the wall's middle: two door cabinets, then a sink beyond the second.
+// Each turns and stands with its back at the wall's inner face, the three side by side along the
+// wall without overlapping, none reaching past the face.
+TEST(KitchenWallE2E, CabinetsLetGoNearAWallStandWithTheirBacksAtItsInnerFace)
+{
+    fs::create_directories(kArtifacts);
+    enum class Side {
+        kLeft,
+        kRight,
+        kTop,
+        kBottom
+    };
+    struct Case {
+        const char* name;
+        Side side;
+    };
+    for (const Case& c : {Case {"left", Side::kLeft}, Case {"right", Side::kRight},
+                          Case {"top", Side::kTop}, Case {"bottom", Side::kBottom}}) {
+        SCOPED_TRACE(c.name);
+        shipped::Run run(harness::Edition::Design);
+        ASSERT_TRUE(StartInEnglish(run))
+            << run.Why() << "the program did not start" << harness::Seen(run.Process().pid);
+        ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
+            << "no Walls page" << harness::Seen(run.Process().pid);
+        const RECT plan = run.Plan();
+        const double ppm = 1 / MetresPerPixel();
+        auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
+        const POINT wall = run.Entry("Wall");
+        const POINT a {plan.left + 60, plan.top + 60};
+        const POINT b {a.x + px(4), a.y}, cc {a.x + px(4), a.y + px(3)}, d {a.x, a.y + px(3)};
+        DrawWall(wall, a, b);
+        DrawWall(wall, POINT {b.x, b.y + 40}, cc);
+        DrawWall(wall, POINT {cc.x - 40, cc.y}, d);
+        DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+
+        // The wall's inner face at its middle: its first ink seen from inside the room.
+        const bool vertical = c.side == Side::kLeft || c.side == Side::kRight;
+        const bool far = c.side == Side::kRight || c.side == Side::kBottom;  // larger x or y
+        const LONG line = c.side == Side::kLeft    ? a.x
+                          : c.side == Side::kRight ? b.x
+                          : c.side == Side::kTop   ? a.y
+                                                   : d.y;
+        const LONG middle = vertical ? a.y + px(1.5) : a.x + px(2);
+        const harness::Capture room = planner::Painted(run.Canvas());
+        RECT canvas {};
+        GetWindowRect(run.Canvas(), &canvas);
+        auto inkAt = [&](LONG across) {
+            const LONG x = vertical ? across : middle, y = vertical ? middle : across;
+            return Ink(room.At(x - canvas.left, y - canvas.top));
+        };
+        const LONG inward = far ? -1 : 1;
+        LONG face = 0;
+        for (LONG at = line + 40 * inward; at != line - 30 * inward; at -= inward)
+            if (inkAt(at)) {
+                face = at;
+                break;
+            }
+        Shot(run.Window(), std::string(c.name) + "-wall-room");
+        ASSERT_NE(face, 0) << "no " << c.name << " wall drawn" << harness::Seen(run.Process().pid);
+
+        ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Door"))
+            << "no Kitchen page" << harness::Seen(run.Process().pid);
+        const POINT away {a.x + px(2), a.y + px(1.5)};
+        // Points 0.45 m inside the face, along the wall 0.6 m before the middle, at it and after
+        // it.
+        auto pointer = [&](double along) {
+            const LONG in = face + inward * px(0.45), on = middle + px(along);
+            return vertical ? POINT {in, on} : POINT {on, in};
+        };
+        std::vector<RECT> run3;
+        const char* entries[] = {"Door", "Door", "Sink"};
+        const double alongs[] = {-0.6, 0, 0.6};
+        for (int i = 0; i < 3; ++i) {
+            run3.push_back(Place(run, entries[i], pointer(alongs[i]), away));
+            ASSERT_GT(run3.back().right - run3.back().left, 10)
+                << "cabinet " << i + 1 << " does not show" << harness::Seen(run.Process().pid);
+        }
+        Shot(run.Window(), std::string(c.name) + "-wall");
+
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(entries[i]);
+            const RECT& r = run3[size_t(i)];
+            const LONG back = c.side == Side::kLeft    ? r.left
+                              : c.side == Side::kRight ? r.right
+                              : c.side == Side::kTop   ? r.top
+                                                       : r.bottom;
+            // Its back on the face: the outline meets the wall's ink, within a pixel or two.
+            EXPECT_NEAR(double(back), double(face), 3)
+                << "the wall's inner face at " << face << ", cabinet " << RectText(r);
+            // It reaches no further than the face: it stands inside the room.
+            EXPECT_LE(back * -inward, face * -inward + 2)
+                << "past the wall's face at " << face << ": " << RectText(r);
+            // 0.6 m deep from the wall (the handles may add a few pixels).
+            const LONG deep = vertical ? r.right - r.left : r.bottom - r.top;
+            EXPECT_NEAR(double(deep), 0.6 * ppm, 6) << RectText(r);
+        }
+        // Side by side along the wall, in the order let go, none over another.
+        for (int i = 1; i < 3; ++i) {
+            const RECT &was = run3[size_t(i - 1)], &is = run3[size_t(i)];
+            const LONG wasEnd = vertical ? was.bottom : was.right;
+            const LONG isStart = vertical ? is.top : is.left;
+            EXPECT_GE(isStart, wasEnd - 3)
+                << RectText(was) << " and " << RectText(is) << " overlap";
         }
     }
 }

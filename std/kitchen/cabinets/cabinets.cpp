@@ -1,6 +1,7 @@
 // The straight cabinets: three bases and seventeen classes that differ by their rows of defaults.
 #include "std/kitchen/cabinets/cabinets.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -304,6 +305,9 @@ Snap* MakeSnaps(Snap* list, const PropertyHolder* h, Kind kind)
                             wall ? &ks::WallCabinetRight : &ks::CabinetRight, &zn::right);
     Snap* up = NewSnapXY(kPkg, stretch, right, w / 2, 0, 3 * kPi / 2,
                          wall ? &ks::WallCabinetBack : &ks::CabinetBack, &zn::up);
+    // The back also stands on a wall's face, turned to the side the pointer is on.
+    AddSnapType1(up, &zt::WallUpLine);
+    AddSnapType1(up, &zt::WallDownLine);
     Snap* down = NewSnapXY(kPkg, stretch, up, w / 2, d, kPi / 2, nullptr, &zn::down);
     if (wall) {
         PutSnapNoStationary(left, 1);
@@ -412,6 +416,27 @@ int32_t AcceptFloor(Snapper* obj) { return IsCabinetBase(obj); }
 int32_t AcceptWall(Snapper* obj) { return IsWallCabinetBase(obj); }
 int32_t AcceptTall(Snapper* obj) { return IsTallCabinetBase(obj); }
 
+// On a wall's face a cabinet let go a little short of a neighbour on the face closes the gap, as
+// it would joining the neighbour's side.
+PointValue CloseGapOnWall(Snapper* cabinet, Attach* face, UpDownFilter accept, PointValue at)
+{
+    if (face->type != &zt::WallUpLine && face->type != &zt::WallDownLine) return at;
+    const double half = W(cabinet) / 2, reach = 0.15;
+    pseq* items = GetUpDownItems(cabinet, face, accept);
+    PointValue best = at;
+    double bestGap = reach;
+    for (int i = 0, n = items ? CountSeq(items) : 0; i < n; ++i) {
+        const auto* item = static_cast<const UpDownItem*>(GetPSeq(items, i));
+        if (!item || !item->snapper || item->temporary || item->snapper == cabinet) continue;
+        const double dx = at.x - item->x, dy = at.y - item->y, dist = std::hypot(dx, dy);
+        const double gap = dist - half - std::max(item->upThick, item->downThick);
+        if (dist <= 0 || gap < 0.0005 || gap >= bestGap) continue;
+        bestGap = gap;
+        best = MakePoint(at.x - dx / dist * gap, at.y - dy / dist * gap);
+    }
+    return best;
+}
+
 int32_t DoSnap(Snapper* cabinet, PointValue p, const SnapAngle* placement)
 {
     Attach* attach = placement ? placement->attach : nullptr;
@@ -430,6 +455,7 @@ int32_t DoSnap(Snapper* cabinet, PointValue p, const SnapAngle* placement)
             dontSnap(cabinet, p);
         return 0;
     }
+    at = CloseGapOnWall(cabinet, attach, accept, at);
     return SnapToAttach(cabinet, placement->snap, attach, placement->angle, at);
 }
 
