@@ -577,26 +577,26 @@ void TypeLength(HWND edit, double metres)
     Sleep(300);
 }
 
-// The full edition renders an imported drawing's 3D face in its layer's colour: a 4 m square
-// on the red layer "Roof", photographed by a camera 6 m up beside it aimed down at its middle.
-TEST(DwgKindsE2E, TheFullEditionRendersAnImportedFaceInItsLayersColour)
+// The fixture's 4 m face on the red layer "Roof" written as the DXF, the full edition started in
+// English at the screen's size with System > Standard shown, and the file dropped on its plan and
+// imported: the face's outline in the plan, and the plan as it was before the drop.
+void ImportTheFace(shipped::Run& run, const fs::path& source, RECT* face, harness::Capture* empty)
 {
     fs::create_directories(kDir);
-    const fs::path source = kDir / "roof-face.dxf";
     fs::remove(source);
+    const std::string stem = source.stem().string();
     const std::string made =
         unixrun::Run("/usr/bin/python3 " +
                          unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_face_fixture.py") +
                          " " + unixrun::UnixPath(source),
-                     kDir / "roof-face-made.txt", 60000);
+                     kDir / (stem + "-made.txt"), 60000);
     ASSERT_TRUE(fs::exists(source)) << made;
-    shipped::Run run(harness::Edition::Full);
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
     ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
     const RECT plan = run.Plan();
-    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    *empty = harness::CaptureWindow(run.Canvas());
     std::string why;
     ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(source.string()), &why))
         << why;
@@ -608,8 +608,20 @@ TEST(DwgKindsE2E, TheFullEditionRendersAnImportedFaceInItsLayersColour)
         harness::ClickDialogButton(question, "Import anyway");
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000));
     Sleep(1500);
-    const RECT face = plankit::Added(run.Canvas(), empty, plan);
-    ASSERT_GT(face.right - face.left, 40) << "the face shows no outline in the plan";
+    *face = plankit::Added(run.Canvas(), *empty, plan);
+    ASSERT_GT(face->right - face->left, 40) << "the face shows no outline in the plan";
+}
+
+// The full edition renders an imported drawing's 3D face in its layer's colour: a 4 m square
+// on the red layer "Roof", photographed by a camera 6 m up beside it aimed down at its middle.
+TEST(DwgKindsE2E, TheFullEditionRendersAnImportedFaceInItsLayersColour)
+{
+    const fs::path source = kDir / "roof-face.dxf";
+    shipped::Run run(harness::Edition::Full);
+    RECT face {};
+    harness::Capture empty;
+    ASSERT_NO_FATAL_FAILURE(ImportTheFace(run, source, &face, &empty));
+    const RECT plan = run.Plan();
     // Only layers switched to 3D stand in 3D: the face's red outline right-clicked, the block's
     // menu entry switches its layer.
     {
@@ -649,6 +661,7 @@ TEST(DwgKindsE2E, TheFullEditionRendersAnImportedFaceInItsLayersColour)
     ASSERT_TRUE(up && down) << "the render setup shows no camera and target heights";
     TypeLength(up, 6);
     TypeLength(down, 0);
+    std::string why;
     HWND picture = shipped::Render(run, setup, "Photo", &why);
     ASSERT_NE(picture, nullptr) << why;
     HWND canvas = harness::FindChild(picture, "zr-render");
@@ -686,35 +699,12 @@ TEST(DwgKindsE2E, TheFullEditionRendersAnImportedFaceInItsLayersColour)
 // with no other click or key between.
 TEST(DwgKindsE2E, TheCamerasPreviewShowsALayerSwitchedInto3DAtOnce)
 {
-    fs::create_directories(kDir);
     const fs::path source = kDir / "preview-face.dxf";
-    fs::remove(source);
-    const std::string made =
-        unixrun::Run("/usr/bin/python3 " +
-                         unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_face_fixture.py") +
-                         " " + unixrun::UnixPath(source),
-                     kDir / "preview-face-made.txt", 60000);
-    ASSERT_TRUE(fs::exists(source)) << made;
     shipped::Run run(harness::Edition::Full);
-    ASSERT_TRUE(run.Ready()) << run.Why();
-    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
-    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
-    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
+    RECT face {};
+    harness::Capture empty;
+    ASSERT_NO_FATAL_FAILURE(ImportTheFace(run, source, &face, &empty));
     const RECT plan = run.Plan();
-    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
-    std::string why;
-    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(source.string()), &why))
-        << why;
-    HWND dialog = shipped::VisiblePopup(run, "DWG/DXF import", 20000);
-    ASSERT_NE(dialog, nullptr) << "the dropped drawing's import dialog did not open";
-    Sleep(500);
-    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
-    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Import anyway", 3000))
-        harness::ClickDialogButton(question, "Import anyway");
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000));
-    Sleep(1500);
-    const RECT face = plankit::Added(run.Canvas(), empty, plan);
-    ASSERT_GT(face.right - face.left, 40) << "the face shows no outline in the plan";
     POINT red {-1, -1};
     {
         const harness::Capture now = harness::CaptureWindow(run.Canvas());
