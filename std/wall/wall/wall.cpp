@@ -341,6 +341,22 @@ void Exit(Snapper* wall, PointValue p)
     if (auto parent = Parent<void (*)(Snapper*, PointValue)>(kWallSlotExit)) parent(wall, p);
 }
 
+// Another wall's free corner of that name, with the dragged wall's snap that takes it; null
+// when it is taken or no snap fits.
+Attach* TakeableCorner(Snapper* wall, Snapper* owner, EnumSym name, Snap** snap)
+{
+    for (Attach* a = owner->attach; a; a = a->next) {
+        if (GetAttachName(a) != name || !IsAttachActive(a) || AttachKindOf(a) != kAttachPoint)
+            continue;
+        for (Snap* s = wall->snap; s; s = s->next)
+            if (IsSnapEligible(s, a)) {
+                *snap = s;
+                return a;
+            }
+    }
+    return nullptr;
+}
+
 // The free corner of another wall where its side line ends within reach of the pointer, with
 // the dragged wall's snap that takes it; null when there is none.
 Attach* CornerAtLineEnd(Snapper* wall, const Attach* line, PointValue p, double reach, Snap** snap)
@@ -353,18 +369,10 @@ Attach* CornerAtLineEnd(Snapper* wall, const Attach* line, PointValue p, double 
     LineValue l = GetAttachLineGlobal(line);
     for (PointValue end : {l.p1, l.p2}) {
         if (GetDistance(p, end) > reach) continue;
-        for (Attach* a = owner->attach; a; a = a->next) {
-            EnumSym corner = GetAttachName(a);
-            if (corner != &zn::upLeft && corner != &zn::downLeft && corner != &zn::upRight &&
-                corner != &zn::downRight)
-                continue;
-            if (!IsAttachActive(a) || AttachKindOf(a) != kAttachPoint) continue;
-            if (GetDistance(TransformObjPos(owner, GetAttachPointPos(a)), end) > 1e-6) continue;
-            for (Snap* s = wall->snap; s; s = s->next)
-                if (IsSnapEligible(s, a)) {
-                    *snap = s;
-                    return a;
-                }
+        for (EnumSym corner : {&zn::upLeft, &zn::downLeft, &zn::upRight, &zn::downRight}) {
+            Attach* a = TakeableCorner(wall, owner, corner, snap);
+            if (a && GetDistance(TransformObjPos(owner, GetAttachPointPos(a)), end) <= 1e-6)
+                return a;
         }
     }
     return nullptr;
@@ -525,17 +533,7 @@ Attach* OuterCornerOfDrag(Snapper* wall, const Attach* taken, PointValue press, 
     if (std::fabs(across) < 1e-9) return nullptr;
     EnumSym wanted =
         across > 0 ? (left ? &zn::upLeft : &zn::upRight) : (left ? &zn::downLeft : &zn::downRight);
-    if (wanted == name) return nullptr;
-    for (Attach* a = owner->attach; a; a = a->next) {
-        if (GetAttachName(a) != wanted || !IsAttachActive(a) || AttachKindOf(a) != kAttachPoint)
-            continue;
-        for (Snap* s = wall->snap; s; s = s->next)
-            if (IsSnapEligible(s, a)) {
-                *snap = s;
-                return a;
-            }
-    }
-    return nullptr;
+    return wanted == name ? nullptr : TakeableCorner(wall, owner, wanted, snap);
 }
 
 // A new wall runs from where it was pressed in the direction the drag takes, whatever the way
