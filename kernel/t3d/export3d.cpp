@@ -160,7 +160,7 @@ void SetExportFaceting3D()
                    "mLiControlSet(LI_CONTROL_FACET_REFINEMENT, &data)");
 }
 
-void ExportPrims3D(PrimWriter3D* writer, const HashTable* snappers)
+void ExportPrims3D(PrimWriter3D* writer, const HashTable* snappers, int32_t quality)
 {
     Reset3D();
     SetExportFaceting3D();
@@ -173,7 +173,7 @@ void ExportPrims3D(PrimWriter3D* writer, const HashTable* snappers)
                 zprintf("get3D %p %p %s\n", static_cast<void*>(obj), static_cast<void*>(obj),
                         ObjClass(obj)->name);
                 auto get3D = reinterpret_cast<Get3DMethod>(ClassSlots(ObjClass(obj))[kSlotGet3D]);
-                Obj3D shape = get3D ? get3D(obj, 0) : 0;
+                Obj3D shape = get3D ? get3D(obj, quality) : 0;
                 if (!shape) continue;
                 AppendPSeq(primitives, PrimAsPtr(shape));
                 PutPrimOwner3D(shape, obj);

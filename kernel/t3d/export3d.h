@@ -65,6 +65,7 @@ void WalkPrimFacets3D(PrimExporter3D* exporter, Obj3D primitive);
 void SetObj();
 intptr_t GetObj();
 
-// The export run over a set of snappers (HashSet), in its bucket order.
-void ExportPrims3D(PrimWriter3D* writer, const HashTable* snappers);
+// The export run over a set of snappers (HashSet), in its bucket order, each shape asked of get3D
+// at the quality (0, a preview's, unless the exporter wants more).
+void ExportPrims3D(PrimWriter3D* writer, const HashTable* snappers, int32_t quality = 0);
 void SetExportFaceting3D();

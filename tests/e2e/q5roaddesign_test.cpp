@@ -1378,7 +1378,8 @@ TEST_F(Q5SlidingDesignE2E, AWardrobeHungLowStandsOnTheFloorInTheFullEditionsWorl
 
 // The full edition: the beech wardrobe hung in the second of two 60 cm deep sections, its plan
 // written from File > Export > DWG/DXF... as DXF 2000 and as DWG 2000. ezdxf finds in the DXF
-// the wardrobe's door leaf with its panel and its two drawer fronts below it, and its body
+// the wardrobe's door leaf with its panel and its two drawer fronts below it, and its body on the
+// layers of its finishes, the beech's among them, none on the plain "Ostravend 3D"
 // (wardrobe_export_check.py); libredwg-web reads in the DWG what ezdxf reads in the DXF. Each file
 // brought into a new drawing from File > Import > DWG/DXF... (the pictures kept beside): the
 // imported drawing's menu opens its layers' window, where the bodies' "Ostravend 3D" layers are on

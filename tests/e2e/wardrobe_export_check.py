@@ -4,11 +4,14 @@ ezdxf: the wardrobe is one insert on "Ostravend Drawing" named by its class, and
 (the elevation it shows in) holds its fronts as closed outlines: the door leaf as wide as the
 wardrobe (0.439 m) and as high as its door compartment (1.6085 m), the leaf's inset panel
 0.06 m inside it all round, and right below the leaf the two drawer fronts of the wardrobe's
-width, one on the other. Its body is a polyface mesh on an "Ostravend 3D" layer.
+width, one on the other. Its body is polyface meshes on the layers of the finishes its parts wear,
+"Ostravend 3D <finish>", the beech's among them, each layer in a palette colour of its finish (not
+the 7 of none): none of them on the plain "Ostravend 3D", the layer of parts without a material.
 
 Usage: wardrobe_export_check.py EXPORTED.dxf (drawn in millimetres)
 """
 import sys
+from collections import Counter
 
 import ezdxf
 from ezdxf import disassemble
@@ -16,6 +19,8 @@ from ezdxf import disassemble
 WIDTH, LEAF, INSET = 439.0, 1608.5, 60.0  # mm
 SLACK = 1.0  # mm
 CLASS = "DravikQ5::EWardrobeBeech"
+PLAIN = "Ostravend 3D"
+BEECH = "Ostravend 3D DravikMainDravikBirchVaneerHorizontal"  # the series' beech finish
 
 failures = []
 
@@ -85,8 +90,18 @@ def main(path):
         print("drawer fronts", fronts)
     meshes = [e for e in disassemble.recursive_decompose([insert])
               if e.dxftype() == "POLYLINE" and e.is_poly_face_mesh]
-    check(meshes and all(m.dxf.layer.startswith("Ostravend 3D") for m in meshes),
-          "the wardrobe's body: %s" % [m.dxf.layer for m in meshes])
+    layers = Counter(m.dxf.layer for m in meshes)
+    print("the wardrobe's meshes by layer", dict(layers))
+    # A finish's layer names it after the plain one ("Ostravend 3D " alone names none).
+    check(meshes and all(m.dxf.layer.startswith(PLAIN + " ") and m.dxf.layer[len(PLAIN):].strip()
+                         for m in meshes),
+          "the wardrobe's body not all on its finishes' layers: %s" % dict(layers))
+    check(PLAIN not in layers, "%d meshes of the wardrobe on the plain %s" % (layers[PLAIN], PLAIN))
+    check(layers[BEECH] > 0, "no mesh of the wardrobe on %s" % BEECH)
+    for name in layers:
+        if name != PLAIN and doc.layers.has_entry(name):
+            colour = doc.layers.get(name).dxf.color
+            check(0 < abs(colour) < 256 and abs(colour) != 7, "%s in colour %d" % (name, colour))
     print("status", 1 if failures else 0)
     return 1 if failures else 0
 

@@ -105,13 +105,13 @@ PrimVisitorOps3D FacetWalkOps(void (*primitive)(PrimExporter3D*, Obj3D),
     return ops;
 }
 
-void RunFacetWalk(FacetWalker* walker, const HashTable* objects)
+void RunFacetWalk(FacetWalker* walker, const HashTable* objects, int32_t quality)
 {
     static const PrimWriterOps3D writerOps {nullptr, nullptr, NewWalker};
     Writer writer;
     writer.ops = &writerOps;
     writer.walker = walker;
-    ExportPrims3D(&writer, objects);
+    ExportPrims3D(&writer, objects, quality);
 }
 
 void WindOutward(std::vector<WalkedFace>* faces)

@@ -34,8 +34,8 @@ void WalkPolygonCorners(FacetWalker* walker, const LiContentsPolygon* polygon);
 // The operations: the exporter's primitive and polygon handlers, the walker's own for the rest.
 PrimVisitorOps3D FacetWalkOps(void (*primitive)(PrimExporter3D*, Obj3D),
                               void (*polygon)(PrimExporter3D*, const LiContentsPolygon*));
-// The run over the objects (a hash set of snappers).
-void RunFacetWalk(FacetWalker* walker, const HashTable* objects);
+// The run over the objects (a hash set of snappers), their shapes built at the quality.
+void RunFacetWalk(FacetWalker* walker, const HashTable* objects, int32_t quality = 0);
 
 // A polygon as walked, kept until its object is done: its primitive, its corners placed, and what
 // the exporter keeps with it (a layer).

@@ -26,6 +26,9 @@ inline constexpr const char* kDwgLayerDrawing = "Ostravend Drawing";
 inline constexpr const char* kDwgLayer2D = "Ostravend 2D";
 inline constexpr const char* kDwgLayerAttributes = "Ostravend Attributes";
 inline constexpr const char* kDwgLayer3D = "Ostravend 3D";
+// The quality the bodies are built at: above every render's, so that each part wears its finish
+// (a preview's shape, built at 0, leaves most of them in the default material).
+inline constexpr int32_t kDwgBodyQuality = 7;
 inline constexpr const char* kDwgClassNameTag = "Ostravend Class Name";
 
 // ---- Graph to entities ----

@@ -1,9 +1,9 @@
-// The bodies of the default route's export: each object's 3D shape, faceted and walked by the 3D
-// kernel's export walk, becomes polyface meshes in the object's block, in the block's own
-// coordinates (the object's place and turn taken out, the plan's y and the kernel's z turned up),
-// on a layer of its material or on "Ostravend 3D". A part met more than once in the shapes (or one
-// that names its block) is written once per layer into a block of its own ("*U", or its name),
-// which the blocks that hold it insert.
+// The bodies of the default route's export: each object's 3D shape, built at kDwgBodyQuality
+// (its finishes on), faceted and walked by the 3D kernel's export walk, becomes polyface meshes
+// in the object's block, in the block's own coordinates (the object's place and turn taken out,
+// the plan's y and the kernel's z turned up), on a layer of its material or on "Ostravend 3D". A
+// part met more than once in the shapes (or one that names its block) is written once per layer
+// into a block of its own ("*U", or its name), which the blocks that hold it insert.
 #include <array>
 #include <cmath>
 #include <map>
@@ -321,7 +321,7 @@ int32_t ExportDwgBodies(CRoot* root, const std::map<Snapper*, CBlock*>& blocks,
     bodies.defaultLayer = layer ? layer->GetHandle() : 0;
     HashTable* set = NewHash(64);
     for (const auto& [obj, block] : blocks) PutHashSet(set, intptr_t(obj));
-    RunFacetWalk(&bodies, set);
+    RunFacetWalk(&bodies, set, kDwgBodyQuality);
     DeleteHash(set);
     return bodies.made;
 }

@@ -12,20 +12,32 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "dravik/main/finish3d.h"
 #include "dravik/main/symbols.h"
 #include "dravik/q5/b25d.h"
+#include "dravik/q5/body3d.h"
 #include "dravik/q5/classref.h"
+#include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/snap/snap.h"
+#include "kernel/custom/dwgdirect/block.h"
+#include "kernel/custom/dwgdirect/ent/kinds.h"
+#include "kernel/custom/dwgdirect/root.h"
+#include "kernel/custom/dwgdirect/tables.h"
 #include "kernel/t3d/export3d.h"
+#include "kernel/t3d/material3d.h"
 #include "kernel/t3d/obj3d.h"
+#include "kernel/t3d/reset3d.h"
+#include "kernel/t3d/state3d.h"
 #include "kernel/t3d/transform3d.h"
 #include "std/common/classkit.h"
+#include "std/common/dwg/export.h"
 #include "tests/dravik/q5/accbase_fixture.h"
 #include "tests/dravik/q5/elevation.h"
 #include "tests/t3d/objwriter.h"
@@ -757,6 +769,75 @@ TEST_F(Q5Plan3D, AWardrobeHungLowStandsOnTheFloor)
         MarkPrimForDelete3D(w);
         EndPrimDelete3D();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The series' finishes made, as the program makes them after every 3D reset, those it takes from
+// the kernel's named materials found through the package's parent; the shutdown drops that
+// callback again.
+class Q5Finished3D : public Q5Plan3D {
+protected:
+    void SetUp() override
+    {
+        Q5Plan3D::SetUp();
+        rooted_ = !GetRSPkgParent("DravikMain");
+        if (rooted_) {
+            PutRSPkg("", nullptr);
+            PutRSPkg("DravikMain", "");
+        }
+        InitStates3D();
+        DravikRegisterMaterialStates();
+        AddPostReset3D(&DravikRegisterMaterialStates);
+    }
+    void TearDown() override
+    {
+        Shutdown3D();
+        if (rooted_) PutRSPkg("DravikMain", nullptr);
+        Q5Plan3D::TearDown();
+    }
+    bool rooted_ = false;
+};
+
+// The wardrobe in beech foil written to a DWG model with its body alone: its parts' meshes go to
+// the layers of the finishes they wear, the beech's in the beech's colour, none to the plain
+// "Ostravend 3D" (the layer of parts without a material).
+TEST_F(Q5Finished3D, AWardrobesBodyGoesToTheLayersOfItsFinishes)
+{
+    Snapper* bay = DeepSection(30, 2.09);
+    ReshapeObj(RefOf(bay));
+    Snapper* wardrobe = HangWardrobe(bay, 0.183 + 0.0385 + 1.9845);
+    ASSERT_NE(wardrobe, nullptr);
+    CRoot root;
+    const DwgExportCounts counts =
+        ExportSnappersToModel(&root, {wardrobe}, 0, 1, DwgExportFrame {});
+    EXPECT_EQ(counts.references, 1);
+    std::map<std::string, int> meshes;
+    for (const auto& [h, block] : root.GetBlocks())
+        for (const auto& [eh, e] : block->GetEntities())
+            if (e->GetType() == kDwgEntPolyFaceMesh)
+                meshes[static_cast<const CLayer*>(e->GetLayer())->GetName()]++;
+    std::string seen;
+    for (const auto& [name, n] : meshes) seen += " '" + name + "' " + std::to_string(n);
+    ASSERT_FALSE(meshes.empty()) << "the wardrobe wrote no mesh";
+    // A finish's layer names it after the plain one ("Ostravend 3D " alone names none).
+    const std::string plain = std::string(kDwgLayer3D) + " ";
+    for (const auto& [name, n] : meshes)
+        EXPECT_TRUE(name.rfind(plain, 0) == 0 &&
+                    name.find_first_not_of(' ', plain.size()) != std::string::npos)
+            << n << " meshes without their finish on '" << name << "':" << seen;
+    const State3D* beech = FindState3D("DravikMain", Q5FinishOfColour("BeechFoil"), 0);
+    ASSERT_NE(beech, nullptr);
+    const std::string layer = MaterialLayerName(beech->package, beech->name);
+    EXPECT_GT(meshes[layer], 0) << "nothing on " << layer << ":" << seen;
+    rgb colour = 0;
+    ASSERT_TRUE(GetMaterialRGB3D(beech->material, &colour));
+    const CLayer* l = root.FindLayer(layer.c_str());
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->GetColor().GetKind(), CColor::RGB);
+    EXPECT_EQ(l->GetColor().GetRgb(), colour) << layer;
 }
 
 }  // namespace
