@@ -1,0 +1,46 @@
+#include "kernel/core/ui/scriptdlg.h"
+
+#include "kernel/arch/win32/sysdep/widget/widget.h"
+#include "kernel/basic/resfile.h"
+#include "kernel/pkg/pkg.h"
+#include "kernel/rswidget/forth.h"
+#include "kernel/rswidget/popup.h"
+#include "kernel/rswidget/rswidget.h"
+
+namespace {
+
+ZrWidget PutBoth(const char* pkg, const char* popup, const char* name, ZrWidget widget)
+{
+    PutRSWidget(name, widget);
+    ZrPutWidget(pkg, popup, name, widget);
+    return widget;
+}
+
+}  // namespace
+
+ScriptDialogFrame BeginScriptDialog(const char* pkg, const char* popup, const char* script,
+                                    ReloadPopupFn reopen, ZrPopupShowCB shown,
+                                    const ScriptDialogWindow& look)
+{
+    PutPopupRSPkg(pkg, popup);
+    PutReloadPopup(pkg, popup, "Window", reopen);
+    // The script is compiled as it loads, whatever the loads before wanted.
+    const int32_t previous = GetResCompile();
+    SetResCompile(1);
+    if (look.kernelScript)
+        LoadDrawRes(script, look.loadFlags);
+    else
+        LoadPkgResFile(pkg, script, nullptr, look.loadFlags);
+    SetResCompile(previous);
+    InitForth();
+    ScriptDialogFrame frame {};
+    ResetRSWidgetProps();
+    frame.window =
+        PutBoth(pkg, popup, "Window",
+                CreateRSPopup(pkg, popup, "Window", ZrGetWidget(look.ownerPkg, "Main", "Window"),
+                              shown, look.closing, look.positionMode, look.resized, nullptr));
+    ResetRSWidgetProps();
+    frame.control = PutBoth(pkg, popup, "Control",
+                            CreateRSControl(pkg, popup, "Control", frame.window, nullptr, nullptr));
+    return frame;
+}

@@ -1,0 +1,31 @@
+// Opening a dialog whose window its layout script describes: the script compiled as it loads, the
+// window over the main window and its control, each in the dialog's registry and the resource
+// widgets', and the window's reopen registered for a rebuild of the user interface.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/arch/win32/sysdep/os/handle.h"
+#include "kernel/arch/win32/sysdep/widget/popup.h"
+#include "kernel/core/ui/reload.h"
+
+// What sets a dialog's window apart; the defaults are those of most dialogs.
+struct ScriptDialogWindow {
+    ZrPopupCloseCB closing = nullptr;
+    ZrPopupResizeCB resized = nullptr;
+    int positionMode = 1;
+    int32_t loadFlags = 0;
+    // The script lies among the kernel's own layouts, not in the package's folder.
+    bool kernelScript = false;
+    // The package the main window is found from (the lookup climbs its parents).
+    const char* ownerPkg = "ZR";
+};
+
+struct ScriptDialogFrame {
+    ZrWidget window;
+    ZrWidget control;
+};
+
+ScriptDialogFrame BeginScriptDialog(const char* pkg, const char* popup, const char* script,
+                                    ReloadPopupFn reopen, ZrPopupShowCB shown,
+                                    const ScriptDialogWindow& look = {});
