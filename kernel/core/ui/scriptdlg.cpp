@@ -1,11 +1,14 @@
 #include "kernel/core/ui/scriptdlg.h"
 
+#include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/resfile.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/rswidget.h"
+
+ZR_SOURCE_NAME("kernel/core/ui/scriptdlg");
 
 namespace {
 
@@ -27,10 +30,18 @@ ScriptDialogFrame BeginScriptDialog(const char* pkg, const char* popup, const ch
     // The script is compiled as it loads, whatever the loads before wanted.
     const int32_t previous = GetResCompile();
     SetResCompile(1);
-    if (look.kernelScript)
-        LoadDrawRes(script, look.loadFlags);
-    else
+    switch (look.place) {
+    case kScriptInPackage:
         LoadPkgResFile(pkg, script, nullptr, look.loadFlags);
+        break;
+    case kScriptInKernel:
+        LoadDrawRes(script, look.loadFlags);
+        break;
+    case kScriptAtPath:
+        if (!LoadResFile(script, look.loadFlags))
+            ZR_ERROR("ERROR", "can't open resource file '%s'\n", script);
+        break;
+    }
     SetResCompile(previous);
     InitForth();
     ScriptDialogFrame frame {};

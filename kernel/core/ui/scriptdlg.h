@@ -9,14 +9,21 @@
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/core/ui/reload.h"
 
+// Where a dialog's script lies: in its package's folder, among the kernel's own layouts, or at
+// the path given.
+enum ScriptDialogPlace {
+    kScriptInPackage,
+    kScriptInKernel,
+    kScriptAtPath
+};
+
 // What sets a dialog's window apart; the defaults are those of most dialogs.
 struct ScriptDialogWindow {
     ZrPopupCloseCB closing = nullptr;
     ZrPopupResizeCB resized = nullptr;
     int positionMode = 1;
     int32_t loadFlags = 0;
-    // The script lies among the kernel's own layouts, not in the package's folder.
-    bool kernelScript = false;
+    ScriptDialogPlace place = kScriptInPackage;
     // The package the main window is found from (the lookup climbs its parents).
     const char* ownerPkg = "ZR";
 };

@@ -207,7 +207,7 @@ void OpenProgrammingPopup()
 void BuildProgrammingPopup()
 {
     ScriptDialogWindow look;
-    look.kernelScript = true;
+    look.place = kScriptInKernel;
     look.positionMode = 5;
     const ScriptDialogFrame frame = BeginScriptDialog(kPkg, kPopup, "popup/develop.res",
                                                       &ReopenProgrammingPopup, nullptr, look);

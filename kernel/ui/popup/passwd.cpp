@@ -70,7 +70,7 @@ void Notice(ZrWidget window, const char* key)
 ScriptDialogWindow ScriptLook()
 {
     ScriptDialogWindow look;
-    look.kernelScript = true;
+    look.place = kScriptInKernel;
     look.loadFlags = kScriptFileFlags;
     look.positionMode = 3;
     return look;

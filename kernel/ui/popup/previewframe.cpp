@@ -32,7 +32,7 @@ ZrWidget BuildPreviewerFrame(const PreviewerFrame& frame)
 {
     const char* popup = frame.popup;
     ScriptDialogWindow look;
-    look.kernelScript = true;
+    look.place = kScriptInKernel;
     look.closing = frame.closing;
     const ScriptDialogFrame made =
         BeginScriptDialog(kPkg, popup, frame.script, frame.reopen, frame.shown, look);

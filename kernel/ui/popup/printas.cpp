@@ -52,7 +52,7 @@ void OpenPrintCompanysPopup()
 void BuildPrintCompanysPopup()
 {
     ScriptDialogWindow look;
-    look.kernelScript = true;
+    look.place = kScriptInKernel;
     const ScriptDialogFrame frame =
         BeginScriptDialog(kPkg, kPopup, "popup/printas.res", &ReopenPrintCompanysPopup,
                           &RefreshPrintCompanysPopup, look);

@@ -87,7 +87,7 @@ void OpenShadowsPopup()
 void BuildShadowsPopup()
 {
     ScriptDialogWindow look;
-    look.kernelScript = true;
+    look.place = kScriptInKernel;
     const ScriptDialogFrame frame = BeginScriptDialog(
         kPkg, kPopup, "popup/shadows.res", &ReopenShadowsPopup, &RefreshShadowsPopup, look);
     ZrWidget window = frame.window, control = frame.control;

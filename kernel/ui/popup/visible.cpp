@@ -59,7 +59,7 @@ void OpenVisibilityPopup()
 void BuildVisibilityPopup()
 {
     ScriptDialogWindow look;
-    look.kernelScript = true;
+    look.place = kScriptInKernel;
     const ScriptDialogFrame frame = BeginScriptDialog(
         kPkg, kPopup, "popup/visible.res", &ReopenVisibilityPopup, &RefreshVisibilityPopup, look);
     ZrWidget window = frame.window, control = frame.control;
