@@ -1,8 +1,11 @@
 #include "kernel/core/ui/scriptdlg.h"
 
+#include <cstdio>
+
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/resfile.h"
+#include "kernel/basic/rs.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
@@ -25,8 +28,14 @@ ScriptDialogFrame BeginScriptDialog(const char* pkg, const char* popup, const ch
                                     ReloadPopupFn reopen, ZrPopupShowCB shown,
                                     const ScriptDialogWindow& look)
 {
-    PutPopupRSPkg(pkg, popup);
-    PutReloadPopup(pkg, popup, "Window", reopen);
+    if (look.textParent) {
+        char texts[256];
+        std::snprintf(texts, sizeof texts, "%s%s", pkg, popup);
+        PutRSPkg(texts, look.textParent);
+    } else {
+        PutPopupRSPkg(pkg, popup);
+    }
+    if (reopen) PutReloadPopup(pkg, popup, "Window", reopen);
     // The script is compiled as it loads, whatever the loads before wanted.
     const int32_t previous = GetResCompile();
     SetResCompile(1);

@@ -26,6 +26,8 @@ struct ScriptDialogWindow {
     ScriptDialogPlace place = kScriptInPackage;
     // The package the main window is found from (the lookup climbs its parents).
     const char* ownerPkg = "ZR";
+    // The parent of the dialog's text package ("<pkg><popup>"); none: the dialog's package.
+    const char* textParent = nullptr;
 };
 
 struct ScriptDialogFrame {
@@ -33,6 +35,7 @@ struct ScriptDialogFrame {
     ZrWidget control;
 };
 
+// A dialog without reopen is not rebuilt with the user interface.
 ScriptDialogFrame BeginScriptDialog(const char* pkg, const char* popup, const char* script,
                                     ReloadPopupFn reopen, ZrPopupShowCB shown,
                                     const ScriptDialogWindow& look = {});
