@@ -9,7 +9,7 @@
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/home.h"
-#include "kernel/basic/resfile.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/rswidget.h"
@@ -22,21 +22,6 @@ constexpr const char kPkg[] = "DravikMain";
 constexpr int32_t kScriptFileFlags = int32_t(0x80000000u);
 
 }  // namespace
-
-void DravikBeginPopup(const char* popup, const char* file, ReloadPopupFn reopen)
-{
-    const int32_t previous = GetResCompile();
-    PutPopupRSPkg(kPkg, popup);
-    PutReloadPopup(kPkg, popup, "Window", reopen);
-    char script[260];
-    mSafeSPrintfN(script, sizeof script, "%s/dravik/res/main/popup/%s", GetHomeDir(), file);
-    SetResCompile(1);
-    if (!LoadResFile(script, kScriptFileFlags))
-        ZR_ERROR("ERROR", "can't open resource file '%s'\n", script);
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-}
 
 ZrWidget DravikPutPopupWidget(const char* popup, const char* name, ZrWidget widget)
 {
@@ -60,15 +45,17 @@ int DravikIsPopupShown(const char* popup)
 }
 
 ZrWidget DravikBeginPopupWindow(const char* popup, const char* file, ReloadPopupFn reopen,
-                                ZrPopupShowCB shown)
+                                ZrPopupShowCB shown, ZrPopupCloseCB closing)
 {
-    DravikBeginPopup(popup, file, reopen);
-    ZrWidget window = DravikPutPopupWidget(popup, "Window",
-                                           CreateRSPopup(kPkg, popup, "Window",
-                                                         ZrGetWidget("ZR", "Main", "Window"), shown,
-                                                         &ZrAllowPopupClose, 1, nullptr, nullptr));
-    return DravikPutPopupWidget(popup, "Control",
-                                CreateRSControl(kPkg, popup, "Control", window, nullptr, nullptr));
+    char script[260];
+    mSafeSPrintfN(script, sizeof script, "%s/dravik/res/main/popup/%s", GetHomeDir(), file);
+    ScriptDialogWindow look;
+    look.closing = closing;
+    look.loadFlags = kScriptFileFlags;
+    look.place = kScriptAtPath;
+    ZrWidget control = BeginScriptDialog(kPkg, popup, script, reopen, shown, look).control;
+    ResetRSWidgetProps();
+    return control;
 }
 
 void DravikShowPopupAt(const char* popup, double x, double y)

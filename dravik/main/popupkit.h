@@ -8,17 +8,16 @@
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/core/ui/reload.h"
 
-// Declares the popup's resource package ("DravikMain<popup>"), registers the re-opener of its
-// "Window", loads the script file of the package's popup folder compiled, and readies the layout
-// interpreter for the first widget.
-void DravikBeginPopup(const char* popup, const char* file, ReloadPopupFn reopen);
 // Registers the widget made last and readies the interpreter for the next; answers the widget.
 ZrWidget DravikPutPopupWidget(const char* popup, const char* name, ZrWidget widget);
 void DravikEndPopup();
-// DravikBeginPopup, then the popup's "Window" (its parent the main window, its closing always
-// allowed, shown with the callback) and its "Control"; answers the control.
+// Declares the popup's resource package ("DravikMain<popup>"), registers the re-opener of its
+// "Window", loads the script file of the package's popup folder compiled, then makes the popup's
+// "Window" (its parent the main window, shown with the callback, its closing always allowed
+// unless another callback is given) and its "Control"; answers the control, the interpreter
+// ready for the next widget.
 ZrWidget DravikBeginPopupWindow(const char* popup, const char* file, ReloadPopupFn reopen,
-                                ZrPopupShowCB shown);
+                                ZrPopupShowCB shown, ZrPopupCloseCB closing = &ZrAllowPopupClose);
 // The rebuilt popup of a user-interface reload shown at its old place.
 void DravikShowPopupAt(const char* popup, double x, double y);
 // A sheet cell's text into its buffer, cut there (the overrun reported).

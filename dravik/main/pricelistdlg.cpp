@@ -135,12 +135,8 @@ void SetPriceListDialogLevelCheck(int32_t (*allowed)(int32_t kind)) { gLevelChec
 
 void DravikBuildPriceListDialog()
 {
-    DravikBeginPopup(kPopup, "pricelist.res", &DravikReopenPriceListDialog);
-    ZrWidget window =
-        Put("Window", CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &DravikPriceListShown, nullptr, 1, nullptr, nullptr));
-    ZrWidget control =
-        Put("Control", CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr));
+    ZrWidget control = DravikBeginPopupWindow(kPopup, "pricelist.res", &DravikReopenPriceListDialog,
+                                              &DravikPriceListShown, nullptr);
     ZrWidget box = Put("ChangeContainer",
                        CreateRSContainer(kPkg, kPopup, "ChangeContainer", control, nullptr));
     Put("PricelistsDropDownMSG", CreateRSMessage(kPkg, kPopup, "PricelistsDropDownMSG", box));

@@ -12,7 +12,6 @@
 #include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/timer.h"
 #include "kernel/class/classinit.h"
@@ -24,6 +23,7 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/customsym.h"
@@ -204,19 +204,12 @@ ZrWidget Row(ZrWidget control, const char* label, const char* field, int x, int 
 
 void Build()
 {
-    const int32_t previous = GetResCompile();
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
-    SetResCompile(1);
-    LoadPkgResFile(kPkg, "popup/extra.res", nullptr, 0);
-    SetResCompile(previous);
-    InitForth();
+    ScriptDialogWindow look;
+    look.ownerPkg = kPkg;
+    const ScriptDialogFrame frame =
+        BeginScriptDialog(kPkg, kPopup, "popup/extra.res", &Reopen, &Shown, look);
     ResetRSWidgetProps();
-    ZrWidget window =
-        Put("Window", CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget(kPkg, "Main", "Window"),
-                                    &Shown, nullptr, 1, nullptr, nullptr));
-    ZrWidget control =
-        Put("Control", CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr));
+    ZrWidget window = frame.window, control = frame.control;
     const PointValue origin = GetRSPos(kPkg, kPopup, "ExtraPropsList");
     const int x0 = static_cast<int>(origin.x), y0 = static_cast<int>(origin.y);
     ZrWidget radius = Row(control, "RadiusMSG", "RadiusNF", x0, y0, &RadiusChanged);

@@ -7,7 +7,7 @@
 // as EMF, PDF and JPEG. The saves are read by the render window's python3 checker (ImageMagick,
 // qpdf, pdfimages and a metafile record reader). Pictures go to artifacts/render3d/e2e.
 // From the setup itself: a fast photo printed when rendered, and Restore defaults holding over a
-// restart.
+// restart. With the single-page control panel chosen, a JPEG save asks its quality first.
 #include "tests/e2e/planner.h"
 #include "tests/e2e/printing.h"
 #include "tests/e2e/unixrun.h"
@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -538,6 +539,47 @@ TEST_F(RenderWindowE2E, SetupPrintsItsRenderAndItsRestoredDefaultsHoldAfterARest
     EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);
     const std::string log = harness::ReadTextFile(sandbox_.UserDataDir() + "\\log.cfg");
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+}
+
+// With the single-page control panel chosen, Save as JPEG asks the quality first: the dialog
+// opens with the quality kept (85 until one is set), nothing is written while it asks, and its
+// Save writes the picture.
+TEST_F(RenderWindowE2E, AJpegSaveAsksItsQualityFirst)
+{
+    const fs::path folder = fs::absolute("artifacts/render3d/e2e-jpeg");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::create_directories(sandbox_.UserDataDir());
+    std::ofstream(sandbox_.UserDataDir() + "\\pref.dat", std::ios::binary)
+        << mainwin::Record("ZR", "UseOldControlPanel", "1") + "\r\n";
+    ASSERT_TRUE(Start({"report", "entries", "camera"}));
+    const std::map<std::string, POINT> entries = Entries();
+    ASSERT_EQ(entries.count("Olympus_OM1"), 1u);
+    const POINT camera {area_.left + 300, area_.top + 420};
+    PlaceCamera(entries.at("Olympus_OM1"), camera, POINT {area_.left + 300, area_.top + 200});
+    HWND setup = OpenSetup(camera);
+    ASSERT_NE(setup, nullptr) << Log();
+    HWND picture = Render(setup, "Fast photo");
+    ASSERT_NE(picture, nullptr) << "no fast photo\n" << Log();
+
+    const fs::path file = folder / "asked.jpg";
+    ASSERT_TRUE(Choose(picture, "&Save as..."));
+    mainwin::SaveInDialog(process_.pid, harness::ToWinPath(file.string()));
+    HWND quality = VisiblePopup("JPEG quality");
+    ASSERT_NE(quality, nullptr) << "no quality asked\n" << Log();
+    harness::SaveShot(harness::CaptureWindow(quality), (folder / "quality.bmp").string());
+    const std::vector<HWND> fields = harness::VisibleDescendants(quality, "Edit");
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_EQ(harness::FieldText(fields[0]), "85");
+    EXPECT_FALSE(fs::exists(file)) << "written before the quality was answered";
+
+    ASSERT_TRUE(harness::ClickButton(quality, "Save"));
+    ASSERT_TRUE(mainwin::WaitForWrittenFile(file)) << Log();
+    EXPECT_EQ(harness::ReadTextFile(file.string()).substr(0, 3), "\xFF\xD8\xFF");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(quality); }, 10000));
+    PostMessageA(picture, WM_CLOSE, 0, 0);
+    PostMessageA(setup, WM_CLOSE, 0, 0);
+    EXPECT_EQ(planner::CloseWithoutSaving(process_, window_), 0u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/rswidget.h"
@@ -56,26 +57,15 @@ ZrWidget Put(const char* dialog, const char* name, ZrWidget widget)
     return widget;
 }
 
-ZrWidget BeginDialog(const char* dialog, const char* source, const char* file, ZrPopupShowCB show,
-                     ZrPopupCloseCB close)
+ZrWidget BeginDialog(const char* dialog, const char* file, ZrPopupShowCB show, ZrPopupCloseCB close)
 {
-    char package[400];
-    mSafeSPrintfAt(source, __LINE__, package, sizeof package, "%s%s", kPkg, dialog);
-    PutRSPkg(package, "");
-    const int32_t compile = GetResCompile();
-    SetResCompile(1);
-    LoadDrawRes(file, static_cast<int32_t>(0x80000000u));
-    SetResCompile(compile);
-
-    ZrWidget parent = ZrGetWidget(kPkg, "Main", "Window");
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window =
-        Put(dialog, "Window",
-            CreateRSPopup(kPkg, dialog, "Window", parent, show, close, 1, nullptr, nullptr));
-    ResetRSWidgetProps();
-    return Put(dialog, "Control",
-               CreateRSControl(kPkg, dialog, "Control", window, nullptr, nullptr));
+    // Not rebuilt with the interface; their texts climb to the bare keys only.
+    ScriptDialogWindow look;
+    look.closing = close;
+    look.loadFlags = static_cast<int32_t>(0x80000000u);
+    look.place = kScriptInKernel;
+    look.textParent = "";
+    return BeginScriptDialog(kPkg, dialog, file, nullptr, show, look).control;
 }
 
 void EndWidgets() { ClearForthDict(); }

@@ -14,8 +14,8 @@ int IsShown(const char* dialog);
 void HideIfShown(const char* dialog);
 
 // Declares the dialog's resource package, loads its resource file and creates "Window" and
-// "Control" (source: the dialog's module name for reports). Answers the control.
-ZrWidget BeginDialog(const char* dialog, const char* source, const char* file, ZrPopupShowCB show,
+// "Control". Answers the control.
+ZrWidget BeginDialog(const char* dialog, const char* file, ZrPopupShowCB show,
                      ZrPopupCloseCB close);
 // Registers a widget made by a creator under the dialog (and as the last created one).
 ZrWidget Put(const char* dialog, const char* name, ZrWidget widget);

@@ -92,7 +92,7 @@ int Close(ZrWidget)
 
 void Build()
 {
-    ZrWidget control = BeginDialog(kDialog, kZrSourceName, "popup/dbms/menu1.res", &Show, &Close);
+    ZrWidget control = BeginDialog(kDialog, "popup/dbms/menu1.res", &Show, &Close);
     ResetRSWidgetProps();
     Put(kDialog, "DBList",
         CreateRSPanelList(kPkg, kDialog, "DBList", control, &SelectDb, &ActivateDb, nullptr));

@@ -69,7 +69,7 @@ int Close(ZrWidget)
 
 void Build()
 {
-    ZrWidget control = BeginDialog(kDialog, kZrSourceName, "popup/dbms/menu2.res", &Show, &Close);
+    ZrWidget control = BeginDialog(kDialog, "popup/dbms/menu2.res", &Show, &Close);
     ResetRSWidgetProps();
     Put(kDialog, "DBList",
         CreateRSPanelList(kPkg, kDialog, "DBList", control, &SelectTable, &ActivateTable, nullptr));

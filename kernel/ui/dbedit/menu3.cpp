@@ -227,7 +227,7 @@ int Close(ZrWidget)
 
 void Build()
 {
-    ZrWidget control = BeginDialog(kDialog, kZrSourceName, "popup/dbms/menu3.res", &Show, &Close);
+    ZrWidget control = BeginDialog(kDialog, "popup/dbms/menu3.res", &Show, &Close);
     RSSheetCallbacks callbacks {};
     callbacks.select = &Select;
     callbacks.cell = &DBMSSheetCellInfo;

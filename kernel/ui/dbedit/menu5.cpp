@@ -83,7 +83,7 @@ int PressDelete(ZrWidget)
 
 void Build()
 {
-    ZrWidget control = BeginDialog(kDialog, kZrSourceName, "popup/dbms/menu5.res", &Show, nullptr);
+    ZrWidget control = BeginDialog(kDialog, "popup/dbms/menu5.res", &Show, nullptr);
     ResetRSWidgetProps();
     Put(kDialog, "RowNF",
         CreateRSNumField(kPkg, kDialog, "RowNF", control, nullptr, nullptr, nullptr));

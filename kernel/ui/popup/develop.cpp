@@ -17,7 +17,6 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/resdoc.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/dump.h"
@@ -25,6 +24,7 @@
 #include "kernel/core/lazy.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
@@ -206,20 +206,12 @@ void OpenProgrammingPopup()
 
 void BuildProgrammingPopup()
 {
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &ReopenProgrammingPopup);
-    const int32_t previous = GetResCompile();
-    SetResCompile(1);
-    LoadDrawRes("popup/develop.res", 0);
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    nullptr, nullptr, 5, nullptr, nullptr);
-    Put("Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
-    Put("Control", control);
+    ScriptDialogWindow look;
+    look.place = kScriptInKernel;
+    look.positionMode = 5;
+    const ScriptDialogFrame frame = BeginScriptDialog(kPkg, kPopup, "popup/develop.res",
+                                                      &ReopenProgrammingPopup, nullptr, look);
+    ZrWidget window = frame.window, control = frame.control;
     const Button buttons[] = {
         {"ReloadButton", &Reload, true},
         {"DumpButton", &Dump, true},

@@ -14,9 +14,9 @@
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/construct.h"
 #include "kernel/rswidget/forth.h"
@@ -66,12 +66,14 @@ void Notice(ZrWidget window, const char* key)
     ZrDoNoticeRs(kPkg, window, key, 2, 1, "PasswdErrorOk", nullptr, nullptr);
 }
 
-void LoadScript(const char* file)
+// What both password windows share: the kernel's own scripts and their placing.
+ScriptDialogWindow ScriptLook()
 {
-    int32_t previous = GetResCompile();
-    SetResCompile(1);
-    LoadDrawRes(file, kScriptFileFlags);
-    SetResCompile(previous);
+    ScriptDialogWindow look;
+    look.place = kScriptInKernel;
+    look.loadFlags = kScriptFileFlags;
+    look.positionMode = 3;
+    return look;
 }
 
 void Put(const char* popup, const char* name, ZrWidget widget)
@@ -99,17 +101,9 @@ void FitPopup(const char* popup)
 
 void BuildPasswdPopup()
 {
-    PutPopupRSPkg(kPkg, kAsk);
-    PutReloadPopup(kPkg, kAsk, "Window", &ReopenPasswdPopup);
-    LoadScript("popup/passwd.res");
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kAsk, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &PasswdShow, nullptr, 3, nullptr, nullptr);
-    Put(kAsk, "Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, kAsk, "Control", window, nullptr, nullptr);
-    Put(kAsk, "Control", control);
+    const ScriptDialogFrame frame = BeginScriptDialog(
+        kPkg, kAsk, "popup/passwd.res", &ReopenPasswdPopup, &PasswdShow, ScriptLook());
+    ZrWidget window = frame.window, control = frame.control;
     ResetRSWidgetProps();
     Put(kAsk, "PasswdTF",
         CreateRSTxtField(kPkg, kAsk, "PasswdTF", control, nullptr, nullptr, nullptr));
@@ -149,17 +143,9 @@ void BuildNewPasswdRows(ZrWidget control)
 
 void BuildNewPasswdPopup()
 {
-    PutPopupRSPkg(kPkg, kNew);
-    PutReloadPopup(kPkg, kNew, "Window", &ReopenNewPasswdPopup);
-    LoadScript("popup/npasswd.res");
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kNew, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &NewPasswdShow, nullptr, 3, nullptr, nullptr);
-    Put(kNew, "Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, kNew, "Control", window, nullptr, nullptr);
-    Put(kNew, "Control", control);
+    const ScriptDialogFrame frame = BeginScriptDialog(
+        kPkg, kNew, "popup/npasswd.res", &ReopenNewPasswdPopup, &NewPasswdShow, ScriptLook());
+    ZrWidget control = frame.control;
     BuildNewPasswdRows(control);
     ResetRSWidgetProps();
     Put(kNew, "OkButton", CreateRSButton(kPkg, kNew, "OkButton", control, &NewPasswdOk));

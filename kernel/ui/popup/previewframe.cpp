@@ -8,7 +8,7 @@
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
-#include "kernel/basic/resfile.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
@@ -31,20 +31,12 @@ void Put(const char* popup, const char* name, ZrWidget widget)
 ZrWidget BuildPreviewerFrame(const PreviewerFrame& frame)
 {
     const char* popup = frame.popup;
-    PutPopupRSPkg(kPkg, popup);
-    PutReloadPopup(kPkg, popup, "Window", frame.reopen);
-    const int32_t previous = GetResCompile();
-    SetResCompile(1);
-    LoadDrawRes(frame.script, 0);
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, popup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    frame.shown, frame.closing, 1, nullptr, nullptr);
-    Put(popup, "Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, popup, "Control", window, nullptr, nullptr);
-    Put(popup, "Control", control);
+    ScriptDialogWindow look;
+    look.place = kScriptInKernel;
+    look.closing = frame.closing;
+    const ScriptDialogFrame made =
+        BeginScriptDialog(kPkg, popup, frame.script, frame.reopen, frame.shown, look);
+    ZrWidget window = made.window, control = made.control;
     ResetRSWidgetProps();
     Put(popup, "PrevButton", CreateRSButton(kPkg, popup, "PrevButton", control, frame.previous));
     ResetRSWidgetProps();

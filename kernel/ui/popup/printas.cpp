@@ -8,10 +8,10 @@
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/hash.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
@@ -51,20 +51,12 @@ void OpenPrintCompanysPopup()
 
 void BuildPrintCompanysPopup()
 {
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &ReopenPrintCompanysPopup);
-    int32_t previous = GetResCompile();
-    SetResCompile(1);
-    LoadDrawRes("popup/printas.res", 0);
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &RefreshPrintCompanysPopup, nullptr, 1, nullptr, nullptr);
-    Put("Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
-    Put("Control", control);
+    ScriptDialogWindow look;
+    look.place = kScriptInKernel;
+    const ScriptDialogFrame frame =
+        BeginScriptDialog(kPkg, kPopup, "popup/printas.res", &ReopenPrintCompanysPopup,
+                          &RefreshPrintCompanysPopup, look);
+    ZrWidget window = frame.window, control = frame.control;
     ResetRSWidgetProps();
     Put("CompanyList",
         CreateRSPanelList(kPkg, kPopup, "CompanyList", control, nullptr, &Activated, nullptr));

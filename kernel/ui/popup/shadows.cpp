@@ -13,10 +13,10 @@
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/colour.h"
 #include "kernel/basic/error.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/core/graph/draw.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
@@ -86,20 +86,11 @@ void OpenShadowsPopup()
 
 void BuildShadowsPopup()
 {
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &ReopenShadowsPopup);
-    int32_t previous = GetResCompile();
-    SetResCompile(1);
-    LoadDrawRes("popup/shadows.res", 0);
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &RefreshShadowsPopup, nullptr, 1, nullptr, nullptr);
-    Put("Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
-    Put("Control", control);
+    ScriptDialogWindow look;
+    look.place = kScriptInKernel;
+    const ScriptDialogFrame frame = BeginScriptDialog(
+        kPkg, kPopup, "popup/shadows.res", &ReopenShadowsPopup, &RefreshShadowsPopup, look);
+    ZrWidget window = frame.window, control = frame.control;
     for (const char* group : {"LeftRightCheckBox", "UpDownCheckBox", "ColorCheckBox"}) {
         ResetRSWidgetProps();
         Put(group, CreateRSCheckBox(kPkg, kPopup, group, control, nullptr));

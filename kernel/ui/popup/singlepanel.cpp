@@ -26,6 +26,7 @@
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/core/ui/uiflags.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
@@ -222,22 +223,13 @@ void Reopen(double x, double y, float, float)
 void Build()
 {
     LoadControlPanelTexts();
-    PutRSPkg("ZRControlPanel", "");
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
-    const int32_t compile = GetResCompile();
-    SetResCompile(1);
-    LoadDrawRes("popup/control.res", 0);
-    SetResCompile(compile);
-
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget main = ZrGetWidget(kPkg, "Main", "Window");
-    ZrWidget window =
-        CreateRSPopup(kPkg, kPopup, "Window", main, &Refresh, nullptr, 1, nullptr, nullptr);
-    Put("Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
-    Put("Control", control);
+    // Its texts climb to the bare keys only.
+    ScriptDialogWindow look;
+    look.place = kScriptInKernel;
+    look.textParent = "";
+    const ScriptDialogFrame frame =
+        BeginScriptDialog(kPkg, kPopup, "popup/control.res", &Reopen, &Refresh, look);
+    ZrWidget window = frame.window, control = frame.control;
     struct Step {
         const char* name;
         const char* parent;

@@ -7,8 +7,8 @@
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
@@ -58,20 +58,11 @@ void OpenVisibilityPopup()
 
 void BuildVisibilityPopup()
 {
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &ReopenVisibilityPopup);
-    int32_t previous = GetResCompile();
-    SetResCompile(1);
-    LoadDrawRes("popup/visible.res", 0);
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &RefreshVisibilityPopup, nullptr, 1, nullptr, nullptr);
-    Put("Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
-    Put("Control", control);
+    ScriptDialogWindow look;
+    look.place = kScriptInKernel;
+    const ScriptDialogFrame frame = BeginScriptDialog(
+        kPkg, kPopup, "popup/visible.res", &ReopenVisibilityPopup, &RefreshVisibilityPopup, look);
+    ZrWidget window = frame.window, control = frame.control;
     for (const Box& box : kBoxes) {
         ResetRSWidgetProps();
         Put(box.name, CreateRSCheckBox(kPkg, kPopup, box.name, control, nullptr));

@@ -13,10 +13,10 @@
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/colour.h"
 #include "kernel/basic/notice.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
@@ -274,20 +274,11 @@ void LayOut()
 
 void Build()
 {
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &ReopenPopup<W, Build>);
-    const int32_t previous = GetResCompile();
-    SetResCompile(1);
-    LoadPkgResFile(kPkg, "popup/mergeLayer3.res", nullptr, 0);
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &OnShow, &OnClose, 1, nullptr, nullptr);
-    Put("Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
-    Put("Control", control);
+    ScriptDialogWindow look;
+    look.closing = &OnClose;
+    const ScriptDialogFrame frame = BeginScriptDialog(kPkg, kPopup, "popup/mergeLayer3.res",
+                                                      &ReopenPopup<W, Build>, &OnShow, look);
+    ZrWidget window = frame.window, control = frame.control;
     RSSheetCallbacks left {};
     left.cell = &Cell;
     left.size = &SheetSize;

@@ -2,6 +2,7 @@
 #include "std/common/acad/zeropoint.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
@@ -13,7 +14,6 @@
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/colour.h"
 #include "kernel/basic/cstr.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/class/classinit.h"
@@ -36,6 +36,7 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/drawlock.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
@@ -379,20 +380,11 @@ void Reopen(double x, double y, float, float)
 
 void Build()
 {
-    const int32_t previous = GetResCompile();
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
-    SetResCompile(1);
-    LoadPkgResFile(kPkg, "popup/zeropoint.res", nullptr, 0);
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &Shown, nullptr, 3, nullptr, nullptr);
-    Put("Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
-    Put("Control", control);
+    ScriptDialogWindow look;
+    look.positionMode = 3;
+    const ScriptDialogFrame frame =
+        BeginScriptDialog(kPkg, kPopup, "popup/zeropoint.res", &Reopen, &Shown, look);
+    ZrWidget control = frame.control;
     ResetRSWidgetProps();
     ZrWidget box = CreateRSContainer(kPkg, kPopup, "SettingsContainer", control, nullptr);
     Put("SettingsContainer", box);

@@ -20,7 +20,6 @@
 #include "kernel/basic/decimal.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/notice.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/basic/timer.h"
 #include "kernel/class/cursor/objcursor.h"
 #include "kernel/class/snapper/basic.h"
@@ -39,6 +38,7 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
@@ -346,21 +346,13 @@ void Reopen(double x, double y, float, float)
 
 void Build()
 {
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
-    const int32_t previous = GetResCompile();
-    SetResCompile(1);
-    LoadPkgResFile(kPkg, "popup/gammacorrection.res", nullptr, static_cast<int32_t>(0x80000000u));
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &OnGammaPopupShow, &Closing, 3, nullptr, nullptr);
-    Put("Window", window);
-    Create("Control", [&](const char* n) {
-        return CreateRSControl(kPkg, kPopup, n, window, nullptr, nullptr);
-    });
-    ZrWidget control = W("Control");
+    ScriptDialogWindow look;
+    look.closing = &Closing;
+    look.positionMode = 3;
+    look.loadFlags = static_cast<int32_t>(0x80000000u);
+    const ScriptDialogFrame frame = BeginScriptDialog(kPkg, kPopup, "popup/gammacorrection.res",
+                                                      &Reopen, &OnGammaPopupShow, look);
+    ZrWidget window = frame.window, control = frame.control;
     const char* const messages[3] = {"RedColorMSG", "GreenColorMSG", "BlueColorMSG"};
     const ZrSliderCB moved[3] = {&SliderMoved<0>, &SliderMoved<1>, &SliderMoved<2>};
     const ZrTextFieldCB typed[3] = {&TextChanged<0>, &TextChanged<1>, &TextChanged<2>};

@@ -19,10 +19,10 @@
 #include "kernel/basic/file.h"
 #include "kernel/basic/home.h"
 #include "kernel/basic/notice.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/core/mail.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/custom/crashinfo.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/construct.h"
@@ -187,20 +187,9 @@ void ReopenHelpDesk(double x, double y, float, float)
 
 void BuildHelpDesk()
 {
-    PutPopupRSPkg(kPkg, kHelpDesk);
-    PutReloadPopup(kPkg, kHelpDesk, "Window", &ReopenHelpDesk);
-    const int32_t previous = GetResCompile();
-    SetResCompile(1);
-    LoadPkgResFile(kPkg, "popup/helpdesk.res", nullptr, 0);
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kHelpDesk, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &HelpDeskShown, nullptr, 1, nullptr, nullptr);
-    PutH("Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, kHelpDesk, "Control", window, nullptr, nullptr);
-    PutH("Control", control);
+    const ScriptDialogFrame frame =
+        BeginScriptDialog(kPkg, kHelpDesk, "popup/helpdesk.res", &ReopenHelpDesk, &HelpDeskShown);
+    ZrWidget window = frame.window, control = frame.control;
     ResetRSWidgetProps();
     PutH("CommentML", CreateRSMultiLineTxtField(kPkg, kHelpDesk, "CommentML", control, 0, 1,
                                                 nullptr, nullptr, nullptr));

@@ -2,11 +2,8 @@
 
 #include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/custom/hud/arealist.h"
-#include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
-#include "kernel/rswidget/popup.h"
 #include "kernel/rswidget/rswidget.h"
 
 void PutAreaDialogWidget(const char* pkg, const char* popup, const char* name, ZrWidget widget)
@@ -15,32 +12,11 @@ void PutAreaDialogWidget(const char* pkg, const char* popup, const char* name, Z
     ZrPutWidget(pkg, popup, name, widget);
 }
 
-AreaDialogFrame BeginScriptDialog(const char* pkg, const char* popup, const char* script,
-                                  ReloadPopupFn reopen, ZrPopupShowCB shown)
-{
-    PutPopupRSPkg(pkg, popup);
-    PutReloadPopup(pkg, popup, "Window", reopen);
-    // The script is compiled as it loads, whatever the loads before wanted.
-    const int32_t previous = GetResCompile();
-    SetResCompile(1);
-    LoadPkgResFile(pkg, script, nullptr, 0);
-    SetResCompile(previous);
-    InitForth();
-    AreaDialogFrame frame {};
-    ResetRSWidgetProps();
-    frame.window = CreateRSPopup(pkg, popup, "Window", ZrGetWidget("ZR", "Main", "Window"), shown,
-                                 nullptr, 1, nullptr, nullptr);
-    PutAreaDialogWidget(pkg, popup, "Window", frame.window);
-    ResetRSWidgetProps();
-    frame.control = CreateRSControl(pkg, popup, "Control", frame.window, nullptr, nullptr);
-    PutAreaDialogWidget(pkg, popup, "Control", frame.control);
-    return frame;
-}
-
 AreaDialogFrame BeginAreaDialog(const char* pkg, const char* popup, const char* script,
                                 const char* rowsName, ReloadPopupFn reopen, ZrPopupShowCB shown)
 {
-    AreaDialogFrame frame = BeginScriptDialog(pkg, popup, script, reopen, shown);
+    const ScriptDialogFrame made = BeginScriptDialog(pkg, popup, script, reopen, shown);
+    AreaDialogFrame frame {made.window, made.control, nullptr};
     ResetRSWidgetProps();
     frame.rows = CreateRSContainer(pkg, popup, rowsName, frame.control, nullptr);
     PutAreaDialogWidget(pkg, popup, rowsName, frame.rows);

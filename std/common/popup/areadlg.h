@@ -9,6 +9,7 @@
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/scriptdlg.h"
 
 struct AreaDialogFrame {
     ZrWidget window;
@@ -16,11 +17,6 @@ struct AreaDialogFrame {
     ZrWidget rows;
 };
 
-// Loads the dialog's script (compiled as it loads) and makes its window over the main window and
-// its control (no rows' box), each put into the dialog's registry and the resource widgets'. The
-// window rebuilds with reopen.
-AreaDialogFrame BeginScriptDialog(const char* pkg, const char* popup, const char* script,
-                                  ReloadPopupFn reopen, ZrPopupShowCB shown);
 // Loads the dialog's script and makes its window, control and the rows' box (named rowsName),
 // each put into the dialog's registry and the resource widgets'. The window rebuilds with reopen.
 AreaDialogFrame BeginAreaDialog(const char* pkg, const char* popup, const char* script,

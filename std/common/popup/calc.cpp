@@ -15,7 +15,6 @@
 #include "kernel/basic/decimal.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/money.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/class/snapper/basic.h"
@@ -23,6 +22,7 @@
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/price.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
@@ -238,21 +238,13 @@ void ReloadCalcPopup(double x, double y, float, float)
 void BuildCalcPopup()
 {
     gFitting = true;
-    const int32_t compile = GetResCompile();
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &ReloadCalcPopup);
-    SetResCompile(1);
-    LoadPkgResFile(kPkg, "popup/calc.res", nullptr, static_cast<int32_t>(0x80000000u));
-    SetResCompile(compile);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window =
-        CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"), &OnCalcPopupShow,
-                      &ZrAllowPopupClose, 1, &OnCalcPopupResize, nullptr);
-    Put("Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
-    Put("Control", control);
+    ScriptDialogWindow look;
+    look.closing = &ZrAllowPopupClose;
+    look.resized = &OnCalcPopupResize;
+    look.loadFlags = static_cast<int32_t>(0x80000000u);
+    const ScriptDialogFrame frame =
+        BeginScriptDialog(kPkg, kPopup, "popup/calc.res", &ReloadCalcPopup, &OnCalcPopupShow, look);
+    ZrWidget window = frame.window, control = frame.control;
     RSSheetCallbacks main {};
     main.select = &SetCalcCurrentCell;
     main.cell = &GetCalcMainCell;

@@ -17,7 +17,6 @@
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/class/snapper/basic.h"
@@ -287,7 +286,7 @@ template <class Make> void Create(const char* name, Make make)
 
 void Build()
 {
-    const AreaDialogFrame frame =
+    const ScriptDialogFrame frame =
         BeginScriptDialog(kPkg, kPopup, "popup/room.res", &Reopen, &Shown);
     ZrWidget window = frame.window, control = frame.control;
     for (const char* c :

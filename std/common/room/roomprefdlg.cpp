@@ -8,7 +8,6 @@
 #include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/ui/reload.h"
@@ -158,7 +157,7 @@ template <class Make> void Create(const char* name, Make make)
 
 void Build()
 {
-    const AreaDialogFrame frame =
+    const ScriptDialogFrame frame =
         BeginScriptDialog(kPkg, kPopup, "popup/roompref.res", &Reopen, &Shown);
     ZrWidget window = frame.window, control = frame.control;
     Create("LevelContainer",

@@ -23,7 +23,6 @@
 #include "kernel/basic/decimal.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/geom.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/basic/units.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/class/snapper/basicsnap.h"
@@ -38,6 +37,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/price.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/customsym.h"
@@ -258,21 +258,11 @@ void ReloadThunk(double x, double y, float, float) { ReloadConnectorDialog(x, y)
 
 void Build()
 {
-    int32_t compile = GetResCompile();
-    PutPopupRSPkg(kDrawPkg, kPopup);
-    PutReloadPopup(kDrawPkg, kPopup, "Window", &ReloadThunk);
-    SetResCompile(1);
-    LoadPkgResFile(kDrawPkg, "popup/connect.res", nullptr, static_cast<int32_t>(0x80000000u));
-    SetResCompile(compile);
-
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kDrawPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &WindowShown, nullptr, 1, nullptr, nullptr);
-    Put("Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kDrawPkg, kPopup, "Control", window, nullptr, nullptr);
-    Put("Control", control);
+    ScriptDialogWindow look;
+    look.loadFlags = static_cast<int32_t>(0x80000000u);
+    const ScriptDialogFrame frame =
+        BeginScriptDialog(kDrawPkg, kPopup, "popup/connect.res", &ReloadThunk, &WindowShown, look);
+    ZrWidget window = frame.window, control = frame.control;
 
     ResetRSWidgetProps();
     ZrWidget xy = CreateRSContainer(kDrawPkg, kPopup, "XYContainer", control, nullptr);

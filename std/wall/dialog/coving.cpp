@@ -14,7 +14,6 @@
 #include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/connect.h"
@@ -23,6 +22,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/customsym.h"
@@ -140,20 +140,11 @@ void Reopen(double x, double y, float, float)
 
 void Build()
 {
-    const int32_t previous = GetResCompile();
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
-    SetResCompile(1);
-    LoadPkgResFile(kPkg, "popup/lists.res", nullptr, static_cast<int32_t>(0x80000000u));
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &Shown, nullptr, 1, nullptr, nullptr);
-    Put("Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
-    Put("Control", control);
+    ScriptDialogWindow look;
+    look.loadFlags = static_cast<int32_t>(0x80000000u);
+    const ScriptDialogFrame frame =
+        BeginScriptDialog(kPkg, kPopup, "popup/lists.res", &Reopen, &Shown, look);
+    ZrWidget window = frame.window, control = frame.control;
     for (const char* m : {"HeightMSG", "AreaMSG"}) {
         ResetRSWidgetProps();
         Put(m, CreateRSMessage(kPkg, kPopup, m, control));

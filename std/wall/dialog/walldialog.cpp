@@ -18,7 +18,6 @@
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
@@ -30,6 +29,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/customsym.h"
@@ -354,20 +354,11 @@ void Reopen(double x, double y, float, float)
 
 void Build()
 {
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
-    const int32_t previous = GetResCompile();
-    SetResCompile(1);
-    LoadPkgResFile(kPkg, "popup/wall.res", nullptr, static_cast<int32_t>(0x80000000u));
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &Shown, nullptr, 1, nullptr, nullptr);
-    Put("Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
-    Put("Control", control);
+    ScriptDialogWindow look;
+    look.loadFlags = static_cast<int32_t>(0x80000000u);
+    const ScriptDialogFrame frame =
+        BeginScriptDialog(kPkg, kPopup, "popup/wall.res", &Reopen, &Shown, look);
+    ZrWidget window = frame.window, control = frame.control;
     const struct {
         const char* container;
         const char* fields[3];

@@ -14,7 +14,6 @@
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/decimal.h"
 #include "kernel/basic/file.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/common/fileloc.h"
@@ -25,6 +24,7 @@
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/custom/customsym.h"
@@ -160,20 +160,11 @@ void Reopen(double x, double y, float, float)
 
 void Build()
 {
-    const int32_t previous = GetResCompile();
-    SetResCompile(1);
-    LoadPkgResFile(kPkg, "popup/floor.res", nullptr, static_cast<int32_t>(0x80000000u));
-    SetResCompile(previous);
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &Reopen);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &Shown, nullptr, 1, nullptr, nullptr);
-    Put("Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
-    Put("Control", control);
+    ScriptDialogWindow look;
+    look.loadFlags = static_cast<int32_t>(0x80000000u);
+    const ScriptDialogFrame frame =
+        BeginScriptDialog(kPkg, kPopup, "popup/floor.res", &Reopen, &Shown, look);
+    ZrWidget window = frame.window, control = frame.control;
     for (const char* m : {"WidthMSG", "DepthMSG"}) {
         ResetRSWidgetProps();
         Put(m, CreateRSMessage(kPkg, kPopup, m, control));

@@ -17,7 +17,6 @@
 #include "kernel/arch/win32/sysdep/widget/progress.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
@@ -29,6 +28,7 @@
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/price.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/core/ui/select.h"
 #include "kernel/custom/customsym.h"
 #include "kernel/custom/hud/applyto.h"
@@ -230,20 +230,12 @@ void BuildRows(ZrWidget box)
 
 void Build()
 {
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &stairsdlg::Reopen<gDialog>);
-    const int32_t previous = GetResCompile();
-    SetResCompile(1);
-    LoadPkgResFile(kPkg, "popup/stairs.res", nullptr, static_cast<int32_t>(0x80000000u));
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &stairsdlg::Shown<gDialog>, nullptr, 1, nullptr, nullptr);
-    Put("Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
-    Put("Control", control);
+    ScriptDialogWindow look;
+    look.loadFlags = static_cast<int32_t>(0x80000000u);
+    const ScriptDialogFrame frame =
+        BeginScriptDialog(kPkg, kPopup, "popup/stairs.res", &stairsdlg::Reopen<gDialog>,
+                          &stairsdlg::Shown<gDialog>, look);
+    ZrWidget window = frame.window, control = frame.control;
     ResetRSWidgetProps();
     ZrWidget dims = CreateRSContainer(kPkg, kPopup, "StairsMeasuresContainer", control, nullptr);
     Put("StairsMeasuresContainer", dims);

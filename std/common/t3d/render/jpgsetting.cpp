@@ -12,9 +12,9 @@
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/cstr.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
@@ -119,20 +119,12 @@ void ShowJPGSetting()
 
 void BuildJPGSetting()
 {
-    const int32_t previous = GetResCompile();
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &ReopenJPGSetting);
-    SetResCompile(1);
-    LoadPkgResFile(kPkg, "popup3d/jpgsetting.res", nullptr, 0);
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    &Shown, &Closed, 3, nullptr, nullptr);
-    Put("Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
-    Put("Control", control);
+    ScriptDialogWindow look;
+    look.closing = &Closed;
+    look.positionMode = 3;
+    const ScriptDialogFrame frame =
+        BeginScriptDialog(kPkg, kPopup, "popup3d/jpgsetting.res", &ReopenJPGSetting, &Shown, look);
+    ZrWidget window = frame.window, control = frame.control;
     ResetRSWidgetProps();
     Put("JpgCompressionMSG", CreateRSMessage(kPkg, kPopup, "JpgCompressionMSG", control));
     ResetRSWidgetProps();

@@ -7,8 +7,8 @@
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/cstr.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
@@ -32,20 +32,10 @@ ZrWidget Keep(const char* popup, const char* name, ZrWidget widget)
 
 ZrWidget BeginDialog(const char* popup, const char* resFile, ReopenFn reopen, ShownFn shown)
 {
-    const int32_t previous = GetResCompile();
-    PutPopupRSPkg(kPkg, popup);
-    PutReloadPopup(kPkg, popup, "Window", reopen);
-    SetResCompile(1);
-    LoadPkgResFile(kPkg, resFile, nullptr, 0);
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = Keep(popup, "Window",
-                           CreateRSPopup(kPkg, popup, "Window", ZrGetWidget(kPkg, "Main", "Window"),
-                                         shown, nullptr, 3, nullptr, nullptr));
-    ResetRSWidgetProps();
-    return Keep(popup, "Control",
-                CreateRSControl(kPkg, popup, "Control", window, nullptr, nullptr));
+    ScriptDialogWindow look;
+    look.positionMode = 3;
+    look.ownerPkg = kPkg;
+    return BeginScriptDialog(kPkg, popup, resFile, reopen, shown, look).control;
 }
 
 void AddButtons(const char* popup, PressFn execute, PressFn apply)

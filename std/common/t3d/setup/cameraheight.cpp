@@ -13,9 +13,9 @@
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/cstr.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
@@ -69,20 +69,12 @@ int PressHeightLimit(ZrWidget)
 
 void BuildCameraHeight()
 {
-    const int32_t previous = GetResCompile();
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &ReopenCameraHeight);
-    SetResCompile(1);
-    LoadPkgResFile(kPkg, "popup3d/cameraheight.res", nullptr, 0);
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget(kPkg, "Main", "Window"),
-                                    &Shown, nullptr, 3, nullptr, nullptr);
-    Put("Window", window);
-    ResetRSWidgetProps();
-    ZrWidget control = CreateRSControl(kPkg, kPopup, "Control", window, nullptr, nullptr);
-    Put("Control", control);
+    ScriptDialogWindow look;
+    look.positionMode = 3;
+    look.ownerPkg = kPkg;
+    const ScriptDialogFrame frame = BeginScriptDialog(kPkg, kPopup, "popup3d/cameraheight.res",
+                                                      &ReopenCameraHeight, &Shown, look);
+    ZrWidget window = frame.window, control = frame.control;
     ResetRSWidgetProps();
     ZrWidget box = CreateRSContainer(kPkg, kPopup, "CameraContainer", control, nullptr);
     Put("CameraContainer", box);

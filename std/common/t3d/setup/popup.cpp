@@ -29,7 +29,6 @@
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/home.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/class/snapper/basic.h"
@@ -38,6 +37,7 @@
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/popup.h"
@@ -1018,19 +1018,15 @@ void BuildRenderSetupDialog()
     gShownPages->clear();
     gKeepers->clear();
     gListHeights->clear();
-    const int32_t previous = GetResCompile();
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &ReopenRenderSetup);
-    SetResCompile(1);
-    LoadPkgResFile(kPkg, "popup3d/camera2.res", nullptr, 0);
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
     gBuilding.clear();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget(kPkg, "Main", "Window"),
-                                    &RenderSetupShown, &RenderSetupClosing, 4, nullptr, nullptr);
-    Put("Window", window);
-    ZrWidget control = Control("Control", {window}).w;
+    ScriptDialogWindow look;
+    look.closing = &RenderSetupClosing;
+    look.positionMode = 4;
+    look.ownerPkg = kPkg;
+    // The window and its control belong to no page.
+    const ScriptDialogFrame frame = BeginScriptDialog(kPkg, kPopup, "popup3d/camera2.res",
+                                                      &ReopenRenderSetup, &RenderSetupShown, look);
+    ZrWidget window = frame.window, control = frame.control;
     ResetRSWidgetProps();
     ZrWidget tabs = CreateRSTabControl(kPkg, kPopup, "TabCtrl", control, &TabChanged);
     Put("TabCtrl", tabs);
