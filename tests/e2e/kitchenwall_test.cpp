@@ -199,6 +199,56 @@ TEST(KitchenWallE2E, ACabinetLetGoOnOneAtTheWallJoinsTheRunBesideIt)
     }
 }
 
+// A room 1.5 m deep, its right wall's face too short for three cabinets: a door cabinet stands at
+// the face's middle, and a second let go on it finds no room beside it on either side: the
+// status bar says so, and that it stands where it was let go.
+TEST(KitchenWallE2E, ACabinetLetGoOnOneWithNoRoomBesideItSaysSo)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(StartInEnglish(run))
+        << run.Why() << "the program did not start" << harness::Seen(run.Process().pid);
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
+        << "no Walls page" << harness::Seen(run.Process().pid);
+    const RECT plan = run.Plan();
+    const double ppm = 1 / MetresPerPixel();
+    auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
+    const POINT wall = run.Entry("Wall");
+    const POINT a {plan.left + 40, plan.top + 50};
+    const POINT b {a.x + px(3), a.y}, cc {a.x + px(3), a.y + px(1.5)}, d {a.x, a.y + px(1.5)};
+    DrawWall(wall, a, b);
+    DrawWall(wall, POINT {b.x, b.y + 40}, cc);
+    DrawWall(wall, POINT {cc.x - 40, cc.y}, d);
+    DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+    const harness::Capture room = planner::Painted(run.Canvas());
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    LONG face = -1;
+    for (LONG x = b.x + 30; x > b.x - 40; --x)
+        if (Ink(room.At(x - canvas.left, a.y + px(0.75) - canvas.top))) face = x;
+    ASSERT_GT(face, b.x - 40) << "no right wall drawn" << harness::Seen(run.Process().pid);
+
+    ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Door"))
+        << "no Kitchen page" << harness::Seen(run.Process().pid);
+    const POINT away {a.x + px(0.5), cc.y - px(0.3)};
+    const RECT one = Place(run, "Door", POINT {face - px(0.32), a.y + px(0.75)}, away);
+    ASSERT_GT(one.right - one.left, 10)
+        << "the first cabinet does not show" << harness::Seen(run.Process().pid);
+    EXPECT_NEAR(double(one.right), double(face), 3) << RectText(one);
+    Drop(run, run.Entry("Door"), POINT {(one.left + one.right) / 2, (one.top + one.bottom) / 2});
+    std::string told;
+    WaitUntil([&] {
+        told = planner::StatusPartStartingWith(run.Window(), run.Process().pid, "There is no");
+        return !told.empty();
+    });
+    Shot(run.Window(), "no-room-beside");
+    EXPECT_EQ(told,
+              "There is no room beside that cabinet along the wall: this one stands where it was "
+              "let go, not joined to the run.")
+        << "the status bar began with \""
+        << planner::StatusPartStartingWith(run.Window(), run.Process().pid, "") << "\"";
+}
+
 // A 4 x 3 m room drawn as a user draws it; at each of its walls in turn three floor cabinets let
 // go inside the room near the wall's middle: two door cabinets, then a sink beyond the second.
 // Each turns and stands with its back at the wall's inner face, the three side by side along the

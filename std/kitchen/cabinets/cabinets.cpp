@@ -17,6 +17,7 @@
 #include "kernel/basic/units.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
@@ -27,6 +28,7 @@
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/custom/attach/freepos.h"
 #include "kernel/custom/attach/join.h"
@@ -496,8 +498,15 @@ Attach* FaceUnder(Snapper* placed, Snapper* cabinet, UpDownFilter accept)
     return best;
 }
 
+// The last drag step's cabinet let go over one whose run had no room beside it, and that one.
+struct NoRoomBeside {
+    const Snapper* dragged = nullptr;
+    const Snapper* under = nullptr;
+} gNoRoom;
+
 int32_t DoSnap(Snapper* cabinet, PointValue p, const SnapAngle* placement)
 {
+    gNoRoom = {};
     Attach* attach = placement ? placement->attach : nullptr;
     if (!attach) return 0;
     const Kind kind = KindOf(cabinet);
@@ -522,6 +531,7 @@ int32_t DoSnap(Snapper* cabinet, PointValue p, const SnapAngle* placement)
     PointValue at = placement->point;
     FindFreeAttachPos(cabinet, attach, placement->point, accept, nullptr, 4, 0, &noRoom, &at);
     if (noRoom) {
+        if (attach == run) gNoRoom = {cabinet, under};
         if (auto dontSnap = ObjSlot<void (*)(Snapper*, PointValue)>(cabinet, kStdDontSnap))
             dontSnap(cabinet, p);
         return 0;
@@ -667,8 +677,13 @@ Graph* MakeCabinetFootprintGraph(const PropertyHolder* holder)
 
 void FloorCabinetDrop(Snapper* cabinet, PointValue p)
 {
+    // Let go over a cabinet whose run is full it stands free where it was let go, and says why.
+    const bool full = !GetAnimateAttach() && gNoRoom.dragged == cabinet &&
+                      CabinetUnder(cabinet, p, &AcceptFloor) == gNoRoom.under;
+    gNoRoom = {};
     if (auto parent = BaseSlot<void (*)(Snapper*, PointValue)>(kStdDrop)) parent(cabinet, p);
     PutRealProp(cabinet, &zp::z, 0.0 - StandOnSurfaceBelow(cabinet, p));
+    if (full) HoldStatusText(GetRs(kPkg, "NoRoomBesideCabinet"));
 }
 
 void WallCabinetDrop(Snapper* cabinet, PointValue p)
