@@ -3,7 +3,8 @@
 // - a floor cabinet let go near the right wall turns and stands with its back at the wall's inner
 //   face, and one let go below it joins the run along the wall inside the room, wherever the
 //   pointer leans; three cabinets let go near any of a room's four walls stand along its inner
-//   face;
+//   face; one let go on a cabinet at a wall joins that cabinet's run beside it, even in a corner,
+//   or, with no room beside it, says so in the status bar;
 // - the Q5 Cabinets and Q5 Metal cabinets pages, in English and in German, widen the toolbox
 //   until their entries show whole; the toolbox lies over the plan's left part, the drawing canvas
 //   still reaching the window's left edge, and the plan's free part begins at the toolbox's right
