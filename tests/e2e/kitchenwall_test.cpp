@@ -3,7 +3,8 @@
 // - a floor cabinet let go near the right wall turns and stands with its back at the wall's inner
 //   face, and one let go below it joins the run along the wall inside the room, wherever the
 //   pointer leans; three cabinets let go near any of a room's four walls stand along its inner
-//   face;
+//   face; one let go on a cabinet at a wall joins that cabinet's run beside it, even in a corner,
+//   or, with no room beside it, says so in the status bar;
 // - the Q5 Cabinets and Q5 Metal cabinets pages, in English and in German, widen the toolbox
 //   until their entries show whole; the toolbox lies over the plan's left part, the drawing canvas
 //   still reaching the window's left edge, and the plan's free part begins at the toolbox's right
@@ -117,6 +118,136 @@ TEST(KitchenWallE2E, ACabinetBelowOneAtTheSideWallJoinsTheRunAlongTheWall)
         EXPECT_NEAR(double(two.top), double(one.bottom), 3)
             << "not joined below the first: " << RectText(one) << " " << RectText(two);
     }
+}
+
+// A 4 x 3 m room; a door cabinet let go in its top right corner, or at the right wall's middle;
+// a second one let go with the pointer on the first, on its middle or a little above it, does
+// not stay over the first nor turn to the other wall of the corner: it joins the first's run
+// beside it, flush, as deep from the same wall, inside the room, on the side the pointer leans
+// to.
+TEST(KitchenWallE2E, ACabinetLetGoOnOneAtTheWallJoinsTheRunBesideIt)
+{
+    fs::create_directories(kArtifacts);
+    struct Case {
+        const char* name;
+        double along;  // the first's middle below the top wall's line
+        double lean;   // the pointer below the first's middle
+    };
+    for (const Case& c : {Case {"in-the-corner", 0.3, 0}, Case {"leaning-up", 1.5, -0.1}}) {
+        SCOPED_TRACE(c.name);
+        shipped::Run run(harness::Edition::Design);
+        ASSERT_TRUE(StartInEnglish(run))
+            << run.Why() << "the program did not start" << harness::Seen(run.Process().pid);
+        ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
+            << "no Walls page" << harness::Seen(run.Process().pid);
+        const RECT plan = run.Plan();
+        const double ppm = 1 / MetresPerPixel();
+        auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
+        const POINT wall = run.Entry("Wall");
+        const POINT a {plan.left + 40, plan.top + 50};
+        const POINT b {a.x + px(4), a.y}, cc {a.x + px(4), a.y + px(3)}, d {a.x, a.y + px(3)};
+        DrawWall(wall, a, b);
+        DrawWall(wall, POINT {b.x, b.y + 40}, cc);
+        DrawWall(wall, POINT {cc.x - 40, cc.y}, d);
+        DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+
+        // The right and the top wall's inner faces: their first ink from inside the room.
+        const harness::Capture room = planner::Painted(run.Canvas());
+        RECT canvas {};
+        GetWindowRect(run.Canvas(), &canvas);
+        auto ink = [&](LONG x, LONG y) { return Ink(room.At(x - canvas.left, y - canvas.top)); };
+        LONG right = -1, top = -1;
+        for (LONG x = b.x + 30; x > b.x - 40; --x)
+            if (ink(x, a.y + px(1.5))) right = x;
+        for (LONG y = a.y - 30; y < a.y + 40; ++y)
+            if (ink(a.x + px(2), y)) top = y;
+        ASSERT_GT(right, b.x - 40) << "no right wall drawn" << harness::Seen(run.Process().pid);
+        ASSERT_GT(top, a.y - 30) << "no top wall drawn" << harness::Seen(run.Process().pid);
+
+        ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Door"))
+            << "no Kitchen page" << harness::Seen(run.Process().pid);
+        const POINT away {a.x + px(0.5), cc.y - px(0.4)};
+        const RECT one = Place(run, "Door", POINT {right - px(0.32), a.y + px(c.along)}, away);
+        ASSERT_GT(one.right - one.left, 10)
+            << "the first cabinet does not show" << harness::Seen(run.Process().pid);
+        const POINT on {(one.left + one.right) / 2, (one.top + one.bottom) / 2 + px(c.lean)};
+        const RECT two = Place(run, "Door", on, away);
+        Shot(run.Window(), std::string("on-one-") + c.name);
+        ASSERT_GT(two.right - two.left, 10)
+            << "the second cabinet does not show apart from the first: " << RectText(one) << " "
+            << RectText(two) << harness::Seen(run.Process().pid);
+
+        const std::string both = RectText(one) + " and " + RectText(two);
+        EXPECT_NEAR(double(two.right - two.left), double(one.right - one.left), 4) << both;
+        EXPECT_NEAR(double(two.bottom - two.top), double(one.bottom - one.top), 4) << both;
+        // Beside the first in its run: touching one of its sides, level with it along that side.
+        const bool above = std::abs(two.bottom - one.top) <= 3,
+                   below = std::abs(two.top - one.bottom) <= 3;
+        const bool leftOf = std::abs(two.right - one.left) <= 3,
+                   rightOf = std::abs(two.left - one.right) <= 3;
+        const bool level =
+            (above || below)
+                ? std::abs(two.left - one.left) <= 3 && std::abs(two.right - one.right) <= 3
+                : std::abs(two.top - one.top) <= 3 && std::abs(two.bottom - one.bottom) <= 3;
+        EXPECT_TRUE((above || below || leftOf || rightOf) && level)
+            << "not joined beside the first: " << both;
+        EXPECT_LE(two.right, right + 2)
+            << "past the right wall's face at " << right << ": " << both;
+        EXPECT_GE(two.top, top - 2) << "past the top wall's face at " << top << ": " << both;
+        if (c.lean < 0) {
+            EXPECT_TRUE(above) << "not on the side the pointer leans to: " << both;
+        }
+    }
+}
+
+// A room 1.5 m deep, its right wall's face too short for three cabinets: a door cabinet stands at
+// the face's middle, and a second let go on it finds no room beside it on either side: the
+// status bar says so, and that it stands where it was let go.
+TEST(KitchenWallE2E, ACabinetLetGoOnOneWithNoRoomBesideItSaysSo)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(StartInEnglish(run))
+        << run.Why() << "the program did not start" << harness::Seen(run.Process().pid);
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
+        << "no Walls page" << harness::Seen(run.Process().pid);
+    const RECT plan = run.Plan();
+    const double ppm = 1 / MetresPerPixel();
+    auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
+    const POINT wall = run.Entry("Wall");
+    const POINT a {plan.left + 40, plan.top + 50};
+    const POINT b {a.x + px(3), a.y}, cc {a.x + px(3), a.y + px(1.5)}, d {a.x, a.y + px(1.5)};
+    DrawWall(wall, a, b);
+    DrawWall(wall, POINT {b.x, b.y + 40}, cc);
+    DrawWall(wall, POINT {cc.x - 40, cc.y}, d);
+    DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+    const harness::Capture room = planner::Painted(run.Canvas());
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    LONG face = -1;
+    for (LONG x = b.x + 30; x > b.x - 40; --x)
+        if (Ink(room.At(x - canvas.left, a.y + px(0.75) - canvas.top))) face = x;
+    ASSERT_GT(face, b.x - 40) << "no right wall drawn" << harness::Seen(run.Process().pid);
+
+    ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Door"))
+        << "no Kitchen page" << harness::Seen(run.Process().pid);
+    const POINT away {a.x + px(0.5), cc.y - px(0.3)};
+    const RECT one = Place(run, "Door", POINT {face - px(0.32), a.y + px(0.75)}, away);
+    ASSERT_GT(one.right - one.left, 10)
+        << "the first cabinet does not show" << harness::Seen(run.Process().pid);
+    EXPECT_NEAR(double(one.right), double(face), 3) << RectText(one);
+    Drop(run, run.Entry("Door"), POINT {(one.left + one.right) / 2, (one.top + one.bottom) / 2});
+    std::string told;
+    WaitUntil([&] {
+        told = planner::StatusPartStartingWith(run.Window(), run.Process().pid, "There is no");
+        return !told.empty();
+    });
+    Shot(run.Window(), "no-room-beside");
+    EXPECT_EQ(told,
+              "There is no room beside that cabinet along the wall: this one stands where it was "
+              "let go, not joined to the run.")
+        << "the status bar began with \""
+        << planner::StatusPartStartingWith(run.Window(), run.Process().pid, "") << "\"";
 }
 
 // A 4 x 3 m room drawn as a user draws it; at each of its walls in turn three floor cabinets let

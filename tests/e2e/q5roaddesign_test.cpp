@@ -1301,7 +1301,8 @@ TEST_F(Q5SlidingDesignE2E, AWardrobeLetGoInASectionTooShallowIsRefusedWithWhatIt
 // A product refused for its bay is told so only when the bay is what it lacks: the drawer for a
 // 27 cm bay let go in a new section's 46 cm bay names the bay it needs; let go in a section
 // 25 cm deep, where no bay takes it, it names none; the glass wardrobe let go on 154 cm gables
-// of a 60 cm deep section, as deep as it needs, asks for gables high enough, not for the depth.
+// of a 60 cm deep section, as deep as it needs, asks for gables high enough, not for the depth;
+// the wine shelf, sold 65, 85 and 104 cm wide, let go in the 46 cm bay names those widths.
 TEST_F(Q5SlidingDesignE2E, AProductRefusedForItsBayNamesTheBayOnlyWhenTheBayIsWhatItLacks)
 {
     const struct {
@@ -1313,6 +1314,8 @@ TEST_F(Q5SlidingDesignE2E, AProductRefusedForItsBayNamesTheBayOnlyWhenTheBayIsWh
          "Drawer was not placed: it does not fit where it was let go."},
         {"60 cm", "154 cm", "Q5 Metal cabinets", "Wardrobe glass",
          "Wardrobe glass was not placed: it needs gables at least 190 cm high."},
+        {"38 cm", "209 cm", "Q5 Shelves", "Wine shelf",
+         "Wine shelf was not placed: it needs a 65, 85 or 104 cm bay."},
     };
     int n = 0;
     for (const auto& c : cases) {

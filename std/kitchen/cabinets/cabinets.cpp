@@ -17,6 +17,7 @@
 #include "kernel/basic/units.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
@@ -27,6 +28,7 @@
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/custom/attach/freepos.h"
 #include "kernel/custom/attach/join.h"
@@ -437,20 +439,99 @@ PointValue CloseGapOnWall(Snapper* cabinet, Attach* face, UpDownFilter accept, P
     return best;
 }
 
+bool IsWallFace(const Attach* a)
+{
+    return a && (a->type == &zt::WallUpLine || a->type == &zt::WallDownLine) &&
+           IsAttachLine(const_cast<Attach*>(a));
+}
+
+// A cabinet of the dragged one's kind that the pointer lies over.
+Snapper* CabinetUnder(Snapper* cabinet, PointValue p, UpDownFilter accept)
+{
+    HashSet* under = NewHash(8);
+    ObjsUnder(cabinet, p, under);
+    Snapper* found = nullptr;
+    for (int b = 0; b <= under->mask && !found; ++b)
+        for (auto* e = static_cast<HashLink*>(under->buckets[b]); e && !found; e = e->next) {
+            auto* obj = reinterpret_cast<Snapper*>(e->key);
+            if (obj != cabinet && accept(obj)) found = obj;
+        }
+    DeleteHash(under);
+    return found;
+}
+
+// The point of the line nearest to p.
+PointValue OnLine(Attach* line, PointValue p)
+{
+    const LineValue l = GetAttachLineGlobal(line);
+    const double dx = l.p2.x - l.p1.x, dy = l.p2.y - l.p1.y, len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((p.x - l.p1.x) * dx + (p.y - l.p1.y) * dy) / len2 : 0;
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    return MakePoint(l.p1.x + t * dx, l.p1.y + t * dy);
+}
+
+// The face of a wall that the placed cabinet's back stands on, or null: of the faces it is
+// listed on (a room's walls may be one object), the one its back touches.
+Attach* FaceUnder(Snapper* placed, Snapper* cabinet, UpDownFilter accept)
+{
+    Snapper* wall = GetSnapNameConnect(placed, &zn::up);
+    if (!wall) return nullptr;
+    const PointValue back = GetSnapGlobalPos(placed, &zn::up);
+    Attach* best = nullptr;
+    double bestDist = 0.01;
+    for (Attach* a = GetObjAttaches(wall); a; a = a->next) {
+        if (!IsWallFace(a)) continue;
+        const PointValue q = OnLine(a, back);
+        const double dist = std::hypot(q.x - back.x, q.y - back.y);
+        if (dist >= bestDist) continue;
+        InvalidateUpDown(wall, GetAttachName(a));
+        pseq* items = GetUpDownItems(cabinet, a, accept);
+        for (int i = 0, n = items ? CountSeq(items) : 0; i < n; ++i) {
+            const auto* item = static_cast<const UpDownItem*>(GetPSeq(items, i));
+            if (item && item->snapper == placed) {
+                best = a;
+                bestDist = dist;
+                break;
+            }
+        }
+    }
+    return best;
+}
+
+// The last drag step's cabinet let go over one whose run had no room beside it, and that one.
+struct NoRoomBeside {
+    const Snapper* dragged = nullptr;
+    const Snapper* under = nullptr;
+} gNoRoom;
+
 int32_t DoSnap(Snapper* cabinet, PointValue p, const SnapAngle* placement)
 {
+    gNoRoom = {};
     Attach* attach = placement ? placement->attach : nullptr;
     if (!attach) return 0;
-    // What stands on the line now, not what stood there at the last look.
-    if (IsAttachLine(attach)) InvalidateUpDown(attach->obj, GetAttachName(attach));
     const Kind kind = KindOf(cabinet);
     UpDownFilter accept = kind == Kind::kFloor  ? &AcceptFloor
                           : kind == Kind::kWall ? &AcceptWall
                                                 : &AcceptTall;
+    // Let go over a cabinet at a wall it joins that cabinet's run on the wall's face, whatever
+    // other line (another wall's face in a corner, that cabinet's back) lay nearer.
+    SnapAngle onRun = *placement;
+    Snapper* under = kind == Kind::kFloor ? CabinetUnder(cabinet, p, accept) : nullptr;
+    Attach* run = under ? FaceUnder(under, cabinet, accept) : nullptr;
+    if (run && run != attach) {
+        if (Snap* back = FindSnap(cabinet, &zn::up)) {
+            onRun = SnapAngle {back, GetAttachLineAngle(run), run, OnLine(run, p)};
+            placement = &onRun;
+            attach = run;
+        }
+    }
+    // What stands on the line now, not what stood there at the last look.
+    if (IsAttachLine(attach)) InvalidateUpDown(attach->obj, GetAttachName(attach));
     int32_t noRoom = 0;
     PointValue at = placement->point;
     FindFreeAttachPos(cabinet, attach, placement->point, accept, nullptr, 4, 0, &noRoom, &at);
     if (noRoom) {
+        if (attach == run) gNoRoom = {cabinet, under};
         if (auto dontSnap = ObjSlot<void (*)(Snapper*, PointValue)>(cabinet, kStdDontSnap))
             dontSnap(cabinet, p);
         return 0;
@@ -596,8 +677,13 @@ Graph* MakeCabinetFootprintGraph(const PropertyHolder* holder)
 
 void FloorCabinetDrop(Snapper* cabinet, PointValue p)
 {
+    // Let go over a cabinet whose run is full it stands free where it was let go, and says why.
+    const bool full = !GetAnimateAttach() && gNoRoom.dragged == cabinet &&
+                      CabinetUnder(cabinet, p, &AcceptFloor) == gNoRoom.under;
+    gNoRoom = {};
     if (auto parent = BaseSlot<void (*)(Snapper*, PointValue)>(kStdDrop)) parent(cabinet, p);
     PutRealProp(cabinet, &zp::z, 0.0 - StandOnSurfaceBelow(cabinet, p));
+    if (full) HoldStatusText(GetRs(kPkg, "NoRoomBesideCabinet"));
 }
 
 void WallCabinetDrop(Snapper* cabinet, PointValue p)

@@ -87,7 +87,11 @@ protected:
         " (SIZE 4)\n (TUPLES\n  (\"01\" 46 65)\n  (\"03\" 65 70)\n  (\"02\" 65 60)\n"
         "  (\"04\" 85 65)))\n\n"
         "((TABLE StraighShelfClassChrome38Widths)\n (SCHEMA ((STR key)\n (INT width)))\n"
-        " (SIZE 2)\n (TUPLES\n  (\"01\" 46)\n  (\"02\" 85)))\n";
+        " (SIZE 2)\n (TUPLES\n  (\"01\" 46)\n  (\"02\" 85)))\n\n"
+        "((TABLE WineShelfChrome38Widths)\n (SCHEMA ((STR key)\n (INT width)))\n"
+        " (SIZE 2)\n (TUPLES\n  (\"01\" 65)\n  (\"02\" 85)))\n\n"
+        "((TABLE WineShelfBlack38Widths)\n (SCHEMA ((STR key)\n (INT width)))\n"
+        " (SIZE 1)\n (TUPLES\n  (\"01\" 60)))\n";
 
     SnapperClass* Class(const char* name) { return DravikQ5Class(name); }
     static double Real(const Snapper* obj, EnumSym symbol)

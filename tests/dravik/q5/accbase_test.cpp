@@ -21,6 +21,7 @@
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/snap/mindist.h"
 #include "tests/dravik/q5/accbase_fixture.h"
@@ -476,6 +477,63 @@ TEST_F(Q5Bays, SupportsHangOnEitherBayOfARun)
         EXPECT_EQ(drive.refused.empty(), c.hangs) << c.klass << " bay " << c.bay;
         gDrive = nullptr;
     }
+}
+
+// A wine shelf refused for a bay names what keeps it out when that is one thing: the bay's width
+// (the test's bays are 60 cm between their lines; the chrome shelf's table has 65 and 85) where
+// the gables are deep enough, their depth where the width is one it is sold for (the black one's
+// table has 60); a bay wrong both ways, or one it takes, names nothing.
+TEST_F(Q5Bays, ARefusedWineShelfNamesTheBayOrTheDepthItLacks)
+{
+    SnapperClass* klass = Class("WineShelf");
+    ASSERT_NE(klass, nullptr);
+    struct Slots {
+        SnapperMethod* slots;
+        SnapperMethod animate, dontSnap;
+        ~Slots()
+        {
+            slots[14] = animate;
+            slots[48] = dontSnap;
+        }
+    } kept {ClassSlots(klass), ClassSlots(klass)[14], ClassSlots(klass)[48]};
+    ClassSlots(klass)[14] = reinterpret_cast<SnapperMethod>(&DriveAnimate);
+    ClassSlots(klass)[48] = reinterpret_cast<SnapperMethod>(&DriveDontSnap);
+    const struct Case {
+        const char* colour;
+        double depth;
+        const char* need;
+    } cases[] = {
+        {"Chrome", 0.383, "WineShelfNeedsBay"},
+        {"Chrome", 0.25, nullptr},
+        {"Black", 0.25, "WineShelfNeedsDepth"},
+        {"Black", 0.383, nullptr},
+    };
+    double x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.colour) + " in a bay " + std::to_string(c.depth) + " deep");
+        Drive drive;
+        gDrive = &drive;
+        Snapper* shelf = Make(klass, 0, 0);
+        DravikQ5PutStdColor(shelf, &DravikProp::FrameColor, c.colour);
+        Snapper* bay = Bay(x, 0.6, c.depth);
+        x += 2;
+        Attach* line = Line(bay, &DravikZname::LeftVert);
+        ASSERT_NE(line, nullptr);
+        const PointValue foot = GetAttachLineGlobal(line).p1;
+        const PointValue at = MakePoint(foot.x, foot.y - 1.0);
+        drive.placement = {FindSnap(shelf, &zn::left), 3.141592653589793 / 2, line, at};
+        PutAnimateNeed(nullptr);
+        auto doSnap = SlotOf<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(shelf, 47);
+        doSnap(shelf, MakePoint(at.x + 0.4, at.y), &drive.placement);
+        EXPECT_EQ(drive.animated.size(), 1u);
+        if (c.need) {
+            EXPECT_FALSE(drive.refused.empty()) << "the shelf was not refused";
+        }
+        const char* need = GetAnimateNeed();
+        EXPECT_EQ(std::string(need ? need : "-"), std::string(c.need ? c.need : "-"));
+        gDrive = nullptr;
+    }
+    PutAnimateNeed(nullptr);
 }
 
 TEST_F(Q5Bays, AccessoriesOnNothingAnswerZeroAndLeaveTheirOutputs)

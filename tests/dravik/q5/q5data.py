@@ -369,6 +369,33 @@ def cabinet_keys(q5, main_path, problems):
     return formed
 
 
+def needs_texts(q5, res_path):
+    """A shelf refused for its bay names the widths its table offers, in both languages."""
+    problems, texts, key = [], {}, None
+    for line in open(res_path, encoding="latin-1"):
+        m = re.match(r"(\S*)\s+:", line)
+        if line.startswith(("#", "/")) or not m:
+            continue
+        key = m.group(1) or key
+        for language, text in re.findall(r':(\w+)\s+"([^"]*)"', line):
+            texts.setdefault(key, {})[language] = text
+    checked = 0
+    for key, by_language in sorted(texts.items()):
+        m = re.fullmatch(r"(\w+)NeedsBay", key)
+        table = m and "%sChrome38Widths" % m.group(1)
+        if not table or table not in q5:
+            continue
+        checked += 1
+        widths = sorted(r["width"] for r in q5[table][1].values())
+        for language in ("default", "german"):
+            named = sorted(int(n) for n in re.findall(r"\d+", by_language.get(language, "")))
+            if named != widths:
+                problems.append("%s %s names %s, %s offers %s" % (key, language, named, table, widths))
+    if checked < 5:
+        problems.append("only %d shelves name the bays they need" % checked)
+    return problems
+
+
 def check_db(q5_path, article_path, price_path, res_path):
     q5 = parse_db(q5_path)["DravikQ5"]
     articles = parse_db(article_path)["DravikMain"]["ArticleLookup"][1]
@@ -601,6 +628,7 @@ def check_db(q5_path, article_path, price_path, res_path):
         description = row["description"]
         if not description.startswith("@") or texts.get(description[1:], set()) < {"default", "german"}:
             problems.append("%s: no English and German text for %s" % (key, description))
+    problems += needs_texts(q5, os.path.join(os.path.dirname(q5_path), "zr.res"))
     wheels = sorted(r["code"] for r in q5["WheelLookupTable"][1].values())
     if wheels != sorted(["Foot", "WheelA", "WheelB", "WheelCBrakes", "WheelC", "WheelD"]):
         problems.append("wheel kinds %s" % wheels)

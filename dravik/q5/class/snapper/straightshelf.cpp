@@ -114,6 +114,21 @@ bool LineBlocked(Snapper* obj, Snapper* main, Attach* line, PointValue* q)
                                     onNeighbour ? nullptr : &DravikQ5IsShelfFarEndFree, q);
 }
 
+// A shelf kept out only by its bay's width, or only by the gables' depth, names that; the
+// other refusals (a corner, a wall end, a full line) have no one thing to ask for.
+void NoteWhatIsLacking(Snapper* obj, Snapper* main, double w, double d, int32_t found)
+{
+    if (!main || DravikQ5IsExactly(obj, "FlexShelf")) return;
+    if (DravikQ5StandsOnAnySideNeighbour(main) && !Word(obj, &DravikProp::AllowShelfInCorner))
+        return;
+    const auto* colour =
+        reinterpret_cast<const DravikColor*>(GetPropOrNil(obj, &DravikProp::FrameColor));
+    const bool widthFits = DravikQ5IsStraightShelfWidth(colour, w, d, obj) != 0;
+    const bool depthFits = found || DravikQ5DepthFitsGables(d, main);
+    if (!widthFits && depthFits) DravikQ5NoteNeed(obj, "NeedsBay");
+    if (widthFits && !depthFits) DravikQ5NoteNeed(obj, "NeedsDepth");
+}
+
 int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
 {
     Attach* line = DravikQ5PlacementLine(obj, p, placement);
@@ -155,6 +170,7 @@ int32_t DoSnap(Snapper* obj, PointValue p, const SnapAngle* placement)
         }
     }
     if (!DravikQ5CanPlaceStraightShelf(obj, main, w, d, found)) {
+        NoteWhatIsLacking(obj, main, w, d, found);
         DravikQ5Refuse(obj, saved);
         return 0;
     }
