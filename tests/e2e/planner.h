@@ -75,8 +75,14 @@ bool PointTo(int x, int y);
 void WaitForRelease(POINT at, DWORD timeoutMs = 10000);
 
 // Waits until the program has taken a press of the left button on a canvas: the canvas holds the
-// pointer then, or the press opened a window of its own (a dialog takes the pointer away).
-void WaitForPress(POINT at, DWORD timeoutMs = 60000);
+// pointer then, or the press opened a window of its own (a dialog takes the pointer away). False
+// when it has not by the time; true at once off a canvas.
+bool WaitForPress(POINT at, DWORD timeoutMs = 60000);
+
+// The left button pressed at the point to start a drag, the pointer brought there first, and
+// taken: a canvas holds the pointer from the press (WaitForPress; the failure added when it does
+// not). A toolbox's entry or a title bar shows no such sign of the press, and is given a moment.
+void PressForDrag(POINT from);
 
 // A left click on a canvas taken by the program before this returns: the release is sent once
 // the press was taken, and waited for. A key posted afterwards cannot overtake the click.
@@ -104,6 +110,11 @@ void ClickFromAbove(POINT p);
 // step after it; it is pointed there again while one comes).
 void DragFromTo(POINT from, POINT to);
 
+// Waits until the end of a drag is the last place the program was given of the drag's points
+// (the system's history of moves shows none of the others after it), pointing there again
+// while one comes; false, with the failure added, when it does not come.
+bool EndedAt(POINT to, const std::vector<POINT>& way);
+
 // The same drag, the moves sent once the program has taken the press and the drag over once it
 // has taken the release.
 void DragTaken(POINT from, POINT to);
@@ -126,7 +137,8 @@ bool DragPopupsOffPoints(DWORD pid, const std::vector<POINT>& points);
 size_t InkIn(const harness::Capture& c, RECT r);
 
 // Closes the program as a user would and answers its question whether to save the changed
-// drawing with "Don't save"; the program's exit code, or STILL_ACTIVE when it did not end.
+// drawing with "Don't save"; the program's exit code, or STILL_ACTIVE, with the failure and what
+// the program shows added, when it did not end.
 inline DWORD CloseWithoutSaving(const harness::Process& process, HWND window)
 {
     PostMessageA(window, WM_CLOSE, 0, 0);
@@ -148,7 +160,16 @@ inline DWORD CloseWithoutSaving(const harness::Process& process, HWND window)
             ADD_FAILURE() << "no Don't save button in " << all;
         }
     }
-    return harness::WaitForExit(process, 30000);
+    const DWORD code = harness::WaitForExit(process, 30000);
+    // Said in words: a bare 259 reads as the program's own exit code. A program whose input is
+    // blocked (a render or a print under way) ignores a close.
+    if (code == STILL_ACTIVE && WaitForSingleObject(process.handle, 0) == WAIT_TIMEOUT)
+        ADD_FAILURE() << "the program did not end within 30 s of its close"
+                      << (question ? " and the answer to its question" : ", and asked nothing")
+                      << "; it " << (Answers(window, 5000) ? "answers" : "does not answer")
+                      << " and shows:\n"
+                      << harness::Seen(process.pid);
+    return code;
 }
 
 // The part of the window's status bar that starts with the text (the price part starts with
