@@ -136,11 +136,29 @@ bool DragPopupsOffPoints(DWORD pid, const std::vector<POINT>& points);
 // lines, text and handles on the white drawing.
 size_t InkIn(const harness::Capture& c, RECT r);
 
+// Whether every entry of the window's menu bar is greyed, as while the program's input is blocked
+// (a render or a print under way); false when it has none or does not answer.
+inline bool MenuBarGreyed(HWND window)
+{
+    harness::Spied spied;
+    return harness::Spy(window, &spied) && !spied.bar.empty() &&
+           std::all_of(spied.bar.begin(), spied.bar.end(),
+                       [](const harness::SpiedMenuItem& item) { return item.grayed; });
+}
+
 // Closes the program as a user would and answers its question whether to save the changed
 // drawing with "Don't save"; the program's exit code, or STILL_ACTIVE, with the failure and what
 // the program shows added, when it did not end.
 inline DWORD CloseWithoutSaving(const harness::Process& process, HWND window)
 {
+    // A program whose input is blocked (a render or a print under way, its menu bar greyed)
+    // drops a close without a word: as a user does, it is closed once its menus are back.
+    auto blocked = [&] { return MenuBarGreyed(window); };
+    bool greyed = blocked();
+    for (const DWORD start = GetTickCount(); greyed && GetTickCount() - start < 120000; Sleep(200))
+        greyed = blocked();
+    if (greyed)
+        ADD_FAILURE() << "the program's menu bar stayed greyed for 2 minutes: closed anyway";
     PostMessageA(window, WM_CLOSE, 0, 0);
     // Until the program has taken the close: it asks, or it ends. A busy one asks late, and a
     // question left unanswered keeps it open.
@@ -167,7 +185,7 @@ inline DWORD CloseWithoutSaving(const harness::Process& process, HWND window)
         ADD_FAILURE() << "the program did not end within 30 s of its close"
                       << (question ? " and the answer to its question" : ", and asked nothing")
                       << "; it " << (Answers(window, 5000) ? "answers" : "does not answer")
-                      << " and shows:\n"
+                      << (blocked() ? ", its menu bar greyed," : "") << " and shows:\n"
                       << harness::Seen(process.pid);
     return code;
 }

@@ -531,9 +531,13 @@ void PressForDrag(POINT from)
         Sleep(150);
         return;
     }
+    const DWORD start = GetTickCount();
     if (!WaitForPress(from))
         ADD_FAILURE() << "the canvas at " << from.x << " " << from.y
                       << " did not take the press for a drag";
+    else if (GetTickCount() - start > 1000)
+        std::printf("the press at %ld %ld for a drag was taken after %lu ms\n", from.x, from.y,
+                    GetTickCount() - start);
 }
 
 void ClickTaken(POINT p)
