@@ -75,8 +75,14 @@ bool PointTo(int x, int y);
 void WaitForRelease(POINT at, DWORD timeoutMs = 10000);
 
 // Waits until the program has taken a press of the left button on a canvas: the canvas holds the
-// pointer then, or the press opened a window of its own (a dialog takes the pointer away).
-void WaitForPress(POINT at, DWORD timeoutMs = 60000);
+// pointer then, or the press opened a window of its own (a dialog takes the pointer away). False
+// when it has not by the time; true at once off a canvas.
+bool WaitForPress(POINT at, DWORD timeoutMs = 60000);
+
+// The left button pressed at the point to start a drag, the pointer brought there first, and
+// taken: a canvas holds the pointer from the press (WaitForPress; the failure added when it does
+// not). A toolbox's entry or a title bar shows no such sign of the press, and is given a moment.
+void PressForDrag(POINT from);
 
 // A left click on a canvas taken by the program before this returns: the release is sent once
 // the press was taken, and waited for. A key posted afterwards cannot overtake the click.
@@ -104,6 +110,11 @@ void ClickFromAbove(POINT p);
 // step after it; it is pointed there again while one comes).
 void DragFromTo(POINT from, POINT to);
 
+// Waits until the end of a drag is the last place the program was given of the drag's points
+// (the system's history of moves shows none of the others after it), pointing there again
+// while one comes; false, with the failure added, when it does not come.
+bool EndedAt(POINT to, const std::vector<POINT>& way);
+
 // The same drag, the moves sent once the program has taken the press and the drag over once it
 // has taken the release.
 void DragTaken(POINT from, POINT to);
@@ -125,10 +136,29 @@ bool DragPopupsOffPoints(DWORD pid, const std::vector<POINT>& points);
 // lines, text and handles on the white drawing.
 size_t InkIn(const harness::Capture& c, RECT r);
 
+// Whether every entry of the window's menu bar is greyed, as while the program's input is blocked
+// (a render or a print under way); false when it has none or does not answer.
+inline bool MenuBarGreyed(HWND window)
+{
+    harness::Spied spied;
+    return harness::Spy(window, &spied) && !spied.bar.empty() &&
+           std::all_of(spied.bar.begin(), spied.bar.end(),
+                       [](const harness::SpiedMenuItem& item) { return item.grayed; });
+}
+
 // Closes the program as a user would and answers its question whether to save the changed
-// drawing with "Don't save"; the program's exit code, or STILL_ACTIVE when it did not end.
+// drawing with "Don't save"; the program's exit code, or STILL_ACTIVE, with the failure and what
+// the program shows added, when it did not end.
 inline DWORD CloseWithoutSaving(const harness::Process& process, HWND window)
 {
+    // A program whose input is blocked (a render or a print under way, its menu bar greyed)
+    // drops a close without a word: as a user does, it is closed once its menus are back.
+    auto blocked = [&] { return MenuBarGreyed(window); };
+    bool greyed = blocked();
+    for (const DWORD start = GetTickCount(); greyed && GetTickCount() - start < 120000; Sleep(200))
+        greyed = blocked();
+    if (greyed)
+        ADD_FAILURE() << "the program's menu bar stayed greyed for 2 minutes: closed anyway";
     PostMessageA(window, WM_CLOSE, 0, 0);
     // Until the program has taken the close: it asks, or it ends. A busy one asks late, and a
     // question left unanswered keeps it open.
@@ -148,7 +178,16 @@ inline DWORD CloseWithoutSaving(const harness::Process& process, HWND window)
             ADD_FAILURE() << "no Don't save button in " << all;
         }
     }
-    return harness::WaitForExit(process, 30000);
+    const DWORD code = harness::WaitForExit(process, 30000);
+    // Said in words: a bare 259 reads as the program's own exit code. A program whose input is
+    // blocked (a render or a print under way) ignores a close.
+    if (code == STILL_ACTIVE && WaitForSingleObject(process.handle, 0) == WAIT_TIMEOUT)
+        ADD_FAILURE() << "the program did not end within 30 s of its close"
+                      << (question ? " and the answer to its question" : ", and asked nothing")
+                      << "; it " << (Answers(window, 5000) ? "answers" : "does not answer")
+                      << (blocked() ? ", its menu bar greyed," : "") << " and shows:\n"
+                      << harness::Seen(process.pid);
+    return code;
 }
 
 // The part of the window's status bar that starts with the text (the price part starts with

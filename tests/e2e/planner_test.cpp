@@ -68,9 +68,7 @@ POINT ScreenCentre(HWND window, const RECT& r)
 // less is no drag step for the program.
 void PressAndMove(POINT from, POINT to, int steps = 12)
 {
-    PointTo(from.x, from.y);
-    harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
-    Sleep(150);
+    planner::PressForDrag(from);
     for (int i = 1; i <= steps; i++) {
         PointTo(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
     }

@@ -89,6 +89,14 @@ def same_camera(a, b):
         all(abs(p - q) < 1e-6 for p, q in zip(a.view, b.view)) and abs(a.f - b.f) < 1e-6
 
 
+def described(plan, camera):
+    """The camera's place, turn and stored values in full, as the plan holds them: two cameras
+    that differ only in their aim (a pixel beside the target) have the same eye."""
+    cam = plan.objects("StdCommon:Olympus_OM1")[0]
+    return "eye %r turned %r, %s" % (camera.eye, cam[3], ", ".join(
+        "%s %r" % item for item in sorted(camera.values.items())))
+
+
 def main(folder):
     failures = []
     road = Plan(os.path.join(folder, "road-photo.zr"))
@@ -100,7 +108,8 @@ def main(folder):
           (tuple(round(v, 3) for v in camera.eye), tuple(round(v, 3) for v in camera.view),
            camera.f))
     if not same_camera(camera, other):
-        failures.append("the two plans' cameras differ: %s against %s" % (camera.eye, other.eye))
+        failures.append("the two plans' cameras differ: %s against %s" %
+                        (described(road, camera), described(bare, other)))
     if bare.objects(SECTION):
         failures.append("the plan of the wall alone holds sections")
     sections = sorted(road.objects(SECTION), key=lambda o: o[1])

@@ -115,13 +115,15 @@ inline double ShownTargetDistance(shipped::Run& run, std::string* shown)
 inline bool DragCameraAimed(shipped::Run& run, POINT camera, POINT target, std::string* shown,
                             double metresPerPixel = 0)
 {
-    planner::PointTo(camera.x, camera.y);
-    harness::SendMouseAt(camera.x, camera.y, MOUSEEVENTF_LEFTDOWN);
-    Sleep(150);
+    planner::PressForDrag(camera);
     const int steps = 12;
-    for (int i = 1; i <= steps; i++)
-        planner::PointTo(camera.x + (target.x - camera.x) * i / steps,
-                         camera.y + (target.y - camera.y) * i / steps);
+    std::vector<POINT> way {camera};
+    for (int i = 1; i <= steps; i++) {
+        way.push_back(POINT {camera.x + (target.x - camera.x) * i / steps,
+                             camera.y + (target.y - camera.y) * i / steps});
+        planner::PointTo(way.back().x, way.back().y);
+    }
+    way.push_back(POINT {target.x + 1, target.y});
     const double pixels = std::hypot(target.x - camera.x, target.y - camera.y);
     const double metres = pixels * metresPerPixel;
     // The last reading taken after the pointer was put at the target again, else negative.
@@ -152,6 +154,10 @@ inline bool DragCameraAimed(shipped::Run& run, POINT camera, POINT target, std::
         20000);
     if (!aimed && metresPerPixel > 0)
         *shown = "aimed " + std::to_string(metres) + " m ahead, the status line shows " + *shown;
+    // The distance shown cannot tell a pixel beside the target (the one it is pointed again by)
+    // from the target itself when the drag runs straight at it, yet the camera would be turned
+    // by it: let go once the target is the last place the program was given.
+    planner::EndedAt(target, way);
     harness::SendMouseAt(target.x, target.y, MOUSEEVENTF_LEFTUP);
     planner::WaitForRelease(target);
     Sleep(300);

@@ -148,9 +148,16 @@ HWND WaitForWindow(const Process& p, const char* className, DWORD timeoutMs)
 
 DWORD WaitForExit(const Process& p, DWORD timeoutMs)
 {
-    if (WaitForSingleObject(p.handle, timeoutMs) != WAIT_OBJECT_0) return STILL_ACTIVE;
+    // The exit code is read only once the process has ended: before, it reads STILL_ACTIVE.
+    const DWORD waited = WaitForSingleObject(p.handle, timeoutMs);
+    if (waited == WAIT_FAILED)
+        std::fprintf(stderr, "harness: cannot wait for process %lu to end (error %lu)\n",
+                     static_cast<unsigned long>(p.pid), static_cast<unsigned long>(GetLastError()));
+    if (waited != WAIT_OBJECT_0) return STILL_ACTIVE;
     DWORD code = STILL_ACTIVE;
-    GetExitCodeProcess(p.handle, &code);
+    if (!GetExitCodeProcess(p.handle, &code))
+        std::fprintf(stderr, "harness: process %lu ended, its exit code unread (error %lu)\n",
+                     static_cast<unsigned long>(p.pid), static_cast<unsigned long>(GetLastError()));
     return code;
 }
 

@@ -237,11 +237,37 @@ void ClickFromAbove(POINT p)
     ClickAt(p);
 }
 
+bool EndedAt(POINT to, const std::vector<POINT>& way)
+{
+    const HWND under = WindowFromPoint(to);
+    for (int round = 0;; round++) {
+        if (under) {
+            Answers(under);
+            Answers(under);
+        }
+        const int end = Recency(to);
+        if (end == 0) {
+            ADD_FAILURE() << "the system keeps no history of the pointer's moves";
+            return false;
+        }
+        POINT later {-1, -1};
+        for (const POINT& p : way)
+            if ((p.x != to.x || p.y != to.y) && Recency(p) > end) later = p;
+        if (later.x < 0 && later.y < 0) return true;
+        if (round == 20) {
+            ADD_FAILURE() << "the program keeps taking the pointer at " << later.x << " " << later.y
+                          << " after the drag's end " << to.x << " " << to.y;
+            return false;
+        }
+        std::printf("drag to %ld %ld: the program took %ld %ld after it, pointed again\n", to.x,
+                    to.y, later.x, later.y);
+        PointTo(to.x, to.y);
+    }
+}
+
 void DragFromTo(POINT from, POINT to)
 {
-    PointTo(from.x, from.y);
-    harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
-    Sleep(150);
+    PressForDrag(from);
     const int steps = 12;
     std::vector<POINT> way {from};
     for (int i = 1; i <= steps; i++) {
@@ -252,30 +278,7 @@ void DragFromTo(POINT from, POINT to)
     // Let go only once the end is the last place the program was given: a busy program takes
     // the display's echo of a step in after the last one, and a release then drops the drag a
     // step short.
-    const HWND under = WindowFromPoint(to);
-    for (int round = 0;; round++) {
-        if (under) {
-            Answers(under);
-            Answers(under);
-        }
-        const int end = Recency(to);
-        if (end == 0) {
-            ADD_FAILURE() << "the system keeps no history of the pointer's moves";
-            break;
-        }
-        POINT later {-1, -1};
-        for (const POINT& p : way)
-            if ((p.x != to.x || p.y != to.y) && Recency(p) > end) later = p;
-        if (later.x < 0 && later.y < 0) break;
-        if (round == 20) {
-            ADD_FAILURE() << "the program keeps taking the pointer at " << later.x << " " << later.y
-                          << " after the drag's end " << to.x << " " << to.y;
-            break;
-        }
-        std::printf("drag to %ld %ld: the program took %ld %ld after it, pointed again\n", to.x,
-                    to.y, later.x, later.y);
-        PointTo(to.x, to.y);
-    }
+    EndedAt(to, way);
     harness::SendMouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
     WaitForRelease(to);
     Sleep(300);
@@ -503,19 +506,38 @@ harness::Capture Painted(HWND window, DWORD timeoutMs)
         timeoutMs);
 }
 
-void WaitForPress(POINT at, DWORD timeoutMs)
+bool WaitForPress(POINT at, DWORD timeoutMs)
 {
     HWND under = WindowFromPoint(at);
-    if (!under || harness::ClassName(under) != "zr-canvas") return;
+    if (!under || harness::ClassName(under) != "zr-canvas") return true;
     const HWND root = GetAncestor(under, GA_ROOT);
     const DWORD thread = GetWindowThreadProcessId(under, nullptr);
     for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(20)) {
         GUITHREADINFO info {};
         info.cbSize = sizeof info;
-        if (!GetGUIThreadInfo(thread, &info)) return;
-        if (info.hwndCapture && harness::ClassName(info.hwndCapture) == "zr-canvas") return;
-        if (info.hwndActive && GetAncestor(info.hwndActive, GA_ROOT) != root) return;
+        if (!GetGUIThreadInfo(thread, &info)) return true;
+        if (info.hwndCapture && harness::ClassName(info.hwndCapture) == "zr-canvas") return true;
+        if (info.hwndActive && GetAncestor(info.hwndActive, GA_ROOT) != root) return true;
     }
+    return false;
+}
+
+void PressForDrag(POINT from)
+{
+    PointTo(from.x, from.y);
+    harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
+    const HWND under = WindowFromPoint(from);
+    if (!under || harness::ClassName(under) != "zr-canvas") {
+        Sleep(150);
+        return;
+    }
+    const DWORD start = GetTickCount();
+    if (!WaitForPress(from))
+        ADD_FAILURE() << "the canvas at " << from.x << " " << from.y
+                      << " did not take the press for a drag";
+    else if (GetTickCount() - start > 1000)
+        std::printf("the press at %ld %ld for a drag was taken after %lu ms\n", from.x, from.y,
+                    GetTickCount() - start);
 }
 
 void ClickTaken(POINT p)
