@@ -226,7 +226,16 @@ Entity MakeEntity(Kind kind)
     return e;
 }
 
-Block* Drawing::FindBlock(Handle h) { return ByHandle(blocks, h); }
+Block* Drawing::FindBlock(Handle h)
+{
+    // The block found last, when it still has that place; handles are unique, so it is the
+    // one a scan would find.
+    if (h && lastFoundBlock < blocks.size() && blocks[lastFoundBlock].handle == h)
+        return &blocks[lastFoundBlock];
+    Block* b = ByHandle(blocks, h);
+    if (b) lastFoundBlock = size_t(b - blocks.data());
+    return b;
+}
 Block* Drawing::FindBlockByName(const char* name) { return ByName(blocks, name); }
 Layer* Drawing::FindLayer(Handle h) { return ByHandle(layers, h); }
 Layer* Drawing::FindLayerByName(const char* name) { return ByName(layers, name); }
@@ -520,6 +529,22 @@ void CompleteDrawing(Drawing& d)
     };
     ensureLayout("Model", 0, 0);
     ensureLayout("Layout1", 1, 1);
+}
+
+void CompleteNewBlock(Drawing& d, Block& b)
+{
+    // In the order CompleteDrawing takes them: the handles it has seen, then the markers' and
+    // the entities' new ones.
+    d.SeeHandle(b.handle);
+    d.SeeHandle(b.begin.header.handle);
+    d.SeeHandle(b.end.header.handle);
+    for (auto& e : b.entities) d.SeeHandle(e.header.handle);
+    CompleteBlockEntities(d, b);
+    for (Entity& e : b.entities) {
+        if (!e.header.handle) e.header.handle = d.NewHandle();
+        e.header.owner = b.handle;
+        if (!e.header.layer || !d.FindLayer(e.header.layer)) e.header.layer = d.layers[0].handle;
+    }
 }
 
 Drawing* NewDrawing(Version version)

@@ -531,6 +531,9 @@ struct Drawing : HostObject {
     Vec<uint8_t> thumbnail;  // the preview as a BMP file, empty when the file has none
     bool recovered = false;  // damaged objects were skipped on reading
     Handle nextHandle = 1;
+    // Where FindBlock found its last block: entities are added block after block, and a scan
+    // from the start for each made a plan of thousands of blocks grow with the square.
+    size_t lastFoundBlock = 0;
     Str path;                    // the file it was read from
     Vec<Drawing*> externalRefs;  // opened from it, closed with it
     Drawing* parent = nullptr;   // the drawing it was opened from as an external reference
@@ -575,6 +578,9 @@ struct Drawing : HostObject {
 Drawing* NewDrawing(Version version);
 // Fills in what a drawing read from a file lacks of the above (a DXF of R12 has no objects).
 void CompleteDrawing(Drawing& d);
+// What CompleteDrawing does for a block just put at the end of a drawing it completed: the same
+// handles, owners and layers, without going through the others.
+void CompleteNewBlock(Drawing& d, Block& b);
 
 // Counts for the tests and the writers' reports.
 size_t CountEntities(const Drawing& d, Kind kind);

@@ -603,40 +603,109 @@ Handle AddDimStyle(Drawing* d, const DimStyle& r)
     return d ? AddRecord(d, d->dimStyles, r, d->FindDimStyleByName(r.name.c_str())) : 0;
 }
 
-Handle AddBlock(Drawing* d, const Block& r)
+namespace {
+
+bool Anonymous(const Str& name) { return !name.empty() && name[0] == '*' && name.size() <= 2; }
+
+// How many blocks' names go on from an anonymous block's prefix.
+int CountNumbered(const Drawing& d, const Str& prefix)
 {
-    if (!d) return 0;
+    int n = 0;
+    for (const Block& other : d.blocks)
+        if (other.name.size() > prefix.size() &&
+            std::strncmp(other.name.c_str(), prefix.c_str(), prefix.size()) == 0)
+            n++;
+    return n;
+}
+
+Str Upper(const char* name)
+{
+    Str s(name);
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 32);
+    return s;
+}
+
+}  // namespace
+
+Handle AddBlock(Drawing* d, const Block& r) { return d ? BlockAdder(d, false).Add(r) : 0; }
+
+bool BlockAdder::Taken(const char* name) const
+{
+    return ready_ ? names_.count(Upper(name)) != 0 : d_->FindBlockByName(name) != nullptr;
+}
+
+int BlockAdder::Numbered(const Str& prefix)
+{
+    if (!ready_) return CountNumbered(*d_, prefix);
+    for (const auto& [p, n] : numbered_)
+        if (p == prefix) return n;
+    numbered_.push_back({prefix, CountNumbered(*d_, prefix)});
+    return numbered_.back().second;
+}
+
+void BlockAdder::Index()
+{
+    names_.clear();
+    numbered_.clear();
+    for (const Block& b : d_->blocks) names_[Upper(b.name.c_str())] = 1;
+    ready_ = true;
+}
+
+Handle BlockAdder::Add(const Block& r)
+{
+    if (!d_) return 0;
     // Anonymous blocks ("*D", "*C", "*U") are numbered apart: each gets a name of its own.
     Block b = r;
     Handle h = 0;
-    bool anonymous = !b.name.empty() && b.name[0] == '*' && b.name.size() <= 2;
-    if (!anonymous && d->FindBlockByName(b.name.c_str())) {
+    const bool anonymous = Anonymous(b.name);
+    if (!anonymous && Taken(b.name.c_str())) {
         Set(kNameTaken, Version::Unknown, "A block of that name exists");
         return 0;
     }
-    Guard([&] {
+    const bool ok = Guard([&] {
         if (anonymous) {
             // Numbered on from the blocks of that prefix: a plan of a thousand objects asks for
             // two thousand such names.
-            int n = 0;
-            for (const Block& other : d->blocks)
-                if (other.name.size() > b.name.size() &&
-                    std::strncmp(other.name.c_str(), b.name.c_str(), b.name.size()) == 0)
-                    n++;
+            int n = Numbered(r.name);
             char name[32];
             do snprintf(name, sizeof name, "%s%d", r.name.c_str(), n++);
-            while (d->FindBlockByName(name));
+            while (Taken(name));
             b.name = name;
             b.flags |= 1;
         }
         if (!b.handle)
-            b.handle = d->NewHandle();
+            b.handle = d_->NewHandle();
         else
-            d->SeeHandle(b.handle);
-        d->blocks.push_back(b);
-        CompleteDrawing(*d);
+            d_->SeeHandle(b.handle);
+        d_->blocks.push_back(b);
+        // A drawing this completed before lacks only what the new block lacks.
+        if (ready_)
+            CompleteNewBlock(*d_, d_->blocks.back());
+        else
+            CompleteDrawing(*d_);
         h = b.handle;
     });
+    if (!ok) {
+        ready_ = false;
+        return 0;
+    }
+    if (!ready_) {
+        if (!index_) return h;
+        try {
+            Index();
+        } catch (const std::bad_alloc&) {
+            // Without its index the next add goes through the blocks; this one stands.
+            ready_ = false;
+        }
+        return h;
+    }
+    const Block& added = d_->blocks.back();
+    for (auto& [prefix, n] : numbered_)
+        if (added.name.size() > prefix.size() &&
+            std::strncmp(added.name.c_str(), prefix.c_str(), prefix.size()) == 0)
+            n++;
+    names_[Upper(added.name.c_str())] = 1;
     return h;
 }
 

@@ -14,6 +14,7 @@
 #include "libs/dwg/model.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace dwg {
 
@@ -247,6 +248,25 @@ Handle AddLayer(Drawing* drawing, const Layer& record);
 Handle AddTextStyle(Drawing* drawing, const TextStyle& record);
 Handle AddDimStyle(Drawing* drawing, const DimStyle& record);
 Handle AddBlock(Drawing* drawing, const Block& record);
+// Adds blocks one after another as AddBlock does (the same names, numbers and handles), without
+// going through all of the drawing's blocks for each: for a run of blocks in which nothing else
+// changes the drawing (a plan of thousands of blocks grew with the square).
+class BlockAdder {
+public:
+    // Without index, each add goes through the drawing's blocks as AddBlock does.
+    explicit BlockAdder(Drawing* drawing, bool index = true) : d_(drawing), index_(index) { }
+    Handle Add(const Block& record);
+
+private:
+    void Index();
+    int Numbered(const Str& prefix);
+    bool Taken(const char* name) const;
+    Drawing* d_;
+    bool index_;
+    bool ready_ = false;        // the drawing completed by an add and its names indexed since
+    HashMap<Str, char> names_;  // upper case
+    Vec<std::pair<Str, int>> numbered_;  // per anonymous prefix, the names going on from it
+};
 // Replaces the record of the same handle (layer "0" of a new drawing, the *ACTIVE viewport).
 bool ReplaceLayer(Drawing* drawing, const Layer& record);
 bool ReplaceViewport(Drawing* drawing, const ViewportRecord& record);

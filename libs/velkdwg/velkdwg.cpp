@@ -1150,15 +1150,21 @@ public:
         for (int32_t i = 0; root_.layers && i < root_.layers->count; i++)
             if (const LayerRecord* r = root_.layers->items[i]) AddLayer(*r);
         std::vector<std::pair<const BlockRecord*, dwg::Handle>> blocks;
+        dwg::BlockAdder adder(d_);
         for (int32_t i = 0; root_.blocks && i < root_.blocks->count; i++) {
             const BlockRecord* r = root_.blocks->items[i];
             if (!r) continue;
-            dwg::Handle h = AddBlock(*r);
+            dwg::Handle h = AddBlock(*r, adder);
             if (h) blocks.push_back({r, h});
         }
-        for (const auto& [r, h] : blocks)
+        for (const auto& [r, h] : blocks) {
+            // Room for the block's entities at once: lists grown entity by entity left the heap
+            // full of freed pieces too small for the next list, which every request searched.
+            if (dwg::Block* b = d_->FindBlock(h))
+                b->entities.reserve(b->entities.size() + Entities(*r));
             for (int32_t i = 0; r->entities && i < r->entities->count; i++)
                 if (const EntityRecord* e = r->entities->items[i]) AddEntity(h, *e);
+        }
         d_->SetHeaderPoint("$INSBASE", 10, V3(root_.basePoint));
         d_->SetHeaderInt("$MEASUREMENT", 70, root_.measurement);
         d_->SetHeaderInt("$INSUNITS", 70, root_.insertionUnits);
@@ -1241,7 +1247,47 @@ private:
         }
     }
 
-    dwg::Handle AddBlock(const BlockRecord& r)
+    // How many entities the block's records become (at most).
+    static size_t Entities(const BlockRecord& r)
+    {
+        size_t n = 0;
+        for (int32_t i = 0; r.entities && i < r.entities->count; i++) {
+            const EntityRecord* e = r.entities->items[i];
+            if (!e) continue;
+            n++;
+            switch (e->kind) {
+            case kRecBlockRef: {
+                const auto* a = static_cast<const BlockRefRecord*>(e)->attributes;
+                if (a && a->count > 0) n += size_t(a->count) + 1;
+                break;
+            }
+            case kRec2dPolyline: {
+                const auto* v = static_cast<const Polyline2dRecord*>(e)->vertices;
+                n += (v ? size_t(v->count) : 0) + 1;
+                break;
+            }
+            case kRec3dPolyline:
+            case kRecPolygonMesh: {
+                const PtrArray<FlagVertex>* v =
+                    e->kind == kRecPolygonMesh ? static_cast<const PolygonMeshRecord*>(e)->vertices
+                                               : static_cast<const Polyline3dRecord*>(e)->vertices;
+                n += (v ? size_t(v->count) : 0) + 1;
+                break;
+            }
+            case kRecPolyFaceMesh: {
+                const auto& x = static_cast<const PolyFaceMeshRecord&>(*e);
+                n += (x.vertices ? size_t(x.vertices->count) : 0) +
+                     (x.faces ? size_t(x.faces->count) : 0) + 1;
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        return n;
+    }
+
+    dwg::Handle AddBlock(const BlockRecord& r, dwg::BlockAdder& adder)
     {
         dwg::Handle h = 0;
         const char* name = r.name ? r.name : "";
@@ -1256,7 +1302,7 @@ private:
             if (r.comment) b.description = r.comment;
             if (r.flags & 1) b.flags |= 1;
             if ((r.flags & 8) && r.xrefPath && *r.xrefPath) b.flags |= 4, b.xrefPath = r.xrefPath;
-            h = dwg::AddBlock(d_, b);
+            h = adder.Add(b);
         }
         if (h) blocks_[r.handle] = h;
         return h;
@@ -1506,6 +1552,8 @@ private:
             dwg::Entity e = Header(dwg::Kind::Polyline, r);
             e.As<dwg::PolylineData>().flags = 64;
             std::vector<dwg::Entity> vs;
+            vs.reserve(size_t(x.vertices ? x.vertices->count : 0) +
+                       size_t(x.faces ? x.faces->count : 0));
             int16_t points = 0, faces = 0;
             for (int32_t k = 0; x.vertices && k < x.vertices->count; k++) {
                 if (!x.vertices->items[k]) continue;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
 
 #include "kernel/t3d/matrix3D.h"
@@ -119,25 +118,31 @@ void WindOutward(std::vector<WalkedFace>* faces)
     // The parts of the object's body: its faces joined by the corners they share. A part is
     // closed when it encloses the same volume seen from the origin and from a point away from
     // it; an open or flat one is left as it is, a closed one enclosing a negative volume turned.
-    std::map<std::array<long long, 3>, size_t> ids;
-    std::vector<size_t> parent;
-    auto id = [&](const std::array<double, 3>& p) {
-        const std::array<long long, 3> key {std::llround(p[0] * 1e6), std::llround(p[1] * 1e6),
-                                            std::llround(p[2] * 1e6)};
-        auto [it, fresh] = ids.emplace(key, parent.size());
-        if (fresh) parent.push_back(parent.size());
-        return it->second;
+    // Faces meeting at a corner are found by sorting the corners: one buffer for the object,
+    // not a map node for each corner.
+    using Key = std::array<long long, 3>;
+    struct Use {
+        Key key;
+        size_t face;
     };
+    std::vector<Use> uses;
+    size_t total = 0;
+    for (const WalkedFace& w : *faces) total += w.corners.size();
+    uses.reserve(total);
+    for (size_t f = 0; f < faces->size(); f++)
+        for (const auto& p : (*faces)[f].corners)
+            uses.push_back(
+                {{std::llround(p[0] * 1e6), std::llround(p[1] * 1e6), std::llround(p[2] * 1e6)},
+                 f});
+    std::vector<size_t> parent(faces->size());
+    for (size_t f = 0; f < parent.size(); f++) parent[f] = f;
     auto root = [&](size_t i) {
         while (parent[i] != i) i = parent[i] = parent[parent[i]];
         return i;
     };
-    std::vector<size_t> first(faces->size());
-    for (size_t f = 0; f < faces->size(); f++) {
-        const auto& c = (*faces)[f].corners;
-        first[f] = id(c[0]);
-        for (size_t i = 1; i < c.size(); i++) parent[root(id(c[i]))] = root(first[f]);
-    }
+    std::sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) { return a.key < b.key; });
+    for (size_t i = 1; i < uses.size(); i++)
+        if (uses[i].key == uses[i - 1].key) parent[root(uses[i].face)] = root(uses[i - 1].face);
     auto det = [](std::array<double, 3> a, std::array<double, 3> b, std::array<double, 3> c,
                   double away) {
         for (auto* p : {&a, &b, &c})
@@ -148,9 +153,9 @@ void WindOutward(std::vector<WalkedFace>* faces)
     struct Sum {
         double fromOrigin = 0, fromAway = 0, size = 0;
     };
-    std::map<size_t, Sum> sums;
+    std::vector<Sum> sums(faces->size());
     for (size_t f = 0; f < faces->size(); f++) {
-        Sum& sum = sums[root(first[f])];
+        Sum& sum = sums[root(f)];
         const auto& c = (*faces)[f].corners;
         for (size_t i = 2; i < c.size(); i++) {
             const double part = det(c[0], c[i - 1], c[i], 0);
@@ -160,7 +165,7 @@ void WindOutward(std::vector<WalkedFace>* faces)
         }
     }
     for (size_t f = 0; f < faces->size(); f++) {
-        const Sum& sum = sums[root(first[f])];
+        const Sum& sum = sums[root(f)];
         const double slack = 1e-6 * std::max(sum.size, std::fabs(sum.fromAway));
         const bool closed = std::fabs(sum.fromOrigin - sum.fromAway) <= slack;
         if (closed && sum.fromOrigin < -slack)
@@ -191,21 +196,33 @@ std::vector<uint32_t> InnerFacetEdges(const std::vector<WalkedFace>& faces)
                          ? std::array<double, 3> {n[0] / length, n[1] / length, n[2] / length}
                          : std::array<double, 3> {0, 0, 0};
     }
-    // The edges by their two ends, whichever way round.
-    std::map<std::pair<Key, Key>, std::vector<std::pair<size_t, size_t>>> edges;
+    // The edges by their two ends, whichever way round, sorted so that the uses of one edge
+    // lie together.
+    struct Edge {
+        std::pair<Key, Key> ends;
+        size_t face, corner;
+    };
+    std::vector<Edge> edges;
+    size_t total = 0;
+    for (const WalkedFace& w : faces) total += w.corners.size();
+    edges.reserve(total);
     for (size_t f = 0; f < faces.size(); f++) {
         const auto& c = faces[f].corners;
         for (size_t i = 0; i < c.size(); i++) {
             Key a = key(c[i]), b = key(c[(i + 1) % c.size()]);
             if (a == b) continue;
             if (b < a) std::swap(a, b);
-            edges[{a, b}].push_back({f, i});
+            edges.push_back({{a, b}, f, i});
         }
     }
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& a, const Edge& b) { return a.ends < b.ends; });
     std::vector<uint32_t> inner(faces.size(), 0);
-    for (const auto& [ends, uses] : edges)
-        for (const auto& [f, i] : uses)
-            for (const auto& [g, j] : uses) {
+    for (size_t from = 0, to = 0; from < edges.size(); from = to) {
+        while (to < edges.size() && edges[to].ends == edges[from].ends) to++;
+        for (size_t u = from; u < to; u++)
+            for (size_t v = from; v < to; v++) {
+                const size_t f = edges[u].face, i = edges[u].corner, g = edges[v].face;
                 if (g == f || faces[g].primitive != faces[f].primitive ||
                     faces[g].tag != faces[f].tag || i >= 32)
                     continue;
@@ -213,5 +230,6 @@ std::vector<uint32_t> InnerFacetEdges(const std::vector<WalkedFace>& faces)
                 const auto& n = normals[g];
                 if (m[0] * n[0] + m[1] * n[1] + m[2] * n[2] > 1 - 1e-8) inner[f] |= 1u << i;
             }
+    }
     return inner;
 }

@@ -675,6 +675,11 @@ void DwgMeshBuilder::AddTriangle(const CPoint3D& a, const CPoint3D& b, const CPo
     auto* mesh = static_cast<CEntPolyFaceMesh*>(current);
     if (!mesh || int32_t(mesh->vertices.size()) + 3 > CEntPolyFaceMesh::kMaxVertices) {
         mesh = new CEntPolyFaceMesh(layer, 0, block, root->NewHandle());
+        if (coming > 0) {
+            const int32_t n = std::min(coming, CEntPolyFaceMesh::kMaxVertices / 3);
+            mesh->vertices.reserve(size_t(n) * 3);
+            mesh->faces.reserve(size_t(n));
+        }
         block->AddEntity(mesh);
         made.push_back(mesh);
         current = mesh;
@@ -685,6 +690,7 @@ void DwgMeshBuilder::AddTriangle(const CPoint3D& a, const CPoint3D& b, const CPo
     mesh->vertices.push_back(c);
     const std::array<int32_t, 4> i = TriangleCorners(first, hidden);
     mesh->faces.push_back({{i[0], i[1], i[2], i[3]}});
+    if (coming > 0) coming--;
 }
 
 std::array<int32_t, 4> TriangleCorners(int32_t first, uint32_t hidden)

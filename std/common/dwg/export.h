@@ -118,6 +118,9 @@ struct DwgMeshBuilder {
     DwgHandle layer;
     CEntBase* current = nullptr;
     std::vector<CEntBase*> made;
+    // Triangles still to come (with this one), when known: a new mesh takes room for them at
+    // once instead of growing triangle by triangle.
+    int32_t coming = 0;
     // hidden: bit 0 hides the edge a-b, bit 1 b-c, bit 2 c-a.
     void AddTriangle(const CPoint3D& a, const CPoint3D& b, const CPoint3D& c, uint32_t hidden = 0);
 };

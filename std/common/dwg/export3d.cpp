@@ -251,16 +251,39 @@ int32_t WriteDwgFaces(CRoot* root, CBlock* block, const std::vector<WalkedFace>&
 {
     const std::vector<uint32_t> inner = InnerFacetEdges(faces);
     std::map<DwgHandle, DwgMeshBuilder> meshes;
+    // Triangle (0, i-1, i) of a face's fan: its first and last edges are the polygon's own only
+    // at the fan's ends, diagonals otherwise.
+    struct Triangle {
+        size_t i;
+        uint32_t hidden;
+        bool flat;
+    };
+    // One set of buffers for all the faces: the heap gets a few blocks, not three a face.
+    std::vector<Corner> at;
+    std::vector<uint32_t> cut;
+    std::vector<Triangle> fan;
+    // The triangles first, so that each mesh is made with room for all of its own: meshes
+    // grown triangle by triangle left the heap full of freed pieces that every later request
+    // searched, and the export of thousands of bodies grew with the square.
+    struct Made {
+        DwgMeshBuilder* mesh;
+        CPoint3D p[3];
+        uint32_t hidden;
+    };
+    std::vector<Made> triangles;
+    size_t most = 0;
+    for (const WalkedFace& w : faces) most += w.corners.size() > 2 ? w.corners.size() - 2 : 0;
+    triangles.reserve(most);
     for (size_t f = 0; f < faces.size(); f++) {
         const WalkedFace& w = faces[f];
         const DwgHandle layer = DwgHandle(w.tag);
         auto it = meshes.find(layer);
         if (it == meshes.end())
-            it = meshes.emplace(layer, DwgMeshBuilder {root, block, layer, nullptr, {}}).first;
+            it = meshes.emplace(layer, DwgMeshBuilder {root, block, layer, nullptr, {}, 0}).first;
         // The corners without repeats (a corner on the one before it starts an edge of no
         // length), each with whether the edge from it is hidden (it only cuts a flat face).
-        std::vector<Corner> at;
-        std::vector<uint32_t> cut;
+        at.clear();
+        cut.clear();
         for (size_t i = 0; i < w.corners.size(); i++) {
             const uint32_t hides = i < 32 && (inner[f] >> i & 1) ? 1u : 0u;
             if (!at.empty() && SamePoint(at.back(), w.corners[i])) {
@@ -273,14 +296,7 @@ int32_t WriteDwgFaces(CRoot* root, CBlock* block, const std::vector<WalkedFace>&
         while (at.size() > 1 && SamePoint(at.back(), at.front())) at.pop_back(), cut.pop_back();
         const size_t n = at.size();
         if (n < 3) continue;
-        // Triangle (0, i-1, i) of the fan: its first and last edges are the polygon's own only
-        // at the fan's ends, diagonals otherwise.
-        struct Triangle {
-            size_t i;
-            uint32_t hidden;
-            bool flat;
-        };
-        std::vector<Triangle> fan;
+        fan.clear();
         for (size_t i = 2; i < n; i++)
             fan.push_back(
                 {i, (i > 2 ? 1u : cut[0]) | cut[i - 1] << 1 | (i + 1 < n ? 4u : cut[n - 1] << 2),
@@ -297,9 +313,12 @@ int32_t WriteDwgFaces(CRoot* root, CBlock* block, const std::vector<WalkedFace>&
         for (const Triangle& t : fan) {
             if (t.flat) continue;
             auto point = [&](size_t i) { return CPoint3D(at[i][0], at[i][1], at[i][2]); };
-            it->second.AddTriangle(point(0), point(t.i - 1), point(t.i), t.hidden);
+            triangles.push_back({&it->second, {point(0), point(t.i - 1), point(t.i)}, t.hidden});
+            it->second.coming++;
         }
     }
+    // Into the meshes in the faces' order, each mesh counting the triangles it is to hold.
+    for (const Made& t : triangles) t.mesh->AddTriangle(t.p[0], t.p[1], t.p[2], t.hidden);
     int32_t made = 0;
     for (auto& [l, b] : meshes) made += int32_t(b.made.size());
     return made;

@@ -87,6 +87,64 @@ TEST(DwgModel, RecordsAreAddedOnceAndEntitiesGoIntoTheirBlock)
     CloseDrawing(d);
 }
 
+// The same blocks added one by one and through a BlockAdder, into drawings that already hold
+// numbered blocks with a gap (one removed): the same names, handles and file.
+TEST(DwgModel, BlocksAddedInARunGetTheNamesAndHandlesOfOneByOne)
+{
+    dwgtest::Scratch scratch;
+    auto start = [] {
+        Drawing* d = CreateDrawing(Version::AC1015);
+        for (const char* name : {"*U0", "*U1", "*U3", "Door"}) {
+            Block b;
+            b.name = name;
+            EXPECT_NE(AddBlock(d, b), 0u);
+        }
+        d->blocks.erase(d->blocks.begin() + 3);  // *U1
+        return d;
+    };
+    struct Asked {
+        const char* name;
+        Handle handle;
+    };
+    const Asked asked[] = {{"*U", 0},   {"door", 0}, {"*U", 0},    {"*u", 0},
+                           {"*D", 500}, {"*U", 0},   {"Window", 0}};
+    Drawing* one = start();
+    Drawing* run = start();
+    BlockAdder adder(run);
+    std::vector<Handle> byOne, byRun;
+    for (const Asked& a : asked) {
+        Block b;
+        b.name = a.name;
+        b.handle = a.handle;
+        byOne.push_back(AddBlock(one, b));
+        byRun.push_back(adder.Add(b));
+        EXPECT_EQ(LastError(), byRun.back() ? kOk : kNameTaken) << a.name;
+    }
+    EXPECT_EQ(byRun, byOne);
+    EXPECT_EQ(byRun[1], 0u);  // "Door" is there, in any case
+    std::vector<std::string> names;
+    for (size_t i = 5; i < run->blocks.size(); i++) names.push_back(run->blocks[i].name.c_str());
+    EXPECT_EQ(names, (std::vector<std::string> {"*U2", "*U4", "*u1", "*D0", "*U5", "Window"}));
+    ASSERT_EQ(run->blocks.size(), one->blocks.size());
+    for (size_t i = 0; i < run->blocks.size(); i++) {
+        const Block &a = run->blocks[i], &b = one->blocks[i];
+        EXPECT_EQ(a.name, b.name);
+        EXPECT_EQ(a.flags, b.flags);
+        EXPECT_EQ(a.handle, b.handle);
+        EXPECT_EQ(a.begin.header.handle, b.begin.header.handle);
+        EXPECT_EQ(a.end.header.handle, b.end.header.handle);
+        EXPECT_EQ(a.begin.header.owner, a.handle);
+        EXPECT_EQ(a.end.header.layer, b.end.header.layer);
+    }
+    EXPECT_EQ(run->nextHandle, one->nextHandle);
+    ASSERT_TRUE(SaveDrawing(run, scratch.Path("run.dxf").c_str(), FileKind::Dxf, Version::AC1015));
+    ASSERT_TRUE(SaveDrawing(one, scratch.Path("one.dxf").c_str(), FileKind::Dxf, Version::AC1015));
+    EXPECT_EQ(dwgtest::ReadFile(scratch.Path("run.dxf")),
+              dwgtest::ReadFile(scratch.Path("one.dxf")));
+    CloseDrawing(run);
+    CloseDrawing(one);
+}
+
 TEST(DwgModel, ChainsGoBackIntoTheirEntitiesUnchanged)
 {
     Entity spline = MakeEntity(Kind::Spline);

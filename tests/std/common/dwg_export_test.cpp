@@ -4,6 +4,7 @@
 // for ezdxf and libredwg-web (dwg_export_check.py).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -457,6 +458,43 @@ TEST(DwgExportMeshes, OnlyTheCutsInsideAFlatSideAreHidden)
             root.FindLayer("0")->GetHandle(), cont, root.GetModelSpace(), root.NewHandle()));
         ASSERT_NO_FATAL_FAILURE(WriteForTheReaders(root, "boxes"));
     }
+}
+
+// Three boxes' faces taken in turns: a closed one built inside out is turned round, a closed one
+// facing out and an open one inside out are left as they are.
+TEST(DwgExportMeshes, OnlyAClosedBodyBuiltInsideOutIsTurned)
+{
+    using P = std::array<double, 3>;
+    using Face = std::vector<P>;
+    auto box = [](double at, bool inward, bool open) {
+        const double a = at, b = at + 1;
+        std::vector<Face> faces = {{{a, a, a}, {a, b, a}, {b, b, a}, {b, a, a}},
+                                   {{a, a, b}, {b, a, b}, {b, b, b}, {a, b, b}},
+                                   {{a, a, a}, {b, a, a}, {b, a, b}, {a, a, b}},
+                                   {{a, b, a}, {a, b, b}, {b, b, b}, {b, b, a}},
+                                   {{a, a, a}, {a, a, b}, {a, b, b}, {a, b, a}},
+                                   {{b, a, a}, {b, b, a}, {b, b, b}, {b, a, b}}};
+        if (open) faces.pop_back();
+        if (inward)
+            for (Face& f : faces) std::reverse(f.begin(), f.end());
+        return faces;
+    };
+    const std::vector<Face> boxes[3] = {box(10, true, false), box(20, false, false),
+                                        box(30, true, true)};
+    std::vector<WalkedFace> faces;
+    for (size_t i = 0; i < 6; i++)
+        for (const auto& b : boxes)
+            if (i < b.size()) faces.push_back({1, b[i], 7});
+    WindOutward(&faces);
+    size_t k = 0;
+    for (size_t i = 0; i < 6; i++)
+        for (size_t n = 0; n < 3; n++) {
+            if (i >= boxes[n].size()) continue;
+            Face expected = boxes[n][i];
+            if (n == 0) std::reverse(expected.begin(), expected.end());
+            EXPECT_EQ(faces[k].corners, expected) << "box " << n << " face " << i;
+            k++;
+        }
 }
 
 // A flat triangle cut into four at its sides' middles: the middle one has all its edges hidden,
