@@ -2,7 +2,9 @@
 // camera placed before: a CD holder copied without its section goes to the pointer to be hung,
 // and Undo while it is there takes the paste away and keeps the camera; the pointer leaving the
 // drawing takes it away and leaves no step. The whole plan (and the kitchen plan) taken with the
-// band and pasted goes in one Undo and comes back whole in one Redo.
+// band and pasted goes in one Undo and comes back whole in one Redo. Saved while the holder is at
+// the pointer, or after Undo and Redo, the plan reads back whole; pasted into a new drawing, the
+// holder's paste is offered to Undo.
 #include <gtest/gtest.h>
 
 #include <filesystem>
