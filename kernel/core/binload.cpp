@@ -581,9 +581,23 @@ int32_t IsBinLoading() { return gBinLoading; }
 int32_t IsLoadingObjects() { return gLoadingObjects; }
 int32_t IsPastingObjects() { return gLoadingObjects && gPasting; }
 
+namespace {
+
+// A piece taken away before it was hung leaves the set: an object made later at its address is
+// no pasted piece.
+void ForgetDeletedToHang(Snapper* obj)
+{
+    if (gToHang) gToHang->erase(obj);
+}
+
+}  // namespace
+
 void KeepToHang(Snapper* obj)
 {
-    if (!gToHang) gToHang = new std::unordered_set<Snapper*>;
+    if (!gToHang) {
+        gToHang = new std::unordered_set<Snapper*>;
+        AddDeleteHook(&ForgetDeletedToHang);
+    }
     gToHang->insert(obj);
 }
 

@@ -18,6 +18,7 @@
 #include "kernel/basic/iobuf.h"
 #include "kernel/basic/seq.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/curve.h"
 #include "kernel/core/graph/save.h"
@@ -651,6 +652,11 @@ int32_t BinSaveAllObjs()
 {
     std::vector<Snapper*> objects;
     if (DrawingSlots().forEachObject) DrawingSlots().forEachObject(CollectObject, &objects);
+    // A pasted piece still waiting to be hung (at the pointer or in turn) stands on nothing: the
+    // reader could not keep it, and it is the drawing's once a click hangs it.
+    std::erase_if(objects, [](Snapper* obj) {
+        return IsAlive(obj) && IsPastedToHang(obj) && CountConnects(obj) == 0;
+    });
     BeginObjIdentities();
     for (Snapper* obj : objects) BinObjIdentity(obj);  // 1, 2, ... oldest first
     BinSaveWorkArea();

@@ -10,12 +10,13 @@
 // a section; the holder copied and pasted hangs in a second section and is listed twice; a section
 // with its hung pieces copied and pasted goes whole with Ctrl+Z and comes back with Ctrl+Y, listed
 // twice, and Ctrl+Z at once after Ctrl+V leaves nothing of the copy on the plan; the holders of
-// two sections copied together follow the pointer in turn and are hung one by one. Two pillars
-// taken by a click and a Shift-click, or by a Shift-drag from empty plan (a rubber band, not a
-// pan), go together with Delete; each wall takes a click on Wall of its own, the second one drawn
-// from just past the first one's end. In the full edition: System > Walls opens with Wall in hand
-// and its entry framed, Escape puts both down; a camera tells its opening angle, a
-// spotlight's dialog keeps its edit, and the photos before and after it are read back
+// two sections copied together follow the pointer in turn and are hung one by one; the holder
+// pasted into a new drawing is offered to Edit > Undo and Ctrl+Z takes it from the pointer. Two
+// pillars taken by a click and a Shift-click, or by a Shift-drag from empty plan (a rubber band,
+// not a pan), go together with Delete; each wall takes a click on Wall of its own, the second one
+// drawn from just past the first one's end. In the full edition: System > Walls opens with Wall in
+// hand and its entry framed, Escape puts both down; a camera tells its opening angle, a spotlight's
+// dialog keeps its edit, and the photos before and after it are read back
 // (shippedflows_photo_check.py); a box given Beech in the colour dialog shows it until Ctrl+Z.
 // Pictures go to artifacts/shippedflows.
 #include <gtest/gtest.h>
@@ -1113,6 +1114,122 @@ TEST(ShippedFlowsE2E, AnUndonePasteLeavesNothingOfTheCopyOnThePlan)
     EXPECT_TRUE(left.empty()) << left.size() << " pixels of the copy are left after Ctrl+Z, e.g."
                               << where << " (artifacts/shippedflows/undone-paste-undone.png):\n"
                               << harness::Seen(run.Process().pid);
+}
+
+// The Edit menu opened from the keyboard and its Undo entry read as it shows; the menu closed
+// again. False when the menu bar shows no Edit menu with Undo. The pointer stays where it is: a
+// piece in hand goes when it leaves the plan.
+bool UndoGreyed(shipped::Run& run, bool* greyed)
+{
+    AltLetter('F');
+    if (!WaitForPopupMenu(run.Process().pid, 3000)) return false;
+    bool found = false;
+    for (int step = 0; step < 12 && !found; ++step) {
+        harness::Spied shown;
+        if (!harness::Spy(run.Window(), &shown)) break;
+        bool edit = false;
+        for (const harness::SpiedMenuItem& item : shown.bar)
+            edit = edit || (item.highlighted && item.text == "&Edit");
+        if (edit)
+            for (const harness::SpiedMenuItem& item : shown.popup)
+                if (item.text == "&Undo") {
+                    *greyed = item.grayed;
+                    found = true;
+                }
+        if (!found) {
+            Press(VK_RIGHT);
+            Sleep(200);
+        }
+    }
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    WaitUntil([&] { return !WaitForPopupMenu(run.Process().pid, 0); }, 3000);
+    return found;
+}
+
+// The trouser holder copied, File > New, and Ctrl+V: the copy follows the pointer, to be hung,
+// and its paste is the new drawing's first change. The Edit menu offers Undo (not greyed), and
+// Ctrl+Z takes the copy away: the plan is bare again and Undo is greyed once more.
+TEST(ShippedFlowsE2E, APasteIntoANewDrawingIsOfferedToUndoAndCtrlZTakesItAway)
+{
+    sindorplan::Plan start(kArtifacts, "first-paste-pricelists.txt");
+    std::string article;
+    sindorplan::HungSection hung;
+    ASSERT_TRUE(start.HangAndFindHolder(&hung, &article));
+    shipped::Run& run = start.run;
+    const RECT plan = run.Plan();
+    const POINT empty {plan.right - 20, plan.bottom - 20};
+    auto differing = [&](const harness::Capture& a, const harness::Capture& b) {
+        return sindorplan::Differing(run.Canvas(), plan, a, b);
+    };
+    auto shot = [&](const harness::Capture& c, const std::string& name) {
+        harness::SaveShot(c, (kArtifacts / ("first-paste-" + name + ".png")).string());
+    };
+    Click(empty);
+    const harness::Capture before = planner::Painted(run.Canvas());
+    Click(hung.holder);
+    ASSERT_TRUE(WaitUntil([&] { return differing(before, planner::Painted(run.Canvas())) > 0; }))
+        << "a click on the holder took nothing:\n"
+        << harness::Seen(run.Process().pid);
+    planner::Keys({VK_CONTROL, 'C'});
+    run.Focus();
+    ASSERT_TRUE(run.Menu('F', {"&New"})) << "no File > New";
+    for (const char* no : {"Don't save", "&No", "No"})
+        if (HWND asked = harness::WaitForDialogWithButton(run.Process(), no, 1500)) {
+            harness::ClickDialogButton(asked, no);
+            WaitUntil([&] { return !IsWindow(asked) || !IsWindowVisible(asked); });
+            break;
+        }
+    planner::PointTo(empty.x, empty.y);
+    harness::Capture bare;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            bare = planner::Painted(run.Canvas());
+            return differing(before, bare) > 20;
+        },
+        10000))
+        << "File > New left the plan:\n"
+        << harness::Seen(run.Process().pid);
+    bool greyed = false;
+    ASSERT_TRUE(UndoGreyed(run, &greyed)) << "no Edit > Undo:\n"
+                                          << harness::Seen(run.Process().pid);
+    ASSERT_TRUE(greyed) << "Undo is offered in the new drawing before anything was done";
+
+    // Over the plan's middle, where the copy shows at the pointer.
+    const POINT middle {(plan.left + plan.right) / 2, (plan.top + plan.bottom) / 2};
+    auto shown = [&] {
+        planner::PointTo(middle.x - 10, middle.y - 10);
+        planner::PointTo(middle.x, middle.y);
+        return differing(bare, planner::Painted(run.Canvas()));
+    };
+    auto paste = [&](const std::string& name) {
+        planner::PointTo(middle.x, middle.y);
+        planner::Keys({VK_CONTROL, 'V'});
+        const bool follows = WaitUntil([&] { return shown() > 20; }, 20000);
+        shot(planner::Painted(run.Canvas()), name);
+        return follows;
+    };
+    ASSERT_TRUE(paste("pasted")) << "Ctrl+V showed nothing at the pointer "
+                                 << "(artifacts/shippedflows/first-paste-pasted.png):\n"
+                                 << harness::Seen(run.Process().pid);
+    ASSERT_TRUE(UndoGreyed(run, &greyed)) << "no Edit > Undo:\n"
+                                          << harness::Seen(run.Process().pid);
+    EXPECT_FALSE(greyed) << "Edit > Undo is greyed with the paste at the pointer";
+    // The menu's hold of the pointer may have taken the copy from the plan, as leaving the plan
+    // does; pasted again, it is once more the drawing's first change.
+    if (shown() <= 20) {
+        ASSERT_TRUE(paste("pasted-again")) << "Ctrl+V once more showed nothing at the pointer:\n"
+                                           << harness::Seen(run.Process().pid);
+    }
+    planner::Keys({VK_CONTROL, 'Z'});
+    const bool gone = WaitUntil([&] { return shown() == 0; }, 10000);
+    const harness::Capture undone = planner::Painted(run.Canvas());
+    shot(undone, "undone");
+    EXPECT_TRUE(gone) << differing(bare, undone) << " pixels of the plan differ after Ctrl+Z "
+                      << "(artifacts/shippedflows/first-paste-undone.png):\n"
+                      << harness::Seen(run.Process().pid);
+    ASSERT_TRUE(UndoGreyed(run, &greyed));
+    EXPECT_TRUE(greyed) << "Undo is still offered after the paste was taken back";
 }
 
 // The full edition: a box from the Standard page, selected, its one part given Beech in Edit >

@@ -640,7 +640,9 @@ void MoveByKey(Snapper* obj, PointValue v)
 
 void Key(Snapper* obj, int32_t key, int32_t down, int32_t shift)
 {
-    if (GetAnimation()) return;
+    // A pasted group at the pointer is the paste's open step: Ctrl+Z takes it back (undo lets
+    // go of it first). Other keys wait for the drop.
+    if (GetAnimation() && !(key == 26 && IsPasted(obj))) return;
     if (key == 1 && down && IsDeveloperMode() && gHooks.stopAutoTest) gHooks.stopAutoTest();
     if (!down) return;
     // One zoom step per stroke: the release of the key does not step again.

@@ -1096,7 +1096,13 @@ void AppendUndo(std::vector<UndoRecord*>* list, UndoRecord* record)
     list->push_back(record);
 }
 
-int32_t HasUndo() { return gList && !gList->empty() ? 1 : 0; }
+namespace {
+bool HoldsInHand();
+}  // namespace
+
+// The open step of a paste whose piece is still at the pointer counts: Undo closes it first and
+// takes it back, also when it is the drawing's first change.
+int32_t HasUndo() { return (gList && !gList->empty()) || HoldsInHand() ? 1 : 0; }
 int32_t IsUndoing() { return gUndoing; }
 void SetUndoing(int32_t flag) { gUndoing = flag; }
 
@@ -1323,12 +1329,27 @@ bool HoldsChanges(const UndoRecord* r)
            (r->custom && r->custom->count) || (r->modelSnapshots && r->modelSnapshots->count);
 }
 
+bool OpenStepCloses()
+{
+    return gOpen && gEndBlock <= 0 && gPostpone <= 0 && !gUndoing && HoldsChanges(gOpen);
+}
+
+// The object at the pointer, when the open step inserted it.
+Snapper* HeldInOpenStep()
+{
+    CanvasWindow* w = GetCurWindow();
+    Snapper* held = w ? GetCursorObj(w) : nullptr;
+    return held && gOpen && IsInHashSet(gOpen->inserted, Key(held)) ? held : nullptr;
+}
+
+bool HoldsInHand() { return OpenStepCloses() && HeldInOpenStep(); }
+
 // A step still open holds the user's last change (a paste whose piece waits at the pointer to
 // be hung): closed first, it is the one Undo takes back. Left open, it would go with what the
 // undo records, and the step before would be undone in its place.
 void CloseOpenStep()
 {
-    if (!gOpen || gEndBlock > 0 || gPostpone > 0 || !HoldsChanges(gOpen)) return;
+    if (!OpenStepCloses()) return;
     if (CanvasWindow* w = GetCurWindow()) {
         Snapper* held = GetCursorObj(w);
         if (held && IsInHashSet(gOpen->inserted, Key(held))) {

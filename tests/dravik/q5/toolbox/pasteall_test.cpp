@@ -2,18 +2,24 @@
 // camera placed before: a CD holder copied without its section goes to the pointer to be hung,
 // and Undo while it is there takes the paste away and keeps the camera; the pointer leaving the
 // drawing takes it away and leaves no step. The whole plan (and the kitchen plan) taken with the
-// band and pasted goes in one Undo and comes back whole in one Redo.
+// band and pasted goes in one Undo and comes back whole in one Redo. Saved while the holder is at
+// the pointer, or after Undo and Redo, the plan reads back whole; pasted into a new drawing, the
+// holder's paste is offered to Undo.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/widget/clipboard.h"
+#include "kernel/basic/seq.h"
 #include "kernel/class/classinit.h"
+#include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
+#include "kernel/core/group.h"
 #include "kernel/core/input/update.h"
 #include "kernel/core/io.h"
 #include "kernel/core/snapper/mark.h"
@@ -177,6 +183,92 @@ TEST_F(PastedPlan, TheWholePlanPastedGoesInOneUndoAndComesBackInOneRedo)
         FlushUpdates();
         EXPECT_EQ(Shown(), pasted);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The drawing saved and read back: how many of each class it shows, with what the reader logged.
+Counts SavedAndReopened(const std::filesystem::path& dir, std::string* logged)
+{
+    const std::string drawing = (dir / "saved.zr").string();
+    EXPECT_TRUE(SaveDrawing(drawing.c_str(), 0, 0, 0, 0, nullptr));
+    ClearDrawing();
+    std::filesystem::remove(dir / "log.cfg");
+    EXPECT_EQ(LoadDrawingFile(drawing.c_str(), 0), kLoadOk);
+    EXPECT_EQ(GetLoadedObjCount(), GetExpectedObjCount()) << "the reader dropped what was saved";
+    FlushUpdates();
+    std::ifstream log(dir / "log.cfg");
+    logged->assign(std::istreambuf_iterator<char>(log), {});
+    Counts out;
+    for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next) {
+        Snapper* o = e->link->obj;
+        if (IsFullyAlive(o) && !IsMultiSelect(o)) ++out[ObjClass(o)->name];
+    }
+    return out;
+}
+
+// Saved while the pasted holder still waits at the pointer to be hung, the drawing keeps what
+// is placed: the holder standing on nothing is not written, so the reader drops nothing and logs
+// no failure, and the copied holder is there, hung as before.
+TEST_F(PastedPlan, APastedPieceWaitingToBeHungIsNotSavedStandingOnNothing)
+{
+    const Counts before = PasteTheCDHolder();
+    ASSERT_NE(GetCursorObj(GetCurWindow()), nullptr);
+    std::string logged;
+    const Counts reopened = SavedAndReopened(dir(), &logged);
+    EXPECT_EQ(logged.find("Failed on"), std::string::npos) << logged;
+    EXPECT_EQ(reopened, before);
+    const std::vector<Snapper*> holders = OfClass("CDMediaShelf");
+    ASSERT_EQ(holders.size(), 1u);
+    EXPECT_GT(CountConnects(holders[0]), 0) << "the holder read back hangs on nothing";
+}
+
+// The paste undone and redone, then saved: the drawing reads back whole, as it was before the
+// paste.
+TEST_F(PastedPlan, APasteOfAPieceUndoneAndRedoneSavesAndReadsBackWhole)
+{
+    const Counts before = PasteTheCDHolder();
+    UndoCmd();
+    FlushUpdates();
+    RedoCmd();
+    FlushUpdates();
+    std::string logged;
+    const Counts reopened = SavedAndReopened(dir(), &logged);
+    EXPECT_EQ(logged.find("Failed on"), std::string::npos) << logged;
+    EXPECT_EQ(reopened, before);
+}
+
+// A paste into a new drawing is its first change: with the holder still at the pointer Undo is
+// offered, and takes the paste away; Redo is offered then.
+TEST_F(PastedPlan, APasteAsANewDrawingsFirstChangeCanBeUndone)
+{
+    Open("furnished.zr");
+    const std::vector<Snapper*> holders = OfClass("CDMediaShelf");
+    ASSERT_EQ(holders.size(), 1u);
+    ClearSelectObj(GetCurWindow());
+    SetSelectObj(holders[0], nullptr);
+    FlushUpdates();
+    CopyCmd();
+    ASSERT_TRUE(ZrIsGroupOnClipboard() || ZrIsGroupRefsOnClipboard());
+    ClearDrawing();
+    FlushUpdates();
+    ClearUndoHistory();
+    ClearRedoHistory();
+    ASSERT_EQ(HasUndo(), 0);
+    ASSERT_EQ(PasteCmd(0), 1);
+    FlushUpdates();
+    CommitUndoStep();
+    ASSERT_NE(GetCursorObj(GetCurWindow()), nullptr) << "the holder's copy does not follow";
+    EXPECT_EQ(Shown()["CDMediaShelf"], 1);
+    EXPECT_EQ(HasUndo(), 1) << "Undo is greyed with the paste in hand";
+    UndoCmd();
+    FlushUpdates();
+    EXPECT_EQ(GetCursorObj(GetCurWindow()), nullptr);
+    EXPECT_EQ(Shown(), Counts {}) << "the paste stayed";
+    EXPECT_EQ(HasUndo(), 0);
+    EXPECT_EQ(HasRedo(), 1);
 }
 
 }  // namespace
