@@ -446,4 +446,96 @@ TEST_F(WallDirectionsE2E, ATypedRoomPressedPastEachEndClosesAndAClickAfterItDraw
                                  "artifacts/walldirs/typed-room-click.png)";
 }
 
+// A length typed into the Length row's Other field with the keyboard and taken by Enter gives
+// the keys back to the plan: Ctrl+Z then takes the last wall away, without a redraw asked from
+// outside. In the field its own keys still work on its text (Delete, Ctrl+Z) and leave the plan
+// be. A wall selected, a new length typed and taken by Enter, Delete deletes the wall. The one
+// wall left is saved as artifacts/wall/typed-undo.zr, which the wall tests read back (TypedUndo).
+TEST_F(WallDirectionsE2E, AfterATypedLengthCtrlZUndoesTheWallAndDeleteDeletesTheSelection)
+{
+    const RECT plan = run_.Plan();
+    ASSERT_GE(plan.right - plan.left, 700) << "the plan is too narrow";
+    ASSERT_GE(plan.bottom - plan.top, 560) << "the plan is too low";
+    const double ppm = 1 / road::MetresPerPixel();
+    const LONG l = plan.left, t = plan.top;
+    auto inkAlong = [&](POINT from, double metres) {
+        return planner::InkIn(harness::CaptureWindow(run_.Canvas()),
+                              Around(from.x + metres * ppm / 2, from.y + 3, 8));
+    };
+    auto gone = [&](POINT from, double metres) {
+        return WaitUntil([&] { return inkAlong(from, metres) == 0; }, 5000);
+    };
+    HWND field = TypeLength("3000");
+    ASSERT_NE(field, nullptr) << "the Length row's Other button opened no field"
+                              << harness::Seen(pid());
+    RECT f {};
+    GetWindowRect(field, &f);
+    const POINT inField {(f.left + f.right) / 2, (f.top + f.bottom) / 2};
+    // Clicked into, its text typed over with the keyboard and taken by Enter.
+    auto retype = [&](const std::string& text) {
+        planner::ClickAt(inField);
+        planner::Keys({VK_END});
+        for (size_t i = harness::FieldText(field).size(); i > 0; i--) planner::Keys({VK_BACK});
+        for (char c : text) planner::Keys({WORD(c)});
+        planner::Keys({VK_RETURN});
+        planner::Answers(run_.Window());
+        return WaitUntil([&] { return harness::FieldText(field) == text + " mm"; }, 3000);
+    };
+    const POINT first {l + 60, t + 80};
+    Draw(first, POINT {first.x + 60, first.y});
+    ASSERT_GT(inkAlong(first, 3), 0u) << "no wall drawn with the typed 3000 mm";
+    ASSERT_TRUE(retype("2000")) << "the field shows \"" << harness::FieldText(field) << "\"";
+    planner::Keys({VK_CONTROL, 'Z'});
+    planner::Answers(run_.Window());
+    const bool undone = gone(first, 3);
+    Shot("typed-undo-undone.png");
+    EXPECT_TRUE(undone) << "Ctrl+Z after 2000 taken by Enter left the wall in the plan (see "
+                           "artifacts/walldirs/typed-undo-undone.png)"
+                        << harness::Seen(pid());
+    EXPECT_EQ(harness::FieldText(field), "2000 mm") << "Ctrl+Z went to the field";
+    // Keys typed in the field work on its text only: the plan keeps the wall drawn since.
+    const POINT second {l + 60, t + 250};
+    Draw(second, POINT {second.x + 60, second.y});
+    ASSERT_GT(inkAlong(second, 2), 0u)
+        << "no wall of the 2000 mm taken by Enter" << harness::Seen(pid());
+    planner::ClickAt(inField);
+    planner::Keys({VK_HOME});
+    planner::Keys({VK_DELETE});
+    EXPECT_TRUE(WaitUntil([&] { return harness::FieldText(field) == "000 mm"; }, 3000))
+        << "Delete in the field left \"" << harness::FieldText(field) << "\"";
+    planner::Keys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(WaitUntil([&] { return harness::FieldText(field) == "2000 mm"; }, 3000))
+        << "Ctrl+Z in the field left \"" << harness::FieldText(field) << "\"";
+    planner::Answers(run_.Window());
+    planner::Still(run_.Canvas());
+    EXPECT_GT(inkAlong(second, 2), 0u)
+        << "keys typed in the field took the second wall away" << harness::Seen(pid());
+    // The second wall selected by a click on its band, 1500 typed and taken by Enter, Delete.
+    planner::ClickAt(POINT {second.x + LONG(std::lround(ppm)), second.y + 3});
+    planner::Answers(run_.Window());
+    ASSERT_TRUE(retype("1500")) << "the field shows \"" << harness::FieldText(field) << "\"";
+    planner::Keys({VK_DELETE});
+    planner::Answers(run_.Window());
+    const bool deleted = gone(second, 2);
+    Shot("typed-undo-deleted.png");
+    EXPECT_TRUE(deleted) << "Delete after 1500 taken by Enter left the selected wall (see "
+                            "artifacts/walldirs/typed-undo-deleted.png)"
+                         << harness::Seen(pid());
+    EXPECT_EQ(harness::FieldText(field), "1500 mm") << "Delete went to the field";
+    // One wall of the length taken last, saved for the wall tests.
+    const POINT third {l + 60, t + 420};
+    Draw(third, POINT {third.x + 60, third.y});
+    Shot("typed-undo-saved.png");
+    EXPECT_GT(inkAlong(third, 1.5), 0u) << "no wall of the 1500 mm taken by Enter";
+    const fs::path saved = fs::absolute("artifacts/wall/typed-undo.zr");
+    fs::create_directories(saved.parent_path());
+    std::error_code ignored;
+    fs::remove(saved, ignored);
+    run_.Focus();
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run_.Process(), harness::ToWinPath(saved.string())))
+        << "the plan was not saved" << harness::Seen(pid());
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 30000))
+        << "no " << saved.string() << harness::Seen(pid());
+}
+
 }  // namespace walldirs

@@ -41,6 +41,19 @@ ZrWidget FindPopupButton(ZrWidget widget, bool cancel)
     return nullptr;
 }
 
+// A control on the toolbox gives the keyboard back to the plan once its value is taken (Enter)
+// or left (Escape), so that the plan's keys (Ctrl+Z, Delete, the arrows) work without a click.
+bool ReturnKeysToPlan(ZrWidget widget)
+{
+    bool onToolbox = false;
+    for (HWND h = ToHwnd(widget); h && !onToolbox; h = GetParent(h))
+        onToolbox = ZrIsToolboxControl(ToWidget(h)) != 0;
+    HWND plan = onToolbox ? ToHwnd(ZrGetWidget("ZR", "Main", "DrawCanvas")) : nullptr;
+    if (!plan || !IsWindowVisible(plan) || !IsWindowEnabled(plan)) return false;
+    SetFocus(plan);
+    return true;
+}
+
 bool IsClass(HWND hwnd, const char* name)
 {
     char buffer[64] = "";
@@ -142,10 +155,11 @@ int ZrDialogKey(ZrWidget widget, int character)
         return 1;
     }
     case 13:
-        ZrPressDefaultButton(widget);
+        if (!ReturnKeysToPlan(widget)) ZrPressDefaultButton(widget);
         return 1;
     case 27:
-        if (!ZrPressCancelButton(widget)) ZrPopupHide(ZrGetEnclosingPopup(widget));
+        if (!ReturnKeysToPlan(widget) && !ZrPressCancelButton(widget))
+            ZrPopupHide(ZrGetEnclosingPopup(widget));
         return 1;
     default:
         return 0;
