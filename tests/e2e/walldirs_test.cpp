@@ -11,7 +11,8 @@
 // wall's corner closes with every wall running the way of its drag; a click with Wall after an
 // undone 4 m drag places the Length row's wall; a room of typed lengths, each wall pressed a few
 // pixels past the last one's end, is saved for the wall tests (TypedRoom), and a click on the
-// empty plan after it draws nothing. Pictures go to artifacts/walldirs.
+// empty plan after it draws nothing; a room whose closing drag ends short of the first wall
+// leaves no wall in hand beside it. Pictures go to artifacts/walldirs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -534,6 +535,66 @@ TEST_F(WallDirectionsE2E, AfterATypedLengthCtrlZUndoesTheWallAndDeleteDeletesThe
     run_.Focus();
     ASSERT_TRUE(mainwin::SaveDrawingAs(run_.Process(), harness::ToWinPath(saved.string())))
         << "the plan was not saved" << harness::Seen(pid());
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 30000))
+        << "no " << saved.string() << harness::Seen(pid());
+}
+
+// The room of the user trial: 4000, 3000, 4000 and 3000 mm typed, each wall pressed just past the
+// last one's end, and the closing wall's drag ending 50 px short of the first wall, the typed
+// length taking it there. Saved as artifacts/wall/typed-room-short.zr for the wall tests
+// (TypedRoom): four walls and nothing beside the room.
+TEST_F(WallDirectionsE2E, ATypedRoomWhoseLastDragEndsShortOfTheFirstWallClosesWithFourWalls)
+{
+    const RECT plan = run_.Plan();
+    const double ppm = 1 / road::MetresPerPixel();
+    const LONG width = LONG(std::lround(4 * ppm)), depth = LONG(std::lround(3 * ppm));
+    const POINT a {plan.left + 160, plan.top + 240};
+    ASSERT_LT(a.y + depth + 60, plan.bottom) << "the plan is too low for the room";
+    HWND field = TypeLength("4000");
+    ASSERT_NE(field, nullptr) << "the Length row's Other button opened no field"
+                              << harness::Seen(pid());
+    auto retype = [&](const std::string& text) {
+        RECT f {};
+        GetWindowRect(field, &f);
+        planner::ClickAt(POINT {(f.left + f.right) / 2, (f.top + f.bottom) / 2});
+        planner::Keys({VK_END});
+        for (size_t i = harness::FieldText(field).size(); i > 0; i--) planner::Keys({VK_BACK});
+        for (char c : text) planner::Keys({WORD(c)});
+        return harness::FieldText(field) == text;
+    };
+    Draw(a, POINT {a.x + 200, a.y});
+    ASSERT_TRUE(retype("3000"));
+    const POINT rightFrom {a.x + width + 3, a.y + 2};
+    Draw(rightFrom, POINT {rightFrom.x, rightFrom.y + 200});
+    ASSERT_TRUE(retype("4000"));
+    const POINT bottomFrom {a.x + width - 2, a.y + depth + 3};
+    Draw(bottomFrom, POINT {bottomFrom.x - 200, bottomFrom.y});
+    ASSERT_TRUE(retype("3000"));
+    // The closing drag as a user makes it: no Esc after it, the pointer resting where it let go.
+    const POINT closeFrom {a.x - 3, a.y + depth + 3};
+    planner::ClickAt(entry_);
+    planner::PointTo(closeFrom.x, closeFrom.y);
+    planner::PointTo(closeFrom.x, closeFrom.y);
+    planner::DragFromTo(closeFrom, POINT {closeFrom.x, a.y + 50});
+    planner::Answers(run_.Window());
+    planner::Still(run_.Canvas());
+    Shot("typed-room-short.png");
+    // Left of the room the plan stays empty, the panel's edge and the walls' own ink left out.
+    const LONG left = std::max(plan.left, canvas_.left) + 4;
+    EXPECT_EQ(planner::InkIn(harness::CaptureWindow(run_.Canvas()),
+                             RECT {left - canvas_.left, a.y - 40 - canvas_.top,
+                                   a.x - 20 - canvas_.left, a.y + depth + 40 - canvas_.top}),
+              0u)
+        << "a wall beside the room (see artifacts/walldirs/typed-room-short.png)";
+    planner::Keys({VK_ESCAPE});
+    planner::Answers(run_.Window());
+    const fs::path saved = fs::absolute("artifacts/wall/typed-room-short.zr");
+    fs::create_directories(saved.parent_path());
+    std::error_code ignored;
+    fs::remove(saved, ignored);
+    run_.Focus();
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run_.Process(), harness::ToWinPath(saved.string())))
+        << "the room was not saved" << harness::Seen(pid());
     EXPECT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 30000))
         << "no " << saved.string() << harness::Seen(pid());
 }

@@ -268,10 +268,9 @@ void FirstDropStretch(Snapper* obj, PointValue p)
         SetConnectsToBroken(obj, owner, 1);
         bool same = IsInConnectedSet(obj, owner) != 0;
         SetConnectsToBroken(obj, owner, 0);
-        if (same) {
-            if (gHooks.setStretchStarted) gHooks.setStretchStarted(1);
-            return;
-        }
+        // The drop closed a ring (a wall of a typed length reaching the room's first wall): the
+        // object stands complete, and as after any drag nothing new follows the pointer.
+        if (same) return;
     }
     PressSnap(obj, s, p);
 }

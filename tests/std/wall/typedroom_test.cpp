@@ -2,7 +2,8 @@
 // pressed a few pixels past the last one's end (test WallDirectionsE2E,
 // artifacts/wall/typed-room.zr), read back here: four walls of 4, 3, 4 and 3 m close a rectangle
 // whose outer sides are those lengths, each wall joined at both ends, the two long walls spanning
-// the same stretch and so the two short ones.
+// the same stretch and so the two short ones. So does the room whose last drag ended short of the
+// first wall (typed-room-short.zr).
 // Its own ctest entry runs it after the end-to-end test.
 #include <algorithm>
 #include <cmath>
@@ -64,13 +65,14 @@ protected:
     }
 };
 
-TEST_F(TypedRoom, FourTypedWallsPressedPastEachEndCloseARectangleOfTheTypedLengths)
+// The saved room holds four walls of 4, 3, 4 and 3 m, no other, each joined at both ends.
+void ExpectClosedRoom(const std::string& name)
 {
-    const std::string path = std::string(ZR_WALL_ARTIFACTS) + "/typed-room.zr";
+    const std::string path = std::string(ZR_WALL_ARTIFACTS) + "/" + name;
     ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk) << path;
     EXPECT_FALSE(HadLoadDamage());
     std::vector<Snapper*> walls;
-    for (Snapper* obj : Drawing())
+    for (Snapper* obj : drawing_test::Objects())
         if (IsWall(obj)) walls.push_back(obj);
     std::ostringstream seen;
     for (const Snapper* w : walls) {
@@ -108,6 +110,18 @@ TEST_F(TypedRoom, FourTypedWallsPressedPastEachEndCloseARectangleOfTheTypedLengt
     EXPECT_NEAR(l.y1, r.y1, 1e-6) << "the short walls end apart:" << seen.str();
     EXPECT_NEAR(room.x1 - room.x0, 4, 1e-6) << seen.str();
     EXPECT_NEAR(room.y1 - room.y0, 3, 1e-6) << seen.str();
+}
+
+TEST_F(TypedRoom, FourTypedWallsPressedPastEachEndCloseARectangleOfTheTypedLengths)
+{
+    ExpectClosedRoom("typed-room.zr");
+}
+
+// The trial's room, its last drag ending short of the first wall (typed-room-short.zr): the
+// typed length closes the room and the rest of the drag makes no wall.
+TEST_F(TypedRoom, TheLastWallDraggedShortOfTheFirstClosesTheRoomWithFourWalls)
+{
+    ExpectClosedRoom("typed-room-short.zr");
 }
 
 }  // namespace
