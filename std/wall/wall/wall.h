@@ -14,6 +14,7 @@ struct Snap;
 struct Attach;
 struct Snapper;
 struct SnapperClass;
+struct SnapAngle;
 
 // The lazy initialiser of class Wall.
 void DefineWallClass();
@@ -40,7 +41,6 @@ void UpdateWallJoin(Snapper* wall, Snapper* other);
 void UpdateWallJoinAndAttaches(Snapper* wall, Snapper* other);
 void UpdateWallEndChains(Snapper* wall);
 
-struct SnapAngle;
 // A wall end stretched onto another wall's free end, on its side line there or its inner corner,
 // takes the outer corner of that end instead: true with that placement in outer.
 bool OuterCornerOfStretch(Snap* stretched, const SnapAngle* match, SnapAngle* outer);
