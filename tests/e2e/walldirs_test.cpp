@@ -449,7 +449,7 @@ TEST_F(WallDirectionsE2E, ATypedRoomPressedPastEachEndClosesAndAClickAfterItDraw
 }
 
 // A room drawn with the pointer alone, as a user draws one: the top wall dragged to the right, the
-// right wall pressed a few pixels past its end below its middle line (inside the room), the bottom
+// right wall pressed 9 px (12 cm) past its end below its middle line (inside the room), the bottom
 // wall pressed past the right wall's end above its middle line (toward its outer side), and the
 // closing wall pressed beside the first wall's start and dragged down to the bottom wall's end.
 // Each wall takes the outer corner of its turn, so the room closes as a rectangle of the dragged
@@ -466,11 +466,11 @@ TEST_F(WallDirectionsE2E, ADraggedRoomPressedBesideEachEndClosesAsARectangle)
     // The top wall's band lies below the line its drag drew, 7 px at the page's 95 mm: its middle
     // line runs 3 to 4 px below it. The right wall's band lies left of its line.
     Draw(a, b);
-    const POINT rightFrom {b.x + 5, b.y + 6};
+    const POINT rightFrom {b.x + 9, b.y + 6};
     Draw(rightFrom, POINT {rightFrom.x, c.y});
-    const POINT bottomFrom {c.x - 1, c.y + 5};
+    const POINT bottomFrom {c.x - 1, c.y + 9};
     Draw(bottomFrom, POINT {d.x, bottomFrom.y});
-    const POINT closeFrom {a.x - 4, a.y + 3};
+    const POINT closeFrom {a.x - 9, a.y + 3};
     Draw(closeFrom, POINT {closeFrom.x, d.y});
     Shot("dragged-room.png");
     // No wall stands out beyond the room's outer sides.

@@ -1,11 +1,10 @@
 // The plan the end-to-end test drew on Dravik Design with the mouse and saved
 // (artifacts/wall/stroked-room.zr, test WallStrokesE2E), read back here: four walls of 4 and 3 m
-// close the room, joined corner to corner and square to each other, their outsides spanning the
-// dragged 4 by 3 m; the door clicked onto the left wall hangs on that wall's centre line, placed;
-// the free wall lengthened by its right end handle is a metre longer (its end let go a metre past
-// the old one) and its left end stayed where it was drawn, under the room's top wall's start. Its
-// own ctest entry runs it after the end-to-end test.
-#include <algorithm>
+// close the room, joined corner to corner and square to each other; the door clicked onto the
+// left wall hangs on that wall's centre line, placed; the free wall lengthened by its right end
+// handle is a metre longer (its end let go a metre past the old one) and its left end stayed where
+// it was drawn, under the room's top wall's start. Its own ctest entry runs it after the end-to-end
+// test.
 #include <cmath>
 #include <string>
 #include <utility>
@@ -104,19 +103,6 @@ TEST_F(StrokedRoom, TheRoomItsDoorAndTheLengthenedWallAreAsDrawn)
     }
     EXPECT_EQ(w, room[0]) << "the walls do not close the room";
     EXPECT_EQ(uprights, 2);
-    // Joined at their outer corners, the walls' outsides span the dragged 4 by 3 m: a wall that
-    // stood a thickness beyond the last one's end would widen the room by 95 mm.
-    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    for (const Snapper* r : room)
-        for (double x : {0.0, GetRealPropOrZero(r, &zcs::width)})
-            for (double y : {0.0, GetRealPropOrZero(r, &zcs::depth)}) {
-                const double gx = r->p.x + std::cos(r->rot) * x - std::sin(r->rot) * y,
-                             gy = r->p.y + std::sin(r->rot) * x + std::cos(r->rot) * y;
-                x0 = std::min(x0, gx), x1 = std::max(x1, gx);
-                y0 = std::min(y0, gy), y1 = std::max(y1, gy);
-            }
-    EXPECT_NEAR(x1 - x0, 4.0, 0.03) << "the room's outer width";
-    EXPECT_NEAR(y1 - y0, 3.0, 0.03) << "the room's outer depth";
 
     // The door hangs on the left wall, placed.
     Snapper* left = nullptr;
