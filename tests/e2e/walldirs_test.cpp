@@ -12,7 +12,9 @@
 // undone 4 m drag places the Length row's wall; a room of typed lengths, each wall pressed a few
 // pixels past the last one's end, is saved for the wall tests (TypedRoom), and a click on the
 // empty plan after it draws nothing; a room whose closing drag ends short of the first wall
-// leaves no wall in hand beside it. Pictures go to artifacts/walldirs.
+// leaves no wall in hand beside it; a room drawn with the pointer alone, each wall pressed beside
+// the last one's end, closes as a rectangle of the dragged sizes and is saved for the wall tests
+// (DraggedRoom). Pictures go to artifacts/walldirs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -589,6 +591,54 @@ TEST_F(WallDirectionsE2E, ATypedRoomWhoseLastDragEndsShortOfTheFirstWallClosesWi
     planner::Keys({VK_ESCAPE});
     planner::Answers(run_.Window());
     const fs::path saved = fs::absolute("artifacts/wall/typed-room-short.zr");
+    fs::create_directories(saved.parent_path());
+    std::error_code ignored;
+    fs::remove(saved, ignored);
+    run_.Focus();
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run_.Process(), harness::ToWinPath(saved.string())))
+        << "the room was not saved" << harness::Seen(pid());
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 30000))
+        << "no " << saved.string() << harness::Seen(pid());
+}
+
+// A room drawn with the pointer alone, as a user draws one: the top wall dragged to the right, the
+// right wall pressed 9 px (12 cm) past its end below its middle line (inside the room), the bottom
+// wall pressed past the right wall's end above its middle line (toward its outer side), and the
+// closing wall pressed beside the first wall's start and dragged down to the bottom wall's end.
+// Each wall takes the outer corner of its turn, so the room closes as a rectangle of the dragged
+// sizes with no wall standing a thickness outside the last one; the room is saved as
+// artifacts/wall/dragged-room.zr, which the wall tests read back (DraggedRoom).
+TEST_F(WallDirectionsE2E, ADraggedRoomPressedBesideEachEndClosesAsARectangle)
+{
+    const RECT plan = run_.Plan();
+    const double ppm = 1 / road::MetresPerPixel();
+    const LONG width = LONG(std::lround(4 * ppm)), depth = LONG(std::lround(3 * ppm));
+    const POINT a {plan.left + 80, plan.top + 60};
+    ASSERT_LT(a.y + depth + 100, plan.bottom) << "the plan is too low for the room";
+    const POINT b {a.x + width, a.y}, c {a.x + width, a.y + depth}, d {a.x, a.y + depth};
+    // The top wall's band lies below the line its drag drew, 7 px at the page's 95 mm: its middle
+    // line runs 3 to 4 px below it. The right wall's band lies left of its line.
+    Draw(a, b);
+    const POINT rightFrom {b.x + 9, b.y + 6};
+    Draw(rightFrom, POINT {rightFrom.x, c.y});
+    const POINT bottomFrom {c.x - 1, c.y + 9};
+    Draw(bottomFrom, POINT {d.x, bottomFrom.y});
+    const POINT closeFrom {a.x - 9, a.y + 3};
+    Draw(closeFrom, POINT {closeFrom.x, d.y});
+    Shot("dragged-room.png");
+    // No wall stands out beyond the room's outer sides.
+    auto inkIn = [&](LONG x0, LONG y0, LONG x1, LONG y1) {
+        return planner::InkIn(
+            harness::CaptureWindow(run_.Canvas()),
+            RECT {x0 - canvas_.left, y0 - canvas_.top, x1 - canvas_.left, y1 - canvas_.top});
+    };
+    EXPECT_EQ(inkIn(b.x + 3, a.y + 20, b.x + 12, c.y - 20), 0u)
+        << "the right wall stands outside the room (see artifacts/walldirs/dragged-room.png)";
+    EXPECT_EQ(inkIn(a.x + 20, c.y + 3, b.x - 20, c.y + 12), 0u)
+        << "the bottom wall stands below the room (see artifacts/walldirs/dragged-room.png)";
+    EXPECT_EQ(inkIn(a.x - 12, a.y + 20, a.x - 3, d.y - 20), 0u)
+        << "the closing wall stands outside the room (see artifacts/walldirs/dragged-room.png)";
+    const fs::path saved = fs::absolute("artifacts/wall/dragged-room.zr");
     fs::create_directories(saved.parent_path());
     std::error_code ignored;
     fs::remove(saved, ignored);

@@ -514,11 +514,10 @@ void ExtendStretchActiveSnaps(Snapper* wall, Snap* snap)
         if (Snap* s = c ? FindSnap(wall, c) : nullptr) PutSnapActive(s, 1);
 }
 
-// A wall of a typed length that turns off another wall's end shares that end's outer corner, the
-// corner on the side away from the turn: so walls of typed lengths drawn end to end close a room
-// of those lengths. The press alone, a few pixels past the end, may have taken the inner corner,
-// and the wall would then stand beyond the end, a thickness out. Null when the taken corner is the
-// one.
+// A wall that turns off another wall's end shares that end's outer corner, the corner on the side
+// away from the turn: so walls drawn end to end close a room of their lengths, typed or dragged.
+// The press alone, a few pixels past the end, may have taken the inner corner, and the wall would
+// then stand beyond the end, a thickness out. Null when the taken corner is the one.
 Attach* OuterCornerOfDrag(Snapper* wall, const Attach* taken, PointValue press, PointValue p,
                           Snap** snap)
 {
@@ -536,6 +535,22 @@ Attach* OuterCornerOfDrag(Snapper* wall, const Attach* taken, PointValue press, 
     return wanted == name ? nullptr : TakeableCorner(wall, owner, wanted, snap);
 }
 
+// A press beyond the end of the wall whose corner was taken, by more than the new wall's
+// thickness: its nearest corner there may be the inner one of the turn. Within that, a press at
+// the end's line (the last drag let go a little past the end its length step rounded to) keeps
+// the corner it took.
+bool PressedPastEnd(Snapper* wall, const Attach* taken, PointValue press)
+{
+    Snapper* owner = taken->obj;
+    if (!owner || !IsWall(owner)) return false;
+    const EnumSym name = GetAttachName(taken);
+    const double along = std::cos(owner->rot) * (press.x - owner->p.x) +
+                         std::sin(owner->rot) * (press.y - owner->p.y);
+    const double slip = GetRealPropOrZero(wall, &zcs::depth);
+    if (name == &zn::upLeft || name == &zn::downLeft) return along < -slip;
+    return along > GetRealPropOrZero(owner, &zcs::width) + slip;
+}
+
 // A new wall runs from where it was pressed in the direction the drag takes, whatever the way
 // the pointer came in: a free wall turns about the press point, a wall that took another wall's
 // corner turns about that corner. Its far end then follows the pointer along that direction.
@@ -548,10 +563,11 @@ void TurnNewWallToDrag(Snapper* wall, Snap* matched, PointValue p)
         if (IsAttachLine(attach) || name == &zn::left || name == &zn::right) return;
         PointValue at = TransformObjPos(wall, matched->p);
         // A typed length fixes the far end, so the corner taken decides the room's size; a
-        // dragged wall ends where the pointer lets go.
+        // dragged wall pressed past the end would otherwise stand a thickness beyond it.
         Snap* snap = nullptr;
-        if (Attach* outer =
-                IsWallLengthTyped() ? OuterCornerOfDrag(wall, attach, press, p, &snap) : nullptr) {
+        if (Attach* outer = IsWallLengthTyped() || PressedPastEnd(wall, attach, press)
+                                ? OuterCornerOfDrag(wall, attach, press, p, &snap)
+                                : nullptr) {
             matched = snap;
             attach = outer;
             at = TransformObjPos(outer->obj, GetAttachPointPos(outer));

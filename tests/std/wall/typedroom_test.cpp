@@ -4,7 +4,10 @@
 // whose outer sides are those lengths, each wall joined at both ends, the two long walls spanning
 // the same stretch and so the two short ones. So does the room whose last drag ended short of the
 // first wall (typed-room-short.zr).
-// Its own ctest entry runs it after the end-to-end test.
+// The room drawn there with the pointer alone (artifacts/wall/dragged-room.zr), each wall pressed
+// beside the last one's end, read back the same way: a rectangle of the dragged 4 by 3 m, every
+// end joined, no wall a thickness out.
+// Their own ctest entries run them after the end-to-end test.
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -122,6 +125,58 @@ TEST_F(TypedRoom, FourTypedWallsPressedPastEachEndCloseARectangleOfTheTypedLengt
 TEST_F(TypedRoom, TheLastWallDraggedShortOfTheFirstClosesTheRoomWithFourWalls)
 {
     ExpectClosedRoom("typed-room-short.zr");
+}
+
+// The dragged room: square walls, every end joined, the across walls spanning the same stretch and
+// the along ones too, the room as large as it was dragged (the pointer's pixels allowed, a wall's
+// 95 mm not).
+class DraggedRoom : public TypedRoom { };
+
+TEST_F(DraggedRoom, FourDraggedWallsPressedBesideEachEndCloseARectangleOfTheDraggedSizes)
+{
+    const std::string path = std::string(ZR_WALL_ARTIFACTS) + "/dragged-room.zr";
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk) << path;
+    EXPECT_FALSE(HadLoadDamage());
+    std::vector<Snapper*> walls;
+    for (Snapper* obj : Drawing())
+        if (IsWall(obj)) walls.push_back(obj);
+    std::ostringstream seen;
+    for (const Snapper* w : walls) {
+        const Box b = Extent(w);
+        seen << "\n  wall " << GetRealPropOrZero(w, &zcs::width) << " m at (" << w->p.x << ", "
+             << w->p.y << ") turned " << w->rot << ", spans x " << b.x0 << ".." << b.x1 << " y "
+             << b.y0 << ".." << b.y1;
+    }
+    ASSERT_EQ(walls.size(), 4u) << seen.str();
+    std::vector<const Snapper*> across, along;
+    Box room;
+    for (Snapper* w : walls) {
+        const Box b = Extent(w);
+        room.Add(b.x0, b.y0);
+        room.Add(b.x1, b.y1);
+        const double c = std::fabs(std::cos(w->rot)), s = std::fabs(std::sin(w->rot));
+        EXPECT_TRUE(c < 1e-9 || s < 1e-9) << "a wall is not square to the room:" << seen.str();
+        (c > s ? across : along).push_back(w);
+        for (EnumSym end : {&zn::left, &zn::right}) {
+            bool joined = GetSnapNameConnect(w, end) != nullptr;
+            for (EnumSym corner : end == &zn::left
+                                      ? std::vector<EnumSym> {&zn::upLeft, &zn::downLeft}
+                                      : std::vector<EnumSym> {&zn::upRight, &zn::downRight})
+                joined = joined || GetSnapNameConnect(w, corner) != nullptr;
+            EXPECT_TRUE(joined) << "a wall end stands free:" << seen.str();
+        }
+    }
+    ASSERT_EQ(across.size(), 2u) << seen.str();
+    ASSERT_EQ(along.size(), 2u) << seen.str();
+    const Box t = Extent(across[0]), b = Extent(across[1]), l = Extent(along[0]),
+              r = Extent(along[1]);
+    const double pixels = 0.03;
+    EXPECT_NEAR(t.x0, b.x0, pixels) << "the long walls start apart:" << seen.str();
+    EXPECT_NEAR(t.x1, b.x1, pixels) << "the long walls end apart:" << seen.str();
+    EXPECT_NEAR(l.y0, r.y0, pixels) << "the short walls start apart:" << seen.str();
+    EXPECT_NEAR(l.y1, r.y1, pixels) << "the short walls end apart:" << seen.str();
+    EXPECT_NEAR(room.x1 - room.x0, 4, pixels) << seen.str();
+    EXPECT_NEAR(room.y1 - room.y0, 3, pixels) << seen.str();
 }
 
 }  // namespace
