@@ -16,7 +16,8 @@
 // tests/e2e/q5roadrender_test.cpp), German chosen in the control panel, and the program started
 // again with the saved plan (its flag dialog closed by its close box, which keeps the list) lists
 // the same pieces at the same prices in German, its doors at their places and cleared. Pictures,
-// the PDF and the plans go to artifacts/q5roaddesign.
+// the PDF and the plans go to artifacts/q5roaddesign. A CD holder let go in a run goes with the
+// run when it is deleted and comes back with it on Ctrl+Z.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -599,6 +600,103 @@ TEST_F(Q5RoadDesignE2E,
 // (its left gable) and an extra door let go on the rail set. Without shelves at its rails the door
 // is crossed in red and its tip names that first failing check alone; the list gives the door and
 // the rail set it runs on at their SE27 prices.
+// A CD holder from the free-standing page let go in the first of two sections stands in it; the
+// second section clicked and Delete pressed, the run goes and the holder with it: no ink is left
+// where it stood. Ctrl+Z brings the run back with the holder in it.
+TEST_F(Q5RoadDesignE2E, DeletingARunTakesTheCDHolderLetGoInItsSection)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    const harness::Installed& installed = run.Installation();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    const shipped::PriceLists lists = shipped::ReadPriceLists(
+        installed.DataHome() + "\\pricelists.db", kArtifacts / "holder-pricelists-dump.txt");
+    ASSERT_TRUE(shipped::ChoosePriceList(run, lists, "SE27", kArtifacts / "holder-pricelist.bmp"));
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Metal cabinets"}, "Chrome A"));
+    const RECT plan = run.Plan();
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
+    const double ppm = 1 / MetresPerPixel();
+    const POINT section = run.Entry("Section");
+    const POINT at {plan.left + 120, plan.top + 100};
+    const LONG rowTop = at.y - LONG(0.4 * ppm), rowBottom = at.y + LONG(0.4 * ppm);
+    auto sections = [&] { return Blocks(run.Canvas(), kSectionFill, rowTop, rowBottom); };
+    Drop(run, section, at);
+    std::vector<RECT> row;
+    ASSERT_TRUE(WaitUntil([&] { return !(row = sections()).empty(); })) << "no section";
+    {
+        const RECT last = row.back();
+        Drop(run, section, POINT {last.right + 1, (last.top + last.bottom) / 2});
+        ASSERT_TRUE(WaitUntil([&] {
+            row = sections();
+            return !row.empty() && row.back().right > last.right + 10;
+        })) << "the second section did not join the first";
+    }
+    ASSERT_TRUE(run.ShowPage({"Product range", "Pavonex free-standing"}, "CD holder"))
+        << "the free-standing page offers no CD holder";
+    const harness::Capture bare = harness::CaptureWindow(run.Canvas());
+    const RECT first = row.front();
+    Drop(run, run.Entry("CD holder"),
+         POINT {first.left + (first.right - first.left) / 3, (first.top + first.bottom) / 2});
+    RECT w {};
+    GetWindowRect(run.Canvas(), &w);
+    // Where the holder's ink differs from the bare sections (screen).
+    RECT holder {};
+    ASSERT_TRUE(WaitUntil([&] {
+        const harness::Capture now = harness::CaptureWindow(run.Canvas());
+        if (Changed(run.Canvas(), bare, now, first) < 20) return false;
+        holder = RECT {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+        for (LONG y = first.top - w.top; y <= first.bottom - w.top; ++y)
+            for (LONG x = first.left - w.left; x <= first.right - w.left; ++x)
+                if ((now.At(x, y) & 0xFFFFFF) != (bare.At(x, y) & 0xFFFFFF))
+                    holder =
+                        RECT {std::min(holder.left, x + w.left), std::min(holder.top, y + w.top),
+                              std::max(holder.right, x + w.left + 1),
+                              std::max(holder.bottom, y + w.top + 1)};
+        return true;
+    })) << "the CD holder did not come into the section";
+    Shot(run.Window(), "holder-in-section");
+    // Its ink: the pixels of its box that are not the canvas' white.
+    auto ink = [&] {
+        const harness::Capture c = harness::CaptureWindow(run.Canvas());
+        long n = 0;
+        for (LONG y = holder.top - w.top; y < holder.bottom - w.top; ++y)
+            for (LONG x = holder.left - w.left; x < holder.right - w.left; ++x)
+                n += (c.At(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        return n;
+    };
+    ASSERT_GT(ink(), 20);
+
+    // A click on the empty plan lets the holder go; the run and the holder as they are drawn.
+    run.Focus();
+    const POINT empty {plan.right - 40, plan.bottom - 40};
+    planner::ClickAt(empty);
+    Sleep(500);
+    const harness::Capture quiet = harness::CaptureWindow(run.Canvas());
+    Shot(run.Window(), "holder-run-quiet");
+    EXPECT_GT(Changed(run.Canvas(), bare, quiet, holder), 20) << "the holder is not drawn";
+    // The second section clicked, clear of the holder, and Delete pressed.
+    const RECT second = row.back();
+    planner::ClickAt(POINT {(second.left + second.right) / 2, (second.top + second.bottom) / 2});
+    planner::Keys({VK_DELETE});
+    EXPECT_TRUE(WaitUntil([&] { return sections().empty(); })) << "the run stayed";
+    EXPECT_TRUE(WaitUntil([&] { return ink() == 0; }))
+        << "the CD holder stayed where the run was: " << ink() << " pixels";
+    Shot(run.Window(), "holder-run-deleted");
+    // Undo brings the run back and the holder in it as it was drawn.
+    planner::Keys({VK_CONTROL, 'Z'});
+    EXPECT_TRUE(WaitUntil([&] { return !sections().empty(); }))
+        << "Undo did not bring the run back";
+    planner::ClickAt(empty);
+    long differs = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        return (differs = Changed(run.Canvas(), quiet, harness::CaptureWindow(run.Canvas()),
+                                  holder)) == 0;
+    })) << "Undo did not bring the holder back as it was: "
+        << differs << " pixels differ";
+    Shot(run.Window(), "holder-run-undone");
+}
+
 TEST_F(Q5RoadDesignE2E, AnExtraDoorOnARailSetIsCrossedNamesItsFirstFailingCheckAndIsListed)
 {
     shipped::Run run(harness::Edition::Design);

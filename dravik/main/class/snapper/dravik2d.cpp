@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "dravik/main/class/snapper/classes.h"
 #include "dravik/main/class/snapper/mirrorref.h"
@@ -14,11 +15,15 @@
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/group.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/customsym.h"
+#include "kernel/custom/standon.h"
 
 ZR_SOURCE_NAME("dravik/main/class/snapper/dravik2d");
 
@@ -50,6 +55,40 @@ intptr_t UpdateText(Snapper* obj, const char* prefix)
     ReshapeObj(obj);
     if (auto update = Parent<void (*)(Snapper*, const char*)>(kSlotUpdateText)) update(obj, prefix);
     return 0;
+}
+
+// The accessories let go on the run's sections in the plan (a CD holder put into a section):
+// they stand on nothing of their own once the run is gone.
+std::vector<Snapper*> StandingOn(Snapper* obj)
+{
+    std::vector<Snapper*> members, out;
+    pseq* group = GetGroupSet(obj, 1, 0);
+    for (int i = 0, n = group ? group->last - group->first + 1 : 0; i < n; i++)
+        if (auto* member = static_cast<Snapper*>(GetPSeq(group, i)); IsFullyAlive(member))
+            members.push_back(member);
+    if (group) DeleteSeq(group);
+    View* view = GetObjView(obj);
+    if (!view) return out;
+    for (ViewEntry* e = view->objects->next; e; e = e->next) {
+        Snapper* o = e->link->obj;
+        if (!IsFullyAlive(o) || !GetPropOrNil(o, &DravikProp::IsHorAcc) ||
+            std::find(members.begin(), members.end(), o) != members.end())
+            continue;
+        Snapper* under = ObjUnder(o, o->p);
+        if (under && std::find(members.begin(), members.end(), under) != members.end())
+            out.push_back(o);
+    }
+    return out;
+}
+
+// Deleting the run takes what stands in it in the same step: Undo brings all back.
+void EditDelete(Snapper* obj)
+{
+    const std::vector<Snapper*> standing = StandingOn(obj);
+    for (Snapper* o : standing) UndoDeleteGroup(o);
+    for (Snapper* o : standing)
+        if (IsFullyAlive(o)) DeleteGroup(o);
+    if (auto parent = Parent<void (*)(Snapper*)>(kBasicEditDelete)) parent(obj);
 }
 
 void Disconnected(Snapper* obj, Snapper* other, Snap* snap)
@@ -182,6 +221,7 @@ void InitDravik2DClass()
     SetStdSlot(klass, kStdEnter, &Enter);
     SetStdSlot(klass, kSlotUpdateText, &UpdateText);
     SetStdSlot(klass, kStdDisconnected, &Disconnected);
+    SetStdSlot(klass, kBasicEditDelete, &EditDelete);
     SetStdSlot(klass, kStdLimitWidth, &LimitWidth);
     SetStdSlot(klass, kStdEndAnimation, &EndDrag);
     SetStdSlot(klass, kStdLoaded, &Loaded);

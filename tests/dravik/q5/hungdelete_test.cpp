@@ -1,0 +1,207 @@
+// A section deleted with what stands in its elevation: a CD holder of the free-standing series on
+// a wire shelf goes with the shelf in the same step, Undo brings both back where they were, and
+// the drawing saved after the delete opens again without a piece dropped by the loader.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "dravik/pavonex/init.h"
+#include "kernel/class/classinit.h"
+#include "kernel/class/snapper/basic.h"
+#include "kernel/core/binload.h"
+#include "kernel/core/deadpool.h"
+#include "kernel/core/io.h"
+#include "kernel/core/lazy.h"
+#include "kernel/core/ref.h"
+#include "kernel/core/snapper/mark.h"
+#include "kernel/core/snapper/snapper.h"
+#include "kernel/core/ui/arrangecmd.h"
+#include "kernel/core/ui/editcmd.h"
+#include "kernel/core/ui/filecmd.h"
+#include "kernel/core/ui/select.h"
+#include "kernel/core/undo/undo.h"
+#include "kernel/core/view.h"
+#include "kernel/custom/standon.h"
+#include "tests/dravik/q5/cabinet_fixture.h"
+#include "tests/dravik/q5/dragonto.h"
+#include "tests/dravik/q5/elevation.h"
+
+namespace {
+
+class Q5HungDelete : public Q5CabinetTest {
+protected:
+    void SetUp() override
+    {
+        Q5CabinetTest::SetUp();
+        const std::string widths = (dir() / "wirewidths.db").string();
+        std::ofstream(widths, std::ios::binary)
+            << "/DravikQ5\n\n((TABLE WireShelfChrome38Widths)\n (SCHEMA ((STR key)\n (INT "
+               "width)))\n (SIZE 1)\n (TUPLES\n  (\"01\" 85)))\n";
+        OpenDataBase(widths.c_str());
+        DravikInitPavonexPkg();
+        PutLazyPkgParent("DravikPavonex", "DravikMain");
+        int32_t n = 0;
+        const PvnClassEntry* list = PvnClassList(&n);
+        for (int32_t i = 0; i < n; ++i)
+            if (list[i].init) PutLazyClassInit("DravikPavonex", list[i].name, list[i].init);
+        RegisterEditCommands();
+        Reports().clear();
+    }
+    // The shown objects of the class, fully alive.
+    static std::vector<Snapper*> Shown(const char* name)
+    {
+        FlushDeadpool();
+        std::vector<Snapper*> out;
+        for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next) {
+            Snapper* o = e->link->obj;
+            if (IsFullyAlive(o) && !IsInDeadpool(o) && std::string(ObjClass(o)->name) == name)
+                out.push_back(o);
+        }
+        return out;
+    }
+    static std::string Log(const std::filesystem::path& file)
+    {
+        std::ifstream in(file);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+};
+
+TEST_F(Q5HungDelete, DeletingTheSectionTakesTheCDHolderOnItsShelfAndUndoBringsBothBack)
+{
+    for (const char* shelfClass : {"WireShelf", "MetalShelf", "WoodShelfC5"}) {
+        SCOPED_TRACE(shelfClass);
+        ClearDrawing();
+        Bay bay = Section(2, 0.85);
+        RemovePropIfAny(bay.plan, &zp::ref);
+        NewRef("DravikQ5", "Shelves", bay.plan, bay.elev, 16);
+        Snapper* shelf = Hang(shelfClass, bay, 0.6);
+        ASSERT_NE(shelf, nullptr);
+        Drop(shelf);
+        Attach* board = FindAttach(shelf, &DravikZname::ShelfHor);
+        ASSERT_NE(board, nullptr);
+        auto* holderClass = static_cast<SnapperClass*>(GetClass("DravikPavonex", "CDHolder"));
+        ASSERT_NE(holderClass, nullptr);
+        Snapper* holder = Make(holderClass, 0, 0, 0, 4);
+        ReshapeObj(holder);
+        const LineValue l = GetAttachLineGlobal(board);
+        ASSERT_TRUE(DragOnto(holder, &DravikZname::ShelfAcc, board,
+                             MakePoint((l.p1.x + l.p2.x) / 2, (l.p1.y + l.p2.y) / 2)));
+        InsertAndShow(GetCurView(), holder, holder->p, 0);
+        PutProp(holder, &zcp::dropped, 1);
+        ASSERT_EQ(GetSnapNameConnect(holder, &DravikZname::ShelfAcc), shelf);
+        ASSERT_EQ(GetPropOrNil(holder, &DravikProp::IsIn2D), 0) << "the holder is not on the board";
+        const PointValue at = holder->p;
+        FlushUpdates();
+        ASSERT_EQ(Shown("CDHolder").size(), 1u);
+
+        ClearUndoHistory();
+        ClearRedoHistory();
+        ClearSelectObj(GetCurWindow());
+        UnmarkAll(GetCurWindow());
+        SetSelectObj(bay.plan, nullptr);
+        DeleteCmd();
+        FlushUpdates();
+        EXPECT_TRUE(Shown("Q5Shelf").empty()) << "the section stayed";
+        EXPECT_TRUE(Shown(shelfClass).empty()) << "the shelf stayed";
+        EXPECT_TRUE(Shown("CDHolder").empty()) << "the CD holder stayed where the elevation was";
+
+        // Saved now, the drawing opens with nothing the loader has to drop.
+        const std::filesystem::path log = dir() / "log.cfg";
+        const std::string drawing = (dir() / "deleted.zr").string();
+        ASSERT_TRUE(SaveDrawing(drawing.c_str(), 0, 0, 0, 0, nullptr));
+
+        UndoCmd();
+        FlushUpdates();
+        ASSERT_EQ(Shown("Q5Shelf").size(), 1u);
+        const std::vector<Snapper*> shelves = Shown(shelfClass);
+        const std::vector<Snapper*> holders = Shown("CDHolder");
+        ASSERT_EQ(shelves.size(), 1u) << "Undo did not bring the shelf back";
+        ASSERT_EQ(holders.size(), 1u) << "Undo did not bring the CD holder back";
+        EXPECT_EQ(GetSnapNameConnect(holders[0], &DravikZname::ShelfAcc), shelves[0]);
+        EXPECT_EQ(GetPropOrNil(holders[0], &DravikProp::IsIn2D), 0) << "back in the plan look";
+        EXPECT_NEAR(holders[0]->p.x, at.x, 1e-9);
+        EXPECT_NEAR(holders[0]->p.y, at.y, 1e-9);
+
+        std::filesystem::remove(log);
+        ClearUndoHistory();
+        ClearRedoHistory();
+        ClearDrawing();
+        ASSERT_EQ(LoadDrawingFile(drawing.c_str(), 0), kLoadOk);
+        EXPECT_EQ(GetLoadedObjCount(), GetExpectedObjCount());
+        EXPECT_TRUE(Shown("CDHolder").empty());
+        const std::string logged = Log(log);
+        EXPECT_EQ(logged.find("Failed on"), std::string::npos) << logged;
+        ClearDrawing();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Let go on the plan section, the holder stands on its top: the run deleted, the holder goes
+// with it in the same step instead of staying in the air, and Undo brings it back on the top.
+TEST_F(Q5HungDelete, DeletingTheRunTakesTheCDHolderStandingOnItInThePlan)
+{
+    Bay bay = Section(2, 0.85);
+    RemovePropIfAny(bay.plan, &zp::ref);
+    NewRef("DravikQ5", "Shelves", bay.plan, bay.elev, 16);
+    Bay next = Section(2.871, 0.85);
+    RemovePropIfAny(next.plan, &zp::ref);
+    NewRef("DravikQ5", "Shelves", next.plan, next.elev, 16);
+    Snapper* lamp =
+        Make(static_cast<SnapperClass*>(GetClass("DravikPavonex", "ExtraLamp")), 9, 9, 0, 4);
+    ASSERT_NE(lamp, nullptr);
+    InsertAndShow(GetCurView(), lamp, lamp->p, 0);
+    auto* holderClass = static_cast<SnapperClass*>(GetClass("DravikPavonex", "CDHolder"));
+    ASSERT_NE(holderClass, nullptr);
+    const RectValue box = GetObjBoundBox(bay.plan);
+    const PointValue at = MakePoint(box.x + box.width / 2, box.y + box.height / 2);
+    Snapper* holder = Make(holderClass, at.x, at.y, 0, 4);
+    ReshapeObj(holder);
+    InsertAndShow(GetCurView(), holder, at, 0);
+    SlotOf<intptr_t (*)(Snapper*, PointValue)>(holder, kStdDrop)(holder, at);
+    PutProp(holder, &zcp::dropped, 1);
+    const double z = GetRealPropOrZero(holder, &zp::z);
+    ASSERT_EQ(ObjUnder(holder, at), bay.plan) << "the holder does not stand on the section";
+    FlushUpdates();
+
+    ClearUndoHistory();
+    ClearRedoHistory();
+    ClearSelectObj(GetCurWindow());
+    UnmarkAll(GetCurWindow());
+    SetSelectObj(bay.plan, nullptr);
+    DeleteCmd();
+    FlushUpdates();
+    EXPECT_TRUE(Shown("Q5Shelf").size() < 2) << "the section stayed";
+    EXPECT_TRUE(Shown("CDHolder").empty()) << "the CD holder stayed standing on nothing";
+    EXPECT_EQ(Shown("ExtraLamp").size(), 1u) << "the lamp on the floor went too";
+    const std::filesystem::path log = dir() / "log.cfg";
+    const std::string drawing = (dir() / "run-deleted.zr").string();
+    ASSERT_TRUE(SaveDrawing(drawing.c_str(), 0, 0, 0, 0, nullptr));
+
+    UndoCmd();
+    FlushUpdates();
+    EXPECT_EQ(Shown("Q5Shelf").size(), 2u);
+    const std::vector<Snapper*> holders = Shown("CDHolder");
+    ASSERT_EQ(holders.size(), 1u) << "Undo did not bring the CD holder back";
+    EXPECT_NEAR(GetRealPropOrZero(holders[0], &zp::z), z, 1e-9);
+    EXPECT_NEAR(holders[0]->p.x, at.x, 1e-9);
+
+    std::filesystem::remove(log);
+    ClearUndoHistory();
+    ClearRedoHistory();
+    ClearDrawing();
+    ASSERT_EQ(LoadDrawingFile(drawing.c_str(), 0), kLoadOk);
+    EXPECT_EQ(GetLoadedObjCount(), GetExpectedObjCount());
+    EXPECT_EQ(Shown("Q5Shelf").size(), 1u);
+    EXPECT_TRUE(Shown("CDHolder").empty());
+    const std::string logged = Log(log);
+    EXPECT_EQ(logged.find("Failed on"), std::string::npos) << logged;
+    ClearDrawing();
+}
+
+}  // namespace
