@@ -14,7 +14,8 @@
 // a run placed from the Kitchen page gets framed doors and knobs from its Material dialog, which
 // greys while no cabinet is selected and comes back with a click on one; the calculation and the
 // quotation printed to PDF (read by pdftotext) then name those kinds after each cabinet's size, at
-// the prices as before.
+// the prices as before. A run along a wall of a room of walls, chosen with the room's group, gets
+// them for "Its group": every cabinet of the run is named with them in the calculation.
 // Pictures go to artifacts/kitchenrun.
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@
 #include "tests/e2e/q5e2e.h"
 #include "tests/e2e/quotation.h"
 #include "tests/e2e/renderdialog.h"
+#include "tests/e2e/roadkit.h"
 #include "tests/e2e/shipped.h"
 #include "tests/e2e/shippedlists.h"
 #include "tests/e2e/unixrun.h"
@@ -1063,6 +1065,128 @@ TEST(KitchenRunE2E, TheMaterialDialogChangesTheFrontsOfARunInEnglish)
 TEST(KitchenRunE2E, TheMaterialDialogChangesTheFrontsOfARunInGerman)
 {
     ChangeTheFrontsOfARun(kGerman);
+}
+
+// A 4 x 3 m room of walls with a door and a window, and a run along its right wall in front of
+// the window: two door cabinets, a sink and a tall cabinet, a wall cabinet above; the run and the
+// walls one connected group. A click on a wall chooses the room's group, then the first door
+// cabinet's Material dialog from its context menu: framed doors and knobs for "Its group" with
+// OK. Both door cabinets show the kinds when their dialogs open again, and the calculation lists
+// them in one row named with the kinds, the run's other cabinets named with them too.
+TEST(KitchenRunE2E, DravikDesignSetsTheMaterialOfTheCabinetsOfAGroupAlongAWall)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    const shipped::PriceLists lists =
+        shipped::ReadPriceLists(run.Installation().DataHome() + "\\pricelists.db",
+                                kArtifacts / "group-pricelists-dump.txt");
+    ASSERT_TRUE(ChooseList(run, kEnglish, lists, "SE27"));
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall")) << "no Walls page";
+    const RECT plan = run.Plan();
+    const double ppm = 1 / road::MetresPerPixel();
+    auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
+    const POINT wall = run.Entry("Wall");
+    const POINT a {plan.left + 40, plan.top + 50};
+    const POINT b {a.x + px(4), a.y}, c {a.x + px(4), a.y + px(3)}, d {a.x, a.y + px(3)};
+    road::DrawWall(wall, a, b);
+    road::DrawWall(wall, POINT {b.x, b.y + 40}, c);
+    road::DrawWall(wall, POINT {c.x - 40, c.y}, d);
+    road::DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+    // A window in the right wall behind the run and a door in the left wall.
+    const POINT window = run.Entry("Window"), door = run.Entry("Door");
+    ASSERT_TRUE(window.x >= 0 && door.x >= 0) << "no Window or Door on the Walls page";
+    planner::ClickAt(window);
+    for (int y = a.y + px(1.6); y >= a.y + px(0.9); y -= 10) planner::PointTo(b.x - 4, y);
+    planner::ClickAt(POINT {b.x - 4, a.y + px(0.9)});
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    planner::ClickAt(door);
+    planner::PointTo(a.x + 8, c.y - 70);
+    planner::ClickAt(POINT {a.x + 4, c.y - 70});
+    planner::PointTo(a.x + 40, c.y - 90);
+    planner::ClickAt(POINT {a.x + 40, c.y - 90});
+    planner::Keys({VK_ESCAPE});
+    Sleep(300);
+    ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Door")) << "no Kitchen page";
+    const POINT away {a.x + px(2), c.y - px(1.5)};
+    const RECT one = plankit::Place(run, "Door", POINT {b.x - px(0.35), a.y + px(0.8)}, away);
+    ASSERT_GT(one.right - one.left, 10) << "the first cabinet does not show";
+    const RECT two = plankit::Place(
+        run, "Door", POINT {(one.left + one.right) / 2, (one.top + one.bottom) / 2 + px(0.6)},
+        away);
+    ASSERT_GT(two.right - two.left, 10) << "the second cabinet does not show";
+    const RECT sink =
+        plankit::Place(run, "Sink", POINT {(two.left + two.right) / 2, two.bottom + px(0.4)}, away);
+    ASSERT_GT(sink.right - sink.left, 10) << "the sink cabinet does not show";
+    plankit::Place(run, "Tall top door",
+                   POINT {(sink.left + sink.right) / 2, sink.bottom + px(0.3)}, away);
+    plankit::Place(run, "One door", POINT {(one.left + one.right) / 2 + px(0.1), one.top + px(0.3)},
+                   away);
+    Keep(run.Window(), "group-plain");
+    const std::map<std::string, Line> before =
+        Calculation(run, kEnglish, "group-calculation-before", {{kDoorArticle, ""}});
+    ASSERT_EQ(before.count(kDoorArticle), 1u);
+
+    const POINT oneAt = planner::Centre(one), twoAt = planner::Centre(two);
+    HWND dialog = nullptr;
+    for (int attempt = 0; attempt < 3 && !dialog; attempt++) {
+        planner::ClickTaken(away);
+        run.Focus();
+        planner::ClickAt(POINT {a.x + px(2), a.y + 2});
+        Sleep(500);
+        Keep(run.Window(), "group-room-chosen");
+        harness::MouseClickAt(oneAt.x, oneAt.y, true);
+        if (!WaitForPopupMenu(run.Process().pid, 5000)) continue;
+        ASSERT_TRUE(harness::ClickMenuEntry(run.Window(), "&Material..."));
+        dialog = shipped::VisiblePopup(run, "Material", 30000);
+    }
+    ASSERT_NE(dialog, nullptr) << "the cabinet's Material... opens no Material dialog";
+    HWND doors = ComboWith(dialog, "Framed"), handles = ComboWith(dialog, "Knob");
+    HWND area = ComboWith(dialog, "Its group");
+    ASSERT_TRUE(doors && handles && area) << "no door, handle or area list";
+    EXPECT_TRUE(SetRow(run, dialog, doors, "Kind", "Framed"));
+    EXPECT_TRUE(SetRow(run, dialog, handles, "Kind", "Knob"));
+    if (const char* why = plankit::Pick(run.Process(), area, "Its group"))
+        ADD_FAILURE() << "Its group: " << why;
+    Keep(dialog, "group-material-dialog");
+    ASSERT_NO_FATAL_FAILURE(PressOk(dialog));
+    planner::ClickTaken(away);
+    Keep(run.Window(), "group-framed");
+
+    for (const auto& [at, why] :
+         {std::pair {oneAt, "the cabinet whose dialog it was"}, std::pair {twoAt, "the other"}}) {
+        SCOPED_TRACE(why);
+        HWND shown = shipped::DoubleClickFor(run, at, "Material", 30000);
+        ASSERT_NE(shown, nullptr) << "no Material dialog";
+        EXPECT_EQ(ComboText(ComboWith(shown, "Framed")), "Framed");
+        EXPECT_EQ(ComboText(ComboWith(shown, "Knob")), "Knob");
+        Close(shown);
+        planner::ClickTaken(away);
+    }
+    // Both cabinets in one row of the calculation, named with the kinds.
+    const std::string kinds = ", Doors: Framed, Handles: Knob";
+    const std::map<std::string, Line> after =
+        Calculation(run, kEnglish, "group-calculation-changed",
+                    {{kDoorArticle, before.at(kDoorArticle).text + kinds + "\t"}});
+    ASSERT_EQ(after.count(kDoorArticle), 1u);
+    EXPECT_EQ(after.at(kDoorArticle).text, before.at(kDoorArticle).text + kinds);
+    std::ifstream copied(kArtifacts / "group-calculation-changed.txt", std::ios::binary);
+    std::vector<std::string> doorRows;
+    int cabinetRows = 0;
+    for (std::string row; std::getline(copied, row);) {
+        if (row.find("\t960.") == std::string::npos) continue;
+        cabinetRows++;
+        EXPECT_NE(row.find(kinds + "\t"), std::string::npos) << "not named with the kinds: " << row;
+        if (row.find(std::string("\t") + kDoorArticle + "\t") != std::string::npos)
+            doorRows.push_back(row);
+    }
+    EXPECT_EQ(cabinetRows, 4) << "the sink, door, tall and wall cabinets' rows";
+    ASSERT_EQ(doorRows.size(), 1u) << "the two door cabinets are not listed alike";
+    EXPECT_NE(doorRows[0].find(kinds + "\t2\t"), std::string::npos) << doorRows[0];
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
 }  // namespace kitchenrun

@@ -1,8 +1,8 @@
 // The Material dialog's writing from a plain record: every row on each kind of cabinet and on
 // the two appliances, the wall cabinets' total height, the fireplace front, the areas over a
-// drawing that also holds objects of other packages, counts below 0, and one press undone and
-// redone to the saved file. Then the appliances themselves: defaults, plan symbols, snaps and
-// attaches.
+// drawing that also holds objects of other packages, a run joined by its snaps to a wall for its
+// group, counts below 0, and one press undone and redone to the saved file. Then the appliances
+// themselves: defaults, plan symbols, snaps and attaches.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -300,6 +300,47 @@ TEST_F(KitchenMaterial, TheAreasWriteOnlyIntoKitchenObjects)
         PutProp(room, &zp::RoomSet, 0);
         for (Snapper* o : {a, b, product, wall}) PutProp(o, &zp::Room, 0);
         DeleteHash(members);
+    }
+}
+
+// "Its group" on a run joined through the cabinets' own side snaps, its back at a wall with a
+// window: every cabinet of the run takes the kinds, whichever member is selected; a cabinet
+// standing apart keeps its own, and the wall and the window keep every property.
+TEST_F(KitchenMaterial, ItsGroupGivesEveryCabinetOfTheRunTheKinds)
+{
+    KitchenMaterialValues v;
+    v.use[kMatDoorType] = v.use[kMatHandleType] = true;
+    v.doorType = 3;
+    v.handleType = 2;
+    for (int selected = 0; selected < 3; selected++) {
+        SCOPED_TRACE(selected);
+        Snapper* run[3] = {Put("Cabinet1", 0), Put("Cabinet11", 0.6), Put("Cabinet3", 1.4)};
+        for (int i = 0; i < 2; i++) {
+            Snap* snap = FindSnap(run[i + 1], &zn::left);
+            Attach* attach = FindAttach(run[i], &zn::right);
+            ASSERT_TRUE(snap && attach);
+            ConnectSnap(run[i + 1], run[i], snap, GetAttachZGroup(attach));
+            SetStateOfSnapsAt(snap, 5);
+        }
+        Snapper* wall = Foreign("WallProbe", 0.6);
+        Snapper* window = Foreign("WindowProbe", 0.9);
+        ConnectBoth(run[0], wall, 0, &zg::dflt);
+        ConnectBoth(wall, window, 0, &zg::dflt);
+        Snapper* apart = Put("Cabinet1", 4);
+        PutProp(wall, &StdCommonProp::DoorType, 7);
+        Select(run[selected]);
+        const size_t steps = Steps();
+        Press("Group", v);
+        EXPECT_EQ(Steps(), steps + 1);
+        for (Snapper* c : run) {
+            SCOPED_TRACE(ObjClass(c)->name);
+            EXPECT_EQ(Int(c, &StdCommonProp::DoorType), 3);
+            EXPECT_EQ(Int(c, &kp::HandleType), 2);
+        }
+        EXPECT_NE(Int(apart, &StdCommonProp::DoorType), 3);
+        EXPECT_NE(Int(apart, &kp::HandleType), 2);
+        EXPECT_EQ(Int(wall, &StdCommonProp::DoorType), 7);
+        EXPECT_FALSE(HasOwnProp(window, &kp::HandleType));
     }
 }
 
