@@ -1247,6 +1247,18 @@ private:
         }
     }
 
+    template <typename Array> static size_t Count(const Array* a)
+    {
+        return a ? size_t(a->count) : 0;
+    }
+    // A list with room for n entities, made at once rather than grown one by one.
+    static std::vector<dwg::Entity> Reserved(size_t n)
+    {
+        std::vector<dwg::Entity> v;
+        v.reserve(n);
+        return v;
+    }
+
     // How many entities the block's records become (at most).
     static size_t Entities(const BlockRecord& r)
     {
@@ -1551,9 +1563,7 @@ private:
             const auto& x = static_cast<const PolyFaceMeshRecord&>(r);
             dwg::Entity e = Header(dwg::Kind::Polyline, r);
             e.As<dwg::PolylineData>().flags = 64;
-            std::vector<dwg::Entity> vs;
-            vs.reserve(size_t(x.vertices ? x.vertices->count : 0) +
-                       size_t(x.faces ? x.faces->count : 0));
+            std::vector<dwg::Entity> vs = Reserved(Count(x.vertices) + Count(x.faces));
             int16_t points = 0, faces = 0;
             for (int32_t k = 0; x.vertices && k < x.vertices->count; k++) {
                 if (!x.vertices->items[k]) continue;
