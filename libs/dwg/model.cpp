@@ -228,10 +228,12 @@ Entity MakeEntity(Kind kind)
 
 Block* Drawing::FindBlock(Handle h)
 {
-    // The block found last, when it still has that place; handles are unique, so it is the
-    // one a scan would find.
+    // The block found last or the one after it, when that has the handle: callers go through
+    // the blocks in order, and handles are unique, so it is the one a scan would find.
     if (h && lastFoundBlock < blocks.size() && blocks[lastFoundBlock].handle == h)
         return &blocks[lastFoundBlock];
+    if (h && lastFoundBlock + 1 < blocks.size() && blocks[lastFoundBlock + 1].handle == h)
+        return &blocks[++lastFoundBlock];
     Block* b = ByHandle(blocks, h);
     if (b) lastFoundBlock = size_t(b - blocks.data());
     return b;

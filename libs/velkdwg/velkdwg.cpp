@@ -10,7 +10,9 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <string>
 #include <strings.h>
+#include <unordered_map>
 
 #include "libs/dwg/curves.h"
 #include "libs/dwg/toolkit.h"
@@ -1305,8 +1307,8 @@ private:
         const char* name = r.name ? r.name : "";
         if ((r.flags & 2) || r.handle == root_.modelSpace) {
             h = d_->blocks[0].handle;
-        } else if (name[0] == '*' && dwg::FindRecordByName(d_, dwg::Table::Block, name)) {
-            h = dwg::FindRecordByName(d_, dwg::Table::Block, name);  // paper space
+        } else if (name[0] == '*' && (h = StarBlock(name))) {
+            // paper space
         } else {
             dwg::Block b;
             b.name = name;
@@ -1318,6 +1320,33 @@ private:
         }
         if (h) blocks_[r.handle] = h;
         return h;
+    }
+
+    static std::string Upper(const char* name)
+    {
+        std::string u(name);
+        for (char& c : u)
+            if (c >= 'a' && c <= 'z') c = char(c - 32);
+        return u;
+    }
+
+    // The drawing's first block of that name, as the toolkit's search by name finds it, from an
+    // index of the names: searched for each of thousands of "*C" blocks, the save grew with the
+    // square. The index takes the blocks added since; it is made again when the ones it holds
+    // moved.
+    dwg::Handle StarBlock(const char* name)
+    {
+        const auto& all = d_->blocks;
+        if (all.size() < starIndexed_ ||
+            (starIndexed_ && all[starIndexed_ - 1].handle != starLast_)) {
+            starNames_.clear();
+            starIndexed_ = 0;
+        }
+        for (; starIndexed_ < all.size(); starIndexed_++)
+            starNames_.emplace(Upper(all[starIndexed_].name.c_str()), all[starIndexed_].handle);
+        starLast_ = starIndexed_ ? all[starIndexed_ - 1].handle : 0;
+        auto it = starNames_.find(Upper(name));
+        return it == starNames_.end() ? 0 : it->second;
     }
 
     dwg::Entity Header(dwg::Kind kind, const EntityRecord& r) const
@@ -1679,6 +1708,9 @@ private:
     const RootRecord& root_;
     dwg::Handle byLayer_ = 0, byBlock_ = 0;
     std::map<int64_t, dwg::Handle> lineTypes_, layers_, styles_, blocks_;
+    std::unordered_map<std::string, dwg::Handle> starNames_;  // upper case, the first of each
+    size_t starIndexed_ = 0;
+    dwg::Handle starLast_ = 0;
 };
 
 // The export dialog's version codes.
