@@ -17,6 +17,7 @@
 #include "kernel/basic/error.h"
 #include "kernel/basic/hash.h"
 #include "kernel/basic/notice.h"
+#include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/common/cfgtables.h"
 #include "kernel/common/pref.h"
@@ -100,14 +101,23 @@ bool Vanmor() { return IsConfigGroup("VanmorGrp") || IsConfigGroup("VanmorDev");
 
 // The selection that may be copied or cut as a whole group, or null. A multi-selection that took
 // the elevations of its runs along keeps, as Delete keeps, the members no reference reaches:
-// their copies bring elevations of their own.
-Snapper* WholeSelection(Snapper* obj)
+// their copies bring elevations of their own. The pieces hung in those references stay behind:
+// the status line says how many (key: a text with %d).
+Snapper* WholeSelection(Snapper* obj, const char* leftOutKey)
 {
     if (GroupDeleteOk(obj)) return obj;
     if (!gMultiSelect) return nullptr;
-    gMultiSelect(obj);
+    const int32_t leftOut = gMultiSelect(obj);
     Snapper* kept = GetSelectObj();
-    return kept && IsFullyAlive(kept) && GroupDeleteOk(kept) ? kept : nullptr;
+    if (!kept || !IsFullyAlive(kept) || !GroupDeleteOk(kept)) return nullptr;
+    if (leftOut > 0) {
+        // Filled by hand: a translated text is no format to trust.
+        std::string text = GetRs("ZR", leftOutKey);
+        const size_t at = text.find("%d");
+        if (at != std::string::npos) text.replace(at, 2, std::to_string(leftOut));
+        HoldStatusText(text.c_str());
+    }
+    return kept;
 }
 
 void Tell(const char* key) { DoNoticeRs("ZR", key, kNoticeIconInfo, 1, "Ok", nullptr, nullptr); }
@@ -487,7 +497,7 @@ void CopyCmd()
     ResetPasteOffset();
     Snapper* obj = GetSelectObj();
     if (!obj) return;
-    if (WholeSelection(obj))
+    if (WholeSelection(obj, "NotCopiedHung"))
         CopyObj();
     else
         CopySelection(obj, 0, 1);
@@ -506,7 +516,7 @@ void CutCmd()
     ResetPasteOffset();
     UndoTouch();
     if (Snapper* obj = GetSelectObj()) {
-        if (WholeSelection(obj))
+        if (WholeSelection(obj, "NotCutHung"))
             CutObj();
         else
             Tell(Vanmor() ? "QVCantCutRefObj" : "CantCutRefObj");

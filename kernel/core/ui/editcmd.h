@@ -45,6 +45,7 @@ PointValue GetPasteOffset();
 int32_t GroupHasRefs(Snapper* obj);
 
 // What the standard package's multi-selection tool adds: on a refused delete, it selects the
-// deletable members of the group. Unset: the refusal is told at once.
-typedef void (*MultiSelectDeletableFn)(Snapper* obj);
+// deletable members of the group and gives how many others a reference keeps out (pieces hung
+// in a section, not the references). Unset: the refusal is told at once.
+typedef int32_t (*MultiSelectDeletableFn)(Snapper* obj);
 void SetMultiSelectDeletable(MultiSelectDeletableFn fn);

@@ -769,9 +769,9 @@ int32_t CanUnGroupMultiSelect()
 
 // ---- Deleting what may be deleted ----
 
-void MultiSelectDeletable(Snapper* sel)
+int32_t MultiSelectDeletable(Snapper* sel)
 {
-    if (!sel || !IsFullyAlive(sel)) return;
+    if (!sel || !IsFullyAlive(sel)) return 0;
     const std::vector<Snapper*> group = GroupOf(sel);
     std::vector<Snapper*> refs;
     int32_t multis = 0;
@@ -783,11 +783,16 @@ void MultiSelectDeletable(Snapper* sel)
     for (Snapper* r : refs)
         for (Snapper* o : ClusterOf(r)) PutHashSet(reachable, reinterpret_cast<intptr_t>(o));
     std::vector<Snapper*> deletable;
-    for (Snapper* m : group)
-        if (!IsMultiSelect(m) && !IsInHashSet(reachable, reinterpret_cast<intptr_t>(m)))
+    int32_t leftOut = 0;
+    for (Snapper* m : group) {
+        if (IsMultiSelect(m)) continue;
+        if (!IsInHashSet(reachable, reinterpret_cast<intptr_t>(m)))
             deletable.push_back(m);
+        else if (!HasProp(m, &zp::rid))
+            leftOut++;
+    }
     DeleteHash(reachable);
-    if (deletable.empty()) return;
+    if (deletable.empty()) return 0;
     UndoChangeGroup(sel);
     UnmarkConnected(sel);
     for (int32_t i = 0; i < multis; i++) UnGroupStep(sel);
@@ -800,11 +805,12 @@ void MultiSelectDeletable(Snapper* sel)
         FlushDeadpool();
     }
     Snapper* multi = AutoInsertMultiSelect(sel->p);
-    if (!multi) return;
+    if (!multi) return 0;
     for (Snapper* m : deletable) MultiSelectObj(m);
     MarkGroup(multi);
     // The retry deletes the selected object's group: it must be one of these.
     SetSelectObj(deletable.front(), nullptr);
+    return leftOut;
 }
 
 // ---- Classes ----

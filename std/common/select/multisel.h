@@ -31,8 +31,8 @@ void DissolveSingleMultiSelect();
 // as current and handed to deferred deletion; the members stay.
 void DissolveMultiSelect(Snapper* multi);
 // The Delete command's retry on a group that refuses deletion: the deletable members become the
-// selection.
-void MultiSelectDeletable(Snapper* sel);
+// selection. Gives the number of members left out that are not references themselves.
+int32_t MultiSelectDeletable(Snapper* sel);
 // Arrange Group and UnGroup, and whether they apply now.
 void GroupMultiSelect();
 void UnGroupMultiSelect(Snapper* obj);

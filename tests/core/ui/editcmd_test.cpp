@@ -254,7 +254,10 @@ TEST_F(EditCmdTest, RefusingClassesKeepTheirGroup)
     CutCmd();
     EXPECT_TRUE(Asked("CantCutRefObj"));
     // Delete first lets the multi-selection take the deletable members, then refuses.
-    SetMultiSelectDeletable([](Snapper*) { gMultiSelected++; });
+    SetMultiSelectDeletable([](Snapper*) {
+        gMultiSelected++;
+        return 0;
+    });
     SetSelectObj(obj, nullptr);
     DeleteCmd();
     EXPECT_EQ(gMultiSelected, 1);

@@ -25,12 +25,15 @@
 #include "kernel/core/ref.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/ui/arrangecmd.h"
+#include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/editcmd.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/ui/status.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/ui/test/actions.h"
 #include "std/common/classkit.h"
 #include "tests/std/select/select_fixture.h"
+#include "tests/support/shipped_texts.h"
 
 namespace {
 
@@ -397,6 +400,71 @@ TEST_F(MultiSelectTest, DeleteOfASelectionWithAReferenceKeepsTheReference)
     EXPECT_FALSE(IsFullyAlive(b));
     // A second refusal would have left every member in place.
     EXPECT_TRUE(IsFullyAlive(ref));
+}
+
+// Walls Shift-selected with a piece hung in a section: the section comes along, and the copy
+// keeps what no reference reaches. The piece left behind is named in the status line, not lost
+// silently; Cut tells the same and leaves it in place.
+TEST_F(MultiSelectTest, ACopyThatLeavesAHungPieceOutSaysSo)
+{
+    ZrRegisterClipboardFormats();
+    ASSERT_TRUE(ZrClearClipboard());
+    struct Restore {
+        BasicClassHooks hooks = GetBasicClassHooks();
+        ~Restore()
+        {
+            ZrClearClipboard();
+            SetBasicClassHooks(hooks);
+            ReleaseHeldStatusText();
+            FreeRsTables();
+        }
+    } restore;
+    RegisterEditCommands();
+    Snapper* wall = Box(0, 0);
+    Snapper* other = Box(0, 3);
+    Snapper* plan = Box(3, 0);
+    Snapper* elevation = Box(3, 5);
+    Snapper* piece = Box(3, 5);
+    Join(elevation, piece);
+    NewRef(kPkg, "Sections", plan, elevation, 4);
+    const struct {
+        const char* language;
+        const char *copied, *cut;
+    } told[] = {
+        {"default", "1 of the chosen objects hang in a section and were not copied",
+         "1 of the chosen objects hang in a section and were not cut"},
+        {"german", "1 der gew\344hlten Objekte h\344ngen in einem Schnitt und wurden nicht kopiert",
+         "1 der gew\344hlten Objekte h\344ngen in einem Schnitt und wurden nicht ausgeschnitten"},
+    };
+    for (const auto& t : told) {
+        LoadShippedTexts(dir() / "texts", t.language);
+        UnmarkAll(GetCurWindow());
+        FlushUpdates();
+        ReleaseHeldStatusText();
+        Select({wall, other, piece});
+        SetSelectObj(wall, nullptr);
+        CopyCmd();
+        FlushUpdates();
+        EXPECT_TRUE(ZrIsGroupOnClipboard()) << t.language;
+        const std::string copied = GetShownStatusMessage();
+        EXPECT_NE(copied.find(t.copied), std::string::npos) << copied;
+        ASSERT_TRUE(ZrClearClipboard());
+        EXPECT_TRUE(IsFullyAlive(piece));
+    }
+
+    // Cut takes the walls and leaves the piece where it hangs.
+    UnmarkAll(GetCurWindow());
+    FlushUpdates();
+    ReleaseHeldStatusText();
+    Select({wall, piece});
+    SetSelectObj(wall, nullptr);
+    CutCmd();
+    FlushUpdates();
+    FlushDeadpool();
+    EXPECT_FALSE(IsAlive(wall) && wall->klass);
+    for (Snapper* obj : {piece, elevation, plan, other}) EXPECT_TRUE(IsFullyAlive(obj));
+    const std::string cut = GetShownStatusMessage();
+    EXPECT_NE(cut.find(told[1].cut), std::string::npos) << cut;
 }
 
 // The random test's cut/paste picks an object with a click, Shift held at times: a member of a
