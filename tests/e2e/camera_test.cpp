@@ -247,7 +247,7 @@ protected:
         Key(VK_CONTROL, true);
         Sleep(150);
         harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
-        Sleep(150);
+        planner::PressTaken(from);
         const int steps = 12;
         for (int i = 1; i <= steps; i++) {
             Key(VK_CONTROL, true);

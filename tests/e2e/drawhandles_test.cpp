@@ -240,9 +240,7 @@ TEST_F(DrawHandlesE2E, AShakeAcrossTheLineLetsItsEndFollowThePointer)
     // Three quarters along the line it should become: ink there once it follows.
     const RECT along = Around(start.x + 0.75 * length * ppm_ * std::cos(angle),
                               start.y - 0.75 * length * ppm_ * std::sin(angle));
-    planner::PointTo(end.x, end.y);
-    harness::SendMouseAt(end.x, end.y, MOUSEEVENTF_LEFTDOWN);
-    Sleep(150);
+    planner::PressForDrag(end);
     for (int i = 1; i <= 4; i++) planner::PointTo(end.x + 10 * i, end.y);
     const POINT on {end.x + 40, end.y};
     // Stretching only, the line stays level wherever the pointer goes.

@@ -1875,9 +1875,7 @@ TEST_F(MainRoadE2E, DravikDesignHangsFlexPullOutAndTvShelvesInSixtyFiveAndEighty
         planner::Answers(run.Window());
         const POINT from {centre, (placed.first + placed.second) / 2};
         constexpr LONG kUp = 4;
-        planner::PointTo(from.x, from.y);
-        harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
-        Sleep(150);
+        planner::PressForDrag(from);
         // Past the pointer's dead zone first, then back to where it is let go.
         for (LONG dy : {3L, 6L, 10L, 7L, kUp}) planner::PointTo(from.x, from.y - dy);
         harness::SendMouseAt(from.x, from.y - kUp, MOUSEEVENTF_LEFTUP);
@@ -1941,9 +1939,7 @@ TEST_F(MainRoadE2E, DravikDesignHangsFlexPullOutAndTvShelvesInSixtyFiveAndEighty
         planner::Answers(run.Window());
         const LONG from = y(step(5)), to = y(step(6));
         const size_t there = ink(to);
-        planner::PointTo(centre, from);
-        harness::SendMouseAt(centre, from, MOUSEEVENTF_LEFTDOWN);
-        Sleep(150);
+        planner::PressForDrag(POINT {centre, from});
         for (LONG r : {from - 4, from - 8, (from + to) / 2, to}) planner::PointTo(centre, r);
         harness::SendMouseAt(centre, to, MOUSEEVENTF_LEFTUP);
         planner::WaitForRelease(POINT {centre, to});

@@ -203,7 +203,7 @@ protected:
         Key(key, false);
         Sleep(150);
         harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
-        Sleep(150);
+        planner::PressTaken(from);
         const int steps = 12;
         for (int i = 1; i <= steps; i++) {
             Key(key, false);

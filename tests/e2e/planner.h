@@ -84,6 +84,10 @@ bool WaitForPress(POINT at, DWORD timeoutMs = 60000);
 // not). A toolbox's entry or a title bar shows no such sign of the press, and is given a moment.
 void PressForDrag(POINT from);
 
+// The same wait after a press already sent at the point, for a press that must not be preceded
+// by a move (a move under Wine drops the modifier keys the test holds).
+void PressTaken(POINT from);
+
 // A left click on a canvas taken by the program before this returns: the release is sent once
 // the press was taken, and waited for. A key posted afterwards cannot overtake the click.
 void ClickTaken(POINT p);
@@ -138,13 +142,7 @@ size_t InkIn(const harness::Capture& c, RECT r);
 
 // Whether every entry of the window's menu bar is greyed, as while the program's input is blocked
 // (a render or a print under way); false when it has none or does not answer.
-inline bool MenuBarGreyed(HWND window)
-{
-    harness::Spied spied;
-    return harness::Spy(window, &spied) && !spied.bar.empty() &&
-           std::all_of(spied.bar.begin(), spied.bar.end(),
-                       [](const harness::SpiedMenuItem& item) { return item.grayed; });
-}
+inline bool MenuBarGreyed(HWND window) { return harness::MenuBarGreyed(window); }
 
 // Closes the program as a user would and answers its question whether to save the changed
 // drawing with "Don't save"; the program's exit code, or STILL_ACTIVE, with the failure and what
@@ -154,10 +152,7 @@ inline DWORD CloseWithoutSaving(const harness::Process& process, HWND window)
     // A program whose input is blocked (a render or a print under way, its menu bar greyed)
     // drops a close without a word: as a user does, it is closed once its menus are back.
     auto blocked = [&] { return MenuBarGreyed(window); };
-    bool greyed = blocked();
-    for (const DWORD start = GetTickCount(); greyed && GetTickCount() - start < 120000; Sleep(200))
-        greyed = blocked();
-    if (greyed)
+    if (!harness::WaitWhileMenuBarGreyed(window))
         ADD_FAILURE() << "the program's menu bar stayed greyed for 2 minutes: closed anyway";
     PostMessageA(window, WM_CLOSE, 0, 0);
     // Until the program has taken the close: it asks, or it ends. A busy one asks late, and a

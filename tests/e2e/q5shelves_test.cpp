@@ -75,9 +75,7 @@ protected:
             const POINT left = OnScreen(q, s.leftEnd);
             const LONG to = left.x + LONG(std::lround(width * ppm));
             planner::ClickAt(middle);
-            planner::PointTo(grip.x, grip.y);
-            harness::SendMouseAt(grip.x, grip.y, MOUSEEVENTF_LEFTDOWN);
-            Sleep(150);
+            planner::PressForDrag(grip);
             for (LONG px : {grip.x + 10, grip.x + 20, to + 10, to}) planner::PointTo(px, grip.y);
             harness::SendMouseAt(to, grip.y, MOUSEEVENTF_LEFTUP);
             Sleep(300);
@@ -749,9 +747,7 @@ TEST_F(Q5ShelvesE2E, SixtyFiveSectionsTakeTvAndFlexShelvesAndAPullOutShelfHangsB
         Sleep(300);
         const POINT from = OnScreen(q, low.Centre());
         const LONG to = from.y - LONG(std::lround(0.183 * ppm));
-        planner::PointTo(from.x, from.y);
-        harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
-        Sleep(150);
+        planner::PressForDrag(from);
         for (LONG y : {from.y - 6, from.y - 12, (from.y + to) / 2, to}) planner::PointTo(from.x, y);
         harness::SendMouseAt(from.x, to, MOUSEEVENTF_LEFTUP);
         Sleep(300);

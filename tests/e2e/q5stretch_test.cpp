@@ -272,9 +272,7 @@ TEST_F(Q5StretchE2E, AStretchedSectionCarriesItsElevationAndAGableRisesToATableH
     // Pressed on the handle's square, which lies below the handle's point.
     const POINT from = OnScreen(q, {e.rightHandle.x, e.rightHandle.y + LONG(0.04 * zoomed)});
     const POINT to {from.x, from.y - LONG(std::lround((wanted - low) * zoomed))};
-    planner::PointTo(from.x, from.y);
-    harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
-    Sleep(150);
+    planner::PressForDrag(from);
     for (int i = 1; i <= 12; i++) planner::PointTo(to.x, from.y + (to.y - from.y) * i / 12);
     all = WaitFor(q, [&](const std::vector<Object>& a) {
         const int n = Find(a, "Q5Shelf"), r = n >= 0 ? Elevation(a, n) : -1;

@@ -556,9 +556,7 @@ TEST(RoomsE2E, ARoomBeingDrawnShowsItsSizeInAPanel)
         return n;
     };
     planner::ClickAt(planner::Centre(planner::ToScreen(toolbox, entry[0])));
-    planner::PointTo(a.x, a.y);
-    harness::SendMouseAt(a.x, a.y, MOUSEEVENTF_LEFTDOWN);
-    Sleep(150);
+    planner::PressForDrag(a);
     for (int i = 1; i <= 10; i++)
         planner::PointTo(a.x + (b.x - a.x) * i / 10, a.y + (b.y - a.y) * i / 10);
     EXPECT_TRUE(WaitUntil([&] { return panels() == 1; })) << "no panel while the room is drawn";

@@ -326,9 +326,7 @@ TEST(ShippedFlowsE2E, AShiftDragOnEmptyPlanBandsBothObjectsAndDeleteTakesThem)
     // Under Wine a pointer move takes the modifiers' state from the X display, which never sees
     // the keys sent here: Shift goes down again before every step, as a held key stays down.
     auto drag = [&] {
-        planner::PointTo(from.x, from.y);
-        harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
-        Sleep(150);
+        planner::PressForDrag(from);
         for (int i = 1; i <= 12; i++) {
             Key(VK_SHIFT, false);
             Sleep(30);

@@ -399,7 +399,7 @@ TEST(SuperDrawE2E, AStrokeOfTheTrimToolCutsTheMiddlePieceAndCtrlZBringsItBack)
         planner::PointTo(from.x, from.y);
         Sleep(300);
         harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
-        Sleep(150);
+        planner::PressTaken(from);
         for (int i = 1; i <= 12; i++)
             planner::PointTo(from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12);
         Sleep(300);
@@ -485,7 +485,7 @@ TEST(SuperDrawE2E, AStrokeOfTheTrimToolCutsTheMiddlePieceAndCtrlZBringsItBack)
         planner::PointTo(start.x, start.y);
         Sleep(300);
         harness::SendMouseAt(start.x, start.y, MOUSEEVENTF_LEFTDOWN);
-        Sleep(150);
+        planner::PressTaken(start);
         for (int i = 1; i <= 12; i++) {
             const POINT q = onArc(r, 30 + 30.0 * i / 12);
             planner::PointTo(q.x, q.y);
@@ -1155,9 +1155,7 @@ TEST(SuperDrawE2E, TheLinesPanelAndStatusLineFollowThePointerInTheFullEdition)
     // A press, a drag, and the line's end following the pointer before the release.
     page.Pick("Line");
     const POINT c = page.At(150, 600);
-    planner::PointTo(c.x, c.y);
-    harness::SendMouseAt(c.x, c.y, MOUSEEVENTF_LEFTDOWN);
-    Sleep(150);
+    planner::PressForDrag(c);
     for (int i = 1; i <= 12; i++) planner::PointTo(c.x + 10 * i, c.y);
     EXPECT_TRUE(PanelFollows(page, POINT {c.x + 130, c.y - 10}, POINT {c.x + 230, c.y - 80},
                              "line-panel-drag"))

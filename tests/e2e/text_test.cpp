@@ -224,9 +224,7 @@ protected:
     // before the release, so that the program's last move is the end.
     void DragTo(POINT from, POINT to)
     {
-        PointTo(from.x, from.y);
-        harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
-        Sleep(150);
+        planner::PressForDrag(from);
         const int steps = 8;
         for (int i = 1; i <= steps; i++)
             PointTo(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);

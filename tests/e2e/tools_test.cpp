@@ -352,9 +352,7 @@ TEST_F(ToolsE2E, AShakenBoxComesLooseAndMovesAlone)
 
     // Back up, with a shake on the way: a few, as a user shakes again when the first is too slow.
     grip = Centre(boxes[0]);
-    PointTo(grip.x, grip.y);
-    harness::SendMouseAt(grip.x, grip.y, MOUSEEVENTF_LEFTDOWN);
-    Sleep(150);
+    planner::PressForDrag(grip);
     const POINT middle {grip.x, grip.y - down / 2};
     for (int i = 1; i <= 6; i++) PointTo(grip.x, grip.y - down / 2 * i / 6);
     for (int i = 0; i < 3; i++) {

@@ -1,5 +1,6 @@
 #include "tests/harness/harness.h"
 
+#include "tests/harness/inproc.h"
 #include "tests/support/file_tree.h"
 
 #include <algorithm>
@@ -163,6 +164,12 @@ DWORD WaitForExit(const Process& p, DWORD timeoutMs)
 
 DWORD CloseAndWait(const Process& p, HWND window, DWORD timeoutMs)
 {
+    // A close sent while a render or a print blocks the program's input is dropped.
+    if (!WaitWhileMenuBarGreyed(window))
+        std::fprintf(stderr,
+                     "harness: the menu bar of process %lu stayed greyed for 2 minutes: "
+                     "closed anyway\n",
+                     static_cast<unsigned long>(p.pid));
     PostMessageA(window, WM_CLOSE, 0, 0);
     return WaitForExit(p, timeoutMs);
 }

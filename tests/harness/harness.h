@@ -88,7 +88,8 @@ HWND WaitForWindow(const Process& p, const char* className, DWORD timeoutMs = 30
 // Waits for the process to end; returns its exit code, or STILL_ACTIVE after the timeout.
 DWORD WaitForExit(const Process& p, DWORD timeoutMs = 30000);
 
-// Closes the window as a user would (WM_CLOSE) and waits for the process to end.
+// Closes the window as a user would (WM_CLOSE), once its menu bar is no longer greyed (a render or
+// a print under way, which drops a close), and waits for the process to end.
 DWORD CloseAndWait(const Process& p, HWND window, DWORD timeoutMs = 30000);
 // Ends the process at once, as a crash would, and waits until it has ended.
 void Kill(Process& p);

@@ -3,6 +3,7 @@
 #include <ole2.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -103,6 +104,23 @@ bool Spy(HWND window, Spied* out)
     }
     CloseHandle(block);
     return answered;
+}
+
+bool MenuBarGreyed(HWND window)
+{
+    Spied spied;
+    return Spy(window, &spied) && !spied.bar.empty() &&
+           std::all_of(spied.bar.begin(), spied.bar.end(),
+                       [](const SpiedMenuItem& item) { return item.grayed; });
+}
+
+bool WaitWhileMenuBarGreyed(HWND window, DWORD timeoutMs)
+{
+    bool greyed = MenuBarGreyed(window);
+    for (const DWORD start = GetTickCount(); greyed && GetTickCount() - start < timeoutMs;
+         Sleep(200))
+        greyed = MenuBarGreyed(window);
+    return !greyed;
 }
 
 std::vector<std::string> MenuTexts(const std::vector<SpiedMenuItem>& items)

@@ -40,6 +40,15 @@ struct Spied {
 // (zrspy.dll from beside this executable); false when the program did not answer.
 bool Spy(HWND window, Spied* out);
 
+// Whether every entry of the window's menu bar is greyed, as while the program's input is blocked
+// (a render or a print under way); false when it has none or does not answer.
+bool MenuBarGreyed(HWND window);
+
+// Waits while the window's menu bar is greyed: the program drops a close sent then without a
+// word, so a close waits, as a user does, until the menus are back. False when they stayed
+// greyed for the whole time.
+bool WaitWhileMenuBarGreyed(HWND window, DWORD timeoutMs = 120000);
+
 // The texts of the items, separators left out.
 std::vector<std::string> MenuTexts(const std::vector<SpiedMenuItem>& items);
 

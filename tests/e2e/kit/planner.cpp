@@ -526,6 +526,11 @@ void PressForDrag(POINT from)
 {
     PointTo(from.x, from.y);
     harness::SendMouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
+    PressTaken(from);
+}
+
+void PressTaken(POINT from)
+{
     const HWND under = WindowFromPoint(from);
     if (!under || harness::ClassName(under) != "zr-canvas") {
         Sleep(150);
