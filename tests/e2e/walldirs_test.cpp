@@ -123,13 +123,19 @@ protected:
             },
             5000);
         if (!field) return nullptr;
+        Retype(field, text);
+        return field;
+    }
+
+    // The field clicked into and its text typed over with the keyboard.
+    static void Retype(HWND field, const std::string& text)
+    {
         RECT f {};
         GetWindowRect(field, &f);
         planner::ClickAt(POINT {(f.left + f.right) / 2, (f.top + f.bottom) / 2});
         planner::Keys({VK_END});
         for (size_t i = harness::FieldText(field).size(); i > 0; i--) planner::Keys({VK_BACK});
         for (char c : text) planner::Keys({WORD(c)});
-        return field;
     }
 
     // A square of the canvas's picture round a point of the screen.
@@ -397,12 +403,7 @@ TEST_F(WallDirectionsE2E, ATypedRoomPressedPastEachEndClosesAndAClickAfterItDraw
     ASSERT_NE(field, nullptr) << "the Length row's Other button opened no field"
                               << harness::Seen(pid());
     auto retype = [&](const std::string& text) {
-        RECT f {};
-        GetWindowRect(field, &f);
-        planner::ClickAt(POINT {(f.left + f.right) / 2, (f.top + f.bottom) / 2});
-        planner::Keys({VK_END});
-        for (size_t i = harness::FieldText(field).size(); i > 0; i--) planner::Keys({VK_BACK});
-        for (char c : text) planner::Keys({WORD(c)});
+        Retype(field, text);
         return harness::FieldText(field) == text;
     };
     // Top to the right, right side down, bottom to the left, each pressed 5 px past the last
@@ -476,10 +477,7 @@ TEST_F(WallDirectionsE2E, AfterATypedLengthCtrlZUndoesTheWallAndDeleteDeletesThe
     const POINT inField {(f.left + f.right) / 2, (f.top + f.bottom) / 2};
     // Clicked into, its text typed over with the keyboard and taken by Enter.
     auto retype = [&](const std::string& text) {
-        planner::ClickAt(inField);
-        planner::Keys({VK_END});
-        for (size_t i = harness::FieldText(field).size(); i > 0; i--) planner::Keys({VK_BACK});
-        for (char c : text) planner::Keys({WORD(c)});
+        Retype(field, text);
         planner::Keys({VK_RETURN});
         planner::Answers(run_.Window());
         return WaitUntil([&] { return harness::FieldText(field) == text + " mm"; }, 3000);
@@ -556,12 +554,7 @@ TEST_F(WallDirectionsE2E, ATypedRoomWhoseLastDragEndsShortOfTheFirstWallClosesWi
     ASSERT_NE(field, nullptr) << "the Length row's Other button opened no field"
                               << harness::Seen(pid());
     auto retype = [&](const std::string& text) {
-        RECT f {};
-        GetWindowRect(field, &f);
-        planner::ClickAt(POINT {(f.left + f.right) / 2, (f.top + f.bottom) / 2});
-        planner::Keys({VK_END});
-        for (size_t i = harness::FieldText(field).size(); i > 0; i--) planner::Keys({VK_BACK});
-        for (char c : text) planner::Keys({WORD(c)});
+        Retype(field, text);
         return harness::FieldText(field) == text;
     };
     Draw(a, POINT {a.x + 200, a.y});
