@@ -433,8 +433,9 @@ TEST_F(MultiSelectTest, ACopyThatLeavesAHungPieceOutSaysSo)
     } told[] = {
         {"default", "1 of the chosen objects hang in a section and were not copied",
          "1 of the chosen objects hang in a section and were not cut"},
-        {"german", "1 der gew\344hlten Objekte h\344ngen in einem Schnitt und wurden nicht kopiert",
-         "1 der gew\344hlten Objekte h\344ngen in einem Schnitt und wurden nicht ausgeschnitten"},
+        {"german",
+         "1 der gew\344hlten Objekte h\344ngen in einem Regalfeld und wurden nicht kopiert",
+         "1 der gew\344hlten Objekte h\344ngen in einem Regalfeld und wurden nicht ausgeschnitten"},
     };
     for (const auto& t : told) {
         LoadShippedTexts(dir() / "texts", t.language);
