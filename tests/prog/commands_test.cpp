@@ -190,7 +190,6 @@ TEST_F(ProgramCommandsTest, TheWheelAndTheCursorUseTheDrawingUi)
     const ObjCursorHooks& c = GetObjCursorHooks();
     EXPECT_NE(c.zoomStep, nullptr);
     EXPECT_NE(c.repeatLastPaste, nullptr);
-    EXPECT_NE(c.setStretchStarted, nullptr);
 }
 
 // The hooks the joins fill, on a current drawing of real, hidden windows.

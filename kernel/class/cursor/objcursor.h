@@ -107,7 +107,6 @@ struct ObjCursorHooks {
     void (*deleteDisplay)(Snapper* obj);
     void (*refreshDisplay)(Snapper* obj);
     void (*enrolInPosHolder)(Snapper* holder, Snapper* obj);
-    void (*setStretchStarted)(int32_t flag);
     void (*repeatLastPaste)();
     // The main menu's command of a key code (copy 3, group 7, delete 8 and 127, new 14 ...).
     void (*runMenuKey)(int32_t key);

@@ -436,7 +436,6 @@ static void RegisterCanvasJoins()
     ObjCursorHooks cursor {};
     cursor.refreshAnglePopup = RefreshAnglePopup;
     cursor.resetAnglePopup = ResetAnglePopup;
-    cursor.setStretchStarted = SetStretchStarted;
     cursor.repeatLastPaste = [] { RepeatLastPaste(); };
     cursor.zoomStep = StepScale;
     cursor.showRotateIndicator = BeginRotationHud;
