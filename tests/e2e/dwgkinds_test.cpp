@@ -612,6 +612,33 @@ void ImportTheFace(shipped::Run& run, const fs::path& source, RECT* face, harnes
     ASSERT_GT(face->right - face->left, 40) << "the face shows no outline in the plan";
 }
 
+// Only layers switched to 3D stand in 3D: the face's red outline right-clicked, the block's
+// menu entry switches its layer.
+void ShowTheFaceIn3D(shipped::Run& run, const harness::Capture& empty)
+{
+    const harness::Capture now = harness::CaptureWindow(run.Canvas());
+    POINT at {-1, -1};
+    for (int y = 0; y < now.height && at.x < 0; ++y)
+        for (int x = 0; x < now.width && at.x < 0; ++x)
+            if (harness::NearColour(now.At(x, y), 0xFF0000u, 60) &&
+                !harness::NearColour(empty.At(x, y), 0xFF0000u, 60))
+                at = POINT {x, y};
+    ASSERT_GE(at.x, 0) << "no red line of the face shows";
+    ClientToScreen(run.Canvas(), &at);
+    run.Focus();
+    planner::ClickAt(at);
+    Sleep(300);
+    planner::ClickAt(at, true);
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no menu on the face";
+    Sleep(300);
+    if (!harness::HighlightMenuEntry(run.Window(), "Show this layer in 3D")) {
+        for (int i = 0; i < 3; i++) mainwin::Press(VK_ESCAPE);
+        FAIL() << "the face's menu has no \"Show this layer in 3D\"";
+    }
+    mainwin::Press(VK_RETURN);
+    Sleep(500);
+}
+
 // The full edition renders an imported drawing's 3D face in its layer's colour: a 4 m square
 // on the red layer "Roof", photographed by a camera 6 m up beside it aimed down at its middle.
 TEST(DwgKindsE2E, TheFullEditionRendersAnImportedFaceInItsLayersColour)
@@ -622,31 +649,7 @@ TEST(DwgKindsE2E, TheFullEditionRendersAnImportedFaceInItsLayersColour)
     harness::Capture empty;
     ASSERT_NO_FATAL_FAILURE(ImportTheFace(run, source, &face, &empty));
     const RECT plan = run.Plan();
-    // Only layers switched to 3D stand in 3D: the face's red outline right-clicked, the block's
-    // menu entry switches its layer.
-    {
-        const harness::Capture now = harness::CaptureWindow(run.Canvas());
-        POINT at {-1, -1};
-        for (int y = 0; y < now.height && at.x < 0; ++y)
-            for (int x = 0; x < now.width && at.x < 0; ++x)
-                if (harness::NearColour(now.At(x, y), 0xFF0000u, 60) &&
-                    !harness::NearColour(empty.At(x, y), 0xFF0000u, 60))
-                    at = POINT {x, y};
-        ASSERT_GE(at.x, 0) << "no red line of the face shows";
-        ClientToScreen(run.Canvas(), &at);
-        run.Focus();
-        planner::ClickAt(at);
-        Sleep(300);
-        planner::ClickAt(at, true);
-        ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no menu on the face";
-        Sleep(300);
-        if (!harness::HighlightMenuEntry(run.Window(), "Show this layer in 3D")) {
-            for (int i = 0; i < 3; i++) mainwin::Press(VK_ESCAPE);
-            FAIL() << "the face's menu has no \"Show this layer in 3D\"";
-        }
-        mainwin::Press(VK_RETURN);
-        Sleep(500);
-    }
+    ASSERT_NO_FATAL_FAILURE(ShowTheFaceIn3D(run, empty));
     // Within the plan that shows: the camera below the face's middle, over the face where the
     // plan ends first.
     const LONG bottom = std::min(face.bottom, plan.bottom);
@@ -690,6 +693,46 @@ TEST(DwgKindsE2E, TheFullEditionRendersAnImportedFaceInItsLayersColour)
     EXPECT_GT(red, all / 5) << red << " of " << all << " pixels are red";
     PostMessageA(picture, WM_CLOSE, 0, 0);
     PostMessageA(setup, WM_CLOSE, 0, 0);
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+    fs::remove(source);
+}
+
+// The strip's Quick picture of an imported drawing lights its 3D face: the red face shows red
+// and lit, not black, over a fifth of the picture's middle, as ImageMagick reads the saved
+// picture.
+TEST(DwgKindsE2E, AQuickPictureLightsAnImportedFaceInItsLayersColour)
+{
+    const fs::path source = kDir / "quick-face.dxf";
+    shipped::Run run(harness::Edition::Full);
+    RECT face {};
+    harness::Capture empty;
+    ASSERT_NO_FATAL_FAILURE(ImportTheFace(run, source, &face, &empty));
+    ASSERT_NO_FATAL_FAILURE(ShowTheFaceIn3D(run, empty));
+    planner::ClickAt(POINT {run.Plan().right - 20, run.Plan().bottom - 20});
+    const fs::path picture = shipped::QuickPicture(run, kDir / "quick-face.bmp");
+    ASSERT_FALSE(picture.empty());
+    // Per pixel of the middle: red well above green and blue, and its brightness.
+    const std::string text = unixrun::Run(
+        "convert " + unixrun::UnixPath(picture) +
+            " -gravity center -crop 60%x60%+0+0 +repage -fx "
+            "'r > 0.24 && r > g + 0.16 && r > b + 0.16 ? 1 : 0' -format 'red %[fx:mean]\\n' "
+            "info: ; convert " +
+            unixrun::UnixPath(picture) +
+            " -gravity center -crop 60%x60%+0+0 +repage -fx "
+            "'r > 0.24 && r > g + 0.16 && r > b + 0.16 ? r : 0' -format 'lit %[fx:mean]\\n' "
+            "info:",
+        kDir / "quick-face-read.txt", 60000);
+    double red = -1, lit = -1;
+    const size_t r = text.find("red "), l = text.find("lit ");
+    ASSERT_TRUE(r != std::string::npos && l != std::string::npos &&
+                std::sscanf(text.c_str() + r, "red %lf", &red) == 1 &&
+                std::sscanf(text.c_str() + l, "lit %lf", &lit) == 1)
+        << "ImageMagick read nothing of " << picture.string() << ": " << text;
+    EXPECT_GT(red, 0.2) << "a " << red << " part of the picture's middle is the face's red";
+    // The red pixels' mean red level: lit, not black. The face lies flat, so the daylight from
+    // above gives it its full colour, as it gives the floor.
+    const double level = red > 0 ? lit / red : 0;
+    EXPECT_GT(level, 0.35) << "the face is dark: a mean red of " << level;
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
     fs::remove(source);
 }

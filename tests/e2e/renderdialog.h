@@ -280,15 +280,14 @@ inline bool SetCameraHeights(HWND setup, double camera, double target)
     return shown;
 }
 
-// The render setup's photo saved into the file from its picture's menu, the picture closed: the
-// file, or an empty path.
-inline std::filesystem::path SavePhoto(shipped::Run& run, HWND setup,
-                                       const std::filesystem::path& file)
+// A picture window's picture, once it shows, saved into the file from its menu, the window
+// closed: the file, or an empty path.
+inline std::filesystem::path SavePicture(shipped::Run& run, HWND picture,
+                                         const std::filesystem::path& file)
 {
-    std::string why;
-    HWND picture = Render(run, setup, "Photo", &why);
-    EXPECT_NE(picture, nullptr) << "no photo render: " << why;
     HWND canvas = picture ? harness::FindChild(picture, "zr-render") : nullptr;
+    EXPECT_NE(canvas, nullptr) << "the picture window has no picture; shown: "
+                               << harness::Seen(run.Process().pid);
     if (!canvas) return {};
     WaitUntil([&] { return harness::CaptureWindow(canvas).DistinctColours() > 8; }, 60000);
     std::error_code ignored;
@@ -297,10 +296,51 @@ inline std::filesystem::path SavePhoto(shipped::Run& run, HWND setup,
         mainwin::ChooseUngreyedEntry(run.Process().pid, picture, 'P', "&Save as...", 120000));
     mainwin::SaveInDialog(run.Process().pid, harness::ToWinPath(file.string()));
     const bool saved = mainwin::WaitForWrittenFile(file);
-    EXPECT_TRUE(saved) << "the render " << file.stem().string() << " not saved";
+    if (!saved) {
+        shipped::Run::Keep(picture, file.parent_path() / (file.stem().string() + "-unsaved.bmp"));
+        ADD_FAILURE() << "the picture was not saved as " << file.string()
+                      << "; shown: " << harness::Seen(run.Process().pid);
+    }
     PostMessageA(picture, WM_CLOSE, 0, 0);
     WaitUntil([&] { return !IsWindowVisible(picture); });
     return saved ? file : std::filesystem::path();
+}
+
+// The render setup's photo saved into the file from its picture's menu, the picture closed: the
+// file, or an empty path.
+inline std::filesystem::path SavePhoto(shipped::Run& run, HWND setup,
+                                       const std::filesystem::path& file)
+{
+    std::string why;
+    HWND picture = Render(run, setup, "Photo", &why);
+    EXPECT_NE(picture, nullptr) << "no photo render: " << why;
+    return picture ? SavePicture(run, picture, file) : std::filesystem::path();
+}
+
+// The strip's Quick picture taken and saved into the file: the file, or an empty path (the
+// failure says what was on screen).
+inline std::filesystem::path QuickPicture(shipped::Run& run, const std::filesystem::path& file)
+{
+    POINT button {-1, -1};
+    for (int pass = 0; button.x < 0 && pass < 3; ++pass) {
+        run.Focus();
+        button = StripButton(run, "Quick picture");
+    }
+    if (button.x < 0) {
+        ADD_FAILURE() << "no strip button Quick picture; shown: "
+                      << harness::Seen(run.Process().pid);
+        return {};
+    }
+    harness::MouseClickAt(button.x, button.y);
+    const HWND picture = VisiblePopup(run, "Picture", 120000);
+    if (!picture) {
+        shipped::Run::Keep(run.Window(), file.parent_path() / (file.stem().string() + "-none.bmp"));
+        ADD_FAILURE() << "Quick picture showed no picture; shown: "
+                      << harness::Seen(run.Process().pid);
+        return {};
+    }
+    WaitUntil([&] { return IsWindowEnabled(run.Window()) != FALSE; }, 120000);
+    return SavePicture(run, picture, file);
 }
 
 }  // namespace shipped

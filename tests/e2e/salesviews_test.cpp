@@ -32,54 +32,6 @@ using mainwin::WaitUntil;
 
 const fs::path kArtifacts = fs::absolute("artifacts/salesviews");
 
-// The strip's Quick picture taken and its picture kept as a PNG once it stays the same; the
-// file, or "" (the failure says what was on screen).
-fs::path QuickPicture(shipped::Run& run, const std::string& name)
-{
-    POINT button {-1, -1};
-    for (int pass = 0; button.x < 0 && pass < 3; ++pass) {
-        run.Focus();
-        button = shipped::StripButton(run, "Quick picture");
-    }
-    if (button.x < 0) {
-        ADD_FAILURE() << "no strip button Quick picture; shown: "
-                      << harness::Seen(run.Process().pid);
-        return {};
-    }
-    harness::MouseClickAt(button.x, button.y);
-    const HWND picture = shipped::VisiblePopup(run, "Picture", 120000);
-    if (!picture) {
-        shipped::Run::Keep(run.Window(), kArtifacts / (name + "-none.bmp"));
-        ADD_FAILURE() << "Quick picture showed no picture; shown: "
-                      << harness::Seen(run.Process().pid);
-        return {};
-    }
-    WaitUntil([&] { return IsWindowEnabled(run.Window()) != FALSE; }, 120000);
-    HWND canvas = harness::FindChild(picture, "zr-render");
-    if (!canvas) {
-        ADD_FAILURE() << "the picture window has no picture; shown: "
-                      << harness::Seen(run.Process().pid);
-        return {};
-    }
-    WaitUntil([&] { return harness::CaptureWindow(canvas).DistinctColours() > 8; }, 60000);
-    // The picture as the program saves it from its window's menu.
-    const fs::path file = kArtifacts / (name + ".bmp");
-    std::error_code ignored;
-    fs::remove(file, ignored);
-    EXPECT_TRUE(
-        mainwin::ChooseUngreyedEntry(run.Process().pid, picture, 'P', "&Save as...", 120000));
-    mainwin::SaveInDialog(run.Process().pid, harness::ToWinPath(file.string()));
-    const bool saved = mainwin::WaitForWrittenFile(file);
-    if (!saved) {
-        shipped::Run::Keep(picture, kArtifacts / (name + "-unsaved.bmp"));
-        ADD_FAILURE() << "the picture was not saved as " << file.string()
-                      << "; shown: " << harness::Seen(run.Process().pid);
-    }
-    PostMessageA(picture, WM_CLOSE, 0, 0);
-    WaitUntil([&] { return !IsWindowVisible(picture); });
-    return saved ? file : fs::path();
-}
-
 // The mean brightness (0 to 1) of the picture's middle, as ImageMagick reads it; -1 when it
 // could not.
 double MeanBrightness(const fs::path& file, const std::string& name)
@@ -175,7 +127,7 @@ TEST(SalesViewsE2E, AQuickPictureOfAPlanWithoutLampsIsAsBrightAsWithALamp)
     planner::ClickAt(POINT {plan.right - 20, plan.bottom - 20});
     shipped::Run::Keep(run.Window(), kArtifacts / "room.bmp");
 
-    const fs::path dark = QuickPicture(run, "no-lamp");
+    const fs::path dark = shipped::QuickPicture(run, kArtifacts / "no-lamp.bmp");
     ASSERT_FALSE(dark.empty());
     // The standard page's plain light, a metre in front of the run.
     ASSERT_TRUE(run.ShowPage({"Standard"}, "Light"))
@@ -183,7 +135,7 @@ TEST(SalesViewsE2E, AQuickPictureOfAPlanWithoutLampsIsAsBrightAsWithALamp)
     plankit::Drop(run, run.Entry("Light"), POINT {first.x + LONG(0.25 * ppm), first.y + LONG(ppm)});
     planner::ClickAt(POINT {plan.right - 20, plan.bottom - 20});
     shipped::Run::Keep(run.Window(), kArtifacts / "room-lamp.bmp");
-    const fs::path lit = QuickPicture(run, "lamp");
+    const fs::path lit = shipped::QuickPicture(run, kArtifacts / "lamp.bmp");
     ASSERT_FALSE(lit.empty());
 
     const double without = MeanBrightness(dark, "no-lamp"), with = MeanBrightness(lit, "lamp");
