@@ -819,6 +819,14 @@ TEST_F(Models3DE2E, TheViz3ILiveViewLightsAWallsMiddle)
         return wall.Found() && wall.last - wall.first > int(column.size()) / 2;
     };
     harness::Capture shot = harness::CaptureWhen(settings, wallSeen, 15000);
+    // A loaded machine may show the view between its first drawing and its lit one: the
+    // picture once it holds still.
+    for (int i = 0; i < 30; i++) {
+        Sleep(500);
+        harness::Capture now = harness::CaptureWindow(settings);
+        if (now.pixels == shot.pixels) break;
+        shot = std::move(now);
+    }
     Keep(settings, "viz3i-wall-lit");
     ASSERT_TRUE(wallSeen(shot)) << "no wall across the live view";
     const std::vector<double> column = lightprofile::Columns(shot, x0, x1, mid);

@@ -123,8 +123,14 @@ inline bool DragCameraAimed(shipped::Run& run, POINT camera, POINT target, std::
                              camera.y + (target.y - camera.y) * i / steps});
         planner::PointTo(way.back().x, way.back().y);
     }
-    way.push_back(POINT {target.x + 1, target.y});
     const double pixels = std::hypot(target.x - camera.x, target.y - camera.y);
+    // The pixel before the target on the drag's line: a camera aimed there by an echo turns as
+    // one aimed at the target (a pixel beside it would turn it).
+    const POINT before = pixels > 0
+                             ? POINT {LONG(std::lround(target.x - (target.x - camera.x) / pixels)),
+                                      LONG(std::lround(target.y - (target.y - camera.y) / pixels))}
+                             : POINT {target.x + 1, target.y};
+    way.push_back(before);
     const double metres = pixels * metresPerPixel;
     // The last reading taken after the pointer was put at the target again, else negative.
     double last = -1;
@@ -144,9 +150,9 @@ inline bool DragCameraAimed(shipped::Run& run, POINT camera, POINT target, std::
                             metresPerPixel > 0 ? "wanted" : "before");
             last = moved ? d : -1;
             moved = true;
-            // Put at the target once more by way of a pixel beside it, since a move to where the
-            // pointer already is sends nothing; the reading then follows the program's answer.
-            planner::PointTo(target.x + 1, target.y);
+            // Put at the target once more by way of the pixel before it, since a move to where
+            // the pointer already is sends nothing; the reading then follows the program's answer.
+            planner::PointTo(before.x, before.y);
             planner::PointTo(target.x, target.y);
             planner::Answers(run.Window());
             return false;
@@ -154,9 +160,8 @@ inline bool DragCameraAimed(shipped::Run& run, POINT camera, POINT target, std::
         20000);
     if (!aimed && metresPerPixel > 0)
         *shown = "aimed " + std::to_string(metres) + " m ahead, the status line shows " + *shown;
-    // The distance shown cannot tell a pixel beside the target (the one it is pointed again by)
-    // from the target itself when the drag runs straight at it, yet the camera would be turned
-    // by it: let go once the target is the last place the program was given.
+    // The distance shown cannot tell the pixel it is pointed again by from the target itself:
+    // let go once the target is the last place the program was given.
     planner::EndedAt(target, way);
     harness::SendMouseAt(target.x, target.y, MOUSEEVENTF_LEFTUP);
     planner::WaitForRelease(target);

@@ -140,12 +140,17 @@ TEST(SindorTieE2E, ATieLetGoOnASindorTieHolderHangsThereAndIsKept)
         << "System > Product range > Pavonex free-standing shows no Tie";
     const POINT rod = planner::Centre(holder);
     plankit::Drop(run, run.Entry("Tie"), rod);
-    Sleep(800);
-    const harness::Capture withTie = harness::CaptureWindow(run.Canvas());
-    Keep(run.Window(), "tie");
+    // A loaded machine may draw the tie a while after the drop.
     RECT tie {};
-    for (const RECT& r : Parts(run.Canvas(), withHolder, withTie, 3))
-        if (Inside(rod, r, 40) && r.bottom - r.top > tie.bottom - tie.top) tie = r;
+    WaitUntil(
+        [&] {
+            const harness::Capture withTie = harness::CaptureWindow(run.Canvas());
+            for (const RECT& r : Parts(run.Canvas(), withHolder, withTie, 3))
+                if (Inside(rod, r, 40) && r.bottom - r.top > tie.bottom - tie.top) tie = r;
+            return tie.bottom - tie.top > 8;
+        },
+        10000);
+    Keep(run.Window(), "tie");
     ASSERT_GT(tie.bottom - tie.top, 8)
         << "no tie drawn at the holder's rod " << rod.x << "," << rod.y << " (holder "
         << holder.left << "," << holder.top << "-" << holder.right << "," << holder.bottom << ")";
