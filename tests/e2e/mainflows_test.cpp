@@ -1,8 +1,9 @@
 // The real program's main window in the flows of a user: the menus read back inside the program
 // (tests/harness/inproc.h), German chosen in the control panel and the window rebuilt in place,
 // files dragged onto the canvas, one harmless entry of every menu run with its effect checked,
-// the status bar's scale, the entries greyed without their work, and Help on the web and Send To
-// with and without a browser or mail program that takes them.
+// the status bar's scale, the entries greyed without their work, the help going with the window
+// a change of language rebuilds, and Help on the web and Send To with and without a browser or
+// mail program that takes them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -655,7 +656,7 @@ TEST(MainFlowsE2E, OneEntryOfEveryMenu)
         ASSERT_NE(viewer, nullptr) << "Help opened no viewer";
         EXPECT_EQ(harness::WindowText(viewer), "Dravik Design Help");
         EXPECT_TRUE(harness::HelpViewers::Close(viewer));
-        EXPECT_TRUE(viewers.New().empty());
+        EXPECT_TRUE(viewers.NoneLeft());
     }
     EXPECT_EQ(WaitForPopupMenu(pid, 0), nullptr);
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
@@ -706,6 +707,56 @@ TEST(MainFlowsE2E, GermanChosenWithOkClosesThePanel)
         EXPECT_TRUE(!again || !IsWindowVisible(again)) << "the panel came back after OK";
         EXPECT_EQ(harness::CloseAndWait(run.Process(), window), 0u);
     }
+}
+
+// The help opened by F1 belongs to the main window: when German is chosen it goes with the
+// window, and F1 in the window built anew opens the German help, in front of that window.
+TEST(MainFlowsE2E, TheHelpGoesWithTheWindowAChangeOfLanguageRebuildsAndF1OpensItAgain)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    harness::HelpViewers viewers;
+    Press(VK_F1);
+    HWND viewer = viewers.WaitForWindow();
+    ASSERT_NE(viewer, nullptr) << "F1 opened no viewer";
+    EXPECT_EQ(harness::WindowText(viewer), "Dravik Design Help");
+
+    // Back to the main window, as the user clicks it, for its menu.
+    run.Focus();
+    HWND panel = OpenControlPanel(run);
+    ASSERT_NE(panel, nullptr) << "File > Control Panel opened no panel";
+    const int kGerman = 1;
+    HWND language = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        std::vector<HWND> lists = harness::VisibleDescendants(panel, "ComboBox");
+        if (!lists.empty() && SendMessageA(lists[0], CB_GETCOUNT, 0, 0) == 2) language = lists[0];
+        return language != nullptr;
+    }));
+    for (int i = 0; i < 20 && SendMessageA(language, CB_GETCURSEL, 0, 0) < kGerman; ++i) {
+        const LRESULT before = SendMessageA(language, CB_GETCURSEL, 0, 0);
+        harness::PostKey(language, VK_DOWN);
+        WaitUntil([&] { return SendMessageA(language, CB_GETCURSEL, 0, 0) != before; }, 1000);
+    }
+    ASSERT_EQ(SendMessageA(language, CB_GETCURSEL, 0, 0), kGerman);
+    HWND ok = harness::VisibleWithText(panel, "Button", "OK");
+    ASSERT_NE(ok, nullptr);
+    harness::MouseClickCentre(ok);
+    HWND window = RebuiltInGerman(run, run.Window());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(viewer); }, 5000))
+        << "the help outlived the window it belongs to";
+
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window; }, 10000))
+        << "the rebuilt window is not in front";
+    Press(VK_F1);
+    HWND german = viewers.WaitForWindow();
+    ASSERT_NE(german, nullptr) << "F1 in the rebuilt window opened no viewer";
+    EXPECT_EQ(harness::WindowText(german), "Dravik Design Hilfe");
+    EXPECT_EQ(GetWindow(german, GW_OWNER), window) << "the help is not the rebuilt window's";
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == german; }, 10000));
+    EXPECT_TRUE(harness::HelpViewers::Close(german));
+    EXPECT_TRUE(viewers.NoneLeft());
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), window), 0u);
 }
 
 // German chosen on the General tab and applied: the main window is built again in place with
