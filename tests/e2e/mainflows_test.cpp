@@ -2,8 +2,8 @@
 // (tests/harness/inproc.h), German chosen in the control panel and the window rebuilt in place,
 // files dragged onto the canvas, one harmless entry of every menu run with its effect checked,
 // the status bar's scale, the entries greyed without their work, the help going with the window
-// a change of language rebuilds, and Help on the web and Send To with and without a browser or
-// mail program that takes them.
+// a change of language rebuilds, File > Recent files opening under the resting pointer, and Help
+// on the web and Send To with and without a browser or mail program that takes them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1237,4 +1237,65 @@ TEST(MainFlowsE2E, TheTitleIsTheProgramsOwnThroughout)
         return harness::WindowText(window).rfind(kTitle + " - ", 0) == 0;
     })) << harness::WindowText(window);
     EXPECT_EQ(harness::CloseAndWait(run.Process(), window), 0u);
+}
+
+namespace {
+
+// The program's visible pop-up menus: the menu and each sub-menu open under it.
+int ShownMenus(DWORD pid)
+{
+    struct Count {
+        DWORD pid;
+        int n;
+    } count {pid, 0};
+    EnumWindows(
+        [](HWND w, LPARAM lp) CALLBACK -> BOOL {
+            auto* c = reinterpret_cast<Count*>(lp);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == c->pid && IsWindowVisible(w) && harness::ClassName(w) == "#32768") ++c->n;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.n;
+}
+
+}  // namespace
+
+// File opened by a click on the bar: resting the pointer on Recent files opens its sub-menu,
+// which lists the file.
+TEST(MainFlowsE2E, TheRecentFilesOpenWhenThePointerRestsOnThem)
+{
+    const std::string kFile = "C:\\windows\\win.ini";
+    MainWindowRun run(Record("ZR", "RecentFile1", kFile) + "\r\n");
+    ASSERT_TRUE(run.Ready());
+    harness::Spied bar;
+    ASSERT_TRUE(harness::Spy(run.Window(), &bar) && !bar.bar.empty());
+    ASSERT_EQ(bar.bar[0].text, "&File");
+    const RECT f = bar.bar[0].rect;
+    planner::PointTo((f.left + f.right) / 2, (f.top + f.bottom) / 2);
+    harness::MouseClickAt((f.left + f.right) / 2, (f.top + f.bottom) / 2);
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr)
+        << "the click opened no File menu";
+    harness::Spied shown;
+    const harness::SpiedMenuItem* recent = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        recent = harness::Spy(run.Window(), &shown) ? Entry(shown, "&Recent files") : nullptr;
+        return recent != nullptr;
+    })) << ::testing::PrintToString(harness::MenuTexts(shown.popup));
+    EXPECT_FALSE(recent->grayed);
+    EXPECT_TRUE(recent->subMenu);
+    EXPECT_EQ(ShownMenus(run.Process().pid), 1);
+    const RECT r = recent->rect;
+    planner::PointTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    EXPECT_TRUE(WaitUntil([&] { return ShownMenus(run.Process().pid) == 2; }, 5000))
+        << "no sub-menu under the pointer";
+    EXPECT_TRUE(WaitUntil([&] {
+        harness::Spied now;
+        return harness::Spy(run.Window(), &now) &&
+               harness::MenuTexts(now.popup) == Names {"&1 " + kFile};
+    })) << ::testing::PrintToString(harness::MenuTexts(Shown(run.Window()).popup));
+    run.CloseMenus();
+    EXPECT_EQ(WaitForPopupMenu(run.Process().pid, 0), nullptr);
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }
