@@ -49,7 +49,7 @@ TEST(HelpE2E, F1OpensTheHelpOfTheUsersLanguage)
     std::filesystem::create_directories("artifacts");
     EXPECT_TRUE(harness::SaveShot(shot, "artifacts/help-viewer-f1.bmp"));
     EXPECT_TRUE(harness::HelpViewers::Close(viewer));
-    EXPECT_TRUE(viewers.New().empty());
+    EXPECT_TRUE(viewers.NoneLeft());
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }
 
@@ -73,7 +73,7 @@ TEST(HelpE2E, TheFullEditionsHelpCarriesItsName)
         EXPECT_EQ(harness::WindowText(viewer),
                   german ? "Dravik System Hilfe" : "Dravik System Help");
         EXPECT_TRUE(harness::HelpViewers::Close(viewer));
-        EXPECT_TRUE(viewers.New().empty());
+        EXPECT_TRUE(viewers.NoneLeft());
         EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
     }
 }
@@ -97,7 +97,7 @@ TEST(HelpE2E, F1WithoutTheHelpDocumentsNamesWhereTheyWereLookedFor)
     ASSERT_EQ(buttons.size(), 1u) << ::testing::PrintToString(buttons);
     EXPECT_TRUE(harness::ClickDialogButton(notice, buttons[0]));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }));
-    EXPECT_TRUE(viewers.New().empty());
+    EXPECT_TRUE(viewers.NoneLeft());
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }
 

@@ -1,8 +1,9 @@
 // The real program's main window in the flows of a user: the menus read back inside the program
 // (tests/harness/inproc.h), German chosen in the control panel and the window rebuilt in place,
 // files dragged onto the canvas, one harmless entry of every menu run with its effect checked,
-// the status bar's scale, the entries greyed without their work, and Help on the web and Send To
-// with and without a browser or mail program that takes them.
+// the status bar's scale, the entries greyed without their work, the help going with the window
+// a change of language rebuilds, File > Recent files opening under the resting pointer, and Help
+// on the web and Send To with and without a browser or mail program that takes them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -655,7 +656,7 @@ TEST(MainFlowsE2E, OneEntryOfEveryMenu)
         ASSERT_NE(viewer, nullptr) << "Help opened no viewer";
         EXPECT_EQ(harness::WindowText(viewer), "Dravik Design Help");
         EXPECT_TRUE(harness::HelpViewers::Close(viewer));
-        EXPECT_TRUE(viewers.New().empty());
+        EXPECT_TRUE(viewers.NoneLeft());
     }
     EXPECT_EQ(WaitForPopupMenu(pid, 0), nullptr);
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
@@ -706,6 +707,56 @@ TEST(MainFlowsE2E, GermanChosenWithOkClosesThePanel)
         EXPECT_TRUE(!again || !IsWindowVisible(again)) << "the panel came back after OK";
         EXPECT_EQ(harness::CloseAndWait(run.Process(), window), 0u);
     }
+}
+
+// The help opened by F1 belongs to the main window: when German is chosen it goes with the
+// window, and F1 in the window built anew opens the German help, in front of that window.
+TEST(MainFlowsE2E, TheHelpGoesWithTheWindowAChangeOfLanguageRebuildsAndF1OpensItAgain)
+{
+    MainWindowRun run;
+    ASSERT_TRUE(run.Ready());
+    harness::HelpViewers viewers;
+    Press(VK_F1);
+    HWND viewer = viewers.WaitForWindow();
+    ASSERT_NE(viewer, nullptr) << "F1 opened no viewer";
+    EXPECT_EQ(harness::WindowText(viewer), "Dravik Design Help");
+
+    // Back to the main window, as the user clicks it, for its menu.
+    run.Focus();
+    HWND panel = OpenControlPanel(run);
+    ASSERT_NE(panel, nullptr) << "File > Control Panel opened no panel";
+    const int kGerman = 1;
+    HWND language = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        std::vector<HWND> lists = harness::VisibleDescendants(panel, "ComboBox");
+        if (!lists.empty() && SendMessageA(lists[0], CB_GETCOUNT, 0, 0) == 2) language = lists[0];
+        return language != nullptr;
+    }));
+    for (int i = 0; i < 20 && SendMessageA(language, CB_GETCURSEL, 0, 0) < kGerman; ++i) {
+        const LRESULT before = SendMessageA(language, CB_GETCURSEL, 0, 0);
+        harness::PostKey(language, VK_DOWN);
+        WaitUntil([&] { return SendMessageA(language, CB_GETCURSEL, 0, 0) != before; }, 1000);
+    }
+    ASSERT_EQ(SendMessageA(language, CB_GETCURSEL, 0, 0), kGerman);
+    HWND ok = harness::VisibleWithText(panel, "Button", "OK");
+    ASSERT_NE(ok, nullptr);
+    harness::MouseClickCentre(ok);
+    HWND window = RebuiltInGerman(run, run.Window());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(viewer); }, 5000))
+        << "the help outlived the window it belongs to";
+
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window; }, 10000))
+        << "the rebuilt window is not in front";
+    Press(VK_F1);
+    HWND german = viewers.WaitForWindow();
+    ASSERT_NE(german, nullptr) << "F1 in the rebuilt window opened no viewer";
+    EXPECT_EQ(harness::WindowText(german), "Dravik Design Hilfe");
+    EXPECT_EQ(GetWindow(german, GW_OWNER), window) << "the help is not the rebuilt window's";
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == german; }, 10000));
+    EXPECT_TRUE(harness::HelpViewers::Close(german));
+    EXPECT_TRUE(viewers.NoneLeft());
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), window), 0u);
 }
 
 // German chosen on the General tab and applied: the main window is built again in place with
@@ -1186,4 +1237,65 @@ TEST(MainFlowsE2E, TheTitleIsTheProgramsOwnThroughout)
         return harness::WindowText(window).rfind(kTitle + " - ", 0) == 0;
     })) << harness::WindowText(window);
     EXPECT_EQ(harness::CloseAndWait(run.Process(), window), 0u);
+}
+
+namespace {
+
+// The program's visible pop-up menus: the menu and each sub-menu open under it.
+int ShownMenus(DWORD pid)
+{
+    struct Count {
+        DWORD pid;
+        int n;
+    } count {pid, 0};
+    EnumWindows(
+        [](HWND w, LPARAM lp) CALLBACK -> BOOL {
+            auto* c = reinterpret_cast<Count*>(lp);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == c->pid && IsWindowVisible(w) && harness::ClassName(w) == "#32768") ++c->n;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.n;
+}
+
+}  // namespace
+
+// File opened by a click on the bar: resting the pointer on Recent files opens its sub-menu,
+// which lists the file.
+TEST(MainFlowsE2E, TheRecentFilesOpenWhenThePointerRestsOnThem)
+{
+    const std::string kFile = "C:\\windows\\win.ini";
+    MainWindowRun run(Record("ZR", "RecentFile1", kFile) + "\r\n");
+    ASSERT_TRUE(run.Ready());
+    harness::Spied bar;
+    ASSERT_TRUE(harness::Spy(run.Window(), &bar) && !bar.bar.empty());
+    ASSERT_EQ(bar.bar[0].text, "&File");
+    const RECT f = bar.bar[0].rect;
+    planner::PointTo((f.left + f.right) / 2, (f.top + f.bottom) / 2);
+    harness::MouseClickAt((f.left + f.right) / 2, (f.top + f.bottom) / 2);
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr)
+        << "the click opened no File menu";
+    harness::Spied shown;
+    const harness::SpiedMenuItem* recent = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        recent = harness::Spy(run.Window(), &shown) ? Entry(shown, "&Recent files") : nullptr;
+        return recent != nullptr;
+    })) << ::testing::PrintToString(harness::MenuTexts(shown.popup));
+    EXPECT_FALSE(recent->grayed);
+    EXPECT_TRUE(recent->subMenu);
+    EXPECT_EQ(ShownMenus(run.Process().pid), 1);
+    const RECT r = recent->rect;
+    planner::PointTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    EXPECT_TRUE(WaitUntil([&] { return ShownMenus(run.Process().pid) == 2; }, 5000))
+        << "no sub-menu under the pointer";
+    EXPECT_TRUE(WaitUntil([&] {
+        harness::Spied now;
+        return harness::Spy(run.Window(), &now) &&
+               harness::MenuTexts(now.popup) == Names {"&1 " + kFile};
+    })) << ::testing::PrintToString(harness::MenuTexts(Shown(run.Window()).popup));
+    run.CloseMenus();
+    EXPECT_EQ(WaitForPopupMenu(run.Process().pid, 0), nullptr);
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }

@@ -6,17 +6,21 @@
 // still shows the scale after the window is maximised, restored and sized by its frame, and the
 // price-list dialog opens over the calculation it was opened from; maximised, the positioning
 // window and the export dialog stay in front after a click on the plan, and at a smaller size the
-// camera preview and the render setup too; a drop-down list near the screen's bottom opens above
-// its box. Nothing is raised by the test.
+// camera preview and the render setup too, and the help F1 opens, which F1 again brings to the
+// front; a drop-down list near the screen's bottom opens above its box. Nothing is raised by the
+// test.
 // Pictures go to artifacts/shippedwindows.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,7 @@
 #include "tests/e2e/renderdialog.h"
 #include "tests/e2e/shipped.h"
 #include "tests/e2e/shippedlists.h"
+#include "tests/harness/helpviewer.h"
 #include "tests/harness/installed.h"
 
 // Named: the tests of a group are built in one unit.
@@ -571,6 +576,60 @@ TEST(ShippedWindowsE2E, TheCameraPreviewAndRenderSetupStayInFrontOfASmallerWindo
         << "a window moved after standing still for a second" << OnScreen(run, "moved-3d");
     planner::ClickAt(free);
     EXPECT_TRUE(StayInFront(run, bothInFront, {preview, setup}, seen, "camera-windows"));
+}
+
+// The help viewer's contents once listed and painted: its white ground shows in the contents pane.
+bool HelpShown(HWND viewer)
+{
+    HWND contents = harness::FindChild(viewer, "SysTreeView32");
+    if (!contents || SendMessageA(contents, TVM_GETCOUNT, 0, 0) <= 0) return false;
+    RECT pane {}, whole {};
+    GetWindowRect(contents, &pane);
+    GetWindowRect(viewer, &whole);
+    const int x = pane.left - whole.left + 4, y = pane.bottom - whole.top - 24;
+    const harness::Capture shot = harness::CaptureWindow(viewer);
+    return x >= 0 && y >= 0 && x < shot.width && y < shot.height && shot.At(x, y) == 0xFFFFFFu;
+}
+
+// The full edition maximised, as the salesperson works: the help that F1 opens stays in front of
+// the main window after a click on the plan, and F1 again brings that same viewer to the front.
+TEST(ShippedWindowsE2E, TheHelpStaysInFrontAfterAClickOnThePlanAndComesForwardAtF1)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog did not go" << OnScreen(run, "flags");
+    PostMessageA(run.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) != FALSE; }, 10000));
+    harness::HelpViewers viewers;
+    run.Focus();
+    Press(VK_F1);
+    const HWND viewer = viewers.WaitForWindow();
+    ASSERT_NE(viewer, nullptr) << "F1 opened no help" << OnScreen(run, "no-help");
+    EXPECT_EQ(harness::WindowText(viewer), "Dravik System Help");
+    const auto helpInFront = [&] { return IsWindowVisible(viewer) && Above(viewer, run.Window()); };
+    ASSERT_TRUE(WaitUntil(helpInFront, 10000)) << Order(run) << OnScreen(run, "help-behind");
+    ASSERT_TRUE(WaitUntil([&] { return HelpShown(viewer); }, 20000))
+        << "the help's contents never painted" << OnScreen(run, "help-unpainted");
+
+    ASSERT_TRUE(Settled({viewer})) << Order(run) << OnScreen(run, "help-moving");
+    const POINT free = FreeOnPlan(run.Plan(), {viewer});
+    ASSERT_GE(free.x, 0) << "the help covers the plan" << OnScreen(run, "plan-covered-help");
+    Sleep(500);
+    const std::vector<harness::Capture> seen {Inside(viewer)};
+    planner::ClickAt(free);
+    EXPECT_TRUE(StayInFront(run, helpInFront, {viewer}, seen, "help"));
+
+    // F1 with the keyboard on the plan: the same viewer, no second one, in front and active.
+    Press(VK_F1);
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == viewer && helpInFront(); }, 10000))
+        << "F1 again left the help behind; the active window is " << Named(GetForegroundWindow())
+        << "; " << Order(run) << OnScreen(run, "help-again");
+    Sleep(1000);
+    EXPECT_EQ(viewers.NewWindows(), std::set<HWND> {viewer}) << "F1 again opened another help";
+    shipped::Run::Keep(viewer, kArtifacts / "help-in-front.png");
+    EXPECT_TRUE(harness::HelpViewers::Close(viewer));
+    EXPECT_TRUE(viewers.NoneLeft());
 }
 
 // The close box at the right end of a window's title bar.

@@ -1,6 +1,6 @@
-// The system's viewer of compiled help documents, which the program starts as a process of its
-// own: its window found, closed as a user would, and every viewer that came during a test ended
-// with the test.
+// The system's viewer of compiled help documents, shown inside the program or started as a
+// process of its own: its window found, closed as a user would, and every viewer process that
+// came during a test ended with the test.
 #pragma once
 
 #include <tlhelp32.h>
@@ -16,7 +16,7 @@ namespace harness {
 
 class HelpViewers {
 public:
-    HelpViewers() : before_(Running()) { }
+    HelpViewers() : before_(Running()), beforeWindows_(Windows()) { }
     ~HelpViewers() { EndNew(); }
     HelpViewers(const HelpViewers&) = delete;
     HelpViewers& operator=(const HelpViewers&) = delete;
@@ -35,7 +35,21 @@ public:
         return pids;
     }
 
-    // The visible main window of a viewer started since this object was made, or null after
+    // The viewers' main windows now shown, in any process.
+    static std::set<HWND> Windows()
+    {
+        std::set<HWND> windows;
+        EnumWindows(
+            [](HWND w, LPARAM lp) CALLBACK -> BOOL {
+                if (IsWindowVisible(w) && ClassName(w) == "HH Parent")
+                    reinterpret_cast<std::set<HWND>*>(lp)->insert(w);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&windows));
+        return windows;
+    }
+
+    // The visible main window of a viewer shown since this object was made, or null after
     // the timeout.
     HWND WaitForWindow(DWORD timeoutMs = 30000) const
     {
@@ -46,7 +60,18 @@ public:
         }
     }
 
-    // The viewers started since this object was made.
+    // The viewer windows shown since this object was made, in any process.
+    std::set<HWND> NewWindows() const
+    {
+        std::set<HWND> now = Windows();
+        for (HWND w : beforeWindows_) now.erase(w);
+        return now;
+    }
+
+    // No viewer process started and no viewer window shown since this object was made is left.
+    bool NoneLeft() const { return New().empty() && NewWindows().empty(); }
+
+    // The viewer processes started since this object was made.
     std::set<DWORD> New() const
     {
         std::set<DWORD> now = Running();
@@ -54,17 +79,25 @@ public:
         return now;
     }
 
-    // Closes the viewer's window as a user would; true when its process then ended.
+    // Closes the viewer's window as a user would; true when the window went, and a viewer
+    // process of its own then ended.
     static bool Close(HWND window, DWORD timeoutMs = 15000)
     {
         DWORD pid = 0;
         GetWindowThreadProcessId(window, &pid);
+        const bool own = Running().count(pid) != 0;
         HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
         if (!process) return false;
         PostMessageA(window, WM_CLOSE, 0, 0);
-        const bool ended = WaitForSingleObject(process, timeoutMs) == WAIT_OBJECT_0;
+        bool gone = false;
+        if (own) {
+            gone = WaitForSingleObject(process, timeoutMs) == WAIT_OBJECT_0;
+        } else {
+            for (DWORD waited = 0; !(gone = !IsWindow(window)) && waited < timeoutMs; waited += 50)
+                Sleep(50);
+        }
         CloseHandle(process);
-        return ended;
+        return gone;
     }
 
     // Ends the viewers started since this object was made.
@@ -81,26 +114,12 @@ public:
 private:
     HWND NewWindow() const
     {
-        struct Search {
-            std::set<DWORD> pids;
-            HWND found = nullptr;
-        } search {New(), nullptr};
-        if (search.pids.empty()) return nullptr;
-        EnumWindows(
-            [](HWND w, LPARAM lp) CALLBACK -> BOOL {
-                auto* s = reinterpret_cast<Search*>(lp);
-                DWORD pid = 0;
-                GetWindowThreadProcessId(w, &pid);
-                if (!s->pids.count(pid) || !IsWindowVisible(w) || ClassName(w) != "HH Parent")
-                    return TRUE;
-                s->found = w;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found;
+        const std::set<HWND> windows = NewWindows();
+        return windows.empty() ? nullptr : *windows.begin();
     }
 
     std::set<DWORD> before_;
+    std::set<HWND> beforeWindows_;
 };
 
 }  // namespace harness

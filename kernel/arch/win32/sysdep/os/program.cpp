@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/arch/win32/sysdep/os/helpview.h"
 #include "kernel/arch/win32/sysdep/os/report.h"
 
 ZR_SOURCE_NAME("kernel/arch/win32/sysdep/launch");
@@ -228,6 +229,12 @@ int ZrShellOpen(const char* file, int* code)
         int started = ZrStartProgram(file);
         if (code) *code = started ? 33 : SE_ERR_FNF;
         return started;
+    }
+    // Compiled help shows in the system's viewer owned by our window, where the shell would start
+    // a viewer process whose window goes behind ours at the next click.
+    if (Extension(file) == "chm" && ZrShowCompiledHelp(file)) {
+        if (code) *code = 33;
+        return 1;
     }
     answer = ShellExecuteHere(file);
     if (code) *code = answer;

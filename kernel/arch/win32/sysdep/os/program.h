@@ -59,8 +59,9 @@ ZrRunResult ZrRunProgramAndWait(const char* name, const std::vector<std::string>
                                 uint32_t timeoutMs, uint32_t* exitCode);
 
 // Opens a file or an address with its associated program by the rule above, in the current
-// folder; code receives the shell's answer (above 32 when it opened; 5, access denied, when the
-// rule or the user said no).
+// folder (compiled help in the system's viewer, owned by the window the user works in); code
+// receives the shell's answer (above 32 when it opened; 5, access denied, when the rule or the
+// user said no).
 int ZrShellOpen(const char* file, int* code);
 const char* ZrShellExecuteErrorText(int code);
 void ZrReportShellExecuteError(const char* text, int code);
