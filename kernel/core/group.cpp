@@ -2,6 +2,7 @@
 // objects must not run out of stack.
 #include "kernel/core/group.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "kernel/core/snapper/hooks.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/undo/undo.h"
 
 ZR_SOURCE_NAME("kernel/core/group");
 
@@ -454,6 +456,59 @@ int32_t DeleteGroup(Snapper* obj)
     });
     DeleteSeq(set);
     return Redraw(obj, box, 1);
+}
+
+namespace {
+std::vector<StandingPiecesFn> gStandingHooks;
+const HashSet* gKeptStanding = nullptr;
+}  // namespace
+
+void KeepStandingPieces(const HashSet* kept) { gKeptStanding = kept; }
+
+void PutStandingPiecesHook(StandingPiecesFn fn)
+{
+    if (fn && std::find(gStandingHooks.begin(), gStandingHooks.end(), fn) == gStandingHooks.end())
+        gStandingHooks.push_back(fn);
+}
+
+std::vector<Snapper*> GetStandingPieces(const std::vector<Snapper*>& members)
+{
+    std::vector<Snapper*> found, out;
+    if (members.empty()) return out;
+    for (StandingPiecesFn fn : gStandingHooks) fn(members, &found);
+    for (Snapper* s : found)
+        if (IsFullyAlive(s) && std::find(members.begin(), members.end(), s) == members.end() &&
+            std::find(out.begin(), out.end(), s) == out.end())
+            out.push_back(s);
+    return out;
+}
+
+int32_t DeleteStandingOnGroup(Snapper* obj)
+{
+    if (gStandingHooks.empty() || !IsFullyAlive(obj)) return 0;
+    std::vector<Snapper*> members;
+    pseq* set = GetGroupSet(obj, 1, 0);
+    ForEachIn(set, [&](Snapper* s) {
+        if (IsFullyAlive(s)) members.push_back(s);
+    });
+    DeleteSeq(set);
+    std::vector<Snapper*> standing = GetStandingPieces(members);
+    if (gKeptStanding)
+        standing.erase(std::remove_if(standing.begin(), standing.end(),
+                                      [](Snapper* s) {
+                                          return IsInHashSet(gKeptStanding,
+                                                             reinterpret_cast<intptr_t>(s));
+                                      }),
+                       standing.end());
+    // All recorded before any goes: a piece's group may hold another piece.
+    for (Snapper* s : standing) UndoDeleteGroup(s);
+    int32_t n = 0;
+    for (Snapper* s : standing)
+        if (IsFullyAlive(s)) {
+            DeleteGroup(s);
+            n++;
+        }
+    return n;
 }
 
 void DeleteConnectedOthers(Snapper* obj, int32_t withBox)

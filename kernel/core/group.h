@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kernel/basic/enum.h"
 #include "kernel/basic/geom.h"
@@ -58,6 +59,18 @@ void EraseConnectedSet(Snapper* obj);
 void EraseConnectedSetGrown(Snapper* obj, double margin);
 void EraseGroup(Snapper* obj);
 int32_t DeleteGroup(Snapper* obj);
+// Pieces that stand on a group's members with no join to them (an accessory let go on a run's
+// section) stand on nothing once the group is gone: every path that takes a group away takes
+// them too. A package with such pieces names them through a hook (added once).
+typedef void (*StandingPiecesFn)(const std::vector<Snapper*>& members, std::vector<Snapper*>* out);
+void PutStandingPiecesHook(StandingPiecesFn fn);
+// The pieces standing on the snappers, each once, none of them one of the snappers.
+std::vector<Snapper*> GetStandingPieces(const std::vector<Snapper*>& members);
+// The pieces standing on the group's members, recorded in the open undo step and deleted with
+// their groups; returns how many went.
+int32_t DeleteStandingOnGroup(Snapper* obj);
+// While set, the pieces in the set stay (a crop keeps the chosen); null ends it.
+void KeepStandingPieces(const HashSet* kept);
 // Pools every fully alive member of the connected set but the snapper itself.
 void DeleteConnectedOthers(Snapper* obj, int32_t withBox);
 

@@ -62,6 +62,11 @@ protected:
         shipped::Run::Keep(window, kArtifacts / (name + ".bmp"));
     }
 
+    // A run of two sections with a CD holder let go in the first: the run taken by a click on
+    // its second section, or by a rubber band (a Shift-drag from empty plan) over that section
+    // alone, and Delete pressed.
+    void DeleteTheRunWithTheHolderInIt(bool band);
+
     // The pixels of the area (screen) that differ between two pictures of the canvas.
     static long Changed(HWND canvas, const harness::Capture& a, const harness::Capture& b,
                         RECT area)
@@ -605,6 +610,17 @@ TEST_F(Q5RoadDesignE2E,
 // where it stood. Ctrl+Z brings the run back with the holder in it.
 TEST_F(Q5RoadDesignE2E, DeletingARunTakesTheCDHolderLetGoInItsSection)
 {
+    DeleteTheRunWithTheHolderInIt(false);
+}
+
+// The same run chosen with a rubber band over its second section: Delete takes the holder too.
+TEST_F(Q5RoadDesignE2E, DeletingABandedRunTakesTheCDHolderLetGoInItsSection)
+{
+    DeleteTheRunWithTheHolderInIt(true);
+}
+
+void Q5RoadDesignE2E::DeleteTheRunWithTheHolderInIt(bool band)
+{
     shipped::Run run(harness::Edition::Design);
     ASSERT_TRUE(run.Ready()) << run.Why();
     const harness::Installed& installed = run.Installation();
@@ -675,14 +691,36 @@ TEST_F(Q5RoadDesignE2E, DeletingARunTakesTheCDHolderLetGoInItsSection)
     const harness::Capture quiet = harness::CaptureWindow(run.Canvas());
     Shot(run.Window(), "holder-run-quiet");
     EXPECT_GT(Changed(run.Canvas(), bare, quiet, holder), 20) << "the holder is not drawn";
-    // The second section clicked, clear of the holder, and Delete pressed.
+    // The second section chosen, clear of the holder, and Delete pressed.
     const RECT second = row.back();
-    planner::ClickAt(POINT {(second.left + second.right) / 2, (second.top + second.bottom) / 2});
+    const POINT middle {(second.left + second.right) / 2, (second.top + second.bottom) / 2};
+    if (band) {
+        // From empty plan below the run up to the second section's middle: the band crosses
+        // that section alone. Shift goes down again before every step, as Wine's pointer moves
+        // take the modifiers from the X display, which never sees the keys sent here.
+        const POINT from {middle.x + 10, second.bottom + 40};
+        mainwin::Key(VK_SHIFT, false);
+        Sleep(150);
+        planner::PressForDrag(from);
+        for (int i = 1; i <= 12; i++) {
+            mainwin::Key(VK_SHIFT, false);
+            Sleep(30);
+            planner::PointTo(from.x + (middle.x - from.x) * i / 12,
+                             from.y + (middle.y - from.y) * i / 12);
+        }
+        harness::SendMouseAt(middle.x, middle.y, MOUSEEVENTF_LEFTUP);
+        Sleep(200);
+        mainwin::Key(VK_SHIFT, true);
+        Sleep(150);
+        Shot(run.Window(), "holder-run-banded");
+    } else {
+        planner::ClickAt(middle);
+    }
     planner::Keys({VK_DELETE});
     EXPECT_TRUE(WaitUntil([&] { return sections().empty(); })) << "the run stayed";
     EXPECT_TRUE(WaitUntil([&] { return ink() == 0; }))
         << "the CD holder stayed where the run was: " << ink() << " pixels";
-    Shot(run.Window(), "holder-run-deleted");
+    Shot(run.Window(), band ? "holder-run-band-deleted" : "holder-run-deleted");
     // Undo brings the run back and the holder in it as it was drawn.
     planner::Keys({VK_CONTROL, 'Z'});
     EXPECT_TRUE(WaitUntil([&] { return !sections().empty(); }))
@@ -694,7 +732,7 @@ TEST_F(Q5RoadDesignE2E, DeletingARunTakesTheCDHolderLetGoInItsSection)
                                   holder)) == 0;
     })) << "Undo did not bring the holder back as it was: "
         << differs << " pixels differ";
-    Shot(run.Window(), "holder-run-undone");
+    Shot(run.Window(), band ? "holder-run-band-undone" : "holder-run-undone");
 }
 
 TEST_F(Q5RoadDesignE2E, AnExtraDoorOnARailSetIsCrossedNamesItsFirstFailingCheckAndIsListed)

@@ -293,6 +293,7 @@ int32_t GroupDeleteOk(Snapper* obj)
 void EditDelete(Snapper* obj)
 {
     ZrPushCursor(static_cast<CursorKind>(2));
+    DeleteStandingOnGroup(obj);
     UndoDeleteGroup(obj);
     Invalidate3DObj(obj);
     if (IsFullyAlive(obj)) DeleteGroup(obj);
@@ -326,6 +327,10 @@ void Cut(Snapper* obj)
     Invalidate3DObj(obj);
     // A copy that failed keeps the objects: nothing is deleted that is not on the clipboard.
     if (gHooks.copyGroupToClipboard(obj, 1, 0)) {
+        // What stood on the cut sections is not on the clipboard, but would stand on nothing:
+        // it goes in the same step, and the status line says so.
+        if (const int32_t standing = DeleteStandingOnGroup(obj); standing > 0)
+            HoldCountText("NotCutStanding", standing);
         for (Snapper* member : members)
             if (IsFullyAlive(member)) DeleteGroup(member);
     }

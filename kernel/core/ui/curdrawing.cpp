@@ -12,6 +12,7 @@
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/money.h"
+#include "kernel/basic/rs.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/input/dispatch.h"
@@ -365,6 +366,14 @@ void HoldStatusText(const char* text)
     gHeldText = text ? text : "";
     gHeldUntil = std::chrono::steady_clock::now() + std::chrono::seconds(8);
     PutStatusText(text);
+}
+
+void HoldCountText(const char* key, int32_t count)
+{
+    std::string text = GetRs("ZR", key);
+    const size_t at = text.find("%d");
+    if (at != std::string::npos) text.replace(at, 2, std::to_string(count));
+    HoldStatusText(text.c_str());
 }
 
 void ReleaseHeldStatusText() { gHeldText.clear(); }

@@ -82,6 +82,9 @@ int32_t ClearStatusText();
 // A text that stays in the status line for a few seconds, in front of the texts of the objects
 // the pointer passes, so that its next move does not take it away; the next press ends it.
 void HoldStatusText(const char* text);
+// The same for a ZR text with a %d, filled with the count by hand: a translated text is no
+// format to trust.
+void HoldCountText(const char* key, int32_t count);
 void ReleaseHeldStatusText();
 // The text of the tool in hand (the cursor object), shown in a step that brings no other text
 // for as long as that object stays in hand; null takes it away.

@@ -674,7 +674,11 @@ void DeleteCmd()
             DeleteObj();
         } else if (!gDeleteRetry && gMultiSelect) {
             gDeleteRetry = 1;
-            gMultiSelect(obj);
+            // The pieces hung in the runs' elevations stay: the status line says how many.
+            const int32_t leftOut = gMultiSelect(obj);
+            Snapper* kept = GetSelectObj();
+            if (leftOut > 0 && kept && IsFullyAlive(kept) && GroupDeleteOk(kept))
+                HoldCountText("NotDeletedHung", leftOut);
             DeleteCmd();
             gDeleteRetry = 0;
         } else {
@@ -696,9 +700,18 @@ void CropCmd()
         if (marked && IsInHashSet(marked, reinterpret_cast<intptr_t>(obj))) continue;
         others.push_back(obj);
     }
+    // What stands on a run the crop takes goes with it, as it does on Delete, unless it is
+    // among the chosen: those the crop keeps, and the status line tells they stood on it.
+    std::vector<Snapper*> going;
+    for (Snapper* obj : others)
+        if (IsFullyAlive(obj) && !IsInDeadpool(obj) && GroupDeleteOk(obj)) going.push_back(obj);
+    int32_t keptStanding = 0;
+    for (Snapper* piece : GetStandingPieces(going))
+        if (marked && IsInHashSet(marked, reinterpret_cast<intptr_t>(piece))) keptStanding++;
     // One step for the whole crop: a class that deletes a piece of its own (one hung in a
     // section) ends no step of its own here.
     BlockEndUndoStep();
+    KeepStandingPieces(marked);
     for (Snapper* obj : others) {
         if (!IsFullyAlive(obj) || IsInDeadpool(obj) || !GroupDeleteOk(obj)) continue;
         if (TakesAReference(obj)) {
@@ -710,7 +723,9 @@ void CropCmd()
         UndoDeleteGroup(obj);
         DeleteGroup(obj);
     }
+    KeepStandingPieces(nullptr);
     UnblockEndUndoStep();
     EndUndoStep();
     Invalidate3DView();
+    if (keptStanding > 0) HoldCountText("KeptStandingCrop", keptStanding);
 }

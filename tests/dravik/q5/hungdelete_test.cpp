@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dravik/pavonex/init.h"
+#include "kernel/arch/win32/sysdep/widget/clipboard.h"
 #include "kernel/class/classinit.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/core/binload.h"
@@ -19,15 +20,21 @@
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/ui/arrangecmd.h"
+#include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/editcmd.h"
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/ui/status.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "kernel/custom/standon.h"
+#include "std/common/classes.h"
+#include "std/common/select/multisel.h"
+#include "std/common/stdcommon.h"
 #include "tests/dravik/q5/cabinet_fixture.h"
 #include "tests/dravik/q5/dragonto.h"
 #include "tests/dravik/q5/elevation.h"
+#include "tests/support/shipped_texts.h"
 
 namespace {
 
@@ -202,6 +209,144 @@ TEST_F(Q5HungDelete, DeletingTheRunTakesTheCDHolderStandingOnItInThePlan)
     const std::string logged = Log(log);
     EXPECT_EQ(logged.find("Failed on"), std::string::npos) << logged;
     ClearDrawing();
+}
+
+}  // namespace
+
+namespace {
+
+// Every way of taking the run away takes the holder let go on its section in the same step:
+// Delete of the run alone, Cut, a Delete of a multi-selection (a rubber band's) chosen by the
+// lamp beside it, and a crop that keeps the lamp. A crop that keeps the holder itself keeps it
+// and says so; Cut says the holder is not on the clipboard. Undo brings all back where it was,
+// and the drawing saved in between opens without a dropped piece.
+TEST_F(Q5HungDelete, EveryWayOfTakingTheRunAwayTakesTheHolderStandingOnIt)
+{
+    InitStdCommon();
+    RegisterStdCommonClasses();
+    ZrRegisterClipboardFormats();
+    struct Restore {
+        ~Restore()
+        {
+            ZrClearClipboard();
+            ReleaseHeldStatusText();
+        }
+    } restore;
+    enum Path {
+        kDelete,
+        kCut,
+        kBandDelete,
+        kCrop,
+        kCropKeepingTheHolder
+    };
+    const struct {
+        Path path;
+        const char* name;
+        bool holderGoes;
+        const char* told;  // in the status line, or null
+    } paths[] = {
+        {kDelete, "delete", true, nullptr},
+        {kCut, "cut", true,
+         "Not on the clipboard: 1 standing on the cut sections, deleted with them"},
+        {kBandDelete, "band delete", true, nullptr},
+        {kCrop, "crop", true, nullptr},
+        {kCropKeepingTheHolder, "crop keeping the holder", false,
+         "1 of the chosen objects stood on a section the crop took away"},
+    };
+    for (const auto& c : paths) {
+        SCOPED_TRACE(c.name);
+        ClearDrawing();
+        FlushDeadpool();
+        Bay bay = Section(2, 0.85);
+        RemovePropIfAny(bay.plan, &zp::ref);
+        NewRef("DravikQ5", "Shelves", bay.plan, bay.elev, 16);
+        Snapper* lamp =
+            Make(static_cast<SnapperClass*>(GetClass("DravikPavonex", "ExtraLamp")), 9, 9, 0, 4);
+        ASSERT_NE(lamp, nullptr);
+        InsertAndShow(GetCurView(), lamp, lamp->p, 0);
+        PutProp(lamp, &zcp::dropped, 1);
+        auto* holderClass = static_cast<SnapperClass*>(GetClass("DravikPavonex", "CDHolder"));
+        ASSERT_NE(holderClass, nullptr);
+        const RectValue box = GetObjBoundBox(bay.plan);
+        const PointValue at = MakePoint(box.x + box.width / 2, box.y + box.height / 2);
+        Snapper* holder = Make(holderClass, at.x, at.y, 0, 4);
+        ReshapeObj(holder);
+        InsertAndShow(GetCurView(), holder, at, 0);
+        SlotOf<intptr_t (*)(Snapper*, PointValue)>(holder, kStdDrop)(holder, at);
+        PutProp(holder, &zcp::dropped, 1);
+        const double z = GetRealPropOrZero(holder, &zp::z);
+        ASSERT_EQ(ObjUnder(holder, at), bay.plan) << "the holder does not stand on the section";
+        FlushUpdates();
+
+        LoadShippedTexts(dir() / "texts", "default");
+        ZrClearClipboard();
+        ClearUndoHistory();
+        ClearRedoHistory();
+        ClearSelectObj(GetCurWindow());
+        UnmarkAll(GetCurWindow());
+        ReleaseHeldStatusText();
+        switch (c.path) {
+        case kDelete:
+            SetSelectObj(bay.plan, nullptr);
+            DeleteCmd();
+            break;
+        case kCut:
+            SetSelectObj(bay.plan, nullptr);
+            CutCmd();
+            EXPECT_TRUE(ZrIsGroupOnClipboard()) << "the run is not on the clipboard";
+            break;
+        case kBandDelete:
+            ToggleMultiSelectObj(lamp);
+            ToggleMultiSelectObj(bay.plan);
+            ASSERT_NE(GetMultiSelectObj(), nullptr);
+            SetSelectObj(lamp, nullptr);
+            DeleteCmd();
+            break;
+        case kCrop:
+            MarkGroup(lamp);
+            CropCmd();
+            break;
+        case kCropKeepingTheHolder:
+            MarkGroup(holder);
+            CropCmd();
+            break;
+        }
+        FlushUpdates();
+        EXPECT_TRUE(Shown("Q5Shelf").empty()) << "the section stayed";
+        EXPECT_EQ(Shown("CDHolder").size(), c.holderGoes ? 0u : 1u);
+        // The band takes the lamp it was chosen by; a crop keeping the holder takes the lamp too.
+        const bool lampGoes = c.path == kBandDelete || c.path == kCropKeepingTheHolder;
+        EXPECT_EQ(Shown("ExtraLamp").size(), lampGoes ? 0u : 1u);
+        const std::string told = GetShownStatusMessage();
+        if (c.told) {
+            EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        }
+        const std::filesystem::path log = dir() / "log.cfg";
+        const std::string drawing = (dir() / "taken.zr").string();
+        ASSERT_TRUE(SaveDrawing(drawing.c_str(), 0, 0, 0, 0, nullptr));
+
+        UndoCmd();
+        FlushUpdates();
+        EXPECT_EQ(Shown("Q5Shelf").size(), 1u) << "Undo did not bring the section back";
+        EXPECT_EQ(Shown("ExtraLamp").size(), 1u);
+        const std::vector<Snapper*> holders = Shown("CDHolder");
+        ASSERT_EQ(holders.size(), 1u) << "Undo did not bring the CD holder back";
+        EXPECT_NEAR(GetRealPropOrZero(holders[0], &zp::z), z, 1e-9);
+        EXPECT_NEAR(holders[0]->p.x, at.x, 1e-9);
+        EXPECT_NEAR(holders[0]->p.y, at.y, 1e-9);
+
+        std::filesystem::remove(log);
+        ClearUndoHistory();
+        ClearRedoHistory();
+        ClearDrawing();
+        ASSERT_EQ(LoadDrawingFile(drawing.c_str(), 0), kLoadOk);
+        EXPECT_EQ(GetLoadedObjCount(), GetExpectedObjCount());
+        EXPECT_TRUE(Shown("Q5Shelf").empty());
+        EXPECT_EQ(Shown("CDHolder").size(), c.holderGoes ? 0u : 1u);
+        const std::string logged = Log(log);
+        EXPECT_EQ(logged.find("Failed on"), std::string::npos) << logged;
+        ClearDrawing();
+    }
 }
 
 }  // namespace

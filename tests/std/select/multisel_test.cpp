@@ -468,6 +468,51 @@ TEST_F(MultiSelectTest, ACopyThatLeavesAHungPieceOutSaysSo)
     EXPECT_NE(cut.find(told[1].cut), std::string::npos) << cut;
 }
 
+// Delete of walls Shift-selected with a piece hung in a section takes the walls and leaves the
+// piece where it hangs, as Cut does, and says so in the status line instead of keeping quiet.
+TEST_F(MultiSelectTest, ADeleteThatLeavesAHungPieceOutSaysSo)
+{
+    struct Restore {
+        ~Restore()
+        {
+            ReleaseHeldStatusText();
+            FreeRsTables();
+        }
+    } restore;
+    RegisterEditCommands();
+    Snapper* plan = Box(3, 0);
+    Snapper* elevation = Box(3, 5);
+    Snapper* piece = Box(3, 5);
+    Join(elevation, piece);
+    NewRef(kPkg, "Sections", plan, elevation, 4);
+    const struct {
+        const char* language;
+        const char* told;
+    } told[] = {
+        {"default", "1 of the chosen objects hang in a section and were not deleted"},
+        {"german",
+         "1 der gew\344hlten Objekte h\344ngen in einem Regalfeld und wurden nicht gel\366scht"},
+    };
+    for (const auto& t : told) {
+        LoadShippedTexts(dir() / "texts", t.language);
+        Snapper* wall = Box(0, 0);
+        Snapper* other = Box(0, 3);
+        UnmarkAll(GetCurWindow());
+        FlushUpdates();
+        ReleaseHeldStatusText();
+        Select({wall, other, piece});
+        SetSelectObj(wall, nullptr);
+        DeleteCmd();
+        FlushUpdates();
+        FlushDeadpool();
+        EXPECT_FALSE(IsAlive(wall) && wall->klass) << t.language;
+        EXPECT_FALSE(IsAlive(other) && other->klass) << t.language;
+        for (Snapper* obj : {piece, elevation, plan}) EXPECT_TRUE(IsFullyAlive(obj));
+        const std::string shown = GetShownStatusMessage();
+        EXPECT_NE(shown.find(t.told), std::string::npos) << shown;
+    }
+}
+
 // The random test's cut/paste picks an object with a click, Shift held at times: a member of a
 // multi-selection clicked so leaves it, and another member is selected. Cut takes the
 // selection's group, here with a plan's elevation (a numbered reference object the plan counts

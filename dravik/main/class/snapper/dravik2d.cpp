@@ -57,38 +57,26 @@ intptr_t UpdateText(Snapper* obj, const char* prefix)
     return 0;
 }
 
-// The accessories let go on the run's sections in the plan (a CD holder put into a section):
-// they stand on nothing of their own once the run is gone.
-std::vector<Snapper*> StandingOn(Snapper* obj)
+// The accessories let go on a run's sections in the plan (a CD holder put into a section) stand
+// on nothing of their own: whatever takes the sections away takes them too.
+void StandingOnSections(const std::vector<Snapper*>& members, std::vector<Snapper*>* out)
 {
-    std::vector<Snapper*> members, out;
-    pseq* group = GetGroupSet(obj, 1, 0);
-    for (int i = 0, n = group ? group->last - group->first + 1 : 0; i < n; i++)
-        if (auto* member = static_cast<Snapper*>(GetPSeq(group, i)); IsFullyAlive(member))
-            members.push_back(member);
-    if (group) DeleteSeq(group);
-    View* view = GetObjView(obj);
-    if (!view) return out;
-    for (ViewEntry* e = view->objects->next; e; e = e->next) {
-        Snapper* o = e->link->obj;
-        if (!IsFullyAlive(o) || !GetPropOrNil(o, &DravikProp::IsHorAcc) ||
-            std::find(members.begin(), members.end(), o) != members.end())
-            continue;
-        Snapper* under = ObjUnder(o, o->p);
-        if (under && std::find(members.begin(), members.end(), under) != members.end())
-            out.push_back(o);
-    }
-    return out;
-}
-
-// Deleting the run takes what stands in it in the same step: Undo brings all back.
-void EditDelete(Snapper* obj)
-{
-    const std::vector<Snapper*> standing = StandingOn(obj);
-    for (Snapper* o : standing) UndoDeleteGroup(o);
-    for (Snapper* o : standing)
-        if (IsFullyAlive(o)) DeleteGroup(o);
-    if (auto parent = Parent<void (*)(Snapper*)>(kBasicEditDelete)) parent(obj);
+    std::vector<Snapper*> sections;
+    for (Snapper* m : members)
+        if (DravikIs2D(m)) sections.push_back(m);
+    if (sections.empty()) return;
+    std::vector<View*> views;
+    for (Snapper* s : sections)
+        if (View* v = GetObjView(s); v && std::find(views.begin(), views.end(), v) == views.end())
+            views.push_back(v);
+    for (View* view : views)
+        for (ViewEntry* e = view->objects->next; e; e = e->next) {
+            Snapper* o = e->link->obj;
+            if (!IsFullyAlive(o) || !GetPropOrNil(o, &DravikProp::IsHorAcc)) continue;
+            Snapper* under = ObjUnder(o, o->p);
+            if (under && std::find(sections.begin(), sections.end(), under) != sections.end())
+                out->push_back(o);
+        }
 }
 
 void Disconnected(Snapper* obj, Snapper* other, Snap* snap)
@@ -221,11 +209,11 @@ void InitDravik2DClass()
     SetStdSlot(klass, kStdEnter, &Enter);
     SetStdSlot(klass, kSlotUpdateText, &UpdateText);
     SetStdSlot(klass, kStdDisconnected, &Disconnected);
-    SetStdSlot(klass, kBasicEditDelete, &EditDelete);
     SetStdSlot(klass, kStdLimitWidth, &LimitWidth);
     SetStdSlot(klass, kStdEndAnimation, &EndDrag);
     SetStdSlot(klass, kStdLoaded, &Loaded);
     SetStdSlot(klass, kStdPasted, &Pasted);
     // Once in the table, however often the class is made again.
     PutLoadVerifyHook(&DropImpossibleHeights);
+    PutStandingPiecesHook(&StandingOnSections);
 }
