@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/ui/notice.h"
+#include "kernel/arch/win32/sysdep/widget/focus.h"
 #include "kernel/arch/win32/sysdep/widget/numfield.h"
 #include "kernel/arch/win32/sysdep/widget/textfield.h"
+#include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/rs.h"
+#include "kernel/basic/timer.h"
 #include "kernel/basic/units.h"
 #include "kernel/class/classinit.h"
 #include "kernel/common/prop.h"
@@ -17,6 +20,7 @@
 #include "kernel/core/select/select.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/tbpages.h"
 #include "kernel/custom/customsym.h"
 #include "std/wall/choices.h"
@@ -64,6 +68,34 @@ ZrWidget OtherField(const char* choice)
     return GetToolboxWidget(kPage, (std::string(choice) + "TextField").c_str());
 }
 
+// The last length the Length row's field held that a wall can be; 0 until one is taken.
+double gGoodWallLength = 0;
+
+// The refusal's text: the range a wall's length may take, in the user's unit, and the length
+// the field shows again. Placeholders are filled in order, so a text without them still reads.
+std::string WallLengthRefusal(double shown)
+{
+    char most[48] = "", again[48] = "";
+    FormatDistUnit(most, sizeof most, GetTypedWallLengthMax(), 1);
+    FormatDistUnit(again, sizeof again, shown, 1);
+    std::string text = GetRs(kPage, "WallLengthError");
+    for (const char* value : {most, again}) {
+        const size_t at = text.find("%s");
+        if (at == std::string::npos) break;
+        text.replace(at, 2, value);
+    }
+    return text;
+}
+
+// The field shows the last good length again (the row's usual one before any), so that what is
+// typed next goes on from a length a wall can take. Answers the length shown.
+double ShowGoodWallLength(ZrWidget field)
+{
+    const double good = gGoodWallLength > 0 ? gGoodWallLength : 1.2;
+    if (field) ZrSetDistFieldInput(field, good);
+    return good;
+}
+
 // The fixed item's label; "Std" window heights take the standard height of the object's kind.
 const char* FixedLabel(Snapper* obj, WallChoiceOp op, const char* item)
 {
@@ -98,8 +130,32 @@ ChoiceRead ReadOp(Snapper* obj, WallChoiceOp op, double* value)
         fieldValue = ZrDistFieldInput(field);
         fieldError = ZrDistFieldInputError();
     }
-    return ReadLengthChoice(item, FixedLabel(obj, op, item), fieldValue, fieldError, def.refuseZero,
-                            value);
+    const double maximum = op == kApplyWallLength ? GetTypedWallLengthMax() : 0;
+    const ChoiceRead r = ReadLengthChoice(item, FixedLabel(obj, op, item), fieldValue, fieldError,
+                                          def.refuseZero, maximum, value);
+    if (op == kApplyWallLength && r == kChoiceValue && std::string(item) == "Other")
+        gGoodWallLength = *value;
+    return r;
+}
+
+// Enter gives the keys back to the plan once the field's value is taken; after a refused length
+// they come back to the field, its text selected, so that the next length is typed over it.
+int32_t RefocusWallLengthField()
+{
+    ZrWidget field = OtherField("WallLengthChoice");
+    ZrWidget plan = ZrGetWidget("ZR", "Main", "DrawCanvas");
+    if (field && plan && ZrGetFocus() == plan) ZrSetWidgetFocusIfActive(field);
+    return 0;
+}
+
+// A refused wall length says the range, and the field shows the last good length with the
+// keyboard in it, so the user types the next one there.
+void RefuseWallLength()
+{
+    ZrWidget field = OtherField("WallLengthChoice");
+    const std::string text = WallLengthRefusal(ShowGoodWallLength(field));
+    ZrDoNoticeText(kPage, nullptr, text.c_str(), 2, 1, "Continue", "_nil", "_nil");
+    if (field) ZrSetWidgetFocus(field);
 }
 
 void Write(Snapper* obj, WallChoiceOp op, double v)
@@ -180,8 +236,11 @@ int32_t ApplyWallChoices(Snapper* obj, const WallChoiceOp* ops)
             if (r == kChoiceValue) Write(obj, which, v);
             if (r == kChoiceRefused) {
                 CancelSelect();
-                ZrDoNoticeRs(kPage, nullptr, kOps[which].errorKey, 2, 1, "Continue", "_nil",
-                             "_nil");
+                if (which == kApplyWallLength)
+                    RefuseWallLength();
+                else
+                    ZrDoNoticeRs(kPage, nullptr, kOps[which].errorKey, 2, 1, "Continue", "_nil",
+                                 "_nil");
             }
             return r;
         });
@@ -193,4 +252,24 @@ int32_t IsWallLengthTyped()
 {
     const char* item = GetToolboxChoiceSelName(kPage, "WallLengthChoice");
     return item && std::string(item) == "Other" ? 1 : 0;
+}
+
+double GetTypedWallLengthMax()
+{
+    ClassRecord* wall = GetClass(kPage, "Wall");
+    const double most = wall ? GetRealPropOrZero(wall, &zcs::maxWidth) : 0;
+    return most > 0 ? most : 100;
+}
+
+void WallLengthFieldAccepted(ZrWidget field, const void* value)
+{
+    const double typed = value ? *static_cast<const double*>(value) : 0;
+    if (IsTypedLengthInRange(typed, GetTypedWallLengthMax())) {
+        gGoodWallLength = typed;
+        return;
+    }
+    // Held in front of the texts of the objects the pointer passes next, until a press.
+    HoldStatusText(WallLengthRefusal(ShowGoodWallLength(field)).c_str());
+    FlushStatusLine();
+    PutTimer(&RefocusWallLengthField, 1);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "kernel/arch/win32/sysdep/os/handle.h"
+
 struct Snapper;
 
 enum WallChoiceOp : int32_t {
@@ -36,3 +38,9 @@ extern const WallChoiceOp kPillarRoundEnterChoices[];
 int32_t ApplyWallChoices(Snapper* obj, const WallChoiceOp* ops);
 // 1 when a new wall's length is the one typed into the Length row's Other field.
 int32_t IsWallLengthTyped();
+// The longest wall a typed length may make: the wall class's own limit.
+double GetTypedWallLengthMax();
+// The accept callback of the Length row's Other field (value: the length read, in metres): a
+// length a wall cannot be (0 or less, or beyond the longest) is refused in the status line, which
+// names the range, and the field shows the last good length again.
+void WallLengthFieldAccepted(ZrWidget field, const void* value);

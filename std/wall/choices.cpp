@@ -9,13 +9,20 @@
 #include "kernel/basic/decimal.h"
 #include "kernel/basic/units.h"
 
+bool IsTypedLengthInRange(double metres, double maximum)
+{
+    // A hair over the maximum is the field's own rounding of it, not a slip.
+    return std::isfinite(metres) && metres > 1e-10 && (maximum <= 0 || metres <= maximum + 1e-9);
+}
+
 ChoiceRead ReadLengthChoice(const char* item, const char* label, double fieldValue,
-                            int32_t fieldError, int32_t refuseZero, double* value)
+                            int32_t fieldError, int32_t refuseZero, double maximum, double* value)
 {
     if (!item) return kChoiceKeep;
     if (std::strcmp(item, "Other") == 0) {
         if (fieldError || !std::isfinite(fieldValue)) return kChoiceRefused;
-        if (refuseZero && std::fabs(fieldValue) < 1e-10) return kChoiceRefused;
+        if (refuseZero && fieldValue <= 1e-10) return kChoiceRefused;
+        if (maximum > 0 && !IsTypedLengthInRange(fieldValue, maximum)) return kChoiceRefused;
         *value = fieldValue;
         return kChoiceValue;
     }

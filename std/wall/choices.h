@@ -17,10 +17,14 @@ enum ChoiceRead : int32_t {
 // A length choice. A fixed item named by a number of millimetres ("2700") stands for that
 // length, whatever unit its label is shown in; another fixed item's value is its label read as a
 // length (the labels of those carry their unit, "1200 mm"). "Other" takes the field's value
-// (fieldError: its text did not read), refused when unreadable or, with refuseZero, 0 within
-// 1e-10.
+// (fieldError: its text did not read), refused when unreadable, with refuseZero when 0 within
+// 1e-10 or below, and above a maximum greater than 0 (what the object can be).
 ChoiceRead ReadLengthChoice(const char* item, const char* label, double fieldValue,
-                            int32_t fieldError, int32_t refuseZero, double* value);
+                            int32_t fieldError, int32_t refuseZero, double maximum, double* value);
+
+// A typed length an object can take: above 0 (by more than 1e-10) and, with a maximum greater
+// than 0, at most that.
+bool IsTypedLengthInRange(double metres, double maximum);
 
 // The label of a fixed length item in the user's unit, with the unit: "95 mm", "9.5 cm",
 // "0.095 m", "4\"". Centimetres show the millimetre a whole number of them would lose;

@@ -33,6 +33,7 @@
 #include "std/draw/conector/conector.h"
 #include "std/draw/init.h"
 #include "std/draw/measure/measure.h"
+#include "std/wall/apply.h"
 #include "std/wall/choices.h"
 
 namespace {
@@ -118,9 +119,12 @@ void Row(const Choice& c, ZrWidget parent)
         CreateToolboxTxtField(parent, kPage, field.c_str(), 0, 0, x, y, c.widthCm,
                               GetRs(kPage, "NilLabel"), nullptr, 0, 1, 0, 0, &AngleFieldChanged,
                               nullptr, nullptr);
-    else if (ZrWidget other =
-                 CreateToolboxDistField(parent, kPage, field.c_str(), 0, 0, x, y, c.widthCm, 0,
-                                        nullptr, 0, 1000000, 0, 0, 0, 1, nullptr, nullptr, nullptr))
+    else if (ZrWidget other = CreateToolboxDistField(
+                 parent, kPage, field.c_str(), 0, 0, x, y, c.widthCm, 0, nullptr, 0, 1000000, 0, 0,
+                 0, 1, nullptr,
+                 // A wall's length is checked as it is taken, before a wall is drawn with it.
+                 std::strcmp(c.name, "WallLengthChoice") == 0 ? &WallLengthFieldAccepted : nullptr,
+                 nullptr))
         // Empty until "Other" is first picked, which fills in the row's usual size.
         ZrSetTextFieldInput(other, "");
     NewToolboxRow();

@@ -539,6 +539,77 @@ TEST_F(WallDirectionsE2E, AfterATypedLengthCtrlZUndoesTheWallAndDeleteDeletesThe
         << "no " << saved.string() << harness::Seen(pid());
 }
 
+// A slip in the Length row's Other field: 500000 mm (500 m, beyond the longest wall, 100 m)
+// typed with the keyboard and taken by Enter is refused in the status line, which names the
+// range, and the field shows the last length taken, 3000 mm, again; so is 0. The next wall is
+// 3000 mm long. 0 typed and the field left by a click on the Wall entry is refused as well, and
+// that wall too is 3000 mm. Typing goes on after a refusal: 2500 typed at once over the length
+// shown again draws a wall of 2500 mm.
+TEST_F(WallDirectionsE2E, ALengthNoWallCanBeIsRefusedAndTheLastGoodOneShowsAgain)
+{
+    const RECT plan = run_.Plan();
+    ASSERT_GE(plan.bottom - plan.top, 560) << "the plan is too low";
+    const LONG l = plan.left, t = plan.top;
+    HWND field = TypeLength("3000");
+    ASSERT_NE(field, nullptr) << "the Length row's Other button opened no field"
+                              << harness::Seen(pid());
+    auto take = [&](const std::string& text) {
+        Retype(field, text);
+        planner::Keys({VK_RETURN});
+        planner::Answers(run_.Window());
+    };
+    auto shows = [&](const std::string& text) {
+        return WaitUntil([&] { return harness::FieldText(field) == text; }, 3000);
+    };
+    take("3000");
+    ASSERT_TRUE(shows("3000 mm")) << "the field shows \"" << harness::FieldText(field) << "\"";
+    const Drawn first = Draw(POINT {l + 60, t + 80}, POINT {l + 120, t + 80});
+    ASSERT_NEAR(first.length, 3, 0.005) << "tip \"" << first.status << "\"" << harness::Seen(pid());
+    for (const std::string slip : {"500000", "0"}) {
+        SCOPED_TRACE(slip);
+        take(slip);
+        const bool again = shows("3000 mm");
+        Shot("refused-" + slip + ".png");
+        EXPECT_TRUE(again) << "the field shows \"" << harness::FieldText(field) << "\" after "
+                           << slip << " was taken (see artifacts/walldirs/refused-" << slip
+                           << ".png)";
+        std::string said;
+        WaitUntil(
+            [&] {
+                said = planner::StatusPartStartingWith(run_.Window(), pid(), "The wall length");
+                return !said.empty();
+            },
+            3000);
+        EXPECT_NE(said.find("above 0 and at most 100000 mm"), std::string::npos)
+            << "the status line says \"" << said << "\" after " << slip << " was taken";
+    }
+    const Drawn kept = Draw(POINT {l + 60, t + 200}, POINT {l + 120, t + 200});
+    EXPECT_NEAR(kept.length, 3, 0.005)
+        << "tip \"" << kept.status << "\": the wall after the refused lengths"
+        << harness::Seen(pid());
+    // 0 typed, and the field left by the Wall entry's click that starts the next wall.
+    Retype(field, "0");
+    const Drawn left = Draw(POINT {l + 60, t + 320}, POINT {l + 120, t + 320});
+    Shot("refused-left.png");
+    EXPECT_NEAR(left.length, 3, 0.005)
+        << "tip \"" << left.status << "\": the wall after 0 was left in the field (see "
+        << "artifacts/walldirs/refused-left.png)" << harness::Seen(pid());
+    EXPECT_EQ(harness::FieldText(field), "3000 mm");
+    // Refused by Enter, the length shown again is selected: the keys typed next replace it.
+    take("500000");
+    ASSERT_TRUE(shows("3000 mm")) << "the field shows \"" << harness::FieldText(field) << "\"";
+    for (char c : std::string("2500")) planner::Keys({WORD(c)});
+    planner::Keys({VK_RETURN});
+    planner::Answers(run_.Window());
+    EXPECT_TRUE(shows("2500 mm")) << "2500 typed after the refusal left \""
+                                  << harness::FieldText(field) << "\" in the field";
+    const Drawn next = Draw(POINT {l + 60, t + 440}, POINT {l + 120, t + 440});
+    Shot("refused-then-2500.png");
+    EXPECT_NEAR(next.length, 2.5, 0.005)
+        << "tip \"" << next.status << "\": the wall after 2500 "
+        << "was typed (see artifacts/walldirs/refused-then-2500.png)" << harness::Seen(pid());
+}
+
 // The room of the user trial: 4000, 3000, 4000 and 3000 mm typed, each wall pressed just past the
 // last one's end, and the closing wall's drag ending 50 px short of the first wall, the typed
 // length taking it there. Saved as artifacts/wall/typed-room-short.zr for the wall tests

@@ -45,7 +45,7 @@ TEST(WallChoices, FixedLengthsReadTheSameInEveryUnit)
         SetDistUnit(unit);
         for (const Case& c : cases) {
             double v = 0;
-            ASSERT_EQ(ReadLengthChoice(c.item, c.label, 0, 0, 1, &v), kChoiceValue) << c.label;
+            ASSERT_EQ(ReadLengthChoice(c.item, c.label, 0, 0, 1, 0, &v), kChoiceValue) << c.label;
             EXPECT_NEAR(v, c.want, 1e-12) << c.item << " " << c.label << " in unit " << unit;
         }
     }
@@ -126,10 +126,40 @@ TEST(WallChoices, OtherValuesAndUnreadableLabels)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         double v = -1;
-        EXPECT_EQ(ReadLengthChoice(c.item, c.label, c.field, c.fieldError, c.refuseZero, &v),
+        EXPECT_EQ(ReadLengthChoice(c.item, c.label, c.field, c.fieldError, c.refuseZero, 0, &v),
                   c.want);
         EXPECT_EQ(v, c.want == kChoiceValue ? c.value : -1);
     }
+}
+
+// A typed wall length is taken above 0 up to the longest wall; a slip beyond it, 0 and a
+// negative length are refused, and so is each with any other maximum. A fixed item is never
+// held to the maximum: its length is the row's own.
+TEST(WallChoices, TypedLengthsBeyondTheMaximumOrNotAbove0AreRefused)
+{
+    struct Case {
+        double field;
+        double maximum;
+        ChoiceRead want;
+    };
+    const Case cases[] = {
+        {3, 100, kChoiceValue},     {100, 100, kChoiceValue},       {0.05, 100, kChoiceValue},
+        {500, 100, kChoiceRefused}, {100.001, 100, kChoiceRefused}, {0, 100, kChoiceRefused},
+        {-2, 100, kChoiceRefused},  {1e-11, 100, kChoiceRefused},   {500, 0, kChoiceValue},
+        {-2, 0, kChoiceRefused},    {12, 10, kChoiceRefused},       {10, 10, kChoiceValue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.field << " m up to " << c.maximum);
+        double v = -1;
+        EXPECT_EQ(ReadLengthChoice("Other", nullptr, c.field, 0, 1, c.maximum, &v), c.want);
+        EXPECT_EQ(v, c.want == kChoiceValue ? c.field : -1);
+        EXPECT_EQ(IsTypedLengthInRange(c.field, c.maximum), c.want == kChoiceValue);
+    }
+    double v = -1;
+    EXPECT_EQ(ReadLengthChoice("2400", nullptr, 0, 0, 1, 1, &v), kChoiceValue);
+    EXPECT_NEAR(v, 2.4, 1e-12);
+    EXPECT_EQ(ReadLengthChoice("Other", nullptr, 3, 1, 1, 100, &v), kChoiceRefused)
+        << "an unreadable field within the range's numbers";
 }
 
 TEST(WallChoices, AnglesInDegrees)

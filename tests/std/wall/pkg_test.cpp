@@ -14,6 +14,7 @@
 #include "kernel/pkg/pkg.h"
 #include "std/common/classes.h"
 #include "std/common/stdcommon.h"
+#include "std/wall/apply.h"
 #include "std/wall/choices.h"
 #include "std/wall/init.h"
 #include "std/wall/wallsyms.h"
@@ -68,6 +69,18 @@ TEST_F(WallPackage, ClassesAreDefinedOnLookupAndOthersComeFromTheStandardPackage
     EXPECT_EQ(n, 21);
     EXPECT_STREQ(table[0].name, "Wall");
     EXPECT_STREQ(table[20].name, "ScaledWidthDepthStretchClass");
+}
+
+// A length typed for a new wall is held to the longest wall the class has, 100 m; a class that
+// changes its limit changes what may be typed.
+TEST_F(WallPackage, ATypedWallLengthIsHeldToTheWallClassesLongest)
+{
+    ClassRecord* wall = GetClass("StdCommonWall", "Wall");
+    ASSERT_NE(wall, nullptr);
+    EXPECT_NEAR(GetTypedWallLengthMax(), 100, 1e-12);
+    PutRealProp(wall, &zcs::maxWidth, 40);
+    EXPECT_NEAR(GetTypedWallLengthMax(), 40, 1e-12);
+    PutRealProp(wall, &zcs::maxWidth, 100);
 }
 
 TEST_F(WallPackage, CutResourceFolderIsRefusedAndReported)
@@ -205,7 +218,7 @@ TEST(WallResources, EveryKeyIsThereAndLengthsCarryTheirUnit)
         for (int unit : {kUnitMillimetre, kUnitCentimetre, kUnitMetre, kUnitFeetInch, kUnitInch}) {
             SetDistUnit(unit);
             double v = 0;
-            ASSERT_EQ(ReadLengthChoice("x", res[key].c_str(), 0, 0, 1, &v), kChoiceValue) << key;
+            ASSERT_EQ(ReadLengthChoice("x", res[key].c_str(), 0, 0, 1, 0, &v), kChoiceValue) << key;
             EXPECT_NEAR(v, mm / 1000, 1e-12) << key << " in unit " << unit;
         }
     }
