@@ -281,6 +281,9 @@ void DwgWriter::Plan()
         int entmode = b == 0 ? 2 : b == 1 ? 1 : 0;
         Vec<Item>& list = items_[b];
         const Vec<Entity>& es = blk.entities;
+        // An item an entity, sub-entities too: a mesh's list grown item by item copied each
+        // entity again and again, and left its pieces in the heap for every later request.
+        list.reserve(es.size());
         for (size_t i = 0; i < es.size(); i++) {
             const Entity& e = es[i];
             Kind k = e.kind;
