@@ -2,6 +2,7 @@
 #include "kernel/t3d/export3d.h"
 
 #include "kernel/arch/win32/sysdep/os/conlog.h"
+#include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/hash.h"
 #include "kernel/basic/seq.h"
@@ -165,13 +166,17 @@ void ExportPrims3D(PrimWriter3D* writer, const HashTable* snappers, int32_t qual
     Reset3D();
     SetExportFaceting3D();
     pseq* primitives = NewPSeq(64);
+    // A line per object only in developer mode: each opens and closes the log file, which a
+    // debug user's export of thousands of bodies did once per body.
+    const bool trace = IsDeveloperMode() != 0;
     if (snappers)
         for (int b = 0; b <= snappers->mask; ++b)
             for (auto* e = static_cast<HashLink*>(snappers->buckets[b]); e; e = e->next) {
                 auto* obj = reinterpret_cast<Snapper*>(e->key);
                 if (IsAnimating(obj)) continue;
-                zprintf("get3D %p %p %s\n", static_cast<void*>(obj), static_cast<void*>(obj),
-                        ObjClass(obj)->name);
+                if (trace)
+                    zprintf("get3D %p %p %s\n", static_cast<void*>(obj), static_cast<void*>(obj),
+                            ObjClass(obj)->name);
                 auto get3D = reinterpret_cast<Get3DMethod>(ClassSlots(ObjClass(obj))[kSlotGet3D]);
                 Obj3D shape = get3D ? get3D(obj, quality) : 0;
                 if (!shape) continue;

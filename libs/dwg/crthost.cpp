@@ -3,6 +3,7 @@
 #include "libs/dwg/crthost.h"
 #include "libs/dwg/host.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +14,19 @@
 
 namespace {
 
-dwg::HostCounts counts;
-int64_t ceiling = 0;
+dwg::HostCounts counts;  // the streams' and bytes' counts, under the lock
 std::mutex lock;
+// The memory's counts apart, without the lock: a save makes and frees millions of blocks, and a
+// lock taken twice for each cost more than the heap.
+std::atomic<int64_t> liveBlocks {0}, liveBytes {0}, peakBytes {0}, ceiling {0};
+
+void RaisePeak(int64_t live)
+{
+    int64_t peak = peakBytes.load(std::memory_order_relaxed);
+    while (live > peak && !peakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+    }
+}
+
 constexpr size_t kBlockHead = 16;  // keeps every block aligned for any type
 constexpr int kMoveAttempts = 60;  // 50 ms apart: a hold of 3 s
 constexpr DWORD kMoveRetryMs = 50;
@@ -54,7 +65,11 @@ namespace dwg {
 HostCounts GetHostCounts()
 {
     std::lock_guard<std::mutex> guard(lock);
-    return counts;
+    HostCounts now = counts;
+    now.liveBlocks = liveBlocks.load();
+    now.liveBytes = liveBytes.load();
+    now.peakBytes = peakBytes.load();
+    return now;
 }
 
 void ResetHostCounts()
@@ -62,17 +77,11 @@ void ResetHostCounts()
     std::lock_guard<std::mutex> guard(lock);
     HostCounts kept;
     kept.openStreams = counts.openStreams;
-    kept.liveBlocks = counts.liveBlocks;
-    kept.liveBytes = counts.liveBytes;
-    kept.peakBytes = counts.liveBytes;
     counts = kept;
+    peakBytes.store(liveBytes.load());
 }
 
-void SetHostMemoryCeiling(int64_t bytes)
-{
-    std::lock_guard<std::mutex> guard(lock);
-    ceiling = bytes;
-}
+void SetHostMemoryCeiling(int64_t bytes) { ceiling.store(bytes); }
 
 }  // namespace dwg
 
@@ -196,17 +205,14 @@ int32_t ACad3HostAccess(const char* path, int32_t mode)
 
 void* ACad3HostMalloc(uint32_t size)
 {
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        if (ceiling > 0 && counts.liveBytes + int64_t(size) > ceiling) return nullptr;
-    }
+    const int64_t most = ceiling.load(std::memory_order_relaxed);
+    if (most > 0 && liveBytes.load(std::memory_order_relaxed) + int64_t(size) > most)
+        return nullptr;
     unsigned char* p = static_cast<unsigned char*>(malloc(size_t(size) + kBlockHead));
     if (!p) return nullptr;
     memcpy(p, &size, sizeof size);
-    std::lock_guard<std::mutex> guard(lock);
-    counts.liveBlocks++;
-    counts.liveBytes += size;
-    if (counts.liveBytes > counts.peakBytes) counts.peakBytes = counts.liveBytes;
+    liveBlocks.fetch_add(1, std::memory_order_relaxed);
+    RaisePeak(liveBytes.fetch_add(size, std::memory_order_relaxed) + size);
     return p + kBlockHead;
 }
 
@@ -222,11 +228,8 @@ int16_t ACad3HostFree(void* block)
     unsigned char* p = static_cast<unsigned char*>(block) - kBlockHead;
     uint32_t size;
     memcpy(&size, p, sizeof size);
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        counts.liveBlocks--;
-        counts.liveBytes -= size;
-    }
+    liveBlocks.fetch_sub(1, std::memory_order_relaxed);
+    liveBytes.fetch_sub(size, std::memory_order_relaxed);
     free(p);
     return 1;
 }

@@ -211,6 +211,10 @@ private:
     Vec<Vec<Handle>> blockOwned_;
     Vec<std::pair<Handle, uint32_t>> offsets_;
     HashMap<Handle, bool> written_;
+    // The name of each block by its handle (the last block of a handle, as a scan finds it),
+    // made on the first BLOCK entity: a scan of every block for each left thousands of
+    // blocks growing with the square.
+    HashMap<Handle, const Str*> blockNames_;
     size_t previewBase_ = 0;  // where the preview's bytes lie in the file
 };
 
@@ -281,6 +285,9 @@ void DwgWriter::Plan()
         int entmode = b == 0 ? 2 : b == 1 ? 1 : 0;
         Vec<Item>& list = items_[b];
         const Vec<Entity>& es = blk.entities;
+        // An item an entity, sub-entities too: a mesh's list grown item by item copied each
+        // entity again and again, and left its pieces in the heap for every later request.
+        list.reserve(es.size());
         for (size_t i = 0; i < es.size(); i++) {
             const Entity& e = es[i];
             Kind k = e.kind;
@@ -1295,10 +1302,10 @@ void DwgWriter::EntityOut(const Item& it, Vec<uint8_t>& out, size_t base)
         Text(w, e.As<TextData>().prompt);
         break;
     case Kind::Block: {
-        Str name;
-        for (const Block& b : d_.blocks)
-            if (b.handle == it.owner) name = b.name;
-        Text(w, name);
+        if (blockNames_.empty())
+            for (const Block& b : d_.blocks) blockNames_[b.handle] = &b.name;
+        auto named = blockNames_.find(it.owner);
+        Text(w, named == blockNames_.end() ? Str() : *named->second);
         break;
     }
     case Kind::EndBlk:

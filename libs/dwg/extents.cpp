@@ -6,6 +6,7 @@
 #include "libs/dwg/curves.h"
 
 #include <cmath>
+#include <new>
 
 namespace dwg {
 
@@ -73,6 +74,27 @@ public:
     Extents(const Drawing& d, Version v)
         : d_(d), r12_(v == Version::AC1009), r13_(v == Version::AC1012)
     {
+    }
+
+    // The block of the handle, the first of it as the drawing's search finds it: from an index
+    // made on the first search, since the inserts inside blocks send that search from one end of
+    // thousands of blocks to the other. Without memory for the index, the drawing's search.
+    const Block* FindBlock(Handle h)
+    {
+        if (!indexed_ && !unindexed_) {
+            try {
+                byHandle_.reserve(d_.blocks.size());
+                for (const Block& b : d_.blocks) byHandle_.emplace(b.handle, &b);
+                indexed_ = true;
+            } catch (const std::bad_alloc&) {
+                byHandle_.clear();
+                unindexed_ = true;
+            }
+        }
+        if (!indexed_) return const_cast<Drawing&>(d_).FindBlock(h);
+        if (!h) return nullptr;
+        auto it = byHandle_.find(h);
+        return it == byHandle_.end() ? nullptr : it->second;
     }
 
     void Entities(const Vec<Entity>& list, const Affine& m, int depth)
@@ -262,7 +284,7 @@ private:
             break;
         case Kind::Dimension: {
             // Its block draws it in world coordinates.
-            const Block* b = const_cast<Drawing&>(d_).FindBlock(e.As<DimensionData>().block);
+            const Block* b = FindBlock(e.As<DimensionData>().block);
             if (b && depth < kMaxDepth && budget_ > 0) Entities(b->entities, m, depth + 1);
             break;
         }
@@ -318,7 +340,7 @@ private:
 
     void Insert(const InsertData& p, const Affine& ocs, int depth)
     {
-        const Block* b = const_cast<Drawing&>(d_).FindBlock(p.block);
+        const Block* b = FindBlock(p.block);
         if (!b || depth >= kMaxDepth) return;
         if (budget_ <= 0) {
             Add(ocs, p.insertion);
@@ -360,6 +382,8 @@ private:
 
     const Drawing& d_;
     bool r12_, r13_;
+    HashMap<Handle, const Block*> byHandle_;
+    bool indexed_ = false, unindexed_ = false;
     int64_t budget_ = 4000000;  // points taken before references stand for their blocks
 };
 

@@ -1,7 +1,9 @@
 // The export of a plan of 1,000 objects (walls, each with its plan drawing and its body, the 3D
 // kernel being the tests' scene kit) as DWG 2000: on the default route through velkdwg.dll in 2D
 // and 3D within 3 s, in 2D only within 1 s; on the toolkit route in 2D and 3D faces within 3 s.
-// Prints one line per measurement with its target.
+// Prints one line per measurement with its target. Each timed export starts on a fresh kit: the
+// kit keeps every object it made for the tests to read back, where lads.dll frees them, and the
+// thousands left by the exports before made the heap slow for the next one's bodies.
 #include <windows.h>
 
 #include <cstdio>
@@ -92,8 +94,12 @@ void Export(const std::filesystem::path& dir)
                 if (counts.references != n || (with3D && counts.meshes < n) || flags)
                     std::fprintf(stderr, "bench_dwgexport: %d references, %d meshes, flags %#x\n",
                                  counts.references, counts.meshes, unsigned(flags));
+                ResetSceneKit();
             },
-            Plan);
+            [](int n) {
+                Plan(n);
+                ResetSceneKit();
+            });
     }
 }
 
@@ -105,6 +111,7 @@ void ExportToolkit(const std::filesystem::path& dir)
     // The plan's own zero point, placed before the clock runs (without one the export tells
     // the user and places it).
     if (!GetDefaultZeroPoint()) CreateDefaultZeroPoint();
+    ResetSceneKit();
     ACad3ExportOptions o;
     o.path = (dir / "plan-toolkit.dwg").string();
     o.kind = dwg::FileKind::Dwg;

@@ -230,8 +230,17 @@ T* CRoot::TakeRow(std::map<std::string, T*>& table, const char* name, const T* o
 void CRoot::AddBlock(CBlock* block)
 {
     if (!block) return;
-    blocks[block->GetHandle()] = block;
-    blockIndexValid = false;
+    auto [at, fresh] = blocks.emplace(block->GetHandle(), block);
+    if (!fresh) {
+        at->second = block;
+        blockIndexValid = false;
+        return;
+    }
+    // The index takes the new block as its rebuild would (the lowest handle of a name wins):
+    // made again after each of thousands of blocks, the search by name grew with the square.
+    if (!blockIndexValid) return;
+    auto [named, added] = blockIndex.emplace(UpperKey(block->GetName()), block);
+    if (!added && named->second->GetHandle() > block->GetHandle()) named->second = block;
 }
 
 CBlock* CRoot::FindBlock(const char* name) const

@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -54,6 +56,13 @@ struct Bodies : FacetWalker {
     std::map<Obj3D, int32_t> uses;
     // The block made for a part on a layer.
     std::map<std::pair<Obj3D, DwgHandle>, CBlock*> shared;
+    // The layer of each material met, with the names it was found by: its name is made (a
+    // format scan) and looked up once per material, not once per primitive.
+    struct MaterialSeen {
+        std::string package, name;
+        DwgHandle layer = 0;
+    };
+    std::unordered_map<const State3D*, MaterialSeen> materials;
     int32_t made = 0;
 };
 
@@ -65,14 +74,22 @@ DwgHandle MaterialLayer(Bodies* x, Obj3D primitive)
     rgb colour = 0;
     if (!GetPrimRGB3D(primitive, &colour)) return 0;
     const State3D* state = GetPrimState3D(primitive);
-    const std::string name = MaterialLayerName(state && state->package ? state->package : "",
-                                               state && state->name ? state->name : "");
-    if (CLayer* l = x->root->FindLayer(name.c_str())) return l->GetHandle();
-    const CLineType* cont = x->root->FindLineType("Continuous");
-    auto* l = new CLayer(name.c_str(), cont ? cont->GetHandle() : 0, x->root, x->root->NewHandle());
-    l->SetColor(CColor(colour));
-    x->root->AddLayer(l);
-    return l->GetHandle();
+    const char* package = state && state->package ? state->package : "";
+    const char* label = state && state->name ? state->name : "";
+    // A state is known by its address while its names stay the same (the walk may free one and
+    // make another in its place).
+    Bodies::MaterialSeen& seen = x->materials[state];
+    if (seen.layer && seen.package == package && seen.name == label) return seen.layer;
+    const std::string name = MaterialLayerName(package, label);
+    CLayer* l = x->root->FindLayer(name.c_str());
+    if (!l) {
+        const CLineType* cont = x->root->FindLineType("Continuous");
+        l = new CLayer(name.c_str(), cont ? cont->GetHandle() : 0, x->root, x->root->NewHandle());
+        l->SetColor(CColor(colour));
+        x->root->AddLayer(l);
+    }
+    seen = {package, label, l->GetHandle()};
+    return seen.layer;
 }
 
 // Kernel coordinates into the object's block: its place and turn taken out, y and z turned up.

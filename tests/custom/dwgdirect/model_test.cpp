@@ -244,6 +244,38 @@ TEST_F(DwgModel, NewRootHandlesAndDefaultLayers)
     }
 }
 
+// Blocks added after a search by name are found by the next one as a fresh search would find
+// them: the first of a name in handle order, whatever the case, and none once removed.
+TEST_F(DwgModel, TheSearchByNameTakesBlocksAddedAfterIt)
+{
+    CRoot root;
+    root.EnsureDefaults();
+    auto add = [&](const char* name, DwgHandle handle) {
+        auto* b = new CBlock(name, "", CPoint3D(0, 0, 0), &root, handle);
+        root.AddBlock(b);
+        return b;
+    };
+    CBlock* chair = add("Chair", root.NewHandle());
+    EXPECT_EQ(root.FindBlock("CHAIR"), chair);
+    EXPECT_EQ(root.FindBlock("Table"), nullptr);
+    CBlock* table = add("Table", root.NewHandle());
+    EXPECT_EQ(root.FindBlock("table"), table);
+    // A later block of a name found already leaves the search on the first.
+    add("CHAIR", root.NewHandle());
+    EXPECT_EQ(root.FindBlock("chair"), chair);
+    // One of a lower handle than the block found is the one a fresh search finds.
+    CBlock* late = add("Lamp", 901);
+    EXPECT_EQ(root.FindBlock("lamp"), late);
+    CBlock* below = add("LAMP", 899);
+    EXPECT_EQ(root.FindBlock("Lamp"), below);
+    delete root.RemoveBlock(below->GetHandle());
+    EXPECT_EQ(root.FindBlock("Lamp"), late);
+    // The same answers from an index made anew.
+    root.RenameBlock(late, "Lamp");
+    EXPECT_EQ(root.FindBlock("lamp"), late);
+    EXPECT_EQ(root.FindBlock("chair"), chair);
+}
+
 TEST_F(DwgModel, LineTypePattern)
 {
     CRoot root;

@@ -2,6 +2,7 @@
 #include "tests/libs/dwg/support.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -84,6 +85,51 @@ TEST(DwgModel, RecordsAreAddedOnceAndEntitiesGoIntoTheirBlock)
     LayerState s = GetLayerState(d, walls);
     EXPECT_FALSE(s.on);
     EXPECT_TRUE(s.frozen && s.locked && !s.frozenInNewViewports);
+    CloseDrawing(d);
+}
+
+// Inserts met out of the blocks' order, each through a block that inserts another, and one of a
+// block that is missing: the extents are those of every placed part, the missing block adds
+// nothing.
+TEST(DwgModel, TheExtentsFollowNestedInsertsInAnyOrder)
+{
+    Drawing* d = CreateDrawing(Version::AC1015);
+    Block part;
+    part.name = "Part";
+    const Handle p = AddBlock(d, part);
+    Entity line = MakeEntity(Kind::Line);
+    line.As<LineData>().end = {1, 2, 0};
+    ASSERT_NE(AddEntity(d, p, line), 0u);
+    constexpr int kHolders = 40;
+    std::vector<Handle> holders;
+    for (int k = 0; k < kHolders; k++) {
+        Block b;
+        b.name = "*U";
+        holders.push_back(AddBlock(d, b));
+        Entity in = MakeEntity(Kind::Insert);
+        in.As<InsertData>().block = p;
+        in.As<InsertData>().insertion = {0, 0, double(k)};
+        in.As<InsertData>().scale = {2, 2, 2};
+        ASSERT_NE(AddEntity(d, holders.back(), in), 0u);
+    }
+    for (int k = kHolders; k-- > 0;) {
+        Entity in = MakeEntity(Kind::Insert);
+        in.As<InsertData>().block = holders[size_t(k)];
+        in.As<InsertData>().insertion = {10.0 * k, 0, 0};
+        ASSERT_NE(AddEntity(d, 0, in), 0u);
+    }
+    Entity lost = MakeEntity(Kind::Insert);
+    lost.As<InsertData>().block = 0xFFFFFF;
+    lost.As<InsertData>().insertion = {-500, -500, -500};
+    ASSERT_NE(AddEntity(d, 0, lost), 0u);
+    Vec3 lo, hi;
+    ASSERT_TRUE(ModelSpaceExtents(d, &lo, &hi));
+    EXPECT_DOUBLE_EQ(lo.x, 0);
+    EXPECT_DOUBLE_EQ(lo.y, 0);
+    EXPECT_DOUBLE_EQ(lo.z, 0);
+    EXPECT_DOUBLE_EQ(hi.x, 10.0 * (kHolders - 1) + 2);
+    EXPECT_DOUBLE_EQ(hi.y, 4);
+    EXPECT_DOUBLE_EQ(hi.z, kHolders - 1);
     CloseDrawing(d);
 }
 
