@@ -135,6 +135,7 @@ private:
         w.TV(t);
     }
     void Plan();
+    void LinkItems(const Block& blk, Vec<Item>& list);
     void Header(Vec<uint8_t>& out);
     void Classes(Vec<uint8_t>& out);
     void Objects(Vec<uint8_t>& out, size_t base);
@@ -365,49 +366,55 @@ void DwgWriter::Plan()
             list[at].seqend = list.back().Get().header.handle;
             i = j - 1;
         }
-        // The links: main entities among themselves, sub-entities within their parent.
-        Handle prevMain = 0;
-        size_t lastMain = SIZE_MAX;
-        Handle prevSub = 0;
-        size_t lastSub = SIZE_MAX;
-        Handle first = 0, last = 0;
-        Vec<Handle> owned;
-        for (size_t i = 0; i < list.size(); i++) {
-            Item& it = list[i];
-            Handle h = it.Get().header.handle;
-            bool sub = it.owner != blk.handle;
-            if (sub) {
-                if (it.Get().kind == Kind::SeqEnd) {
-                    prevSub = 0;
-                    lastSub = SIZE_MAX;
-                    continue;
-                }
-                it.prev = prevSub;
-                if (lastSub != SIZE_MAX) list[lastSub].next = h;
-                // The parent's first and last.
-                for (size_t p = i; p-- > 0;)
-                    if (list[p].owner == blk.handle) {
-                        if (!list[p].first) list[p].first = h;
-                        list[p].last = h;
-                        list[p].subs.push_back(h);
-                        break;
-                    }
-                prevSub = h;
-                lastSub = i;
-                continue;
-            }
-            it.prev = prevMain;
-            if (lastMain != SIZE_MAX) list[lastMain].next = h;
-            prevMain = h;
-            lastMain = i;
-            if (!first) first = h;
-            last = h;
-            owned.push_back(h);
-        }
-        firstLast_.emplace_back(first, last);
-        blockOwned_.push_back(std::move(owned));
+        LinkItems(blk, list);
     }
     hh_.seed = next_;
+}
+
+// The links of a block's items: main entities among themselves, sub-entities within their
+// parent; the block's first and last and what it owns.
+void DwgWriter::LinkItems(const Block& blk, Vec<Item>& list)
+{
+    Handle prevMain = 0;
+    size_t lastMain = SIZE_MAX;
+    Handle prevSub = 0;
+    size_t lastSub = SIZE_MAX;
+    Handle first = 0, last = 0;
+    Vec<Handle> owned;
+    for (size_t i = 0; i < list.size(); i++) {
+        Item& it = list[i];
+        Handle h = it.Get().header.handle;
+        bool sub = it.owner != blk.handle;
+        if (sub) {
+            if (it.Get().kind == Kind::SeqEnd) {
+                prevSub = 0;
+                lastSub = SIZE_MAX;
+                continue;
+            }
+            it.prev = prevSub;
+            if (lastSub != SIZE_MAX) list[lastSub].next = h;
+            // The parent's first and last: the nearest main entity before (a search back
+            // over the siblings grew with the square of a mesh's vertices).
+            if (lastMain != SIZE_MAX) {
+                Item& parent = list[lastMain];
+                if (!parent.first) parent.first = h;
+                parent.last = h;
+                parent.subs.push_back(h);
+            }
+            prevSub = h;
+            lastSub = i;
+            continue;
+        }
+        it.prev = prevMain;
+        if (lastMain != SIZE_MAX) list[lastMain].next = h;
+        prevMain = h;
+        lastMain = i;
+        if (!first) first = h;
+        last = h;
+        owned.push_back(h);
+    }
+    firstLast_.emplace_back(first, last);
+    blockOwned_.push_back(std::move(owned));
 }
 
 // ---- sections ----
