@@ -21,6 +21,7 @@
 #include "tests/e2e/plankit.h"
 #include "tests/e2e/roadkit.h"
 #include "tests/e2e/shipped.h"
+#include "tests/support/temp_dir.h"
 
 using namespace mainwin;
 using namespace road;
@@ -46,15 +47,89 @@ bool StartInEnglish(shipped::Run& run)
     return true;
 }
 
+LONG Px(double metres) { return LONG(std::lround(metres * (1 / MetresPerPixel()))); }
+
+// A room's corners on the screen, clockwise from the top left.
+struct Room {
+    POINT a, b, c, d;
+};
+
+// A w x h m room drawn as a user draws it from its top left corner: four walls, each begun a
+// little off the last one's end, the last one closing the ring.
+Room DrawRoom(shipped::Run& run, POINT a, double w, double h)
+{
+    const POINT wall = run.Entry("Wall");
+    const Room r {a, {a.x + Px(w), a.y}, {a.x + Px(w), a.y + Px(h)}, {a.x, a.y + Px(h)}};
+    DrawWall(wall, r.a, r.b);
+    DrawWall(wall, POINT {r.b.x, r.b.y + 40}, r.c);
+    DrawWall(wall, POINT {r.c.x - 40, r.c.y}, r.d);
+    DrawWall(wall, POINT {r.d.x, r.d.y - 40}, POINT {r.a.x + 2, r.a.y + 9});
+    return r;
+}
+
 }  // namespace
+
+// The steps on a 4 x 3 m room start from one drawing of it, drawn and saved once for the group:
+// each opens a copy of its own in a program of its own.
+class KitchenWallE2E : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        fs::create_directories(kArtifacts);
+        std::error_code ignored;
+        fs::remove(RoomFile(), ignored);
+        why_.clear();
+        shipped::Run run(harness::Edition::Design);
+        if (!StartInEnglish(run)) {
+            why_ = run.Why() + "the program did not start" + harness::Seen(run.Process().pid);
+            return;
+        }
+        if (!run.ShowPage({"Walls"}, "Wall")) {
+            why_ = "no Walls page" + harness::Seen(run.Process().pid);
+            return;
+        }
+        const RECT plan = run.Plan();
+        room_ = DrawRoom(run, POINT {plan.left + 40, plan.top + 50}, 4, 3);
+        Shot(run.Window(), "room");
+        run.Focus();
+        if (!mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(RoomFile().string())))
+            why_ = "the room was not saved as " + RoomFile().string();
+    }
+
+    static fs::path RoomFile() { return kArtifacts / "room.zr"; }
+
+    // The program started in English at 1280 x 1024, the room open from a copy of the step's own.
+    ::testing::AssertionResult OpenRoom(shipped::Run& run, const std::string& name)
+    {
+        if (!why_.empty())
+            return ::testing::AssertionFailure() << "no room to start from: " << why_;
+        const fs::path copy = folder_.path() / (name + ".zr");
+        std::error_code ec;
+        fs::copy_file(RoomFile(), copy, fs::copy_options::overwrite_existing, ec);
+        if (ec) return ::testing::AssertionFailure() << "no copy of the room: " << ec.message();
+        if (!StartInEnglish(run))
+            return ::testing::AssertionFailure()
+                   << run.Why() << "the program did not start" << harness::Seen(run.Process().pid);
+        if (!run.Open(copy))
+            return ::testing::AssertionFailure()
+                   << copy.string() << " did not open" << harness::Seen(run.Process().pid);
+        return ::testing::AssertionSuccess();
+    }
+
+    static Room room_;
+    static std::string why_;
+    TempDir folder_ {"kitchenwall"};
+};
+
+Room KitchenWallE2E::room_ {};
+std::string KitchenWallE2E::why_;
 
 // A 4 x 3 m room; a door cabinet let go with its right side 2 cm short of the right wall's inner
 // face turns to the wall, its back at the face; a second one with the pointer inside the room
 // 0.6 m below the first's middle and 0.1 m to either side joins the first's lower side along the
 // wall, flush, its back at the face too: never past the wall.
-TEST(KitchenWallE2E, ACabinetBelowOneAtTheSideWallJoinsTheRunAlongTheWall)
+TEST_F(KitchenWallE2E, ACabinetBelowOneAtTheSideWallJoinsTheRunAlongTheWall)
 {
-    fs::create_directories(kArtifacts);
     struct Case {
         const char* name;
         double aside;  // metres right of the first's middle
@@ -63,26 +138,15 @@ TEST(KitchenWallE2E, ACabinetBelowOneAtTheSideWallJoinsTheRunAlongTheWall)
          {Case {"pointer-nearer-the-wall", 0.1}, Case {"pointer-nearer-the-room", -0.1}}) {
         SCOPED_TRACE(c.name);
         shipped::Run run(harness::Edition::Design);
-        ASSERT_TRUE(StartInEnglish(run))
-            << run.Why() << "the program did not start" << harness::Seen(run.Process().pid);
-        ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
-            << "no Walls page" << harness::Seen(run.Process().pid);
-        const RECT plan = run.Plan();
+        ASSERT_TRUE(OpenRoom(run, c.name));
         const double ppm = 1 / MetresPerPixel();
-        auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
-        const POINT wall = run.Entry("Wall");
-        const POINT a {plan.left + 40, plan.top + 50};
-        const POINT b {a.x + px(4), a.y}, cc {a.x + px(4), a.y + px(3)}, d {a.x, a.y + px(3)};
-        DrawWall(wall, a, b);
-        DrawWall(wall, POINT {b.x, b.y + 40}, cc);
-        DrawWall(wall, POINT {cc.x - 40, cc.y}, d);
-        DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+        const POINT a = room_.a, b = room_.b, cc = room_.c;
 
         // The right wall's inner face at the room's middle height: its first ink from inside.
         const harness::Capture room = planner::Painted(run.Canvas());
         RECT canvas {};
         GetWindowRect(run.Canvas(), &canvas);
-        const LONG middle = a.y + px(1.5);
+        const LONG middle = a.y + Px(1.5);
         LONG face = -1;
         for (LONG x = b.x + 30; x > b.x - 40; --x)
             if (Ink(room.At(x - canvas.left, middle - canvas.top))) face = x;
@@ -91,15 +155,15 @@ TEST(KitchenWallE2E, ACabinetBelowOneAtTheSideWallJoinsTheRunAlongTheWall)
 
         ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Door"))
             << "no Kitchen page" << harness::Seen(run.Process().pid);
-        const POINT away {a.x + px(0.5), cc.y - px(0.4)};
+        const POINT away {a.x + Px(0.5), cc.y - Px(0.4)};
         // The first one's middle 0.32 m from the face: its right side 2 cm short of the wall.
-        const POINT first {face - px(0.32), a.y + px(0.8)};
+        const POINT first {face - Px(0.32), a.y + Px(0.8)};
         const RECT one = Place(run, "Door", first, away);
         ASSERT_GT(one.right - one.left, 10)
             << "the first cabinet does not show" << harness::Seen(run.Process().pid);
         const LONG mid = (one.left + one.right) / 2;
         const RECT two = Place(
-            run, "Door", POINT {mid + px(c.aside), (one.top + one.bottom) / 2 + px(0.6)}, away);
+            run, "Door", POINT {mid + Px(c.aside), (one.top + one.bottom) / 2 + Px(0.6)}, away);
         Shot(run.Window(), c.name);
         ASSERT_GT(two.right - two.left, 10)
             << "the second cabinet does not show" << harness::Seen(run.Process().pid);
@@ -125,9 +189,8 @@ TEST(KitchenWallE2E, ACabinetBelowOneAtTheSideWallJoinsTheRunAlongTheWall)
 // not stay over the first nor turn to the other wall of the corner: it joins the first's run
 // beside it, flush, as deep from the same wall, inside the room, on the side the pointer leans
 // to.
-TEST(KitchenWallE2E, ACabinetLetGoOnOneAtTheWallJoinsTheRunBesideIt)
+TEST_F(KitchenWallE2E, ACabinetLetGoOnOneAtTheWallJoinsTheRunBesideIt)
 {
-    fs::create_directories(kArtifacts);
     struct Case {
         const char* name;
         double along;  // the first's middle below the top wall's line
@@ -136,20 +199,8 @@ TEST(KitchenWallE2E, ACabinetLetGoOnOneAtTheWallJoinsTheRunBesideIt)
     for (const Case& c : {Case {"in-the-corner", 0.3, 0}, Case {"leaning-up", 1.5, -0.1}}) {
         SCOPED_TRACE(c.name);
         shipped::Run run(harness::Edition::Design);
-        ASSERT_TRUE(StartInEnglish(run))
-            << run.Why() << "the program did not start" << harness::Seen(run.Process().pid);
-        ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
-            << "no Walls page" << harness::Seen(run.Process().pid);
-        const RECT plan = run.Plan();
-        const double ppm = 1 / MetresPerPixel();
-        auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
-        const POINT wall = run.Entry("Wall");
-        const POINT a {plan.left + 40, plan.top + 50};
-        const POINT b {a.x + px(4), a.y}, cc {a.x + px(4), a.y + px(3)}, d {a.x, a.y + px(3)};
-        DrawWall(wall, a, b);
-        DrawWall(wall, POINT {b.x, b.y + 40}, cc);
-        DrawWall(wall, POINT {cc.x - 40, cc.y}, d);
-        DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+        ASSERT_TRUE(OpenRoom(run, c.name));
+        const POINT a = room_.a, b = room_.b, cc = room_.c;
 
         // The right and the top wall's inner faces: their first ink from inside the room.
         const harness::Capture room = planner::Painted(run.Canvas());
@@ -158,19 +209,19 @@ TEST(KitchenWallE2E, ACabinetLetGoOnOneAtTheWallJoinsTheRunBesideIt)
         auto ink = [&](LONG x, LONG y) { return Ink(room.At(x - canvas.left, y - canvas.top)); };
         LONG right = -1, top = -1;
         for (LONG x = b.x + 30; x > b.x - 40; --x)
-            if (ink(x, a.y + px(1.5))) right = x;
+            if (ink(x, a.y + Px(1.5))) right = x;
         for (LONG y = a.y - 30; y < a.y + 40; ++y)
-            if (ink(a.x + px(2), y)) top = y;
+            if (ink(a.x + Px(2), y)) top = y;
         ASSERT_GT(right, b.x - 40) << "no right wall drawn" << harness::Seen(run.Process().pid);
         ASSERT_GT(top, a.y - 30) << "no top wall drawn" << harness::Seen(run.Process().pid);
 
         ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Door"))
             << "no Kitchen page" << harness::Seen(run.Process().pid);
-        const POINT away {a.x + px(0.5), cc.y - px(0.4)};
-        const RECT one = Place(run, "Door", POINT {right - px(0.32), a.y + px(c.along)}, away);
+        const POINT away {a.x + Px(0.5), cc.y - Px(0.4)};
+        const RECT one = Place(run, "Door", POINT {right - Px(0.32), a.y + Px(c.along)}, away);
         ASSERT_GT(one.right - one.left, 10)
             << "the first cabinet does not show" << harness::Seen(run.Process().pid);
-        const POINT on {(one.left + one.right) / 2, (one.top + one.bottom) / 2 + px(c.lean)};
+        const POINT on {(one.left + one.right) / 2, (one.top + one.bottom) / 2 + Px(c.lean)};
         const RECT two = Place(run, "Door", on, away);
         Shot(run.Window(), std::string("on-one-") + c.name);
         ASSERT_GT(two.right - two.left, 10)
@@ -203,36 +254,28 @@ TEST(KitchenWallE2E, ACabinetLetGoOnOneAtTheWallJoinsTheRunBesideIt)
 // A room 1.5 m deep, its right wall's face too short for three cabinets: a door cabinet stands at
 // the face's middle, and a second let go on it finds no room beside it on either side: the
 // status bar says so, and that it stands where it was let go.
-TEST(KitchenWallE2E, ACabinetLetGoOnOneWithNoRoomBesideItSaysSo)
+TEST_F(KitchenWallE2E, ACabinetLetGoOnOneWithNoRoomBesideItSaysSo)
 {
-    fs::create_directories(kArtifacts);
     shipped::Run run(harness::Edition::Design);
     ASSERT_TRUE(StartInEnglish(run))
         << run.Why() << "the program did not start" << harness::Seen(run.Process().pid);
     ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
         << "no Walls page" << harness::Seen(run.Process().pid);
     const RECT plan = run.Plan();
-    const double ppm = 1 / MetresPerPixel();
-    auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
-    const POINT wall = run.Entry("Wall");
-    const POINT a {plan.left + 40, plan.top + 50};
-    const POINT b {a.x + px(3), a.y}, cc {a.x + px(3), a.y + px(1.5)}, d {a.x, a.y + px(1.5)};
-    DrawWall(wall, a, b);
-    DrawWall(wall, POINT {b.x, b.y + 40}, cc);
-    DrawWall(wall, POINT {cc.x - 40, cc.y}, d);
-    DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+    const Room shallow = DrawRoom(run, POINT {plan.left + 40, plan.top + 50}, 3, 1.5);
+    const POINT a = shallow.a, b = shallow.b, cc = shallow.c;
     const harness::Capture room = planner::Painted(run.Canvas());
     RECT canvas {};
     GetWindowRect(run.Canvas(), &canvas);
     LONG face = -1;
     for (LONG x = b.x + 30; x > b.x - 40; --x)
-        if (Ink(room.At(x - canvas.left, a.y + px(0.75) - canvas.top))) face = x;
+        if (Ink(room.At(x - canvas.left, a.y + Px(0.75) - canvas.top))) face = x;
     ASSERT_GT(face, b.x - 40) << "no right wall drawn" << harness::Seen(run.Process().pid);
 
     ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Door"))
         << "no Kitchen page" << harness::Seen(run.Process().pid);
-    const POINT away {a.x + px(0.5), cc.y - px(0.3)};
-    const RECT one = Place(run, "Door", POINT {face - px(0.32), a.y + px(0.75)}, away);
+    const POINT away {a.x + Px(0.5), cc.y - Px(0.3)};
+    const RECT one = Place(run, "Door", POINT {face - Px(0.32), a.y + Px(0.75)}, away);
     ASSERT_GT(one.right - one.left, 10)
         << "the first cabinet does not show" << harness::Seen(run.Process().pid);
     EXPECT_NEAR(double(one.right), double(face), 3) << RectText(one);
@@ -254,9 +297,8 @@ TEST(KitchenWallE2E, ACabinetLetGoOnOneWithNoRoomBesideItSaysSo)
 // go inside the room near the wall's middle: two door cabinets, then a sink beyond the second.
 // Each turns and stands with its back at the wall's inner face, the three side by side along the
 // wall without overlapping, none reaching past the face.
-TEST(KitchenWallE2E, CabinetsLetGoNearAWallStandWithTheirBacksAtItsInnerFace)
+TEST_F(KitchenWallE2E, CabinetsLetGoNearAWallStandWithTheirBacksAtItsInnerFace)
 {
-    fs::create_directories(kArtifacts);
     enum class Side {
         kLeft,
         kRight,
@@ -271,20 +313,9 @@ TEST(KitchenWallE2E, CabinetsLetGoNearAWallStandWithTheirBacksAtItsInnerFace)
                           Case {"top", Side::kTop}, Case {"bottom", Side::kBottom}}) {
         SCOPED_TRACE(c.name);
         shipped::Run run(harness::Edition::Design);
-        ASSERT_TRUE(StartInEnglish(run))
-            << run.Why() << "the program did not start" << harness::Seen(run.Process().pid);
-        ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
-            << "no Walls page" << harness::Seen(run.Process().pid);
-        const RECT plan = run.Plan();
+        ASSERT_TRUE(OpenRoom(run, std::string(c.name) + "-wall"));
         const double ppm = 1 / MetresPerPixel();
-        auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
-        const POINT wall = run.Entry("Wall");
-        const POINT a {plan.left + 60, plan.top + 60};
-        const POINT b {a.x + px(4), a.y}, cc {a.x + px(4), a.y + px(3)}, d {a.x, a.y + px(3)};
-        DrawWall(wall, a, b);
-        DrawWall(wall, POINT {b.x, b.y + 40}, cc);
-        DrawWall(wall, POINT {cc.x - 40, cc.y}, d);
-        DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+        const POINT a = room_.a, b = room_.b, d = room_.d;
 
         // The wall's inner face at its middle: its first ink seen from inside the room.
         const bool vertical = c.side == Side::kLeft || c.side == Side::kRight;
@@ -293,7 +324,7 @@ TEST(KitchenWallE2E, CabinetsLetGoNearAWallStandWithTheirBacksAtItsInnerFace)
                           : c.side == Side::kRight ? b.x
                           : c.side == Side::kTop   ? a.y
                                                    : d.y;
-        const LONG middle = vertical ? a.y + px(1.5) : a.x + px(2);
+        const LONG middle = vertical ? a.y + Px(1.5) : a.x + Px(2);
         const harness::Capture room = planner::Painted(run.Canvas());
         RECT canvas {};
         GetWindowRect(run.Canvas(), &canvas);
@@ -313,11 +344,11 @@ TEST(KitchenWallE2E, CabinetsLetGoNearAWallStandWithTheirBacksAtItsInnerFace)
 
         ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Door"))
             << "no Kitchen page" << harness::Seen(run.Process().pid);
-        const POINT away {a.x + px(2), a.y + px(1.5)};
+        const POINT away {a.x + Px(2), a.y + Px(1.5)};
         // Points 0.45 m inside the face, along the wall 0.6 m before the middle, at it and after
         // it.
         auto pointer = [&](double along) {
-            const LONG in = face + inward * px(0.45), on = middle + px(along);
+            const LONG in = face + inward * Px(0.45), on = middle + Px(along);
             return vertical ? POINT {in, on} : POINT {on, in};
         };
         std::vector<RECT> run3;
@@ -361,9 +392,8 @@ TEST(KitchenWallE2E, CabinetsLetGoNearAWallStandWithTheirBacksAtItsInnerFace)
 // The wide cabinet pages, in English and in German: each widens the toolbox so that its entries
 // at the rows' ends show whole; the canvas still begins at the window's left edge, under the
 // toolbox, and the plan's free part begins at the toolbox's right edge.
-TEST(KitchenWallE2E, AWidePageWidensTheToolboxOverThePlan)
+TEST_F(KitchenWallE2E, AWidePageWidensTheToolboxOverThePlan)
 {
-    fs::create_directories(kArtifacts);
     struct Page {
         std::vector<std::string> path;
         std::string shows;

@@ -236,7 +236,7 @@ protected:
         Sleep(150);
         Key(VK_SHIFT, false);
         harness::SendMouseAt(p.x, p.y, MOUSEEVENTF_LEFTDOWN);
-        Sleep(100);
+        planner::PressTaken(p);
         harness::SendMouseAt(p.x, p.y, MOUSEEVENTF_LEFTUP);
         Sleep(200);
         Key(VK_SHIFT, true);

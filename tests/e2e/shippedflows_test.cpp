@@ -307,7 +307,7 @@ TEST(ShippedFlowsE2E, AShiftClickAddsASecondObjectAndDeleteTakesBoth)
     planner::PointTo(two.at[1].x, two.at[1].y);
     WithKeyHeld(VK_SHIFT, [&] {
         harness::SendMouseAt(two.at[1].x, two.at[1].y, MOUSEEVENTF_LEFTDOWN);
-        Sleep(100);
+        planner::PressTaken(two.at[1]);
         harness::SendMouseAt(two.at[1].x, two.at[1].y, MOUSEEVENTF_LEFTUP);
     });
     Keep(run.Window(), "shiftclick-both");
@@ -865,7 +865,7 @@ TEST(ShippedFlowsE2E, HungPiecesCopiedTogetherAreHungOneByOne)
     Sleep(150);
     Key(VK_SHIFT, false);
     harness::SendMouseAt(holder[1].x, holder[1].y, MOUSEEVENTF_LEFTDOWN);
-    Sleep(100);
+    planner::PressTaken(holder[1]);
     harness::SendMouseAt(holder[1].x, holder[1].y, MOUSEEVENTF_LEFTUP);
     Sleep(200);
     Key(VK_SHIFT, true);

@@ -64,7 +64,7 @@ TEST(SmallScreenE2E, TheMenusDialogsOpenWhollyOnTheScreen)
     mainwin::Key(VK_SHIFT, false);
     Sleep(150);
     harness::SendMouseAt(from.x + 100, from.y + 150, MOUSEEVENTF_LEFTDOWN);
-    Sleep(100);
+    planner::PressTaken(POINT {from.x + 100, from.y + 150});
     harness::SendMouseAt(from.x + 100, from.y + 150, MOUSEEVENTF_LEFTUP);
     Sleep(200);
     mainwin::Key(VK_SHIFT, true);

@@ -14,7 +14,7 @@
 #include "kernel/basic/home.h"
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
-#include "kernel/rswidget/roomsetup.h"
+#include "kernel/core/ui/roomsetup.h"
 
 namespace {
 

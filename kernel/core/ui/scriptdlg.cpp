@@ -1,6 +1,7 @@
 #include "kernel/core/ui/scriptdlg.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
@@ -22,21 +23,14 @@ ZrWidget PutBoth(const char* pkg, const char* popup, const char* name, ZrWidget 
     return widget;
 }
 
-}  // namespace
-
-ScriptDialogFrame BeginScriptDialog(const char* pkg, const char* popup, const char* script,
-                                    ReloadPopupFn reopen, ZrPopupShowCB shown,
-                                    const ScriptDialogWindow& look)
+bool IsScriptMissing(const char* pkg, const char* popup)
 {
-    if (look.textParent) {
-        char texts[256];
-        std::snprintf(texts, sizeof texts, "%s%s", pkg, popup);
-        PutRSPkg(texts, look.textParent);
-    } else {
-        PutPopupRSPkg(pkg, popup);
-    }
-    if (reopen) PutReloadPopup(pkg, popup, "Window", reopen);
-    // The script is compiled as it loads, whatever the loads before wanted.
+    return std::strcmp(OpenRSScript(pkg, popup, "Window"), "Window") == 0;
+}
+
+// The script is compiled as it loads, whatever the loads before wanted.
+void LoadScript(const char* script, const char* pkg, const ScriptDialogWindow& look)
+{
     const int32_t previous = GetResCompile();
     SetResCompile(1);
     switch (look.place) {
@@ -52,13 +46,32 @@ ScriptDialogFrame BeginScriptDialog(const char* pkg, const char* popup, const ch
         break;
     }
     SetResCompile(previous);
+}
+
+}  // namespace
+
+ScriptDialogFrame BeginScriptDialog(const char* pkg, const char* popup, const char* script,
+                                    ReloadPopupFn reopen, ZrPopupShowCB shown,
+                                    const ScriptDialogWindow& look)
+{
+    if (look.textParent) {
+        char texts[256];
+        std::snprintf(texts, sizeof texts, "%s%s", pkg, popup);
+        PutRSPkg(texts, look.textParent);
+    } else {
+        PutPopupRSPkg(pkg, popup);
+    }
+    if (reopen) PutReloadPopup(pkg, popup, "Window", reopen);
+    if (!look.loadOnce || IsScriptMissing(pkg, popup)) LoadScript(script, pkg, look);
     InitForth();
     ScriptDialogFrame frame {};
     ResetRSWidgetProps();
-    frame.window =
-        PutBoth(pkg, popup, "Window",
-                CreateRSPopup(pkg, popup, "Window", ZrGetWidget(look.ownerPkg, "Main", "Window"),
-                              shown, look.closing, look.positionMode, look.resized, nullptr));
+    const ZrWidget parent =
+        look.parent ? look.parent : ZrGetWidget(look.ownerPkg, "Main", "Window");
+    frame.window = PutBoth(pkg, popup, "Window",
+                           CreateRSPopup(pkg, popup, "Window", parent, shown, look.closing,
+                                         look.positionMode, look.resized, nullptr));
+    if (!look.control) return frame;
     ResetRSWidgetProps();
     frame.control = PutBoth(pkg, popup, "Control",
                             CreateRSControl(pkg, popup, "Control", frame.window, nullptr, nullptr));

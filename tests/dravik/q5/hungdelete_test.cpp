@@ -69,10 +69,39 @@ protected:
         }
         return out;
     }
-    static std::string Log(const std::filesystem::path& file)
+    // A bay of the shelving system at x, its elevation linked to its plan.
+    Bay ShelvedSection(double x)
     {
-        std::ifstream in(file);
-        return {std::istreambuf_iterator<char>(in), {}};
+        Bay bay = Section(x, 0.85);
+        RemovePropIfAny(bay.plan, &zp::ref);
+        NewRef("DravikQ5", "Shelves", bay.plan, bay.elev, 16);
+        return bay;
+    }
+    // The object alone selected and deleted as one step, nothing to undo before it.
+    static void DeleteOnly(Snapper* obj)
+    {
+        ClearUndoHistory();
+        ClearRedoHistory();
+        ClearSelectObj(GetCurWindow());
+        UnmarkAll(GetCurWindow());
+        SetSelectObj(obj, nullptr);
+        DeleteCmd();
+        FlushUpdates();
+    }
+    std::filesystem::path LoadLog() const { return dir() / "log.cfg"; }
+    // The drawing saved after the delete, read into an empty drawing: every object it counts is
+    // loaded and the loader logs no piece it had to drop.
+    void ExpectOpensWhole(const std::string& drawing)
+    {
+        std::filesystem::remove(LoadLog());
+        ClearUndoHistory();
+        ClearRedoHistory();
+        ClearDrawing();
+        ASSERT_EQ(LoadDrawingFile(drawing.c_str(), 0), kLoadOk);
+        EXPECT_EQ(GetLoadedObjCount(), GetExpectedObjCount());
+        std::ifstream in(LoadLog());
+        const std::string logged {std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(logged.find("Failed on"), std::string::npos) << logged;
     }
 };
 
@@ -81,9 +110,7 @@ TEST_F(Q5HungDelete, DeletingTheSectionTakesTheCDHolderOnItsShelfAndUndoBringsBo
     for (const char* shelfClass : {"WireShelf", "MetalShelf", "WoodShelfC5"}) {
         SCOPED_TRACE(shelfClass);
         ClearDrawing();
-        Bay bay = Section(2, 0.85);
-        RemovePropIfAny(bay.plan, &zp::ref);
-        NewRef("DravikQ5", "Shelves", bay.plan, bay.elev, 16);
+        Bay bay = ShelvedSection(2);
         Snapper* shelf = Hang(shelfClass, bay, 0.6);
         ASSERT_NE(shelf, nullptr);
         Drop(shelf);
@@ -104,19 +131,12 @@ TEST_F(Q5HungDelete, DeletingTheSectionTakesTheCDHolderOnItsShelfAndUndoBringsBo
         FlushUpdates();
         ASSERT_EQ(Shown("CDHolder").size(), 1u);
 
-        ClearUndoHistory();
-        ClearRedoHistory();
-        ClearSelectObj(GetCurWindow());
-        UnmarkAll(GetCurWindow());
-        SetSelectObj(bay.plan, nullptr);
-        DeleteCmd();
-        FlushUpdates();
+        DeleteOnly(bay.plan);
         EXPECT_TRUE(Shown("Q5Shelf").empty()) << "the section stayed";
         EXPECT_TRUE(Shown(shelfClass).empty()) << "the shelf stayed";
         EXPECT_TRUE(Shown("CDHolder").empty()) << "the CD holder stayed where the elevation was";
 
         // Saved now, the drawing opens with nothing the loader has to drop.
-        const std::filesystem::path log = dir() / "log.cfg";
         const std::string drawing = (dir() / "deleted.zr").string();
         ASSERT_TRUE(SaveDrawing(drawing.c_str(), 0, 0, 0, 0, nullptr));
 
@@ -132,15 +152,8 @@ TEST_F(Q5HungDelete, DeletingTheSectionTakesTheCDHolderOnItsShelfAndUndoBringsBo
         EXPECT_NEAR(holders[0]->p.x, at.x, 1e-9);
         EXPECT_NEAR(holders[0]->p.y, at.y, 1e-9);
 
-        std::filesystem::remove(log);
-        ClearUndoHistory();
-        ClearRedoHistory();
-        ClearDrawing();
-        ASSERT_EQ(LoadDrawingFile(drawing.c_str(), 0), kLoadOk);
-        EXPECT_EQ(GetLoadedObjCount(), GetExpectedObjCount());
+        ASSERT_NO_FATAL_FAILURE(ExpectOpensWhole(drawing));
         EXPECT_TRUE(Shown("CDHolder").empty());
-        const std::string logged = Log(log);
-        EXPECT_EQ(logged.find("Failed on"), std::string::npos) << logged;
         ClearDrawing();
     }
 }
@@ -153,12 +166,8 @@ namespace {
 // with it in the same step instead of staying in the air, and Undo brings it back on the top.
 TEST_F(Q5HungDelete, DeletingTheRunTakesTheCDHolderStandingOnItInThePlan)
 {
-    Bay bay = Section(2, 0.85);
-    RemovePropIfAny(bay.plan, &zp::ref);
-    NewRef("DravikQ5", "Shelves", bay.plan, bay.elev, 16);
-    Bay next = Section(2.871, 0.85);
-    RemovePropIfAny(next.plan, &zp::ref);
-    NewRef("DravikQ5", "Shelves", next.plan, next.elev, 16);
+    Bay bay = ShelvedSection(2);
+    ShelvedSection(2.871);
     Snapper* lamp =
         Make(static_cast<SnapperClass*>(GetClass("DravikPavonex", "ExtraLamp")), 9, 9, 0, 4);
     ASSERT_NE(lamp, nullptr);
@@ -176,17 +185,10 @@ TEST_F(Q5HungDelete, DeletingTheRunTakesTheCDHolderStandingOnItInThePlan)
     ASSERT_EQ(ObjUnder(holder, at), bay.plan) << "the holder does not stand on the section";
     FlushUpdates();
 
-    ClearUndoHistory();
-    ClearRedoHistory();
-    ClearSelectObj(GetCurWindow());
-    UnmarkAll(GetCurWindow());
-    SetSelectObj(bay.plan, nullptr);
-    DeleteCmd();
-    FlushUpdates();
+    DeleteOnly(bay.plan);
     EXPECT_TRUE(Shown("Q5Shelf").size() < 2) << "the section stayed";
     EXPECT_TRUE(Shown("CDHolder").empty()) << "the CD holder stayed standing on nothing";
     EXPECT_EQ(Shown("ExtraLamp").size(), 1u) << "the lamp on the floor went too";
-    const std::filesystem::path log = dir() / "log.cfg";
     const std::string drawing = (dir() / "run-deleted.zr").string();
     ASSERT_TRUE(SaveDrawing(drawing.c_str(), 0, 0, 0, 0, nullptr));
 
@@ -198,16 +200,9 @@ TEST_F(Q5HungDelete, DeletingTheRunTakesTheCDHolderStandingOnItInThePlan)
     EXPECT_NEAR(GetRealPropOrZero(holders[0], &zp::z), z, 1e-9);
     EXPECT_NEAR(holders[0]->p.x, at.x, 1e-9);
 
-    std::filesystem::remove(log);
-    ClearUndoHistory();
-    ClearRedoHistory();
-    ClearDrawing();
-    ASSERT_EQ(LoadDrawingFile(drawing.c_str(), 0), kLoadOk);
-    EXPECT_EQ(GetLoadedObjCount(), GetExpectedObjCount());
+    ASSERT_NO_FATAL_FAILURE(ExpectOpensWhole(drawing));
     EXPECT_EQ(Shown("Q5Shelf").size(), 1u);
     EXPECT_TRUE(Shown("CDHolder").empty());
-    const std::string logged = Log(log);
-    EXPECT_EQ(logged.find("Failed on"), std::string::npos) << logged;
     ClearDrawing();
 }
 

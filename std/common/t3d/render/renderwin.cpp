@@ -24,7 +24,6 @@
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
-#include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/basic/timer.h"
@@ -35,6 +34,7 @@
 #include "kernel/core/layer.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/reload.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/core/view.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
@@ -280,17 +280,15 @@ void ShowRenderWindow()
 
 void CreateRenderWindow()
 {
-    PutPopupRSPkg(kPkg, kPopup);
-    PutReloadPopup(kPkg, kPopup, "Window", &ReloadRenderWindow);
-    const int32_t previous = GetResCompile();
-    SetResCompile(1);
-    LoadPkgResFile(kPkg, "popup3d/render.res", nullptr, 0);
-    SetResCompile(previous);
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window = CreateRSPopup(kPkg, kPopup, "Window", ZrGetWidget("ZR", "Main", "Window"),
-                                    nullptr, &CloseRenderWindowHook, 0, &Resized, nullptr);
-    Put("Window", window);
+    ScriptDialogWindow look;
+    look.closing = &CloseRenderWindowHook;
+    look.resized = &Resized;
+    look.positionMode = 0;
+    // A menu bar and the picture instead of a control.
+    look.control = false;
+    const ZrWidget window =
+        BeginScriptDialog(kPkg, kPopup, "popup3d/render.res", &ReloadRenderWindow, nullptr, look)
+            .window;
     ResetRSWidgetProps();
     ZrWidget bar = CreateRSMenu(kPkg, kPopup, "MenuBar", window);
     Put("MenuBar", bar);

@@ -1,13 +1,10 @@
 // The "New room" dialog's builder and its two buttons.
-#include "kernel/rswidget/roomsetup.h"
-
-#include <cstring>
+#include "kernel/core/ui/roomsetup.h"
 
 #include "kernel/arch/win32/sysdep/widget/numfield.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/error.h"
-#include "kernel/basic/home.h"
-#include "kernel/basic/resfile.h"
+#include "kernel/core/ui/scriptdlg.h"
 #include "kernel/rswidget/forth.h"
 #include "kernel/rswidget/rswidget.h"
 
@@ -62,16 +59,16 @@ void Put(const char* name, ZrWidget widget)
 
 ZrWidget OpenRoomSetup(ZrWidget parent, PopupReturnFn returnFn, PopupCallArgs* args)
 {
-    PutPopupRSPkg(kPkg, kPopup);
-    if (strcmp(OpenRSScript(kPkg, kPopup, "Window"), "Window") == 0)
-        LoadResFileIn(GetHomeDir(), "/res/draw/roomsetup.res", 0);
+    ScriptDialogWindow look;
+    look.closing = &CloseWindow;
+    look.positionMode = 2;
+    look.place = kScriptInKernel;
+    look.parent = parent;
+    look.control = false;
+    look.loadOnce = true;
+    const ZrWidget window =
+        BeginScriptDialog(kPkg, kPopup, "roomsetup.res", nullptr, nullptr, look).window;
     PutPopupCaller(kPkg, kPopup, returnFn, args);
-
-    InitForth();
-    ResetRSWidgetProps();
-    ZrWidget window =
-        CreateRSPopup(kPkg, kPopup, "Window", parent, nullptr, &CloseWindow, 2, nullptr, nullptr);
-    Put("Window", window);
     struct Step {
         const char* name;
         ZrWidget (*make)(ZrWidget parent);
