@@ -316,7 +316,6 @@ TEST_F(Q5HungDelete, EveryWayOfTakingTheRunAwayTakesTheHolderStandingOnIt)
         if (c.told) {
             EXPECT_NE(told.find(c.told), std::string::npos) << told;
         }
-        const std::filesystem::path log = dir() / "log.cfg";
         const std::string drawing = (dir() / "taken.zr").string();
         ASSERT_TRUE(SaveDrawing(drawing.c_str(), 0, 0, 0, 0, nullptr));
 
@@ -330,16 +329,9 @@ TEST_F(Q5HungDelete, EveryWayOfTakingTheRunAwayTakesTheHolderStandingOnIt)
         EXPECT_NEAR(holders[0]->p.x, at.x, 1e-9);
         EXPECT_NEAR(holders[0]->p.y, at.y, 1e-9);
 
-        std::filesystem::remove(log);
-        ClearUndoHistory();
-        ClearRedoHistory();
-        ClearDrawing();
-        ASSERT_EQ(LoadDrawingFile(drawing.c_str(), 0), kLoadOk);
-        EXPECT_EQ(GetLoadedObjCount(), GetExpectedObjCount());
+        ASSERT_NO_FATAL_FAILURE(ExpectOpensWhole(drawing));
         EXPECT_TRUE(Shown("Q5Shelf").empty());
         EXPECT_EQ(Shown("CDHolder").size(), c.holderGoes ? 0u : 1u);
-        const std::string logged = Log(log);
-        EXPECT_EQ(logged.find("Failed on"), std::string::npos) << logged;
         ClearDrawing();
     }
 }
