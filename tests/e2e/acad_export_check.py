@@ -3,9 +3,11 @@
 metres with its run and an architect's plan imported beside it, read by ezdxf. The file audits
 clean; its layer "OSTRAVEND" has colour 7 and holds every entity of model space, each object of
 the plan an insert of an anonymous block. The four walls (the objects drawn in lines only) span
-WIDTH by DEPTH in millimetres (their outer faces up to half a metre beyond, as the room was
-drawn by the mouse); the imported drawing's insert keeps the source's size (the extents of its
-lines, polylines and arcs within 0.5 %), its layers ("A-WALL"), its room names and its hatch.
+WIDTH by DEPTH in millimetres, as the room was drawn by the mouse: up to 50 mm less (a dragged
+wall's length goes in whole 10 cm steps, and the room closes at the walls' outer corners) or
+their outer faces up to half a metre beyond; the imported drawing's insert keeps the source's
+size (the extents of its lines, polylines and arcs within 0.5 %), its layers ("A-WALL"), its
+room names and its hatch.
 The objects' bodies are 3D-face inserts labelled by their classes; the four walls' bodies span
 the walls' plan and stand a wall high. The plan starts at the origin: the zero point the export
 placed at its top left corner.
@@ -129,7 +131,7 @@ def main(exported, source, width, depth, line, text, measure, kind=""):
         fail("%d inserts of lines only, not the four walls" % len(walls))
     room = curve_extents(walls)
     for axis, got, metres in (("x", room.x, width), ("y", room.y, depth)):
-        if not metres * 1000 - 5 <= got <= metres * 1000 + 500:
+        if not metres * 1000 - 50.5 <= got <= metres * 1000 + 500:
             fail("the walls' %s extent is %.1f mm, the room's %.3f m" % (axis, got, metres))
     print("the superdraw line in model space: %.1f mm (drawn %.1f)" % (drawn, line))
     own = [t for i in plan for t in doc.blocks.get(i.dxf.name) if t.dxftype() == "TEXT"

@@ -563,17 +563,29 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
     Settled(run);
     Shot(run.Window(), "road-room");
     const harness::Capture room = harness::CaptureWindow(run.Canvas());
+    auto dark = [&](POINT at) {
+        const unsigned p = room.At(at.x, at.y);
+        return p != 0xFFFFFFFF && ((p >> 16) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+    };
     // The inner face of the upper wall: the lower of its two lines, a third along it.
     POINT probe {a.x + 150, a.y - 6};
     ScreenToClient(run.Canvas(), &probe);
     int face = -1;
-    for (int y = probe.y; y < probe.y + 40; ++y) {
-        const unsigned p = room.At(probe.x, y);
-        if (p != 0xFFFFFFFF && ((p >> 16) & 0xFF) < 0x80 && (p & 0xFF) < 0x80) face = y;
-    }
+    for (int y = probe.y; y < probe.y + 40; ++y)
+        if (dark(POINT {probe.x, y})) face = y;
     ASSERT_GT(face, probe.y) << "no upper wall drawn";
     POINT faceAt {probe.x, face};
     ClientToScreen(run.Canvas(), &faceAt);
+    // The inner face of the lower wall, the upper of its two lines: the room closes at the
+    // walls' outer corners, so it lies a thickness above where the drags went.
+    POINT low {a.x + 150, c.y + 12};
+    ScreenToClient(run.Canvas(), &low);
+    int lowFace = -1;
+    for (int y = low.y; y > low.y - 40; --y)
+        if (dark(POINT {low.x, y})) lowFace = y;
+    ASSERT_GT(lowFace, low.y - 40) << "no lower wall drawn";
+    POINT lowFaceAt {low.x, lowFace};
+    ClientToScreen(run.Canvas(), &lowFaceAt);
 
     // Three sections against the wall: the first let go where its back (half its 38 cm depth
     // above the point) meets the wall's face, two more at the run's free end.
@@ -623,8 +635,9 @@ TEST_F(MainRoadE2E, DravikDesignPlansARoomWithARunAndPrintsItsQuotationInTheChos
     EXPECT_EQ(row.front().left, left) << "the first section moved";
     ASSERT_FALSE(HasFailure());
 
-    // A wire shelf low in each section's elevation, which the canvas shows below the run.
-    const RECT below {row.front().left - 80, rowBottom + 8, row.back().right + 20, c.y - 10};
+    // A wire shelf low in each section's elevation, which the canvas shows below the run, above
+    // the lower wall (whose line would lengthen the elevation's first gable).
+    const RECT below {row.front().left - 80, rowBottom + 8, row.back().right + 20, lowFaceAt.y - 6};
     Elevation elevation;
     WaitUntil([&] { return (elevation = FindElevation(run.Canvas(), below)).gables.size() == 4; });
     ASSERT_EQ(elevation.gables.size(), 4u)

@@ -8,6 +8,7 @@
 // were. Pictures and rows go to artifacts/trialreplay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -132,6 +133,16 @@ TEST(TrialReplayE2E, ANewUsersPlanFromTheRoomToTheRecoveredCopy)
     ASSERT_GT(face, probe.y) << "no upper wall drawn";
     POINT faceAt {probe.x, face};
     ClientToScreen(run.Canvas(), &faceAt);
+    // The inner face of the left wall, the right of its two lines above the door: the room
+    // closes at the walls' outer corners, so the wall stands inside the line of its drag.
+    POINT side {a.x - 12, a.y + 40};
+    ScreenToClient(run.Canvas(), &side);
+    int sideFace = -1;
+    for (int x = side.x; x < side.x + 40; ++x)
+        if (Ink(room.At(x, side.y))) sideFace = x;
+    ASSERT_GT(sideFace, side.x) << "no left wall drawn";
+    POINT sideFaceAt {sideFace, side.y};
+    ClientToScreen(run.Canvas(), &sideFaceAt);
 
     // Two sections against the wall, the corner at the run's end, which turns it down the
     // right-hand side, and a section joined to the corner's other end.
@@ -150,13 +161,16 @@ TEST(TrialReplayE2E, ANewUsersPlanFromTheRoomToTheRecoveredCopy)
             return !row.empty() && row.back().right > last.right + 10;
         })) << "the second section did not join the run";
     }
-    // A wire shelf low in both bays of the two sections' elevation, below the run.
-    const RECT below {row.front().left - 40, rowBottom + 8, row.back().right + 20,
-                      plan.bottom - 10};
+    // A wire shelf low in both bays of the two sections' elevation, below the run, right of the
+    // left wall (whose lines would count as a gable).
+    const RECT below {std::max(row.front().left - 40, sideFaceAt.x + 4), rowBottom + 8,
+                      row.back().right + 20, plan.bottom - 10};
     Elevation elevation;
-    ASSERT_TRUE(WaitUntil([&] {
-        return (elevation = FindElevation(run.Canvas(), below)).gables.size() == 3;
-    })) << "the elevation of the two sections shows no three gables";
+    const bool shown = WaitUntil(
+        [&] { return (elevation = FindElevation(run.Canvas(), below)).gables.size() == 3; });
+    if (!shown) Shot(run.Window(), "no-elevation");
+    ASSERT_TRUE(shown) << "the elevation of the two sections shows " << elevation.gables.size()
+                       << " gables, not three (see artifacts/trialreplay/no-elevation.png)";
     auto inkAt = [&](POINT p) { return InkAt(run.Canvas(), p); };
     auto shelfIn = [&](size_t bay, double down) {
         const POINT at = elevation.In(bay, down);

@@ -1,12 +1,14 @@
 // A room of 4 by 3 m drawn on Dravik Design (zr.exe as ./run installs it, started as its new
 // user) from the Walls page as its user draws it: the top wall dragged out to the right, each
 // further wall started with the pointer resting a little past the last wall's end in the new
-// wall's direction (where a new wall takes that corner and turns toward the pointer) and dragged
-// on round the room; a door clicked onto the left wall, its swing chosen into the room with a
-// second click; a free wall below the room drawn and then lengthened by a metre by its right end
-// handle, pressed where the handle shows; Ctrl+Z takes the lengthening back and Ctrl+Y gives it
-// again. The plan is saved as artifacts/wall/stroked-room.zr, which the wall tests read back
-// (StrokedRoom). Pictures go to artifacts/wallstrokes.
+// wall's direction (where a new wall takes the outer corner of its turn and turns toward the
+// pointer) and dragged on round the room, the last one let go by the first one's inner corner, so
+// that the room closes as a rectangle of the dragged sizes; a door clicked onto the left wall,
+// its swing chosen into the room with a second click; a free wall below the room drawn and then
+// lengthened by a metre by its right end handle, pressed where the handle shows; Ctrl+Z takes the
+// lengthening back and Ctrl+Y gives it again. The plan is saved as
+// artifacts/wall/stroked-room.zr, which the wall tests read back (StrokedRoom). Pictures go to
+// artifacts/wallstrokes.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -189,6 +189,8 @@ void Drag(Snap* s, PointValue p)
 void StretchStep(Snap* s, PointValue p, const SnapAngle* m)
 {
     if (!IsTurnMode() || !IsEnd(s)) {
+        SnapAngle outer {};
+        if (OuterCornerOfStretch(s, m, &outer)) m = &outer;
         if (auto fn = Parent<void (*)(Snap*, PointValue, const SnapAngle*)>(kSnapStretchSnapped))
             fn(s, p, m);
         return;

@@ -535,22 +535,6 @@ Attach* OuterCornerOfDrag(Snapper* wall, const Attach* taken, PointValue press, 
     return wanted == name ? nullptr : TakeableCorner(wall, owner, wanted, snap);
 }
 
-// A press beyond the end of the wall whose corner was taken, by more than the new wall's
-// thickness: its nearest corner there may be the inner one of the turn. Within that, a press at
-// the end's line (the last drag let go a little past the end its length step rounded to) keeps
-// the corner it took.
-bool PressedPastEnd(Snapper* wall, const Attach* taken, PointValue press)
-{
-    Snapper* owner = taken->obj;
-    if (!owner || !IsWall(owner)) return false;
-    const EnumSym name = GetAttachName(taken);
-    const double along = std::cos(owner->rot) * (press.x - owner->p.x) +
-                         std::sin(owner->rot) * (press.y - owner->p.y);
-    const double slip = GetRealPropOrZero(wall, &zcs::depth);
-    if (name == &zn::upLeft || name == &zn::downLeft) return along < -slip;
-    return along > GetRealPropOrZero(owner, &zcs::width) + slip;
-}
-
 // A new wall runs from where it was pressed in the direction the drag takes, whatever the way
 // the pointer came in: a free wall turns about the press point, a wall that took another wall's
 // corner turns about that corner. Its far end then follows the pointer along that direction.
@@ -562,12 +546,10 @@ void TurnNewWallToDrag(Snapper* wall, Snap* matched, PointValue p)
         EnumSym name = GetAttachName(attach);
         if (IsAttachLine(attach) || name == &zn::left || name == &zn::right) return;
         PointValue at = TransformObjPos(wall, matched->p);
-        // A typed length fixes the far end, so the corner taken decides the room's size; a
-        // dragged wall pressed past the end would otherwise stand a thickness beyond it.
+        // The corner taken decides where the wall stands: the outer one of its turn, whether its
+        // length is typed or dragged, so that walls drawn end to end close a room.
         Snap* snap = nullptr;
-        if (Attach* outer = IsWallLengthTyped() || PressedPastEnd(wall, attach, press)
-                                ? OuterCornerOfDrag(wall, attach, press, p, &snap)
-                                : nullptr) {
+        if (Attach* outer = OuterCornerOfDrag(wall, attach, press, p, &snap)) {
             matched = snap;
             attach = outer;
             at = TransformObjPos(outer->obj, GetAttachPointPos(outer));
@@ -626,6 +608,56 @@ double StandOn3Dz(Snapper* wall)
 }
 
 }  // namespace
+
+// Let go on another wall's side line within its thickness of that wall's free end, or on the
+// inner corner there, a stretched end would stand against the other wall's side or a thickness
+// beyond its end. The outer corner, the one on the side away from the stretched wall, makes the
+// two meet mitred, as a wall drawn on from an end does.
+bool OuterCornerOfStretch(Snap* stretched, const SnapAngle* match, SnapAngle* outer)
+{
+    Snapper* wall = stretched->obj;
+    const EnumSym end = GetSnapName(stretched);
+    Attach* taken = match->attach;
+    Snapper* owner = taken ? taken->obj : nullptr;
+    if ((end != &zn::left && end != &zn::right) || !owner || owner == wall || !IsWall(owner) ||
+        !IsWall(wall))
+        return false;
+    const EnumSym name = GetAttachName(taken);
+    const bool line = name == &StdWallZname::upLine || name == &StdWallZname::downLine;
+    const bool corner = name == &zn::upLeft || name == &zn::downLeft || name == &zn::upRight ||
+                        name == &zn::downRight;
+    if (!line && !corner) return false;
+    const double c = std::cos(owner->rot), s = std::sin(owner->rot);
+    bool atLeft = name == &zn::upLeft || name == &zn::downLeft;
+    if (line) {
+        const double along = c * (match->point.x - owner->p.x) + s * (match->point.y - owner->p.y);
+        const double reach = GetRealPropOrZero(wall, &zcs::depth);
+        atLeft = along <= reach;
+        if (!atLeft && along < GetRealPropOrZero(owner, &zcs::width) - reach) return false;
+    }
+    // Where the stretched wall stands: its other end, across the other wall.
+    Snap* other = FindSnap(wall, end == &zn::left ? &zn::right : &zn::left);
+    if (!other) return false;
+    const PointValue fixed = TransformObjPos(wall, other->p);
+    const double across = -s * (fixed.x - owner->p.x) + c * (fixed.y - owner->p.y);
+    const bool up = across > GetRealPropOrZero(owner, &zcs::depth) / 2;
+    const EnumSym wanted =
+        atLeft ? (up ? &zn::upLeft : &zn::downLeft) : (up ? &zn::upRight : &zn::downRight);
+    if (wanted == name) return false;
+    const EnumSym own[2] = {end == &zn::left ? &zn::upLeft : &zn::upRight,
+                            end == &zn::left ? &zn::downLeft : &zn::downRight};
+    for (Attach* a = owner->attach; a; a = a->next) {
+        if (GetAttachName(a) != wanted || !IsAttachActive(a) || AttachKindOf(a) != kAttachPoint)
+            continue;
+        for (EnumSym n : own)
+            if (Snap* snap = FindSnap(wall, n); snap && IsSnapEligible(snap, a)) {
+                *outer =
+                    SnapAngle {snap, match->angle, a, TransformObjPos(owner, GetAttachPointPos(a))};
+                return true;
+            }
+    }
+    return false;
+}
 
 double GetWallCornerAngle(Snapper* wall, const Attach* attach, PointValue point, PointValue pointer)
 {

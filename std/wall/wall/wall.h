@@ -14,6 +14,7 @@ struct Snap;
 struct Attach;
 struct Snapper;
 struct SnapperClass;
+struct SnapAngle;
 
 // The lazy initialiser of class Wall.
 void DefineWallClass();
@@ -39,6 +40,10 @@ Attach* BuildWallAttaches(Attach* list, double width, double depth);
 void UpdateWallJoin(Snapper* wall, Snapper* other);
 void UpdateWallJoinAndAttaches(Snapper* wall, Snapper* other);
 void UpdateWallEndChains(Snapper* wall);
+
+// A wall end stretched onto another wall's free end, on its side line there or its inner corner,
+// takes the outer corner of that end instead: true with that placement in outer.
+bool OuterCornerOfStretch(Snap* stretched, const SnapAngle* match, SnapAngle* outer);
 
 // The angle, local to the attach's owner, at which a wall dragged onto a corner stands: toward
 // the pointer, on the wall's angle step.

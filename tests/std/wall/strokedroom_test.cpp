@@ -1,10 +1,12 @@
 // The plan the end-to-end test drew on Dravik Design with the mouse and saved
 // (artifacts/wall/stroked-room.zr, test WallStrokesE2E), read back here: four walls of 4 and 3 m
-// close the room, joined corner to corner and square to each other; the door clicked onto the
+// close the room, joined corner to corner and square to each other, their outsides spanning the
+// dragged 4 by 3 m (each wall took the outer corner of its turn); the door clicked onto the
 // left wall hangs on that wall's centre line, placed; the free wall lengthened by its right end
 // handle is a metre longer (its end let go a metre past the old one) and its left end stayed where
 // it was drawn, under the room's top wall's start. Its own ctest entry runs it after the end-to-end
 // test.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -96,13 +98,28 @@ TEST_F(StrokedRoom, TheRoomItsDoorAndTheLengthenedWallAreAsDrawn)
         SCOPED_TRACE(i);
         EXPECT_NEAR(std::remainder(w->rot - room[0]->rot, kPi / 2), 0, 1e-9);
         const double length = GetRealPropOrZero(w, &zcs::width);
-        EXPECT_NEAR(length, Upright(w) ? 3.0 : 4.0, 0.15) << "the wall drawn across the room";
+        // The drags' whole decimetres: a wall begun at the last one's inner corner would be a
+        // thickness (95 mm) short of them, or stand that far beyond the last one's end.
+        EXPECT_NEAR(length, Upright(w) ? 3.0 : 4.0, 1e-6) << "the wall drawn across the room";
         uprights += Upright(w);
         w = NextInRoom(w);
         ASSERT_NE(w, nullptr) << "a free end in the room";
     }
     EXPECT_EQ(w, room[0]) << "the walls do not close the room";
     EXPECT_EQ(uprights, 2);
+    // Joined at their outer corners, the walls' outsides span the dragged 4 by 3 m: walls each
+    // standing a thickness beyond the last one's end would widen the room by 95 mm each way.
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const Snapper* r : room)
+        for (double x : {0.0, GetRealPropOrZero(r, &zcs::width)})
+            for (double y : {0.0, GetRealPropOrZero(r, &zcs::depth)}) {
+                const double gx = r->p.x + std::cos(r->rot) * x - std::sin(r->rot) * y,
+                             gy = r->p.y + std::sin(r->rot) * x + std::cos(r->rot) * y;
+                x0 = std::min(x0, gx), x1 = std::max(x1, gx);
+                y0 = std::min(y0, gy), y1 = std::max(y1, gy);
+            }
+    EXPECT_NEAR(x1 - x0, 4.0, 1e-6) << "the room's outer width";
+    EXPECT_NEAR(y1 - y0, 3.0, 1e-6) << "the room's outer depth";
 
     // The door hangs on the left wall, placed.
     Snapper* left = nullptr;

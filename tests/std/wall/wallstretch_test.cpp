@@ -120,6 +120,54 @@ TEST_F(WallStretch, WhatIsJoinedFollowsTheMovedEndOrSide)
     }
 }
 
+// An end stretched onto another wall's free end, on its inner side line there or its inner
+// corner, takes the outer corner of that end, on the side away from the stretched wall; on the
+// line away from the end, or on the outer corner already, it keeps what it found.
+TEST_F(WallStretch, AnEndLetGoAtAnotherWallsFreeEndTakesItsOuterCorner)
+{
+    // The top wall from (0, 0) to the right, 0.1 m thick downward; an upright wall below its
+    // start, its band right of x = 0, its right end stretched up toward the top wall.
+    Snapper* top = NewWall(0, 0, 0, 4, 0.1);
+    Snapper* side = NewWall(0, 3, 3 * kPiValue / 2, 2.9, 0.1);
+    Snap* end = FindSnap(side, &zn::right);
+    ASSERT_NE(end, nullptr);
+    auto match = [&](EnumSym name, PointValue at) {
+        return SnapAngle {end, 0, FindAttach(top, name), at};
+    };
+    const struct {
+        const char* name;
+        SnapAngle found;
+    } taken[] = {
+        {"the inner line by the end", match(&StdWallZname::downLine, {0.05, 0.1})},
+        {"the inner corner", match(&zn::downLeft, {0, 0.1})},
+    };
+    for (const auto& t : taken) {
+        SCOPED_TRACE(t.name);
+        ASSERT_NE(t.found.attach, nullptr);
+        SnapAngle outer {};
+        ASSERT_TRUE(OuterCornerOfStretch(end, &t.found, &outer));
+        EXPECT_EQ(outer.attach, FindAttach(top, &zn::upLeft));
+        EXPECT_EQ(outer.snap, FindSnap(side, &zn::upRight));
+        EXPECT_NEAR(outer.point.x, 0, 1e-9);
+        EXPECT_NEAR(outer.point.y, 0, 1e-9);
+    }
+    SnapAngle outer {};
+    const SnapAngle middle = match(&StdWallZname::downLine, {2, 0.1});
+    EXPECT_FALSE(OuterCornerOfStretch(end, &middle, &outer)) << "a T-join in the line's middle";
+    const SnapAngle already = match(&zn::upLeft, {0, 0});
+    EXPECT_FALSE(OuterCornerOfStretch(end, &already, &outer)) << "on the outer corner already";
+    // A wall above the top wall, running down with its band left of x = 0.1, its right end
+    // stretched down onto the top wall's up side by its start: the down corner is the outer one.
+    Snapper* above = NewWall(0.1, -3, kPiValue / 2, 2.9, 0.1);
+    Snap* down = FindSnap(above, &zn::right);
+    const SnapAngle onUp {down, 0, FindAttach(top, &StdWallZname::upLine), {0.05, 0}};
+    ASSERT_TRUE(OuterCornerOfStretch(down, &onUp, &outer));
+    EXPECT_EQ(outer.attach, FindAttach(top, &zn::downLeft));
+    EXPECT_EQ(outer.snap, FindSnap(above, &zn::downRight));
+    EXPECT_NEAR(outer.point.x, 0, 1e-9);
+    EXPECT_NEAR(outer.point.y, 0.1, 1e-9);
+}
+
 TEST_F(WallStretch, AThickerWallJoinsItsCornersAgainOnRelease)
 {
     Snapper* a = NewWall(0, 0, 0, 4, 0.3);
