@@ -120,6 +120,77 @@ Snapper* WholeSelection(Snapper* obj, const char* leftOutKey)
     return kept;
 }
 
+// A copy of a selection's group refused as a whole may leave out what its hung pieces hang on,
+// as the copy of a single piece does: the file leaves out each reference object (a section's
+// elevation) whose partner is not chosen, and the pieces hung in it paste as pieces waiting to
+// be hung. It can when those references are all that refuses the group and at least one piece
+// on them goes alone from its section. The pieces that do not, and what only they reach, are
+// left out too and counted.
+struct HungCopy {
+    std::vector<Snapper*> leftOut;
+    int32_t notCopied = 0;
+};
+
+bool CopiesWithoutCarriers(Snapper* obj, HungCopy* copy)
+{
+    // The basic protocol's slot that Delete asks of each member.
+    constexpr int32_t kIsDeletableInGroup = 186;
+    if (!IsFullyAlive(obj) || GetPropOrNil(obj, &zp::ref0)) return false;
+    pseq* set = GetGroupSet(obj, 1, 0);
+    std::vector<Snapper*> group;
+    for (int i = set ? set->first : 0; set && i <= set->last; i++) {
+        auto* member = static_cast<Snapper*>(GetPSeq(set, i));
+        if (IsFullyAlive(member)) group.push_back(member);
+    }
+    if (set) DeleteSeq(set);
+    auto in = [](const std::vector<Snapper*>& v, const Snapper* o) {
+        return std::find(v.begin(), v.end(), o) != v.end();
+    };
+    std::vector<Snapper*> carriers;
+    for (Snapper* member : group) {
+        auto* partner = reinterpret_cast<Snapper*>(GetPropOrNil(member, &zp::ref0));
+        if (partner && IsAlive(partner) && !in(group, partner)) carriers.push_back(member);
+    }
+    if (carriers.empty()) return false;
+    std::vector<Snapper*> leftOut = carriers;
+    int32_t carried = 0, notCopied = 0;
+    for (Snapper* member : group) {
+        if (in(carriers, member)) continue;
+        auto deletable = Slot<int32_t (*)(Snapper*)>(member, kIsDeletableInGroup);
+        if (deletable && !deletable(member)) return false;
+        bool hung = false;
+        for (Connect* c = FirstConnect(member); c && !hung; c = c->next)
+            hung = !(c->flags & kConnectBroken) && in(carriers, c->other);
+        if (!hung) continue;
+        if (member == obj) return false;
+        if (GroupDeleteOk(member)) {
+            carried++;
+        } else {
+            leftOut.push_back(member);
+            notCopied++;
+        }
+    }
+    if (!carried) return false;
+    // What the copy keeps is what the root reaches without those: the rest is left out too.
+    std::vector<Snapper*> reached {obj};
+    for (size_t i = 0; i < reached.size(); i++) {
+        std::vector<Snapper*> next;
+        for (Connect* c = FirstConnect(reached[i]); c; c = c->next)
+            if (!(c->flags & kConnectBroken)) next.push_back(c->other);
+        next.push_back(reinterpret_cast<Snapper*>(GetPropOrNil(reached[i], &zp::ref)));
+        for (Snapper* o : next)
+            if (o && IsFullyAlive(o) && !in(leftOut, o) && !in(reached, o)) reached.push_back(o);
+    }
+    for (Snapper* member : group)
+        if (!in(leftOut, member) && !in(reached, member)) {
+            leftOut.push_back(member);
+            notCopied++;
+        }
+    copy->leftOut = std::move(leftOut);
+    copy->notCopied = notCopied;
+    return true;
+}
+
 void Tell(const char* key) { DoNoticeRs("ZR", key, kNoticeIconInfo, 1, "Ok", nullptr, nullptr); }
 
 std::vector<Snapper*> LiveMembers(Snapper* obj)
@@ -497,10 +568,22 @@ void CopyCmd()
     ResetPasteOffset();
     Snapper* obj = GetSelectObj();
     if (!obj) return;
-    if (WholeSelection(obj, "NotCopiedHung"))
+    HungCopy hung;
+    if (CopiesWithoutCarriers(obj, &hung)) {
+        SetGroupFileLeavesOut(&hung.leftOut);
         CopyObj();
-    else
+        SetGroupFileLeavesOut(nullptr);
+        if (hung.notCopied > 0) {
+            std::string text = GetRs("ZR", "NotCopiedHung");
+            const size_t at = text.find("%d");
+            if (at != std::string::npos) text.replace(at, 2, std::to_string(hung.notCopied));
+            HoldStatusText(text.c_str());
+        }
+    } else if (WholeSelection(obj, "NotCopiedHung")) {
+        CopyObj();
+    } else {
         CopySelection(obj, 0, 1);
+    }
 }
 
 void CutObj()
