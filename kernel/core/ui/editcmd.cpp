@@ -333,6 +333,9 @@ void GatherPastedRefs(Snapper* obj, HashSet* seen, std::vector<Snapper*>* made)
 // the pointer, to be hung where a click lets it go, as a single one does.
 std::vector<Snapper*> gWaitingToHang;
 Snapper* gInHand = nullptr;
+// The last paste placed other chosen objects beside its pieces: pasted again, they would stay
+// where the next pieces leave the pointer.
+bool gPlacedBeside = false;
 bool gHandOnRegistered = false;
 
 void GiveToHang(Snapper* piece);
@@ -374,6 +377,8 @@ int32_t ArePastedPiecesWaiting()
     return 0;
 }
 
+int32_t DidPastePlaceOthers() { return gPlacedBeside ? 1 : 0; }
+
 namespace {
 
 // The pieces of the pasted group kept to be hung again.
@@ -387,7 +392,7 @@ std::vector<Snapper*> PiecesToHang(Snapper* root)
 
 // The pasted multi-selection that holds the pieces goes, so that each is a piece of its own; the
 // first follows the pointer, the others wait where they were pasted.
-void HangInTurn(const std::vector<Snapper*>& pieces)
+void HangInTurn(Snapper* root, const std::vector<Snapper*>& pieces)
 {
     std::vector<Snapper*> multis;
     for (Snapper* piece : pieces)
@@ -395,6 +400,10 @@ void HangInTurn(const std::vector<Snapper*>& pieces)
             if (c->zgroup == &zg::MultiSelect && c->other &&
                 std::find(multis.begin(), multis.end(), c->other) == multis.end())
                 multis.push_back(c->other);
+    for (Snapper* member : LiveMembers(root))
+        if (std::find(pieces.begin(), pieces.end(), member) == pieces.end() &&
+            std::find(multis.begin(), multis.end(), member) == multis.end())
+            gPlacedBeside = true;
     for (Snapper* multi : multis)
         if (IsFullyAlive(multi)) {
             UnmarkGroup(multi);
@@ -422,9 +431,15 @@ void TakePasted(int32_t attach, int32_t refsIncluded)
         if (IsFullyAlive(ref)) UndoInsertGroup(ref);
     gWaitingToHang.clear();
     gInHand = nullptr;
+    gPlacedBeside = false;
     const std::vector<Snapper*> pieces = PiecesToHang(root);
-    if (pieces.size() > 1 || (pieces.size() == 1 && pieces.front() != root)) {
-        HangInTurn(pieces);
+    // A piece copied with other chosen objects leaves them where they were pasted.
+    bool chosenWith = false;
+    for (Connect* c = pieces.size() == 1 ? FirstConnect(root) : nullptr; c && !chosenWith;
+         c = c->next)
+        chosenWith = c->zgroup == &zg::MultiSelect;
+    if (pieces.size() > 1 || (pieces.size() == 1 && (pieces.front() != root || chosenWith))) {
+        HangInTurn(root, pieces);
         return;
     }
     // A piece copied without what it hung on goes to the pointer, as a new one from the toolbox.
