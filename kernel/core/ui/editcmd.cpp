@@ -136,6 +136,11 @@ bool CopiesWithoutCarriers(Snapper* obj, HungCopy* copy)
     // The basic protocol's slot that Delete asks of each member.
     constexpr int32_t kIsDeletableInGroup = 186;
     if (!IsFullyAlive(obj) || GetPropOrNil(obj, &zp::ref0)) return false;
+    // A piece taken alone is copied by its class as it is.
+    bool chosenWith = false;
+    for (Connect* c = FirstConnect(obj); c && !chosenWith; c = c->next)
+        chosenWith = c->zgroup == &zg::MultiSelect;
+    if (!chosenWith) return false;
     pseq* set = GetGroupSet(obj, 1, 0);
     std::vector<Snapper*> group;
     for (int i = set ? set->first : 0; set && i <= set->last; i++) {
@@ -162,9 +167,10 @@ bool CopiesWithoutCarriers(Snapper* obj, HungCopy* copy)
         for (Connect* c = FirstConnect(member); c && !hung; c = c->next)
             hung = !(c->flags & kConnectBroken) && in(carriers, c->other);
         if (!hung) continue;
-        if (member == obj) return false;
         if (GroupDeleteOk(member)) {
             carried++;
+        } else if (member == obj) {
+            return false;
         } else {
             leftOut.push_back(member);
             notCopied++;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/widget/clipboard.h"
+#include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/class/classinit.h"
 #include "kernel/core/binload.h"
@@ -29,6 +30,7 @@
 #include "kernel/core/ui/editcmd.h"
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/ui/status.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "std/common/select/multisel.h"
@@ -36,6 +38,7 @@
 #include "std/common/stdsyms.h"
 #include "std/common/t3d/camera/class.h"
 #include "tests/dravik/q5/toolbox/pages_fixture.h"
+#include "tests/support/shipped_texts.h"
 
 namespace {
 
@@ -168,8 +171,17 @@ TEST_F(PastedPlan, APastedPieceTakenAwayByLeavingTheDrawingLeavesNoStep)
 // the whole paste away.
 TEST_F(PastedPlan, AnObjectAndAHungHolderCopiedTogetherPasteBothTheHolderToHang)
 {
+    struct Texts {
+        Texts(const std::filesystem::path& scratch) { LoadShippedTexts(scratch, "default"); }
+        ~Texts()
+        {
+            ReleaseHeldStatusText();
+            FreeRsTables();
+        }
+    } texts(dir() / "texts");
     for (const bool holderPicked : {false, true}) {
         SCOPED_TRACE(holderPicked ? "the holder picked" : "the camera picked");
+        ReleaseHeldStatusText();
         Open("furnished.zr");
         const Counts before = Shown();
         const std::vector<Snapper*> holders = OfClass("CDMediaShelf");
@@ -186,6 +198,11 @@ TEST_F(PastedPlan, AnObjectAndAHungHolderCopiedTogetherPasteBothTheHolderToHang)
         CommitUndoStep();
         const size_t steps = GetUndoList().size();
         CopyAndPaste();
+        // The wall holder and the DVD holder that came into the selection with it stay behind:
+        // the status line counts them.
+        EXPECT_NE(std::string(GetShownStatusMessage()).find("2 of the chosen objects hang"),
+                  std::string::npos)
+            << GetShownStatusMessage();
         Snapper* held = GetCursorObj(GetCurWindow());
         ASSERT_NE(held, nullptr) << "no pasted piece follows the pointer";
         EXPECT_STREQ(ObjClass(held)->name, "CDMediaShelf");
