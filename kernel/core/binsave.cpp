@@ -780,7 +780,17 @@ std::vector<Snapper*> CarriersLeftBehind(Snapper* root, const HashSet* set)
     return carriers;
 }
 
+std::vector<Snapper*> gLeftOut;
+
 }  // namespace
+
+void SetGroupFileLeavesOut(const std::vector<Snapper*>* objs)
+{
+    if (objs)
+        gLeftOut = *objs;
+    else
+        gLeftOut.clear();
+}
 
 int32_t BinSaveGroupObjs(Snapper* root)
 {
@@ -791,6 +801,10 @@ int32_t BinSaveGroupObjs(Snapper* root)
     // The carriers marked as visited stay out of the gathering and of the walks below, and the
     // pieces' references to them out of the file: the paste hangs them anew.
     std::vector<Snapper*> carriers = CarriersLeftBehind(root, set);
+    for (Snapper* obj : gLeftOut)
+        if (obj != root && IsInHashSet(set, reinterpret_cast<intptr_t>(obj)) &&
+            std::find(carriers.begin(), carriers.end(), obj) == carriers.end())
+            carriers.push_back(obj);
     std::vector<std::pair<Snapper*, Snapper*>> unhung;
     if (!carriers.empty()) {
         for (Snapper* carrier : carriers) carrier->flags |= kObjVisited;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kernel/basic/enum.h"
 #include "kernel/basic/hash.h"
@@ -88,6 +89,9 @@ void BinSaveWorkArea();
 void BinSaveRefTabs(const IntHash* filter);
 int32_t BinSaveAllObjs();
 int32_t BinSaveGroupObjs(Snapper* root);
+// Objects the group files written until the next call leave out with the carriers (null for
+// none): pieces of a multi-selection that cannot come without what they hang on.
+void SetGroupFileLeavesOut(const std::vector<Snapper*>* objs);
 void BinSaveObjGroup(Snapper* obj, const HashSet* group, int32_t copy);
 void BinSaveReference(Snapper* obj, const HashSet* group, int32_t copy);
 

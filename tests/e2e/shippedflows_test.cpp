@@ -10,7 +10,8 @@
 // a section; the holder copied and pasted hangs in a second section and is listed twice; a section
 // with its hung pieces copied and pasted goes whole with Ctrl+Z and comes back with Ctrl+Y, listed
 // twice, and Ctrl+Z at once after Ctrl+V leaves nothing of the copy on the plan; the holders of
-// two sections copied together follow the pointer in turn and are hung one by one; the holder
+// two sections copied together follow the pointer in turn and are hung one by one; a wall and a
+// holder copied together paste a second wall and the holder to be hung by a click; the holder
 // pasted into a new drawing is offered to Edit > Undo and Ctrl+Z takes it from the pointer. Two
 // pillars taken by a click and a Shift-click, or by a Shift-drag from empty plan (a rubber band,
 // not a pan), go together with Delete; each wall takes a click on Wall of its own, the second one
@@ -924,6 +925,109 @@ TEST(ShippedFlowsE2E, HungPiecesCopiedTogetherAreHungOneByOne)
     std::string copied;
     ASSERT_TRUE(Calculation(run, {{article, 4}}, "pastetwo-calculation", &rows, &copied));
     EXPECT_EQ(rows.at(article).amount, 4) << copied;
+}
+
+// A wall drawn low on the plan and a trouser holder hung in a section: the wall taken with a
+// click, the holder added with Shift and a click, Ctrl+C and Ctrl+V. The copy brings a second
+// wall, and the holder's copy comes without its section and follows the pointer as a new holder
+// from the page does: a click higher in the section hangs it there, and the elevation shows it.
+// Nothing is pasted again after it: the plan shows one wall more.
+TEST(ShippedFlowsE2E, AWallAndAHungHolderCopiedTogetherPasteTheWallAndTheHolderToHang)
+{
+    sindorplan::Plan start(kArtifacts, "pastewall-pricelists.txt");
+    ASSERT_TRUE(start.Ready());
+    shipped::Run& run = start.run;
+    ASSERT_TRUE(WallsPage(run, "Wall"));
+    const RECT plan = run.Plan();
+    const POINT empty {plan.right - 20, plan.bottom - 20};
+    const POINT a {plan.left + 100, plan.bottom - 140}, b {a.x + 300, a.y};
+    planner::ClickAt(run.Entry("Wall"));
+    planner::DragFromTo(a, b);
+    planner::PointTo(empty.x - 60, empty.y - 60);
+    planner::PointTo(empty.x, empty.y);
+    planner::Still(run.Canvas());
+    run.Focus();
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Sindor"}, "Trouser holder"))
+        << "no Sindor page:\n"
+        << harness::Seen(run.Process().pid);
+    RECT e {};
+    ASSERT_TRUE(start.DropSection(&e));
+    const POINT wall {(a.x + b.x) / 2, a.y};
+    ASSERT_FALSE(PtInRect(&e, wall))
+        << "the elevation " << plankit::RectText(e) << " reaches the wall";
+    POINT holder {(e.left + e.right) / 2, e.top + (e.bottom - e.top) * 7 / 10};
+    ASSERT_TRUE(start.DropAndFind(e, "Trouser holder", holder, &holder));
+
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    auto differing = [&](const RECT& r, const harness::Capture& x, const harness::Capture& y) {
+        return sindorplan::Differing(run.Canvas(), r, x, y);
+    };
+    // The plan's pixels below the elevation that differ: where the walls are.
+    const RECT below {plan.left, e.bottom + 10, plan.right, plan.bottom};
+    auto shot = [&](const std::string& name) {
+        harness::SaveShot(harness::CaptureWindow(run.Window()),
+                          (kArtifacts / ("pastewall-" + name + ".png")).string());
+    };
+    Click(empty);
+    const harness::Capture before = planner::Painted(run.Canvas());
+    Click(holder);
+    harness::Capture one;
+    ASSERT_TRUE(WaitUntil([&] {
+        one = planner::Painted(run.Canvas());
+        return differing(e, before, one) > 0;
+    })) << "a click on the holder took nothing:\n"
+        << harness::Seen(run.Process().pid);
+    planner::PointTo(wall.x, wall.y);
+    WithKeyHeld(VK_SHIFT, [&] {
+        harness::SendMouseAt(wall.x, wall.y, MOUSEEVENTF_LEFTDOWN);
+        Sleep(100);
+        harness::SendMouseAt(wall.x, wall.y, MOUSEEVENTF_LEFTUP);
+    });
+    const bool both =
+        WaitUntil([&] { return differing(below, one, planner::Painted(run.Canvas())) > 0; });
+    shot("taken");
+    ASSERT_TRUE(both) << "Shift and a click on the wall took nothing "
+                      << "(artifacts/shippedflows/pastewall-taken.png):\n"
+                      << harness::Seen(run.Process().pid);
+    planner::Keys({VK_CONTROL, 'C'});
+    planner::Keys({VK_CONTROL, 'V'});
+    // Higher in the section than the holder hung there.
+    const POINT into {(e.left + e.right) / 2, e.top + (e.bottom - e.top) * 2 / 5};
+    const harness::Capture pasted = planner::Painted(run.Canvas());
+    const bool follows = sindorplan::Within(20000, [&] {
+        planner::PointTo(into.x - 20, into.y - 20);
+        planner::PointTo(into.x, into.y);
+        return differing(e, pasted, planner::Painted(run.Canvas())) > 0;
+    });
+    if (!follows) shot("not-following");
+    ASSERT_TRUE(follows) << "no pasted holder shows at the pointer in the elevation "
+                         << "(artifacts/shippedflows/pastewall-not-following.png):\n"
+                         << harness::Seen(run.Process().pid);
+    planner::ClickTaken(into);
+    planner::PointTo(empty.x, empty.y);
+    Click(empty);
+    harness::Capture after;
+    const bool hung = WaitUntil(
+        [&] { return differing(e, before, after = planner::Painted(run.Canvas())) > 20; }, 10000);
+    shot("hung");
+    EXPECT_TRUE(hung) << "the elevation shows no second holder "
+                      << "(artifacts/shippedflows/pastewall-hung.png)";
+    // The rows below the elevation that a wall's outline draws across: two for each wall. One
+    // wall more: the hung holder's drop pasted nothing again, which would leave a third.
+    auto wallRows = [&](const harness::Capture& c) {
+        int rows = 0;
+        for (LONG y = below.top; y < below.bottom; ++y) {
+            RECT row {below.left - canvas.left, y - canvas.top, below.right - canvas.left,
+                      y - canvas.top};
+            if (planner::InkIn(c, row) >= 200) ++rows;
+        }
+        return rows;
+    };
+    const int was = wallRows(before);
+    ASSERT_GT(was, 0) << "the wall draws no long row";
+    EXPECT_EQ(wallRows(after), 2 * was)
+        << "not one wall more on the plan (artifacts/shippedflows/pastewall-hung.png)";
 }
 
 // Shelves of the Shelves page, each let go halfway up a section's elevation, taken with a click

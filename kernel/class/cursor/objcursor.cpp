@@ -339,7 +339,8 @@ void DropOrSelect(Snapper* obj, PointValue p)
         RemovePropIfAny(obj, &zp::PasteAnimateP);
         EndUndoStep();
         if (w) ClearSelectObj(w);
-        if (gHooks.repeatLastPaste && !ArePastedPiecesWaiting()) gHooks.repeatLastPaste();
+        if (gHooks.repeatLastPaste && !ArePastedPiecesWaiting() && !DidPastePlaceOthers())
+            gHooks.repeatLastPaste();
         SetSelectObj(obj, PickNearestActiveSnap(obj, p));
         gLastPasted = obj;
     } else if (!pasted) {

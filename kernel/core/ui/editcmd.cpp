@@ -120,6 +120,83 @@ Snapper* WholeSelection(Snapper* obj, const char* leftOutKey)
     return kept;
 }
 
+// A copy of a selection's group refused as a whole may leave out what its hung pieces hang on,
+// as the copy of a single piece does: the file leaves out each reference object (a section's
+// elevation) whose partner is not chosen, and the pieces hung in it paste as pieces waiting to
+// be hung. It can when those references are all that refuses the group and at least one piece
+// on them goes alone from its section. The pieces that do not, and what only they reach, are
+// left out too and counted.
+struct HungCopy {
+    std::vector<Snapper*> leftOut;
+    int32_t notCopied = 0;
+};
+
+bool CopiesWithoutCarriers(Snapper* obj, HungCopy* copy)
+{
+    // The basic protocol's slot that Delete asks of each member.
+    constexpr int32_t kIsDeletableInGroup = 186;
+    if (!IsFullyAlive(obj) || GetPropOrNil(obj, &zp::ref0)) return false;
+    // A piece taken alone is copied by its class as it is.
+    bool chosenWith = false;
+    for (Connect* c = FirstConnect(obj); c && !chosenWith; c = c->next)
+        chosenWith = c->zgroup == &zg::MultiSelect;
+    if (!chosenWith) return false;
+    pseq* set = GetGroupSet(obj, 1, 0);
+    std::vector<Snapper*> group;
+    for (int i = set ? set->first : 0; set && i <= set->last; i++) {
+        auto* member = static_cast<Snapper*>(GetPSeq(set, i));
+        if (IsFullyAlive(member)) group.push_back(member);
+    }
+    if (set) DeleteSeq(set);
+    auto in = [](const std::vector<Snapper*>& v, const Snapper* o) {
+        return std::find(v.begin(), v.end(), o) != v.end();
+    };
+    std::vector<Snapper*> carriers;
+    for (Snapper* member : group) {
+        auto* partner = reinterpret_cast<Snapper*>(GetPropOrNil(member, &zp::ref0));
+        if (partner && IsAlive(partner) && !in(group, partner)) carriers.push_back(member);
+    }
+    if (carriers.empty()) return false;
+    std::vector<Snapper*> leftOut = carriers;
+    int32_t carried = 0, notCopied = 0;
+    for (Snapper* member : group) {
+        if (in(carriers, member)) continue;
+        auto deletable = Slot<int32_t (*)(Snapper*)>(member, kIsDeletableInGroup);
+        if (deletable && !deletable(member)) return false;
+        bool hung = false;
+        for (Connect* c = FirstConnect(member); c && !hung; c = c->next)
+            hung = !(c->flags & kConnectBroken) && in(carriers, c->other);
+        if (!hung) continue;
+        if (GroupDeleteOk(member)) {
+            carried++;
+        } else if (member == obj) {
+            return false;
+        } else {
+            leftOut.push_back(member);
+            notCopied++;
+        }
+    }
+    if (!carried) return false;
+    // What the copy keeps is what the root reaches without those: the rest is left out too.
+    std::vector<Snapper*> reached {obj};
+    for (size_t i = 0; i < reached.size(); i++) {
+        std::vector<Snapper*> next;
+        for (Connect* c = FirstConnect(reached[i]); c; c = c->next)
+            if (!(c->flags & kConnectBroken)) next.push_back(c->other);
+        next.push_back(reinterpret_cast<Snapper*>(GetPropOrNil(reached[i], &zp::ref)));
+        for (Snapper* o : next)
+            if (o && IsFullyAlive(o) && !in(leftOut, o) && !in(reached, o)) reached.push_back(o);
+    }
+    for (Snapper* member : group)
+        if (!in(leftOut, member) && !in(reached, member)) {
+            leftOut.push_back(member);
+            notCopied++;
+        }
+    copy->leftOut = std::move(leftOut);
+    copy->notCopied = notCopied;
+    return true;
+}
+
 void Tell(const char* key) { DoNoticeRs("ZR", key, kNoticeIconInfo, 1, "Ok", nullptr, nullptr); }
 
 std::vector<Snapper*> LiveMembers(Snapper* obj)
@@ -262,6 +339,9 @@ void GatherPastedRefs(Snapper* obj, HashSet* seen, std::vector<Snapper*>* made)
 // the pointer, to be hung where a click lets it go, as a single one does.
 std::vector<Snapper*> gWaitingToHang;
 Snapper* gInHand = nullptr;
+// The last paste placed other chosen objects beside its pieces: pasted again, they would stay
+// where the next pieces leave the pointer.
+bool gPlacedBeside = false;
 bool gHandOnRegistered = false;
 
 void GiveToHang(Snapper* piece);
@@ -303,6 +383,8 @@ int32_t ArePastedPiecesWaiting()
     return 0;
 }
 
+int32_t DidPastePlaceOthers() { return gPlacedBeside ? 1 : 0; }
+
 namespace {
 
 // The pieces of the pasted group kept to be hung again.
@@ -316,7 +398,7 @@ std::vector<Snapper*> PiecesToHang(Snapper* root)
 
 // The pasted multi-selection that holds the pieces goes, so that each is a piece of its own; the
 // first follows the pointer, the others wait where they were pasted.
-void HangInTurn(const std::vector<Snapper*>& pieces)
+void HangInTurn(Snapper* root, const std::vector<Snapper*>& pieces)
 {
     std::vector<Snapper*> multis;
     for (Snapper* piece : pieces)
@@ -324,6 +406,10 @@ void HangInTurn(const std::vector<Snapper*>& pieces)
             if (c->zgroup == &zg::MultiSelect && c->other &&
                 std::find(multis.begin(), multis.end(), c->other) == multis.end())
                 multis.push_back(c->other);
+    for (Snapper* member : LiveMembers(root))
+        if (std::find(pieces.begin(), pieces.end(), member) == pieces.end() &&
+            std::find(multis.begin(), multis.end(), member) == multis.end())
+            gPlacedBeside = true;
     for (Snapper* multi : multis)
         if (IsFullyAlive(multi)) {
             UnmarkGroup(multi);
@@ -351,9 +437,15 @@ void TakePasted(int32_t attach, int32_t refsIncluded)
         if (IsFullyAlive(ref)) UndoInsertGroup(ref);
     gWaitingToHang.clear();
     gInHand = nullptr;
+    gPlacedBeside = false;
     const std::vector<Snapper*> pieces = PiecesToHang(root);
-    if (pieces.size() > 1 || (pieces.size() == 1 && pieces.front() != root)) {
-        HangInTurn(pieces);
+    // A piece copied with other chosen objects leaves them where they were pasted.
+    bool chosenWith = false;
+    for (Connect* c = pieces.size() == 1 ? FirstConnect(root) : nullptr; c && !chosenWith;
+         c = c->next)
+        chosenWith = c->zgroup == &zg::MultiSelect;
+    if (pieces.size() > 1 || (pieces.size() == 1 && (pieces.front() != root || chosenWith))) {
+        HangInTurn(root, pieces);
         return;
     }
     // A piece copied without what it hung on goes to the pointer, as a new one from the toolbox.
@@ -497,10 +589,22 @@ void CopyCmd()
     ResetPasteOffset();
     Snapper* obj = GetSelectObj();
     if (!obj) return;
-    if (WholeSelection(obj, "NotCopiedHung"))
+    HungCopy hung;
+    if (CopiesWithoutCarriers(obj, &hung)) {
+        SetGroupFileLeavesOut(&hung.leftOut);
         CopyObj();
-    else
+        SetGroupFileLeavesOut(nullptr);
+        if (hung.notCopied > 0) {
+            std::string text = GetRs("ZR", "NotCopiedHung");
+            const size_t at = text.find("%d");
+            if (at != std::string::npos) text.replace(at, 2, std::to_string(hung.notCopied));
+            HoldStatusText(text.c_str());
+        }
+    } else if (WholeSelection(obj, "NotCopiedHung")) {
+        CopyObj();
+    } else {
         CopySelection(obj, 0, 1);
+    }
 }
 
 void CutObj()

@@ -35,6 +35,9 @@ int32_t PasteNext(int32_t attach);
 // 1 while pieces of a paste, copied without what they hung on, wait their turn to follow the
 // pointer: the drop of the one in hand hands on to the next instead of pasting again.
 int32_t ArePastedPiecesWaiting();
+// 1 when the last paste placed other chosen objects beside the pieces it gave to the pointer:
+// the drop of its last piece pastes nothing again.
+int32_t DidPastePlaceOthers();
 
 int32_t IsCopying();
 CanvasWindow* GetCopyWindow();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/widget/clipboard.h"
+#include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/class/classinit.h"
 #include "kernel/core/binload.h"
@@ -29,6 +30,7 @@
 #include "kernel/core/ui/editcmd.h"
 #include "kernel/core/ui/filecmd.h"
 #include "kernel/core/ui/select.h"
+#include "kernel/core/ui/status.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "std/common/select/multisel.h"
@@ -36,6 +38,7 @@
 #include "std/common/stdsyms.h"
 #include "std/common/t3d/camera/class.h"
 #include "tests/dravik/q5/toolbox/pages_fixture.h"
+#include "tests/support/shipped_texts.h"
 
 namespace {
 
@@ -160,6 +163,63 @@ TEST_F(PastedPlan, APastedPieceTakenAwayByLeavingTheDrawingLeavesNoStep)
     Exit();
     EXPECT_EQ(Shown(), before);
     EXPECT_EQ(GetUndoList().size(), 1u);
+}
+
+// The camera and the CD holder chosen together (Shift-clicks), either of them the object last
+// picked, copied and pasted: the camera comes twice and the holder's copy, without the section
+// it hung in, follows the pointer alone to be hung; the elevations stay as they were. Undo takes
+// the whole paste away.
+TEST_F(PastedPlan, AnObjectAndAHungHolderCopiedTogetherPasteBothTheHolderToHang)
+{
+    struct Texts {
+        Texts(const std::filesystem::path& scratch) { LoadShippedTexts(scratch, "default"); }
+        ~Texts()
+        {
+            ReleaseHeldStatusText();
+            FreeRsTables();
+        }
+    } texts(dir() / "texts");
+    for (const bool holderPicked : {false, true}) {
+        SCOPED_TRACE(holderPicked ? "the holder picked" : "the camera picked");
+        ReleaseHeldStatusText();
+        Open("furnished.zr");
+        const Counts before = Shown();
+        const std::vector<Snapper*> holders = OfClass("CDMediaShelf");
+        ASSERT_EQ(holders.size(), 1u);
+        ClearSelectObj(GetCurWindow());
+        FlushUpdates();
+        const std::vector<Snapper*> cameras = OfClass("Olympus_OM1");
+        ASSERT_EQ(cameras.size(), 1u);
+        ToggleMultiSelectObj(cameras[0]);
+        ToggleMultiSelectObj(holders[0]);
+        FlushUpdates();
+        ASSERT_NE(GetMultiSelectObj(), nullptr);
+        SetSelectObj(holderPicked ? holders[0] : cameras[0], nullptr);
+        CommitUndoStep();
+        const size_t steps = GetUndoList().size();
+        CopyAndPaste();
+        // The wall holder and the DVD holder that came into the selection with it stay behind:
+        // the status line counts them.
+        EXPECT_NE(std::string(GetShownStatusMessage()).find("2 of the chosen objects hang"),
+                  std::string::npos)
+            << GetShownStatusMessage();
+        Snapper* held = GetCursorObj(GetCurWindow());
+        ASSERT_NE(held, nullptr) << "no pasted piece follows the pointer";
+        EXPECT_STREQ(ObjClass(held)->name, "CDMediaShelf");
+        EXPECT_EQ(IsPastedToHang(held), 1);
+        EXPECT_EQ(CountConnects(held), 0) << "the holder's copy came with what it hung on, or "
+                                             "takes the camera's copy along";
+        Counts expected = before;
+        expected["Olympus_OM1"] += 1;
+        expected["CDMediaShelf"] += 1;
+        EXPECT_EQ(Shown(), expected);
+        UndoCmd();
+        FlushUpdates();
+        EXPECT_EQ(GetCursorObj(GetCurWindow()), nullptr);
+        EXPECT_EQ(Shown(), before) << "Undo left some of the paste";
+        // Giving the selection up may leave a step of its own, undone with the one before.
+        EXPECT_GE(GetUndoList().size(), steps) << "Undo took a step before the paste";
+    }
 }
 
 // Everything taken by a band over the plan: the walls, the run with its elevations and
