@@ -335,6 +335,83 @@ TEST(ACad3BodyE2E, TheFullEditionRaisesAnImportedPlansWallsTo26Metres)
     fs::remove(plan);
 }
 
+// The full edition: a plan whose furniture's layer has a name too long for the layer list
+// imported, its layer dialog opened from the drawing's context menu. The pointer resting on the
+// cut name shows the whole name as a tip that stays while it rests; moved onto a short name,
+// which fits, the tip goes and none comes.
+TEST(ACad3BodyE2E, ALayersNameCutInTheLayerListShowsWholeAsATip)
+{
+    fs::create_directories(kArtifacts);
+    const std::string kLong =
+        "A-FURN Furniture of the living room, existing and new, with its lamps";
+    const fs::path plan = kArtifacts / "flat-plan-long-layer.dxf";
+    {
+        std::ifstream in(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" /
+                             "flat-plan.dxf",
+                         std::ios::binary);
+        std::ofstream out(plan, std::ios::binary);
+        int renamed = 0;
+        for (std::string line; std::getline(in, line);) {
+            const bool cr = !line.empty() && line.back() == '\r';
+            if ((cr ? line.substr(0, line.size() - 1) : line) == "A-FURN") {
+                line = kLong + (cr ? "\r" : "");
+                renamed++;
+            }
+            out << line << '\n';
+        }
+        ASSERT_GE(renamed, 2) << "the sample plan has no A-FURN layer with furniture on it";
+    }
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    ToolkitRoute route("zrsys");
+    ASSERT_NE(route.key, nullptr);
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    ASSERT_NO_FATAL_FAILURE(Import(run, plan, false, "long-layer-import-dialog"));
+    const RECT frame = Changed(run, empty);
+    ASSERT_GT(frame.right, frame.left) << "nothing of the plan shows";
+    HWND layers = OpenLayers(run, frame, "Imported drawings", "Layers...");
+    ASSERT_NE(layers, nullptr) << "the drawing's context menu opened no layer dialog";
+    HWND sheet = harness::FindChild(layers, "zr-sheet");
+    ASSERT_NE(sheet, nullptr);
+    // Rows 14 pixels high below a header of 20; the name's column 150 wide.
+    int longRow = -1, shortRow = -1;
+    WaitUntil([&] {
+        const auto rows = plankit::SheetRows(sheet);
+        for (size_t r = 1; r < rows.size(); r++) {
+            if (rows[r].empty()) continue;
+            if (rows[r][0] == kLong) longRow = int(r);
+            if (rows[r][0] == "A-WALL") shortRow = int(r);
+        }
+        return longRow > 0 && shortRow > 0;
+    });
+    ASSERT_GT(longRow, 0) << "the layer list shows no " << kLong;
+    ASSERT_GT(shortRow, 0) << "the layer list shows no A-WALL";
+    const RECT screen {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    POINT on {60, 20 + 14 * (longRow - 1) + 7};
+    ClientToScreen(sheet, &on);
+    planner::PointTo(on.x - 4, on.y);
+    planner::PointTo(on.x, on.y);
+    std::string tip;
+    WaitUntil([&] { return !(tip = plankit::TipOver(layers, screen)).empty(); }, 5000);
+    shipped::Run::Keep(GetDesktopWindow(), kArtifacts / "long-layer-tip.bmp");
+    EXPECT_EQ(tip, kLong) << "resting on the cut name shows not its whole text";
+    EXPECT_EQ(plankit::TipMissed(layers, kLong, 2500), 0)
+        << "the name's tip went or flickered with the pointer resting";
+
+    POINT off {60, 20 + 14 * (shortRow - 1) + 7};
+    ClientToScreen(sheet, &off);
+    planner::PointTo(off.x, off.y);
+    WaitUntil([&] { return plankit::TipOver(layers, screen).empty(); }, 5000);
+    Sleep(1000);
+    EXPECT_EQ(plankit::TipOver(layers, screen), "") << "on A-WALL, which fits, a tip shows";
+    shipped::Run::Keep(GetDesktopWindow(), kArtifacts / "long-layer-tip-gone.bmp");
+    ASSERT_TRUE(harness::ClickButton(layers, "OK"));
+    WaitUntil([&] { return !IsWindowVisible(layers); });
+    fs::remove(plan);
+}
+
 // The same dialogs in German: the drawing's "Layer..." entry, the layer list, the 3D, the
 // colour-index and the merge dialogs with their German texts.
 TEST(ACad3BodyE2E, TheLayerDialogsSpeakGerman)

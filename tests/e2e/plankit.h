@@ -45,6 +45,12 @@ HWND AimCameraAtABox(shipped::Run& run, POINT camera, POINT target);
 
 // The text of a tip of the window's program lying over the rectangle (screen); empty when none.
 std::string TipOver(HWND window, const RECT& area);
+// How often, looked at every 50 ms for the time, the window's program showed no tip of the text
+// on the screen (a tip that flickers or goes shows here).
+int TipMissed(HWND window, const std::string& text, DWORD ms);
+// A sheet's rows as it shows them (its window text, read across the processes), the header first,
+// split at the tabs.
+std::vector<std::vector<std::string>> SheetRows(HWND sheet);
 
 // The tip the program shows while the pointer rests on the part of the window's status bar,
 // the pointer coming from above it; empty when none comes in the time.

@@ -4,7 +4,8 @@
 // by its part shows whole as a tip, on Dravik Design and on the full edition in German, and a
 // placed object's tip showing the same text does not stay on the plan with the pointer there; on
 // the full edition the strip's Select in a rectangle gives up the object in hand and its toolbox
-// entry no longer looks chosen. Pictures go to artifacts/shippedhover.
+// entry no longer looks chosen; a description the calculation cuts shows whole as a tip. Pictures
+// go to artifacts/shippedhover.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -23,7 +24,9 @@
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/plankit.h"
 #include "tests/e2e/planner.h"
+#include "tests/e2e/quotation.h"
 #include "tests/e2e/shipped.h"
+#include "tests/e2e/shippedlists.h"
 #include "tests/harness/inproc.h"
 
 // Named: the tests of a group are built in one unit.
@@ -340,6 +343,67 @@ TEST_F(ShippedHoverE2E, SelectInARectangleGivesUpTheObjectInHandAndItsEntry)
     harness::SaveShot(ended.shot, (kArtifacts / "band-ended.png").string());
     EXPECT_EQ(Unlike(ended, idle), 0)
         << "after Escape the Fire extinguisher entry still looks chosen" << Shown("band-ended");
+}
+
+// The shipped sample kitchen opened on Dravik Design and its calculation shown: the pointer rests
+// on the longest description, which its column cuts, and the tip shows it whole; moved onto the
+// row's article, which fits, the tip goes and none comes.
+TEST_F(ShippedHoverE2E, ACutDescriptionOfTheCalculationShowsWholeAsATip)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(harness::Edition::Design));
+    const fs::path copy = kArtifacts / "tip-kitchen.zr";
+    std::error_code ignored;
+    fs::remove(copy, ignored);
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "std" / "samples" / "kitchen.zr",
+                  copy);
+    ASSERT_TRUE(ChooseMenuEntry(run_->Process(), run_->Window(), "&File", "&New"));
+    ASSERT_TRUE(WaitUntil([&] { return !WaitForPopupMenu(run_->Process().pid, 0); }, 30000));
+    ASSERT_TRUE(run_->Open(copy)) << "the sample kitchen did not open" << Shown("calc-open");
+    HWND calc = shipped::OpenCalculation(*run_);
+    ASSERT_NE(calc, nullptr) << "Company > Calculation... opened nothing" << Shown("calc-none");
+    HWND sheet = quotation::Quotation::Sheet(calc, 0);
+    ASSERT_NE(sheet, nullptr) << Shown("calc-no-sheet");
+    int row = -1;
+    std::string description, article;
+    WaitUntil(
+        [&] {
+            const auto rows = plankit::SheetRows(sheet);
+            for (size_t r = 1; r < rows.size(); r++)
+                if (rows[r].size() > 2 && rows[r][1].size() > 3 &&
+                    rows[r][2].size() > description.size()) {
+                    row = int(r);
+                    article = rows[r][1];
+                    description = rows[r][2];
+                }
+            return description.size() > 50;
+        },
+        quotation::kSlowMs);
+    ASSERT_GT(description.size(), 50u)
+        << "no long description in the calculation" << Shown("calc-short");
+    const RECT screen {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    POINT on {quotation::kColumnX[2] + 60, quotation::RowY(row)};
+    ClientToScreen(sheet, &on);
+    planner::PointTo(on.x - 4, on.y);
+    planner::PointTo(on.x, on.y);
+    std::string tip;
+    WaitUntil([&] { return !(tip = plankit::TipOver(calc, screen)).empty(); }, 5000);
+    harness::SaveShot(harness::CaptureWindow(GetDesktopWindow()),
+                      (kArtifacts / "calc-description-tip.png").string());
+    EXPECT_EQ(tip, description) << "resting on the cut description shows not its whole text"
+                                << Shown("calc-no-tip");
+    // Still there a while later, the pointer resting.
+    EXPECT_EQ(plankit::TipMissed(calc, description, 2500), 0)
+        << "the description's tip went or flickered with the pointer resting"
+        << Shown("calc-tip-gone");
+
+    POINT off {quotation::kColumnX[1] + 10, quotation::RowY(row)};
+    ClientToScreen(sheet, &off);
+    planner::PointTo(off.x, off.y);
+    WaitUntil([&] { return plankit::TipOver(calc, screen).empty(); }, 5000);
+    Sleep(1000);
+    EXPECT_EQ(plankit::TipOver(calc, screen), "")
+        << "on the article " << article << ", which fits, a tip shows" << Shown("calc-tip-stays");
+    EXPECT_TRUE(shipped::CloseWith(calc, "Close"));
 }
 
 }  // namespace shippedhovere2e

@@ -2,6 +2,7 @@
 #include "tests/e2e/plankit.h"
 
 #include <cstdlib>
+#include <sstream>
 
 namespace plankit {
 
@@ -131,6 +132,36 @@ std::string TipOver(HWND window, const RECT& area)
         },
         reinterpret_cast<LPARAM>(&look));
     return look.text;
+}
+
+int TipMissed(HWND window, const std::string& text, DWORD ms)
+{
+    const RECT screen {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    int missed = 0;
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(50))
+        missed += TipOver(window, screen) != text;
+    return missed;
+}
+
+std::vector<std::vector<std::string>> SheetRows(HWND sheet)
+{
+    std::vector<std::vector<std::string>> rows;
+    DWORD_PTR length = 0;
+    SendMessageTimeoutA(sheet, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+    std::string text(length + 1, '\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(sheet, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                        SMTO_ABORTIFHUNG, 5000, &copied);
+    text.resize(std::min<size_t>(copied, length));
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> cells;
+        std::istringstream fields(line);
+        for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
+        rows.push_back(cells);
+    }
+    return rows;
 }
 
 std::string StatusPartTip(HWND window, int part, DWORD timeoutMs)

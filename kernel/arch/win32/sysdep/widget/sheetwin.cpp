@@ -333,6 +333,8 @@ LRESULT SheetMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         MouseMove(sheet);
         break;
     case WM_LBUTTONDOWN:
+        // A press goes through a tip over a cut text and takes it away, as a press elsewhere does.
+        ZrHideToolTip();
         return ButtonDown(hwnd, wParam, lParam);
     case WM_LBUTTONUP:
         return ButtonUp(hwnd, wParam, lParam);

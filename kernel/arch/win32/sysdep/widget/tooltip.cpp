@@ -208,6 +208,11 @@ LRESULT ToolTipMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             if (moved) ZrHideToolTip();
         }
         break;
+    case WM_NCHITTEST:
+        // A tip laid over a cut text is read where the text is: the pointer resting on it rests
+        // on the text's window, which keeps the tip and takes the clicks.
+        if (hwnd == t.tip && t.record && !t.record->hideOnHover) return HTTRANSPARENT;
+        break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
