@@ -214,8 +214,12 @@ TEST_F(EditCmdTest, CutRemovesTheGroupAndUndoBringsItBack)
     EXPECT_EQ(Shown().size(), 3u);
     EXPECT_TRUE(HasObjAt(0, 0));
     EXPECT_TRUE(HasObjAt(1, 0));
-    // Undo empties the clipboard that holds the program's own group.
-    EXPECT_EQ(ZrIsGroupOnClipboard(), 0);
+    // The cut group stays on the clipboard, and pastes once more after the undo.
+    EXPECT_EQ(ZrIsGroupOnClipboard(), 1);
+    ClearSelectObj(GetCurWindow());
+    EXPECT_EQ(PasteCmd(0), 1);
+    FlushUpdates();
+    EXPECT_EQ(Shown().size(), 5u);
 }
 
 TEST_F(EditCmdTest, ReferencesChooseTheFormat)
