@@ -178,18 +178,33 @@ void ReportLoadResult()
     }
 }
 
-void ReportPasteResult()
+// A paste from the clipboard reads a temporary file the user never chose: its messages speak of
+// the copied objects and say how many were left out, never that file's name.
+void ReportPasteResult(int32_t fromClipboard)
 {
     int32_t a = GetLoadedObjCount(), b = GetExpectedObjCount(), c = GetMissingPkgCount();
     if ((a < 0 && b < 0) || IsLoadAborted()) {
-        ShowFileMessage("UnrecoverablePasteProblem", Name(), kNoticeIconWarning);
+        if (fromClipboard)
+            ShowFileMessage("UnrecoverableClipPasteProblem", nullptr, kNoticeIconWarning);
+        else
+            ShowFileMessage("UnrecoverablePasteProblem", Name(), kNoticeIconWarning);
         SetLoadedObjCount(-1);
     } else if (a < 0 || c > 0) {
         ShowFileMessage("BadPasteError", nullptr, kNoticeIconWarning);
     } else if (b < 0) {
-        ShowFileMessage("SeriousPasteProblem", Name(), kNoticeIconWarning);
+        if (fromClipboard)
+            ShowFileMessage("SeriousClipPasteProblem", nullptr, kNoticeIconWarning);
+        else
+            ShowFileMessage("SeriousPasteProblem", Name(), kNoticeIconWarning);
     } else if (a != b) {
-        ShowCountsMessage("ComponentsPasteProblem", Name(), a, b);
+        if (fromClipboard) {
+            const char* format = GetRs("ZR", "ComponentsClipPasteProblem");
+            char text[401];
+            std::snprintf(text, sizeof text, format ? format : "%d %d", b - a, b);
+            ShowFileText("ComponentsClipPasteProblem", text, kNoticeIconWarning);
+        } else {
+            ShowCountsMessage("ComponentsPasteProblem", Name(), a, b);
+        }
     }
 }
 

@@ -15,7 +15,8 @@ void ReportLoadResult();
 // After an open or a paste: the one question of the drawing about its files on other computers,
 // when one was named; agreed, they are read now.
 void AskAndRereadNamedFiles();
-void ReportPasteResult();
+// Pastes from the clipboard are told as such (the file they read is only the clipboard's).
+void ReportPasteResult(int32_t fromClipboard = 0);
 void SaveDrawingCommand(const char* path, int32_t backup, int32_t compress, int32_t archive,
                         int32_t remember);
 void SetLoadFileName(const char* name);

@@ -1063,9 +1063,43 @@ TEST(ShippedFlowsE2E, DeletedShelvesComeBackWithCtrlZ)
     }
 }
 
+// The Edit menu opened from the keyboard and one of its entries read as it shows; the menu
+// closed again. False when the menu bar shows no Edit menu with that entry. The pointer stays
+// where it is: a piece in hand goes when it leaves the plan.
+bool EditEntryGreyed(shipped::Run& run, const std::string& entry, bool* greyed)
+{
+    AltLetter('F');
+    if (!WaitForPopupMenu(run.Process().pid, 3000)) return false;
+    bool found = false;
+    for (int step = 0; step < 12 && !found; ++step) {
+        harness::Spied shown;
+        if (!harness::Spy(run.Window(), &shown)) break;
+        bool edit = false;
+        for (const harness::SpiedMenuItem& item : shown.bar)
+            edit = edit || (item.highlighted && item.text == "&Edit");
+        if (edit)
+            for (const harness::SpiedMenuItem& item : shown.popup)
+                if (item.text == entry) {
+                    *greyed = item.grayed;
+                    found = true;
+                }
+        if (!found) {
+            Press(VK_RIGHT);
+            Sleep(200);
+        }
+    }
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    WaitUntil([&] { return !WaitForPopupMenu(run.Process().pid, 0); }, 3000);
+    return found;
+}
+
+bool UndoGreyed(shipped::Run& run, bool* greyed) { return EditEntryGreyed(run, "&Undo", greyed); }
+
 // The section with its shoe rack and trouser holder taken in the plan, Ctrl+C, Ctrl+V: a copy
-// comes beside it; Ctrl+Z takes the copy away whole, its hung pieces too, and Ctrl+Y brings it
-// back, the calculation listing each hung piece twice.
+// comes beside it; Ctrl+Z takes the copy away whole, its hung pieces too, and Edit > Paste is
+// still offered, the copy still on the clipboard; Ctrl+Y brings it back, the calculation listing
+// each hung piece twice.
 TEST(ShippedFlowsE2E, APastedSectionGoesWholeWithCtrlZAndComesBackWithCtrlY)
 {
     sindorplan::Plan start(kArtifacts, "paste-pricelists.txt");
@@ -1124,6 +1158,10 @@ TEST(ShippedFlowsE2E, APastedSectionGoesWholeWithCtrlZAndComesBackWithCtrlY)
         << " pixels of the plan differ from before the paste "
            "(artifacts/shippedflows/paste-undone.png):\n"
         << harness::Seen(run.Process().pid);
+    bool greyed = true;
+    ASSERT_TRUE(EditEntryGreyed(run, "&Paste", &greyed)) << "no Edit > Paste:\n"
+                                                         << harness::Seen(run.Process().pid);
+    EXPECT_FALSE(greyed) << "Edit > Paste is greyed after the paste was undone";
     planner::Keys({VK_CONTROL, 'Y'});
     harness::Capture redone;
     EXPECT_TRUE(sindorplan::Within(20000,
@@ -1216,37 +1254,6 @@ TEST(ShippedFlowsE2E, AnUndonePasteLeavesNothingOfTheCopyOnThePlan)
     EXPECT_TRUE(left.empty()) << left.size() << " pixels of the copy are left after Ctrl+Z, e.g."
                               << where << " (artifacts/shippedflows/undone-paste-undone.png):\n"
                               << harness::Seen(run.Process().pid);
-}
-
-// The Edit menu opened from the keyboard and its Undo entry read as it shows; the menu closed
-// again. False when the menu bar shows no Edit menu with Undo. The pointer stays where it is: a
-// piece in hand goes when it leaves the plan.
-bool UndoGreyed(shipped::Run& run, bool* greyed)
-{
-    AltLetter('F');
-    if (!WaitForPopupMenu(run.Process().pid, 3000)) return false;
-    bool found = false;
-    for (int step = 0; step < 12 && !found; ++step) {
-        harness::Spied shown;
-        if (!harness::Spy(run.Window(), &shown)) break;
-        bool edit = false;
-        for (const harness::SpiedMenuItem& item : shown.bar)
-            edit = edit || (item.highlighted && item.text == "&Edit");
-        if (edit)
-            for (const harness::SpiedMenuItem& item : shown.popup)
-                if (item.text == "&Undo") {
-                    *greyed = item.grayed;
-                    found = true;
-                }
-        if (!found) {
-            Press(VK_RIGHT);
-            Sleep(200);
-        }
-    }
-    Press(VK_ESCAPE);
-    Press(VK_ESCAPE);
-    WaitUntil([&] { return !WaitForPopupMenu(run.Process().pid, 0); }, 3000);
-    return found;
 }
 
 // The trouser holder copied, File > New, and Ctrl+V: the copy follows the pointer, to be hung,

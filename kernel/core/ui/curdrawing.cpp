@@ -91,11 +91,11 @@ void SetWorkArea(PointValue origin, double scale)
     SetScaleStatusText(GetViewScale(view));
 }
 
+// A paste lands where the user sees it: off the toolbox that covers the plan's left side.
 int32_t ViewModelRect(RectValue* rect)
 {
-    View* view = GetCurView();
-    if (!view) return 0;
-    *rect = GetViewModelRect(view);
+    if (!GetCurView()) return 0;
+    *rect = GetVisiblePlanRect();
     return 1;
 }
 
@@ -128,6 +128,18 @@ void MakeWindows(CurDrawing* d)
 }
 
 }  // namespace
+
+RectValue GetVisiblePlanRect()
+{
+    View* view = GetCurView();
+    CanvasWindow* w = GetCurWindow();
+    if (!view) return RectValue {0, 0, 0, 0};
+    if (!w || w->view != view) return GetViewModelRect(view);
+    const double left = ViewHooks().toolboxRightEdge ? ViewHooks().toolboxRightEdge() : 0;
+    const double width = GetWindowWidth(w) - left;
+    if (left <= 0 || width < 1) return GetViewModelRect(view);
+    return ScreenRectToModel(view, MakePoint(left, 0), width, GetWindowHeight(w));
+}
 
 // ---- Life cycle ----
 

@@ -44,6 +44,8 @@ CanvasWindow* GetCurWindow();
 View* GetCurView();
 CanvasWindow* GetCurToolboxWindow();
 View* GetCurToolboxView();
+// The model rectangle of the plan that the toolbox does not cover.
+RectValue GetVisiblePlanRect();
 void PutCanvasWindow(CanvasWindow* w);
 void ReplaceCanvasWidget(ZrWidget oldWidget, CanvasWindow* w);
 void RemoveCanvasWidget(ZrWidget widget);

@@ -246,15 +246,27 @@ constexpr int32_t kFollowCanBeDraged = 107;
 bool gFollowAtGiven = false;
 PointValue gFollowAt {};
 
+// A pointer off the plan's visible part (on the toolbox, the menu or outside the window) would
+// start the group where nobody sees it: it starts in the middle of what shows instead.
 PointValue PointerInModel()
 {
     if (gFollowAtGiven) return gFollowAt;
     PointValue p {};
     CanvasWindow* w = GetCurWindow();
+    bool read = false;
     if (w && w->pixWin)
-        if (ZrWidget widget = GetPixWindowWidget(w->pixWin)) ZrGetMouseWidgetPos(&p, widget);
+        if (ZrWidget widget = GetPixWindowWidget(w->pixWin)) {
+            ZrGetMouseWidgetPos(&p, widget);
+            read = true;
+        }
     View* view = GetCurView();
-    return view ? ScreenToModel(view, p) : p;
+    if (!view) return p;
+    const PointValue at = ScreenToModel(view, p);
+    const RectValue shown = GetVisiblePlanRect();
+    const bool inside = at.x >= shown.x && at.x <= shown.x + shown.width && at.y >= shown.y &&
+                        at.y <= shown.y + shown.height;
+    if (read && inside) return at;
+    return MakePoint(shown.x + shown.width / 2, shown.y + shown.height / 2);
 }
 
 // The reference objects that came with the group: they are moved after it when it is dropped.
@@ -465,7 +477,7 @@ void PasteClipboardFile(int32_t kind, int32_t attach, int32_t redraw)
     PasteFile(file.c_str(), PointValue {gPasteX, gPasteY}, kind, attach);
     TakePasted(attach, kind);
     std::remove(file.c_str());
-    ReportPasteResult();
+    ReportPasteResult(1);
     if (redraw && !Dragging()) FlushUpdates();
 }
 

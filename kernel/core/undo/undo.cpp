@@ -5,7 +5,6 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "kernel/arch/win32/sysdep/widget/clipboard.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
@@ -1361,16 +1360,6 @@ void CloseOpenStep()
     CommitUndoStep();
 }
 
-// Only the program's own group data goes: a text or picture another program put there stays.
-void EmptyOwnClipboard()
-{
-    if (!ZrIsGroupOnClipboard() && !ZrIsGroupRefsOnClipboard()) return;
-    if (!ZrOpenClipboard()) return;
-    ZrEmptyClipboard();
-    ZrCloseClipboard();
-    ZrNotifyClipboardListeners();
-}
-
 }  // namespace
 
 void Undo()
@@ -1380,7 +1369,8 @@ void Undo()
     gUndoing = 1;
     ApplyUndoList();
     gUndoing = 0;
-    EmptyOwnClipboard();
+    // The clipboard keeps what the user copied: an undone paste can be pasted again. A copy that
+    // names reference objects undo took away is told by the paste's own report.
     MarkMenus();
     RunFlushUpdates();
     if (gWindow.invalidatePrice) gWindow.invalidatePrice();

@@ -2,6 +2,8 @@
 // the program's formats, pastes step by the paste offset, undo takes each back, and classes that
 // refuse show their notices.
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/widget/clipboard.h"
@@ -9,6 +11,7 @@
 #include "kernel/class/cursor/objcursor.h"
 #include "kernel/class/snapper/basic.h"
 #include "kernel/core/animate/animate.h"
+#include "kernel/core/binsave.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/group.h"
 #include "kernel/core/io.h"
@@ -16,6 +19,7 @@
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "tests/core/ui/cmds_fixture.h"
+#include "tests/support/shipped_texts.h"
 
 namespace {
 
@@ -210,8 +214,12 @@ TEST_F(EditCmdTest, CutRemovesTheGroupAndUndoBringsItBack)
     EXPECT_EQ(Shown().size(), 3u);
     EXPECT_TRUE(HasObjAt(0, 0));
     EXPECT_TRUE(HasObjAt(1, 0));
-    // Undo empties the clipboard that holds the program's own group.
-    EXPECT_EQ(ZrIsGroupOnClipboard(), 0);
+    // The cut group stays on the clipboard, and pastes once more after the undo.
+    EXPECT_EQ(ZrIsGroupOnClipboard(), 1);
+    ClearSelectObj(GetCurWindow());
+    EXPECT_EQ(PasteCmd(0), 1);
+    FlushUpdates();
+    EXPECT_EQ(Shown().size(), 5u);
 }
 
 TEST_F(EditCmdTest, ReferencesChooseTheFormat)
@@ -443,4 +451,97 @@ TEST_F(EditCmdTest, HungPartsCopiedTogetherFollowThePointerInTurn)
     EXPECT_EQ(GetCursorObj(GetCurWindow()), nullptr);
     for (Snapper* obj : hung) EXPECT_TRUE(IsConnectedTo(obj, carrier));
     EXPECT_FALSE(Asked("ComponentsPasteProblem"));
+}
+
+// A group copied where the toolbox now covers the plan (a wide page opened since) is pasted where
+// the user sees it, beside the toolbox, whether it lands at once or follows the pointer.
+TEST_F(EditCmdTest, APasteLandsInThePlansVisiblePartNotUnderTheToolbox)
+{
+    const ViewWindowHooks saved = ViewHooks();
+    struct Restore {
+        ViewWindowHooks hooks;
+        ~Restore() { SetViewWindowHooks(&hooks); }
+    } restore {saved};
+    ViewWindowHooks hooks = saved;
+    hooks.toolboxRightEdge = [] { return kDrawWidth * 0.75; };
+    SetViewWindowHooks(&hooks);
+    const RectValue view = GetViewModelRect(GetCurView());
+    const double toolboxEdge = view.x + view.width * 0.75;
+    for (int32_t attach : {0, 1}) {
+        SCOPED_TRACE(attach);
+        Snapper* a = Pair(view.x + view.width * 0.1, view.y + view.height / 2);
+        SetSelectObj(a, nullptr);
+        CopyCmd();
+        ASSERT_EQ(ZrIsGroupOnClipboard(), 1);
+        ClearSelectObj(GetCurWindow());
+        EXPECT_EQ(PasteCmd(attach), 1);
+        Snapper* root = GetLastPasteRoot();
+        ASSERT_NE(root, nullptr);
+        ASSERT_NE(root, a);
+        EXPECT_GT(root->p.x, toolboxEdge) << "the copy landed under the toolbox";
+        EXPECT_LT(root->p.x, view.x + view.width);
+        EXPECT_GT(root->p.y, view.y);
+        EXPECT_LT(root->p.y, view.y + view.height);
+        ZrEvent escape = {};
+        escape.window = DrawWidget();
+        escape.kind = ZR_EV_KEY;
+        escape.key = 27;
+        escape.flags = ZR_EVF_KEYDOWN;
+        DispatchInputEvent(&escape);
+        FlushUpdates();
+        ClearDrawing();
+        ClearSelectObj(GetCurWindow());
+    }
+}
+
+// Verified on reading never: what the paste cannot keep.
+static intptr_t NeverKept(Snapper*, int32_t) { return 0; }
+
+// A copy of which the paste keeps only a part says how many of the copied objects were left out,
+// in the user's language, and never names the temporary file the clipboard's bytes were read from.
+TEST_F(EditCmdTest, APasteThatLeavesObjectsOutSaysHowManyWithoutAFileName)
+{
+    static std::vector<std::pair<std::string, std::string>> told;
+    struct Restore {
+        ~Restore()
+        {
+            SetFileMessageSink(nullptr);
+            FreeRsTables();
+        }
+    } restore;
+    SetFileMessageSink([](const char* key, const char* text, int32_t) {
+        told.emplace_back(key ? key : "", text ? text : "");
+    });
+    SnapperClass* refused = NewSnapperClass(kPkg, "Refused", GetBasicClass(), nullptr, nullptr);
+    PutClassGraphs(refused, NewGRect(0, 0, 1, 1, nullptr), nullptr);
+    ClassSlots(refused)[kObjSlotVerifyLoad] = reinterpret_cast<SnapperMethod>(&NeverKept);
+    Snapper* a = Place(box_, 2, 3);
+    Snapper* b = Place(refused, 3, 3);
+    ConnectBoth(a, b, 0, &zg::dflt);
+    const struct {
+        const char* language;
+        const char* text;
+    } cases[] = {
+        {"default", "1 of the 2 copied objects could not be pasted"},
+        {"german", "1 der 2 kopierten Objekte konnten nicht eingef\374gt werden"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LoadShippedTexts(dir() / "texts", c.language);
+        SetSelectObj(a, nullptr);
+        CopyCmd();
+        ASSERT_EQ(ZrIsGroupOnClipboard(), 1);
+        ClearSelectObj(GetCurWindow());
+        told.clear();
+        const size_t before = Shown().size();
+        EXPECT_EQ(PasteCmd(0), 1);
+        FlushUpdates();
+        EXPECT_EQ(Shown().size(), before + 1) << "the box is pasted, its partner left out";
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].first, "ComponentsClipPasteProblem");
+        const std::string& text = told[0].second;
+        EXPECT_NE(text.find(c.text), std::string::npos) << text;
+        for (const char* path : {".tmp", "~VL", "\\", "/"})
+            EXPECT_EQ(text.find(path), std::string::npos) << text;
+    }
 }

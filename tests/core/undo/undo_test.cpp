@@ -704,7 +704,9 @@ TEST_F(UndoTest, HeldAddressesAreNeverHandedOutAgain)
     EXPECT_EQ(HasUndo(), 0);
 }
 
-TEST_F(UndoTest, UndoEmptiesOnlyTheProgramsOwnClipboardData)
+// Undo leaves the clipboard as the user filled it: another program's text and the program's own
+// copied group both stay to be pasted.
+TEST_F(UndoTest, UndoLeavesTheClipboardAsTheUserFilledIt)
 {
     ZrRegisterClipboardFormats();
     ASSERT_EQ(ZrClipboardPutText("someone else's text", nullptr), 1);
@@ -725,5 +727,5 @@ TEST_F(UndoTest, UndoEmptiesOnlyTheProgramsOwnClipboardData)
     ASSERT_EQ(ZrIsGroupOnClipboard(), 1);
     step(2);
     Undo();
-    EXPECT_EQ(ZrIsGroupOnClipboard(), 0);
+    EXPECT_EQ(ZrIsGroupOnClipboard(), 1);
 }
