@@ -580,7 +580,8 @@ void TypeLength(HWND edit, double metres)
 // The fixture's 4 m face on the red layer "Roof" written as the DXF, the full edition started in
 // English at the screen's size with System > Standard shown, and the file dropped on its plan and
 // imported: the face's outline in the plan, and the plan as it was before the drop.
-void ImportTheFace(shipped::Run& run, const fs::path& source, RECT* face, harness::Capture* empty)
+void ImportTheFace(shipped::Run& run, const fs::path& source, RECT* face, harness::Capture* empty,
+                   const char* kind = "face")
 {
     fs::create_directories(kDir);
     fs::remove(source);
@@ -588,7 +589,7 @@ void ImportTheFace(shipped::Run& run, const fs::path& source, RECT* face, harnes
     const std::string made =
         unixrun::Run("/usr/bin/python3 " +
                          unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/dwg_face_fixture.py") +
-                         " " + unixrun::UnixPath(source),
+                         " " + unixrun::UnixPath(source) + " " + kind,
                      kDir / (stem + "-made.txt"), 60000);
     ASSERT_TRUE(fs::exists(source)) << made;
     ASSERT_TRUE(run.Ready()) << run.Why();
@@ -639,15 +640,16 @@ void ShowTheFaceIn3D(shipped::Run& run, const harness::Capture& empty)
     Sleep(500);
 }
 
-// The full edition renders an imported drawing's 3D face in its layer's colour: a 4 m square
-// on the red layer "Roof", photographed by a camera 6 m up beside it aimed down at its middle.
-TEST(DwgKindsE2E, TheFullEditionRendersAnImportedFaceInItsLayersColour)
+// The fixture imported and its layer shown in 3D, photographed by a camera 6 m up beside it aimed
+// down at its middle (Photo of the render setup): the picture's pixels red well above green and
+// blue (lit, so not the layer's pure red), against all the picture's pixels.
+void PhotographTheFixture(const char* kind, const std::string& tag, int* red, int* all)
 {
-    const fs::path source = kDir / "roof-face.dxf";
+    const fs::path source = kDir / (tag + ".dxf");
     shipped::Run run(harness::Edition::Full);
     RECT face {};
     harness::Capture empty;
-    ASSERT_NO_FATAL_FAILURE(ImportTheFace(run, source, &face, &empty));
+    ASSERT_NO_FATAL_FAILURE(ImportTheFace(run, source, &face, &empty, kind));
     const RECT plan = run.Plan();
     ASSERT_NO_FATAL_FAILURE(ShowTheFaceIn3D(run, empty));
     // Within the plan that shows: the camera below the face's middle, over the face where the
@@ -657,7 +659,7 @@ TEST(DwgKindsE2E, TheFullEditionRendersAnImportedFaceInItsLayersColour)
                         std::min<LONG>(bottom + (bottom - face.top) / 2, plan.bottom - 60)};
     const POINT middle {camera.x, std::min<LONG>((face.top + bottom) / 2, camera.y - 100)};
     shipped::AimCamera(run, run.Entry("Camera"), camera, middle);
-    shipped::Run::Keep(run.Window(), kDir / "roof-face-plan.bmp");
+    shipped::Run::Keep(run.Window(), kDir / (tag + "-plan.bmp"));
     HWND setup = shipped::OpenRenderSetup(run, camera, middle);
     ASSERT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
     HWND up = EditBelow(setup, "Camera height"), down = EditBelow(setup, "Target height");
@@ -680,21 +682,37 @@ TEST(DwgKindsE2E, TheFullEditionRendersAnImportedFaceInItsLayersColour)
             return settled;
         },
         60000);
-    ASSERT_TRUE(harness::SaveShot(photo, (kDir / "roof-face-photo.bmp").string()));
-    // The face fills a fifth of the picture and more, red well above green and blue (lit, so
-    // not the layer's pure red).
-    int red = 0, all = 0;
+    ASSERT_TRUE(harness::SaveShot(photo, (kDir / (tag + "-photo.bmp")).string()));
+    *red = 0;
+    *all = 0;
     for (int y = 0; y < photo.height; y++)
-        for (int x = 0; x < photo.width; x++, all++) {
+        for (int x = 0; x < photo.width; x++, ++*all) {
             const unsigned c = photo.At(x, y);
             const int r = int(c >> 16 & 0xff), g = int(c >> 8 & 0xff), b = int(c & 0xff);
-            red += r > 60 && r > g + 40 && r > b + 40 ? 1 : 0;
+            *red += r > 60 && r > g + 40 && r > b + 40 ? 1 : 0;
         }
-    EXPECT_GT(red, all / 5) << red << " of " << all << " pixels are red";
     PostMessageA(picture, WM_CLOSE, 0, 0);
     PostMessageA(setup, WM_CLOSE, 0, 0);
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
     fs::remove(source);
+}
+
+// The full edition renders an imported drawing's 3D face in its layer's colour: a 4 m square
+// on the red layer "Roof"; the face fills a fifth of the picture and more.
+TEST(DwgKindsE2E, TheFullEditionRendersAnImportedFaceInItsLayersColour)
+{
+    int red = 0, all = 0;
+    ASSERT_NO_FATAL_FAILURE(PhotographTheFixture("face", "roof-face", &red, &all));
+    EXPECT_GT(red, all / 5) << red << " of " << all << " pixels are red";
+}
+
+// A body as the DWG export writes one, a polyface mesh in a block that another block inserts,
+// comes into the photo as the face does: its red top, lit, over a fifth of the picture.
+TEST(DwgKindsE2E, TheFullEditionRendersAnImportedMeshInNestedBlocks)
+{
+    int red = 0, all = 0;
+    ASSERT_NO_FATAL_FAILURE(PhotographTheFixture("box", "roof-box", &red, &all));
+    EXPECT_GT(red, all / 5) << red << " of " << all << " pixels are red";
 }
 
 // The strip's Quick picture of an imported drawing lights its 3D face: the red face shows red

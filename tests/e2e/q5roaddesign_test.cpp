@@ -880,6 +880,38 @@ protected:
         catalogue = std::make_unique<q5e2e::Catalogue>(installed.Home());
     }
 
+    // The plan shown written as DWG 2000 and imported into a new drawing, photographed before and
+    // after its bodies' layers are ticked into 3D.
+    void PhotographTheImport(shipped::Run& run, const std::string& tag);
+
+    // File > Export or File > Import > DWG/DXF..., the file typed into the dialog's field (the
+    // export of the release chosen in its list unless empty), and OK: empty, else what failed.
+    std::string ExportOrImport(shipped::Run& run, bool out, const fs::path& file,
+                               const std::string& release = "")
+    {
+        const char* title = out ? "Export" : "Import";
+        if (!run.Menu('F', {out ? "&Export" : "&Import", "&DWG/DXF..."}))
+            return std::string("no File > ") + title;
+        HWND dialog = VisiblePopup(run, std::string("DWG/DXF ") + (out ? "export" : "import"));
+        if (!dialog) return std::string("no dialog for ") + title;
+        planner::Answers(dialog);
+        const std::vector<HWND> fields = harness::VisibleDescendants(dialog, "Edit");
+        if (fields.empty()) return std::string("no field for the file in ") + title;
+        SendMessageA(fields[0], WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(harness::ToWinPath(file.string()).c_str()));
+        if (!release.empty()) {
+            const std::vector<HWND> lists = harness::Descendants(dialog, "ComboBox");
+            const LRESULT item = lists.empty()
+                                     ? CB_ERR
+                                     : SendMessageA(lists[0], CB_FINDSTRINGEXACT, WPARAM(-1),
+                                                    reinterpret_cast<LPARAM>(release.c_str()));
+            if (item == CB_ERR) return "no version " + release + " in " + title;
+            SendMessageA(lists[0], CB_SETCURSEL, WPARAM(item), 0);
+        }
+        if (!shipped::CloseWith(dialog, "OK")) return std::string(title) + " stayed open";
+        return std::string();
+    }
+
     // The imported drawing right-clicked where it draws (against the canvas before the import),
     // Layers... of its menu: the bodies' layers ("Ostravend 3D", one more a material) are on and
     // not in 3D, the attributes' layer off as it was written. A click on each body layer's 3D
@@ -1535,30 +1567,9 @@ TEST_F(Q5SlidingDesignE2E, AWardrobeWrittenAsDwgAndDxfKeepsItsDoorAndDrawers)
                                  300, "cad-wardrobe", &hung));
     const fs::path dxf = kArtifacts / "cad-wardrobe.dxf";
     const fs::path dwg = kArtifacts / "cad-wardrobe.dwg";
-    // The file typed into the dialog's field (an export of the release unless empty), and OK.
     std::string release;
     auto into = [&](const char* title, const fs::path& file) {
-        if (!run.Menu('F', {title[0] == 'E' ? "&Export" : "&Import", "&DWG/DXF..."}))
-            return std::string("no File > ") + title;
-        HWND dialog =
-            VisiblePopup(run, std::string("DWG/DXF ") + (title[0] == 'E' ? "export" : "import"));
-        if (!dialog) return std::string("no dialog for ") + title;
-        planner::Answers(dialog);
-        const std::vector<HWND> fields = harness::VisibleDescendants(dialog, "Edit");
-        if (fields.empty()) return std::string("no field for the file in ") + title;
-        SendMessageA(fields[0], WM_SETTEXT, 0,
-                     reinterpret_cast<LPARAM>(harness::ToWinPath(file.string()).c_str()));
-        if (!release.empty()) {
-            const std::vector<HWND> lists = harness::Descendants(dialog, "ComboBox");
-            const LRESULT item = lists.empty()
-                                     ? CB_ERR
-                                     : SendMessageA(lists[0], CB_FINDSTRINGEXACT, WPARAM(-1),
-                                                    reinterpret_cast<LPARAM>(release.c_str()));
-            if (item == CB_ERR) return "no version " + release + " in " + title;
-            SendMessageA(lists[0], CB_SETCURSEL, WPARAM(item), 0);
-        }
-        if (!shipped::CloseWith(dialog, "OK")) return std::string(title) + " stayed open";
-        return std::string();
+        return ExportOrImport(run, title[0] == 'E', file, release);
     };
     for (const fs::path& file : {dxf, dwg}) {
         fs::remove(file);
@@ -1620,6 +1631,118 @@ TEST_F(Q5SlidingDesignE2E, AWardrobeWrittenAsDwgAndDxfKeepsItsDoorAndDrawers)
                          " " + unixrun::UnixPath(dxf) + worlds,
                      kArtifacts / "cad-wardrobe-colours.txt", 120000);
     EXPECT_NE(coloured.find("status 0"), std::string::npos) << coloured;
+    Quit(run);
+}
+
+// The full edition: the beech wardrobe hung in the second of two 60 cm deep sections written from
+// File > Export > DWG/DXF... as DWG 2000 and brought into a new drawing from File > Import; its
+// bodies' layers ticked into 3D in the layers' window. A camera before the drawing in the plan,
+// its Photo shows the bodies lit where the same photo before the ticks shows the empty scene: a
+// part of the picture differs from the empty one, and the bodies' pixels there are not black, as
+// ImageMagick reads the two pictures.
+TEST_F(Q5SlidingDesignE2E, APhotoOfAnImportedWardrobeShowsItsBodiesLit)
+{
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_NO_FATAL_FAILURE(Begin(run, "photo"));
+    ASSERT_NO_FATAL_FAILURE(TwoSections(run, "60 cm", "photo"));
+    RECT hung {};
+    ASSERT_NO_FATAL_FAILURE(Hang(run, "Q5 Metal cabinets", "Wardrobe beech", elevation.In(1, 0.5),
+                                 300, "photo-wardrobe", &hung));
+    ASSERT_NO_FATAL_FAILURE(PhotographTheImport(run, "photo"));
+}
+
+void Q5SlidingDesignE2E::PhotographTheImport(shipped::Run& run, const std::string& tag)
+{
+    const fs::path dwg = kArtifacts / (tag + "-export.dwg");
+    fs::remove(dwg);
+    ASSERT_EQ(ExportOrImport(run, true, dwg), "");
+    ASSERT_TRUE(WaitForWrittenFile(dwg)) << "not written: " << dwg;
+    planner::Answers(run.Window());
+    ASSERT_TRUE(run.Menu('F', {"&New"})) << "no File > New";
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
+        harness::ClickDialogButton(question, "Don't save");
+    planner::Answers(run.Window());
+    planner::Still(run.Canvas());
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    ASSERT_EQ(ExportOrImport(run, false, dwg), "");
+    planner::Answers(run.Window());
+    planner::Still(run.Canvas());
+    Shot(run.Canvas(), tag + "-imported");
+    // What the import drew, in screen points.
+    const harness::Capture drawn = harness::CaptureWindow(run.Canvas());
+    RECT w {};
+    GetWindowRect(run.Canvas(), &w);
+    RECT box {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    const RECT area = run.Plan();
+    for (LONG y = area.top + 10; y < area.bottom - 10; ++y)
+        for (LONG x = area.left + 10; x < area.right - 10; ++x) {
+            const int cx = int(x - w.left), cy = int(y - w.top);
+            if (cx < 0 || cy < 0 || cx >= drawn.width || cy >= drawn.height) continue;
+            if (drawn.At(cx, cy) == empty.At(cx, cy)) continue;
+            box = RECT {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                        std::max(box.bottom, y)};
+        }
+    ASSERT_LT(box.left, box.right) << "nothing of the imported drawing shows on the canvas";
+    // The camera 3 m before the drawing's middle, below it in the plan.
+    const double ppm = 1 / MetresPerPixel();
+    const POINT target {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    const POINT camera {target.x, std::min<LONG>(box.bottom + LONG(3 * ppm), area.bottom - 60)};
+    ASSERT_GT(camera.y - target.y, 60) << "no room for the camera below the drawing";
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera")) << "System > Standard shows no Camera";
+    shipped::AimCamera(run, run.Entry("Camera"), camera, target);
+    Shot(run.Window(), tag + "-camera");
+    auto photograph = [&](const std::string& name) {
+        fs::path file;
+        HWND setup = shipped::OpenRenderSetup(run, camera, target);
+        if (!setup) return ADD_FAILURE() << "no render setup on the camera", file;
+        EXPECT_TRUE(shipped::SetCameraHeights(setup, 1.2, 1.0));
+        std::string why;
+        HWND picture = shipped::Render(run, setup, "Photo", &why);
+        if (!picture) return ADD_FAILURE() << why, file;
+        HWND canvas = harness::FindChild(picture, "zr-render");
+        harness::Capture photo = harness::CaptureWindow(canvas);
+        WaitUntil(
+            [&] {
+                Sleep(1000);
+                const harness::Capture now = harness::CaptureWindow(canvas);
+                const bool settled = now.pixels == photo.pixels && now.DistinctColours() > 2;
+                photo = now;
+                return settled;
+            },
+            60000);
+        file = kArtifacts / (name + ".png");
+        EXPECT_TRUE(harness::SaveShot(photo, file.string()));
+        PostMessageA(picture, WM_CLOSE, 0, 0);
+        PostMessageA(setup, WM_CLOSE, 0, 0);
+        WaitUntil([&] { return !IsWindowVisible(setup); }, 5000);
+        planner::Answers(run.Window());
+        return file;
+    };
+    const fs::path before = photograph(tag + "-before-3d");
+    ASSERT_FALSE(before.empty());
+    ASSERT_NO_FATAL_FAILURE(BodiesInto3D(run, empty, tag + "-imported"));
+    const fs::path after = photograph(tag + "-bodies");
+    ASSERT_FALSE(after.empty());
+    // The part of the pixels that differ from the empty scene, and those pixels' mean brightness.
+    const std::string a = unixrun::UnixPath(before), b = unixrun::UnixPath(after);
+    const std::string text = unixrun::Run(
+        "convert " + a + " " + b +
+            " -compose difference -composite -colorspace gray -threshold 8% "
+            "-format 'changed %[fx:mean]\\n' info: ; convert " +
+            b + " \\( " + a + " " + b +
+            " -compose difference -composite -colorspace gray -threshold 8% \\) "
+            "-compose multiply -composite -colorspace gray -format 'lit %[fx:mean]\\n' info:",
+        kArtifacts / (tag + "-read.txt"), 60000);
+    double changed = -1, lit = -1;
+    const size_t c = text.find("changed "), l = text.find("lit ");
+    ASSERT_TRUE(c != std::string::npos && l != std::string::npos &&
+                std::sscanf(text.c_str() + c, "changed %lf", &changed) == 1 &&
+                std::sscanf(text.c_str() + l, "lit %lf", &lit) == 1)
+        << "ImageMagick read nothing of the photos: " << text;
+    EXPECT_GT(changed, 0.1) << "the bodies take a " << changed << " part of the photo";
+    const double level = changed > 0 ? lit / changed : 0;
+    // Unlit bodies come out black; these wear their layers' greys under the scene's light.
+    EXPECT_GT(level, 0.15) << "the bodies are dark: a mean brightness of " << level;
     Quit(run);
 }
 

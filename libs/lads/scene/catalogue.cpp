@@ -126,6 +126,22 @@ constexpr ArgSpec kRingedWood[] = {
     Point("point on axis", 0, 0, 0, "A point on the axis of the tree the rings go round"),
     Direction("axis direction", 0, 0, 1, "The direction of the tree's axis"),
 };
+// Birch: ringed wood of pale, close rings round a trunk lying along x unless turned.
+constexpr ArgSpec kBirch[] = {
+    Positive("pattern scale", 0.05,
+             "The size of the whole pattern: larger values give wider rings"),
+    Colour("wood colour", 0.98, 0.85, 0.63, "The colour of the wood between the rings"),
+    Colour("ring colour", 0.93, 0.79, 0.43, "The colour of the rings"),
+    Factor("ring width", 0.3, "The part of each ring's period that is ring colour"),
+    Factor("ring fuzz in", 0.5, "How softly a ring fades in on its inner side"),
+    Factor("ring fuzz out", 0.3, "How softly a ring fades out on its outer side"),
+    Factor("gnarl", 0.1, "How much the rings are bent by knots and twists"),
+    Factor("grain", 0.3, "How strongly the fine grain shows"),
+    Colour("grain colour", 0.78, 0.75, 0.33, "The colour of the fine grain"),
+    Factor("ring fuzz grain", 0.2, "How much the grain blurs the rings' edges"),
+    Positive("grain scale", 0.1, "The size of the grain relative to the pattern"),
+    Direction("trunk direction", 1, 0, 0, "The direction of the trunk the rings go round"),
+};
 constexpr ArgSpec kWrappedPolka[] = {
     Colour("spot colour", 0.2, 0.2, 0.8, "The colour of the dots"),
     Colour("base colour", 0.95, 0.95, 0.95, "The colour between the dots"),
@@ -453,6 +469,7 @@ const ShaderSpec kCatalogue[] = {
     SHADER(LI_SHADER_CLASS_COLOUR, "simple wood", kSimpleWood),
     SHADER(LI_SHADER_CLASS_COLOUR, "wood", kRingedWood),
     SHADER(LI_SHADER_CLASS_COLOUR, "oak", kRingedWood),
+    SHADER(LI_SHADER_CLASS_COLOUR, "birch", kBirch),
     SHADER(LI_SHADER_CLASS_COLOUR, "wrapped polka", kWrappedPolka),
     SHADER(LI_SHADER_CLASS_COLOUR, "wrapped brick", kWrappedBrick),
     SHADER(LI_SHADER_CLASS_COLOUR, "wrapped image", kWrappedImage),

@@ -59,6 +59,7 @@ void AxisFrame(const FrameShader& s, const float p[3], float* r, float* along, V
     float origin[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
     if (s.Find("point on axis")) s.Triple("point on axis", origin);
     if (s.Find("axis direction")) s.Triple("axis direction", axis);
+    if (s.Find("trunk direction")) s.Triple("trunk direction", axis);
     Vec3 a = Normalize(Vec3::Of(axis));
     if (Length(a) == 0) a = {0, 0, 1};
     Vec3 d = Vec3::Of(p) - Vec3::Of(origin);
@@ -178,7 +179,7 @@ bool PatternColour(const FrameShader& s, const float p[3], float rgb[3])
         s.Triple("colour", rgb);
     else if (n == "simple wood")
         SimpleWood(s, p, rgb);
-    else if (n == "wood" || n == "oak")
+    else if (n == "wood" || n == "oak" || n == "birch")
         RingedWood(s, p, rgb);
     else if (n == "wrapped polka")
         Polka(s, p, rgb);

@@ -1,9 +1,10 @@
 // The patterns of the procedural colour shaders: what colour a shader gives at a point. Solid
-// patterns ("simple wood", "wood", "oak", "blue marble", "turbulent") take a point of object
-// space; wrapped patterns ("wrapped polka", "wrapped brick") take the point (u, v, 0) of their
-// texture space; both in drawing units, so that the shaders' scales are lengths. "plain" gives its
-// colour. "wrapped image" is no pattern: its picture is sampled by the renderer. The renderers
-// and the average colour (registered as the colour evaluator, core/registry.h) share these.
+// patterns ("simple wood", "wood", "oak", "birch", "blue marble", "turbulent") take a point of
+// object space; wrapped patterns ("wrapped polka", "wrapped brick") take the point (u, v, 0) of
+// their texture space; both in drawing units, so that the shaders' scales are lengths. "plain"
+// gives its colour. "wrapped image" is no pattern: its picture is sampled by the renderer. The
+// renderers and the average colour (registered as the colour evaluator, core/registry.h) share
+// these.
 #pragma once
 
 #include "libs/lads/render/frame.h"

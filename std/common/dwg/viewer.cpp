@@ -1,6 +1,7 @@
 // The window of the imported drawings' layers, from the drawing's exchange model.
 #include "std/common/dwg/viewer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -87,7 +88,8 @@ void Cell(ZrWidget, int column, int row, SheetCell* cell, int sizeOnly)
         cell->textColour = layer->IsLocked() ? yes : no;
         break;
     case 5:
-        std::snprintf(text, sizeof text, "%d", int(layer->GetRefCount()));
+        // A layer nothing was ever put on keeps an uncounted -1: it holds nothing.
+        std::snprintf(text, sizeof text, "%d", std::max(0, int(layer->GetRefCount())));
         break;
     case kColumn3D:
         std::snprintf(text, sizeof text, "%s", layer->IsShow3d() ? "true" : "false");

@@ -42,6 +42,30 @@ bool TwoPixels(const char* path, lads::Image& out)
     return true;
 }
 
+// Birch, the finishes' pale veneer, is a ringed wood of its own: its trunk turned by the user's
+// direction, and its average (what a DWG layer of the finish takes) its colours' mix, not the grey
+// of a material without a pattern.
+TEST(LadsAverageColour, BirchIsAPaleRingedWood)
+{
+    Kit kit;
+    LtHandle s = LiShaderCreate(LI_SHADER_CLASS_COLOUR, "birch");
+    ASSERT_NE(s, LtHandle(0)) << "the kit knows no birch";
+    const LiTypedValue up = Triple(0, 0, 1, LI_TYPE_VECTOR);
+    EXPECT_EQ(LiShaderSetArg(s, "trunk direction", &up), LtStatus(LI_STATUS_OK));
+    LiShaderDestroy(s);
+    const LtHandle birch = Material(LI_SHADER_CLASS_COLOUR, "birch",
+                                    {{"wood colour", Triple(0.98f, 0.85f, 0.63f)},
+                                     {"ring colour", Triple(0.93f, 0.79f, 0.43f)},
+                                     {"grain colour", Triple(0.78f, 0.75f, 0.33f)}});
+    float c[3] = {-1, -1, -1};
+    EXPECT_EQ(LiMaterialGetAverageColour(birch, c), LtStatus(LI_STATUS_OK));
+    // Between its colours, warm: red above green above blue.
+    EXPECT_GT(c[0], 0.75f);
+    EXPECT_LT(c[0], 0.99f);
+    EXPECT_GT(c[0], c[1] + 0.05f);
+    EXPECT_GT(c[1], c[2] + 0.15f);
+}
+
 TEST(LadsAverageColour, PlainPatternAndPicture)
 {
     Kit kit;

@@ -79,7 +79,8 @@ std::string Row(int row, const char* name, const char* on, const char* locked,
                 const char* in3d = "false")
 {
     return std::to_string(row) + "\t" + name + "\t\t" + on + "\t" + locked + "\t" +
-           std::to_string(GetGlobalDwgLayerByRow(row)->GetRefCount()) + "\t" + in3d + "\t\r\n";
+           std::to_string(std::max(0, int(GetGlobalDwgLayerByRow(row)->GetRefCount()))) + "\t" +
+           in3d + "\t\r\n";
 }
 
 // The captured sheet as a 24-bit BMP, for a person to look at.
@@ -150,6 +151,38 @@ TEST_F(DwgViewerDialog, ListsTheLayersAndSwitchesTheirFlags)
     OpenDwgGlobalDataViewer();
     EXPECT_EQ(Viewer("Window"), window);
     EXPECT_TRUE(ZrIsPopupVisible(window));
+}
+
+// The ref column counts what lies on a layer: none for a layer nothing was put on, never a
+// negative count, and each reference taken and given back.
+TEST_F(DwgViewerDialog, TheRefColumnCountsWhatLiesOnALayer)
+{
+    OpenDwgGlobalDataViewer();
+    ZrWidget sheet = Viewer("LayerSheet");
+    ASSERT_NE(sheet, nullptr);
+    CLayer* walls = GetGlobalDwgLayerByRow(4);
+    ASSERT_STREQ(walls->GetName(), "Walls");
+    auto refs = [&] {
+        const std::string text = SheetText(sheet);
+        const size_t at = text.find("\n4\tWalls\t");
+        if (at == std::string::npos) return std::string("no row");
+        std::vector<std::string> cells;
+        size_t from = at + 1;
+        for (int i = 0; i < 6; i++) {
+            const size_t tab = text.find('\t', from);
+            cells.push_back(text.substr(from, tab - from));
+            from = tab + 1;
+        }
+        return cells[5];
+    };
+    EXPECT_EQ(refs(), "0");
+    walls->AddRef();
+    walls->AddRef();
+    ZrRepaintSheet(sheet);
+    EXPECT_EQ(refs(), "2");
+    walls->Release();
+    ZrRepaintSheet(sheet);
+    EXPECT_EQ(refs(), "1");
 }
 
 TEST_F(DwgViewerDialog, ItsTextsInEnglishAndGerman)
