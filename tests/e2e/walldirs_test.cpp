@@ -713,4 +713,104 @@ TEST_F(WallDirectionsE2E, ADraggedRoomPressedBesideEachEndClosesAsARectangle)
         << "no " << saved.string() << harness::Seen(pid());
 }
 
+// A typed room of 4 by 3 m as the Walls page's user types it. A window clicked onto the middle of
+// the top wall: with the pointer then 100 px inside the room, the next window of the tool follows
+// the pointer there and no second window hangs on the wall beside the first; Escape leaves the
+// placed one alone. A door hung near the left wall's lower end, its swing chosen by a click 200 px
+// inside the room, stays there, swinging in. Pictures: artifacts/walldirs/typed-openings-*.
+TEST_F(WallDirectionsE2E, InATypedRoomTheNextWindowFollowsThePointerAndAFarSwungDoorStays)
+{
+    const RECT plan = run_.Plan();
+    const double ppm = 1 / road::MetresPerPixel();
+    auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
+    const LONG width = px(4), depth = px(3);
+    const POINT a {plan.left + 80, plan.top + 60};
+    ASSERT_LT(a.y + depth + 40, plan.bottom) << "the plan is too low for the room";
+    ASSERT_GT(a.x - 60, canvas_.left) << "no plan left of the room";
+    HWND field = TypeLength("4000");
+    ASSERT_NE(field, nullptr) << "the Length row's Other button opened no field"
+                              << harness::Seen(pid());
+    auto retype = [&](const std::string& text) {
+        Retype(field, text);
+        return harness::FieldText(field) == text;
+    };
+    Draw(a, POINT {a.x + 60, a.y});
+    ASSERT_TRUE(retype("3000"));
+    const POINT rightFrom {a.x + width + 5, a.y + 6};
+    Draw(rightFrom, POINT {rightFrom.x, rightFrom.y + 60});
+    ASSERT_TRUE(retype("4000"));
+    const POINT bottomFrom {a.x + width - 6, a.y + depth + 5};
+    Draw(bottomFrom, POINT {bottomFrom.x - 60, bottomFrom.y});
+    ASSERT_TRUE(retype("3000"));
+    const POINT closeFrom {a.x - 4, a.y + 6};
+    Draw(closeFrom, POINT {closeFrom.x, closeFrom.y + 60});
+    auto settle = [&] {
+        planner::Answers(run_.Window());
+        planner::Still(run_.Canvas());
+    };
+    settle();
+    Shot("typed-openings-room.png");
+    auto ink = [&](LONG x0, LONG y0, LONG x1, LONG y1) {
+        return planner::InkIn(planner::Still(run_.Canvas()),
+                              RECT {std::min(x0, x1) - canvas_.left, std::min(y0, y1) - canvas_.top,
+                                    std::max(x0, x1) - canvas_.left + 1,
+                                    std::max(y0, y1) - canvas_.top + 1});
+    };
+
+    // The window on the top wall; beside it, the wall as it was.
+    const POINT window = run_.Entry("Window");
+    ASSERT_GE(window.x, 0) << "the walls' page offers no Window";
+    const POINT on {a.x + width / 2, a.y};
+    const LONG besideFrom = on.x + px(0.6), besideTo = on.x + px(1.5);
+    const size_t plainBeside = ink(besideFrom, a.y - 12, besideTo, a.y + 12);
+    planner::ClickAt(window);
+    planner::PointTo(on.x, on.y + 40);
+    planner::PointTo(on.x, on.y + 10);
+    planner::PointTo(on.x, on.y);
+    settle();
+    planner::ClickAt(on);
+    settle();
+    Shot("typed-openings-window-placed.png");
+    const POINT inside {on.x + 30, on.y + 100};
+    planner::PointTo(inside.x, inside.y);
+    settle();
+    Shot("typed-openings-window-pointer-inside.png");
+    EXPECT_EQ(ink(besideFrom, a.y - 12, besideTo, a.y + 12), plainBeside)
+        << "a second window hangs on the wall beside the placed one";
+    EXPECT_GT(ink(inside.x - px(0.6), inside.y - 15, inside.x + px(0.6), inside.y + 15), 0u)
+        << "the next window does not follow the pointer into the room";
+    planner::Keys({VK_ESCAPE});
+    settle();
+    EXPECT_EQ(ink(inside.x - px(0.6), inside.y - 15, inside.x + px(0.6), inside.y + 15), 0u)
+        << "Escape left a window in hand";
+    EXPECT_EQ(ink(besideFrom, a.y - 12, besideTo, a.y + 12), plainBeside);
+
+    // The door near the left wall's lower end, its swing chosen 200 px inside.
+    const POINT door = run_.Entry("Door");
+    ASSERT_GE(door.x, 0) << "the walls' page offers no Door";
+    const POINT hang {a.x, a.y + depth - px(0.8)};
+    auto swing = [&] { return ink(a.x + 12, hang.y - px(0.5), a.x + px(0.85), hang.y + px(0.5)); };
+    const size_t before = swing();
+    const POINT second {hang.x + 200, hang.y - 40};
+    planner::ClickAt(door);
+    planner::PointTo(hang.x + 40, hang.y);
+    planner::PointTo(hang.x + 10, hang.y);
+    planner::PointTo(hang.x, hang.y);
+    settle();
+    planner::ClickAt(hang);
+    planner::PointTo((hang.x + second.x) / 2, (hang.y + second.y) / 2);
+    planner::PointTo(second.x, second.y);
+    settle();
+    Shot("typed-openings-door-hung.png");
+    planner::ClickAt(second);
+    settle();
+    Shot("typed-openings-door-placed.png");
+    EXPECT_GT(swing(), before + 30) << "the door does not show where its first click hung it";
+    EXPECT_EQ(ink(a.x - 30, hang.y - px(0.5), a.x - 60, hang.y + px(0.5)), 0u)
+        << "something shows outside the left wall";
+    planner::Keys({VK_ESCAPE});
+    settle();
+    EXPECT_GT(swing(), before + 30) << "the door went with the Escape after it";
+}
+
 }  // namespace walldirs

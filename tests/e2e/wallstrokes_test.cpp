@@ -11,6 +11,7 @@
 // artifacts/wallstrokes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -218,6 +219,135 @@ TEST(WallStrokesE2E, ADoorsSecondClickNearTheWallOrFarInsideFixesItsSwing)
     Shot(run.Window(), "swings");
 
     const fs::path saved = fs::absolute("artifacts/wall/door-swings.zr");
+    fs::create_directories(saved.parent_path());
+    std::error_code ignored;
+    fs::remove(saved, ignored);
+    run.Focus();
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())))
+        << "the plan was not saved" << harness::Seen(run.Process().pid);
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 30000))
+        << "no " << saved.string() << harness::Seen(run.Process().pid);
+}
+
+// Three doors on each wall of a room of 4 by 3.6 m: near the wall's first end (its left or lower
+// end) with the swing chosen by a click 200 px inside the room, in the middle with the click
+// across the room near the opposite wall, near the other end with the click just inside the wall.
+// After each second click the door's leaf and swing show inside the room beside where the first
+// click hung it, and nothing shows outside. The plan is saved as artifacts/wall/door-walls.zr,
+// which the wall tests read back (StrokedRoom.DoorsOnEveryWallStayWhereTheirFirstClickHungThem).
+TEST(WallStrokesE2E, ADoorOnAnyWallStaysWhereItHungWhereverItsSecondClickLies)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish())
+        << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
+    run.Focus();
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
+        << "no Walls page" << harness::Seen(run.Process().pid);
+    const RECT plan = run.Plan();
+    const double ppm = 1 / road::MetresPerPixel();
+    auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
+    const LONG width = px(4), depth = px(3.6);
+    const POINT wall = run.Entry("Wall"), door = run.Entry("Door");
+    ASSERT_GE(door.x, 0) << "the walls' page offers no Door";
+    const POINT a {plan.left + 60, plan.top + 60};
+    const POINT b {a.x + width, a.y}, c {a.x + width, a.y + depth}, d {a.x, a.y + depth};
+    ASSERT_LT(c.y + 50, plan.bottom) << "the plan is too small for the room";
+    ASSERT_LT(c.x + 50, plan.right) << "the plan is too narrow for the room";
+    road::DrawWall(wall, a, b);
+    road::DrawWall(wall, POINT {b.x, b.y + 40}, c);
+    road::DrawWall(wall, POINT {c.x - 40, c.y}, d);
+    road::DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+    Settle(run);
+    Shot(run.Window(), "door-walls-room");
+
+    auto inkIn = [&](RECT r) {
+        RECT canvas {};
+        GetWindowRect(run.Canvas(), &canvas);
+        if (r.left > r.right) std::swap(r.left, r.right);
+        if (r.top > r.bottom) std::swap(r.top, r.bottom);
+        return planner::InkIn(planner::Still(run.Canvas()),
+                              RECT {r.left - canvas.left, r.top - canvas.top,
+                                    r.right - canvas.left + 1, r.bottom - canvas.top + 1});
+    };
+    struct Side {
+        const char* name;
+        POINT origin;  // the wall's first end on its drawn line
+        POINT along;   // unit step along the wall from that end
+        POINT in;      // unit step into the room
+        LONG length, across;
+    };
+    const Side sides[] = {{"top", a, {1, 0}, {0, 1}, width, depth},
+                          {"right", c, {0, -1}, {-1, 0}, depth, width},
+                          {"bottom", d, {1, 0}, {0, -1}, width, depth},
+                          {"left", d, {0, -1}, {1, 0}, depth, width}};
+    auto at = [](const Side& w, LONG s, LONG t) {
+        return POINT {w.origin.x + w.along.x * s + w.in.x * t,
+                      w.origin.y + w.along.y * s + w.in.y * t};
+    };
+    // A band of the plan beside the wall: s0..s1 along it, t0..t1 into the room.
+    auto band = [&](const Side& w, LONG s0, LONG s1, LONG t0, LONG t1) {
+        const POINT p = at(w, s0, t0), q = at(w, s1, t1);
+        return inkIn(RECT {p.x, p.y, q.x, q.y});
+    };
+    // The wall's faces at s: the first ink met coming from inside and from outside.
+    auto face = [&](const Side& w, LONG s, LONG from, LONG to) {
+        const LONG step = to > from ? 1 : -1;
+        for (LONG t = from; t != to; t += step)
+            if (band(w, s, s, t, t) > 0) return t;
+        return LONG(-1000);
+    };
+    struct Hang {
+        const char* name;
+        double along;  // metres from the wall's first end
+        int second;    // 0 far inside, 1 across the room, 2 just inside the wall
+    };
+    for (const Side& w : sides) {
+        for (const Hang& h : {Hang {"near-end-far", 0.8, 0}, Hang {"middle-across", -1, 1},
+                              Hang {"other-end-near", -0.8, 2}}) {
+            const std::string name = std::string(w.name) + "-" + h.name;
+            SCOPED_TRACE(name);
+            const LONG s = h.along == -1 ? w.length / 2
+                                         : (h.along > 0 ? px(h.along) : w.length - px(-h.along));
+            const LONG inner = face(w, s, 30, -12), outer = face(w, s, -30, 12);
+            ASSERT_GT(inner, -12) << "no " << w.name << " wall drawn";
+            ASSERT_LE(outer, inner);
+            const LONG half = px(0.5), leaf = px(0.85);
+            const size_t inBefore = band(w, s - half, s + half, inner + 3, inner + leaf);
+            const size_t outBefore = band(w, s - half, s + half, outer - 4, outer - 60);
+            const POINT on = at(w, s, 0);
+            const POINT second = h.second == 0   ? at(w, s - 40, 200)
+                                 : h.second == 1 ? at(w, s + 30, w.across - 30)
+                                                 : at(w, s + 12, inner + 15);
+            planner::ClickAt(door);
+            planner::PointTo(at(w, s, 40).x, at(w, s, 40).y);
+            planner::PointTo(at(w, s, 10).x, at(w, s, 10).y);
+            planner::PointTo(on.x, on.y);
+            Settle(run);
+            planner::ClickAt(on);
+            planner::PointTo((on.x + second.x) / 2, (on.y + second.y) / 2);
+            planner::PointTo(second.x, second.y);
+            Settle(run);
+            Shot(run.Window(), "door-walls-" + name + "-hung");
+            planner::ClickAt(second);
+            Settle(run);
+            Shot(run.Window(), "door-walls-" + name + "-second-click");
+            // The pointer resting where it clicked: the door's leaf and swing inside the room at
+            // its place; nothing new outside the wall.
+            EXPECT_GT(band(w, s - half, s + half, inner + 3, inner + leaf), inBefore + 30)
+                << "the door does not show where its first click hung it";
+            EXPECT_EQ(band(w, s - half, s + half, outer - 4, outer - 60), outBefore)
+                << "something shows outside the wall after the second click";
+            planner::Keys({VK_ESCAPE});
+            Settle(run);
+            EXPECT_GT(band(w, s - half, s + half, inner + 3, inner + leaf), inBefore + 30)
+                << "the door went with the Escape after it";
+        }
+    }
+    Shot(run.Window(), "door-walls");
+
+    const fs::path saved = fs::absolute("artifacts/wall/door-walls.zr");
     fs::create_directories(saved.parent_path());
     std::error_code ignored;
     fs::remove(saved, ignored);

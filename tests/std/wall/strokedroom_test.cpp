@@ -178,4 +178,45 @@ TEST_F(StrokedRoom, DoorSwingsChosenByTheSecondClickNearTheWallAndFarInside)
     }
 }
 
+// The plan of WallStrokesE2E.ADoorOnAnyWallStaysWhereItHungWhereverItsSecondClickLies
+// (artifacts/wall/door-walls.zr): three doors on each wall of the 4 by 3.6 m room, hung 0.8 m from
+// either end and in the middle; each placed on its wall where its first click hung it, swinging
+// into the room whatever its second click's distance; no more doors.
+TEST_F(StrokedRoom, DoorsOnEveryWallStayWhereTheirFirstClickHungThem)
+{
+    const std::string path = std::string(ZR_WALL_ARTIFACTS) + "/door-walls.zr";
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk) << path;
+    EXPECT_FALSE(HadLoadDamage());
+    std::vector<Snapper*> walls, doors;
+    for (Snapper* obj : Drawing()) {
+        if (IsWall(obj))
+            walls.push_back(obj);
+        else if (Named(obj, "Door"))
+            doors.push_back(obj);
+    }
+    ASSERT_EQ(walls.size(), 4u);
+    ASSERT_EQ(doors.size(), 12u) << "a door went or a second click added one";
+    // The doors lie symmetric round the room: their mean is its centre.
+    double cx = 0, cy = 0;
+    for (Snapper* door : doors) cx += door->p.x / doors.size(), cy += door->p.y / doors.size();
+    for (Snapper* w : walls) {
+        SCOPED_TRACE(Upright(w) ? "upright wall" : "wall across");
+        std::vector<double> along;
+        for (Snapper* door : doors) {
+            if (GetSnapNameConnect(door, &zn::center) != w) continue;
+            EXPECT_EQ(GetPropOrNil(door, &zp::State), 3) << "the door was not placed";
+            const double c = std::cos(door->rot), s = std::sin(door->rot);
+            along.push_back(c * door->p.x + s * door->p.y);
+            const double ix = cx - door->p.x, iy = cy - door->p.y;
+            EXPECT_EQ(GetPropOrNil(door, &zp::IsUp) ? 1 : 0, -s * ix + c * iy < 0 ? 1 : 0)
+                << "the door swings out of the room";
+        }
+        ASSERT_EQ(along.size(), 3u) << "not three doors on the wall";
+        std::sort(along.begin(), along.end());
+        const double gap = (Upright(w) ? 3.6 : 4.0) / 2 - 0.8;
+        EXPECT_NEAR(along[1] - along[0], gap, 0.1) << "a door moved from where it hung";
+        EXPECT_NEAR(along[2] - along[1], gap, 0.1) << "a door moved from where it hung";
+    }
+}
+
 }  // namespace
