@@ -5,6 +5,7 @@
 //   pointer leans; three cabinets let go near any of a room's four walls stand along its inner
 //   face; one let go on a cabinet at a wall joins that cabinet's run beside it, even in a corner,
 //   or, with no room beside it, says so in the status bar;
+// - a cabinet at a wall clicked and deleted leaves the walls; copied and pasted it adds no wall;
 // - the Q5 Cabinets and Q5 Metal cabinets pages, in English and in German, widen the toolbox
 //   until their entries show whole; the toolbox lies over the plan's left part, the drawing canvas
 //   still reaching the window's left edge, and the plan's free part begins at the toolbox's right
@@ -46,7 +47,158 @@ bool StartInEnglish(shipped::Run& run)
     return true;
 }
 
+// A 4 x 3 m room drawn as a user draws it, a door cabinet standing at its right wall's inner face
+// half way down, the pointer then resting inside the room away from both.
+struct RoomWithCabinet {
+    POINT a {}, b {}, d {};
+    LONG face = -1;  // the right wall's inner face
+    RECT cabinet {};
+    POINT away {};
+};
+
+bool PutRoomWithCabinet(shipped::Run& run, RoomWithCabinet* room)
+{
+    if (!run.ShowPage({"Walls"}, "Wall")) return false;
+    const RECT plan = run.Plan();
+    const double ppm = 1 / MetresPerPixel();
+    auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
+    const POINT wall = run.Entry("Wall");
+    const POINT a {plan.left + 40, plan.top + 50};
+    const POINT b {a.x + px(4), a.y}, cc {a.x + px(4), a.y + px(3)}, d {a.x, a.y + px(3)};
+    DrawWall(wall, a, b);
+    DrawWall(wall, POINT {b.x, b.y + 40}, cc);
+    DrawWall(wall, POINT {cc.x - 40, cc.y}, d);
+    DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+    const harness::Capture painted = planner::Painted(run.Canvas());
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    room->a = a;
+    room->b = b;
+    room->d = d;
+    for (LONG x = b.x + 30; x > b.x - 40; --x)
+        if (Ink(painted.At(x - canvas.left, a.y + px(1.5) - canvas.top))) room->face = x;
+    if (room->face <= b.x - 40 || !run.ShowPage({"Kitchen"}, "Door")) return false;
+    room->away = POINT {a.x + px(0.5), cc.y - px(0.4)};
+    room->cabinet = Place(run, "Door", POINT {room->face - px(0.32), a.y + px(1.5)}, room->away);
+    return room->cabinet.right - room->cabinet.left > 10;
+}
+
+// The inked pixels of the walls' drawn lines: along the right wall across its middle third and
+// along the top wall across its middle, each a band 40 px wide about the line.
+int WallInk(shipped::Run& run, const RoomWithCabinet& room)
+{
+    RedrawWindow(run.Canvas(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const harness::Capture now = planner::Painted(run.Canvas());
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    const LONG third = (room.d.y - room.a.y) / 3;
+    int ink = 0;
+    for (LONG y = room.a.y + third; y < room.d.y - third; ++y)
+        for (LONG x = room.b.x - 20; x < room.b.x + 20; ++x)
+            if (x < room.cabinet.left - 2 || x > room.cabinet.right + 2 ||
+                y < room.cabinet.top - 2 || y > room.cabinet.bottom + 2)
+                ink += Ink(now.At(x - canvas.left, y - canvas.top)) ? 1 : 0;
+    for (LONG x = room.a.x + 40; x < room.b.x - 40; ++x)
+        for (LONG y = room.a.y - 20; y < room.a.y + 20; ++y)
+            ink += Ink(now.At(x - canvas.left, y - canvas.top)) ? 1 : 0;
+    return ink;
+}
+
 }  // namespace
+
+// A click on a cabinet standing at a wall marks the cabinet, and Delete takes it away: the room's
+// walls stay drawn.
+TEST(KitchenWallE2E, ACabinetAtAWallClickedAndDeletedLeavesTheWalls)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(StartInEnglish(run))
+        << run.Why() << "the program did not start" << harness::Seen(run.Process().pid);
+    RoomWithCabinet room;
+    ASSERT_TRUE(PutRoomWithCabinet(run, &room))
+        << "no room with a cabinet at its wall" << harness::Seen(run.Process().pid);
+    const RECT& r = room.cabinet;
+    EXPECT_NEAR(double(r.right), double(room.face), 3) << RectText(r);
+    const int wallsBefore = WallInk(run, room);
+    ASSERT_GT(wallsBefore, 200) << "the walls' lines do not show";
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    auto cabinetInk = [&] {
+        const harness::Capture now = planner::Painted(run.Canvas());
+        int ink = 0;
+        for (LONG y = r.top + 2; y < r.bottom - 2; ++y)
+            for (LONG x = r.left + 2; x < r.right - 4; ++x)
+                ink += Ink(now.At(x - canvas.left, y - canvas.top)) ? 1 : 0;
+        return ink;
+    };
+    const int cabinetBefore = cabinetInk();
+    ASSERT_GT(cabinetBefore, 10) << RectText(r);
+
+    planner::ClickAt(POINT {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    Shot(run.Window(), "at-wall-clicked");
+    planner::Keys({VK_DELETE});
+    int cabinetNow = cabinetBefore;
+    const bool gone = WaitUntil([&] {
+        RedrawWindow(run.Canvas(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        return (cabinetNow = cabinetInk()) < cabinetBefore / 4;
+    });
+    const int wallsAfter = WallInk(run, room);
+    Shot(run.Window(), "at-wall-deleted");
+    EXPECT_TRUE(gone) << "after Delete the cabinet's outline holds " << cabinetNow << " of "
+                      << cabinetBefore << " inked pixels" << harness::Seen(run.Process().pid);
+    EXPECT_GT(wallsAfter, wallsBefore * 9 / 10)
+        << "Delete took the walls with the cabinet: " << wallsAfter << " of " << wallsBefore
+        << " inked pixels of their lines left" << harness::Seen(run.Process().pid);
+}
+
+// A cabinet standing at a wall clicked, copied and pasted: what the paste adds is one cabinet,
+// no wall of the room.
+TEST(KitchenWallE2E, ACabinetAtAWallCopiedPastesNoWall)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(StartInEnglish(run))
+        << run.Why() << "the program did not start" << harness::Seen(run.Process().pid);
+    RoomWithCabinet room;
+    ASSERT_TRUE(PutRoomWithCabinet(run, &room))
+        << "no room with a cabinet at its wall" << harness::Seen(run.Process().pid);
+    const RECT& r = room.cabinet;
+    const RECT plan = run.Plan();
+    planner::ClickAt(POINT {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    planner::Keys({VK_CONTROL, 'C'});
+    planner::ClickAt(room.away);
+    // Once the click's unmarking is drawn, the plan as it stands before the paste.
+    harness::Capture before = planner::Painted(run.Canvas());
+    WaitUntil([&] {
+        const harness::Capture now = planner::Painted(run.Canvas());
+        const bool still = now.pixels == before.pixels;
+        before = now;
+        return still;
+    });
+    planner::Keys({VK_CONTROL, 'V'});
+    // What the paste drew, once it holds still.
+    RECT added {}, last {LONG_MIN, 0, 0, 0};
+    WaitUntil([&] {
+        added = plankit::Added(run.Canvas(), before, plan);
+        const bool still = EqualRect(&added, &last) && added.right > added.left;
+        last = added;
+        return still;
+    });
+    Shot(run.Window(), "at-wall-pasted");
+    ASSERT_GT(added.right - added.left, 10)
+        << "the paste drew nothing" << harness::Seen(run.Process().pid);
+    const double ppm = 1 / MetresPerPixel();
+    // One 0.6 m cabinet with its marks (the handles and the worktop's outline add a few pixels);
+    // a pasted room would reach 4 m.
+    EXPECT_LT(double(added.right - added.left), 0.6 * ppm + 24)
+        << "the paste drew " << RectText(added) << ", the cabinet is " << RectText(r)
+        << harness::Seen(run.Process().pid);
+    EXPECT_LT(double(added.bottom - added.top), 0.6 * ppm + 24)
+        << "the paste drew " << RectText(added) << ", the cabinet is " << RectText(r)
+        << harness::Seen(run.Process().pid);
+}
 
 // A 4 x 3 m room; a door cabinet let go with its right side 2 cm short of the right wall's inner
 // face turns to the wall, its back at the face; a second one with the pointer inside the room

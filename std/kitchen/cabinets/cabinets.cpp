@@ -22,6 +22,7 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/group.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
@@ -805,10 +806,36 @@ void JoinFloorCabinetLines(Snapper* cabinet)
     JoinLines(cabinet, {&ks::CabinetBack, &ks::WallCabinetBack});
 }
 
+namespace {
+bool IsStraightCabinet(const Snapper* obj)
+{
+    auto* o = const_cast<Snapper*>(obj);
+    return IsCabinetBase(o) || IsWallCabinetBase(o) || IsTallCabinetBase(o);
+}
+
+bool HasWallFace(const Snapper* obj)
+{
+    for (Attach* a = GetObjAttaches(const_cast<Snapper*>(obj)); a; a = a->next)
+        if (IsWallFace(a)) return true;
+    return false;
+}
+
+// A cabinet stands with its back at a wall's face but belongs to its run, not to the room: the
+// wall is never selected, copied or deleted with it.
+bool BackOnWallFace(const Snapper* obj, const Connect* c)
+{
+    const Snapper* other = c->other;
+    if (!other) return false;
+    if (IsStraightCabinet(obj)) return !IsStraightCabinet(other) && HasWallFace(other);
+    return IsStraightCabinet(other) && HasWallFace(obj);
+}
+}  // namespace
+
 void InitCabinetBaseClass()
 {
     SnapperClass* klass = NewBase("CabinetBase");
     if (!klass) return;
+    PutLooseConnectHook(&BackOnWallFace);
     SetStdSlot(klass, kStdDrop, &FloorCabinetDrop);
     PutRealProp(klass, &kp::SkirtingHeight, 0.16);
     PutRealProp(klass, &kp::CabinetWallHeight, 0.3);

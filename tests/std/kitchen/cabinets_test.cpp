@@ -17,6 +17,7 @@
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/group.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/symbols.h"
@@ -36,6 +37,8 @@
 #include "std/kitchen/cabinets/lights.h"
 #include "std/kitchen/init.h"
 #include "std/kitchen/symbols.h"
+#include "std/wall/init.h"
+#include "std/wall/wallsyms.h"
 #include "tests/std/common/t3d/t3dfixture.h"
 #include "tests/std/kitchen/kitchenfixture.h"
 #include "tests/std/kitchen/meshkit.h"
@@ -223,6 +226,46 @@ TEST_F(Cabinets, CabinetsSlideToAFreePlaceAlongTheBackLine)
     EXPECT_EQ(offer(Put("Cabinet2", 0.9, 2), 0.9), 0) << "the line is full";
     EXPECT_EQ(offer(Put("TallCabinet1", 0.9, 2), 0.9), 1)
         << "the tall cabinet sees no floor cabinet";
+}
+
+// A run at a wall: the cabinets' backs stand on the wall's face and their sides on each other.
+// The run is one group, the wall another: selecting, copying or deleting either leaves the other.
+TEST_F(Cabinets, ARunAtAWallIsAGroupOfItsOwn)
+{
+    InitStdCommonWall();
+    RegisterWallClasses();
+    RegisterWallSymbols();
+    auto* wallClass = static_cast<SnapperClass*>(GetClass("StdCommonWall", "Wall"));
+    ASSERT_NE(wallClass, nullptr);
+    Snapper* wall = Place(wallClass, 0, 0, 0, 2);
+    PutRealProp(wall, &zcs::width, 4);
+    PutRealProp(wall, &zcs::depth, 0.2);
+    ReshapeObj(wall);
+    Attach* face = FindAttach(wall, &StdWallZname::upLine);
+    ASSERT_NE(face, nullptr);
+    Snapper* a = Put("Cabinet1", 1, -0.5);
+    Snapper* b = Put("Cabinet1", 1.6, -0.5);
+    ConnectSnap(a, wall, FindSnap(a, &zn::up), GetAttachZGroup(face));
+    ConnectSnap(b, wall, FindSnap(b, &zn::up), GetAttachZGroup(face));
+    ConnectSnap(b, a, FindSnap(b, &zn::left), GetAttachZGroup(FindAttach(a, &zn::right)));
+    ASSERT_EQ(GetSnapNameConnect(a, &zn::up), wall);
+    ASSERT_EQ(GetSnapNameConnect(b, &zn::left), a);
+    auto members = [](Snapper* obj) {
+        pseq* set = GetGroupSet(obj, 1, 0);
+        std::vector<Snapper*> out;
+        for (int i = set->first; i <= set->last; ++i)
+            out.push_back(static_cast<Snapper*>(set->cells[i]));
+        DeleteSeq(set);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    std::vector<Snapper*> run {a, b};
+    std::sort(run.begin(), run.end());
+    EXPECT_EQ(members(a), run);
+    EXPECT_EQ(members(b), run);
+    EXPECT_EQ(members(wall), std::vector<Snapper*> {wall});
+    EXPECT_EQ(IsInConnectedSet(a, wall), 0);
+    EXPECT_NE(IsInConnectedSet(a, b), 0);
 }
 
 // Cabinets side by side: after a state change the back lines of the row (and the wall cabinets'
