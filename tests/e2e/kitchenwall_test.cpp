@@ -200,6 +200,70 @@ TEST(KitchenWallE2E, ACabinetAtAWallCopiedPastesNoWall)
         << harness::Seen(run.Process().pid);
 }
 
+// A 4 x 3 m room; a door cabinet at the bottom wall 0.9 m from the right wall's face and one at
+// the right wall just above the corner; a third let go on the first, leaning to the corner, would
+// join that run in the corner over the right wall's cabinet: it stands clear of both, its back at
+// the bottom wall's face, beside the first on its other side.
+TEST(KitchenWallE2E, ACabinetLetGoOnOneNearACornerStandsClearOfTheOtherWallsCabinet)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(StartInEnglish(run))
+        << run.Why() << "the program did not start" << harness::Seen(run.Process().pid);
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
+        << "no Walls page" << harness::Seen(run.Process().pid);
+    const RECT plan = run.Plan();
+    const double ppm = 1 / MetresPerPixel();
+    auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
+    const POINT wall = run.Entry("Wall");
+    const POINT a {plan.left + 40, plan.top + 50};
+    const POINT b {a.x + px(4), a.y}, cc {a.x + px(4), a.y + px(3)}, d {a.x, a.y + px(3)};
+    DrawWall(wall, a, b);
+    DrawWall(wall, POINT {b.x, b.y + 40}, cc);
+    DrawWall(wall, POINT {cc.x - 40, cc.y}, d);
+    DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+    const harness::Capture painted = planner::Painted(run.Canvas());
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    auto ink = [&](LONG x, LONG y) { return Ink(painted.At(x - canvas.left, y - canvas.top)); };
+    LONG right = -1, bottom = -1;
+    for (LONG x = b.x + 30; x > b.x - 40; --x)
+        if (ink(x, a.y + px(1.5))) right = x;
+    for (LONG y = d.y + 30; y > d.y - 40; --y)
+        if (ink(a.x + px(2), y)) bottom = y;
+    ASSERT_GT(right, b.x - 40) << "no right wall drawn" << harness::Seen(run.Process().pid);
+    ASSERT_GT(bottom, d.y - 40) << "no bottom wall drawn" << harness::Seen(run.Process().pid);
+
+    ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Door"))
+        << "no Kitchen page" << harness::Seen(run.Process().pid);
+    const POINT away {a.x + px(1), a.y + px(1)};
+    const RECT one = Place(run, "Door", POINT {right - px(0.9), bottom - px(0.32)}, away);
+    ASSERT_GT(one.right - one.left, 10)
+        << "the bottom wall's cabinet does not show" << harness::Seen(run.Process().pid);
+    const RECT two = Place(run, "Door", POINT {right - px(0.2), bottom - px(0.55)}, away);
+    ASSERT_GT(two.right - two.left, 10)
+        << "the right wall's cabinet does not show" << harness::Seen(run.Process().pid);
+    ASSERT_NEAR(double(one.bottom), double(bottom), 3) << RectText(one);
+    ASSERT_NEAR(double(two.right), double(right), 3) << RectText(two);
+    const RECT three =
+        Place(run, "Door", POINT {(one.left + one.right) / 2 + px(0.1), (one.top + one.bottom) / 2},
+              away);
+    Shot(run.Window(), "on-one-near-the-corner");
+    ASSERT_GT(three.right - three.left, 10)
+        << "the third cabinet does not show apart from the first"
+        << harness::Seen(run.Process().pid);
+    const std::string all = RectText(one) + ", " + RectText(two) + " and " + RectText(three);
+    // Overlapping by more than the outlines' pixels.
+    auto overlap = [](const RECT& p, const RECT& q) {
+        return std::min(p.right, q.right) - std::max(p.left, q.left) > 4 &&
+               std::min(p.bottom, q.bottom) - std::max(p.top, q.top) > 4;
+    };
+    EXPECT_FALSE(overlap(three, two)) << "over the right wall's cabinet: " << all;
+    EXPECT_FALSE(overlap(three, one)) << "over the first: " << all;
+    EXPECT_NEAR(double(three.bottom), double(bottom), 3) << "not at the bottom wall: " << all;
+    EXPECT_NEAR(double(three.right), double(one.left), 3) << "not beside the first: " << all;
+}
+
 // A 4 x 3 m room; a door cabinet let go with its right side 2 cm short of the right wall's inner
 // face turns to the wall, its back at the face; a second one with the pointer inside the room
 // 0.6 m below the first's middle and 0.1 m to either side joins the first's lower side along the

@@ -268,6 +268,45 @@ TEST_F(Cabinets, ARunAtAWallIsAGroupOfItsOwn)
     EXPECT_NE(IsInConnectedSet(a, b), 0);
 }
 
+// A cabinet offered on a back line where another cabinet (one at another wall, round a corner)
+// stands in the way, not on that line: it slides along the line clear of it, or where no place
+// is clear it is refused; a wall cabinet hangs over a floor cabinet as before.
+TEST_F(Cabinets, CabinetsSlideClearOfOthersNotOnTheLine)
+{
+    auto rowAt = [&](double y) {
+        Snapper* row = Put("Cabinet1", 0, y);
+        PutRealProp(row, &zcs::width, 1.8);
+        CabinetUpdateStateChange(row);
+        ReshapeObj(row);
+        return FindAttach(row, &KitchenZname::CabinetBack);
+    };
+    auto offer = [&](Snapper* obj, Attach* back, double x) {
+        const double y = back->obj->p.y;
+        const SnapAngle placement {FindSnap(obj, &zn::up), 3 * kPi / 2, back, MakePoint(x, y)};
+        BeginAnimation_1(obj, MakePoint(0, 0), 0);
+        const int32_t snapped = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+            obj, kStdDoSnap)(obj, MakePoint(x, y - 0.3), &placement);
+        EndAnimation(obj);
+        return snapped;
+    };
+    auto centre = [](Snapper* obj) {
+        return TransformObjPos(
+            obj, MakePoint(GetRealProp(obj, &zcs::width) / 2, GetRealProp(obj, &zcs::depth) / 2));
+    };
+    Attach* back = rowAt(0);
+    ASSERT_NE(back, nullptr);
+    // Behind the row's back, across x 0.9 .. 1.5 and y -0.6 .. 0.
+    Put("Cabinet1", 0.9, -0.6);
+    Snapper* c = Put("Cabinet1", 1.2, -2);
+    ASSERT_EQ(offer(c, back, 1.2), 1);
+    const PointValue at = centre(c);
+    EXPECT_NEAR(at.y, -0.3, 1e-6) << "not at the back line";
+    EXPECT_GE(std::fabs(at.x - 1.2), 0.6 - 0.011) << "over the one in the way, at " << at.x;
+    EXPECT_LE(std::fabs(at.x - 1.2), 0.6 + 0.03) << "not the nearest clear place, at " << at.x;
+    // Now 0.3 m are left clear along the line: no place.
+    EXPECT_EQ(offer(Put("Cabinet1", 1.2, -2), back, 1.2), 0) << "stood over another one";
+}
+
 // Cabinets side by side: after a state change the back lines of the row (and the wall cabinets'
 // fronts) are one line from the first cabinet's left to the last one's right.
 TEST_F(Cabinets, TheBackLinesOfARowJoinIntoOne)
