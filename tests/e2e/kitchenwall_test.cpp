@@ -264,6 +264,66 @@ TEST(KitchenWallE2E, ACabinetLetGoOnOneNearACornerStandsClearOfTheOtherWallsCabi
     EXPECT_NEAR(double(three.right), double(one.left), 3) << "not beside the first: " << all;
 }
 
+// A room 1.5 m deep; a door cabinet at the top wall and one at the bottom wall, each 0.45 m from
+// the right wall's face: along that face only 0.3 m between them is clear. A third let go near
+// the face finds no place there that overlaps neither: the status bar says so, and that it
+// stands where it was let go.
+TEST(KitchenWallE2E, ACabinetWithNoPlaceClearOfOthersAlongTheWallSaysSo)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(StartInEnglish(run))
+        << run.Why() << "the program did not start" << harness::Seen(run.Process().pid);
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
+        << "no Walls page" << harness::Seen(run.Process().pid);
+    const RECT plan = run.Plan();
+    const double ppm = 1 / MetresPerPixel();
+    auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
+    const POINT wall = run.Entry("Wall");
+    const POINT a {plan.left + 40, plan.top + 50};
+    const POINT b {a.x + px(3), a.y}, cc {a.x + px(3), a.y + px(1.5)}, d {a.x, a.y + px(1.5)};
+    DrawWall(wall, a, b);
+    DrawWall(wall, POINT {b.x, b.y + 40}, cc);
+    DrawWall(wall, POINT {cc.x - 40, cc.y}, d);
+    DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+    const harness::Capture room = planner::Painted(run.Canvas());
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    auto ink = [&](LONG x, LONG y) { return Ink(room.At(x - canvas.left, y - canvas.top)); };
+    LONG face = -1, top = -1, bottom = -1;
+    for (LONG x = b.x + 30; x > b.x - 40; --x)
+        if (ink(x, a.y + px(0.75))) face = x;
+    for (LONG y = a.y - 30; y < a.y + 40; ++y)
+        if (ink(a.x + px(1.5), y)) top = y;
+    for (LONG y = d.y + 30; y > d.y - 40; --y)
+        if (ink(a.x + px(1.5), y)) bottom = y;
+    ASSERT_GT(face, b.x - 40) << "no right wall drawn" << harness::Seen(run.Process().pid);
+    ASSERT_GT(top, a.y - 30) << "no top wall drawn" << harness::Seen(run.Process().pid);
+    ASSERT_GT(bottom, d.y - 40) << "no bottom wall drawn" << harness::Seen(run.Process().pid);
+
+    ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Door"))
+        << "no Kitchen page" << harness::Seen(run.Process().pid);
+    const POINT away {a.x + px(0.5), a.y + px(0.75)};
+    const RECT up = Place(run, "Door", POINT {face - px(0.75), top + px(0.32)}, away);
+    const RECT down = Place(run, "Door", POINT {face - px(0.75), bottom - px(0.32)}, away);
+    ASSERT_GT(up.right - up.left, 10) << "the top wall's cabinet does not show";
+    ASSERT_GT(down.right - down.left, 10) << "the bottom wall's cabinet does not show";
+    ASSERT_NEAR(double(up.top), double(top), 3) << RectText(up);
+    ASSERT_NEAR(double(down.bottom), double(bottom), 3) << RectText(down);
+    Drop(run, run.Entry("Door"), POINT {face - px(0.25), a.y + px(0.75)});
+    std::string told;
+    WaitUntil([&] {
+        told = planner::StatusPartStartingWith(run.Window(), run.Process().pid, "Every");
+        return !told.empty();
+    });
+    Shot(run.Window(), "no-place-clear");
+    EXPECT_EQ(told,
+              "Every place along there overlaps another cabinet: this one stands where it was let "
+              "go, not joined.")
+        << "the status bar began with \""
+        << planner::StatusPartStartingWith(run.Window(), run.Process().pid, "") << "\"";
+}
+
 // A 4 x 3 m room; a door cabinet let go with its right side 2 cm short of the right wall's inner
 // face turns to the wall, its back at the face; a second one with the pointer inside the room
 // 0.6 m below the first's middle and 0.1 m to either side joins the first's lower side along the
