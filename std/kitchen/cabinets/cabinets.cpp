@@ -420,6 +420,7 @@ void Enter(Snapper* cabinet, PointValue p)
 int32_t AcceptFloor(Snapper* obj) { return IsCabinetBase(obj); }
 int32_t AcceptWall(Snapper* obj) { return IsWallCabinetBase(obj); }
 int32_t AcceptTall(Snapper* obj) { return IsTallCabinetBase(obj); }
+int32_t AcceptFloorOrTall(Snapper* obj) { return IsCabinetBase(obj) || IsTallCabinetBase(obj); }
 int32_t AcceptAny(Snapper* obj)
 {
     return IsCabinetBase(obj) || IsWallCabinetBase(obj) || IsTallCabinetBase(obj);
@@ -431,6 +432,8 @@ PointValue CloseGapOnWall(Snapper* cabinet, Attach* face, UpDownFilter accept, P
 {
     if (face->type != &zt::WallUpLine && face->type != &zt::WallDownLine) return at;
     const double half = W(cabinet) / 2, reach = 0.15;
+    // The line's list as this filter takes it, not as the free place search left it.
+    InvalidateUpDown(face->obj, GetAttachName(face));
     pseq* items = GetUpDownItems(cabinet, face, accept);
     PointValue best = at;
     double bestGap = reach;
@@ -443,6 +446,7 @@ PointValue CloseGapOnWall(Snapper* cabinet, Attach* face, UpDownFilter accept, P
         bestGap = gap;
         best = MakePoint(at.x - dx / dist * gap, at.y - dy / dist * gap);
     }
+    InvalidateUpDown(face->obj, GetAttachName(face));
     return best;
 }
 
@@ -696,7 +700,9 @@ int32_t DoSnap(Snapper* cabinet, PointValue p, const SnapAngle* placement)
             dontSnap(cabinet, p);
         return 0;
     }
-    at = CloseGapOnWall(cabinet, attach, accept, at);
+    // Floor and tall cabinets join each other's sides: a gap to either kind closes, so that
+    // they join the run and not only the wall.
+    at = CloseGapOnWall(cabinet, attach, kind == Kind::kWall ? accept : &AcceptFloorOrTall, at);
     return SnapToAttach(cabinet, placement->snap, attach, placement->angle, at);
 }
 
