@@ -22,6 +22,7 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/curve.h"
 #include "kernel/core/graph/save.h"
+#include "kernel/core/group.h"
 #include "kernel/core/ref.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
@@ -693,7 +694,8 @@ void GatherGroup(Snapper* root, HashSet* set, std::vector<Snapper*>& marked)
         PutHashSet(set, reinterpret_cast<intptr_t>(obj));
         for (Connect* c = FirstConnect(obj); c; c = c->next)
             if (!(c->flags & kConnectBroken) && c->other && IsAlive(c->other) &&
-                IsFullyAlive(c->other) && !(c->other->flags & kObjVisited))
+                IsFullyAlive(c->other) && !(c->other->flags & kObjVisited) &&
+                !IsLooseConnect(obj, c))
                 stack.push_back(c->other);
         auto* ref = static_cast<Snapper*>(GetObjPropOrNil(obj, &zp::ref));
         if (ref && IsAlive(ref) && !(ref->flags & kObjVisited)) stack.push_back(ref);
@@ -728,7 +730,8 @@ void SaveGroupWalk(Snapper* start, const HashSet* group, int32_t copy, const cha
             top.next = c->next;
             Snapper* other = c->other;
             if (!(c->flags & kConnectBroken) && other && IsAlive(other) && other->klass &&
-                IsFullyAlive(other) && !(other->flags & kObjVisited)) {
+                IsFullyAlive(other) && !(other->flags & kObjVisited) &&
+                !IsLooseConnect(top.obj, c)) {
                 other->flags |= kObjVisited;
                 marked.push_back(other);
                 stack.push_back({other, FirstConnect(other)});

@@ -92,6 +92,8 @@ struct Frame {
     Snapper* ref;
 };
 
+std::vector<LooseConnectFn> gLooseHooks;
+
 // Appends the members reached from start to out in post-order and leaves them marked.
 void Walk(Snapper* start, const WalkRule& rule, Marks& marks, pseq* out)
 {
@@ -109,17 +111,17 @@ void Walk(Snapper* start, const WalkRule& rule, Marks& marks, pseq* out)
         stack.push_back(Frame {obj, FirstConnect(obj), 0, nullptr});
         return true;
     };
-    auto follows = [&](const Connect* c) {
+    auto follows = [&](const Snapper* obj, const Connect* c) {
         if (!rule.allLinks && IsBrokenConnect(c)) return false;
         if (!rule.c && c->zgroup == &zg::MultiSelect) return false;
-        return c->other && !marks.Has(c->other);
+        return c->other && !marks.Has(c->other) && !IsLooseConnect(obj, c);
     };
     enter(start);
     while (!stack.empty()) {
         Frame& top = stack.back();
         if (top.phase == 0) {
             Connect* c = top.next;
-            while (c && !follows(c)) c = c->next;
+            while (c && !follows(top.obj, c)) c = c->next;
             if (c) {
                 top.next = c->next;
                 enter(c->other);
@@ -464,6 +466,19 @@ const HashSet* gKeptStanding = nullptr;
 }  // namespace
 
 void KeepStandingPieces(const HashSet* kept) { gKeptStanding = kept; }
+
+void PutLooseConnectHook(LooseConnectFn fn)
+{
+    if (fn && std::find(gLooseHooks.begin(), gLooseHooks.end(), fn) == gLooseHooks.end())
+        gLooseHooks.push_back(fn);
+}
+
+bool IsLooseConnect(const Snapper* obj, const Connect* c)
+{
+    for (LooseConnectFn fn : gLooseHooks)
+        if (fn(obj, c)) return true;
+    return false;
+}
 
 void PutStandingPiecesHook(StandingPiecesFn fn)
 {

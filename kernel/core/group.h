@@ -45,6 +45,14 @@ int32_t IsSnapInLoop(Snapper* obj, Snap* snap);
 int32_t IsAttachInLoop(Snapper* obj, Attach* attach);
 int32_t IsInConnectLoop(Snapper* obj);
 
+// A connection that holds a piece where it stands without joining it to the other snapper (a
+// kitchen cabinet's back on a wall's face): set and group walks pass it by, so selecting,
+// moving, copying or deleting the one leaves the other. A package names them through a hook
+// (added once); a hook answers for the connection as seen from either end.
+typedef bool (*LooseConnectFn)(const Snapper* obj, const Connect* c);
+void PutLooseConnectHook(LooseConnectFn fn);
+bool IsLooseConnect(const Snapper* obj, const Connect* c);
+
 // Boxes in drawing coordinates over the fully alive members whose class is not hidden.
 RectValue GetGroupBoundBox(Snapper* obj);
 RectValue GetGroupBoundBoxEx(Snapper* obj, int32_t graphOnly);

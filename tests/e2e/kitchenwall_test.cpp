@@ -5,6 +5,7 @@
 //   pointer leans; three cabinets let go near any of a room's four walls stand along its inner
 //   face; one let go on a cabinet at a wall joins that cabinet's run beside it, even in a corner,
 //   or, with no room beside it, says so in the status bar;
+// - a cabinet at a wall clicked and deleted leaves the walls; copied and pasted it adds no wall;
 // - the Q5 Cabinets and Q5 Metal cabinets pages, in English and in German, widen the toolbox
 //   until their entries show whole; the toolbox lies over the plan's left part, the drawing canvas
 //   still reaching the window's left edge, and the plan's free part begins at the toolbox's right
@@ -67,6 +68,55 @@ Room DrawRoom(shipped::Run& run, POINT a, double w, double h)
     return r;
 }
 
+// The group's 4 x 3 m room, a door cabinet standing at its right wall's inner face
+// half way down, the pointer then resting inside the room away from both.
+struct RoomWithCabinet {
+    POINT a {}, b {}, d {};
+    LONG face = -1;  // the right wall's inner face
+    RECT cabinet {};
+    POINT away {};
+};
+
+bool PutRoomWithCabinet(shipped::Run& run, const Room& r, RoomWithCabinet* room)
+{
+    auto px = [&](double metres) { return Px(metres); };
+    const POINT a = r.a, b = r.b, cc = r.c, d = r.d;
+    const harness::Capture painted = planner::Painted(run.Canvas());
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    room->a = a;
+    room->b = b;
+    room->d = d;
+    for (LONG x = b.x + 30; x > b.x - 40; --x)
+        if (Ink(painted.At(x - canvas.left, a.y + px(1.5) - canvas.top))) room->face = x;
+    if (room->face <= b.x - 40 || !run.ShowPage({"Kitchen"}, "Door")) return false;
+    room->away = POINT {a.x + px(0.5), cc.y - px(0.4)};
+    room->cabinet = Place(run, "Door", POINT {room->face - px(0.32), a.y + px(1.5)}, room->away);
+    return room->cabinet.right - room->cabinet.left > 10;
+}
+
+// The inked pixels of the walls' drawn lines: along the right wall across its middle third and
+// along the top wall across its middle, each a band 40 px wide about the line.
+int WallInk(shipped::Run& run, const RoomWithCabinet& room)
+{
+    RedrawWindow(run.Canvas(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const harness::Capture now = planner::Painted(run.Canvas());
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    const LONG third = (room.d.y - room.a.y) / 3;
+    int ink = 0;
+    for (LONG y = room.a.y + third; y < room.d.y - third; ++y)
+        for (LONG x = room.b.x - 20; x < room.b.x + 20; ++x)
+            if (x < room.cabinet.left - 2 || x > room.cabinet.right + 2 ||
+                y < room.cabinet.top - 2 || y > room.cabinet.bottom + 2)
+                ink += Ink(now.At(x - canvas.left, y - canvas.top)) ? 1 : 0;
+    for (LONG x = room.a.x + 40; x < room.b.x - 40; ++x)
+        for (LONG y = room.a.y - 20; y < room.a.y + 20; ++y)
+            ink += Ink(now.At(x - canvas.left, y - canvas.top)) ? 1 : 0;
+    return ink;
+}
+
 }  // namespace
 
 // The steps on a 4 x 3 m room start from one drawing of it, drawn and saved once for the group:
@@ -123,6 +173,200 @@ protected:
 
 Room KitchenWallE2E::room_ {};
 std::string KitchenWallE2E::why_;
+
+// A click on a cabinet standing at a wall marks the cabinet, and Delete takes it away: the room's
+// walls stay drawn.
+TEST_F(KitchenWallE2E, ACabinetAtAWallClickedAndDeletedLeavesTheWalls)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(OpenRoom(run, "at-wall-deleted"));
+    RoomWithCabinet room;
+    ASSERT_TRUE(PutRoomWithCabinet(run, room_, &room))
+        << "no room with a cabinet at its wall" << harness::Seen(run.Process().pid);
+    const RECT& r = room.cabinet;
+    EXPECT_NEAR(double(r.right), double(room.face), 3) << RectText(r);
+    const int wallsBefore = WallInk(run, room);
+    ASSERT_GT(wallsBefore, 200) << "the walls' lines do not show";
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    auto cabinetInk = [&] {
+        const harness::Capture now = planner::Painted(run.Canvas());
+        int ink = 0;
+        for (LONG y = r.top + 2; y < r.bottom - 2; ++y)
+            for (LONG x = r.left + 2; x < r.right - 4; ++x)
+                ink += Ink(now.At(x - canvas.left, y - canvas.top)) ? 1 : 0;
+        return ink;
+    };
+    const int cabinetBefore = cabinetInk();
+    ASSERT_GT(cabinetBefore, 10) << RectText(r);
+
+    planner::ClickAt(POINT {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    Shot(run.Window(), "at-wall-clicked");
+    planner::Keys({VK_DELETE});
+    int cabinetNow = cabinetBefore;
+    const bool gone = WaitUntil([&] {
+        RedrawWindow(run.Canvas(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        return (cabinetNow = cabinetInk()) < cabinetBefore / 4;
+    });
+    const int wallsAfter = WallInk(run, room);
+    Shot(run.Window(), "at-wall-deleted");
+    EXPECT_TRUE(gone) << "after Delete the cabinet's outline holds " << cabinetNow << " of "
+                      << cabinetBefore << " inked pixels" << harness::Seen(run.Process().pid);
+    EXPECT_GT(wallsAfter, wallsBefore * 9 / 10)
+        << "Delete took the walls with the cabinet: " << wallsAfter << " of " << wallsBefore
+        << " inked pixels of their lines left" << harness::Seen(run.Process().pid);
+}
+
+// A cabinet standing at a wall clicked, copied and pasted: what the paste adds is one cabinet,
+// no wall of the room.
+TEST_F(KitchenWallE2E, ACabinetAtAWallCopiedPastesNoWall)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(OpenRoom(run, "at-wall-copied"));
+    RoomWithCabinet room;
+    ASSERT_TRUE(PutRoomWithCabinet(run, room_, &room))
+        << "no room with a cabinet at its wall" << harness::Seen(run.Process().pid);
+    const RECT& r = room.cabinet;
+    const RECT plan = run.Plan();
+    planner::ClickAt(POINT {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    planner::Keys({VK_CONTROL, 'C'});
+    planner::ClickAt(room.away);
+    // Once the click's unmarking is drawn, the plan as it stands before the paste.
+    harness::Capture before = planner::Painted(run.Canvas());
+    WaitUntil([&] {
+        const harness::Capture now = planner::Painted(run.Canvas());
+        const bool still = now.pixels == before.pixels;
+        before = now;
+        return still;
+    });
+    planner::Keys({VK_CONTROL, 'V'});
+    // What the paste drew, once it holds still.
+    RECT added {}, last {LONG_MIN, 0, 0, 0};
+    WaitUntil([&] {
+        added = plankit::Added(run.Canvas(), before, plan);
+        const bool still = EqualRect(&added, &last) && added.right > added.left;
+        last = added;
+        return still;
+    });
+    Shot(run.Window(), "at-wall-pasted");
+    ASSERT_GT(added.right - added.left, 10)
+        << "the paste drew nothing" << harness::Seen(run.Process().pid);
+    const double ppm = 1 / MetresPerPixel();
+    // One 0.6 m cabinet with its marks (the handles and the worktop's outline add a few pixels);
+    // a pasted room would reach 4 m.
+    EXPECT_LT(double(added.right - added.left), 0.6 * ppm + 24)
+        << "the paste drew " << RectText(added) << ", the cabinet is " << RectText(r)
+        << harness::Seen(run.Process().pid);
+    EXPECT_LT(double(added.bottom - added.top), 0.6 * ppm + 24)
+        << "the paste drew " << RectText(added) << ", the cabinet is " << RectText(r)
+        << harness::Seen(run.Process().pid);
+}
+
+// A 4 x 3 m room; a door cabinet at the bottom wall 0.9 m from the right wall's face and one at
+// the right wall just above the corner; a third let go on the first, leaning to the corner, would
+// join that run in the corner over the right wall's cabinet: it stands clear of both, its back at
+// the bottom wall's face, beside the first on its other side.
+TEST_F(KitchenWallE2E, ACabinetLetGoOnOneNearACornerStandsClearOfTheOtherWallsCabinet)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(OpenRoom(run, "on-one-near-the-corner"));
+    auto px = [&](double metres) { return Px(metres); };
+    const POINT a = room_.a, b = room_.b, d = room_.d;
+    const harness::Capture painted = planner::Painted(run.Canvas());
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    auto ink = [&](LONG x, LONG y) { return Ink(painted.At(x - canvas.left, y - canvas.top)); };
+    LONG right = -1, bottom = -1;
+    for (LONG x = b.x + 30; x > b.x - 40; --x)
+        if (ink(x, a.y + px(1.5))) right = x;
+    for (LONG y = d.y + 30; y > d.y - 40; --y)
+        if (ink(a.x + px(2), y)) bottom = y;
+    ASSERT_GT(right, b.x - 40) << "no right wall drawn" << harness::Seen(run.Process().pid);
+    ASSERT_GT(bottom, d.y - 40) << "no bottom wall drawn" << harness::Seen(run.Process().pid);
+
+    ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Door"))
+        << "no Kitchen page" << harness::Seen(run.Process().pid);
+    const POINT away {a.x + px(1), a.y + px(1)};
+    const RECT one = Place(run, "Door", POINT {right - px(0.9), bottom - px(0.32)}, away);
+    ASSERT_GT(one.right - one.left, 10)
+        << "the bottom wall's cabinet does not show" << harness::Seen(run.Process().pid);
+    const RECT two = Place(run, "Door", POINT {right - px(0.2), bottom - px(0.55)}, away);
+    ASSERT_GT(two.right - two.left, 10)
+        << "the right wall's cabinet does not show" << harness::Seen(run.Process().pid);
+    ASSERT_NEAR(double(one.bottom), double(bottom), 3) << RectText(one);
+    ASSERT_NEAR(double(two.right), double(right), 3) << RectText(two);
+    const RECT three =
+        Place(run, "Door", POINT {(one.left + one.right) / 2 + px(0.1), (one.top + one.bottom) / 2},
+              away);
+    Shot(run.Window(), "on-one-near-the-corner");
+    ASSERT_GT(three.right - three.left, 10)
+        << "the third cabinet does not show apart from the first"
+        << harness::Seen(run.Process().pid);
+    const std::string all = RectText(one) + ", " + RectText(two) + " and " + RectText(three);
+    // Overlapping by more than the outlines' pixels.
+    auto overlap = [](const RECT& p, const RECT& q) {
+        return std::min(p.right, q.right) - std::max(p.left, q.left) > 4 &&
+               std::min(p.bottom, q.bottom) - std::max(p.top, q.top) > 4;
+    };
+    EXPECT_FALSE(overlap(three, two)) << "over the right wall's cabinet: " << all;
+    EXPECT_FALSE(overlap(three, one)) << "over the first: " << all;
+    EXPECT_NEAR(double(three.bottom), double(bottom), 3) << "not at the bottom wall: " << all;
+    EXPECT_NEAR(double(three.right), double(one.left), 3) << "not beside the first: " << all;
+}
+
+// A room 1.5 m deep; a door cabinet at the top wall and one at the bottom wall, each 0.45 m from
+// the right wall's face: along that face only 0.3 m between them is clear. A third let go near
+// the face finds no place there that overlaps neither: the status bar says so, and that it
+// stands where it was let go.
+TEST_F(KitchenWallE2E, ACabinetWithNoPlaceClearOfOthersAlongTheWallSaysSo)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(StartInEnglish(run))
+        << run.Why() << "the program did not start" << harness::Seen(run.Process().pid);
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
+        << "no Walls page" << harness::Seen(run.Process().pid);
+    const RECT plan = run.Plan();
+    auto px = [&](double metres) { return Px(metres); };
+    const Room shallow = DrawRoom(run, POINT {plan.left + 40, plan.top + 50}, 3, 1.5);
+    const POINT a = shallow.a, b = shallow.b, d = shallow.d;
+    const harness::Capture room = planner::Painted(run.Canvas());
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    auto ink = [&](LONG x, LONG y) { return Ink(room.At(x - canvas.left, y - canvas.top)); };
+    LONG face = -1, top = -1, bottom = -1;
+    for (LONG x = b.x + 30; x > b.x - 40; --x)
+        if (ink(x, a.y + px(0.75))) face = x;
+    for (LONG y = a.y - 30; y < a.y + 40; ++y)
+        if (ink(a.x + px(1.5), y)) top = y;
+    for (LONG y = d.y + 30; y > d.y - 40; --y)
+        if (ink(a.x + px(1.5), y)) bottom = y;
+    ASSERT_GT(face, b.x - 40) << "no right wall drawn" << harness::Seen(run.Process().pid);
+    ASSERT_GT(top, a.y - 30) << "no top wall drawn" << harness::Seen(run.Process().pid);
+    ASSERT_GT(bottom, d.y - 40) << "no bottom wall drawn" << harness::Seen(run.Process().pid);
+
+    ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Door"))
+        << "no Kitchen page" << harness::Seen(run.Process().pid);
+    const POINT away {a.x + px(0.5), a.y + px(0.75)};
+    const RECT up = Place(run, "Door", POINT {face - px(0.75), top + px(0.32)}, away);
+    const RECT down = Place(run, "Door", POINT {face - px(0.75), bottom - px(0.32)}, away);
+    ASSERT_GT(up.right - up.left, 10) << "the top wall's cabinet does not show";
+    ASSERT_GT(down.right - down.left, 10) << "the bottom wall's cabinet does not show";
+    ASSERT_NEAR(double(up.top), double(top), 3) << RectText(up);
+    ASSERT_NEAR(double(down.bottom), double(bottom), 3) << RectText(down);
+    Drop(run, run.Entry("Door"), POINT {face - px(0.25), a.y + px(0.75)});
+    std::string told;
+    WaitUntil([&] {
+        told = planner::StatusPartStartingWith(run.Window(), run.Process().pid, "Every");
+        return !told.empty();
+    });
+    Shot(run.Window(), "no-place-clear");
+    EXPECT_EQ(told,
+              "Every place along there overlaps another cabinet: this one stands where it was let "
+              "go, not joined.")
+        << "the status bar began with \""
+        << planner::StatusPartStartingWith(run.Window(), run.Process().pid, "") << "\"";
+}
 
 // A 4 x 3 m room; a door cabinet let go with its right side 2 cm short of the right wall's inner
 // face turns to the wall, its back at the face; a second one with the pointer inside the room

@@ -22,6 +22,8 @@
 #include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/grid.h"
+#include "kernel/core/group.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/snapper/class.h"
@@ -30,6 +32,7 @@
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/tbpages.h"
+#include "kernel/core/view.h"
 #include "kernel/custom/attach/freepos.h"
 #include "kernel/custom/attach/join.h"
 #include "kernel/custom/attach/updown.h"
@@ -417,6 +420,11 @@ void Enter(Snapper* cabinet, PointValue p)
 int32_t AcceptFloor(Snapper* obj) { return IsCabinetBase(obj); }
 int32_t AcceptWall(Snapper* obj) { return IsWallCabinetBase(obj); }
 int32_t AcceptTall(Snapper* obj) { return IsTallCabinetBase(obj); }
+int32_t AcceptFloorOrTall(Snapper* obj) { return IsCabinetBase(obj) || IsTallCabinetBase(obj); }
+int32_t AcceptAny(Snapper* obj)
+{
+    return IsCabinetBase(obj) || IsWallCabinetBase(obj) || IsTallCabinetBase(obj);
+}
 
 // On a wall's face a cabinet let go a little short of a neighbour on the face closes the gap, as
 // it would joining the neighbour's side.
@@ -424,6 +432,8 @@ PointValue CloseGapOnWall(Snapper* cabinet, Attach* face, UpDownFilter accept, P
 {
     if (face->type != &zt::WallUpLine && face->type != &zt::WallDownLine) return at;
     const double half = W(cabinet) / 2, reach = 0.15;
+    // The line's list as this filter takes it, not as the free place search left it.
+    InvalidateUpDown(face->obj, GetAttachName(face));
     pseq* items = GetUpDownItems(cabinet, face, accept);
     PointValue best = at;
     double bestGap = reach;
@@ -436,6 +446,7 @@ PointValue CloseGapOnWall(Snapper* cabinet, Attach* face, UpDownFilter accept, P
         bestGap = gap;
         best = MakePoint(at.x - dx / dist * gap, at.y - dy / dist * gap);
     }
+    InvalidateUpDown(face->obj, GetAttachName(face));
     return best;
 }
 
@@ -498,15 +509,166 @@ Attach* FaceUnder(Snapper* placed, Snapper* cabinet, UpDownFilter accept)
     return best;
 }
 
+// A cabinet's footprint in the drawing: its centre, the unit directions of its width and depth
+// and their halves.
+struct Footprint {
+    PointValue c, u, v;
+    double hw, hd;
+};
+
+Footprint FootprintOf(const Snapper* obj)
+{
+    const double w = W(obj), d = D(obj);
+    const PointValue o = TransformObjPos(obj, PointValue {0, 0});
+    const PointValue a = TransformObjPos(obj, PointValue {1, 0});
+    const PointValue b = TransformObjPos(obj, PointValue {0, 1});
+    return Footprint {TransformObjPos(obj, PointValue {w / 2, d / 2}),
+                      MakePoint(a.x - o.x, a.y - o.y), MakePoint(b.x - o.x, b.y - o.y), w / 2,
+                      d / 2};
+}
+
+// Two footprints overlap where no axis of either separates them; touching is no overlap.
+bool Overlap(const Footprint& f, const Footprint& g)
+{
+    const double slack = 0.01;
+    const PointValue t {g.c.x - f.c.x, g.c.y - f.c.y};
+    auto dot = [](PointValue p, PointValue q) { return p.x * q.x + p.y * q.y; };
+    auto reach = [&](const Footprint& r, PointValue axis) {
+        return r.hw * std::fabs(dot(r.u, axis)) + r.hd * std::fabs(dot(r.v, axis));
+    };
+    for (PointValue axis : {f.u, f.v, g.u, g.v})
+        if (std::fabs(dot(t, axis)) >= reach(f, axis) + reach(g, axis) - slack) return false;
+    return true;
+}
+
+// Floor and tall cabinets stand in each other's way; wall cabinets hang above the floor ones.
+bool InTheWay(Kind kind, Snapper* other)
+{
+    if (kind == Kind::kWall) return IsWallCabinetBase(other) || IsTallCabinetBase(other);
+    return IsCabinetBase(other) || IsTallCabinetBase(other);
+}
+
+// The drag step's look at a line: where the cabinet was let go (the side its front turns to),
+// the cabinets of the line's own run (kept clear by the free place search), and how far along
+// the line the cabinets in the way reach.
+struct LineLook {
+    PointValue dropAt;
+    std::vector<const Snapper*> run;
+    double blockedFrom = 1e300, blockedTo = -1e300;
+} gLook;
+
+// A place on a line where the cabinet, its back on the line and its front to the side it was
+// let go on, overlaps no cabinet other than its run's (one at another wall round a corner, one
+// standing free).
+int32_t ClearOfOtherCabinets(Snapper* cabinet, Attach* line, double x, double y)
+{
+    View* view = GetObjView(cabinet) ? GetObjView(cabinet) : GetCurView();
+    if (!view || !IsAttachLine(line)) return 1;
+    const LineValue l = GetAttachLineGlobal(line);
+    const double len = std::hypot(l.p2.x - l.p1.x, l.p2.y - l.p1.y);
+    if (len <= 0) return 1;
+    const PointValue u {(l.p2.x - l.p1.x) / len, (l.p2.y - l.p1.y) / len};
+    // Away from the cabinet whose back line it is, else to the side it was let go on.
+    PointValue v {-u.y, u.x};
+    Snapper* owner = line->obj;
+    const PointValue from = InTheWay(Kind::kFloor, owner)
+                                ? FootprintOf(owner).c
+                                : MakePoint(2 * x - gLook.dropAt.x, 2 * y - gLook.dropAt.y);
+    if ((x - from.x) * v.x + (y - from.y) * v.y < 0) v = MakePoint(-v.x, -v.y);
+    const double w = W(cabinet), d = D(cabinet);
+    const Footprint here {MakePoint(x + v.x * d / 2, y + v.y * d / 2), u, v, w / 2, d / 2};
+    const double r = std::hypot(w, d);
+    const RectValue box {here.c.x - r, here.c.y - r, static_cast<float>(2 * r),
+                         static_cast<float>(2 * r)};
+    HashTable* found = NewHash(64);
+    GetGridObjsInRect(view, found, box);
+    const Kind kind = KindOf(cabinet);
+    bool clear = true;
+    for (int b = 0; b <= found->mask; b++)
+        for (auto* e = static_cast<HashLink*>(found->buckets[b]); e; e = e->next) {
+            auto* other = reinterpret_cast<Snapper*>(e->key);
+            if (other == cabinet || other == owner || !InTheWay(kind, other) ||
+                std::find(gLook.run.begin(), gLook.run.end(), other) != gLook.run.end())
+                continue;
+            const Footprint g = FootprintOf(other);
+            if (!Overlap(here, g)) continue;
+            clear = false;
+            // Its reach along the line, from the line's start.
+            const double at = (g.c.x - l.p1.x) * u.x + (g.c.y - l.p1.y) * u.y;
+            const double half = g.hw * std::fabs(g.u.x * u.x + g.u.y * u.y) +
+                                g.hd * std::fabs(g.v.x * u.x + g.v.y * u.y);
+            gLook.blockedFrom = std::min(gLook.blockedFrom, at - half);
+            gLook.blockedTo = std::max(gLook.blockedTo, at + half);
+        }
+    DeleteHash(found);
+    return clear ? 1 : 0;
+}
+
+// The free place on the line nearest the wanted point, clear of the run and of the cabinets in
+// the way; noRoom when there is none. A cabinet in the way deeper than the search's steps reach
+// is passed by looking again from just beyond either of its ends.
+void FindClearPlace(Snapper* cabinet, Attach* line, PointValue wanted, UpDownFilter accept,
+                    int32_t* noRoom, PointValue* at)
+{
+    gLook.run.clear();
+    gLook.blockedFrom = 1e300;
+    gLook.blockedTo = -1e300;
+    if (IsAttachLine(line)) {
+        // Of every kind: how a tall cabinet stands on a line with floor cabinets is the free
+        // place search's to say.
+        pseq* items = GetUpDownItems(cabinet, line, &AcceptAny);
+        for (int i = 0, n = items ? CountSeq(items) : 0; i < n; ++i)
+            if (const auto* item = static_cast<const UpDownItem*>(GetPSeq(items, i)))
+                gLook.run.push_back(item->snapper);
+        InvalidateUpDown(line->obj, GetAttachName(line));
+    }
+    *at = wanted;
+    FindFreeAttachPos(cabinet, line, wanted, accept, &ClearOfOtherCabinets, 4, 0, noRoom, at);
+    if (!*noRoom || gLook.blockedFrom > gLook.blockedTo || !IsAttachLine(line)) return;
+    const LineValue l = GetAttachLineGlobal(line);
+    const double len = std::hypot(l.p2.x - l.p1.x, l.p2.y - l.p1.y);
+    const PointValue u {(l.p2.x - l.p1.x) / len, (l.p2.y - l.p1.y) / len};
+    const double t = (wanted.x - l.p1.x) * u.x + (wanted.y - l.p1.y) * u.y;
+    const double half = W(cabinet) / 2;
+    double tries[] = {gLook.blockedFrom - half - 0.005, gLook.blockedTo + half + 0.005};
+    if (std::fabs(tries[1] - t) < std::fabs(tries[0] - t)) std::swap(tries[0], tries[1]);
+    for (double along : tries) {
+        if (along < half - 1e-9 || along > len - half + 1e-9) continue;
+        const PointValue from = MakePoint(l.p1.x + u.x * along, l.p1.y + u.y * along);
+        int32_t none = 0;
+        PointValue place = from;
+        FindFreeAttachPos(cabinet, line, from, accept, &ClearOfOtherCabinets, 4, 0, &none, &place);
+        if (!none) {
+            *noRoom = 0;
+            *at = place;
+            return;
+        }
+    }
+}
+
 // The last drag step's cabinet let go over one whose run had no room beside it, and that one.
 struct NoRoomBeside {
     const Snapper* dragged = nullptr;
     const Snapper* under = nullptr;
 } gNoRoom;
 
+// The last drag step's cabinet that found no place on the line clear of other cabinets.
+const Snapper* gOverlapped = nullptr;
+
+// Let go where the last drag step found other cabinets in the way of every place on the line:
+// the status bar says why it stands free.
+void TellOverlapped(Snapper* cabinet, PointValue p)
+{
+    const bool told = !GetAnimateAttach() && gOverlapped == cabinet &&
+                      std::hypot(p.x - gLook.dropAt.x, p.y - gLook.dropAt.y) < 0.05;
+    gOverlapped = nullptr;
+    if (told) HoldStatusText(GetRs(kPkg, "NoPlaceClearOfCabinets"));
+}
+
 int32_t DoSnap(Snapper* cabinet, PointValue p, const SnapAngle* placement)
 {
     gNoRoom = {};
+    gOverlapped = nullptr;
     Attach* attach = placement ? placement->attach : nullptr;
     if (!attach) return 0;
     const Kind kind = KindOf(cabinet);
@@ -529,14 +691,18 @@ int32_t DoSnap(Snapper* cabinet, PointValue p, const SnapAngle* placement)
     if (IsAttachLine(attach)) InvalidateUpDown(attach->obj, GetAttachName(attach));
     int32_t noRoom = 0;
     PointValue at = placement->point;
-    FindFreeAttachPos(cabinet, attach, placement->point, accept, nullptr, 4, 0, &noRoom, &at);
+    gLook.dropAt = p;
+    FindClearPlace(cabinet, attach, placement->point, accept, &noRoom, &at);
     if (noRoom) {
         if (attach == run) gNoRoom = {cabinet, under};
+        if (gLook.blockedFrom <= gLook.blockedTo) gOverlapped = cabinet;
         if (auto dontSnap = ObjSlot<void (*)(Snapper*, PointValue)>(cabinet, kStdDontSnap))
             dontSnap(cabinet, p);
         return 0;
     }
-    at = CloseGapOnWall(cabinet, attach, accept, at);
+    // Floor and tall cabinets join each other's sides: a gap to either kind closes, so that
+    // they join the run and not only the wall.
+    at = CloseGapOnWall(cabinet, attach, kind == Kind::kWall ? accept : &AcceptFloorOrTall, at);
     return SnapToAttach(cabinet, placement->snap, attach, placement->angle, at);
 }
 
@@ -683,7 +849,10 @@ void FloorCabinetDrop(Snapper* cabinet, PointValue p)
     gNoRoom = {};
     if (auto parent = BaseSlot<void (*)(Snapper*, PointValue)>(kStdDrop)) parent(cabinet, p);
     PutRealProp(cabinet, &zp::z, 0.0 - StandOnSurfaceBelow(cabinet, p));
-    if (full) HoldStatusText(GetRs(kPkg, "NoRoomBesideCabinet"));
+    if (full)
+        HoldStatusText(GetRs(kPkg, "NoRoomBesideCabinet"));
+    else
+        TellOverlapped(cabinet, p);
 }
 
 void WallCabinetDrop(Snapper* cabinet, PointValue p)
@@ -692,6 +861,7 @@ void WallCabinetDrop(Snapper* cabinet, PointValue p)
     const double below = StandOnSurfaceBelow(cabinet, p);
     PutRealProp(cabinet, &zp::z,
                 GetRealPropOrZero(cabinet, &kp::WallCabinetTotalHeight) - below - H(cabinet));
+    TellOverlapped(cabinet, p);
 }
 
 void WallCabinetLoaded(Snapper* cabinet)
@@ -805,10 +975,36 @@ void JoinFloorCabinetLines(Snapper* cabinet)
     JoinLines(cabinet, {&ks::CabinetBack, &ks::WallCabinetBack});
 }
 
+namespace {
+bool IsStraightCabinet(const Snapper* obj)
+{
+    auto* o = const_cast<Snapper*>(obj);
+    return IsCabinetBase(o) || IsWallCabinetBase(o) || IsTallCabinetBase(o);
+}
+
+bool HasWallFace(const Snapper* obj)
+{
+    for (Attach* a = GetObjAttaches(const_cast<Snapper*>(obj)); a; a = a->next)
+        if (IsWallFace(a)) return true;
+    return false;
+}
+
+// A cabinet stands with its back at a wall's face but belongs to its run, not to the room: the
+// wall is never selected, copied or deleted with it.
+bool BackOnWallFace(const Snapper* obj, const Connect* c)
+{
+    const Snapper* other = c->other;
+    if (!other) return false;
+    if (IsStraightCabinet(obj)) return !IsStraightCabinet(other) && HasWallFace(other);
+    return IsStraightCabinet(other) && HasWallFace(obj);
+}
+}  // namespace
+
 void InitCabinetBaseClass()
 {
     SnapperClass* klass = NewBase("CabinetBase");
     if (!klass) return;
+    PutLooseConnectHook(&BackOnWallFace);
     SetStdSlot(klass, kStdDrop, &FloorCabinetDrop);
     PutRealProp(klass, &kp::SkirtingHeight, 0.16);
     PutRealProp(klass, &kp::CabinetWallHeight, 0.3);

@@ -17,6 +17,7 @@
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
+#include "kernel/core/group.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
 #include "kernel/core/symbols.h"
@@ -36,6 +37,8 @@
 #include "std/kitchen/cabinets/lights.h"
 #include "std/kitchen/init.h"
 #include "std/kitchen/symbols.h"
+#include "std/wall/init.h"
+#include "std/wall/wallsyms.h"
 #include "tests/std/common/t3d/t3dfixture.h"
 #include "tests/std/kitchen/kitchenfixture.h"
 #include "tests/std/kitchen/meshkit.h"
@@ -223,6 +226,85 @@ TEST_F(Cabinets, CabinetsSlideToAFreePlaceAlongTheBackLine)
     EXPECT_EQ(offer(Put("Cabinet2", 0.9, 2), 0.9), 0) << "the line is full";
     EXPECT_EQ(offer(Put("TallCabinet1", 0.9, 2), 0.9), 1)
         << "the tall cabinet sees no floor cabinet";
+}
+
+// A run at a wall: the cabinets' backs stand on the wall's face and their sides on each other.
+// The run is one group, the wall another: selecting, copying or deleting either leaves the other.
+TEST_F(Cabinets, ARunAtAWallIsAGroupOfItsOwn)
+{
+    InitStdCommonWall();
+    RegisterWallClasses();
+    RegisterWallSymbols();
+    auto* wallClass = static_cast<SnapperClass*>(GetClass("StdCommonWall", "Wall"));
+    ASSERT_NE(wallClass, nullptr);
+    Snapper* wall = Place(wallClass, 0, 0, 0, 2);
+    PutRealProp(wall, &zcs::width, 4);
+    PutRealProp(wall, &zcs::depth, 0.2);
+    ReshapeObj(wall);
+    Attach* face = FindAttach(wall, &StdWallZname::upLine);
+    ASSERT_NE(face, nullptr);
+    Snapper* a = Put("Cabinet1", 1, -0.5);
+    Snapper* b = Put("Cabinet1", 1.6, -0.5);
+    ConnectSnap(a, wall, FindSnap(a, &zn::up), GetAttachZGroup(face));
+    ConnectSnap(b, wall, FindSnap(b, &zn::up), GetAttachZGroup(face));
+    ConnectSnap(b, a, FindSnap(b, &zn::left), GetAttachZGroup(FindAttach(a, &zn::right)));
+    ASSERT_EQ(GetSnapNameConnect(a, &zn::up), wall);
+    ASSERT_EQ(GetSnapNameConnect(b, &zn::left), a);
+    auto members = [](Snapper* obj) {
+        pseq* set = GetGroupSet(obj, 1, 0);
+        std::vector<Snapper*> out;
+        for (int i = set->first; i <= set->last; ++i)
+            out.push_back(static_cast<Snapper*>(set->cells[i]));
+        DeleteSeq(set);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    std::vector<Snapper*> run {a, b};
+    std::sort(run.begin(), run.end());
+    EXPECT_EQ(members(a), run);
+    EXPECT_EQ(members(b), run);
+    EXPECT_EQ(members(wall), std::vector<Snapper*> {wall});
+    EXPECT_EQ(IsInConnectedSet(a, wall), 0);
+    EXPECT_NE(IsInConnectedSet(a, b), 0);
+}
+
+// A cabinet offered on a back line where another cabinet (one at another wall, round a corner)
+// stands in the way, not on that line: it slides along the line clear of it, or where no place
+// is clear it is refused; a wall cabinet hangs over a floor cabinet as before.
+TEST_F(Cabinets, CabinetsSlideClearOfOthersNotOnTheLine)
+{
+    auto rowAt = [&](double y) {
+        Snapper* row = Put("Cabinet1", 0, y);
+        PutRealProp(row, &zcs::width, 1.8);
+        CabinetUpdateStateChange(row);
+        ReshapeObj(row);
+        return FindAttach(row, &KitchenZname::CabinetBack);
+    };
+    auto offer = [&](Snapper* obj, Attach* back, double x) {
+        const double y = back->obj->p.y;
+        const SnapAngle placement {FindSnap(obj, &zn::up), 3 * kPi / 2, back, MakePoint(x, y)};
+        BeginAnimation_1(obj, MakePoint(0, 0), 0);
+        const int32_t snapped = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+            obj, kStdDoSnap)(obj, MakePoint(x, y - 0.3), &placement);
+        EndAnimation(obj);
+        return snapped;
+    };
+    auto centre = [](Snapper* obj) {
+        return TransformObjPos(
+            obj, MakePoint(GetRealProp(obj, &zcs::width) / 2, GetRealProp(obj, &zcs::depth) / 2));
+    };
+    Attach* back = rowAt(0);
+    ASSERT_NE(back, nullptr);
+    // Behind the row's back, across x 0.9 .. 1.5 and y -0.6 .. 0.
+    Put("Cabinet1", 0.9, -0.6);
+    Snapper* c = Put("Cabinet1", 1.2, -2);
+    ASSERT_EQ(offer(c, back, 1.2), 1);
+    const PointValue at = centre(c);
+    EXPECT_NEAR(at.y, -0.3, 1e-6) << "not at the back line";
+    EXPECT_GE(std::fabs(at.x - 1.2), 0.6 - 0.011) << "over the one in the way, at " << at.x;
+    EXPECT_LE(std::fabs(at.x - 1.2), 0.6 + 0.03) << "not the nearest clear place, at " << at.x;
+    // Now 0.3 m are left clear along the line: no place.
+    EXPECT_EQ(offer(Put("Cabinet1", 1.2, -2), back, 1.2), 0) << "stood over another one";
 }
 
 // Cabinets side by side: after a state change the back lines of the row (and the wall cabinets'
