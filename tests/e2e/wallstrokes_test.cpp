@@ -262,14 +262,17 @@ TEST(WallStrokesE2E, ADoorOnAnyWallStaysWhereItHungWhereverItsSecondClickLies)
     Settle(run);
     Shot(run.Window(), "door-walls-room");
 
+    // The plan as it stands once it holds still, read for each state (a still picture per
+    // pixel looked at cost the group minutes).
+    harness::Capture shot;
+    auto still = [&] { shot = planner::Still(run.Canvas()); };
     auto inkIn = [&](RECT r) {
         RECT canvas {};
         GetWindowRect(run.Canvas(), &canvas);
         if (r.left > r.right) std::swap(r.left, r.right);
         if (r.top > r.bottom) std::swap(r.top, r.bottom);
-        return planner::InkIn(planner::Still(run.Canvas()),
-                              RECT {r.left - canvas.left, r.top - canvas.top,
-                                    r.right - canvas.left + 1, r.bottom - canvas.top + 1});
+        return planner::InkIn(shot, RECT {r.left - canvas.left, r.top - canvas.top,
+                                          r.right - canvas.left + 1, r.bottom - canvas.top + 1});
     };
     struct Side {
         const char* name;
@@ -310,6 +313,7 @@ TEST(WallStrokesE2E, ADoorOnAnyWallStaysWhereItHungWhereverItsSecondClickLies)
             SCOPED_TRACE(name);
             const LONG s = h.along == -1 ? w.length / 2
                                          : (h.along > 0 ? px(h.along) : w.length - px(-h.along));
+            still();
             const LONG inner = face(w, s, 30, -12), outer = face(w, s, -30, 12);
             ASSERT_GT(inner, -12) << "no " << w.name << " wall drawn";
             ASSERT_LE(outer, inner);
@@ -335,12 +339,14 @@ TEST(WallStrokesE2E, ADoorOnAnyWallStaysWhereItHungWhereverItsSecondClickLies)
             Shot(run.Window(), "door-walls-" + name + "-second-click");
             // The pointer resting where it clicked: the door's leaf and swing inside the room at
             // its place; nothing new outside the wall.
+            still();
             EXPECT_GT(band(w, s - half, s + half, inner + 3, inner + leaf), inBefore + 30)
                 << "the door does not show where its first click hung it";
             EXPECT_EQ(band(w, s - half, s + half, outer - 4, outer - 60), outBefore)
                 << "something shows outside the wall after the second click";
             planner::Keys({VK_ESCAPE});
             Settle(run);
+            still();
             EXPECT_GT(band(w, s - half, s + half, inner + 3, inner + leaf), inBefore + 30)
                 << "the door went with the Escape after it";
         }
