@@ -3,8 +3,7 @@
 // Export > VRML..., and the pictures of the strip's Quick picture and Picture buttons. Each one
 // opens owned by the main window, in front of it and on the screen. Nothing is raised by the test:
 // the window system is asked which window lies at each of five points of the window's face
-// (WindowFromPoint), and it leaves the main window's menu bar and toolbar free where there is room
-// below them. Pictures go to artifacts/windows3d.
+// (WindowFromPoint). Pictures go to artifacts/windows3d.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -59,33 +58,13 @@ std::string WhatHides(HWND main, HWND popup)
     return "";
 }
 
-// What of the main window's menu bar and toolbar (all above the plan) the popup covers, or ""
-// when it leaves them free or could not: a popup taller than the room below them.
-std::string WhatItCovers(shipped::Run& run, HWND popup)
-{
-    RECT r {}, work {}, main {};
-    GetWindowRect(popup, &r);
-    GetWindowRect(run.Window(), &main);
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    const LONG plan = run.Plan().top;
-    if (r.bottom - r.top > work.bottom - plan) return "";
-    if (r.top < plan && r.left < main.right && r.right > main.left)
-        return "its top " + std::to_string(r.top) + " over the menu bar and toolbar (above " +
-               std::to_string(plan) + ")";
-    return "";
-}
-
 // The popup is in front once the program has shown it (it may still be placing it).
-// The camera's preview and render setup (bandFree) leave the menu bar and toolbar free too.
-void ExpectInFront(shipped::Run& run, HWND popup, const std::string& name, bool bandFree = false)
+void ExpectInFront(shipped::Run& run, HWND popup, const std::string& name)
 {
     ASSERT_NE(popup, nullptr) << name << " did not open";
     std::string why;
     EXPECT_TRUE(WaitUntil([&] { return (why = WhatHides(run.Window(), popup)).empty(); }, 5000))
         << name << " " << Describe(popup) << ": " << why;
-    if (bandFree) {
-        EXPECT_EQ(WhatItCovers(run, popup), "") << name << " " << Describe(popup);
-    }
     shipped::Run::Keep(GetDesktopWindow(), kArtifacts / (name + ".bmp"));
 }
 
@@ -111,12 +90,12 @@ TEST(Windows3DE2E, TheFullEditionsThreeDWindowsOpenInFrontOfItsMaximisedWindow)
 
     // A camera placed and aimed at a box: its preview opens beside the plan.
     const HWND preview = plankit::AimCameraAtABox(run, camera, target);
-    ExpectInFront(run, preview, "camera-preview", true);
+    ExpectInFront(run, preview, "camera-preview");
     if (preview) Close(preview);
 
     // A double click on the camera's body: its render setup.
     const HWND setup = shipped::OpenRenderSetup(run, camera, target);
-    ExpectInFront(run, setup, "render-setup", true);
+    ExpectInFront(run, setup, "render-setup");
     if (setup) Close(setup);
 
     ASSERT_TRUE(run.Menu('F', {"&Export", "&VRML..."}));
@@ -170,14 +149,14 @@ TEST(Windows3DE2E, TheCamerasPreviewAndRenderSetupStandSideBySideInFrontOfTheMai
     planner::DragFromTo(camera, target);
     harness::PostKey(run.Canvas(), VK_ESCAPE);
     const HWND preview = shipped::VisiblePopup(run, "Camera preview", 10000);
-    ExpectInFront(run, preview, "both-preview", true);
+    ExpectInFront(run, preview, "both-preview");
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE("double click " + std::to_string(round));
         const HWND setup = shipped::OpenRenderSetup(run, camera, target);
         ASSERT_NE(setup, nullptr) << "no render setup; shown: " << harness::Seen(run.Process().pid);
-        ExpectInFront(run, setup, "both-setup-" + std::to_string(round), true);
-        ExpectInFront(run, preview, "both-preview-" + std::to_string(round), true);
+        ExpectInFront(run, setup, "both-setup-" + std::to_string(round));
+        ExpectInFront(run, preview, "both-preview-" + std::to_string(round));
         Close(setup);
     }
     Close(preview);

@@ -260,76 +260,27 @@ void PlaceAgain(HWND hwnd, int mode, bool activate)
 }
 
 // A popup opens wholly on the work area of its owner's monitor: its layout may have grown it
-// after it was placed. A shown popup stays where the user put it, and the random test's hidden
-// popups stay off the screen.
+// after it was placed. The left and top edges win for one larger than the area. A shown popup
+// stays where the user put it, and the random test's hidden popups stay off the screen.
 void KeepOnWorkArea(HWND hwnd)
 {
     if (IsWindowVisible(hwnd)) return;
     if (IsAutoTestRunning() && GetPrefINT("ZR", "ProgRandTestHidePopups")) return;
-    RECT w = {};
-    GetWindowRect(hwnd, &w);
-    const RECT fit = ZrFitOnWorkArea(hwnd, w, false);
-    if (!EqualRect(&fit, &w))
-        SetWindowPos(hwnd, nullptr, fit.left, fit.top, fit.right - fit.left, fit.bottom - fit.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-}  // namespace
-
-int ZrMainWindowBandBottom(HWND main)
-{
-    RECT client = {};
-    if (!main || !GetClientRect(main, &client)) return 0;
-    POINT top = {0, 0};
-    ClientToScreen(main, &top);
-    // The plan is the largest window inside; what lies above it is the menu bar and toolbar.
-    struct Search {
-        long long area = 0;
-        LONG top = 0;
-    } search;
-    EnumChildWindows(
-        main,
-        [](HWND child, LPARAM data) CALLBACK -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            RECT r = {};
-            if (!IsWindowVisible(child) || !GetWindowRect(child, &r)) return TRUE;
-            const long long area = static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
-            if (area > s->area) {
-                s->area = area;
-                s->top = r.top;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return std::max<LONG>(top.y, search.top);
-}
-
-RECT ZrFitOnWorkArea(HWND hwnd, RECT r, bool clearBand)
-{
-    if (IsAutoTestRunning() && GetPrefINT("ZR", "ProgRandTestHidePopups")) return r;
     HWND owner = GetWindow(hwnd, GW_OWNER);
     MONITORINFO mi = {};
     mi.cbSize = sizeof mi;
-    HWND main = ToHwnd(ZrGetMainWindow());
-    HWND on = main && IsWindowVisible(main) ? main : (owner ? owner : hwnd);
-    if (!GetMonitorInfoA(MonitorFromWindow(on, MONITOR_DEFAULTTONEAREST), &mi)) return r;
+    if (!GetMonitorInfoA(MonitorFromWindow(owner ? owner : hwnd, MONITOR_DEFAULTTONEAREST), &mi))
+        return;
     const RECT& a = mi.rcWork;
-    // Larger than the area: shrunk to it, the contents scroll or scale as the window allows.
-    const int width = std::min<int>(r.right - r.left, a.right - a.left);
-    const int height = std::min<int>(r.bottom - r.top, a.bottom - a.top);
-    int x = r.left, y = r.top;
-    // Below the main window's menu bar and toolbar where the popup fits under them.
-    if (clearBand && main && hwnd != main && IsWindowVisible(main) && !IsIconic(main)) {
-        RECT m = {};
-        GetWindowRect(main, &m);
-        const int band = ZrMainWindowBandBottom(main);
-        if (x < m.right && x + width > m.left && y < band)
-            y = band + height <= a.bottom ? band : std::max<int>(y, a.bottom - height);
-    }
-    x = std::max<int>(a.left, std::min<int>(x, a.right - width));
-    y = std::max<int>(a.top, std::min<int>(y, a.bottom - height));
-    return RECT {x, y, x + width, y + height};
+    RECT w = {};
+    GetWindowRect(hwnd, &w);
+    const int x = std::max<int>(a.left, std::min<int>(w.left, a.right - (w.right - w.left)));
+    const int y = std::max<int>(a.top, std::min<int>(w.top, a.bottom - (w.bottom - w.top)));
+    if (x != w.left || y != w.top)
+        SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
+
+}  // namespace
 
 void ZrInitPopupTables()
 {
@@ -585,12 +536,6 @@ PointValue ZrPopupPosition(ZrWidget parent, ZrWidget popup, int mode)
                 gCascade[mode] = a.top;
             }
         }
-    }
-    if (!info || !info->centred) {
-        const RECT fit =
-            ZrFitOnWorkArea(ToHwnd(popup), RECT {x, y, x + wWidth, y + wHeight}, mode != 3);
-        x = fit.left;
-        y = fit.top;
     }
     if (x == 0) x = 1;
     if (y == 0) y = 1;

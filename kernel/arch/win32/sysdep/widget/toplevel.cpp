@@ -9,7 +9,6 @@
 #include "kernel/arch/win32/sysdep/draw/rect.h"
 #include "kernel/arch/win32/sysdep/widget/tooltip.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
-#include "kernel/arch/win32/sysdep/widget/win32widget.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/file.h"
 
@@ -169,15 +168,8 @@ void ZrSetWindowRect(ZrWidget window, RectValue rect, int activate)
 {
     if (!window) ZR_ERROR("ASSERT", "%s", "ZrSetWindowRect");
     UINT flags = SWP_NOZORDER | (activate ? 0 : SWP_NOACTIVATE);
-    RECT r {static_cast<LONG>(rect.x), static_cast<LONG>(rect.y),
-            static_cast<LONG>(rect.x + rect.width), static_cast<LONG>(rect.y + rect.height)};
-    // A popup grown or moved by the program stays whole on the screen.
-    HWND hwnd = ToHwnd(window);
-    char cls[32] = "";
-    GetClassNameA(hwnd, cls, sizeof cls);
-    if (std::strcmp(cls, "zr-popup") == 0 && IsWindowVisible(hwnd))
-        r = ZrFitOnWorkArea(hwnd, r, false);
-    SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, flags);
+    SetWindowPos(ToHwnd(window), nullptr, static_cast<int>(rect.x), static_cast<int>(rect.y),
+                 static_cast<int>(rect.width), static_cast<int>(rect.height), flags);
 }
 
 // ---- Title fitting ----

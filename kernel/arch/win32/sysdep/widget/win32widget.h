@@ -16,9 +16,3 @@ void ZrNoteSizeMove(HWND window, UINT msg);
 // of the ui tier registers one that leaves out its status bar. Unset: the whole client area.
 typedef void (*ZrClientAreaTrim)(HWND window, RECT* rect);
 void ZrSetClientAreaTrim(ZrClientAreaTrim trim);
-
-// The window's rectangle moved, and shrunk if larger, onto the work area of the main window's
-// monitor; with clearBand, also below the main window's menu bar and toolbar where it fits.
-RECT ZrFitOnWorkArea(HWND hwnd, RECT r, bool clearBand);
-// The screen row under the main window's menu bar and toolbar (the plan's top).
-int ZrMainWindowBandBottom(HWND main);
