@@ -610,6 +610,30 @@ TEST_F(WallDirectionsE2E, ALengthNoWallCanBeIsRefusedAndTheLastGoodOneShowsAgain
         << "was typed (see artifacts/walldirs/refused-then-2500.png)" << harness::Seen(pid());
 }
 
+// The longest length, 100000 mm, typed and taken by Enter is read whole once the user has left
+// the field for the plan: the field shows it from its first digit, not scrolled to its end.
+TEST_F(WallDirectionsE2E, TheLongestLengthShowsFromItsFirstDigitOnceTheFieldIsLeft)
+{
+    const RECT plan = run_.Plan();
+    HWND field = TypeLength("3000");
+    ASSERT_NE(field, nullptr) << "the Length row's Other button opened no field"
+                              << harness::Seen(pid());
+    Retype(field, "100000");
+    planner::Keys({VK_RETURN});
+    planner::Answers(run_.Window());
+    ASSERT_TRUE(WaitUntil([&] { return harness::FieldText(field) == "100000 mm"; }, 3000))
+        << "the field shows \"" << harness::FieldText(field) << "\"";
+    const Drawn wall =
+        Draw(POINT {plan.left + 60, plan.top + 80}, POINT {plan.left + 120, plan.top + 80});
+    Shot("longest-length-left.png");
+    EXPECT_NEAR(wall.length, 100, 0.005) << "tip \"" << wall.status << "\"";
+    // A single-line field answers the first character it shows.
+    EXPECT_EQ(SendMessageA(field, EM_GETFIRSTVISIBLELINE, 0, 0), 0)
+        << "the field shows \"100000 mm\" from its character "
+        << SendMessageA(field, EM_GETFIRSTVISIBLELINE, 0, 0)
+        << " (see artifacts/walldirs/longest-length-left.png)";
+}
+
 // The room of the user trial: 4000, 3000, 4000 and 3000 mm typed, each wall pressed just past the
 // last one's end, and the closing wall's drag ending 50 px short of the first wall, the typed
 // length taking it there. Saved as artifacts/wall/typed-room-short.zr for the wall tests

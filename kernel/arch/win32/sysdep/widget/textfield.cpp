@@ -211,10 +211,17 @@ LRESULT EditMessage(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam)
             ZrRepaintTextField(w);
         }
         return standard();
-    case WM_KILLFOCUS:
+    case WM_KILLFOCUS: {
         ZrApplyTextFieldAcceptCB(field);
+        LRESULT answer = standard();
+        // A value wider than the field is read from its start once the user has left it.
+        if (single && IsWindow(edit)) {
+            SendMessageA(edit, EM_SETSEL, 0, 0);
+            SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+        }
         ZrRepaintTextField(w);
-        return standard();
+        return answer;
+    }
     case WM_SETTEXT: {
         const char* text = reinterpret_cast<const char*>(lParam);
         LRESULT limit = SendMessageA(edit, EM_GETLIMITTEXT, 0, 0);
