@@ -91,11 +91,11 @@ void SetWorkArea(PointValue origin, double scale)
     SetScaleStatusText(GetViewScale(view));
 }
 
-// A paste lands where the user sees it: off the toolbox that covers the plan's left side.
 int32_t ViewModelRect(RectValue* rect)
 {
-    if (!GetCurView()) return 0;
-    *rect = GetVisiblePlanRect();
+    View* view = GetCurView();
+    if (!view) return 0;
+    *rect = GetViewModelRect(view);
     return 1;
 }
 

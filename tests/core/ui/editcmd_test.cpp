@@ -453,47 +453,6 @@ TEST_F(EditCmdTest, HungPartsCopiedTogetherFollowThePointerInTurn)
     EXPECT_FALSE(Asked("ComponentsPasteProblem"));
 }
 
-// A group copied where the toolbox now covers the plan (a wide page opened since) is pasted where
-// the user sees it, beside the toolbox, whether it lands at once or follows the pointer.
-TEST_F(EditCmdTest, APasteLandsInThePlansVisiblePartNotUnderTheToolbox)
-{
-    const ViewWindowHooks saved = ViewHooks();
-    struct Restore {
-        ViewWindowHooks hooks;
-        ~Restore() { SetViewWindowHooks(&hooks); }
-    } restore {saved};
-    ViewWindowHooks hooks = saved;
-    hooks.toolboxRightEdge = [] { return kDrawWidth * 0.75; };
-    SetViewWindowHooks(&hooks);
-    const RectValue view = GetViewModelRect(GetCurView());
-    const double toolboxEdge = view.x + view.width * 0.75;
-    for (int32_t attach : {0, 1}) {
-        SCOPED_TRACE(attach);
-        Snapper* a = Pair(view.x + view.width * 0.1, view.y + view.height / 2);
-        SetSelectObj(a, nullptr);
-        CopyCmd();
-        ASSERT_EQ(ZrIsGroupOnClipboard(), 1);
-        ClearSelectObj(GetCurWindow());
-        EXPECT_EQ(PasteCmd(attach), 1);
-        Snapper* root = GetLastPasteRoot();
-        ASSERT_NE(root, nullptr);
-        ASSERT_NE(root, a);
-        EXPECT_GT(root->p.x, toolboxEdge) << "the copy landed under the toolbox";
-        EXPECT_LT(root->p.x, view.x + view.width);
-        EXPECT_GT(root->p.y, view.y);
-        EXPECT_LT(root->p.y, view.y + view.height);
-        ZrEvent escape = {};
-        escape.window = DrawWidget();
-        escape.kind = ZR_EV_KEY;
-        escape.key = 27;
-        escape.flags = ZR_EVF_KEYDOWN;
-        DispatchInputEvent(&escape);
-        FlushUpdates();
-        ClearDrawing();
-        ClearSelectObj(GetCurWindow());
-    }
-}
-
 // Verified on reading never: what the paste cannot keep.
 static intptr_t NeverKept(Snapper*, int32_t) { return 0; }
 
