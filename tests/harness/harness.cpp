@@ -187,8 +187,20 @@ void Kill(Process& p)
 
 size_t Capture::DistinctColours() const
 {
-    std::set<unsigned> s(pixels.begin(), pixels.end());
-    return s.size();
+    // One bit per colour of 24 bits: a wait asks this of a whole window many times a second, and a
+    // tree of its pixels took tens of milliseconds each time.
+    if (std::any_of(pixels.begin(), pixels.end(), [](unsigned p) { return p > 0xFFFFFFu; }))
+        return std::set<unsigned>(pixels.begin(), pixels.end()).size();
+    thread_local std::vector<uint64_t> seen(size_t(1) << 18);
+    size_t count = 0;
+    for (unsigned p : pixels) {
+        uint64_t& word = seen[p >> 6];
+        const uint64_t bit = uint64_t(1) << (p & 63);
+        count += (word & bit) == 0;
+        word |= bit;
+    }
+    for (unsigned p : pixels) seen[p >> 6] = 0;
+    return count;
 }
 
 unsigned Capture::At(int x, int y) const
@@ -262,19 +274,25 @@ SIZE ScreenSize()
 }
 }  // namespace
 
-Capture CaptureWindow(HWND window)
+namespace {
+
+// Into a capture whose pixels' room is used again: a wait's looks at a window of a few megabytes
+// each allocated and freed that much, a page fault per page.
+void CaptureInto(HWND window, Capture& c)
 {
-    Capture c;
+    c.width = c.height = 0;
+    c.pixels.clear();
     RECT r;
-    if (!GetWindowRect(window, &r)) return c;
+    if (!GetWindowRect(window, &r)) return;
     c.width = r.right - r.left;
     c.height = r.bottom - r.top;
-    if (c.width <= 0 || c.height <= 0) return c;
+    if (c.width <= 0 || c.height <= 0) return;
     HDC screen = GetDC(nullptr);
     CaptureBuffer& buffer = tCaptureBuffer;
     if (!buffer.Fit(screen, c.width, c.height)) {
         ReleaseDC(nullptr, screen);
-        return Capture {};
+        c.width = c.height = 0;
+        return;
     }
     const size_t count = static_cast<size_t>(c.width) * static_cast<size_t>(c.height);
     // Only the part on the screen: a blit reaching past its edge (a maximised window's frame)
@@ -291,6 +309,14 @@ Capture CaptureWindow(HWND window)
     c.pixels.resize(count);
     for (size_t i = 0; i < count; ++i) c.pixels[i] = px[i] & 0xFFFFFF;
     ReleaseDC(nullptr, screen);
+}
+
+}  // namespace
+
+Capture CaptureWindow(HWND window)
+{
+    Capture c;
+    CaptureInto(window, c);
     return c;
 }
 
@@ -300,7 +326,7 @@ Capture CaptureWhen(HWND window, FunctionRef<bool(const Capture&)> ready, DWORD 
     Capture c = CaptureWindow(window);
     while (!ready(c) && GetTickCount() - start < timeoutMs) {
         Sleep(50);
-        c = CaptureWindow(window);
+        CaptureInto(window, c);
     }
     return c;
 }
