@@ -315,6 +315,37 @@ TEST_F(KitchenWallE2E, ACabinetLetGoOnOneNearACornerStandsClearOfTheOtherWallsCa
     EXPECT_NEAR(double(three.right), double(one.left), 3) << "not beside the first: " << all;
 }
 
+// A 3 x 1.5 m room drawn in a fresh program from the plan's top left, and the inner face of its
+// right wall at its middle height (its first ink from inside).
+void StartInAShallowRoom(shipped::Run& run, Room* shallow, LONG* face)
+{
+    ASSERT_TRUE(StartInEnglish(run))
+        << run.Why() << "the program did not start" << harness::Seen(run.Process().pid);
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
+        << "no Walls page" << harness::Seen(run.Process().pid);
+    const RECT plan = run.Plan();
+    *shallow = DrawRoom(run, POINT {plan.left + 40, plan.top + 50}, 3, 1.5);
+    const harness::Capture room = planner::Painted(run.Canvas());
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    *face = -1;
+    for (LONG x = shallow->b.x + 30; x > shallow->b.x - 40; --x)
+        if (Ink(room.At(x - canvas.left, shallow->a.y + Px(0.75) - canvas.top))) *face = x;
+    ASSERT_GT(*face, shallow->b.x - 40)
+        << "no right wall drawn" << harness::Seen(run.Process().pid);
+}
+
+// The status bar's part that begins with the text, once it shows (empty when it does not).
+std::string ToldOnStatus(shipped::Run& run, const char* begins)
+{
+    std::string told;
+    WaitUntil([&] {
+        told = planner::StatusPartStartingWith(run.Window(), run.Process().pid, begins);
+        return !told.empty();
+    });
+    return told;
+}
+
 // A room 1.5 m deep; a door cabinet at the top wall and one at the bottom wall, each 0.45 m from
 // the right wall's face: along that face only 0.3 m between them is clear. A third let go near
 // the face finds no place there that overlaps neither: the status bar says so, and that it
@@ -322,26 +353,20 @@ TEST_F(KitchenWallE2E, ACabinetLetGoOnOneNearACornerStandsClearOfTheOtherWallsCa
 TEST_F(KitchenWallE2E, ACabinetWithNoPlaceClearOfOthersAlongTheWallSaysSo)
 {
     shipped::Run run(harness::Edition::Design);
-    ASSERT_TRUE(StartInEnglish(run))
-        << run.Why() << "the program did not start" << harness::Seen(run.Process().pid);
-    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
-        << "no Walls page" << harness::Seen(run.Process().pid);
-    const RECT plan = run.Plan();
+    Room shallow {};
+    LONG face = -1;
+    ASSERT_NO_FATAL_FAILURE(StartInAShallowRoom(run, &shallow, &face));
     auto px = [&](double metres) { return Px(metres); };
-    const Room shallow = DrawRoom(run, POINT {plan.left + 40, plan.top + 50}, 3, 1.5);
-    const POINT a = shallow.a, b = shallow.b, d = shallow.d;
+    const POINT a = shallow.a, d = shallow.d;
     const harness::Capture room = planner::Painted(run.Canvas());
     RECT canvas {};
     GetWindowRect(run.Canvas(), &canvas);
     auto ink = [&](LONG x, LONG y) { return Ink(room.At(x - canvas.left, y - canvas.top)); };
-    LONG face = -1, top = -1, bottom = -1;
-    for (LONG x = b.x + 30; x > b.x - 40; --x)
-        if (ink(x, a.y + px(0.75))) face = x;
+    LONG top = -1, bottom = -1;
     for (LONG y = a.y - 30; y < a.y + 40; ++y)
         if (ink(a.x + px(1.5), y)) top = y;
     for (LONG y = d.y + 30; y > d.y - 40; --y)
         if (ink(a.x + px(1.5), y)) bottom = y;
-    ASSERT_GT(face, b.x - 40) << "no right wall drawn" << harness::Seen(run.Process().pid);
     ASSERT_GT(top, a.y - 30) << "no top wall drawn" << harness::Seen(run.Process().pid);
     ASSERT_GT(bottom, d.y - 40) << "no bottom wall drawn" << harness::Seen(run.Process().pid);
 
@@ -355,11 +380,7 @@ TEST_F(KitchenWallE2E, ACabinetWithNoPlaceClearOfOthersAlongTheWallSaysSo)
     ASSERT_NEAR(double(up.top), double(top), 3) << RectText(up);
     ASSERT_NEAR(double(down.bottom), double(bottom), 3) << RectText(down);
     Drop(run, run.Entry("Door"), POINT {face - px(0.25), a.y + px(0.75)});
-    std::string told;
-    WaitUntil([&] {
-        told = planner::StatusPartStartingWith(run.Window(), run.Process().pid, "Every");
-        return !told.empty();
-    });
+    const std::string told = ToldOnStatus(run, "Every");
     Shot(run.Window(), "no-place-clear");
     EXPECT_EQ(told,
               "Every place along there overlaps another cabinet: this one stands where it was let "
@@ -501,20 +522,10 @@ TEST_F(KitchenWallE2E, ACabinetLetGoOnOneAtTheWallJoinsTheRunBesideIt)
 TEST_F(KitchenWallE2E, ACabinetLetGoOnOneWithNoRoomBesideItSaysSo)
 {
     shipped::Run run(harness::Edition::Design);
-    ASSERT_TRUE(StartInEnglish(run))
-        << run.Why() << "the program did not start" << harness::Seen(run.Process().pid);
-    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
-        << "no Walls page" << harness::Seen(run.Process().pid);
-    const RECT plan = run.Plan();
-    const Room shallow = DrawRoom(run, POINT {plan.left + 40, plan.top + 50}, 3, 1.5);
-    const POINT a = shallow.a, b = shallow.b, cc = shallow.c;
-    const harness::Capture room = planner::Painted(run.Canvas());
-    RECT canvas {};
-    GetWindowRect(run.Canvas(), &canvas);
+    Room shallow {};
     LONG face = -1;
-    for (LONG x = b.x + 30; x > b.x - 40; --x)
-        if (Ink(room.At(x - canvas.left, a.y + Px(0.75) - canvas.top))) face = x;
-    ASSERT_GT(face, b.x - 40) << "no right wall drawn" << harness::Seen(run.Process().pid);
+    ASSERT_NO_FATAL_FAILURE(StartInAShallowRoom(run, &shallow, &face));
+    const POINT a = shallow.a, cc = shallow.c;
 
     ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Door"))
         << "no Kitchen page" << harness::Seen(run.Process().pid);
@@ -524,11 +535,7 @@ TEST_F(KitchenWallE2E, ACabinetLetGoOnOneWithNoRoomBesideItSaysSo)
         << "the first cabinet does not show" << harness::Seen(run.Process().pid);
     EXPECT_NEAR(double(one.right), double(face), 3) << RectText(one);
     Drop(run, run.Entry("Door"), POINT {(one.left + one.right) / 2, (one.top + one.bottom) / 2});
-    std::string told;
-    WaitUntil([&] {
-        told = planner::StatusPartStartingWith(run.Window(), run.Process().pid, "There is no");
-        return !told.empty();
-    });
+    const std::string told = ToldOnStatus(run, "There is no");
     Shot(run.Window(), "no-room-beside");
     EXPECT_EQ(told,
               "There is no room beside that cabinet along the wall: this one stands where it was "

@@ -77,6 +77,21 @@ protected:
         NewRef("DravikQ5", "Shelves", bay.plan, bay.elev, 16);
         return bay;
     }
+    // A CD holder let go in the middle of the section's plan, standing on it: null when it does
+    // not.
+    Snapper* StandHolderOn(Snapper* plan, PointValue* at)
+    {
+        auto* holderClass = static_cast<SnapperClass*>(GetClass("DravikPavonex", "CDHolder"));
+        if (!holderClass) return nullptr;
+        const RectValue box = GetObjBoundBox(plan);
+        *at = MakePoint(box.x + box.width / 2, box.y + box.height / 2);
+        Snapper* holder = Make(holderClass, at->x, at->y, 0, 4);
+        ReshapeObj(holder);
+        InsertAndShow(GetCurView(), holder, *at, 0);
+        SlotOf<intptr_t (*)(Snapper*, PointValue)>(holder, kStdDrop)(holder, *at);
+        PutProp(holder, &zcp::dropped, 1);
+        return ObjUnder(holder, *at) == plan ? holder : nullptr;
+    }
     // The object alone selected and deleted as one step, nothing to undo before it.
     static void DeleteOnly(Snapper* obj)
     {
@@ -172,17 +187,10 @@ TEST_F(Q5HungDelete, DeletingTheRunTakesTheCDHolderStandingOnItInThePlan)
         Make(static_cast<SnapperClass*>(GetClass("DravikPavonex", "ExtraLamp")), 9, 9, 0, 4);
     ASSERT_NE(lamp, nullptr);
     InsertAndShow(GetCurView(), lamp, lamp->p, 0);
-    auto* holderClass = static_cast<SnapperClass*>(GetClass("DravikPavonex", "CDHolder"));
-    ASSERT_NE(holderClass, nullptr);
-    const RectValue box = GetObjBoundBox(bay.plan);
-    const PointValue at = MakePoint(box.x + box.width / 2, box.y + box.height / 2);
-    Snapper* holder = Make(holderClass, at.x, at.y, 0, 4);
-    ReshapeObj(holder);
-    InsertAndShow(GetCurView(), holder, at, 0);
-    SlotOf<intptr_t (*)(Snapper*, PointValue)>(holder, kStdDrop)(holder, at);
-    PutProp(holder, &zcp::dropped, 1);
+    PointValue at {};
+    Snapper* holder = StandHolderOn(bay.plan, &at);
+    ASSERT_NE(holder, nullptr) << "the holder does not stand on the section";
     const double z = GetRealPropOrZero(holder, &zp::z);
-    ASSERT_EQ(ObjUnder(holder, at), bay.plan) << "the holder does not stand on the section";
     FlushUpdates();
 
     DeleteOnly(bay.plan);
@@ -260,17 +268,10 @@ TEST_F(Q5HungDelete, EveryWayOfTakingTheRunAwayTakesTheHolderStandingOnIt)
         ASSERT_NE(lamp, nullptr);
         InsertAndShow(GetCurView(), lamp, lamp->p, 0);
         PutProp(lamp, &zcp::dropped, 1);
-        auto* holderClass = static_cast<SnapperClass*>(GetClass("DravikPavonex", "CDHolder"));
-        ASSERT_NE(holderClass, nullptr);
-        const RectValue box = GetObjBoundBox(bay.plan);
-        const PointValue at = MakePoint(box.x + box.width / 2, box.y + box.height / 2);
-        Snapper* holder = Make(holderClass, at.x, at.y, 0, 4);
-        ReshapeObj(holder);
-        InsertAndShow(GetCurView(), holder, at, 0);
-        SlotOf<intptr_t (*)(Snapper*, PointValue)>(holder, kStdDrop)(holder, at);
-        PutProp(holder, &zcp::dropped, 1);
+        PointValue at {};
+        Snapper* holder = StandHolderOn(bay.plan, &at);
+        ASSERT_NE(holder, nullptr) << "the holder does not stand on the section";
         const double z = GetRealPropOrZero(holder, &zp::z);
-        ASSERT_EQ(ObjUnder(holder, at), bay.plan) << "the holder does not stand on the section";
         FlushUpdates();
 
         LoadShippedTexts(dir() / "texts", "default");
