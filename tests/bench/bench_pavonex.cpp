@@ -41,6 +41,7 @@
 #include "std/common/classkit.h"
 #include "tests/bench/bench.h"
 #include "tests/bench/q5bench.h"
+#include "tests/support/pavonex_classes.h"
 #include "tests/t3d/scenekit.h"
 
 namespace {
@@ -123,13 +124,8 @@ int32_t HangOnRails(Snapper* file, Snapper* host, double along, bool join = true
 int main()
 {
     bench::SetUpSeriesProgram(true);
-    DravikInitPavonexPkg();
-    PutLazyPkgParent(kPkg, "DravikMain");
+    LinkPavonexClasses();
     PutRs("DravikPavonexPvnRefText", "default", strdup("P"));
-    int32_t n = 0;
-    const PvnClassEntry* list = PvnClassList(&n);
-    for (int32_t i = 0; i < n; ++i)
-        if (list[i].init) PutLazyClassInit(kPkg, list[i].name, list[i].init);
     ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
     ZrInitWidgetRegistry();
     HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 800,

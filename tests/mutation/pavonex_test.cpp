@@ -49,6 +49,7 @@
 #include "std/common/classkit.h"
 #include "tests/mutation/drawings.h"
 #include "tests/mutation/readers_fixture.h"
+#include "tests/support/pavonex_classes.h"
 #include "tests/support/product_classes.h"
 
 namespace mutation {
@@ -148,14 +149,9 @@ TEST_F(Readers, DrawingsWithTheFreeStandingSeries)
     InitKernelSymbols();
     RegisterCustomSymbols();
     SetUpProductClasses("DravikTestSeries");
-    DravikInitPavonexPkg();
-    PutLazyPkgParent(kSeriesPkg, "DravikMain");
+    LinkPavonexClasses();
     // The series' number prefix, as its resource file gives it.
     PutRs("DravikPavonexPvnRefText", "default", strdup("P"));
-    int32_t n = 0;
-    const PvnClassEntry* list = PvnClassList(&n);
-    for (int32_t i = 0; i < n; ++i)
-        if (list[i].init) PutLazyClassInit(kSeriesPkg, list[i].name, list[i].init);
     ZrSetProgramInstance(reinterpret_cast<ZrInstance>(GetModuleHandleA(nullptr)), SW_SHOWNORMAL);
     ZrInitWidgetRegistry();
     HWND top = CreateWindowExA(0, "STATIC", "drawing", WS_POPUP, 0, 0, 560, 320, nullptr, nullptr,

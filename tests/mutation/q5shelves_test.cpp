@@ -44,6 +44,7 @@
 #include "std/common/classkit.h"
 #include "tests/mutation/drawings.h"
 #include "tests/mutation/readers_fixture.h"
+#include "tests/support/pavonex_classes.h"
 #include "tests/support/product_classes.h"
 
 namespace mutation {
@@ -128,11 +129,7 @@ void SetUpSeries()
     for (int32_t i = 0; i < count; ++i)
         if (list[i].init) PutLazyClassInit("DravikQ5", list[i].name, list[i].init);
     // The free-standing series' CD, to stand in the CD container.
-    DravikInitPavonexPkg();
-    PutLazyPkgParent("DravikPavonex", "DravikMain");
-    const PvnClassEntry* pvn = PvnClassList(&count);
-    for (int32_t i = 0; i < count; ++i)
-        if (pvn[i].init) PutLazyClassInit("DravikPavonex", pvn[i].name, pvn[i].init);
+    LinkPavonexClasses();
     DrawingHooks hooks {};
     hooks.forEachObject = ForEach;
     hooks.insertInView = Insert;

@@ -40,6 +40,7 @@
 #include "tests/support/curdrawing_fixture.h"
 #include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
+#include "tests/support/pavonex_classes.h"
 #include "tests/support/product_classes.h"
 #include "tests/support/temp_dir.h"
 
@@ -62,12 +63,7 @@ protected:
         ASSERT_TRUE(filetree::Copy(std::filesystem::path(ZR_SHIPPED_HOME) / "dravik/res/main/icons",
                                    dir_.path() / "home/dravik/res/main/icons"));
         SetUpProductClasses("DravikTestSeries");
-        DravikInitPavonexPkg();
-        PutLazyPkgParent(kSeriesPkg, "DravikMain");
-        int32_t n = 0;
-        const PvnClassEntry* list = PvnClassList(&n);
-        for (int32_t i = 0; i < n; ++i)
-            if (list[i].init) PutLazyClassInit(kSeriesPkg, list[i].name, list[i].init);
+        LinkPavonexClasses();
         InitRs();
         SetRsLanguage("default");
         PutRSPkg("", nullptr);

@@ -59,6 +59,7 @@
 #include "std/common/classkit.h"
 #include "tests/dravik/q5/dragonto.h"
 #include "tests/harness/harness.h"
+#include "tests/support/pavonex_classes.h"
 #include "tests/support/product_classes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/view_fixture.h"
@@ -78,12 +79,7 @@ protected:
     {
         ViewTest::SetUp();
         SetUpProductClasses("DravikTestSeries");
-        DravikInitPavonexPkg();
-        PutLazyPkgParent(kSeriesPkg, "DravikMain");
-        int32_t n = 0;
-        const PvnClassEntry* list = PvnClassList(&n);
-        for (int32_t i = 0; i < n; ++i)
-            if (list[i].init) PutLazyClassInit(kSeriesPkg, list[i].name, list[i].init);
+        LinkPavonexClasses();
     }
     void TearDown() override
     {

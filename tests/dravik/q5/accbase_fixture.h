@@ -20,6 +20,7 @@
 #include "kernel/core/view.h"
 #include "kernel/item/item.h"
 #include "tests/dravik/q5/sides_fixture.h"
+#include "tests/support/pavonex_classes.h"
 
 class Q5AccTest : public Q5SidesTest {
 protected:
@@ -39,12 +40,7 @@ protected:
     // A class of the free-standing series, its package linked as the program links it.
     static SnapperClass* PavonexClass(const char* name)
     {
-        DravikInitPavonexPkg();
-        PutLazyPkgParent("DravikPavonex", "DravikMain");
-        int32_t n = 0;
-        const PvnClassEntry* list = PvnClassList(&n);
-        for (int32_t i = 0; i < n; ++i)
-            if (list[i].init) PutLazyClassInit("DravikPavonex", list[i].name, list[i].init);
+        LinkPavonexClasses();
         return static_cast<SnapperClass*>(GetClass("DravikPavonex", name));
     }
     // The object's snap let go at the middle of the carrier's line: the object's own doSnap

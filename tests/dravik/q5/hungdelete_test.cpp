@@ -34,6 +34,7 @@
 #include "tests/dravik/q5/cabinet_fixture.h"
 #include "tests/dravik/q5/dragonto.h"
 #include "tests/dravik/q5/elevation.h"
+#include "tests/support/pavonex_classes.h"
 #include "tests/support/shipped_texts.h"
 
 namespace {
@@ -48,12 +49,7 @@ protected:
             << "/DravikQ5\n\n((TABLE WireShelfChrome38Widths)\n (SCHEMA ((STR key)\n (INT "
                "width)))\n (SIZE 1)\n (TUPLES\n  (\"01\" 85)))\n";
         OpenDataBase(widths.c_str());
-        DravikInitPavonexPkg();
-        PutLazyPkgParent("DravikPavonex", "DravikMain");
-        int32_t n = 0;
-        const PvnClassEntry* list = PvnClassList(&n);
-        for (int32_t i = 0; i < n; ++i)
-            if (list[i].init) PutLazyClassInit("DravikPavonex", list[i].name, list[i].init);
+        LinkPavonexClasses();
         RegisterEditCommands();
         Reports().clear();
     }

@@ -82,6 +82,7 @@
 #include "std/common/acad/export.h"
 #include "tests/harness/harness.h"
 #include "tests/support/curdrawing_fixture.h"
+#include "tests/support/pavonex_classes.h"
 #include "tests/support/product_classes.h"
 #include "tests/sysdep/draw/draw_fixture.h"
 #include "tests/t3d/objwriter.h"
@@ -1166,12 +1167,7 @@ protected:
     // A class of the free-standing series, its package started.
     static SnapperClass* PavonexClass(const char* name)
     {
-        DravikInitPavonexPkg();
-        PutLazyPkgParent("DravikPavonex", "DravikMain");
-        int32_t n = 0;
-        const PvnClassEntry* list = PvnClassList(&n);
-        for (int32_t i = 0; i < n; ++i)
-            if (list[i].init) PutLazyClassInit("DravikPavonex", list[i].name, list[i].init);
+        LinkPavonexClasses();
         return static_cast<SnapperClass*>(GetClass("DravikPavonex", name));
     }
     static double StandOn(Snapper* obj)
