@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/dwgroute.h"
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/plankit.h"
 #include "tests/e2e/planner.h"
@@ -36,28 +37,6 @@ namespace {
 const fs::path kArtifacts = fs::absolute("artifacts/acad3d");
 
 std::string Script() { return unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/acad3d_check.py"); }
-
-// The toolkit route for the program's registry key while the value lives.
-struct ToolkitRoute {
-    HKEY key = nullptr;
-    explicit ToolkitRoute(const char* program)
-    {
-        const std::string path = std::string("Software\\Ostravend\\") + program;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                            &key, nullptr) != ERROR_SUCCESS)
-            key = nullptr;
-        const char old[] = "OLD";
-        if (key)
-            RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(old),
-                           sizeof old);
-    }
-    ~ToolkitRoute()
-    {
-        if (!key) return;
-        RegDeleteValueA(key, "ACAD_VERSION");
-        RegCloseKey(key);
-    }
-};
 
 // The file let go on the canvas and its import dialog closed with OK, linked to its file (with
 // "Show in 3D" when asked).
@@ -179,7 +158,7 @@ TEST(ACad3BodyE2E, DravikDesignSwitchesAnImportedPlansWallsOffAndBackWithOneUndo
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
-    ToolkitRoute route("zr");
+    dwgroute::Route route("zr");
     ASSERT_NE(route.key, nullptr);
     // At 1:100 the flat of 9 x 7 m takes about 340 x 265 pixels.
     run.Focus();
@@ -285,7 +264,7 @@ TEST(ACad3BodyE2E, TheFullEditionRaisesAnImportedPlansWallsTo26Metres)
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
-    ToolkitRoute route("zrsys");
+    dwgroute::Route route("zrsys");
     ASSERT_NE(route.key, nullptr);
     const harness::Capture empty = harness::CaptureWindow(run.Canvas());
     ASSERT_NO_FATAL_FAILURE(Import(run, plan, true, "plan-import-dialog-3d"));
@@ -365,7 +344,7 @@ TEST(ACad3BodyE2E, ALayersNameCutInTheLayerListShowsWholeAsATip)
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
-    ToolkitRoute route("zrsys");
+    dwgroute::Route route("zrsys");
     ASSERT_NE(route.key, nullptr);
     const harness::Capture empty = harness::CaptureWindow(run.Canvas());
     ASSERT_NO_FATAL_FAILURE(Import(run, plan, false, "long-layer-import-dialog"));
@@ -427,7 +406,7 @@ TEST(ACad3BodyE2E, TheLayerDialogsSpeakGerman)
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     const std::string started = run.ContinueIn(shipped::kGermanInGerman);
     ASSERT_EQ(started, "") << "the first start in German, the flag dialog in German";
-    ToolkitRoute route("zr");
+    dwgroute::Route route("zr");
     ASSERT_NE(route.key, nullptr);
     const harness::Capture empty = harness::CaptureWindow(run.Canvas());
     ASSERT_NO_FATAL_FAILURE(Import(run, plan, false, "plan-import-dialog-de", "DWG/DXF-Import",
@@ -507,7 +486,7 @@ TEST(ACad3BodyE2E, TheFullEditionExportsAnImportedDrawingsFacesAndThickLinesIn3D
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
-    ToolkitRoute route("zrsys");
+    dwgroute::Route route("zrsys");
     ASSERT_NE(route.key, nullptr);
     const harness::Capture empty = harness::CaptureWindow(run.Canvas());
     ASSERT_NO_FATAL_FAILURE(Import(run, source, true, "import-dialog-3d"));
@@ -796,7 +775,7 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
     fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" /
                       "flat-plan.dxf",
                   plan, fs::copy_options::overwrite_existing);
-    ToolkitRoute route("zr");
+    dwgroute::Route route("zr");
     ASSERT_NE(route.key, nullptr);
     const harness::Capture empty = harness::CaptureWindow(run.Canvas());
     std::string why;
@@ -1189,7 +1168,7 @@ TEST(ACad3BodyE2E, BrowseNamesTheReleaseOfTheChosenDwg)
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
-    ToolkitRoute route("zr");
+    dwgroute::Route route("zr");
     ASSERT_NE(route.key, nullptr);
     std::string why;
     ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(dxf.string()), &why)) << why;
@@ -1322,7 +1301,7 @@ TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
-    ToolkitRoute route("zr");
+    dwgroute::Route route("zr");
     ASSERT_NE(route.key, nullptr);
     run.Focus();
     AltLetter('F');
@@ -1656,7 +1635,7 @@ TEST(ACad3BodyE2E, DravikDesignShowsTheArchitectsPlanAtItsSizeAsTheGoldenImageHa
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
-    ToolkitRoute route("zr");
+    dwgroute::Route route("zr");
     ASSERT_NE(route.key, nullptr);
     run.Focus();
     AltLetter('F');

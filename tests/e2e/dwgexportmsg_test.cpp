@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "tests/e2e/dwgroute.h"
 #include "tests/e2e/e2e.h"
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/plankit.h"
@@ -88,12 +89,7 @@ std::string NoticeText(HWND notice)
 TEST(DwgExportMessagesE2E, TheFullEditionSaysWhyNothingWasWrittenInBothLanguages)
 {
     fs::create_directories(kDir);
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegDeleteValueA(key, "ACAD_VERSION");
-    RegCloseKey(key);
+    ASSERT_TRUE(dwgroute::UseDefault("zrsys"));
     for (const Language& l : kLanguages) {
         SCOPED_TRACE(l.name);
         std::vector<std::array<std::string, 3>> prefs;
@@ -270,12 +266,7 @@ bool SaveInDialog(shipped::Run& run, const std::string& name)
 
 TEST(DwgExportMessagesE2E, BrowseKeepsTheReleaseAndTheDialogsOpenInTheDocumentsFolder)
 {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegDeleteValueA(key, "ACAD_VERSION");
-    RegCloseKey(key);
+    ASSERT_TRUE(dwgroute::UseDefault("zrsys"));
     char folder[MAX_PATH] = "";
     ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, folder), S_OK);
     const fs::path documents = folder;
@@ -455,20 +446,8 @@ TEST(DwgExportMessagesE2E, TheToolkitRouteSaysWhereItWrote)
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish());
     // The route is read when the entry runs (the program's key is put aside as the run starts).
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    const char old[] = "OLD";
-    RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(old), sizeof old);
-    struct Route {
-        HKEY key;
-        ~Route()
-        {
-            RegDeleteValueA(key, "ACAD_VERSION");
-            RegCloseKey(key);
-        }
-    } route {key};
+    const dwgroute::Route route("zrsys");
+    ASSERT_NE(route.key, nullptr);
     Sleep(1000);
     const POINT entry = run.Entry("Fire extinguisher");
     ASSERT_GE(entry.x, 0) << "the standard page offers no fire extinguisher";

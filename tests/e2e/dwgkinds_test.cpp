@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/dwgroute.h"
 #include "tests/e2e/e2e.h"
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/plankit.h"
@@ -63,12 +64,7 @@ std::string EditTexts(HWND window)
 TEST(DwgKindsE2E, TheExportOfAnImportedLeaderSaysItWasLeftOut)
 {
     fs::create_directories(kDir);
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegDeleteValueA(key, "ACAD_VERSION");
-    RegCloseKey(key);
+    ASSERT_TRUE(dwgroute::UseDefault("zrsys"));
     const fs::path source = kDir / "leader-and-mline.dxf";
     const fs::path written = kDir / "leader-and-mline-exported.dxf";
     fs::remove(source);
@@ -211,12 +207,7 @@ TEST(DwgKindsE2E, TheExportOfAnImportedLeaderSaysItWasLeftOut)
 TEST(DwgKindsE2E, DravikDesignShowsPrintsAndExplodesAFlatPlansTexts)
 {
     fs::create_directories(kDir);
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zr", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegDeleteValueA(key, "ACAD_VERSION");
-    RegCloseKey(key);
+    ASSERT_TRUE(dwgroute::UseDefault("zr"));
     const fs::path plan = kDir / "flat-plan-kitchen.dxf";
     fs::remove(plan);
     const std::string made =
@@ -355,12 +346,7 @@ TEST(DwgKindsE2E, DravikDesignShowsPrintsAndExplodesAFlatPlansTexts)
 TEST(DwgKindsE2E, DravikDesignShowsFacesAndHatchesAndTheDevelopersLayerViewer)
 {
     fs::create_directories(kDir);
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zr", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegDeleteValueA(key, "ACAD_VERSION");
-    RegCloseKey(key);
+    ASSERT_TRUE(dwgroute::UseDefault("zr"));
     const fs::path source = kDir / "every-kind.dxf";
     fs::remove(source);
     fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / "libs" / "dwg" / "data" / "entities-2000.dxf",
@@ -901,20 +887,8 @@ TEST(DwgKindsE2E, TheToolkitRouteWritesLeadersAndTolerancesOnlyWhenADeveloperTic
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
     // The toolkit route, chosen by the program's registry value of this user (its first start
     // made the program's key anew).
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    const char old[] = "OLD";
-    RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(old), sizeof old);
-    struct Undo {
-        HKEY key;
-        ~Undo()
-        {
-            RegDeleteValueA(key, "ACAD_VERSION");
-            RegCloseKey(key);
-        }
-    } undo {key};
+    const dwgroute::Route route("zrsys");
+    ASSERT_NE(route.key, nullptr);
     std::string why;
     ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(source.string()), &why))
         << why;

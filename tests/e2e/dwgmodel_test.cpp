@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/dwgroute.h"
 #include "tests/e2e/e2e.h"
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/planner.h"
@@ -78,12 +79,7 @@ void Import(shipped::Run& run, const fs::path& file)
 TEST(DwgModelE2E, ADeletedImportLeavesTheModelAtTheExportAndAMeshComesWithItsCellsJoined)
 {
     fs::create_directories(kDir);
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegDeleteValueA(key, "ACAD_VERSION");
-    RegCloseKey(key);
+    ASSERT_TRUE(dwgroute::UseDefault("zrsys"));
     const std::string made = Check("make " + unixrun::UnixPath(kDir), kDir / "made.txt");
     const fs::path field = kDir / "line-field.dxf", plan = kDir / "mesh-plan.dxf";
     ASSERT_TRUE(fs::exists(field) && fs::exists(plan)) << made;
@@ -162,28 +158,6 @@ TEST(DwgModelE2E, ADeletedImportLeavesTheModelAtTheExportAndAMeshComesWithItsCel
     fs::remove(plan);
 }
 
-// The toolkit route for the program's registry key while the value lives.
-struct ToolkitRoute {
-    HKEY key = nullptr;
-    explicit ToolkitRoute(const char* program)
-    {
-        const std::string path = std::string("Software\\Ostravend\\") + program;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                            &key, nullptr) != ERROR_SUCCESS)
-            key = nullptr;
-        const char old[] = "OLD";
-        if (key)
-            RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(old),
-                           sizeof old);
-    }
-    ~ToolkitRoute()
-    {
-        if (!key) return;
-        RegDeleteValueA(key, "ACAD_VERSION");
-        RegCloseKey(key);
-    }
-};
-
 // File > New, then the drawing saved last opened again from File > Recent files.
 void Reopen(shipped::Run& run)
 {
@@ -224,7 +198,7 @@ TEST(DwgModelE2E, DravikDesignKeepsImportedDrawingsThroughSaveAndOpenLinkedOrNot
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
     // The route is asked when a drawing comes in (the start writes the program's settings).
-    ToolkitRoute route("zr");
+    dwgroute::Route route("zr");
     ASSERT_NE(route.key, nullptr);
     Sleep(1000);
     const harness::Capture empty = harness::CaptureWindow(run.Canvas());
@@ -425,7 +399,7 @@ TEST(DwgModelE2E, AnOlderDrawingsFramesOpenAsLinkedDrawingsWithOneNoticeAndAreKe
             },
             60000));
         Sleep(1000);
-        ToolkitRoute route("zr");
+        dwgroute::Route route("zr");
         ASSERT_NE(route.key, nullptr);
         const harness::Capture empty = harness::CaptureWindow(run.Canvas());
 
@@ -495,12 +469,7 @@ TEST(DwgModelE2E, ImportedHatchesKeepEveryValueThroughSaveOpenAndExport)
 {
     const fs::path dir = kDir / "hatches";
     fs::create_directories(dir);
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegDeleteValueA(key, "ACAD_VERSION");
-    RegCloseKey(key);
+    ASSERT_TRUE(dwgroute::UseDefault("zrsys"));
     const fs::path source = dir / "hatches.dxf", saved = dir / "hatches.zr",
                    written = dir / "hatches-exported.dxf";
     for (const fs::path& f : {source, saved, written}) fs::remove(f);

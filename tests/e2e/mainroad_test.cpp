@@ -45,6 +45,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/e2e/dwgroute.h"
 #include "tests/e2e/pricelists.h"
 #include "tests/e2e/printing.h"
 #include "tests/e2e/q5e2e.h"
@@ -487,33 +488,92 @@ protected:
         EXPECT_TRUE(harness::ClickDialogButton(question, "Nicht speichern"));
         EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
     }
+    // File > 1:50, the scale's entry found by walking the menu bar to the right.
+    static bool ScaleFifty(shipped::Run& run)
+    {
+        run.Focus();
+        AltLetter('F');
+        if (!WaitForPopupMenu(run.Process().pid, 5000)) return false;
+        for (int i = 0; i < 10; ++i) {
+            if (harness::HighlightMenuEntry(run.Window(), "1:50")) {
+                Press(VK_RETURN);
+                ScaleShown(run, "1:50");
+                return true;
+            }
+            ArrowInMenu(run, VK_RIGHT);
+        }
+        for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
+        return false;
+    }
+
+    // The canvas's bottom right corner clicked, where no plan lies.
+    static void ClickClear(shipped::Run& run)
+    {
+        RECT c {};
+        GetWindowRect(run.Canvas(), &c);
+        planner::ClickAt(POINT {c.right - 8, c.bottom - 8});
+    }
+
+    // The 9 x 7 m plan's walls on the canvas: the rows and columns where its black ink, new
+    // against the canvas before the drop, runs long.
+    struct NineBySeven {
+        harness::Capture before;
+        RECT box {LONG_MAX, LONG_MAX, -1, -1};
+        bool Find(shipped::Run& run)
+        {
+            const double ppm = 1 / MetresPerPixel();
+            const harness::Capture now = harness::CaptureWindow(run.Canvas());
+            std::vector<int> columns(size_t(now.width), 0), rows(size_t(now.height), 0);
+            for (int y = 0; y < now.height; ++y)
+                for (int x = 0; x < now.width; ++x)
+                    if (Ink(now.At(x, y)) && !Ink(before.At(x, y))) {
+                        columns[size_t(x)]++;
+                        rows[size_t(y)]++;
+                    }
+            box = RECT {LONG_MAX, LONG_MAX, -1, -1};
+            for (int x = 0; x < now.width; ++x)
+                if (columns[size_t(x)] > 3 * ppm) {
+                    box.left = std::min<LONG>(box.left, x);
+                    box.right = std::max<LONG>(box.right, x);
+                }
+            for (int y = 0; y < now.height; ++y)
+                if (rows[size_t(y)] > 4 * ppm) {
+                    box.top = std::min<LONG>(box.top, y);
+                    box.bottom = std::max<LONG>(box.bottom, y);
+                }
+            return std::abs((box.right - box.left) - 9 * ppm) <= 3 &&
+                   std::abs((box.bottom - box.top) - 7 * ppm) <= 3;
+        }
+    };
+
+    // The 9 x 7 m plan dropped on the canvas and imported at 1:50, the pointer clicked clear,
+    // and its walls found.
+    static void DropNineBySevenPlan(shipped::Run& run, const fs::path& plan, NineBySeven* walls)
+    {
+        ASSERT_TRUE(ScaleFifty(run)) << "no Scale > 1:50";
+        walls->before = harness::CaptureWindow(run.Canvas());
+        std::string why;
+        ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(plan.string()), &why))
+            << why;
+        HWND dialog = VisiblePopup(run, "DWG/DXF import");
+        ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
+        planner::Answers(dialog);
+        ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
+            << "the import dialog stayed open";
+        Settled(run);
+        ASSERT_TRUE(ScaleFifty(run)) << "no Scale > 1:50";
+        ClickClear(run);
+        Settled(run);
+        const RECT& box = walls->box;
+        ASSERT_TRUE(WaitUntil([&] { return walls->Find(run); }, 10000))
+            << "the 9 x 7 m plan is not on the canvas: " << box.left << "," << box.top << " to "
+            << box.right << "," << box.bottom;
+    }
 };
 
 // The imports of drawings into the road's programs: a group of their own, run beside the road.
 class MainRoadDwgE2E : public MainRoadE2E { };
-
-// The toolkit route of imported drawings chosen for a program by its registry value (anything
-// but "NEW"), for the time of a scope.
-struct ToolkitRoute {
-    explicit ToolkitRoute(const char* program)
-    {
-        const std::string path = std::string("Software\\Ostravend\\") + program;
-        ok = RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                             &key, nullptr) == ERROR_SUCCESS;
-        const char old[] = "OLD";
-        if (ok)
-            RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(old),
-                           sizeof old);
-    }
-    ~ToolkitRoute()
-    {
-        if (!ok) return;
-        RegDeleteValueA(key, "ACAD_VERSION");
-        RegCloseKey(key);
-    }
-    HKEY key = nullptr;
-    bool ok = false;
-};
 
 // The first start of Dravik Design as a salesperson meets it, from the price list to the printed
 // quotation.
@@ -963,20 +1023,8 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
     // it places; ezdxf reads every object as an insert on "OSTRAVEND", the room at its size, the
     // imported drawing at the source's size on its own layers, and the bodies' 3D faces labelled
     // by their classes around the room.
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    const char old[] = "OLD";
-    RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(old), sizeof old);
-    struct Undo {
-        HKEY key;
-        ~Undo()
-        {
-            RegDeleteValueA(key, "ACAD_VERSION");
-            RegCloseKey(key);
-        }
-    } undo {key};
+    const dwgroute::Route toolkit("zrsys");
+    ASSERT_NE(toolkit.key, nullptr);
     const fs::path source = kArtifacts / "flat-plan-3d.dxf";
     fs::remove(source);
     fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" /
@@ -1387,12 +1435,7 @@ TEST_F(MainRoadE2E, TheFullEditionWritesTheFurnishedPlanOnTheDefaultDwgRoute)
 {
     ASSERT_TRUE(fs::exists(kPlan)) << "no plan saved by the Dravik Design scenario: " << kPlan;
     const PlanCopy copy("main-road-dwg.zr");
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegDeleteValueA(key, "ACAD_VERSION");
-    RegCloseKey(key);
+    ASSERT_TRUE(dwgroute::UseDefault("zrsys"));
     shipped::Run run(harness::Edition::Full, {copy.path.string()});
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
@@ -2025,20 +2068,9 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
     // The toolkit route, as the registry chooses it for the program.
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zr", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    const char old[] = "OLD";
-    RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(old), sizeof old);
-    struct Undo {
-        HKEY key;
-        ~Undo()
-        {
-            RegDeleteValueA(key, "ACAD_VERSION");
-            RegCloseKey(key);
-        }
-    } undo {key};
+    const dwgroute::Route toolkit("zr");
+    ASSERT_NE(toolkit.key, nullptr);
+    HKEY key = toolkit.key;
     const fs::path plan = kArtifacts / "flat-plan.dxf";
     fs::remove(plan);
     fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" /
@@ -2499,12 +2531,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
 // of Release 12, 10, 9 and 2.10, a few units large, are placed once the user keeps the unit.
 TEST_F(MainRoadDwgE2E, DravikDesignTellsWhySomeSharedSamplesShowNothing)
 {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zr", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegDeleteValueA(key, "ACAD_VERSION");
-    RegCloseKey(key);
+    ASSERT_TRUE(dwgroute::UseDefault("zr"));
     shipped::Run run(harness::Edition::Design);
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
@@ -2595,20 +2622,8 @@ TEST_F(MainRoadDwgE2E, TheToolkitRouteTellsWhySomeSharedSamplesShowNothing)
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
     // The route is chosen by the full edition's registry value, read at each import.
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    const char old[] = "OLD";
-    RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(old), sizeof old);
-    struct Undo {
-        HKEY key;
-        ~Undo()
-        {
-            RegDeleteValueA(key, "ACAD_VERSION");
-            RegCloseKey(key);
-        }
-    } undo {key};
+    const dwgroute::Route toolkit("zrsys");
+    ASSERT_NE(toolkit.key, nullptr);
     const struct {
         const char* file;
         const char* said;
@@ -2693,22 +2708,11 @@ TEST_F(MainRoadDwgE2E, AnImportCancelledOnEitherRouteLeavesNothingToSave)
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    struct Undo {
-        HKEY key;
-        ~Undo()
-        {
-            RegDeleteValueA(key, "ACAD_VERSION");
-            RegCloseKey(key);
-        }
-    } undo {key};
+    const dwgroute::Route chosen("zrsys", "NEW");
+    ASSERT_NE(chosen.key, nullptr);
     for (const char* route : {"NEW", "OLD"}) {
         SCOPED_TRACE(route);
-        RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(route),
-                       DWORD(std::strlen(route) + 1));
+        chosen.Set(route);
         run.Focus();
         ASSERT_TRUE(run.Menu('F', {"&Import", "&DWG/DXF..."})) << "no File > Import > DWG/DXF...";
         HWND importer = VisiblePopup(run, "DWG/DXF import");
@@ -2754,12 +2758,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignWithoutItsDwgLibrarySaysSoWhenAPlanIsDropped)
             fs::rename(from, to, ec);
         }
     } putBack {away, dll};
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zr", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegDeleteValueA(key, "ACAD_VERSION");
-    RegCloseKey(key);
+    ASSERT_TRUE(dwgroute::UseDefault("zr"));
 
     shipped::Run run(harness::Edition::Design);
     ASSERT_TRUE(run.Ready()) << run.Why();
@@ -2805,12 +2804,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignWithoutItsDwgLibrarySaysSoWhenAPlanIsDropped)
 // opened again, the plan's layer still snaps a fourth section onto the inner face.
 TEST_F(MainRoadDwgE2E, DravikDesignSnapsASectionOntoAnImportedWallLine)
 {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zr", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegDeleteValueA(key, "ACAD_VERSION");
-    RegCloseKey(key);
+    ASSERT_TRUE(dwgroute::UseDefault("zr"));
     shipped::Run run(harness::Edition::Design);
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
@@ -2820,68 +2814,10 @@ TEST_F(MainRoadDwgE2E, DravikDesignSnapsASectionOntoAnImportedWallLine)
     fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" /
                       "flat-plan.dxf",
                   plan, fs::copy_options::overwrite_existing);
-    auto scale50 = [&] {
-        run.Focus();
-        AltLetter('F');
-        if (!WaitForPopupMenu(run.Process().pid, 5000)) return false;
-        for (int i = 0; i < 10; ++i) {
-            if (harness::HighlightMenuEntry(run.Window(), "1:50")) {
-                Press(VK_RETURN);
-                ScaleShown(run, "1:50");
-                return true;
-            }
-            ArrowInMenu(run, VK_RIGHT);
-        }
-        for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
-        return false;
-    };
-    ASSERT_TRUE(scale50()) << "no Scale > 1:50";
-    const harness::Capture before = harness::CaptureWindow(run.Canvas());
-    std::string why;
-    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(plan.string()), &why))
-        << why;
-    HWND dialog = VisiblePopup(run, "DWG/DXF import");
-    ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
-    planner::Answers(dialog);
-    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
-        << "the import dialog stayed open";
-    Settled(run);
-    ASSERT_TRUE(scale50()) << "no Scale > 1:50";
-    RECT c {};
-    GetWindowRect(run.Canvas(), &c);
-    planner::ClickAt(POINT {c.right - 8, c.bottom - 8});
-    Settled(run);
-
-    // The walls' outline: the rows and columns where the plan's new black ink runs long.
+    NineBySeven walls;
+    ASSERT_NO_FATAL_FAILURE(DropNineBySevenPlan(run, plan, &walls));
     const double ppm = 1 / MetresPerPixel();
-    RECT box {LONG_MAX, LONG_MAX, -1, -1};
-    auto outline = [&] {
-        const harness::Capture now = harness::CaptureWindow(run.Canvas());
-        std::vector<int> columns(size_t(now.width), 0), rows(size_t(now.height), 0);
-        for (int y = 0; y < now.height; ++y)
-            for (int x = 0; x < now.width; ++x)
-                if (Ink(now.At(x, y)) && !Ink(before.At(x, y))) {
-                    columns[size_t(x)]++;
-                    rows[size_t(y)]++;
-                }
-        box = RECT {LONG_MAX, LONG_MAX, -1, -1};
-        for (int x = 0; x < now.width; ++x)
-            if (columns[size_t(x)] > 3 * ppm) {
-                box.left = std::min<LONG>(box.left, x);
-                box.right = std::max<LONG>(box.right, x);
-            }
-        for (int y = 0; y < now.height; ++y)
-            if (rows[size_t(y)] > 4 * ppm) {
-                box.top = std::min<LONG>(box.top, y);
-                box.bottom = std::max<LONG>(box.bottom, y);
-            }
-        return std::abs((box.right - box.left) - 9 * ppm) <= 3 &&
-               std::abs((box.bottom - box.top) - 7 * ppm) <= 3;
-    };
-    ASSERT_TRUE(WaitUntil(outline, 10000))
-        << "the 9 x 7 m plan is not on the canvas: " << box.left << "," << box.top << " to "
-        << box.right << "," << box.bottom;
+    const RECT& box = walls.box;
     Shot(run.Window(), "dwg-snap-imported");
     // In screen coordinates: the upper outer wall's faces, 240 mm apart.
     auto screen = [&](double xm, double ym) {
@@ -2908,7 +2844,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignSnapsASectionOntoAnImportedWallLine)
         << "the plan's menu has no Snap to this layer";
     Press(VK_RETURN);
     MenuCommandDone(run);
-    planner::ClickAt(POINT {c.right - 8, c.bottom - 8});
+    ClickClear(run);
     Settled(run);
     // A section let go 30 cm below the inner face, and one 30 cm above the outer face.
     Drop(run, section, POINT {inner.x, inner.y + off});
@@ -2939,7 +2875,8 @@ TEST_F(MainRoadDwgE2E, DravikDesignSnapsASectionOntoAnImportedWallLine)
     ASSERT_TRUE(run.Menu('F', {"&New"})) << "File > New is not there";
     if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 3000))
         harness::ClickDialogButton(question, "Don't save");
-    EXPECT_TRUE(WaitUntil([&] { return !outline(); })) << "the new drawing still shows the plan";
+    EXPECT_TRUE(WaitUntil([&] { return !walls.Find(run); }))
+        << "the new drawing still shows the plan";
     run.Focus();
     AltLetter('F');
     ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
@@ -2952,12 +2889,12 @@ TEST_F(MainRoadDwgE2E, DravikDesignSnapsASectionOntoAnImportedWallLine)
         20000))
         << "the recent file did not open: " << harness::WindowText(run.Window());
     Settled(run);
-    ASSERT_TRUE(WaitUntil(scale50, 20000)) << "no Scale > 1:50";
+    ASSERT_TRUE(WaitUntil([&] { return ScaleFifty(run); }, 20000)) << "no Scale > 1:50";
     // The view may keep the plan's left side under the page: its right side and its top place
     // it.
     const bool reopened = WaitUntil(
         [&] {
-            outline();
+            walls.Find(run);
             return box.right > box.left && std::abs((box.bottom - box.top) - 7 * ppm) <= 3;
         },
         20000);
@@ -2990,12 +2927,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignSnapsASectionOntoAnImportedWallLine)
 // finds the two.
 TEST_F(MainRoadDwgE2E, DravikDesignSnapsAWallOntoAnImportedArcAndCircle)
 {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zr", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegDeleteValueA(key, "ACAD_VERSION");
-    RegCloseKey(key);
+    ASSERT_TRUE(dwgroute::UseDefault("zr"));
     const std::string checker = "/usr/bin/python3 " + unixrun::UnixPath(std::string(ZR_E2E_SOURCE) +
                                                                         "/dwg_wallsnap_check.py");
     const fs::path plan = kArtifacts / "flat-plan-wallsnap.dxf";
@@ -3011,68 +2943,10 @@ TEST_F(MainRoadDwgE2E, DravikDesignSnapsAWallOntoAnImportedArcAndCircle)
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
-    auto scale50 = [&] {
-        run.Focus();
-        AltLetter('F');
-        if (!WaitForPopupMenu(run.Process().pid, 5000)) return false;
-        for (int i = 0; i < 10; ++i) {
-            if (harness::HighlightMenuEntry(run.Window(), "1:50")) {
-                Press(VK_RETURN);
-                ScaleShown(run, "1:50");
-                return true;
-            }
-            ArrowInMenu(run, VK_RIGHT);
-        }
-        for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
-        return false;
-    };
-    ASSERT_TRUE(scale50()) << "no Scale > 1:50";
-    const harness::Capture before = harness::CaptureWindow(run.Canvas());
-    std::string why;
-    ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(plan.string()), &why))
-        << why;
-    HWND dialog = VisiblePopup(run, "DWG/DXF import");
-    ASSERT_NE(dialog, nullptr) << "the dropped plan's import dialog did not open";
-    planner::Answers(dialog);
-    ASSERT_TRUE(harness::ClickButton(dialog, "OK"));
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }, 30000))
-        << "the import dialog stayed open";
-    Settled(run);
-    ASSERT_TRUE(scale50()) << "no Scale > 1:50";
-    RECT c {};
-    GetWindowRect(run.Canvas(), &c);
-    planner::ClickAt(POINT {c.right - 8, c.bottom - 8});
-    Settled(run);
-
-    // The walls' outline: the rows and columns where the plan's new black ink runs long.
+    NineBySeven walls;
+    ASSERT_NO_FATAL_FAILURE(DropNineBySevenPlan(run, plan, &walls));
     const double ppm = 1 / MetresPerPixel();
-    RECT box {LONG_MAX, LONG_MAX, -1, -1};
-    auto outline = [&] {
-        const harness::Capture now = harness::CaptureWindow(run.Canvas());
-        std::vector<int> columns(size_t(now.width), 0), rows(size_t(now.height), 0);
-        for (int y = 0; y < now.height; ++y)
-            for (int x = 0; x < now.width; ++x)
-                if (Ink(now.At(x, y)) && !Ink(before.At(x, y))) {
-                    columns[size_t(x)]++;
-                    rows[size_t(y)]++;
-                }
-        box = RECT {LONG_MAX, LONG_MAX, -1, -1};
-        for (int x = 0; x < now.width; ++x)
-            if (columns[size_t(x)] > 3 * ppm) {
-                box.left = std::min<LONG>(box.left, x);
-                box.right = std::max<LONG>(box.right, x);
-            }
-        for (int y = 0; y < now.height; ++y)
-            if (rows[size_t(y)] > 4 * ppm) {
-                box.top = std::min<LONG>(box.top, y);
-                box.bottom = std::max<LONG>(box.bottom, y);
-            }
-        return std::abs((box.right - box.left) - 9 * ppm) <= 3 &&
-               std::abs((box.bottom - box.top) - 7 * ppm) <= 3;
-    };
-    ASSERT_TRUE(WaitUntil(outline, 10000))
-        << "the 9 x 7 m plan is not on the canvas: " << box.left << "," << box.top << " to "
-        << box.right << "," << box.bottom;
+    const RECT& box = walls.box;
     // In screen coordinates, from the plan's millimetres: its outline's left side and top.
     auto screen = [&](double xmm, double ymm) {
         POINT p {LONG(std::lround(box.left + xmm / 1000 * ppm)),
@@ -3091,7 +2965,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignSnapsAWallOntoAnImportedArcAndCircle)
         << "the plan's menu has no Snap to this layer";
     Press(VK_RETURN);
     MenuCommandDone(run);
-    planner::ClickAt(POINT {c.right - 8, c.bottom - 8});
+    ClickClear(run);
     Settled(run);
 
     // The fixture's arc ends at (2000, 4813.7) mm, its circle's centre is (4237.3, 3561.9) mm:
@@ -3186,8 +3060,8 @@ TEST_F(MainRoadDwgE2E, TheToolkitRouteShowsADrawingOfBlocksNestedTooDeepInPartAn
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
-    const ToolkitRoute route("zrsys");
-    ASSERT_TRUE(route.ok);
+    const dwgroute::Route route("zrsys");
+    ASSERT_NE(route.key, nullptr);
     const fs::path file = WriteNestedThirteenDeep("toolkit-nested-thirteen-deep.dxf");
     std::string why;
     ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(file.string()), &why))
@@ -3260,12 +3134,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignRescalesAnImportedPlanAndSwitchesItsWallLayer
          "Layer ausschalten",
          'D'},
     };
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zr", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegDeleteValueA(key, "ACAD_VERSION");
-    RegCloseKey(key);
+    ASSERT_TRUE(dwgroute::UseDefault("zr"));
     // The shipped plan with a grid of green furniture marks: enough entities that its block's
     // picks (the menus below, on a wall line) go through the grid of their boxes.
     const fs::path shipped =
@@ -3365,9 +3234,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignRescalesAnImportedPlanAndSwitchesItsWallLayer
         };
         // Let go of the selection and its marker: a click on the canvas's empty corner.
         auto letGo = [&] {
-            RECT c {};
-            GetWindowRect(run.Canvas(), &c);
-            planner::ClickAt(POINT {c.right - 8, c.bottom - 8});
+            ClickClear(run);
             Settled(run);
         };
 
@@ -3598,12 +3465,7 @@ TEST_F(MainRoadDwgE2E, DravikDesignRescalesAnImportedPlanAndSwitchesItsWallLayer
 // drawing's block was left out of the export, "dwg" or not.
 TEST_F(MainRoadDwgE2E, TheFullEditionWritesAnImportedPlanBackWithItsOwnEntities)
 {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegDeleteValueA(key, "ACAD_VERSION");
-    RegCloseKey(key);
+    ASSERT_TRUE(dwgroute::UseDefault("zrsys"));
     shipped::Run run(harness::Edition::Full);
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));

@@ -1,0 +1,53 @@
+// The route of imported drawings as a program reads it from its registry key: the value
+// ACAD_VERSION "OLD" (anything but "NEW") chooses the toolkit's, none the default route.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace dwgroute {
+
+inline HKEY ProgramKey(const char* program)
+{
+    HKEY key = nullptr;
+    const std::string path = std::string("Software\\Ostravend\\") + program;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS)
+        return nullptr;
+    return key;
+}
+
+// The default route for the program: its value gone.
+inline bool UseDefault(const char* program)
+{
+    HKEY key = ProgramKey(program);
+    if (!key) return false;
+    RegDeleteValueA(key, "ACAD_VERSION");
+    RegCloseKey(key);
+    return true;
+}
+
+// The given route ("OLD" the toolkit's) for the program while this lives; the default after.
+struct Route {
+    explicit Route(const char* program, const char* value = "OLD") : key(ProgramKey(program))
+    {
+        if (key) Set(value);
+    }
+    ~Route()
+    {
+        if (!key) return;
+        RegDeleteValueA(key, "ACAD_VERSION");
+        RegCloseKey(key);
+    }
+    Route(const Route&) = delete;
+    Route& operator=(const Route&) = delete;
+    void Set(const char* value) const
+    {
+        RegSetValueExA(key, "ACAD_VERSION", 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                       DWORD(std::string(value).size() + 1));
+    }
+    HKEY key = nullptr;
+};
+
+}  // namespace dwgroute
