@@ -32,10 +32,15 @@ constexpr const char* kPkg = "ZR";
 constexpr const char* kPopup = "DwgGlobalDataViewer";
 constexpr int kColumns = 7;
 constexpr int kWidths[kColumns] = {20, 160, 50, 40, 40, 40, 40};
-constexpr const char* kHeaders[kColumns] = {"#", "Name", "Handle", "on", "locked", "ref", "3D"};
+// The headers' resource texts (the row number's "#" has none).
+constexpr const char* kHeaders[kColumns] = {nullptr,       "DwgLayersName",   "DwgLayersHandle",
+                                            "DwgLayersOn", "DwgLayersLocked", "DwgLayersRef",
+                                            "DwgLayers3D"};
 constexpr int kColumn3D = 6;
 // The layer's colour swatch, from the name cell's corner.
 constexpr int kSwatchX = 148;
+
+const char* Flag(bool set) { return GetRs(kPkg, set ? "DwgLayersTrue" : "DwgLayersFalse"); }
 
 bool IsSwitchColumn(int column) { return column == 3 || column == 4 || column == kColumn3D; }
 
@@ -66,7 +71,8 @@ void Cell(ZrWidget, int column, int row, SheetCell* cell, int sizeOnly)
     if (row == 0) {
         cell->background = GetIndexColor(0);
         if (column >= 0 && column < kColumns)
-            std::snprintf(text, sizeof text, "%s", kHeaders[column]);
+            std::snprintf(text, sizeof text, "%s",
+                          kHeaders[column] ? GetRs(kPkg, kHeaders[column]) : "#");
         return;
     }
     const CLayer* layer = GetGlobalDwgLayerByRow(row);
@@ -80,11 +86,11 @@ void Cell(ZrWidget, int column, int row, SheetCell* cell, int sizeOnly)
         std::snprintf(text, sizeof text, "%s", layer->GetName());
         break;
     case 3:
-        std::snprintf(text, sizeof text, "%s", layer->IsOn() ? "true" : "false");
+        std::snprintf(text, sizeof text, "%s", Flag(layer->IsOn()));
         cell->textColour = layer->IsOn() ? yes : no;
         break;
     case 4:
-        std::snprintf(text, sizeof text, "%s", layer->IsLocked() ? "true" : "false");
+        std::snprintf(text, sizeof text, "%s", Flag(layer->IsLocked()));
         cell->textColour = layer->IsLocked() ? yes : no;
         break;
     case 5:
@@ -92,7 +98,7 @@ void Cell(ZrWidget, int column, int row, SheetCell* cell, int sizeOnly)
         std::snprintf(text, sizeof text, "%d", std::max(0, int(layer->GetRefCount())));
         break;
     case kColumn3D:
-        std::snprintf(text, sizeof text, "%s", layer->IsShow3d() ? "true" : "false");
+        std::snprintf(text, sizeof text, "%s", Flag(layer->IsShow3d()));
         cell->textColour = layer->IsShow3d() ? yes : no;
         break;
     default:

@@ -191,10 +191,13 @@ TEST_F(DwgViewerDialog, ItsTextsInEnglishAndGerman)
         const char* language;
         const char* title;
         const char* close;
-    } cases[] = {{"", "Imported drawings' layers", "Close"},
+        const char* header;  // the sheet's first two lines
+    } cases[] = {{"", "Imported drawings' layers", "Close",
+                  "#\tName\tHandle\ton\tlocked\tref\t3D\t\r\n1\t0\t\ttrue\tfalse\t0\tfalse\t\r\n"},
                  {"german", "Ebenen der importierten Zeichnungen",
                   "Schlie\xdf"
-                  "en"}};
+                  "en",
+                  "#\tName\tHandle\tein\tSperren\tRef.\t3D\t\r\n1\t0\t\tja\tnein\t0\tnein\t\r\n"}};
     for (const Case& c : cases) {
         if (ZrWidget window = Viewer("Window")) DestroyWindow(reinterpret_cast<HWND>(window));
         ZrRemoveWidget("ZR", "DwgGlobalDataViewer", "Window");
@@ -207,6 +210,8 @@ TEST_F(DwgViewerDialog, ItsTextsInEnglishAndGerman)
         EXPECT_STREQ(text, c.title) << c.language;
         GetWindowTextA(reinterpret_cast<HWND>(Viewer("CloseButton")), text, sizeof text);
         EXPECT_STREQ(text, c.close) << c.language;
+        EXPECT_EQ(SheetText(Viewer("LayerSheet")).substr(0, std::strlen(c.header)), c.header)
+            << c.language;
     }
 }
 
