@@ -1699,3 +1699,77 @@ TEST(ACad3BodyE2E, DravikDesignShowsTheArchitectsPlanAtItsSizeAsTheGoldenImageHa
     EXPECT_NE(compared.find("status 0"), std::string::npos) << compared;
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
+
+// Dravik Design on the toolkit route: the architect's plan imported and Scale > Whole drawing
+// chosen shows whole at the scale the status bar names, 1:n with n whole: the plan's frame lies
+// inside the canvas beside the toolbox and fills it across or down, up to the margin of half a
+// percent and the rounding to a whole n.
+TEST(ACad3BodyE2E, AnImportedPlanZoomedToExtentsFillsTheViewAtTheScaleShown)
+{
+    fs::create_directories(kArtifacts);
+    const fs::path plan = kArtifacts / "flat-plan-fit.dxf";
+    fs::remove(plan);
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "samples" / "dwg" /
+                      "flat-plan.dxf",
+                  plan, fs::copy_options::overwrite_existing);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    ToolkitRoute route("zr");
+    ASSERT_NE(route.key, nullptr);
+    run.Focus();
+    Sleep(500);
+    const harness::Capture empty = harness::CaptureWindow(run.Canvas());
+    ASSERT_NO_FATAL_FAILURE(Import(run, plan, false, "fit-import-dialog"));
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    const POINT off {canvas.right - 20, canvas.bottom - 20};
+    planner::ClickAt(off);
+    Sleep(500);
+    run.Focus();
+    ASSERT_TRUE(ChooseMenuEntry(run.Process(), run.Window(), "Sca&le", "&Whole drawing"))
+        << "no Scale > Whole drawing";
+    Sleep(1500);
+    planner::PointTo(off.x, off.y);
+    Sleep(500);
+    shipped::Run::Keep(run.Window(), kArtifacts / "fit-extents.png");
+    const RECT frame = Changed(run, empty);
+    ASSERT_GT(frame.right, frame.left) << "nothing of the plan shows";
+    const std::string status =
+        planner::StatusPartStartingWith(run.Window(), run.Process().pid, "Scale");
+    const size_t colon = status.find("1:");
+    ASSERT_NE(colon, std::string::npos) << "no scale in the status bar: " << status;
+    const double n = std::atof(status.substr(colon + 2).c_str());
+    ASSERT_GT(n, 1) << status;
+    EXPECT_EQ(n, std::floor(n)) << "not a whole scale: " << status;
+
+    // The part of the canvas beside the toolbox, in pixels.
+    RECT inner {};
+    GetClientRect(run.Canvas(), &inner);
+    POINT origin {0, 0};
+    ClientToScreen(run.Canvas(), &origin);
+    const RECT free = run.Plan();
+    const double wide = inner.right - (free.left - origin.x), high = inner.bottom;
+    const double fw = frame.right - frame.left + 1, fh = frame.bottom - frame.top + 1;
+    const std::string seen = status + ", frame " + plankit::RectText(frame) + ", free part " +
+                             std::to_string(wide) + " x " + std::to_string(high);
+    EXPECT_GE(frame.left, free.left - 1) << "under the toolbox: " << seen;
+    EXPECT_LE(frame.right, origin.x + inner.right) << seen;
+    EXPECT_GE(frame.top, origin.y) << seen;
+    EXPECT_LE(frame.bottom, origin.y + inner.bottom) << seen;
+    // Filling the part across or down: the margin is 1 % of the larger side, a whole n rounds by
+    // up to half a step.
+    const double fill = std::max(fw / wide, fh / high);
+    EXPECT_GT(fill, 0.99 * (1 - 0.5 / n) - 2 / wide) << "does not fill the view: " << seen;
+    EXPECT_LT(fill, 1.0) << seen;
+
+    HDC screen = GetDC(nullptr);
+    const double ppm = GetDeviceCaps(screen, LOGPIXELSX) / 0.0254;
+    ReleaseDC(nullptr, screen);
+    // ezdxf's extents of the plan, 9165.9 mm across: at 1:n it is that wide on the screen, its
+    // frame a little wider.
+    EXPECT_GE(fw + 3, 9.1659 * ppm / n) << "smaller than 1:n: " << seen;
+    EXPECT_LE(fw, 9.6 * ppm / n + 3) << "larger than 1:n: " << seen;
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
+}

@@ -449,6 +449,99 @@ TEST_F(KitchenWallE2E, ACabinetBelowOneAtTheSideWallJoinsTheRunAlongTheWall)
     }
 }
 
+// A 4 x 3 m room, a door cabinet at its right wall's face; a second one let go with the pointer
+// 60 px below the first's middle, as a user let it go (its side some 18 cm short of the first's),
+// joins the first's lower side along the wall, flush; one let go 1.6 m below it, out of the
+// first's reach, stands where it was let go, at the wall, apart from the first.
+TEST_F(KitchenWallE2E, ACabinetLetGoShortOfOneAtTheWallJoinsIt)
+{
+    struct Case {
+        const char* name;
+        LONG below;  // pixels below the first's middle
+        bool joins;
+    };
+    for (const Case& c : {Case {"short-of-the-first", 60, true},
+                          Case {"out-of-the-firsts-reach", Px(1.6), false}}) {
+        SCOPED_TRACE(c.name);
+        shipped::Run run(harness::Edition::Design);
+        ASSERT_TRUE(OpenRoom(run, c.name));
+        // The right wall's inner face at the room's middle height: its first ink from inside.
+        const POINT a = room_.a, b = room_.b;
+        const harness::Capture painted = planner::Painted(run.Canvas());
+        RECT canvas {};
+        GetWindowRect(run.Canvas(), &canvas);
+        LONG face = -1;
+        for (LONG x = b.x + 30; x > b.x - 40; --x)
+            if (Ink(painted.At(x - canvas.left, a.y + Px(1.5) - canvas.top))) face = x;
+        ASSERT_GT(face, b.x - 40) << "no right wall drawn" << harness::Seen(run.Process().pid);
+        ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Door"))
+            << "no Kitchen page" << harness::Seen(run.Process().pid);
+        const POINT away {a.x + Px(0.5), a.y + Px(2.6)};
+        const RECT one = Place(run, "Door", POINT {face - Px(0.32), a.y + Px(0.8)}, away);
+        ASSERT_GT(one.right - one.left, 10)
+            << "the first cabinet does not show" << harness::Seen(run.Process().pid);
+        const POINT mid {(one.left + one.right) / 2, (one.top + one.bottom) / 2};
+        const RECT two = Place(run, "Door", POINT {mid.x, mid.y + c.below}, away);
+        Shot(run.Window(), c.name);
+        ASSERT_GT(two.right - two.left, 10)
+            << "the second cabinet does not show" << harness::Seen(run.Process().pid);
+        const std::string both = RectText(one) + " and " + RectText(two);
+        // At the wall's face, inside the room, below the first.
+        EXPECT_NEAR(double(two.right), double(face), 3) << "face at " << face << ": " << both;
+        EXPECT_LE(two.right, face + 2) << "past the face at " << face << ": " << both;
+        EXPECT_GE(two.top, one.bottom - 3) << "over the first: " << both;
+        if (c.joins) {
+            EXPECT_NEAR(double(two.top), double(one.bottom), 3) << "not joined: " << both;
+        } else {
+            EXPECT_GT(two.top - one.bottom, Px(0.5)) << "pulled to the first: " << both;
+            EXPECT_NEAR(double(two.top + two.bottom) / 2, double(mid.y + c.below), Px(0.05))
+                << "not where it was let go: " << both;
+        }
+    }
+}
+
+// A 4 x 3 m room, a door cabinet at its right wall just above the bottom right corner; a tall
+// cabinet let go near that corner, nearer the bottom wall, stands with its back at the bottom
+// wall's face, inside the room, clear of the right wall's cabinet.
+TEST_F(KitchenWallE2E, ATallCabinetLetGoNearACornerStandsAtItsWallClearOfTheOther)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(OpenRoom(run, "tall-near-the-corner"));
+    const POINT a = room_.a, b = room_.b, d = room_.d;
+    const harness::Capture painted = planner::Painted(run.Canvas());
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    auto ink = [&](LONG x, LONG y) { return Ink(painted.At(x - canvas.left, y - canvas.top)); };
+    LONG right = -1, bottom = -1;
+    for (LONG x = b.x + 30; x > b.x - 40; --x)
+        if (ink(x, a.y + Px(1.5))) right = x;
+    for (LONG y = d.y + 30; y > d.y - 40; --y)
+        if (ink(a.x + Px(2), y)) bottom = y;
+    ASSERT_GT(right, b.x - 40) << "no right wall drawn" << harness::Seen(run.Process().pid);
+    ASSERT_GT(bottom, d.y - 40) << "no bottom wall drawn" << harness::Seen(run.Process().pid);
+
+    ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Door"))
+        << "no Kitchen page" << harness::Seen(run.Process().pid);
+    const POINT away {a.x + Px(1), a.y + Px(1)};
+    const RECT door = Place(run, "Door", POINT {right - Px(0.2), bottom - Px(0.55)}, away);
+    ASSERT_GT(door.right - door.left, 10)
+        << "the right wall's cabinet does not show" << harness::Seen(run.Process().pid);
+    ASSERT_NEAR(double(door.right), double(right), 3) << RectText(door);
+    const RECT tall = Place(run, "Tall", POINT {right - Px(0.4), bottom - Px(0.2)}, away);
+    Shot(run.Window(), "tall-near-the-corner");
+    ASSERT_GT(tall.right - tall.left, 10)
+        << "the tall cabinet does not show" << harness::Seen(run.Process().pid);
+    const std::string both = RectText(door) + " and " + RectText(tall);
+    EXPECT_NEAR(double(tall.bottom), double(bottom), 3) << "not at the bottom wall: " << both;
+    EXPECT_LE(tall.bottom, bottom + 2) << "past the bottom wall's face: " << both;
+    EXPECT_LE(tall.right, right + 2) << "past the right wall's face: " << both;
+    const bool over = std::min(tall.right, door.right) - std::max(tall.left, door.left) > 4 &&
+                      std::min(tall.bottom, door.bottom) - std::max(tall.top, door.top) > 4;
+    EXPECT_FALSE(over) << "over the right wall's cabinet: " << both;
+    // Turned to the bottom wall: as wide along it as a cabinet, as deep as the depth choice.
+    EXPECT_NEAR(double(tall.bottom - tall.top), 0.6 / MetresPerPixel(), 6) << both;
+}
+
 // A 4 x 3 m room; a door cabinet let go in its top right corner, or at the right wall's middle;
 // a second one let go with the pointer on the first, on its middle or a little above it, does
 // not stay over the first nor turn to the other wall of the corner: it joins the first's run

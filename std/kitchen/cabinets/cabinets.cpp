@@ -12,6 +12,7 @@
 #include "kernel/arch/win32/sysdep/os/report.h"
 #include "kernel/arch/win32/sysdep/widget/numfield.h"
 #include "kernel/basic/colour.h"
+#include "kernel/basic/geom.h"
 #include "kernel/basic/rs.h"
 #include "kernel/basic/seq.h"
 #include "kernel/basic/units.h"
@@ -426,30 +427,6 @@ int32_t AcceptAny(Snapper* obj)
     return IsCabinetBase(obj) || IsWallCabinetBase(obj) || IsTallCabinetBase(obj);
 }
 
-// On a wall's face a cabinet let go a little short of a neighbour on the face closes the gap, as
-// it would joining the neighbour's side.
-PointValue CloseGapOnWall(Snapper* cabinet, Attach* face, UpDownFilter accept, PointValue at)
-{
-    if (face->type != &zt::WallUpLine && face->type != &zt::WallDownLine) return at;
-    const double half = W(cabinet) / 2, reach = 0.15;
-    // The line's list as this filter takes it, not as the free place search left it.
-    InvalidateUpDown(face->obj, GetAttachName(face));
-    pseq* items = GetUpDownItems(cabinet, face, accept);
-    PointValue best = at;
-    double bestGap = reach;
-    for (int i = 0, n = items ? CountSeq(items) : 0; i < n; ++i) {
-        const auto* item = static_cast<const UpDownItem*>(GetPSeq(items, i));
-        if (!item || !item->snapper || item->temporary || item->snapper == cabinet) continue;
-        const double dx = at.x - item->x, dy = at.y - item->y, dist = std::hypot(dx, dy);
-        const double gap = dist - half - std::max(item->upThick, item->downThick);
-        if (dist <= 0 || gap < 0.0005 || gap >= bestGap) continue;
-        bestGap = gap;
-        best = MakePoint(at.x - dx / dist * gap, at.y - dy / dist * gap);
-    }
-    InvalidateUpDown(face->obj, GetAttachName(face));
-    return best;
-}
-
 bool IsWallFace(const Attach* a)
 {
     return a && (a->type == &zt::WallUpLine || a->type == &zt::WallDownLine) &&
@@ -646,6 +623,46 @@ void FindClearPlace(Snapper* cabinet, Attach* line, PointValue wanted, UpDownFil
     }
 }
 
+// On a wall's face a cabinet let go short of a neighbour on the face closes the gap and joins it,
+// as the neighbour's side would have caught it had the face not lain nearer the pointer: when the
+// pointer lies within the cabinet's snapping distance of the neighbour's facing end and the
+// closed place is clear of the cabinets in the way.
+PointValue CloseGapOnWall(Snapper* cabinet, Attach* face, UpDownFilter accept, PointValue at,
+                          PointValue pointer)
+{
+    if (face->type != &zt::WallUpLine && face->type != &zt::WallDownLine) return at;
+    const double half = W(cabinet) / 2, reach2 = GetObjSnapDistance2(cabinet);
+    // The line's list as this filter takes it, not as the free place search left it.
+    InvalidateUpDown(face->obj, GetAttachName(face));
+    pseq* items = GetUpDownItems(cabinet, face, accept);
+    const LineValue l = GetAttachLineGlobal(face);
+    // The nearest neighbour on either side along the face, so that no closing passes over one.
+    struct Closing {
+        double gap = 1e300, reach2 = 0;
+        PointValue to {};
+    } sides[2];
+    for (int i = 0, n = items ? CountSeq(items) : 0; i < n; ++i) {
+        const auto* item = static_cast<const UpDownItem*>(GetPSeq(items, i));
+        if (!item || !item->snapper || item->temporary || item->snapper == cabinet) continue;
+        const double dx = at.x - item->x, dy = at.y - item->y, dist = std::hypot(dx, dy);
+        if (dist <= 0) continue;
+        const double thick = std::max(item->upThick, item->downThick);
+        const double gap = dist - half - thick;
+        Closing& side = sides[dx * (l.p2.x - l.p1.x) + dy * (l.p2.y - l.p1.y) < 0 ? 0 : 1];
+        if (gap >= side.gap) continue;
+        const PointValue end = MakePoint(item->x + dx / dist * thick, item->y + dy / dist * thick);
+        side = Closing {gap, GetSqrDistance(pointer, end),
+                        MakePoint(at.x - dx / dist * gap, at.y - dy / dist * gap)};
+    }
+    InvalidateUpDown(face->obj, GetAttachName(face));
+    if (sides[1].gap < sides[0].gap) std::swap(sides[0], sides[1]);
+    for (const Closing& side : sides)
+        if (side.gap >= 0.0005 && side.gap < 1e300 && side.reach2 < reach2 &&
+            ClearOfOtherCabinets(cabinet, face, side.to.x, side.to.y))
+            return side.to;
+    return at;
+}
+
 // The last drag step's cabinet let go over one whose run had no room beside it, and that one.
 struct NoRoomBeside {
     const Snapper* dragged = nullptr;
@@ -702,7 +719,7 @@ int32_t DoSnap(Snapper* cabinet, PointValue p, const SnapAngle* placement)
     }
     // Floor and tall cabinets join each other's sides: a gap to either kind closes, so that
     // they join the run and not only the wall.
-    at = CloseGapOnWall(cabinet, attach, kind == Kind::kWall ? accept : &AcceptFloorOrTall, at);
+    at = CloseGapOnWall(cabinet, attach, kind == Kind::kWall ? accept : &AcceptFloorOrTall, at, p);
     return SnapToAttach(cabinet, placement->snap, attach, placement->angle, at);
 }
 

@@ -268,6 +268,45 @@ TEST_F(Cabinets, ARunAtAWallIsAGroupOfItsOwn)
     EXPECT_NE(IsInConnectedSet(a, b), 0);
 }
 
+// A cabinet offered on a wall's face beside one standing there: with the pointer 0.79 m from the
+// other's middle (its side 0.19 m short) it closes the gap and joins it; 1.3 m off, out of the
+// snapping distance of the other's side, it stays where it was offered.
+TEST_F(Cabinets, ACabinetShortOfOneOnAWallsFaceJoinsItWithinTheSnappingDistance)
+{
+    InitStdCommonWall();
+    RegisterWallClasses();
+    RegisterWallSymbols();
+    auto* wallClass = static_cast<SnapperClass*>(GetClass("StdCommonWall", "Wall"));
+    ASSERT_NE(wallClass, nullptr);
+    Snapper* wall = Place(wallClass, 0, 0, 0, 2);
+    PutRealProp(wall, &zcs::width, 4);
+    PutRealProp(wall, &zcs::depth, 0.2);
+    ReshapeObj(wall);
+    Attach* face = FindAttach(wall, &StdWallZname::upLine);
+    ASSERT_NE(face, nullptr);
+    // Turned to the room (y below 0), its back's middle at (1, 0) on the face.
+    Snapper* a = Put("Cabinet1", 1.3, 0, kPi);
+    CabinetUpdateStateChange(a);
+    ConnectSnap(a, wall, FindSnap(a, &zn::up), GetAttachZGroup(face));
+    ASSERT_EQ(GetSnapNameConnect(a, &zn::up), wall);
+    auto offer = [&](double x) {
+        Snapper* c = Put("Cabinet1", x + 0.3, -2, kPi);
+        const SnapAngle placement {FindSnap(c, &zn::up), GetAttachLineAngle(face), face,
+                                   MakePoint(x, 0)};
+        BeginAnimation_1(c, MakePoint(0, 0), 0);
+        const int32_t snapped = ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(
+            c, kStdDoSnap)(c, MakePoint(x, -0.3), &placement);
+        EndAnimation(c);
+        EXPECT_EQ(snapped, 1) << "not on the face, offered at " << x;
+        const PointValue back = GetSnapGlobalPos(c, &zn::up);
+        EXPECT_NEAR(back.y, 0, 1e-6) << "its back off the face";
+        const double at = back.x;
+        return at;
+    };
+    EXPECT_NEAR(offer(1.79), 1.6, 1e-6) << "not joined to the one on the face";
+    EXPECT_NEAR(offer(2.3), 2.3, 0.011) << "pulled to the one on the face";
+}
+
 // A cabinet offered on a back line where another cabinet (one at another wall, round a corner)
 // stands in the way, not on that line: it slides along the line clear of it, or where no place
 // is clear it is refused; a wall cabinet hangs over a floor cabinet as before.
