@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 
 namespace dwg::detail {
 
@@ -26,15 +27,36 @@ struct HandleOut {
     Handle value;
 };
 
+// The buffers an object is built in. The writer keeps one set for all its objects, so that each
+// object's bits go into the room the ones before it left instead of vectors of its own grown
+// from nothing.
+struct ObjectBuffers {
+    Vec<uint8_t> data, strings;
+    Vec<HandleOut> handles;
+    bool busy = false;
+};
+
 // One object as it is built: its data bits, then its handles. 2007 keeps the texts in a stream
 // of their own at the end of the data, its size and a flag after it.
 class ObjectOut {
 public:
-    ObjectOut(bool r2000, bool r2007 = false) : w_(data_), s_(strings_), r2000_(r2000)
+    ObjectOut(ObjectBuffers& shared, bool r2000, bool r2007 = false)
+        : b_(shared.busy ? own_ : shared),
+          data_(Cleared(b_.data)),
+          strings_(Cleared(b_.strings)),
+          handles_(b_.handles),
+          w_(data_),
+          s_(strings_),
+          r2000_(r2000)
     {
+        handles_.clear();
+        b_.busy = true;
         if (r2007) w_.Strings(&s_);
         r2007_ = r2007;
     }
+    ~ObjectOut() { b_.busy = false; }
+    ObjectOut(const ObjectOut&) = delete;
+    ObjectOut& operator=(const ObjectOut&) = delete;
     BitWriter& W() { return w_; }
     void H(uint8_t code, Handle value) { handles_.push_back({code, value}); }
     // The start: type, (2000) the size of the data in bits, the handle, no extended data.
@@ -89,25 +111,30 @@ public:
     }
 
 private:
-    Vec<uint8_t> data_, strings_;
+    static Vec<uint8_t>& Cleared(Vec<uint8_t>& v)
+    {
+        v.clear();
+        return v;
+    }
+    ObjectBuffers own_;  // only while the shared set is taken
+    ObjectBuffers& b_;
+    Vec<uint8_t>&data_, &strings_;
+    Vec<HandleOut>& handles_;
     BitWriter w_, s_;
     bool r2000_, r2007_ = false;
     uint64_t sizeAt_ = 0;
-    Vec<HandleOut> handles_;
 };
 
 struct Item {
-    const Entity* e;
-    Entity owned;  // an entity made while writing (R13's polylines for LWPOLYLINE)
-    bool isOwned = false;
-    Handle owner;  // the block record, or the polyline or insert of a sub-entity
+    const Entity* e;  // the drawing's, or one the writer made (R13's polylines for LWPOLYLINE)
+    Handle owner;     // the block record, or the polyline or insert of a sub-entity
     int entmode;
     Handle prev = 0, next = 0;
     Handle first = 0, last = 0, seqend = 0;
     Vec<Handle> subs = {};    // 2004: the vertices or attributes as a list
     int16_t parentFlags = 0;  // of a vertex's polyline
     bool generated = false;   // made by the writer: not one of the drawing's entities
-    const Entity& Get() const { return isOwned ? owned : *e; }
+    const Entity& Get() const { return *e; }
 };
 
 class DwgWriter {
@@ -127,7 +154,22 @@ public:
 
 private:
     void WritePaged();
+    // Room for the objects, their map and the preview: a guess from the items that only large
+    // objects outgrow. Also makes room for the objects' places.
+    size_t Room()
+    {
+        size_t objects = 64;  // the tables' and dictionaries' own
+        for (const Vec<Item>& list : items_) objects += list.size() + 2;
+        offsets_.reserve(objects + d_.layers.size() + d_.lineTypes.size() + d_.blocks.size());
+        return objects * 96 + d_.thumbnail.size() + 4096;
+    }
     Handle New() { return next_++; }
+    // An entity the writer makes: kept where it stays while the items point to it.
+    Entity& Own(Entity e)
+    {
+        owned_.push_back(std::move(e));
+        return owned_.back();
+    }
     void Text(BitWriter& w, const Str& s)
     {
         Str t;
@@ -208,6 +250,9 @@ private:
     int16_t arcTextClass_ = 0, plotStyleClass_ = 0;
     // Per block: its items (entities in order, sub-entities after their parent).
     Vec<Vec<Item>> items_;
+    std::deque<Entity, HostAllocator<Entity>> owned_;
+    ObjectBuffers buffers_;
+    Vec<uint8_t> xdataBytes_;  // one entity's extended data of one application
     Vec<std::pair<Handle, Handle>> firstLast_;
     Vec<Vec<Handle>> blockOwned_;
     Vec<std::pair<Handle, uint32_t>> offsets_;
@@ -302,39 +347,41 @@ void DwgWriter::Plan()
                       k == Kind::Proxy ? e.As<ProxyData>().className.c_str() : KindName(k));
                 continue;
             }
-            Item it {&e, Entity(), false, blk.handle, entmode};
+            Item it {&e, blk.handle, entmode};
             if (r13_ && k == Kind::LwPolyline) {
                 // R13 has no LWPOLYLINE: a 2D polyline with its vertices and its end.
                 const LwPolylineData& lw = e.As<LwPolylineData>();
                 rep_.converted++;
                 Count(rep_.convertedKinds, "LWPOLYLINE");
                 Item head = it;
-                head.isOwned = true;
                 head.generated = true;
-                head.owned = MakeEntity(Kind::Polyline);
-                head.owned.header = e.header;
-                PolylineData& pl = head.owned.As<PolylineData>();
+                Entity& polyline = Own(MakeEntity(Kind::Polyline));
+                head.e = &polyline;
+                polyline.header = e.header;
+                PolylineData& pl = polyline.As<PolylineData>();
                 pl.flags = int16_t(lw.flags & 129);
                 pl.elevation = lw.elevation;
                 pl.startWidth = pl.endWidth = lw.constantWidth;
                 size_t at = list.size();
                 list.push_back(head);
                 for (const LwVertex& v : lw.vertices) {
-                    Item sub {nullptr, MakeEntity(Kind::Vertex), true, e.header.handle, 0};
+                    Entity& vertex = Own(MakeEntity(Kind::Vertex));
+                    Item sub {&vertex, e.header.handle, 0};
                     sub.generated = true;
-                    sub.owned.header = e.header;
-                    sub.owned.header.handle = New();
-                    VertexData& vd = sub.owned.As<VertexData>();
+                    vertex.header = e.header;
+                    vertex.header.handle = New();
+                    VertexData& vd = vertex.As<VertexData>();
                     vd.position = {v.x, v.y, lw.elevation};
                     vd.startWidth = v.startWidth;
                     vd.endWidth = v.endWidth;
                     vd.bulge = v.bulge;
                     list.push_back(sub);
                 }
-                Item end {nullptr, MakeEntity(Kind::SeqEnd), true, e.header.handle, 0};
+                Entity& seqend = Own(MakeEntity(Kind::SeqEnd));
+                Item end {&seqend, e.header.handle, 0};
                 end.generated = true;
-                end.owned.header = e.header;
-                end.owned.header.handle = New();
+                seqend.header = e.header;
+                seqend.header.handle = New();
                 list.push_back(end);
                 list[at].seqend = list.back().Get().header.handle;
                 continue;
@@ -348,20 +395,22 @@ void DwgWriter::Plan()
             size_t j = i + 1;
             for (; j < es.size() && (es[j].kind == Kind::Vertex || es[j].kind == Kind::Attrib);
                  j++) {
-                Item sub {&es[j], Entity(), false, e.header.handle, 0};
+                Item sub {&es[j], e.header.handle, 0};
                 sub.parentFlags = flags;
                 list.push_back(sub);
             }
-            Item end {nullptr, MakeEntity(Kind::SeqEnd), true, e.header.handle, 0};
-            if (j < es.size() && es[j].kind == Kind::SeqEnd) {
-                end.owned = es[j];
+            // The drawing's own end is written as it is, without its extended data.
+            const bool given = j < es.size() && es[j].kind == Kind::SeqEnd;
+            Entity& seqend = Own(given ? es[j] : MakeEntity(Kind::SeqEnd));
+            Item end {&seqend, e.header.handle, 0};
+            if (given) {
                 j++;
             } else {
                 end.generated = true;
-                end.owned.header = e.header;
-                end.owned.header.handle = New();
+                seqend.header = e.header;
+                seqend.header.handle = New();
             }
-            end.owned.header.xdata.clear();
+            seqend.header.xdata.clear();
             list.push_back(end);
             list[at].seqend = list.back().Get().header.handle;
             i = j - 1;
@@ -564,10 +613,10 @@ void DwgWriter::Objects(Vec<uint8_t>& out, size_t base)
     Dictionaries(out, base);
     for (size_t b = 0; b < d_.blocks.size(); b++) {
         const Block& blk = d_.blocks[b];
-        Item begin {&blk.begin, Entity(), false, blk.handle, b == 0 ? 2 : b == 1 ? 1 : 0};
+        Item begin {&blk.begin, blk.handle, b == 0 ? 2 : b == 1 ? 1 : 0};
         EntityOut(begin, out, base);
         for (const Item& it : items_[b]) EntityOut(it, out, base);
-        Item end {&blk.end, Entity(), false, blk.handle, b == 0 ? 2 : b == 1 ? 1 : 0};
+        Item end {&blk.end, blk.handle, b == 0 ? 2 : b == 1 ? 1 : 0};
         EntityOut(end, out, base);
     }
 }
@@ -576,7 +625,7 @@ void DwgWriter::Controls(Vec<uint8_t>& out, size_t base)
 {
     auto control = [&](int index, int16_t type, const Vec<Handle>& entries,
                        const Vec<Handle>& after) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         Handle own = hh_.object[index];
         ObjectCommon(o, type, own, 0);
         o.W().BL(int32_t(entries.size()));
@@ -616,7 +665,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
     // Block records.
     for (size_t b = 0; b < d_.blocks.size(); b++) {
         const Block& blk = d_.blocks[b];
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kBlockHeaderType, blk.handle, hh_.object[kBlockControl]);
         BitWriter& w = o.W();
         // Anonymous blocks are stored without their number.
@@ -658,7 +707,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         Put(blk.handle, out, o, base);
     }
     for (const Layer& l : d_.layers) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kLayerType, l.handle, hh_.object[kLayerControl]);
         EntryName(o, l.name);
         BitWriter& w = o.W();
@@ -684,7 +733,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         Put(l.handle, out, o, base);
     }
     for (const TextStyle& s : d_.textStyles) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kStyleType, s.handle, hh_.object[kStyleControl]);
         EntryName(o, s.name);
         BitWriter& w = o.W();
@@ -701,7 +750,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         Put(s.handle, out, o, base);
     }
     for (const LineType& t : d_.lineTypes) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kLtypeType, t.handle, hh_.object[kLineTypeControl]);
         EntryName(o, t.name);
         BitWriter& w = o.W();
@@ -757,7 +806,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         Put(t.handle, out, o, base);
     }
     for (const View& v : d_.views) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kViewType, v.handle, hh_.object[kViewControl]);
         EntryName(o, v.name);
         BitWriter& w = o.W();
@@ -786,7 +835,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         Put(v.handle, out, o, base);
     }
     for (const Ucs& u : d_.ucss) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kUcsType, u.handle, hh_.object[kUcsControl]);
         EntryName(o, u.name);
         BitWriter& w = o.W();
@@ -806,7 +855,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         Put(u.handle, out, o, base);
     }
     for (const ViewportRecord& v : d_.viewports) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kVportType, v.handle, hh_.object[kViewportControl]);
         EntryName(o, v.name);
         BitWriter& w = o.W();
@@ -858,7 +907,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         Put(v.handle, out, o, base);
     }
     for (const AppId& a : d_.appIds) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kAppidType, a.handle, hh_.object[kAppIdControl]);
         EntryName(o, a.name);
         o.W().RC(0);
@@ -866,7 +915,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         Put(a.handle, out, o, base);
     }
     for (const DimStyle& s : d_.dimStyles) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kDimstyleType, s.handle, hh_.object[kDimStyleControl]);
         EntryName(o, s.name);
         Vec<std::pair<uint8_t, Handle>> handles;
@@ -887,7 +936,7 @@ void DwgWriter::Dictionaries(Vec<uint8_t>& out, size_t base)
     for (const Dictionary& dict : d_.dictionaries) written_[dict.handle] = true;
     auto dictionary = [&](Handle own, Handle owner, const Vec<std::pair<Str, Handle>>& entries,
                           bool hard, int16_t type, Handle fallback) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, type, own, owner);
         BitWriter& w = o.W();
         w.BL(int32_t(entries.size()));
@@ -918,7 +967,7 @@ void DwgWriter::Dictionaries(Vec<uint8_t>& out, size_t base)
                    dict.hardOwner, kDictionaryType, 0);
     }
     for (const MLineStyle& s : d_.mlineStyles) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kMlinestyleType, s.handle, s.owner);
         BitWriter& w = o.W();
         Text(w, s.name);
@@ -938,7 +987,7 @@ void DwgWriter::Dictionaries(Vec<uint8_t>& out, size_t base)
     if (!r2000_) return;
     dictionary(plotSettings_, d_.namedObjects, {}, false, kDictionaryType, 0);
     {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, plotStyleClass_, plotStyles_, d_.namedObjects);
         BitWriter& w = o.W();
         w.BL(1);
@@ -950,12 +999,12 @@ void DwgWriter::Dictionaries(Vec<uint8_t>& out, size_t base)
         Put(plotStyles_, out, o, base);
     }
     {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kPlaceholderType, placeholder_, plotStyles_);
         Put(placeholder_, out, o, base);
     }
     for (const Layout& l : d_.layouts) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kLayoutType, l.handle, l.owner);
         BitWriter& w = o.W();
         Text(w, l.pageName);
@@ -1095,7 +1144,8 @@ void DwgWriter::ExtendedData(BitWriter& w, const EntityHeader& h)
 {
     for (const XData& x : h.xdata) {
         if (!x.app) continue;
-        Vec<uint8_t> bytes;
+        Vec<uint8_t>& bytes = xdataBytes_;
+        bytes.clear();
         BitWriter b(bytes);
         for (const XDataItem& item : x.items) {
             int code = item.code - 1000;
@@ -1242,7 +1292,7 @@ void DwgWriter::EntityOut(const Item& it, Vec<uint8_t>& out, size_t base)
     int16_t type = TypeOf(it);
     if (!type) return;
     const EntityHeader& hd = e.header;
-    ObjectOut o(r2000_, r2007_);
+    ObjectOut o(buffers_, r2000_, r2007_);
     EntityCommon(o, it, type);
     BitWriter& w = o.W();
     auto text = [&](const TextData& t, bool att) {
@@ -1899,6 +1949,7 @@ void DwgWriter::WritePaged()
     Header(header);
     Classes(classes);
     // The objects' section opens with a mark; the map's offsets count from its start.
+    objects.reserve(Room());
     objects = {0xCA, 0x0D, 0, 0};
     Objects(objects, 0);
     Map(map);
@@ -1951,9 +2002,9 @@ void DwgWriter::Write()
     size_t classesAt = out_.size();
     Classes(out_);
     size_t objectsAt = out_.size();
-    Vec<uint8_t> objects;
-    Objects(objects, objectsAt);
-    out_.insert(out_.end(), objects.begin(), objects.end());
+    // The objects go straight into the file's bytes, room made for them at once.
+    out_.reserve(objectsAt + Room());
+    Objects(out_, 0);
     size_t mapAt = out_.size();
     Map(out_);
     size_t templateAt = out_.size();
