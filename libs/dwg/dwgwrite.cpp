@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <deque>
 
 namespace dwg::detail {
 
@@ -159,25 +158,30 @@ private:
     size_t Room()
     {
         size_t objects = 64;  // the tables' and dictionaries' own
-        for (const Vec<Item>& list : items_) objects += list.size() + 2;
+        objects += items_.size() + 2 * d_.blocks.size();
         offsets_.reserve(objects + d_.layers.size() + d_.lineTypes.size() + d_.blocks.size());
         return objects * 96 + d_.thumbnail.size() + 4096;
     }
     Handle New() { return next_++; }
-    // An entity the writer makes: kept where it stays while the items point to it.
+    // An entity the writer makes, kept where it stays while the items point to it: in lists
+    // that never grow past the room they were given, a request to the heap for many entities.
     Entity& Own(Entity e)
     {
-        owned_.push_back(std::move(e));
-        return owned_.back();
+        if (owned_.empty() || owned_.back().size() == owned_.back().capacity()) {
+            owned_.emplace_back();
+            owned_.back().reserve(256);
+        }
+        owned_.back().push_back(std::move(e));
+        return owned_.back().back();
     }
     void Text(BitWriter& w, const Str& s)
     {
-        Str t;
-        ConvertText(s.data(), s.size(), o_.codePage, textCp_, &t);
-        w.TV(t);
+        text_.clear();
+        ConvertText(s.data(), s.size(), o_.codePage, textCp_, &text_);
+        w.TV(text_);
     }
     void Plan();
-    void LinkItems(const Block& blk, Vec<Item>& list);
+    void LinkItems(const Block& blk, Vec<Item>& list, size_t from);
     void Header(Vec<uint8_t>& out);
     void Classes(Vec<uint8_t>& out);
     void Objects(Vec<uint8_t>& out, size_t base);
@@ -248,19 +252,24 @@ private:
     HeaderHandles hh_;
     Handle vxControl_ = 0, plotSettings_ = 0, plotStyles_ = 0, placeholder_ = 0;
     int16_t arcTextClass_ = 0, plotStyleClass_ = 0;
-    // Per block: its items (entities in order, sub-entities after their parent).
-    Vec<Vec<Item>> items_;
-    std::deque<Entity, HostAllocator<Entity>> owned_;
+    // The items of every block, block by block (entities in order, sub-entities after their
+    // parent); block b's run from itemsAt_[b] to itemsAt_[b + 1]. One list for all: a plan's
+    // objects are a block each, and a list each was two requests to the heap per object.
+    Vec<Item> items_;
+    Vec<size_t> itemsAt_;
+    Vec<Vec<Entity>> owned_;
     ObjectBuffers buffers_;
-    Vec<uint8_t> xdataBytes_;  // one entity's extended data of one application
+    Vec<uint8_t> xdataBytes_;
+    Str text_;  // a text in the file's code page  // one entity's extended data of one application
     Vec<std::pair<Handle, Handle>> firstLast_;
-    Vec<Vec<Handle>> blockOwned_;
+    Vec<Handle> blockOwned_;  // what each block owns, block by block, from ownedAt_[b]
+    Vec<size_t> ownedAt_;
     Vec<std::pair<Handle, uint32_t>> offsets_;
     HashMap<Handle, bool> written_;
-    // The name of each block by its handle (the last block of a handle, as a scan finds it),
-    // made on the first BLOCK entity: a scan of every block for each left thousands of
-    // blocks growing with the square.
-    HashMap<Handle, const Str*> blockNames_;
+    // The blocks by handle (the last block of a handle gives the name, as a scan finds it),
+    // sorted on the first BLOCK entity: a scan of every block for each left thousands of
+    // blocks growing with the square, and a map's entry each was a request to the heap each.
+    Vec<std::pair<Handle, size_t>> blockNames_;
     size_t previewBase_ = 0;  // where the preview's bytes lie in the file
 };
 
@@ -325,15 +334,22 @@ void DwgWriter::Plan()
     if (CountEntities(d_, Kind::ArcAlignedText)) arcTextClass_ = number++;
 
     // The entities of each block, with what the version cannot hold left out or converted.
-    items_.resize(d_.blocks.size());
+    // An item an entity, sub-entities too: a mesh's list grown item by item copied each entity
+    // again and again, and left its pieces in the heap for every later request.
+    size_t entities = 0;
+    for (const Block& blk : d_.blocks) entities += blk.entities.size();
+    items_.reserve(entities);
+    blockOwned_.reserve(entities);
+    itemsAt_.reserve(d_.blocks.size() + 1);
+    firstLast_.reserve(d_.blocks.size());
+    ownedAt_.reserve(d_.blocks.size() + 1);
+    Vec<Item>& list = items_;
     for (size_t b = 0; b < d_.blocks.size(); b++) {
         const Block& blk = d_.blocks[b];
         int entmode = b == 0 ? 2 : b == 1 ? 1 : 0;
-        Vec<Item>& list = items_[b];
         const Vec<Entity>& es = blk.entities;
-        // An item an entity, sub-entities too: a mesh's list grown item by item copied each
-        // entity again and again, and left its pieces in the heap for every later request.
-        list.reserve(es.size());
+        const size_t from = list.size();
+        itemsAt_.push_back(from);
         for (size_t i = 0; i < es.size(); i++) {
             const Entity& e = es[i];
             Kind k = e.kind;
@@ -415,22 +431,24 @@ void DwgWriter::Plan()
             list[at].seqend = list.back().Get().header.handle;
             i = j - 1;
         }
-        LinkItems(blk, list);
+        LinkItems(blk, list, from);
     }
+    itemsAt_.push_back(list.size());
+    ownedAt_.push_back(blockOwned_.size());
     hh_.seed = next_;
 }
 
 // The links of a block's items: main entities among themselves, sub-entities within their
 // parent; the block's first and last and what it owns.
-void DwgWriter::LinkItems(const Block& blk, Vec<Item>& list)
+void DwgWriter::LinkItems(const Block& blk, Vec<Item>& list, size_t from)
 {
     Handle prevMain = 0;
     size_t lastMain = SIZE_MAX;
     Handle prevSub = 0;
     size_t lastSub = SIZE_MAX;
     Handle first = 0, last = 0;
-    Vec<Handle> owned;
-    for (size_t i = 0; i < list.size(); i++) {
+    ownedAt_.push_back(blockOwned_.size());
+    for (size_t i = from; i < list.size(); i++) {
         Item& it = list[i];
         Handle h = it.Get().header.handle;
         bool sub = it.owner != blk.handle;
@@ -448,7 +466,7 @@ void DwgWriter::LinkItems(const Block& blk, Vec<Item>& list)
                 Item& parent = list[lastMain];
                 if (!parent.first) parent.first = h;
                 parent.last = h;
-                parent.subs.push_back(h);
+                if (r2004_) parent.subs.push_back(h);
             }
             prevSub = h;
             lastSub = i;
@@ -460,10 +478,9 @@ void DwgWriter::LinkItems(const Block& blk, Vec<Item>& list)
         lastMain = i;
         if (!first) first = h;
         last = h;
-        owned.push_back(h);
+        blockOwned_.push_back(h);
     }
     firstLast_.emplace_back(first, last);
-    blockOwned_.push_back(std::move(owned));
 }
 
 // ---- sections ----
@@ -558,8 +575,10 @@ void DwgWriter::Map(Vec<uint8_t>& out)
 {
     std::sort(offsets_.begin(), offsets_.end());
     size_t i = 0;
+    Vec<uint8_t> section;
+    section.reserve(2048);
     while (i < offsets_.size()) {
-        Vec<uint8_t> section;
+        section.clear();
         Handle h = 0;
         int64_t offset = 0;
         while (i < offsets_.size() && section.size() < 2020) {
@@ -615,7 +634,7 @@ void DwgWriter::Objects(Vec<uint8_t>& out, size_t base)
         const Block& blk = d_.blocks[b];
         Item begin {&blk.begin, blk.handle, b == 0 ? 2 : b == 1 ? 1 : 0};
         EntityOut(begin, out, base);
-        for (const Item& it : items_[b]) EntityOut(it, out, base);
+        for (size_t i = itemsAt_[b]; i < itemsAt_[b + 1]; i++) EntityOut(items_[i], out, base);
         Item end {&blk.end, blk.handle, b == 0 ? 2 : b == 1 ? 1 : 0};
         EntityOut(end, out, base);
     }
@@ -686,7 +705,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         w.B(xref);
         w.B(overlaid);
         if (r2000_) w.B(0);
-        if (r2004_ && !xref && !overlaid) w.BL(int32_t(blockOwned_[b].size()));
+        if (r2004_ && !xref && !overlaid) w.BL(int32_t(ownedAt_[b + 1] - ownedAt_[b]));
         w.BD3(blk.base);
         Text(w, blk.xrefPath);
         if (r2000_) {
@@ -697,7 +716,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         o.H(5, 0);
         o.H(3, blk.begin.header.handle);
         if (!xref && !overlaid && r2004_) {
-            for (Handle h : blockOwned_[b]) o.H(3, h);
+            for (size_t i = ownedAt_[b]; i < ownedAt_[b + 1]; i++) o.H(3, blockOwned_[i]);
         } else if (!xref && !overlaid) {
             o.H(4, firstLast_[b].first);
             o.H(4, firstLast_[b].second);
@@ -1359,10 +1378,19 @@ void DwgWriter::EntityOut(const Item& it, Vec<uint8_t>& out, size_t base)
         Text(w, e.As<TextData>().prompt);
         break;
     case Kind::Block: {
-        if (blockNames_.empty())
-            for (const Block& b : d_.blocks) blockNames_[b.handle] = &b.name;
-        auto named = blockNames_.find(it.owner);
-        Text(w, named == blockNames_.end() ? Str() : *named->second);
+        if (blockNames_.empty()) {
+            blockNames_.reserve(d_.blocks.size());
+            for (size_t b = 0; b < d_.blocks.size(); b++)
+                blockNames_.emplace_back(d_.blocks[b].handle, b);
+            std::sort(blockNames_.begin(), blockNames_.end());
+        }
+        // The last block of the handle.
+        auto named = std::upper_bound(blockNames_.begin(), blockNames_.end(),
+                                      std::pair<Handle, size_t>(it.owner, SIZE_MAX));
+        if (named != blockNames_.begin() && (named - 1)->first == it.owner)
+            Text(w, d_.blocks[(named - 1)->second].name);
+        else
+            Text(w, Str());
         break;
     }
     case Kind::EndBlk:
