@@ -181,6 +181,8 @@ private:
         w.TV(text_);
     }
     void Plan();
+    void ReserveItems();
+    void BlockItems(size_t b);
     void LinkItems(const Block& blk, Vec<Item>& list, size_t from);
     void Header(Vec<uint8_t>& out);
     void Classes(Vec<uint8_t>& out);
@@ -226,6 +228,7 @@ private:
     void Records(Vec<uint8_t>& out, size_t base);
     void Dictionaries(Vec<uint8_t>& out, size_t base);
     void EntityOut(const Item& it, Vec<uint8_t>& out, size_t base);
+    void BlockName(BitWriter& w, Handle owner);
     void EntityCommon(ObjectOut& o, const Item& it, int16_t type);
     // A polyline's or insert's vertices or attributes (2004: all of them), then its end.
     void SubEntities(ObjectOut& o, const Item& it)
@@ -334,8 +337,17 @@ void DwgWriter::Plan()
     if (CountEntities(d_, Kind::ArcAlignedText)) arcTextClass_ = number++;
 
     // The entities of each block, with what the version cannot hold left out or converted.
-    // An item an entity, sub-entities too: a mesh's list grown item by item copied each entity
-    // again and again, and left its pieces in the heap for every later request.
+    ReserveItems();
+    for (size_t b = 0; b < d_.blocks.size(); b++) BlockItems(b);
+    itemsAt_.push_back(items_.size());
+    ownedAt_.push_back(blockOwned_.size());
+    hh_.seed = next_;
+}
+
+// An item an entity, sub-entities too: a mesh's list grown item by item copied each entity again
+// and again, and left its pieces in the heap for every later request.
+void DwgWriter::ReserveItems()
+{
     size_t entities = 0;
     for (const Block& blk : d_.blocks) entities += blk.entities.size();
     items_.reserve(entities);
@@ -343,99 +355,98 @@ void DwgWriter::Plan()
     itemsAt_.reserve(d_.blocks.size() + 1);
     firstLast_.reserve(d_.blocks.size());
     ownedAt_.reserve(d_.blocks.size() + 1);
+}
+
+// Block b's items, what the version cannot hold left out or converted.
+void DwgWriter::BlockItems(size_t b)
+{
     Vec<Item>& list = items_;
-    for (size_t b = 0; b < d_.blocks.size(); b++) {
-        const Block& blk = d_.blocks[b];
-        int entmode = b == 0 ? 2 : b == 1 ? 1 : 0;
-        const Vec<Entity>& es = blk.entities;
-        const size_t from = list.size();
-        itemsAt_.push_back(from);
-        for (size_t i = 0; i < es.size(); i++) {
-            const Entity& e = es[i];
-            Kind k = e.kind;
-            bool drop = k == Kind::Region || k == Kind::Solid3D || k == Kind::Body ||
-                        k == Kind::Proxy || k == Kind::Shape || (r13_ && k == Kind::Hatch) ||
-                        k == Kind::Vertex || k == Kind::SeqEnd || k == Kind::Attrib;
-            if (k == Kind::Vertex || k == Kind::SeqEnd || k == Kind::Attrib) continue;
-            if (drop) {
-                rep_.dropped++;
-                Count(rep_.droppedKinds,
-                      k == Kind::Proxy ? e.As<ProxyData>().className.c_str() : KindName(k));
-                continue;
-            }
-            Item it {&e, blk.handle, entmode};
-            if (r13_ && k == Kind::LwPolyline) {
-                // R13 has no LWPOLYLINE: a 2D polyline with its vertices and its end.
-                const LwPolylineData& lw = e.As<LwPolylineData>();
-                rep_.converted++;
-                Count(rep_.convertedKinds, "LWPOLYLINE");
-                Item head = it;
-                head.generated = true;
-                Entity& polyline = Own(MakeEntity(Kind::Polyline));
-                head.e = &polyline;
-                polyline.header = e.header;
-                PolylineData& pl = polyline.As<PolylineData>();
-                pl.flags = int16_t(lw.flags & 129);
-                pl.elevation = lw.elevation;
-                pl.startWidth = pl.endWidth = lw.constantWidth;
-                size_t at = list.size();
-                list.push_back(head);
-                for (const LwVertex& v : lw.vertices) {
-                    Entity& vertex = Own(MakeEntity(Kind::Vertex));
-                    Item sub {&vertex, e.header.handle, 0};
-                    sub.generated = true;
-                    vertex.header = e.header;
-                    vertex.header.handle = New();
-                    VertexData& vd = vertex.As<VertexData>();
-                    vd.position = {v.x, v.y, lw.elevation};
-                    vd.startWidth = v.startWidth;
-                    vd.endWidth = v.endWidth;
-                    vd.bulge = v.bulge;
-                    list.push_back(sub);
-                }
-                Entity& seqend = Own(MakeEntity(Kind::SeqEnd));
-                Item end {&seqend, e.header.handle, 0};
-                end.generated = true;
-                seqend.header = e.header;
-                seqend.header.handle = New();
-                list.push_back(end);
-                list[at].seqend = list.back().Get().header.handle;
-                continue;
-            }
-            list.push_back(it);
-            bool subs =
-                k == Kind::Polyline || (k == Kind::Insert && e.As<InsertData>().attributesFollow);
-            if (!subs) continue;
-            size_t at = list.size() - 1;
-            int16_t flags = k == Kind::Polyline ? e.As<PolylineData>().flags : 0;
-            size_t j = i + 1;
-            for (; j < es.size() && (es[j].kind == Kind::Vertex || es[j].kind == Kind::Attrib);
-                 j++) {
-                Item sub {&es[j], e.header.handle, 0};
-                sub.parentFlags = flags;
+    const Block& blk = d_.blocks[b];
+    int entmode = b == 0 ? 2 : b == 1 ? 1 : 0;
+    const Vec<Entity>& es = blk.entities;
+    const size_t from = list.size();
+    itemsAt_.push_back(from);
+    for (size_t i = 0; i < es.size(); i++) {
+        const Entity& e = es[i];
+        Kind k = e.kind;
+        bool drop = k == Kind::Region || k == Kind::Solid3D || k == Kind::Body ||
+                    k == Kind::Proxy || k == Kind::Shape || (r13_ && k == Kind::Hatch) ||
+                    k == Kind::Vertex || k == Kind::SeqEnd || k == Kind::Attrib;
+        if (k == Kind::Vertex || k == Kind::SeqEnd || k == Kind::Attrib) continue;
+        if (drop) {
+            rep_.dropped++;
+            Count(rep_.droppedKinds,
+                  k == Kind::Proxy ? e.As<ProxyData>().className.c_str() : KindName(k));
+            continue;
+        }
+        Item it {&e, blk.handle, entmode};
+        if (r13_ && k == Kind::LwPolyline) {
+            // R13 has no LWPOLYLINE: a 2D polyline with its vertices and its end.
+            const LwPolylineData& lw = e.As<LwPolylineData>();
+            rep_.converted++;
+            Count(rep_.convertedKinds, "LWPOLYLINE");
+            Item head = it;
+            head.generated = true;
+            Entity& polyline = Own(MakeEntity(Kind::Polyline));
+            head.e = &polyline;
+            polyline.header = e.header;
+            PolylineData& pl = polyline.As<PolylineData>();
+            pl.flags = int16_t(lw.flags & 129);
+            pl.elevation = lw.elevation;
+            pl.startWidth = pl.endWidth = lw.constantWidth;
+            size_t at = list.size();
+            list.push_back(head);
+            for (const LwVertex& v : lw.vertices) {
+                Entity& vertex = Own(MakeEntity(Kind::Vertex));
+                Item sub {&vertex, e.header.handle, 0};
+                sub.generated = true;
+                vertex.header = e.header;
+                vertex.header.handle = New();
+                VertexData& vd = vertex.As<VertexData>();
+                vd.position = {v.x, v.y, lw.elevation};
+                vd.startWidth = v.startWidth;
+                vd.endWidth = v.endWidth;
+                vd.bulge = v.bulge;
                 list.push_back(sub);
             }
-            // The drawing's own end is written as it is, without its extended data.
-            const bool given = j < es.size() && es[j].kind == Kind::SeqEnd;
-            Entity& seqend = Own(given ? es[j] : MakeEntity(Kind::SeqEnd));
+            Entity& seqend = Own(MakeEntity(Kind::SeqEnd));
             Item end {&seqend, e.header.handle, 0};
-            if (given) {
-                j++;
-            } else {
-                end.generated = true;
-                seqend.header = e.header;
-                seqend.header.handle = New();
-            }
-            seqend.header.xdata.clear();
+            end.generated = true;
+            seqend.header = e.header;
+            seqend.header.handle = New();
             list.push_back(end);
             list[at].seqend = list.back().Get().header.handle;
-            i = j - 1;
+            continue;
         }
-        LinkItems(blk, list, from);
+        list.push_back(it);
+        bool subs =
+            k == Kind::Polyline || (k == Kind::Insert && e.As<InsertData>().attributesFollow);
+        if (!subs) continue;
+        size_t at = list.size() - 1;
+        int16_t flags = k == Kind::Polyline ? e.As<PolylineData>().flags : 0;
+        size_t j = i + 1;
+        for (; j < es.size() && (es[j].kind == Kind::Vertex || es[j].kind == Kind::Attrib); j++) {
+            Item sub {&es[j], e.header.handle, 0};
+            sub.parentFlags = flags;
+            list.push_back(sub);
+        }
+        // The drawing's own end is written as it is, without its extended data.
+        const bool given = j < es.size() && es[j].kind == Kind::SeqEnd;
+        Entity& seqend = Own(given ? es[j] : MakeEntity(Kind::SeqEnd));
+        Item end {&seqend, e.header.handle, 0};
+        if (given) {
+            j++;
+        } else {
+            end.generated = true;
+            seqend.header = e.header;
+            seqend.header.handle = New();
+        }
+        seqend.header.xdata.clear();
+        list.push_back(end);
+        list[at].seqend = list.back().Get().header.handle;
+        i = j - 1;
     }
-    itemsAt_.push_back(list.size());
-    ownedAt_.push_back(blockOwned_.size());
-    hh_.seed = next_;
+    LinkItems(blk, list, from);
 }
 
 // The links of a block's items: main entities among themselves, sub-entities within their
@@ -1305,6 +1316,24 @@ void DwgWriter::EntityCommon(ObjectOut& o, const Item& it, int16_t type)
     }
 }
 
+// A BLOCK entity's name: its block's.
+void DwgWriter::BlockName(BitWriter& w, Handle owner)
+{
+    if (blockNames_.empty()) {
+        blockNames_.reserve(d_.blocks.size());
+        for (size_t b = 0; b < d_.blocks.size(); b++)
+            blockNames_.emplace_back(d_.blocks[b].handle, b);
+        std::sort(blockNames_.begin(), blockNames_.end());
+    }
+    // The last block of the handle.
+    auto named = std::upper_bound(blockNames_.begin(), blockNames_.end(),
+                                  std::pair<Handle, size_t>(owner, SIZE_MAX));
+    if (named != blockNames_.begin() && (named - 1)->first == owner)
+        Text(w, d_.blocks[(named - 1)->second].name);
+    else
+        Text(w, Str());
+}
+
 void DwgWriter::EntityOut(const Item& it, Vec<uint8_t>& out, size_t base)
 {
     const Entity& e = it.Get();
@@ -1377,22 +1406,9 @@ void DwgWriter::EntityOut(const Item& it, Vec<uint8_t>& out, size_t base)
         text(e.As<TextData>(), true);
         Text(w, e.As<TextData>().prompt);
         break;
-    case Kind::Block: {
-        if (blockNames_.empty()) {
-            blockNames_.reserve(d_.blocks.size());
-            for (size_t b = 0; b < d_.blocks.size(); b++)
-                blockNames_.emplace_back(d_.blocks[b].handle, b);
-            std::sort(blockNames_.begin(), blockNames_.end());
-        }
-        // The last block of the handle.
-        auto named = std::upper_bound(blockNames_.begin(), blockNames_.end(),
-                                      std::pair<Handle, size_t>(it.owner, SIZE_MAX));
-        if (named != blockNames_.begin() && (named - 1)->first == it.owner)
-            Text(w, d_.blocks[(named - 1)->second].name);
-        else
-            Text(w, Str());
+    case Kind::Block:
+        BlockName(w, it.owner);
         break;
-    }
     case Kind::EndBlk:
     case Kind::SeqEnd:
         break;
