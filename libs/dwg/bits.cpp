@@ -5,16 +5,21 @@ namespace dwg::detail {
 
 namespace {
 
+// Eight tables: the CRC takes eight bytes a step (the second table onwards gives a byte's
+// effect that many bytes further on).
 struct CrcTable {
-    uint16_t v[256];
+    uint16_t v[8][256];
     constexpr CrcTable() : v()
     {
         for (int i = 0; i < 256; i++) {
             uint16_t c = uint16_t(i);
             for (int k = 0; k < 8; k++)
                 c = (c & 1) ? uint16_t((c >> 1) ^ 0xA001) : uint16_t(c >> 1);
-            v[i] = c;
+            v[0][i] = c;
         }
+        for (int t = 1; t < 8; t++)
+            for (int i = 0; i < 256; i++)
+                v[t][i] = uint16_t((v[t - 1][i] >> 8) ^ v[0][v[t - 1][i] & 0xFF]);
     }
 };
 constexpr CrcTable kCrc;
@@ -24,7 +29,14 @@ constexpr CrcTable kCrc;
 uint16_t Crc16(const uint8_t* data, size_t length, uint16_t seed)
 {
     uint16_t crc = seed;
-    for (size_t i = 0; i < length; i++) crc = uint16_t((crc >> 8) ^ kCrc.v[(crc ^ data[i]) & 0xFF]);
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        const uint8_t* p = data + i;
+        crc = uint16_t(kCrc.v[7][(crc ^ p[0]) & 0xFF] ^ kCrc.v[6][(crc >> 8) ^ p[1]] ^
+                       kCrc.v[5][p[2]] ^ kCrc.v[4][p[3]] ^ kCrc.v[3][p[4]] ^ kCrc.v[2][p[5]] ^
+                       kCrc.v[1][p[6]] ^ kCrc.v[0][p[7]]);
+    }
+    for (; i < length; i++) crc = uint16_t((crc >> 8) ^ kCrc.v[0][(crc ^ data[i]) & 0xFF]);
     return crc;
 }
 
@@ -314,17 +326,18 @@ void BitWriter::H(uint8_t code, Handle value)
 
 void BitWriter::PatchRL(uint64_t at, int32_t v)
 {
-    uint32_t u = uint32_t(v);
-    for (int byte = 0; byte < 4; byte++) {
-        uint8_t b = uint8_t(u >> (8 * byte));
-        for (int bit = 0; bit < 8; bit++) {
-            uint64_t pos = at + uint64_t(byte) * 8 + uint64_t(bit);
-            uint8_t mask = uint8_t(0x80 >> (pos & 7));
-            if ((b >> (7 - bit)) & 1)
-                out_[size_t(pos >> 3)] = uint8_t(out_[size_t(pos >> 3)] | mask);
-            else
-                out_[size_t(pos >> 3)] = uint8_t(out_[size_t(pos >> 3)] & ~mask);
+    const uint32_t u = uint32_t(v);
+    const unsigned used = unsigned(at & 7);
+    size_t i = size_t(at >> 3);
+    for (int byte = 0; byte < 4; byte++, i++) {
+        const uint8_t b = uint8_t(u >> (8 * byte));
+        if (used == 0) {
+            out_[i] = b;
+            continue;
         }
+        const uint8_t low = uint8_t(0xFF >> used);  // the bits of out_[i] the value takes
+        out_[i] = uint8_t((out_[i] & ~low) | (b >> used));
+        out_[i + 1] = uint8_t((out_[i + 1] & low) | uint8_t(b << (8 - used)));
     }
 }
 
@@ -378,9 +391,15 @@ void BitWriter::TU(const char* text, size_t length)
 
 void BitWriter::Append(const Vec<uint8_t>& bytes, uint64_t bits)
 {
-    uint64_t whole = bits / 8;
-    for (uint64_t i = 0; i < whole; i++) RC(bytes[size_t(i)]);
-    for (uint64_t i = whole * 8; i < bits; i++) B((bytes[size_t(i / 8)] >> (7 - i % 8)) & 1);
+    const size_t whole = size_t(bits / 8);
+    if ((pos_ & 7) == 0) {
+        out_.insert(out_.end(), bytes.begin(), bytes.begin() + std::ptrdiff_t(whole));
+        pos_ += uint64_t(whole) * 8;
+    } else {
+        for (size_t i = 0; i < whole; i++) RC(bytes[i]);
+    }
+    const int rest = int(bits % 8);
+    if (rest) Bits(uint32_t(bytes[whole] >> (8 - rest)), rest);
 }
 
 void BitWriter::TV(const char* text, size_t length)

@@ -124,29 +124,42 @@ public:
     explicit BitWriter(Vec<uint8_t>& out) : out_(out) { }
     uint64_t Position() const { return pos_; }
 
+    // Bits go into the last byte while it has room; a new byte starts zero, so that only the
+    // set bits are or'ed in.
     void B(uint32_t b)
     {
-        if ((pos_ & 7) == 0) out_.push_back(0);
-        if (b) out_.back() = uint8_t(out_.back() | (0x80 >> (pos_ & 7)));
+        const unsigned used = unsigned(pos_ & 7);
+        if (used == 0)
+            out_.push_back(b ? 0x80 : 0);
+        else if (b)
+            out_.back() = uint8_t(out_.back() | (0x80 >> used));
         pos_++;
     }
-    void BB(uint32_t v)
-    {
-        B((v >> 1) & 1);
-        B(v & 1);
-    }
+    void BB(uint32_t v) { Bits(v & 3, 2); }
+    // The low n bits of v (n up to 32), the highest first.
     void Bits(uint32_t v, int n)
     {
-        for (int i = n - 1; i >= 0; i--) B((v >> i) & 1);
+        while (n > 0) {
+            const unsigned used = unsigned(pos_ & 7);
+            if (used == 0) out_.push_back(0);
+            const int room = 8 - int(used);
+            const int take = n < room ? n : room;
+            const uint32_t part = (v >> (n - take)) & ((1u << take) - 1);
+            out_.back() = uint8_t(out_.back() | (part << (room - take)));
+            pos_ += uint64_t(take);
+            n -= take;
+        }
     }
     void RC(uint8_t v)
     {
-        if ((pos_ & 7) == 0) {
+        const unsigned used = unsigned(pos_ & 7);
+        if (used == 0) {
             out_.push_back(v);
-            pos_ += 8;
-            return;
+        } else {
+            out_.back() = uint8_t(out_.back() | (v >> used));
+            out_.push_back(uint8_t(v << (8 - used)));
         }
-        Bits(v, 8);
+        pos_ += 8;
     }
     void RS(int16_t v)
     {

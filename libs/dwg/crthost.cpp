@@ -18,7 +18,7 @@ dwg::HostCounts counts;  // the streams' and bytes' counts, under the lock
 std::mutex lock;
 // The memory's counts apart, without the lock: a save makes and frees millions of blocks, and a
 // lock taken twice for each cost more than the heap.
-std::atomic<int64_t> liveBlocks {0}, liveBytes {0}, peakBytes {0}, ceiling {0};
+std::atomic<int64_t> liveBlocks {0}, liveBytes {0}, peakBytes {0}, ceiling {0}, allocations {0};
 
 void RaisePeak(int64_t live)
 {
@@ -69,6 +69,7 @@ HostCounts GetHostCounts()
     now.liveBlocks = liveBlocks.load();
     now.liveBytes = liveBytes.load();
     now.peakBytes = peakBytes.load();
+    now.allocations = allocations.load();
     return now;
 }
 
@@ -79,6 +80,7 @@ void ResetHostCounts()
     kept.openStreams = counts.openStreams;
     counts = kept;
     peakBytes.store(liveBytes.load());
+    allocations.store(0);
 }
 
 void SetHostMemoryCeiling(int64_t bytes) { ceiling.store(bytes); }
@@ -212,6 +214,7 @@ void* ACad3HostMalloc(uint32_t size)
     if (!p) return nullptr;
     memcpy(p, &size, sizeof size);
     liveBlocks.fetch_add(1, std::memory_order_relaxed);
+    allocations.fetch_add(1, std::memory_order_relaxed);
     RaisePeak(liveBytes.fetch_add(size, std::memory_order_relaxed) + size);
     return p + kBlockHead;
 }

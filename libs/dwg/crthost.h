@@ -14,6 +14,7 @@ struct HostCounts {
     int64_t liveBlocks = 0;    // memory blocks not given back
     int64_t liveBytes = 0;     // their bytes
     int64_t peakBytes = 0;     // the most live bytes at any time
+    int64_t allocations = 0;   // memory blocks asked for so far
     int64_t bytesRead = 0;     // bytes delivered by reads, getc and line reads
     int64_t bytesWritten = 0;  // bytes written and put
 };

@@ -26,15 +26,36 @@ struct HandleOut {
     Handle value;
 };
 
+// The buffers an object is built in. The writer keeps one set for all its objects, so that each
+// object's bits go into the room the ones before it left instead of vectors of its own grown
+// from nothing.
+struct ObjectBuffers {
+    Vec<uint8_t> data, strings;
+    Vec<HandleOut> handles;
+    bool busy = false;
+};
+
 // One object as it is built: its data bits, then its handles. 2007 keeps the texts in a stream
 // of their own at the end of the data, its size and a flag after it.
 class ObjectOut {
 public:
-    ObjectOut(bool r2000, bool r2007 = false) : w_(data_), s_(strings_), r2000_(r2000)
+    ObjectOut(ObjectBuffers& shared, bool r2000, bool r2007 = false)
+        : b_(shared.busy ? own_ : shared),
+          data_(Cleared(b_.data)),
+          strings_(Cleared(b_.strings)),
+          handles_(b_.handles),
+          w_(data_),
+          s_(strings_),
+          r2000_(r2000)
     {
+        handles_.clear();
+        b_.busy = true;
         if (r2007) w_.Strings(&s_);
         r2007_ = r2007;
     }
+    ~ObjectOut() { b_.busy = false; }
+    ObjectOut(const ObjectOut&) = delete;
+    ObjectOut& operator=(const ObjectOut&) = delete;
     BitWriter& W() { return w_; }
     void H(uint8_t code, Handle value) { handles_.push_back({code, value}); }
     // The start: type, (2000) the size of the data in bits, the handle, no extended data.
@@ -89,25 +110,30 @@ public:
     }
 
 private:
-    Vec<uint8_t> data_, strings_;
+    static Vec<uint8_t>& Cleared(Vec<uint8_t>& v)
+    {
+        v.clear();
+        return v;
+    }
+    ObjectBuffers own_;  // only while the shared set is taken
+    ObjectBuffers& b_;
+    Vec<uint8_t>&data_, &strings_;
+    Vec<HandleOut>& handles_;
     BitWriter w_, s_;
     bool r2000_, r2007_ = false;
     uint64_t sizeAt_ = 0;
-    Vec<HandleOut> handles_;
 };
 
 struct Item {
-    const Entity* e;
-    Entity owned;  // an entity made while writing (R13's polylines for LWPOLYLINE)
-    bool isOwned = false;
-    Handle owner;  // the block record, or the polyline or insert of a sub-entity
+    const Entity* e;  // the drawing's, or one the writer made (R13's polylines for LWPOLYLINE)
+    Handle owner;     // the block record, or the polyline or insert of a sub-entity
     int entmode;
     Handle prev = 0, next = 0;
     Handle first = 0, last = 0, seqend = 0;
     Vec<Handle> subs = {};    // 2004: the vertices or attributes as a list
     int16_t parentFlags = 0;  // of a vertex's polyline
     bool generated = false;   // made by the writer: not one of the drawing's entities
-    const Entity& Get() const { return isOwned ? owned : *e; }
+    const Entity& Get() const { return *e; }
 };
 
 class DwgWriter {
@@ -127,15 +153,37 @@ public:
 
 private:
     void WritePaged();
+    // Room for the objects, their map and the preview: a guess from the items that only large
+    // objects outgrow. Also makes room for the objects' places.
+    size_t Room()
+    {
+        size_t objects = 64;  // the tables' and dictionaries' own
+        objects += items_.size() + 2 * d_.blocks.size();
+        offsets_.reserve(objects + d_.layers.size() + d_.lineTypes.size() + d_.blocks.size());
+        return objects * 96 + d_.thumbnail.size() + 4096;
+    }
     Handle New() { return next_++; }
+    // An entity the writer makes, kept where it stays while the items point to it: in lists
+    // that never grow past the room they were given, a request to the heap for many entities.
+    Entity& Own(Entity e)
+    {
+        if (owned_.empty() || owned_.back().size() == owned_.back().capacity()) {
+            owned_.emplace_back();
+            owned_.back().reserve(256);
+        }
+        owned_.back().push_back(std::move(e));
+        return owned_.back().back();
+    }
     void Text(BitWriter& w, const Str& s)
     {
-        Str t;
-        ConvertText(s.data(), s.size(), o_.codePage, textCp_, &t);
-        w.TV(t);
+        text_.clear();
+        ConvertText(s.data(), s.size(), o_.codePage, textCp_, &text_);
+        w.TV(text_);
     }
     void Plan();
-    void LinkItems(const Block& blk, Vec<Item>& list);
+    void ReserveItems();
+    void BlockItems(size_t b);
+    void LinkItems(const Block& blk, Vec<Item>& list, size_t from);
     void Header(Vec<uint8_t>& out);
     void Classes(Vec<uint8_t>& out);
     void Objects(Vec<uint8_t>& out, size_t base);
@@ -180,6 +228,7 @@ private:
     void Records(Vec<uint8_t>& out, size_t base);
     void Dictionaries(Vec<uint8_t>& out, size_t base);
     void EntityOut(const Item& it, Vec<uint8_t>& out, size_t base);
+    void BlockName(BitWriter& w, Handle owner);
     void EntityCommon(ObjectOut& o, const Item& it, int16_t type);
     // A polyline's or insert's vertices or attributes (2004: all of them), then its end.
     void SubEntities(ObjectOut& o, const Item& it)
@@ -206,16 +255,24 @@ private:
     HeaderHandles hh_;
     Handle vxControl_ = 0, plotSettings_ = 0, plotStyles_ = 0, placeholder_ = 0;
     int16_t arcTextClass_ = 0, plotStyleClass_ = 0;
-    // Per block: its items (entities in order, sub-entities after their parent).
-    Vec<Vec<Item>> items_;
+    // The items of every block, block by block (entities in order, sub-entities after their
+    // parent); block b's run from itemsAt_[b] to itemsAt_[b + 1]. One list for all: a plan's
+    // objects are a block each, and a list each was two requests to the heap per object.
+    Vec<Item> items_;
+    Vec<size_t> itemsAt_;
+    Vec<Vec<Entity>> owned_;
+    ObjectBuffers buffers_;
+    Vec<uint8_t> xdataBytes_;
+    Str text_;  // a text in the file's code page  // one entity's extended data of one application
     Vec<std::pair<Handle, Handle>> firstLast_;
-    Vec<Vec<Handle>> blockOwned_;
+    Vec<Handle> blockOwned_;  // what each block owns, block by block, from ownedAt_[b]
+    Vec<size_t> ownedAt_;
     Vec<std::pair<Handle, uint32_t>> offsets_;
     HashMap<Handle, bool> written_;
-    // The name of each block by its handle (the last block of a handle, as a scan finds it),
-    // made on the first BLOCK entity: a scan of every block for each left thousands of
-    // blocks growing with the square.
-    HashMap<Handle, const Str*> blockNames_;
+    // The blocks by handle (the last block of a handle gives the name, as a scan finds it),
+    // sorted on the first BLOCK entity: a scan of every block for each left thousands of
+    // blocks growing with the square, and a map's entry each was a request to the heap each.
+    Vec<std::pair<Handle, size_t>> blockNames_;
     size_t previewBase_ = 0;  // where the preview's bytes lie in the file
 };
 
@@ -280,108 +337,129 @@ void DwgWriter::Plan()
     if (CountEntities(d_, Kind::ArcAlignedText)) arcTextClass_ = number++;
 
     // The entities of each block, with what the version cannot hold left out or converted.
-    items_.resize(d_.blocks.size());
-    for (size_t b = 0; b < d_.blocks.size(); b++) {
-        const Block& blk = d_.blocks[b];
-        int entmode = b == 0 ? 2 : b == 1 ? 1 : 0;
-        Vec<Item>& list = items_[b];
-        const Vec<Entity>& es = blk.entities;
-        // An item an entity, sub-entities too: a mesh's list grown item by item copied each
-        // entity again and again, and left its pieces in the heap for every later request.
-        list.reserve(es.size());
-        for (size_t i = 0; i < es.size(); i++) {
-            const Entity& e = es[i];
-            Kind k = e.kind;
-            bool drop = k == Kind::Region || k == Kind::Solid3D || k == Kind::Body ||
-                        k == Kind::Proxy || k == Kind::Shape || (r13_ && k == Kind::Hatch) ||
-                        k == Kind::Vertex || k == Kind::SeqEnd || k == Kind::Attrib;
-            if (k == Kind::Vertex || k == Kind::SeqEnd || k == Kind::Attrib) continue;
-            if (drop) {
-                rep_.dropped++;
-                Count(rep_.droppedKinds,
-                      k == Kind::Proxy ? e.As<ProxyData>().className.c_str() : KindName(k));
-                continue;
-            }
-            Item it {&e, Entity(), false, blk.handle, entmode};
-            if (r13_ && k == Kind::LwPolyline) {
-                // R13 has no LWPOLYLINE: a 2D polyline with its vertices and its end.
-                const LwPolylineData& lw = e.As<LwPolylineData>();
-                rep_.converted++;
-                Count(rep_.convertedKinds, "LWPOLYLINE");
-                Item head = it;
-                head.isOwned = true;
-                head.generated = true;
-                head.owned = MakeEntity(Kind::Polyline);
-                head.owned.header = e.header;
-                PolylineData& pl = head.owned.As<PolylineData>();
-                pl.flags = int16_t(lw.flags & 129);
-                pl.elevation = lw.elevation;
-                pl.startWidth = pl.endWidth = lw.constantWidth;
-                size_t at = list.size();
-                list.push_back(head);
-                for (const LwVertex& v : lw.vertices) {
-                    Item sub {nullptr, MakeEntity(Kind::Vertex), true, e.header.handle, 0};
-                    sub.generated = true;
-                    sub.owned.header = e.header;
-                    sub.owned.header.handle = New();
-                    VertexData& vd = sub.owned.As<VertexData>();
-                    vd.position = {v.x, v.y, lw.elevation};
-                    vd.startWidth = v.startWidth;
-                    vd.endWidth = v.endWidth;
-                    vd.bulge = v.bulge;
-                    list.push_back(sub);
-                }
-                Item end {nullptr, MakeEntity(Kind::SeqEnd), true, e.header.handle, 0};
-                end.generated = true;
-                end.owned.header = e.header;
-                end.owned.header.handle = New();
-                list.push_back(end);
-                list[at].seqend = list.back().Get().header.handle;
-                continue;
-            }
-            list.push_back(it);
-            bool subs =
-                k == Kind::Polyline || (k == Kind::Insert && e.As<InsertData>().attributesFollow);
-            if (!subs) continue;
-            size_t at = list.size() - 1;
-            int16_t flags = k == Kind::Polyline ? e.As<PolylineData>().flags : 0;
-            size_t j = i + 1;
-            for (; j < es.size() && (es[j].kind == Kind::Vertex || es[j].kind == Kind::Attrib);
-                 j++) {
-                Item sub {&es[j], Entity(), false, e.header.handle, 0};
-                sub.parentFlags = flags;
+    ReserveItems();
+    for (size_t b = 0; b < d_.blocks.size(); b++) BlockItems(b);
+    itemsAt_.push_back(items_.size());
+    ownedAt_.push_back(blockOwned_.size());
+    hh_.seed = next_;
+}
+
+// An item an entity, sub-entities too: a mesh's list grown item by item copied each entity again
+// and again, and left its pieces in the heap for every later request.
+void DwgWriter::ReserveItems()
+{
+    size_t entities = 0;
+    for (const Block& blk : d_.blocks) entities += blk.entities.size();
+    items_.reserve(entities);
+    blockOwned_.reserve(entities);
+    itemsAt_.reserve(d_.blocks.size() + 1);
+    firstLast_.reserve(d_.blocks.size());
+    ownedAt_.reserve(d_.blocks.size() + 1);
+}
+
+// Block b's items, what the version cannot hold left out or converted.
+void DwgWriter::BlockItems(size_t b)
+{
+    Vec<Item>& list = items_;
+    const Block& blk = d_.blocks[b];
+    int entmode = b == 0 ? 2 : b == 1 ? 1 : 0;
+    const Vec<Entity>& es = blk.entities;
+    const size_t from = list.size();
+    itemsAt_.push_back(from);
+    for (size_t i = 0; i < es.size(); i++) {
+        const Entity& e = es[i];
+        Kind k = e.kind;
+        bool drop = k == Kind::Region || k == Kind::Solid3D || k == Kind::Body ||
+                    k == Kind::Proxy || k == Kind::Shape || (r13_ && k == Kind::Hatch) ||
+                    k == Kind::Vertex || k == Kind::SeqEnd || k == Kind::Attrib;
+        if (k == Kind::Vertex || k == Kind::SeqEnd || k == Kind::Attrib) continue;
+        if (drop) {
+            rep_.dropped++;
+            Count(rep_.droppedKinds,
+                  k == Kind::Proxy ? e.As<ProxyData>().className.c_str() : KindName(k));
+            continue;
+        }
+        Item it {&e, blk.handle, entmode};
+        if (r13_ && k == Kind::LwPolyline) {
+            // R13 has no LWPOLYLINE: a 2D polyline with its vertices and its end.
+            const LwPolylineData& lw = e.As<LwPolylineData>();
+            rep_.converted++;
+            Count(rep_.convertedKinds, "LWPOLYLINE");
+            Item head = it;
+            head.generated = true;
+            Entity& polyline = Own(MakeEntity(Kind::Polyline));
+            head.e = &polyline;
+            polyline.header = e.header;
+            PolylineData& pl = polyline.As<PolylineData>();
+            pl.flags = int16_t(lw.flags & 129);
+            pl.elevation = lw.elevation;
+            pl.startWidth = pl.endWidth = lw.constantWidth;
+            size_t at = list.size();
+            list.push_back(head);
+            for (const LwVertex& v : lw.vertices) {
+                Entity& vertex = Own(MakeEntity(Kind::Vertex));
+                Item sub {&vertex, e.header.handle, 0};
+                sub.generated = true;
+                vertex.header = e.header;
+                vertex.header.handle = New();
+                VertexData& vd = vertex.As<VertexData>();
+                vd.position = {v.x, v.y, lw.elevation};
+                vd.startWidth = v.startWidth;
+                vd.endWidth = v.endWidth;
+                vd.bulge = v.bulge;
                 list.push_back(sub);
             }
-            Item end {nullptr, MakeEntity(Kind::SeqEnd), true, e.header.handle, 0};
-            if (j < es.size() && es[j].kind == Kind::SeqEnd) {
-                end.owned = es[j];
-                j++;
-            } else {
-                end.generated = true;
-                end.owned.header = e.header;
-                end.owned.header.handle = New();
-            }
-            end.owned.header.xdata.clear();
+            Entity& seqend = Own(MakeEntity(Kind::SeqEnd));
+            Item end {&seqend, e.header.handle, 0};
+            end.generated = true;
+            seqend.header = e.header;
+            seqend.header.handle = New();
             list.push_back(end);
             list[at].seqend = list.back().Get().header.handle;
-            i = j - 1;
+            continue;
         }
-        LinkItems(blk, list);
+        list.push_back(it);
+        bool subs =
+            k == Kind::Polyline || (k == Kind::Insert && e.As<InsertData>().attributesFollow);
+        if (!subs) continue;
+        size_t at = list.size() - 1;
+        int16_t flags = k == Kind::Polyline ? e.As<PolylineData>().flags : 0;
+        size_t j = i + 1;
+        for (; j < es.size() && (es[j].kind == Kind::Vertex || es[j].kind == Kind::Attrib); j++) {
+            Item sub {&es[j], e.header.handle, 0};
+            sub.parentFlags = flags;
+            list.push_back(sub);
+        }
+        // The drawing's own end is written as it is, without its extended data.
+        const bool given = j < es.size() && es[j].kind == Kind::SeqEnd;
+        Entity& seqend = Own(given ? es[j] : MakeEntity(Kind::SeqEnd));
+        Item end {&seqend, e.header.handle, 0};
+        if (given) {
+            j++;
+        } else {
+            end.generated = true;
+            seqend.header = e.header;
+            seqend.header.handle = New();
+        }
+        seqend.header.xdata.clear();
+        list.push_back(end);
+        list[at].seqend = list.back().Get().header.handle;
+        i = j - 1;
     }
-    hh_.seed = next_;
+    LinkItems(blk, list, from);
 }
 
 // The links of a block's items: main entities among themselves, sub-entities within their
 // parent; the block's first and last and what it owns.
-void DwgWriter::LinkItems(const Block& blk, Vec<Item>& list)
+void DwgWriter::LinkItems(const Block& blk, Vec<Item>& list, size_t from)
 {
     Handle prevMain = 0;
     size_t lastMain = SIZE_MAX;
     Handle prevSub = 0;
     size_t lastSub = SIZE_MAX;
     Handle first = 0, last = 0;
-    Vec<Handle> owned;
-    for (size_t i = 0; i < list.size(); i++) {
+    ownedAt_.push_back(blockOwned_.size());
+    for (size_t i = from; i < list.size(); i++) {
         Item& it = list[i];
         Handle h = it.Get().header.handle;
         bool sub = it.owner != blk.handle;
@@ -399,7 +477,7 @@ void DwgWriter::LinkItems(const Block& blk, Vec<Item>& list)
                 Item& parent = list[lastMain];
                 if (!parent.first) parent.first = h;
                 parent.last = h;
-                parent.subs.push_back(h);
+                if (r2004_) parent.subs.push_back(h);
             }
             prevSub = h;
             lastSub = i;
@@ -411,10 +489,9 @@ void DwgWriter::LinkItems(const Block& blk, Vec<Item>& list)
         lastMain = i;
         if (!first) first = h;
         last = h;
-        owned.push_back(h);
+        blockOwned_.push_back(h);
     }
     firstLast_.emplace_back(first, last);
-    blockOwned_.push_back(std::move(owned));
 }
 
 // ---- sections ----
@@ -509,8 +586,10 @@ void DwgWriter::Map(Vec<uint8_t>& out)
 {
     std::sort(offsets_.begin(), offsets_.end());
     size_t i = 0;
+    Vec<uint8_t> section;
+    section.reserve(2048);
     while (i < offsets_.size()) {
-        Vec<uint8_t> section;
+        section.clear();
         Handle h = 0;
         int64_t offset = 0;
         while (i < offsets_.size() && section.size() < 2020) {
@@ -564,10 +643,10 @@ void DwgWriter::Objects(Vec<uint8_t>& out, size_t base)
     Dictionaries(out, base);
     for (size_t b = 0; b < d_.blocks.size(); b++) {
         const Block& blk = d_.blocks[b];
-        Item begin {&blk.begin, Entity(), false, blk.handle, b == 0 ? 2 : b == 1 ? 1 : 0};
+        Item begin {&blk.begin, blk.handle, b == 0 ? 2 : b == 1 ? 1 : 0};
         EntityOut(begin, out, base);
-        for (const Item& it : items_[b]) EntityOut(it, out, base);
-        Item end {&blk.end, Entity(), false, blk.handle, b == 0 ? 2 : b == 1 ? 1 : 0};
+        for (size_t i = itemsAt_[b]; i < itemsAt_[b + 1]; i++) EntityOut(items_[i], out, base);
+        Item end {&blk.end, blk.handle, b == 0 ? 2 : b == 1 ? 1 : 0};
         EntityOut(end, out, base);
     }
 }
@@ -576,7 +655,7 @@ void DwgWriter::Controls(Vec<uint8_t>& out, size_t base)
 {
     auto control = [&](int index, int16_t type, const Vec<Handle>& entries,
                        const Vec<Handle>& after) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         Handle own = hh_.object[index];
         ObjectCommon(o, type, own, 0);
         o.W().BL(int32_t(entries.size()));
@@ -616,7 +695,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
     // Block records.
     for (size_t b = 0; b < d_.blocks.size(); b++) {
         const Block& blk = d_.blocks[b];
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kBlockHeaderType, blk.handle, hh_.object[kBlockControl]);
         BitWriter& w = o.W();
         // Anonymous blocks are stored without their number.
@@ -637,7 +716,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         w.B(xref);
         w.B(overlaid);
         if (r2000_) w.B(0);
-        if (r2004_ && !xref && !overlaid) w.BL(int32_t(blockOwned_[b].size()));
+        if (r2004_ && !xref && !overlaid) w.BL(int32_t(ownedAt_[b + 1] - ownedAt_[b]));
         w.BD3(blk.base);
         Text(w, blk.xrefPath);
         if (r2000_) {
@@ -648,7 +727,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         o.H(5, 0);
         o.H(3, blk.begin.header.handle);
         if (!xref && !overlaid && r2004_) {
-            for (Handle h : blockOwned_[b]) o.H(3, h);
+            for (size_t i = ownedAt_[b]; i < ownedAt_[b + 1]; i++) o.H(3, blockOwned_[i]);
         } else if (!xref && !overlaid) {
             o.H(4, firstLast_[b].first);
             o.H(4, firstLast_[b].second);
@@ -658,7 +737,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         Put(blk.handle, out, o, base);
     }
     for (const Layer& l : d_.layers) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kLayerType, l.handle, hh_.object[kLayerControl]);
         EntryName(o, l.name);
         BitWriter& w = o.W();
@@ -684,7 +763,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         Put(l.handle, out, o, base);
     }
     for (const TextStyle& s : d_.textStyles) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kStyleType, s.handle, hh_.object[kStyleControl]);
         EntryName(o, s.name);
         BitWriter& w = o.W();
@@ -701,7 +780,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         Put(s.handle, out, o, base);
     }
     for (const LineType& t : d_.lineTypes) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kLtypeType, t.handle, hh_.object[kLineTypeControl]);
         EntryName(o, t.name);
         BitWriter& w = o.W();
@@ -757,7 +836,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         Put(t.handle, out, o, base);
     }
     for (const View& v : d_.views) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kViewType, v.handle, hh_.object[kViewControl]);
         EntryName(o, v.name);
         BitWriter& w = o.W();
@@ -786,7 +865,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         Put(v.handle, out, o, base);
     }
     for (const Ucs& u : d_.ucss) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kUcsType, u.handle, hh_.object[kUcsControl]);
         EntryName(o, u.name);
         BitWriter& w = o.W();
@@ -806,7 +885,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         Put(u.handle, out, o, base);
     }
     for (const ViewportRecord& v : d_.viewports) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kVportType, v.handle, hh_.object[kViewportControl]);
         EntryName(o, v.name);
         BitWriter& w = o.W();
@@ -858,7 +937,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         Put(v.handle, out, o, base);
     }
     for (const AppId& a : d_.appIds) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kAppidType, a.handle, hh_.object[kAppIdControl]);
         EntryName(o, a.name);
         o.W().RC(0);
@@ -866,7 +945,7 @@ void DwgWriter::Records(Vec<uint8_t>& out, size_t base)
         Put(a.handle, out, o, base);
     }
     for (const DimStyle& s : d_.dimStyles) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kDimstyleType, s.handle, hh_.object[kDimStyleControl]);
         EntryName(o, s.name);
         Vec<std::pair<uint8_t, Handle>> handles;
@@ -887,7 +966,7 @@ void DwgWriter::Dictionaries(Vec<uint8_t>& out, size_t base)
     for (const Dictionary& dict : d_.dictionaries) written_[dict.handle] = true;
     auto dictionary = [&](Handle own, Handle owner, const Vec<std::pair<Str, Handle>>& entries,
                           bool hard, int16_t type, Handle fallback) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, type, own, owner);
         BitWriter& w = o.W();
         w.BL(int32_t(entries.size()));
@@ -918,7 +997,7 @@ void DwgWriter::Dictionaries(Vec<uint8_t>& out, size_t base)
                    dict.hardOwner, kDictionaryType, 0);
     }
     for (const MLineStyle& s : d_.mlineStyles) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kMlinestyleType, s.handle, s.owner);
         BitWriter& w = o.W();
         Text(w, s.name);
@@ -938,7 +1017,7 @@ void DwgWriter::Dictionaries(Vec<uint8_t>& out, size_t base)
     if (!r2000_) return;
     dictionary(plotSettings_, d_.namedObjects, {}, false, kDictionaryType, 0);
     {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, plotStyleClass_, plotStyles_, d_.namedObjects);
         BitWriter& w = o.W();
         w.BL(1);
@@ -950,12 +1029,12 @@ void DwgWriter::Dictionaries(Vec<uint8_t>& out, size_t base)
         Put(plotStyles_, out, o, base);
     }
     {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kPlaceholderType, placeholder_, plotStyles_);
         Put(placeholder_, out, o, base);
     }
     for (const Layout& l : d_.layouts) {
-        ObjectOut o(r2000_, r2007_);
+        ObjectOut o(buffers_, r2000_, r2007_);
         ObjectCommon(o, kLayoutType, l.handle, l.owner);
         BitWriter& w = o.W();
         Text(w, l.pageName);
@@ -1095,7 +1174,8 @@ void DwgWriter::ExtendedData(BitWriter& w, const EntityHeader& h)
 {
     for (const XData& x : h.xdata) {
         if (!x.app) continue;
-        Vec<uint8_t> bytes;
+        Vec<uint8_t>& bytes = xdataBytes_;
+        bytes.clear();
         BitWriter b(bytes);
         for (const XDataItem& item : x.items) {
             int code = item.code - 1000;
@@ -1236,13 +1316,31 @@ void DwgWriter::EntityCommon(ObjectOut& o, const Item& it, int16_t type)
     }
 }
 
+// A BLOCK entity's name: its block's.
+void DwgWriter::BlockName(BitWriter& w, Handle owner)
+{
+    if (blockNames_.empty()) {
+        blockNames_.reserve(d_.blocks.size());
+        for (size_t b = 0; b < d_.blocks.size(); b++)
+            blockNames_.emplace_back(d_.blocks[b].handle, b);
+        std::sort(blockNames_.begin(), blockNames_.end());
+    }
+    // The last block of the handle.
+    auto named = std::upper_bound(blockNames_.begin(), blockNames_.end(),
+                                  std::pair<Handle, size_t>(owner, SIZE_MAX));
+    if (named != blockNames_.begin() && (named - 1)->first == owner)
+        Text(w, d_.blocks[(named - 1)->second].name);
+    else
+        Text(w, Str());
+}
+
 void DwgWriter::EntityOut(const Item& it, Vec<uint8_t>& out, size_t base)
 {
     const Entity& e = it.Get();
     int16_t type = TypeOf(it);
     if (!type) return;
     const EntityHeader& hd = e.header;
-    ObjectOut o(r2000_, r2007_);
+    ObjectOut o(buffers_, r2000_, r2007_);
     EntityCommon(o, it, type);
     BitWriter& w = o.W();
     auto text = [&](const TextData& t, bool att) {
@@ -1308,13 +1406,9 @@ void DwgWriter::EntityOut(const Item& it, Vec<uint8_t>& out, size_t base)
         text(e.As<TextData>(), true);
         Text(w, e.As<TextData>().prompt);
         break;
-    case Kind::Block: {
-        if (blockNames_.empty())
-            for (const Block& b : d_.blocks) blockNames_[b.handle] = &b.name;
-        auto named = blockNames_.find(it.owner);
-        Text(w, named == blockNames_.end() ? Str() : *named->second);
+    case Kind::Block:
+        BlockName(w, it.owner);
         break;
-    }
     case Kind::EndBlk:
     case Kind::SeqEnd:
         break;
@@ -1899,6 +1993,7 @@ void DwgWriter::WritePaged()
     Header(header);
     Classes(classes);
     // The objects' section opens with a mark; the map's offsets count from its start.
+    objects.reserve(Room());
     objects = {0xCA, 0x0D, 0, 0};
     Objects(objects, 0);
     Map(map);
@@ -1951,9 +2046,9 @@ void DwgWriter::Write()
     size_t classesAt = out_.size();
     Classes(out_);
     size_t objectsAt = out_.size();
-    Vec<uint8_t> objects;
-    Objects(objects, objectsAt);
-    out_.insert(out_.end(), objects.begin(), objects.end());
+    // The objects go straight into the file's bytes, room made for them at once.
+    out_.reserve(objectsAt + Room());
+    Objects(out_, 0);
     size_t mapAt = out_.size();
     Map(out_);
     size_t templateAt = out_.size();

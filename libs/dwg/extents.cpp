@@ -5,6 +5,7 @@
 #include "libs/dwg/codec.h"
 #include "libs/dwg/curves.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -84,7 +85,8 @@ public:
         if (!indexed_ && !unindexed_) {
             try {
                 byHandle_.reserve(d_.blocks.size());
-                for (const Block& b : d_.blocks) byHandle_.emplace(b.handle, &b);
+                for (const Block& b : d_.blocks) byHandle_.emplace_back(b.handle, &b);
+                std::sort(byHandle_.begin(), byHandle_.end());
                 indexed_ = true;
             } catch (const std::bad_alloc&) {
                 byHandle_.clear();
@@ -93,8 +95,10 @@ public:
         }
         if (!indexed_) return const_cast<Drawing&>(d_).FindBlock(h);
         if (!h) return nullptr;
-        auto it = byHandle_.find(h);
-        return it == byHandle_.end() ? nullptr : it->second;
+        // The first block of the handle, as a scan finds it.
+        auto it = std::lower_bound(byHandle_.begin(), byHandle_.end(),
+                                   std::pair<Handle, const Block*>(h, nullptr));
+        return it == byHandle_.end() || it->first != h ? nullptr : it->second;
     }
 
     void Entities(const Vec<Entity>& list, const Affine& m, int depth)
@@ -382,7 +386,8 @@ private:
 
     const Drawing& d_;
     bool r12_, r13_;
-    HashMap<Handle, const Block*> byHandle_;
+    // The blocks by handle, in one list (a map's entry each was a request to the heap each).
+    Vec<std::pair<Handle, const Block*>> byHandle_;
     bool indexed_ = false, unindexed_ = false;
     int64_t budget_ = 4000000;  // points taken before references stand for their blocks
 };

@@ -761,6 +761,13 @@ Handle FindRecordByName(const Drawing* cd, Table t, const char* name)
 
 Handle AddEntity(Drawing* d, Handle block, const Entity& e)
 {
+    Entity copy;
+    if (!Guard([&] { copy = e; })) return 0;
+    return AddEntity(d, block, std::move(copy));
+}
+
+Handle AddEntity(Drawing* d, Handle block, Entity&& e)
+{
     Block* b = d ? (block ? d->FindBlock(block) : d->ModelSpace()) : nullptr;
     if (!b) {
         Set(kBadArgument, Version::Unknown, "No such block");
@@ -768,7 +775,7 @@ Handle AddEntity(Drawing* d, Handle block, const Entity& e)
     }
     Handle h = 0;
     Guard([&] {
-        Entity copy = e;
+        Entity copy = std::move(e);
         if (!copy.header.handle)
             copy.header.handle = d->NewHandle();
         else

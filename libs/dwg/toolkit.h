@@ -274,6 +274,8 @@ Handle FindRecordByName(const Drawing* drawing, Table table, const char* name);
 // Adds an entity at the end of a block's list (0: model space); one without a handle gets a new
 // one, one without a layer layer "0". Answers its handle, 0 when the block is missing.
 Handle AddEntity(Drawing* drawing, Handle block, const Entity& entity);
+// The same, the entity moved in (its caller's copy left empty).
+Handle AddEntity(Drawing* drawing, Handle block, Entity&& entity);
 
 struct SaveOptions {
     int16_t dxfPrecision = 17;  // significant digits of DXF reals (17: exact)

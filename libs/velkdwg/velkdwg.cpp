@@ -1388,7 +1388,8 @@ private:
         t.generation = int16_t((r.flags2 & 1 ? 2 : 0) | (r.flags2 & 2 ? 4 : 0));
     }
 
-    void Add(dwg::Handle block, const dwg::Entity& e) { dwg::AddEntity(d_, block, e); }
+    // The entity moved into the block: each is made for its one add.
+    void Add(dwg::Handle block, dwg::Entity&& e) { dwg::AddEntity(d_, block, std::move(e)); }
 
     void AddEntity(dwg::Handle block, const EntityRecord& r)
     {
@@ -1399,7 +1400,7 @@ private:
             e.As<dwg::LineData>() = {V3(x.start), V3(x.end)};
             e.header.extrusion = V3(x.normal);
             e.header.thickness = x.thickness;
-            return Add(block, e);
+            return Add(block, std::move(e));
         }
         case kRecPoint: {
             const auto& x = static_cast<const PointRecord&>(r);
@@ -1407,7 +1408,7 @@ private:
             e.As<dwg::PointData>() = {V3(x.position), x.spare};
             e.header.extrusion = V3(x.normal);
             e.header.thickness = x.thickness;
-            return Add(block, e);
+            return Add(block, std::move(e));
         }
         case kRecCircle: {
             const auto& x = static_cast<const CircleRecord&>(r);
@@ -1415,7 +1416,7 @@ private:
             e.As<dwg::CircleData>() = {V3(x.centre), x.radius};
             e.header.extrusion = V3(x.normal);
             e.header.thickness = x.thickness;
-            return Add(block, e);
+            return Add(block, std::move(e));
         }
         case kRecArc: {
             const auto& x = static_cast<const ArcRecord&>(r);
@@ -1423,7 +1424,7 @@ private:
             e.As<dwg::ArcData>() = {V3(x.centre), x.radius, x.startAngle, x.endAngle};
             e.header.extrusion = V3(x.normal);
             e.header.thickness = x.thickness;
-            return Add(block, e);
+            return Add(block, std::move(e));
         }
         case kRecEllipse: {
             const auto& x = static_cast<const EllipseRecord&>(r);
@@ -1431,7 +1432,7 @@ private:
             e.As<dwg::EllipseData>() = {V3(x.centre), V3(x.majorAxis), x.radiusRatio, x.startAngle,
                                         x.endAngle};
             e.header.extrusion = V3(x.normal);
-            return Add(block, e);
+            return Add(block, std::move(e));
         }
         case kRecSpline: {
             const auto& x = static_cast<const SplineRecord&>(r);
@@ -1453,12 +1454,12 @@ private:
                 s.weights.push_back(x.weights->items[k]);
             for (int32_t k = 0; x.fitPoints && k < x.fitPoints->count; k++)
                 s.fitPoints.push_back(V3(x.fitPoints->items[k]));
-            return Add(block, e);
+            return Add(block, std::move(e));
         }
         case kRecText: {
             dwg::Entity e = Header(dwg::Kind::Text, r);
             TextOf(e, static_cast<const TextRecord&>(r));
-            return Add(block, e);
+            return Add(block, std::move(e));
         }
         case kRecAttrDef: {
             const auto& x = static_cast<const AttrDefRecord&>(r);
@@ -1469,7 +1470,7 @@ private:
             if (x.prompt) t.prompt = x.prompt;
             t.fieldLength = int16_t(x.fieldLength);
             t.attFlags = AttFlags(x.flags3);
-            return Add(block, e);
+            return Add(block, std::move(e));
         }
         case kRecMText: {
             const auto& x = static_cast<const MTextRecord&>(r);
@@ -1485,7 +1486,7 @@ private:
             if (x.values[0] >= 1 && x.values[0] <= 9) m.attachment = int16_t(x.values[0]);
             if (x.values[1]) m.drawingDirection = int16_t(x.values[1]);
             if (x.values[2]) m.lineSpacingStyle = int16_t(x.values[2]);
-            return Add(block, e);
+            return Add(block, std::move(e));
         }
         case kRecBlockRef: {
             const auto& x = static_cast<const BlockRefRecord&>(r);
@@ -1507,7 +1508,7 @@ private:
             n.rowSpacing = x.rowSpacing;
             const bool attributes = x.attributes && x.attributes->count > 0;
             n.attributesFollow = attributes;
-            Add(block, e);
+            Add(block, std::move(e));
             if (!attributes) return;
             for (int32_t k = 0; k < x.attributes->count; k++) {
                 const AttributeRecord* a = x.attributes->items[k];
@@ -1516,7 +1517,7 @@ private:
                 TextOf(ae, *a);
                 if (a->tag) ae.As<dwg::TextData>().tag = a->tag;
                 ae.As<dwg::TextData>().attFlags = AttFlags(a->flags3);
-                Add(block, ae);
+                Add(block, std::move(ae));
             }
             return Add(block, Header(dwg::Kind::SeqEnd, r));
         }
@@ -1532,7 +1533,7 @@ private:
             for (int32_t k = 0; x.vertices && k < x.vertices->count; k++)
                 if (const BulgeVertex* v = x.vertices->items[k])
                     p.vertices.push_back({v->x, v->y, v->startWidth, v->endWidth, v->bulge});
-            return Add(block, e);
+            return Add(block, std::move(e));
         }
         case kRec2dPolyline: {
             const auto& x = static_cast<const Polyline2dRecord&>(r);
@@ -1554,9 +1555,9 @@ private:
                 vd.startWidth = v->values[0], vd.endWidth = v->values[1];
                 vd.bulge = v->values[2], vd.tangent = v->values[3];
                 vd.flags = int16_t(v->flags & ~(32 | 64 | 128));
-                vs.push_back(ve);
+                vs.push_back(std::move(ve));
             }
-            return AddSequence(block, e, vs, r);
+            return AddSequence(block, std::move(e), std::move(vs), r);
         }
         case kRec3dPolyline:
         case kRecPolygonMesh: {
@@ -1584,9 +1585,9 @@ private:
                 dwg::Entity ve = Header(dwg::Kind::Vertex, r);
                 ve.As<dwg::VertexData>().position = V3(v->position);
                 ve.As<dwg::VertexData>().flags = int16_t(mesh ? 64 : 32);
-                vs.push_back(ve);
+                vs.push_back(std::move(ve));
             }
-            return AddSequence(block, e, vs, r);
+            return AddSequence(block, std::move(e), std::move(vs), r);
         }
         case kRecPolyFaceMesh: {
             const auto& x = static_cast<const PolyFaceMeshRecord&>(r);
@@ -1599,7 +1600,7 @@ private:
                 dwg::Entity ve = Header(dwg::Kind::Vertex, r);
                 ve.As<dwg::VertexData>().position = V3(*x.vertices->items[k]);
                 ve.As<dwg::VertexData>().flags = 64 | 128;
-                vs.push_back(ve);
+                vs.push_back(std::move(ve));
                 points++;
             }
             for (int32_t k = 0; x.faces && k < x.faces->count; k++) {
@@ -1609,12 +1610,12 @@ private:
                 ve.As<dwg::VertexData>().flags = 128;
                 for (int c = 0; c < 4; c++)
                     ve.As<dwg::VertexData>().index[c] = int16_t(f->vertex[c]);
-                vs.push_back(ve);
+                vs.push_back(std::move(ve));
                 faces++;
             }
             e.As<dwg::PolylineData>().meshM = points;
             e.As<dwg::PolylineData>().meshN = faces;
-            return AddSequence(block, e, vs, r);
+            return AddSequence(block, std::move(e), std::move(vs), r);
         }
         case kRecTrace:
         case kRecSolid: {
@@ -1624,7 +1625,7 @@ private:
             e.header.extrusion = V3(x.normal);
             for (int32_t k = 0; x.corners && k < x.corners->count && k < 4; k++)
                 if (x.corners->items[k]) e.As<dwg::FaceData>().corner[k] = V3(*x.corners->items[k]);
-            return Add(block, e);
+            return Add(block, std::move(e));
         }
         case kRecFace: {
             const auto& x = static_cast<const FaceRecord&>(r);
@@ -1635,7 +1636,7 @@ private:
                 f.corner[k] = V3(x.corners->items[k]->position);
                 if (!(x.corners->items[k]->edge & 1)) f.invisibleEdges |= int16_t(1 << k);
             }
-            return Add(block, e);
+            return Add(block, std::move(e));
         }
         case kRecHatch: {
             const auto& x = static_cast<const HatchRecord&>(r);
@@ -1647,14 +1648,14 @@ private:
                 dropped++;
                 return;
             }
-            return Add(block, e);
+            return Add(block, std::move(e));
         }
         case kRecXLine:
         case kRecRay: {
             const auto& x = static_cast<const XLineRecord&>(r);
             dwg::Entity e = Header(r.kind == kRecRay ? dwg::Kind::Ray : dwg::Kind::XLine, r);
             e.As<dwg::RayData>() = {V3(x.base), V3(x.direction)};
-            return Add(block, e);
+            return Add(block, std::move(e));
         }
         case kRecMLine: {
             const auto& x = static_cast<const MLineRecord&>(r);
@@ -1688,7 +1689,7 @@ private:
                 return;
             }
             m.start = m.vertices[0].position;
-            return Add(block, e);
+            return Add(block, std::move(e));
         }
         default:
             dropped++;
@@ -1696,11 +1697,11 @@ private:
         }
     }
 
-    void AddSequence(dwg::Handle block, const dwg::Entity& head, const std::vector<dwg::Entity>& vs,
+    void AddSequence(dwg::Handle block, dwg::Entity&& head, std::vector<dwg::Entity>&& vs,
                      const EntityRecord& r)
     {
-        Add(block, head);
-        for (const dwg::Entity& v : vs) Add(block, v);
+        Add(block, std::move(head));
+        for (dwg::Entity& v : vs) Add(block, std::move(v));
         Add(block, Header(dwg::Kind::SeqEnd, r));
     }
 

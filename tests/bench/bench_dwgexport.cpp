@@ -1,7 +1,9 @@
 // The export of a plan of 1,000 objects (walls, each with its plan drawing and its body, the 3D
 // kernel being the tests' scene kit) as DWG 2000: on the default route through velkdwg.dll in 2D
 // and 3D within 3 s, in 2D only within 1 s; on the toolkit route in 2D and 3D faces within 3 s.
-// Prints one line per measurement with its target. Each timed export starts on a fresh kit: the
+// Each at 1,000, 2,000 and 4,000 objects, growing no faster than n^1.3 (the toolkit route's
+// blocks once completed the whole drawing each). Prints one line per measurement with its
+// target. Each timed export starts on a fresh kit: the
 // kit keeps every object it made for the tests to read back, where lads.dll frees them, and the
 // thousands left by the exports before made the heap slow for the next one's bodies.
 #include <windows.h>
@@ -105,13 +107,6 @@ void Export(const std::filesystem::path& dir)
 
 void ExportToolkit(const std::filesystem::path& dir)
 {
-    // A new drawing of the 1,000 walls (its ladder would take a minute: the route takes seconds).
-    Fresh();
-    Plan(1000);
-    // The plan's own zero point, placed before the clock runs (without one the export tells
-    // the user and places it).
-    if (!GetDefaultZeroPoint()) CreateDefaultZeroPoint();
-    ResetSceneKit();
     ACad3ExportOptions o;
     o.path = (dir / "plan-toolkit.dwg").string();
     o.kind = dwg::FileKind::Dwg;
@@ -120,14 +115,27 @@ void ExportToolkit(const std::filesystem::path& dir)
     o.faces3D = true;
     ACad3ExportReport report;
     int32_t ok = 0;
-    const double ms = bench::Median(3, [&](int) {
-        report = ACad3ExportReport();
-        ok = ExportACad3Plan(o, &report);
-    });
-    if (!ok || report.objects < 1000 || report.faces.inserts < 1000)
-        std::fprintf(stderr, "bench_dwgexport: toolkit route %d objects, %d bodies: %s\n",
-                     report.objects, report.faces.inserts, report.error.c_str());
-    bench::Report("1,000 objects to DWG 2000 on the toolkit route in 2D and 3D faces", ms, 3000);
+    // A new drawing of 1,000 walls, then 2,000 and 4,000 (the ones more placed untimed), with
+    // the plan's own zero point placed before the clock runs (without one the export tells the
+    // user and places it).
+    Fresh();
+    bench::LadderByRungPutBack(
+        "1,000 objects to DWG 2000 on the toolkit route in 2D and 3D faces", 1000, 3, 3000,
+        [&](int) {
+            report = ACad3ExportReport();
+            ok = ExportACad3Plan(o, &report);
+        },
+        [&](int n) {
+            if (!ok || report.objects < n || report.faces.inserts < n)
+                std::fprintf(stderr, "bench_dwgexport: toolkit route %d objects, %d bodies: %s\n",
+                             report.objects, report.faces.inserts, report.error.c_str());
+            ResetSceneKit();
+        },
+        [](int n) {
+            Plan(n);
+            if (!GetDefaultZeroPoint()) CreateDefaultZeroPoint();
+            ResetSceneKit();
+        });
 }
 
 }  // namespace

@@ -417,7 +417,11 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
     const double f = o.unitsPerMetre / o.scale;
     const ZeroPointOrigin zero = GetACad3ExportOrigin();
     ACad3GraphWriter model(drawing, 0, own, f);
-    ACad3EntWriter imported(drawing);
+    // Every block of the export goes in through one adder: its index of the names numbers the
+    // anonymous ones on, and each new block is completed alone, where a whole drawing's
+    // completion and a search of its blocks for each grew with the square of the objects.
+    dwg::BlockAdder blocks(drawing);
+    ACad3EntWriter imported(drawing, &blocks);
     std::vector<Snapper*> done;
     std::map<PartKey, dwg::Handle> partBlocks;
     // The objects in their output look, as a print at the view's scale shows them.
@@ -457,7 +461,7 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
             dwg::Block block;
             block.name = "*C";
             block.flags = 1;
-            const dwg::Handle h = dwg::AddBlock(drawing, block);
+            const dwg::Handle h = blocks.Add(block);
             if (!h) continue;
             if (IsACad3Block(obj)) partBlocks.emplace(key, h);
             const int32_t before = imported.Written();
@@ -484,7 +488,7 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
         dwg::Block block;
         block.name = "*C";
         block.flags = 1;
-        const dwg::Handle h = dwg::AddBlock(drawing, block);
+        const dwg::Handle h = blocks.Add(block);
         if (!h) continue;
         ACad3GraphWriter inside(drawing, h, own, f);
         inside.Write(graph, PointValue {0, 0}, 0, 1);
@@ -509,7 +513,8 @@ int32_t ExportACad3Objects(Snapper* const* objects, int32_t count, const ACad3Ex
     if (o.faces3D) {
         // The kernel's z grows downward: the zero point's height is its -z.
         const double origin[3] = {zero.x, zero.y, -zero.z};
-        ExportACad3Faces(drawing, f, origin, done.data(), int32_t(done.size()), &report->faces);
+        ExportACad3Faces(drawing, f, origin, done.data(), int32_t(done.size()), &report->faces,
+                         &blocks);
         report->entities += report->faces.faces + report->faces.inserts;
         if (!o.plan2D)
             for (Snapper* obj : done)

@@ -68,7 +68,8 @@ int32_t WritesACad3LeadersAndTolerances();
 
 class ACad3EntWriter {
 public:
-    explicit ACad3EntWriter(dwg::Drawing* drawing);
+    // Blocks go in through `blocks` when given (the export's adder, shared by its writers).
+    explicit ACad3EntWriter(dwg::Drawing* drawing, dwg::BlockAdder* blocks = nullptr);
     ~ACad3EntWriter();
     ACad3EntWriter(const ACad3EntWriter&) = delete;
     ACad3EntWriter& operator=(const ACad3EntWriter&) = delete;
@@ -86,6 +87,7 @@ private:
     dwg::Handle MLineStyle(const ACad3Payload& p);
 
     dwg::Drawing* drawing_;
+    dwg::BlockAdder* blocks_;
     State* state_;
     int32_t leaders_ = -1;  // asked at the first leader or tolerance
     int32_t written_ = 0;
@@ -115,9 +117,11 @@ struct ACad3Export3DReport {
 // The 3D bodies of the objects as blocks of 3DFACEs in model space, each inserted once with its
 // transform (or with its faces in place where an insert cannot hold it) and an invisible
 // "classname" attribute; a kernel point p goes to scale * (p - origin) with y and z
-// turned over (the kernel's grow downward). Imported drawings are left out.
+// turned over (the kernel's grow downward). Imported drawings are left out. The blocks go in
+// through `blocks` when given (the export's adder, which keeps the drawing's block names).
 void ExportACad3Faces(dwg::Drawing* drawing, double scale, const double origin[3],
-                      Snapper* const* objects, int32_t count, ACad3Export3DReport* report);
+                      Snapper* const* objects, int32_t count, ACad3Export3DReport* report,
+                      dwg::BlockAdder* blocks = nullptr);
 
 struct ACad3ExportOptions {
     std::string path;

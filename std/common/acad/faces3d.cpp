@@ -39,6 +39,7 @@ struct Faces : FacetWalker {
     // The bounds of the block's faces, in its own coordinates.
     dwg::Vec3 lo, hi;
     ACad3Export3DReport* report = nullptr;
+    dwg::BlockAdder* blocks = nullptr;  // the export's, when it gives one
     // The faces of the object being walked, written when it is done.
     std::vector<WalkedFace> pending;
 };
@@ -143,7 +144,7 @@ void Primitive(PrimExporter3D* e, Obj3D primitive)
         dwg::Block b;
         b.name = "*C";
         b.flags = 1;
-        x->block = dwg::AddBlock(x->drawing, b);
+        x->block = x->blocks ? x->blocks->Add(b) : dwg::AddBlock(x->drawing, b);
         // The block holds the body turned over as the drawing turns the plan, so that the
         // insert stands upright (extrusion +z) where the body's own transform allows it.
         const M flip {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
@@ -277,7 +278,8 @@ std::string ACad3Export3DLayerName(const char* prefix, const char* material)
 }
 
 void ExportACad3Faces(dwg::Drawing* drawing, double scale, const double origin[3],
-                      Snapper* const* objects, int32_t count, ACad3Export3DReport* report)
+                      Snapper* const* objects, int32_t count, ACad3Export3DReport* report,
+                      dwg::BlockAdder* blocks)
 {
     static const PrimVisitorOps3D ops = FacetWalkOps(Primitive, Polygon);
     *report = ACad3Export3DReport {};
@@ -287,6 +289,7 @@ void ExportACad3Faces(dwg::Drawing* drawing, double scale, const double origin[3
     faces.scale = scale;
     for (int i = 0; i < 3; ++i) faces.origin[i] = origin[i];
     faces.report = report;
+    faces.blocks = blocks;
     dwg::Handle layer = dwg::FindRecordByName(drawing, dwg::Table::Layer, "OSTRAVEND3D");
     if (!layer) {
         dwg::Layer l;

@@ -49,7 +49,10 @@ struct ACad3EntWriter::State {
     std::unordered_set<const ACad3Handle*> expanding;
 };
 
-ACad3EntWriter::ACad3EntWriter(dwg::Drawing* drawing) : drawing_(drawing), state_(new State) { }
+ACad3EntWriter::ACad3EntWriter(dwg::Drawing* drawing, dwg::BlockAdder* blocks)
+    : drawing_(drawing), blocks_(blocks), state_(new State)
+{
+}
 ACad3EntWriter::~ACad3EntWriter() { delete state_; }
 
 dwg::Handle ACad3EntWriter::Layer(ACad3Handle* h)
@@ -95,7 +98,7 @@ dwg::Handle ACad3EntWriter::Block(ACad3Handle* h)
         block.name = "*U";
     block.flags = block.name[0] == '*' ? 1 : 0;
     block.base = V(rec->base);
-    const dwg::Handle out = dwg::AddBlock(drawing_, block);
+    const dwg::Handle out = blocks_ ? blocks_->Add(block) : dwg::AddBlock(drawing_, block);
     state_->blocks[h] = out;
     if (!out) return 0;
     state_->expanding.insert(h);

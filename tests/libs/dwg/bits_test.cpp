@@ -186,6 +186,97 @@ TEST(DwgBits, TextsThicknessExtrusionAndTheEnd)
     EXPECT_THROW(s.TV(), dwg::detail::Failure);
 }
 
+TEST(DwgBits, APatchedSizeAndAppendedBitsKeepTheBitsAroundThem)
+{
+    // A size patched at bit 3 over a placeholder between set bits: the value low byte first, the
+    // bits before and after it untouched.
+    EXPECT_EQ(Written([](BitWriter& w) {
+                  w.Bits(7, 3);
+                  w.RL(0);
+                  w.Bits(7, 3);
+                  w.PatchRL(3, 0x12345678);
+              }),
+              "111"
+              "01111000"
+              "01010110"
+              "00110100"
+              "00010010"
+              "111");
+    // Another writer's first 13 bits after 5 of this one's: its whole byte, then the 5 bits.
+    const dwg::Vec<uint8_t> other = Bytes("10110011"
+                                          "01011"
+                                          "111");
+    EXPECT_EQ(Written([&](BitWriter& w) {
+                  w.Bits(0x15, 5);
+                  w.Append(other, 13);
+                  w.B(0);
+              }),
+              "10101"
+              "10110011"
+              "01011"
+              "0");
+    // On a whole byte the bytes go in as they are.
+    EXPECT_EQ(Written([&](BitWriter& w) {
+                  w.RC(0x81);
+                  w.Append(other, 16);
+              }),
+              "10000001"
+              "10110011"
+              "01011111");
+}
+
+TEST(DwgBits, ValuesAtEveryBitOfAByteReadBackAsWritten)
+{
+    // Each value after 0 to 7 bits, so that every kind is written across a byte's border.
+    const double reals[] = {0.0, 1.0, -2.5, 1e-300, 12345.678};
+    for (int lead = 0; lead < 8; lead++) {
+        dwg::Vec<uint8_t> out;
+        BitWriter w(out);
+        w.Bits(0x55, lead);
+        const uint64_t sizeAt = w.Position();
+        w.RL(0);
+        for (int i = 0; i < 40; i++) {
+            w.B(uint32_t(i & 1));
+            w.BB(uint32_t(i & 3));
+            w.Bits(uint32_t(0x2A5A5A5 + i), 27);
+            w.RC(uint8_t(0xC3 + i));
+            w.RS(int16_t(-1234 * i));
+            w.RL(int32_t(0x7F3E5D1C - i));
+            w.RD(reals[i % 5]);
+            w.BS(int16_t(i * 97 - 300));
+            w.BL(int32_t(i * 70001));
+            w.BD(reals[(i + 2) % 5]);
+            w.DD(reals[i % 5] + 0.5, reals[(i + 1) % 5]);
+            w.H(uint8_t(i % 6), dwg::Handle(i) * 0x10203);
+            w.MC(int64_t(i) * -9973);
+        }
+        w.PatchRL(sizeAt, int32_t(w.Position()));
+        BitReader r(out.data(), out.size());
+        EXPECT_EQ(r.Bits(lead), lead ? 0x55u & ((1u << lead) - 1) : 0u);
+        EXPECT_EQ(uint64_t(r.RL()), w.Position()) << lead;
+        for (int i = 0; i < 40; i++) {
+            SCOPED_TRACE(testing::Message() << "after " << lead << " bits, value " << i);
+            EXPECT_EQ(r.B(), uint32_t(i & 1));
+            EXPECT_EQ(r.BB(), uint32_t(i & 3));
+            EXPECT_EQ(r.Bits(27), uint32_t(0x2A5A5A5 + i));
+            EXPECT_EQ(r.RC(), uint8_t(0xC3 + i));
+            EXPECT_EQ(r.RS(), int16_t(-1234 * i));
+            EXPECT_EQ(r.RL(), int32_t(0x7F3E5D1C - i));
+            EXPECT_EQ(r.RD(), reals[i % 5]);
+            EXPECT_EQ(r.BS(), int16_t(i * 97 - 300));
+            EXPECT_EQ(r.BL(), int32_t(i * 70001));
+            EXPECT_EQ(r.BD(), reals[(i + 2) % 5]);
+            EXPECT_EQ(r.DD(reals[(i + 1) % 5]), reals[i % 5] + 0.5);
+            dwg::detail::HandleRef h = r.H();
+            EXPECT_EQ(h.code, uint8_t(i % 6));
+            EXPECT_EQ(h.value, dwg::Handle(i) * 0x10203);
+            EXPECT_EQ(r.MC(), int64_t(i) * -9973);
+        }
+        EXPECT_EQ(r.Position(), w.Position());
+        EXPECT_EQ(out.size(), size_t((w.Position() + 7) / 8));
+    }
+}
+
 TEST(DwgBits, CrcOfTheSections)
 {
     // The reflected 0xA001 CRC: its check value over "123456789" from 0 is 0xBB3D.
@@ -198,6 +289,15 @@ TEST(DwgBits, CrcOfTheSections)
     data[9] = uint8_t(c & 0xFF);
     data[10] = uint8_t(c >> 8);
     EXPECT_EQ(dwg::detail::Crc16(data, 11, 0xC0C1), 0);
+    // Any length, taken a byte at a time or all at once, from any start in the data.
+    uint8_t long_[67];
+    for (size_t i = 0; i < sizeof long_; i++) long_[i] = uint8_t(i * 37 + 11);
+    for (size_t from = 0; from < 9; from++)
+        for (size_t n = 0; from + n <= sizeof long_; n++) {
+            uint16_t byByte = 0xC0C1;
+            for (size_t i = 0; i < n; i++) byByte = dwg::detail::Crc16(long_ + from + i, 1, byByte);
+            ASSERT_EQ(dwg::detail::Crc16(long_ + from, n, 0xC0C1), byByte) << from << " " << n;
+        }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -110,6 +111,80 @@ TEST(DwgFile, TheFixturesReadBackEqualFromEveryRelease)
 }
 
 // 2004 holds an entity's true colour beside its index.
+// A plan of objects as an export makes it: a block each (a long text, a short one, a mesh),
+// inserted in model space. Its save asks the heap for memory a few times, not for each object
+// (each object's bits go into the room the one before left), and every object reads back.
+TEST(DwgFile, APlanOfBlocksIsSavedWithFewRequestsForMemoryAndReadsBack)
+{
+    dwgtest::HostBalance balance;
+    constexpr int kObjects = 300;
+    Drawing* d = CreateDrawing(Version::AC1015);
+    ASSERT_NE(d, nullptr);
+    size_t entities = 0;
+    for (int i = 0; i < kObjects; i++) {
+        Block b;
+        b.name = "*U";
+        const Handle h = AddBlock(d, b);
+        ASSERT_NE(h, 0u);
+        Entity text = MakeEntity(Kind::Text);
+        text.As<TextData>().text = ("Object " + std::to_string(i) + std::string(200, 'x')).c_str();
+        text.As<TextData>().height = 0.25;
+        AddEntity(d, h, text);
+        text.As<TextData>().text = std::to_string(i).c_str();
+        AddEntity(d, h, text);
+        Entity mesh = MakeEntity(Kind::Polyline);
+        mesh.As<PolylineData>().flags = 64;
+        mesh.As<PolylineData>().meshM = 8;
+        mesh.As<PolylineData>().meshN = 6;
+        AddEntity(d, h, mesh);
+        for (int k = 0; k < 14; k++) {
+            Entity v = MakeEntity(Kind::Vertex);
+            VertexData& vd = v.As<VertexData>();
+            if (k < 8) {
+                vd.flags = 64 | 128;
+                vd.position = {double(i), double(k & 1), double(k >> 2) + 0.5};
+            } else {
+                vd.flags = 128;
+                for (int c = 0; c < 4; c++) vd.index[c] = int16_t(1 + (k + c) % 8);
+            }
+            AddEntity(d, h, v);
+        }
+        AddEntity(d, h, MakeEntity(Kind::SeqEnd));
+        Entity insert = MakeEntity(Kind::Insert);
+        insert.As<InsertData>().block = h;
+        insert.As<InsertData>().insertion = {double(i), 2, 0};
+        AddEntity(d, 0, insert);
+        entities += 19;
+    }
+    // Completed before counting: the count is the writer's alone.
+    std::string first = Dwg(d, Version::AC1015);
+    const int64_t before = GetHostCounts().allocations;
+    std::string bytes = Dwg(d, Version::AC1015);
+    const int64_t asked = GetHostCounts().allocations - before;
+    EXPECT_EQ(bytes, first);
+    EXPECT_LT(asked, int64_t(entities / 20)) << entities << " entities";
+    for (Version v : kDwgVersions) {
+        SCOPED_TRACE(VersionString(v));
+        Drawing* back = FromBytes(Dwg(d, v));
+        ASSERT_NE(back, nullptr) << LastErrorText();
+        ASSERT_EQ(back->blocks.size(), size_t(kObjects) + 2);
+        EXPECT_EQ(back->blocks[0].entities.size(), size_t(kObjects));
+        for (int i : {0, 1, kObjects / 2, kObjects - 1}) {
+            const Vec<Entity>& es = back->blocks[size_t(i) + 2].entities;
+            ASSERT_EQ(es.size(), 18u) << i;  // the end of the mesh kept with its vertices
+            EXPECT_EQ(es[0].As<TextData>().text,
+                      ("Object " + std::to_string(i) + std::string(200, 'x')).c_str());
+            EXPECT_EQ(es[1].As<TextData>().text, std::to_string(i).c_str());
+            EXPECT_EQ(es[2].As<PolylineData>().flags & 64, 64);
+            EXPECT_EQ(es[3 + 5].As<VertexData>().position.z, 1.5);
+            EXPECT_EQ(es[3 + 5].As<VertexData>().position.x, double(i));
+            EXPECT_EQ(es[3 + 13].As<VertexData>().index[3], int16_t(1 + 16 % 8));
+        }
+        CloseDrawing(back);
+    }
+    CloseDrawing(d);
+}
+
 TEST(DwgFile, ATrueColourComesBackFrom2004)
 {
     Drawing* d = OpenDrawing(Fixture("entities-2000").c_str());

@@ -2,6 +2,7 @@
 #include "tests/libs/dwg/support.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -187,6 +188,58 @@ TEST(DwgModel, BlocksAddedInARunGetTheNamesAndHandlesOfOneByOne)
     ASSERT_TRUE(SaveDrawing(one, scratch.Path("one.dxf").c_str(), FileKind::Dxf, Version::AC1015));
     EXPECT_EQ(dwgtest::ReadFile(scratch.Path("run.dxf")),
               dwgtest::ReadFile(scratch.Path("one.dxf")));
+    CloseDrawing(run);
+    CloseDrawing(one);
+}
+
+// An export's run of blocks with its layers, entities and multiline styles added between them, as
+// the plan's writers add them: through one BlockAdder the same DWG and DXF as block by block.
+TEST(DwgModel, BlocksAddedInARunAmongOtherRecordsGiveTheFileOfOneByOne)
+{
+    dwgtest::HostBalance balance;
+    auto fill = [](Drawing* d, auto&& add) {
+        for (int i = 0; i < 12; i++) {
+            Block b;
+            b.name = i % 4 == 3 ? "*U" : "*C";
+            const Handle h = add(b);
+            EXPECT_NE(h, 0u) << i;
+            if (i % 3 == 0) {
+                Layer l;
+                l.name = ("Part " + std::to_string(i)).c_str();
+                l.color = int16_t(i + 1);
+                EXPECT_NE(AddLayer(d, l), 0u);
+            }
+            if (i % 5 == 1) {
+                MLineStyle m;
+                m.handle = NewHandle(d);
+                m.name = ("Rail " + std::to_string(i)).c_str();
+                m.elements.resize(2);
+                d->mlineStyles.push_back(m);
+            }
+            Entity line = MakeEntity(Kind::Line);
+            line.As<LineData>() = {{0, 0, 0}, {double(i), 1, 0}};
+            line.header.layer = d->layers.back().handle;
+            EXPECT_NE(AddEntity(d, h, line), 0u);
+            Entity insert = MakeEntity(Kind::Insert);
+            insert.As<InsertData>().block = h;
+            insert.As<InsertData>().insertion = {double(i), 0, 0};
+            EXPECT_NE(AddEntity(d, 0, std::move(insert)), 0u);
+        }
+    };
+    Drawing* one = CreateDrawing(Version::AC1015);
+    Drawing* run = CreateDrawing(Version::AC1015);
+    fill(one, [&](const Block& b) { return AddBlock(one, b); });
+    BlockAdder adder(run);
+    fill(run, [&](const Block& b) { return adder.Add(b); });
+    ASSERT_EQ(run->blocks.size(), 14u);
+    EXPECT_EQ(run->blocks[12].name, "*C8");
+    EXPECT_EQ(run->blocks[13].name, "*U2");
+    for (FileKind kind : {FileKind::Dwg, FileKind::Dxf}) {
+        Vec<uint8_t> a, b;
+        ASSERT_TRUE(SaveDrawingBytes(run, &a, kind, Version::AC1015, nullptr, nullptr));
+        ASSERT_TRUE(SaveDrawingBytes(one, &b, kind, Version::AC1015, nullptr, nullptr));
+        EXPECT_TRUE(a == b) << int(kind);
+    }
     CloseDrawing(run);
     CloseDrawing(one);
 }
