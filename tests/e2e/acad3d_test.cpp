@@ -1716,7 +1716,7 @@ TEST(ACad3BodyE2E, AnImportedPlanZoomedToExtentsFillsTheViewAtTheScaleShown)
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, 1280, 1024, SWP_NOZORDER));
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
-    ToolkitRoute route("zr");
+    dwgroute::Route route("zr");
     ASSERT_NE(route.key, nullptr);
     run.Focus();
     Sleep(500);
