@@ -86,6 +86,20 @@ std::string NoticeText(HWND notice)
     return text;
 }
 
+// Whatever this run's steps left in the documents folder, under any extension a dialog gave
+// the name (a failed step can leave "x.dxf.dwg").
+void RemoveRunFiles(const fs::path& folder, const std::string& run)
+{
+    std::error_code ec;
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("dravik-folder-", 0) == 0 && name.find(run) != std::string::npos)
+            found.push_back(entry.path());
+    }
+    for (const fs::path& f : found) fs::remove(f, ec);
+}
+
 TEST(DwgExportMessagesE2E, TheFullEditionSaysWhyNothingWasWrittenInBothLanguages)
 {
     fs::create_directories(kDir);
@@ -280,13 +294,19 @@ TEST(DwgExportMessagesE2E, BrowseKeepsTheReleaseAndTheDialogsOpenInTheDocumentsF
     const fs::path dxf = documents / ("dravik-folder-dxf-" + run8 + ".dxf");
     struct Removed {
         std::vector<fs::path> files;
+        fs::path folder;
+        std::string run;
         void Now()
         {
             std::error_code ec;
             for (const fs::path& f : files) fs::remove(f, ec);
         }
-        ~Removed() { Now(); }
-    } removed {{drawing, fs::path(drawing.string() + "~"), first, exported, dxf}};
+        ~Removed()
+        {
+            Now();
+            RemoveRunFiles(folder, run);
+        }
+    } removed {{drawing, fs::path(drawing.string() + "~"), first, exported, dxf}, documents, run8};
     removed.Now();
     fs::create_directories(kDir);
 
@@ -434,12 +454,14 @@ TEST(DwgExportMessagesE2E, TheToolkitRouteSaysWhereItWrote)
     fs::remove(file);
     struct Removed {
         fs::path file;
+        std::string run;
         ~Removed()
         {
             std::error_code ec;
             fs::remove(file, ec);
+            RemoveRunFiles(file.parent_path(), run);
         }
-    } removed {file};
+    } removed {file, mainwin::RunName()};
 
     shipped::Run run(harness::Edition::Full);
     ASSERT_TRUE(run.Ready()) << run.Why();
