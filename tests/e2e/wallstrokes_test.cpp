@@ -633,7 +633,9 @@ TEST(WallStrokesE2E, ADoorClickedOutsideTheRoomHangsOnTheWallAndSwingsTowardItsS
 // onto the long piece by the joint hangs on it beside the joint. One brought over the short
 // piece's middle does not hang there, and the status line says the wall is too short; clicked
 // there, it stays in hand: it follows the pointer away, the short piece shows as it was, and
-// Escape takes it. A window over the short piece likewise. Saved as artifacts/wall/door-short.zr,
+// Escape takes it. A window over the short piece likewise. A second door over a wall of 1.5 m
+// with a door in its middle is refused alike, the status line saying there is no free place.
+// Saved as artifacts/wall/door-short.zr,
 // which the wall tests read back (StrokedRoom.ADoorRefusedByAShortPieceIsNotLeftOnIt).
 TEST(WallStrokesE2E, ADoorByAWallPieceTooShortForItHangsOnTheLongOneOrIsRefused)
 {
@@ -725,6 +727,39 @@ TEST(WallStrokesE2E, ADoorByAWallPieceTooShortForItHangsOnTheLongOneOrIsRefused)
     EXPECT_EQ(ink.In(shortPiece), pieceBefore) << "the click left a window over the short piece";
     EXPECT_GT(ink.In(RECT {away.x - half, away.y - 15, away.x + half, away.y + 15}), 30u)
         << "the window refused by the short piece is not in hand";
+    planner::Keys({VK_ESCAPE});
+    Settle(run);
+
+    // A wall of 1.5 m below with a door in its middle has no free place for a second door: the
+    // status line says so and the click leaves the door in hand.
+    const POINT f {a.x, a.y + px(3.5)}, g {a.x + px(1.5), f.y};
+    ASSERT_LT(f.y + 100, plan.bottom) << "the plan is too low for the second wall";
+    road::DrawWall(wall, f, g);
+    Settle(run);
+    HangDoor(run, door, POINT {(f.x + g.x) / 2, f.y}, POINT {(f.x + g.x) / 2 + 30, f.y + 120},
+             "full-wall-door");
+    planner::Keys({VK_ESCAPE});
+    Settle(run);
+    ink.Still();
+    const RECT fullWall {f.x - 20, f.y - 60, g.x + 20, f.y + leaf + 20};
+    const size_t fullBefore = ink.In(fullWall);
+    const POINT q {f.x + px(0.3), f.y};
+    planner::ClickAt(door);
+    planner::PointTo(q.x, q.y + 40);
+    planner::PointTo(q.x, q.y + 10);
+    planner::PointTo(q.x, q.y);
+    Settle(run);
+    Shot(run.Window(), "full-wall-second-door-over");
+    const std::string full = "No free place on this wall for this opening";
+    EXPECT_EQ(planner::StatusPartStartingWith(run.Window(), run.Process().pid, full), full)
+        << "the status line does not say the wall has no free place";
+    planner::ClickAt(q);
+    planner::PointTo(q.x + 15, q.y - 100);
+    planner::PointTo(q.x + 30, q.y - 200);
+    Settle(run);
+    ink.Still();
+    Shot(run.Window(), "full-wall-second-door-away");
+    EXPECT_EQ(ink.In(fullWall), fullBefore) << "the click left a second door on the full wall";
     planner::Keys({VK_ESCAPE});
     Settle(run);
     SavePlan(run, fs::absolute("artifacts/wall/door-short.zr"));

@@ -379,7 +379,8 @@ void DisarmToolboxEntry()
 void ReleaseWith(Snapper* obj, PointValue p, int32_t parentSlot)
 {
     auto parent = CursorSlot<void (*)(Snapper*, PointValue)>(parentSlot);
-    if (gRefusedOpening == obj && StateOf(obj) == 1 && !IsDropped(obj) && !IsMatchedOnCentre()) {
+    if (gRefusedOpening == obj && StateOf(obj) == 1 && !IsDropped(obj) &&
+        !HasProp(obj, &zp::PasteAnimate) && !IsMatchedOnCentre()) {
         // Over a wall that cannot take it a new opening stays in hand; the status line says why.
         HoldStatusText(GetRs("StdCommonWall", gRefusedWhy));
         return;

@@ -335,35 +335,48 @@ TEST_F(StrokedRoom, DoorsClickedOutsideTheRoomSwingWhereTheirSecondClickLies)
 }
 
 // The plan of WallStrokesE2E.ADoorByAWallPieceTooShortForItHangsOnTheLongOneOrIsRefused
-// (artifacts/wall/door-short.zr): a wall of 2.5 m and a piece of 0.6 m in line; the one door,
-// clicked by the joint, hangs wholly on the long piece with its end on the joint; the door and the
-// window the short piece refused were not left anywhere.
+// (artifacts/wall/door-short.zr): a wall of 2.5 m and a piece of 0.6 m in line, and a wall of
+// 1.5 m below; the door clicked by the joint hangs wholly on the long piece with its end on the
+// joint, the one on the short wall below in its middle; the door and the window the short piece
+// refused and the second door the wall below refused were not left anywhere.
 TEST_F(StrokedRoom, ADoorRefusedByAShortPieceIsNotLeftOnIt)
 {
     const std::string path = std::string(ZR_WALL_ARTIFACTS) + "/door-short.zr";
     ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk) << path;
     EXPECT_FALSE(HadLoadDamage());
-    std::vector<Snapper*> pieces, doors;
+    std::vector<Snapper*> walls, doors;
     size_t windows = 0;
     for (Snapper* obj : Drawing()) {
         if (IsWall(obj))
-            pieces.push_back(obj);
+            walls.push_back(obj);
         else if (Named(obj, "Door"))
             doors.push_back(obj);
         else if (Named(obj, "Window"))
             windows++;
     }
-    ASSERT_EQ(pieces.size(), 2u);
-    ASSERT_EQ(doors.size(), 1u) << "the refused door was left in the plan";
+    ASSERT_EQ(walls.size(), 3u);
+    ASSERT_EQ(doors.size(), 2u) << "a refused door was left in the plan";
     EXPECT_EQ(windows, 0u) << "the refused window was left in the plan";
-    if (pieces[1]->p.x < pieces[0]->p.x) std::swap(pieces[0], pieces[1]);
-    Snapper* door = doors[0];
-    EXPECT_EQ(GetSnapNameConnect(door, &zn::center), pieces[0]) << "not on the long piece";
-    EXPECT_EQ(GetPropOrNil(door, &zp::State), 3) << "the door was not placed";
-    const Along span = DoorAlong(door, pieces[0]);
-    EXPECT_GE(span.from, -1e-6);
-    EXPECT_NEAR(span.to, GetRealPropOrZero(pieces[0], &zcs::width), 1e-6)
-        << "the door does not end on the joint";
+    // The long piece is the longest wall; the wall below the lowest.
+    auto longest = [](const Snapper* p, const Snapper* q) {
+        return GetRealPropOrZero(p, &zcs::width) < GetRealPropOrZero(q, &zcs::width);
+    };
+    Snapper* piece = *std::max_element(walls.begin(), walls.end(), longest);
+    for (Snapper* door : doors) {
+        Snapper* on = GetSnapNameConnect(door, &zn::center);
+        ASSERT_NE(on, nullptr) << "a door hangs on no wall";
+        EXPECT_EQ(GetPropOrNil(door, &zp::State), 3) << "the door was not placed";
+        const Along span = DoorAlong(door, on);
+        const double length = GetRealPropOrZero(on, &zcs::width);
+        EXPECT_GE(span.from, -1e-6);
+        EXPECT_LE(span.to, length + 1e-6);
+        if (on == piece)
+            EXPECT_NEAR(span.to, length, 1e-6) << "the door does not end on the joint";
+        else
+            EXPECT_NEAR(std::fabs(length - 1.5), 0, 0.05) << "a door on the short piece";
+    }
+    EXPECT_NE(GetSnapNameConnect(doors[0], &zn::center), GetSnapNameConnect(doors[1], &zn::center))
+        << "both doors on one wall";
 }
 
 }  // namespace
