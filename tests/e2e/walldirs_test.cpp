@@ -165,6 +165,8 @@ protected:
         return wrong;
     }
 
+    void ExpectStraightFacesAt1To20(LONG shift);
+
     shipped::Run run_ {harness::Edition::Design};
     POINT entry_ {};
     RECT canvas_ {};
@@ -835,6 +837,105 @@ TEST_F(WallDirectionsE2E, InATypedRoomTheNextWindowFollowsThePointerAndAFarSwung
     planner::Keys({VK_ESCAPE});
     settle();
     EXPECT_GT(swing(), before + 30) << "the door went with the Escape after it";
+}
+
+// A typed room of 4 by 3 m drawn in the middle of the plan, shifted by the pixels given, as the
+// Walls page's user types it, and looked at closely (Scale > 1:20, about the plan's middle, where
+// the room's middle lies): each wall's outer face is one straight line of the picture from corner
+// to corner, the last typed wall's too (drawn up from the bottom wall's end to the first wall's
+// start), without a pixel's step where the room closes. Pictures:
+// artifacts/walldirs/typed-faces-SHIFT-*.
+void WallDirectionsE2E::ExpectStraightFacesAt1To20(LONG shift)
+{
+    const RECT plan = run_.Plan();
+    const double ppm = 1 / road::MetresPerPixel();
+    auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
+    const LONG width = px(4), depth = px(3);
+    HWND field = TypeLength("4000");
+    ASSERT_NE(field, nullptr) << "the Length row's Other button opened no field"
+                              << harness::Seen(pid());
+    auto retype = [&](const std::string& text) {
+        Retype(field, text);
+        return harness::FieldText(field) == text;
+    };
+    // The plan in the canvas picture's pixels.
+    const LONG x0 = plan.left - canvas_.left + 2, x1 = plan.right - canvas_.left - 3,
+               y0 = plan.top - canvas_.top + 2, y1 = plan.bottom - canvas_.top - 3;
+    {
+        const std::string stem = "typed-faces-" + std::to_string(shift);
+        // The room's middle in the plan's middle: at 1:20 the whole room still shows.
+        const POINT a {(plan.left + plan.right) / 2 - width / 2 + shift,
+                       (plan.top + plan.bottom) / 2 - depth / 2 + shift};
+        Draw(a, POINT {a.x + 60, a.y});
+        ASSERT_TRUE(retype("3000"));
+        const POINT rightFrom {a.x + width + 5, a.y + 6};
+        Draw(rightFrom, POINT {rightFrom.x, rightFrom.y + 60});
+        ASSERT_TRUE(retype("4000"));
+        const POINT bottomFrom {a.x + width - 6, a.y + depth + 5};
+        Draw(bottomFrom, POINT {bottomFrom.x - 60, bottomFrom.y});
+        ASSERT_TRUE(retype("3000"));
+        // The closing wall as in the trial: pressed just past the bottom wall's end, dragged up to
+        // 50 px short of the first wall, the typed length taking it there.
+        const POINT closeFrom {a.x - 3, a.y + depth + 3};
+        Draw(closeFrom, POINT {closeFrom.x, a.y + 50});
+        planner::Answers(run_.Window());
+        planner::Still(run_.Canvas());
+        Shot(stem + "-room.png");
+        ASSERT_TRUE(run_.Menu('l', {"1:20"})) << "no Scale > 1:20" << harness::Seen(pid());
+        planner::PointTo(entry_.x, entry_.y + 300);
+        planner::Answers(run_.Window());
+        const harness::Capture c = planner::Still(run_.Canvas());
+        Shot(stem + "-1-20.png");
+        auto inked = [&](LONG x, LONG y) {
+            return planner::InkIn(c, RECT {x, y, x + 1, y + 1}) > 0;
+        };
+        // The room's outer box: the first inked row and column of the plan from each side,
+        // through its middle.
+        const LONG mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+        LONG top = -1, bottom = -1, left = -1, right = -1;
+        for (LONG y = y0; y <= y1 && top < 0; ++y)
+            if (inked(mx, y)) top = y;
+        for (LONG y = y1; y >= y0 && bottom < 0; --y)
+            if (inked(mx, y)) bottom = y;
+        for (LONG x = x0; x <= x1 && left < 0; ++x)
+            if (inked(x, my)) left = x;
+        for (LONG x = x1; x >= x0 && right < 0; --x)
+            if (inked(x, my)) right = x;
+        ASSERT_TRUE(top >= 0 && bottom > top && left >= 0 && right > left)
+            << "no room in sight at 1:20 (see artifacts/walldirs/" << stem << "-1-20.png)";
+        const double close = ppm * 50 / 20;
+        EXPECT_NEAR(right - left, 4 * close, 3) << "the room at 1:20 is not 4 m wide";
+        EXPECT_NEAR(bottom - top, 3 * close, 3) << "the room at 1:20 is not 3 m deep";
+        // Along each face, from corner to corner, the face stays on its line: the first ink met
+        // coming from outside.
+        std::string steps;
+        auto along = [&](const char* name, bool upright, LONG from, LONG to, LONG at, int dir) {
+            for (LONG k = from; k <= to; ++k) {
+                LONG edge = -1;
+                for (LONG t = at - 6 * dir; t != at + 7 * dir && edge < 0; t += dir)
+                    if (upright ? inked(t, k) : inked(k, t)) edge = t;
+                if (edge != at)
+                    steps += std::string(" ") + name + " face at " + std::to_string(edge) +
+                             " instead of " + std::to_string(at) + " at " + std::to_string(k) + ";";
+            }
+        };
+        along("left", true, top, bottom, left, 1);
+        along("right", true, top, bottom, right, -1);
+        along("top", false, left, right, top, 1);
+        along("bottom", false, left, right, bottom, -1);
+        EXPECT_EQ(steps, "") << "(see artifacts/walldirs/" << stem << "-1-20.png)";
+    }
+}
+
+// Both ways a face of 1:50 lands at 1:20: on a pixel's edge and in its middle.
+TEST_F(WallDirectionsE2E, ATypedRoomsOuterFacesRunStraightWhenLookedAtClosely)
+{
+    ExpectStraightFacesAt1To20(0);
+}
+
+TEST_F(WallDirectionsE2E, ATypedRoomAPixelOverHasStraightOuterFacesWhenLookedAtClosely)
+{
+    ExpectStraightFacesAt1To20(1);
 }
 
 }  // namespace walldirs

@@ -18,8 +18,12 @@
 #include <string>
 
 #include "tests/e2e/plankit.h"
+#include "tests/e2e/printing.h"
+#include "tests/e2e/renderdialog.h"
 #include "tests/e2e/roadkit.h"
 #include "tests/e2e/shipped.h"
+#include "tests/e2e/shippedlists.h"
+#include "tests/e2e/unixrun.h"
 #include "tests/harness/dialogs.h"
 #include "tests/harness/inproc.h"
 
@@ -362,4 +366,401 @@ TEST(WallStrokesE2E, ADoorOnAnyWallStaysWhereItHungWhereverItsSecondClickLies)
         << "the plan was not saved" << harness::Seen(run.Process().pid);
     EXPECT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 30000))
         << "no " << saved.string() << harness::Seen(run.Process().pid);
+}
+
+namespace {
+
+// The plan as it stands once it holds still, read in screen pixels.
+struct PlanInk {
+    shipped::Run& run;
+    harness::Capture shot;
+    void Still() { shot = planner::Still(run.Canvas()); }
+    size_t In(RECT r) const
+    {
+        RECT canvas {};
+        GetWindowRect(run.Canvas(), &canvas);
+        if (r.left > r.right) std::swap(r.left, r.right);
+        if (r.top > r.bottom) std::swap(r.top, r.bottom);
+        return planner::InkIn(shot, RECT {r.left - canvas.left, r.top - canvas.top,
+                                          r.right - canvas.left + 1, r.bottom - canvas.top + 1});
+    }
+    // The first inked row met going from y0 toward y1 at column x, or -1.
+    LONG Face(LONG x, LONG y0, LONG y1) const
+    {
+        const LONG step = y1 > y0 ? 1 : -1;
+        for (LONG y = y0; y != y1; y += step)
+            if (In(RECT {x, y, x, y}) > 0) return y;
+        return -1;
+    }
+};
+
+// A door from the page: the pointer brought to the first click from above (from -1) or below
+// (1), the click, the pointer on to the second click, the second click. Pictures at both steps.
+void HangDoor(shipped::Run& run, POINT entry, POINT first, POINT second, const std::string& name,
+              int from = 1)
+{
+    planner::ClickAt(entry);
+    planner::PointTo(first.x, first.y + 40 * from);
+    planner::PointTo(first.x, first.y + 10 * from);
+    planner::PointTo(first.x, first.y);
+    Settle(run);
+    planner::ClickAt(first);
+    planner::PointTo((first.x + second.x) / 2, (first.y + second.y) / 2);
+    planner::PointTo(second.x, second.y);
+    Settle(run);
+    Shot(run.Window(), name + "-hung");
+    planner::ClickAt(second);
+    Settle(run);
+    Shot(run.Window(), name + "-second-click");
+}
+
+void SavePlan(shipped::Run& run, const fs::path& saved)
+{
+    fs::create_directories(saved.parent_path());
+    std::error_code ignored;
+    fs::remove(saved, ignored);
+    run.Focus();
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())))
+        << "the plan was not saved" << harness::Seen(run.Process().pid);
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 30000))
+        << "no " << saved.string() << harness::Seen(run.Process().pid);
+}
+
+}  // namespace
+
+// A wall of 7.5 m drawn in three strokes of 2.5 m, each pressed a little past the last one's end
+// so that the pieces run on in line; a door clicked right onto each joint, its swing chosen by a
+// click below the wall: far below on the right for the first, just below the wall across the
+// joint for the second. Each door stays, its leaf and swing below the wall beside its joint, and
+// shows again after Escape. Then a wall drawn up to the through wall's lower face, further right,
+// and a door clicked where the two meet: it stays too. The plan is saved as
+// artifacts/wall/door-joint.zr, which the wall tests read back
+// (StrokedRoom.ADoorClickedOnTheJointOfTwoWallPiecesHangsWhollyOnOne), then opened in the full
+// edition and exported as DXF, which door_joint_export_check.py reads: each door's plan lies
+// along one piece, none over a joint.
+TEST(WallStrokesE2E, ADoorClickedOnTheJointOfAWallDrawnInTwoStrokesStays)
+{
+    const fs::path saved = fs::absolute("artifacts/wall/door-joint.zr");
+    {
+        fs::create_directories(kArtifacts);
+        shipped::Run run(harness::Edition::Design);
+        ASSERT_TRUE(run.Ready()) << run.Why();
+        ASSERT_TRUE(run.ContinueInEnglish())
+            << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
+        run.Focus();
+        ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
+            << "no Walls page" << harness::Seen(run.Process().pid);
+        // Room for the wall: the whole screen.
+        ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                                 GetSystemMetrics(SM_CYSCREEN), SWP_NOZORDER));
+        Settle(run);
+        const RECT plan = run.Plan();
+        const double ppm = 1 / road::MetresPerPixel();
+        auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
+        const POINT wall = run.Entry("Wall"), door = run.Entry("Door");
+        ASSERT_GE(door.x, 0) << "the walls' page offers no Door";
+        const POINT a {plan.left + 60, plan.top + 80};
+        const POINT m {a.x + px(2.5), a.y}, n {a.x + px(5), a.y}, b {a.x + px(7.5), a.y};
+        ASSERT_LT(b.x + 40, plan.right) << "the plan is too narrow for the wall";
+        ASSERT_LT(a.y + px(2) + 40, plan.bottom) << "the plan is too low for the wall";
+        road::DrawWall(wall, a, m);
+        road::DrawWall(wall, POINT {m.x + 8, m.y + 3}, n);
+        road::DrawWall(wall, POINT {n.x + 8, n.y + 3}, b);
+        Settle(run);
+        Shot(run.Window(), "joint-wall");
+
+        PlanInk ink {run, {}};
+        ink.Still();
+        // The wall's band below the drawn line: its lower face at the joint.
+        const LONG lower = ink.Face(m.x + px(0.6), a.y + 30, a.y - 12);
+        ASSERT_GT(lower, a.y) << "no wall drawn";
+        const LONG half = px(1.05), leaf = px(0.85);
+        auto swing = [&](LONG x) {
+            return ink.In(RECT {x - half, lower + 3, x + half, lower + leaf});
+        };
+        // On the first joint the second click far below on the right; on the second just below
+        // the wall across the joint, on the left.
+        struct Joint {
+            const char* name;
+            POINT at, second;
+        };
+        for (const Joint& j : {Joint {"joint-door", m, POINT {m.x + 30, lower + 150}},
+                               Joint {"joint-near-door", n, POINT {n.x - 40, lower + 12}}}) {
+            SCOPED_TRACE(j.name);
+            ink.Still();
+            const size_t before = swing(j.at.x);
+            HangDoor(run, door, j.at, j.second, j.name);
+            ink.Still();
+            EXPECT_GT(swing(j.at.x), before + 30) << "the door clicked onto the joint went";
+            planner::Keys({VK_ESCAPE});
+            Settle(run);
+            ink.Still();
+            Shot(run.Window(), j.name);
+            EXPECT_GT(swing(j.at.x), before + 30) << "the door went with the Escape after it";
+        }
+
+        // A wall from below up to the through wall's lower face, 1.8 m right of the second joint
+        // (clear of the door there); a door clicked where the two meet, swung below.
+        const POINT t {n.x + px(1.8), lower};
+        road::DrawWall(wall, POINT {t.x, t.y + px(1.8)}, POINT {t.x, t.y + 2});
+        Settle(run);
+        Shot(run.Window(), "tee-wall");
+        ink.Still();
+        const size_t aboveBefore = ink.In(RECT {t.x - half, a.y - 60, t.x + half, a.y - 8});
+        HangDoor(run, door, POINT {t.x, a.y}, POINT {t.x - 40, lower + 120}, "tee-door");
+        planner::Keys({VK_ESCAPE});
+        Settle(run);
+        ink.Still();
+        Shot(run.Window(), "tee-door");
+        EXPECT_GT(ink.In(RECT {t.x - half, lower + 3, t.x - 8, lower + leaf}), 30u)
+            << "the door clicked where the walls meet does not show";
+        EXPECT_EQ(ink.In(RECT {t.x - half, a.y - 60, t.x + half, a.y - 8}), aboveBefore)
+            << "something shows above the wall";
+
+        SavePlan(run, saved);
+    }
+
+    // The plan opened by the full edition and written by File > Export > DWG/DXF... as DXF 2000:
+    // the doors' plan lies along one piece each.
+    shipped::Run run(harness::Edition::Full, {saved.string()});
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
+    Settle(run);
+    Shot(run.Window(), "joint-reopened");
+    const fs::path dxf = kArtifacts / "door-joint.dxf";
+    std::error_code ignored;
+    fs::remove(dxf, ignored);
+    ASSERT_TRUE(run.Menu('F', {"&Export", "&DWG/DXF..."})) << "no File > Export > DWG/DXF...";
+    HWND dialog = shipped::VisiblePopup(run, "DWG/DXF export");
+    ASSERT_NE(dialog, nullptr) << "no export dialog" << harness::Seen(run.Process().pid);
+    const std::vector<HWND> fields = harness::VisibleDescendants(dialog, "Edit");
+    const std::vector<HWND> lists = harness::Descendants(dialog, "ComboBox");
+    ASSERT_FALSE(fields.empty() || lists.empty()) << "the export dialog has no file or version";
+    SendMessageA(fields[0], WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(harness::ToWinPath(dxf.string()).c_str()));
+    const LRESULT item = SendMessageA(lists[0], CB_FINDSTRINGEXACT, WPARAM(-1),
+                                      reinterpret_cast<LPARAM>("AutoCAD 2000 (AC1015)"));
+    ASSERT_NE(item, CB_ERR) << "no AutoCAD 2000 among the export's versions";
+    SendMessageA(lists[0], CB_SETCURSEL, WPARAM(item), 0);
+    ASSERT_TRUE(shipped::CloseWith(dialog, "OK")) << "the export dialog stayed open";
+    ASSERT_TRUE(WaitForWrittenFile(dxf)) << "not written: " << dxf;
+    const std::string read = unixrun::Run(
+        "/usr/bin/python3 " +
+            unixrun::UnixPath(std::string(ZR_E2E_SOURCE) + "/door_joint_export_check.py") + " " +
+            unixrun::UnixPath(dxf),
+        kArtifacts / "door-joint-dxf.txt", 120000);
+    EXPECT_NE(read.find("status 0"), std::string::npos) << read;
+}
+
+// A room of 4 by 3 m; a door whose first click lies 12 px outside the top wall's outer face, its
+// second click inside the room: it hangs on the top wall and swings in, nothing outside. A door
+// clicked 12 px outside the bottom wall with its second click outside: it hangs on the bottom
+// wall and swings out, nothing new inside. Saved as artifacts/wall/door-outside.zr, which the wall
+// tests read back (StrokedRoom.DoorsClickedOutsideTheRoomSwingWhereTheirSecondClickLies).
+TEST(WallStrokesE2E, ADoorClickedOutsideTheRoomHangsOnTheWallAndSwingsTowardItsSecondClick)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish())
+        << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
+    run.Focus();
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
+        << "no Walls page" << harness::Seen(run.Process().pid);
+    const RECT plan = run.Plan();
+    const double ppm = 1 / road::MetresPerPixel();
+    auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
+    const LONG width = px(4), depth = px(3);
+    const POINT wall = run.Entry("Wall"), door = run.Entry("Door");
+    ASSERT_GE(door.x, 0) << "the walls' page offers no Door";
+    const POINT a {plan.left + 60, plan.top + 100};
+    const POINT b {a.x + width, a.y}, c {a.x + width, a.y + depth}, d {a.x, a.y + depth};
+    ASSERT_LT(c.y + 120, plan.bottom) << "the plan is too small for the room";
+    road::DrawWall(wall, a, b);
+    road::DrawWall(wall, POINT {b.x, b.y + 40}, c);
+    road::DrawWall(wall, POINT {c.x - 40, c.y}, d);
+    road::DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+    Settle(run);
+    Shot(run.Window(), "outside-room");
+
+    PlanInk ink {run, {}};
+    ink.Still();
+    const LONG half = px(0.5), leaf = px(0.85);
+    // The top wall: its outer face the first ink from above, its inner one from below.
+    const LONG x1 = a.x + width / 3;
+    const LONG topOuter = ink.Face(x1, a.y - 30, a.y + 12),
+               topInner = ink.Face(x1, a.y + 30, a.y - 12);
+    ASSERT_GT(topOuter, a.y - 30) << "no top wall drawn";
+    ASSERT_GE(topInner, topOuter);
+    const size_t topIn = ink.In(RECT {x1 - half, topInner + 3, x1 + half, topInner + leaf});
+    const size_t topOut = ink.In(RECT {x1 - half, topOuter - 4, x1 + half, topOuter - 60});
+    HangDoor(run, door, POINT {x1, topOuter - 12}, POINT {x1 - 40, topInner + 200}, "outside-top",
+             -1);
+    planner::Keys({VK_ESCAPE});
+    Settle(run);
+    ink.Still();
+    EXPECT_GT(ink.In(RECT {x1 - half, topInner + 3, x1 + half, topInner + leaf}), topIn + 30)
+        << "the door clicked outside the top wall does not swing into the room";
+    EXPECT_EQ(ink.In(RECT {x1 - half, topOuter - 4, x1 + half, topOuter - 60}), topOut)
+        << "something shows outside the top wall";
+
+    // The bottom wall: outside lies below it.
+    const LONG x2 = a.x + 2 * width / 3;
+    const LONG bottomOuter = ink.Face(x2, c.y + 30, c.y - 12),
+               bottomInner = ink.Face(x2, c.y - 30, c.y + 12);
+    ASSERT_GT(bottomOuter, c.y - 12) << "no bottom wall drawn";
+    ASSERT_LE(bottomInner, bottomOuter);
+    const size_t bottomIn =
+        ink.In(RECT {x2 - half, bottomInner - 3, x2 + half, bottomInner - leaf});
+    const size_t bottomOut =
+        ink.In(RECT {x2 - half, bottomOuter + 3, x2 + half, bottomOuter + leaf});
+    HangDoor(run, door, POINT {x2, bottomOuter + 12}, POINT {x2 + 40, bottomOuter + 90},
+             "outside-bottom");
+    planner::Keys({VK_ESCAPE});
+    Settle(run);
+    ink.Still();
+    Shot(run.Window(), "outside-doors");
+    EXPECT_GT(ink.In(RECT {x2 - half, bottomOuter + 3, x2 + half, bottomOuter + leaf}),
+              bottomOut + 30)
+        << "the door clicked outside the bottom wall does not swing out of the room";
+    EXPECT_EQ(ink.In(RECT {x2 - half, bottomInner - 3, x2 + half, bottomInner - leaf}), bottomIn)
+        << "the door swung out shows inside the room";
+
+    SavePlan(run, fs::absolute("artifacts/wall/door-outside.zr"));
+}
+
+// A wall of 2.5 m and, in line after it, a piece of 0.6 m, shorter than a door: a door clicked
+// onto the long piece by the joint hangs on it beside the joint. One brought over the short
+// piece's middle does not hang there, and the status line says the wall is too short; clicked
+// there, it stays in hand: it follows the pointer away, the short piece shows as it was, and
+// Escape takes it. A window over the short piece likewise. A second door over a wall of 1.5 m
+// with a door in its middle is refused alike, the status line saying there is no free place.
+// Saved as artifacts/wall/door-short.zr,
+// which the wall tests read back (StrokedRoom.ADoorRefusedByAShortPieceIsNotLeftOnIt).
+TEST(WallStrokesE2E, ADoorByAWallPieceTooShortForItHangsOnTheLongOneOrIsRefused)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish())
+        << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
+    run.Focus();
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
+        << "no Walls page" << harness::Seen(run.Process().pid);
+    const RECT plan = run.Plan();
+    const double ppm = 1 / road::MetresPerPixel();
+    auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
+    const POINT wall = run.Entry("Wall"), door = run.Entry("Door");
+    ASSERT_GE(door.x, 0) << "the walls' page offers no Door";
+    const POINT a {plan.left + 60, plan.top + 80};
+    const POINT m {a.x + px(2.5), a.y}, b {a.x + px(3.1), a.y};
+    ASSERT_LT(a.y + 200, plan.bottom) << "the plan is too low for the wall";
+    road::DrawWall(wall, a, m);
+    road::DrawWall(wall, POINT {m.x + 8, m.y + 3}, b);
+    Settle(run);
+    Shot(run.Window(), "short-wall");
+    PlanInk ink {run, {}};
+    ink.Still();
+    const LONG lower = ink.Face(m.x - px(0.6), a.y + 30, a.y - 12);
+    ASSERT_GT(lower, a.y) << "no wall drawn";
+    const LONG half = px(1.05), leaf = px(0.85);
+    const size_t swingBefore = ink.In(RECT {m.x - half, lower + 3, m.x, lower + leaf});
+    HangDoor(run, door, POINT {m.x - 3, a.y}, POINT {m.x - 30, lower + 150}, "short-joint-door");
+    planner::Keys({VK_ESCAPE});
+    Settle(run);
+    ink.Still();
+    Shot(run.Window(), "short-joint-door");
+    EXPECT_GT(ink.In(RECT {m.x - half, lower + 3, m.x, lower + leaf}), swingBefore + 30)
+        << "the door clicked by the joint does not show on the long piece";
+
+    // Over the short piece's middle: refused, in hand.
+    const POINT s {(m.x + b.x) / 2, a.y};
+    const RECT shortPiece {m.x + 4, a.y - 60, b.x + 60, lower + 60};
+    const size_t pieceBefore = ink.In(shortPiece);
+    planner::ClickAt(door);
+    planner::PointTo(s.x, s.y + 40);
+    planner::PointTo(s.x, s.y + 10);
+    planner::PointTo(s.x, s.y);
+    Settle(run);
+    Shot(run.Window(), "short-piece-door-over");
+    const std::string why = "The wall is too short for this opening";
+    EXPECT_EQ(planner::StatusPartStartingWith(run.Window(), run.Process().pid, why), why)
+        << "the status line does not say why the door does not hang on the short piece";
+    planner::ClickAt(s);
+    Settle(run);
+    Shot(run.Window(), "short-piece-door-clicked");
+    EXPECT_EQ(planner::StatusPartStartingWith(run.Window(), run.Process().pid, why), why)
+        << "the click on the short piece does not say why the door stays in hand";
+    const POINT away {s.x + 30, s.y + 200};
+    planner::PointTo(s.x + 15, s.y + 100);
+    planner::PointTo(away.x, away.y);
+    Settle(run);
+    ink.Still();
+    Shot(run.Window(), "short-piece-door-away");
+    EXPECT_EQ(ink.In(shortPiece), pieceBefore) << "the click left a door over the short piece";
+    EXPECT_GT(ink.In(RECT {away.x - half, away.y - leaf, away.x + half, away.y + leaf}), 30u)
+        << "the door refused by the short piece is not in hand";
+    planner::Keys({VK_ESCAPE});
+    Settle(run);
+    ink.Still();
+    Shot(run.Window(), "short-piece-door");
+    EXPECT_EQ(ink.In(RECT {away.x - half, away.y - leaf, away.x + half, away.y + leaf}), 0u)
+        << "Escape left the door in hand";
+    EXPECT_EQ(ink.In(shortPiece), pieceBefore) << "the short piece changed";
+
+    // A window likewise.
+    const POINT window = run.Entry("Window");
+    ASSERT_GE(window.x, 0) << "the walls' page offers no Window";
+    planner::ClickAt(window);
+    planner::PointTo(s.x, s.y + 40);
+    planner::PointTo(s.x, s.y + 10);
+    planner::PointTo(s.x, s.y);
+    Settle(run);
+    EXPECT_EQ(planner::StatusPartStartingWith(run.Window(), run.Process().pid, why), why)
+        << "the status line does not say why the window does not go onto the short piece";
+    planner::ClickAt(s);
+    planner::PointTo(s.x + 15, s.y + 100);
+    planner::PointTo(away.x, away.y);
+    Settle(run);
+    ink.Still();
+    Shot(run.Window(), "short-piece-window-away");
+    EXPECT_EQ(ink.In(shortPiece), pieceBefore) << "the click left a window over the short piece";
+    EXPECT_GT(ink.In(RECT {away.x - half, away.y - 15, away.x + half, away.y + 15}), 30u)
+        << "the window refused by the short piece is not in hand";
+    planner::Keys({VK_ESCAPE});
+    Settle(run);
+
+    // A wall of 1.5 m below with a door in its middle has no free place for a second door: the
+    // status line says so and the click leaves the door in hand.
+    const POINT f {a.x, a.y + px(3.5)}, g {a.x + px(1.5), f.y};
+    ASSERT_LT(f.y + 100, plan.bottom) << "the plan is too low for the second wall";
+    road::DrawWall(wall, f, g);
+    Settle(run);
+    HangDoor(run, door, POINT {(f.x + g.x) / 2, f.y}, POINT {(f.x + g.x) / 2 + 30, f.y + 120},
+             "full-wall-door");
+    planner::Keys({VK_ESCAPE});
+    Settle(run);
+    ink.Still();
+    const RECT fullWall {f.x - 20, f.y - 60, g.x + 20, f.y + leaf + 20};
+    const size_t fullBefore = ink.In(fullWall);
+    const POINT q {f.x + px(0.3), f.y};
+    planner::ClickAt(door);
+    planner::PointTo(q.x, q.y + 40);
+    planner::PointTo(q.x, q.y + 10);
+    planner::PointTo(q.x, q.y);
+    Settle(run);
+    Shot(run.Window(), "full-wall-second-door-over");
+    const std::string full = "No free place on this wall for this opening";
+    EXPECT_EQ(planner::StatusPartStartingWith(run.Window(), run.Process().pid, full), full)
+        << "the status line does not say the wall has no free place";
+    planner::ClickAt(q);
+    planner::PointTo(q.x + 15, q.y - 100);
+    planner::PointTo(q.x + 30, q.y - 200);
+    Settle(run);
+    ink.Still();
+    Shot(run.Window(), "full-wall-second-door-away");
+    EXPECT_EQ(ink.In(fullWall), fullBefore) << "the click left a second door on the full wall";
+    planner::Keys({VK_ESCAPE});
+    Settle(run);
+    SavePlan(run, fs::absolute("artifacts/wall/door-short.zr"));
 }

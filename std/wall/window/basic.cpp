@@ -177,10 +177,30 @@ void SetDepths(Snapper* obj, double wallDepth, const int32_t* alignment)
     });
 }
 
-void DontSnap(Snapper* obj, PointValue p)
+// The opening in hand whose pointer lies over a wall that cannot take it, and the status key
+// saying why: the click does not leave it there over the wall, hiding the wall under its mask
+// without standing on it.
+Snapper* gRefusedOpening = nullptr;
+const char* gRefusedWhy = nullptr;
+
+void FollowPointer(Snapper* obj, PointValue p)
 {
     if (auto parent = CursorSlot<void (*)(Snapper*, PointValue)>(kCursorDontSnap)) parent(obj, p);
     DeleteDisplay(obj);
+}
+
+void DontSnap(Snapper* obj, PointValue p)
+{
+    if (gRefusedOpening == obj) gRefusedOpening = nullptr;
+    FollowPointer(obj, p);
+}
+
+void Refuse(Snapper* obj, PointValue p, const char* why)
+{
+    FollowPointer(obj, p);
+    gRefusedOpening = obj;
+    gRefusedWhy = why;
+    PutStatusText(GetRs("StdCommonWall", why));
 }
 
 int32_t PlaceOpeningOnWall(Snapper* obj, PointValue p, const SnapAngle* placement)
@@ -202,15 +222,18 @@ int32_t PlaceOpeningOnWall(Snapper* obj, PointValue p, const SnapAngle* placemen
     int32_t noRoom = 0;
     PointValue point = placement->point;
     FindFreeAttachPos(obj, attach, point, &IsOpeningItem, nullptr, 4, 0, &noRoom, &point);
-    if (noRoom) {
-        DontSnap(obj, p);
-        return 0;
-    }
     LineValue line = GetAttachLineGlobal(attach);
-    if (!KeepOpeningOnLine(line.p1, line.p2, u, d, &point)) {
-        DontSnap(obj, p);
+    if (noRoom) {
+        // A wall shorter than the opening has no free place either: say the plainer reason.
+        const bool tooShort = GetDistance(line.p1, line.p2) < u + d;
+        Refuse(obj, p, tooShort ? "OpeningWallTooShort" : "OpeningWallFull");
         return 0;
     }
+    if (!KeepOpeningOnLine(line.p1, line.p2, u, d, &point)) {
+        Refuse(obj, p, "OpeningWallTooShort");
+        return 0;
+    }
+    if (gRefusedOpening == obj) gRefusedOpening = nullptr;
     int32_t matched = SnapToAttach(obj, placement->snap, attach, placement->angle, point);
     PutOpeningStatusText(obj);
     return matched;
@@ -356,6 +379,12 @@ void DisarmToolboxEntry()
 void ReleaseWith(Snapper* obj, PointValue p, int32_t parentSlot)
 {
     auto parent = CursorSlot<void (*)(Snapper*, PointValue)>(parentSlot);
+    if (gRefusedOpening == obj && StateOf(obj) == 1 && !IsDropped(obj) &&
+        !HasProp(obj, &zp::PasteAnimate) && !IsMatchedOnCentre()) {
+        // Over a wall that cannot take it a new opening stays in hand; the status line says why.
+        HoldStatusText(GetRs("StdCommonWall", gRefusedWhy));
+        return;
+    }
     if (!IsExactly(obj, "Window") && StateOf(obj) == 2 && !IsDropped(obj)) {
         // The click that fixes a hung door's swing ends the insertion: a next door would hang on
         // the same wall at once, beside this one, and look like a second door placed.
@@ -387,6 +416,7 @@ void Click2(Snapper* obj, PointValue p)
 
 void Enter(Snapper* obj, PointValue p)
 {
+    if (gRefusedOpening == obj) gRefusedOpening = nullptr;
     if (!ApplyWallChoices(obj, kOpeningEnterChoices)) return;
     double depth = HasOwnProp(obj, &zcs::depth) ? GetRealProp(obj, &zcs::depth) : 0.2;
     PutRealProp(obj, &StdWallProp::upDepth, depth / 2);

@@ -219,4 +219,164 @@ TEST_F(StrokedRoom, DoorsOnEveryWallStayWhereTheirFirstClickHungThem)
     }
 }
 
+// Where a placed door lies along its wall: the stretch it covers, from the wall's left end.
+struct Along {
+    double from, to;
+};
+
+Along DoorAlong(const Snapper* door, const Snapper* wall)
+{
+    const double c = std::cos(wall->rot), s = std::sin(wall->rot);
+    const double x = c * (door->p.x - wall->p.x) + s * (door->p.y - wall->p.y);
+    return {x - GetRealPropOrZero(door, &StdWallProp::leftWidth),
+            x + GetRealPropOrZero(door, &StdWallProp::rightWidth)};
+}
+
+// The plan of WallStrokesE2E.ADoorClickedOnTheJointOfAWallDrawnInTwoStrokesStays
+// (artifacts/wall/door-joint.zr): a wall of three pieces in line and a fourth wall standing on
+// its side; each door clicked onto a joint hangs wholly on one of the two pieces there, one of its
+// ends on the joint, and the one clicked where the fourth wall meets the through wall hangs on the
+// through wall there; all placed, swinging below the wall.
+TEST_F(StrokedRoom, ADoorClickedOnTheJointOfTwoWallPiecesHangsWhollyOnOne)
+{
+    const std::string path = std::string(ZR_WALL_ARTIFACTS) + "/door-joint.zr";
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk) << path;
+    EXPECT_FALSE(HadLoadDamage());
+    std::vector<Snapper*> pieces, uprights, doors;
+    for (Snapper* obj : Drawing()) {
+        if (IsWall(obj))
+            (Upright(obj) ? uprights : pieces).push_back(obj);
+        else if (Named(obj, "Door"))
+            doors.push_back(obj);
+    }
+    ASSERT_EQ(pieces.size(), 3u);
+    ASSERT_EQ(uprights.size(), 1u);
+    ASSERT_EQ(doors.size(), 3u) << "a door went or a second click added one";
+    auto byX = [](const Snapper* p, const Snapper* q) { return p->p.x < q->p.x; };
+    std::sort(pieces.begin(), pieces.end(), byX);
+    std::sort(doors.begin(), doors.end(), byX);
+    for (int j = 0; j < 2; j++) {
+        SCOPED_TRACE(j ? "second joint" : "first joint");
+        Snapper *before = pieces[j], *after = pieces[j + 1];
+        const double joint = before->p.x + GetRealPropOrZero(before, &zcs::width);
+        EXPECT_NEAR(after->p.x, joint, 1e-6) << "the pieces do not run on in line";
+        EXPECT_NEAR(after->p.y, before->p.y, 1e-6) << "the pieces do not run on in line";
+        Snapper* door = doors[j];
+        Snapper* on = GetSnapNameConnect(door, &zn::center);
+        ASSERT_TRUE(on == before || on == after) << "the door at the joint hangs on neither piece";
+        EXPECT_EQ(GetPropOrNil(door, &zp::State), 3) << "the door was not placed";
+        const Along span = DoorAlong(door, on);
+        EXPECT_GE(span.from, -1e-6) << "the door reaches off its piece's left end";
+        EXPECT_LE(span.to, GetRealPropOrZero(on, &zcs::width) + 1e-6)
+            << "the door reaches off its piece's right end";
+        // Beside the joint where it was clicked: one of its ends on it.
+        const double l = GetRealPropOrZero(door, &StdWallProp::leftWidth),
+                     r = GetRealPropOrZero(door, &StdWallProp::rightWidth);
+        EXPECT_NEAR(std::min(std::fabs(door->p.x - l - joint), std::fabs(door->p.x + r - joint)), 0,
+                    1e-6)
+            << "the door moved away from the joint";
+    }
+
+    Snapper* atTee = doors[2];
+    EXPECT_EQ(GetSnapNameConnect(atTee, &zn::center), pieces[2]) << "not on the through wall";
+    EXPECT_EQ(GetPropOrNil(atTee, &zp::State), 3) << "the door was not placed";
+    EXPECT_NEAR(atTee->p.x, MidX(uprights[0]), 0.15) << "the door moved from where it hung";
+    // The second clicks lay below the wall, on the side the fourth wall stands on.
+    const Snapper* tee = uprights[0];
+    const double hw = GetRealPropOrZero(tee, &zcs::width) / 2,
+                 hd = GetRealPropOrZero(tee, &zcs::depth) / 2;
+    const double bx = tee->p.x + std::cos(tee->rot) * hw - std::sin(tee->rot) * hd,
+                 by = tee->p.y + std::sin(tee->rot) * hw + std::cos(tee->rot) * hd;
+    for (Snapper* door : doors) {
+        const double c = std::cos(door->rot), s = std::sin(door->rot);
+        const double ix = bx - door->p.x, iy = by - door->p.y;
+        EXPECT_EQ(GetPropOrNil(door, &zp::IsUp) ? 1 : 0, -s * ix + c * iy < 0 ? 1 : 0)
+            << "the door swings to the wall's other side";
+    }
+}
+
+// The plan of WallStrokesE2E.ADoorClickedOutsideTheRoomHangsOnTheWallAndSwingsTowardItsSecondClick
+// (artifacts/wall/door-outside.zr): the door clicked outside the top wall hangs on the top wall
+// and swings into the room; the one clicked outside the bottom wall hangs on the bottom wall and
+// swings out of it; both placed, no more doors.
+TEST_F(StrokedRoom, DoorsClickedOutsideTheRoomSwingWhereTheirSecondClickLies)
+{
+    const std::string path = std::string(ZR_WALL_ARTIFACTS) + "/door-outside.zr";
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk) << path;
+    EXPECT_FALSE(HadLoadDamage());
+    std::vector<Snapper*> walls, across, doors;
+    for (Snapper* obj : Drawing()) {
+        if (IsWall(obj)) {
+            walls.push_back(obj);
+            if (!Upright(obj)) across.push_back(obj);
+        } else if (Named(obj, "Door")) {
+            doors.push_back(obj);
+        }
+    }
+    ASSERT_EQ(walls.size(), 4u);
+    ASSERT_EQ(across.size(), 2u);
+    ASSERT_EQ(doors.size(), 2u) << "a door went or a second click added one";
+    if (across[1]->p.y < across[0]->p.y) std::swap(across[0], across[1]);
+    if (doors[1]->p.y < doors[0]->p.y) std::swap(doors[0], doors[1]);
+    double cx = 0, cy = 0;
+    for (Snapper* w : walls) cx += MidX(w) / 4, cy += w->p.y / 4;
+    const bool swingsIn[2] = {true, false};
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(i ? "bottom" : "top");
+        Snapper* door = doors[i];
+        EXPECT_EQ(GetSnapNameConnect(door, &zn::center), across[i]) << "not on its wall";
+        EXPECT_EQ(GetPropOrNil(door, &zp::State), 3) << "the door was not placed";
+        const double c = std::cos(door->rot), s = std::sin(door->rot);
+        const double ix = cx - door->p.x, iy = cy - door->p.y;
+        const bool up = GetPropOrNil(door, &zp::IsUp) != 0;
+        EXPECT_EQ(up, (-s * ix + c * iy < 0) == swingsIn[i])
+            << (swingsIn[i] ? "the door swings out of the room" : "the door swings into the room");
+    }
+}
+
+// The plan of WallStrokesE2E.ADoorByAWallPieceTooShortForItHangsOnTheLongOneOrIsRefused
+// (artifacts/wall/door-short.zr): a wall of 2.5 m and a piece of 0.6 m in line, and a wall of
+// 1.5 m below; the door clicked by the joint hangs wholly on the long piece with its end on the
+// joint, the one on the short wall below in its middle; the door and the window the short piece
+// refused and the second door the wall below refused were not left anywhere.
+TEST_F(StrokedRoom, ADoorRefusedByAShortPieceIsNotLeftOnIt)
+{
+    const std::string path = std::string(ZR_WALL_ARTIFACTS) + "/door-short.zr";
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk) << path;
+    EXPECT_FALSE(HadLoadDamage());
+    std::vector<Snapper*> walls, doors;
+    size_t windows = 0;
+    for (Snapper* obj : Drawing()) {
+        if (IsWall(obj))
+            walls.push_back(obj);
+        else if (Named(obj, "Door"))
+            doors.push_back(obj);
+        else if (Named(obj, "Window"))
+            windows++;
+    }
+    ASSERT_EQ(walls.size(), 3u);
+    ASSERT_EQ(doors.size(), 2u) << "a refused door was left in the plan";
+    EXPECT_EQ(windows, 0u) << "the refused window was left in the plan";
+    // The long piece is the longest wall; the wall below the lowest.
+    auto longest = [](const Snapper* p, const Snapper* q) {
+        return GetRealPropOrZero(p, &zcs::width) < GetRealPropOrZero(q, &zcs::width);
+    };
+    Snapper* piece = *std::max_element(walls.begin(), walls.end(), longest);
+    for (Snapper* door : doors) {
+        Snapper* on = GetSnapNameConnect(door, &zn::center);
+        ASSERT_NE(on, nullptr) << "a door hangs on no wall";
+        EXPECT_EQ(GetPropOrNil(door, &zp::State), 3) << "the door was not placed";
+        const Along span = DoorAlong(door, on);
+        const double length = GetRealPropOrZero(on, &zcs::width);
+        EXPECT_GE(span.from, -1e-6);
+        EXPECT_LE(span.to, length + 1e-6);
+        if (on == piece)
+            EXPECT_NEAR(span.to, length, 1e-6) << "the door does not end on the joint";
+        else
+            EXPECT_NEAR(std::fabs(length - 1.5), 0, 0.05) << "a door on the short piece";
+    }
+    EXPECT_NE(GetSnapNameConnect(doors[0], &zn::center), GetSnapNameConnect(doors[1], &zn::center))
+        << "both doors on one wall";
+}
+
 }  // namespace
