@@ -13,8 +13,10 @@
 // Pictures go to artifacts/kitchenwall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -723,4 +725,167 @@ TEST_F(KitchenWallE2E, AWidePageWidensTheToolboxOverThePlan)
                 << RectText(run.Plan()) << " " << RectText(box);
         }
     }
+}
+
+namespace {
+
+UINT GroupFormat() { return RegisterClipboardFormatA("Ostravend Group"); }
+
+// The group's bytes on the clipboard, read as another program would; empty when there are none.
+std::string ClipboardGroup()
+{
+    std::string bytes;
+    for (int tries = 0; tries < 50 && !OpenClipboard(nullptr); ++tries) Sleep(40);
+    if (HANDLE data = GetClipboardData(GroupFormat())) {
+        if (const void* p = GlobalLock(data)) {
+            bytes.assign(static_cast<const char*>(p), GlobalSize(data));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return bytes;
+}
+
+// Put by a window of the test's own (a clipboard emptied with no owner takes no data); none
+// empties it.
+bool PutClipboardGroup(const std::string& bytes)
+{
+    // Kept while the test program runs: the clipboard's data goes with its owner.
+    static HWND owner = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        GetModuleHandleA(nullptr), nullptr);
+    for (int tries = 0; tries < 50 && !OpenClipboard(owner); ++tries) Sleep(40);
+    HGLOBAL data = bytes.empty() ? nullptr : GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    bool put = bytes.empty() && EmptyClipboard();
+    if (data) {
+        std::memcpy(GlobalLock(data), bytes.data(), bytes.size());
+        GlobalUnlock(data);
+        EmptyClipboard();
+        put = SetClipboardData(GroupFormat(), data) != nullptr;
+        if (!put) GlobalFree(data);
+    }
+    CloseClipboard();
+    return put;
+}
+
+// The group data's frame: a mark, a version, the drawing file's length and its CRC-32, all
+// little-endian words, the file's bytes behind them.
+constexpr size_t kFrame = 16;
+
+uint32_t Crc32(const std::string& bytes, size_t from)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = from; i < bytes.size(); ++i) {
+        crc ^= uint8_t(bytes[i]);
+        for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// The copied room with its last wall's package (that of the wall clicked, which the copy writes
+// last) renamed to one this program lacks, framed again as another program would: a paste of it
+// is refused in part, the part that stood for the group too.
+std::string WithAWallOfAMissingPackage(std::string bytes)
+{
+    if (bytes.size() <= kFrame || bytes.compare(0, 4, "ZrGp") != 0) return "";
+    uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) length |= uint32_t(uint8_t(bytes[8 + i])) << (8 * i);
+    bytes.resize(std::min<size_t>(bytes.size(), kFrame + length));
+    const std::string name = "StdCommonWall";
+    for (size_t at = bytes.rfind(name); at != std::string::npos && at > kFrame;
+         at = bytes.rfind(name, at - 1))
+        if (at + name.size() < bytes.size() && bytes[at + name.size()] != ':') {
+            bytes[at + name.size() - 1] = 'Q';
+            const uint32_t crc = Crc32(bytes, kFrame);
+            for (int i = 0; i < 4; ++i) bytes[12 + i] = char(crc >> (8 * i));
+            return bytes;
+        }
+    return "";
+}
+
+// The window its thread holds active, and the window with that thread's keyboard focus.
+GUITHREADINFO Input(HWND window)
+{
+    GUITHREADINFO info {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    return info;
+}
+
+}  // namespace
+
+// The room's walls copied and pasted with one of them of a package this program lacks: the
+// paste says so in a box of the main window, over it and modal to it, so that Ctrl+Z pressed
+// while the box is up undoes nothing; after Enter on the box the main window is active again
+// with the keyboard, and Ctrl+Z at once takes the pasted walls away.
+TEST_F(KitchenWallE2E, APasteRefusedInPartTellsOverTheMainWindowAndCtrlZAfterItsOkUndoesIt)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(OpenRoom(run, "paste-told"));
+    const RECT plan = run.Plan();
+    const POINT away {room_.a.x + Px(0.5), room_.d.y - Px(0.4)};
+    ASSERT_TRUE(PutClipboardGroup(""));
+    planner::ClickAt(POINT {(room_.a.x + room_.b.x) / 2, room_.a.y});
+    Shot(run.Window(), "paste-told-chosen");
+    planner::Keys({VK_CONTROL, 'C'});
+    std::string copied;
+    ASSERT_TRUE(WaitUntil([&] { return !(copied = ClipboardGroup()).empty(); }))
+        << "Ctrl+C on a wall put no group on the clipboard" << harness::Seen(run.Process().pid);
+    const std::string damaged = WithAWallOfAMissingPackage(copied);
+    ASSERT_FALSE(damaged.empty()) << "no wall in the copied group";
+    ASSERT_TRUE(PutClipboardGroup(damaged));
+    ASSERT_EQ(ClipboardGroup(), damaged);
+    planner::ClickAt(away);
+    harness::Capture before = planner::Painted(run.Canvas());
+    WaitUntil([&] {
+        const harness::Capture now = planner::Painted(run.Canvas());
+        const bool still = now.pixels == before.pixels;
+        before = now;
+        return still;
+    });
+
+    planner::Keys({VK_CONTROL, 'V'});
+    HWND box = harness::WaitForDialogWithButton(run.Process(), "Continue", 20000);
+    Shot(run.Window(), "paste-told-box");
+    ASSERT_TRUE(box) << "the paste said nothing of the wall it left out"
+                     << harness::Seen(run.Process().pid);
+    EXPECT_EQ(GetWindow(box, GW_OWNER), run.Window()) << "the box is not the main window's";
+    EXPECT_FALSE(IsWindowEnabled(run.Window())) << "the main window takes input under the box";
+    // Ctrl+Z with the box up goes to the box: nothing is undone and the box stays.
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(500);
+    EXPECT_TRUE(IsWindow(box) && IsWindowVisible(box)) << "Ctrl+Z closed the box";
+    SetForegroundWindow(box);
+    planner::Keys({VK_RETURN});
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }))
+        << "Enter did not close the box" << harness::Seen(run.Process().pid);
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == run.Window(); }, 3000))
+        << "the main window is not in front after the box";
+    // Active, its title not greyed, and the keyboard in it.
+    EXPECT_TRUE(WaitUntil([&] { return Input(run.Window()).hwndActive == run.Window(); }, 3000))
+        << "the main window is not active after the box";
+    const HWND focus = Input(run.Window()).hwndFocus;
+    EXPECT_TRUE(focus && GetAncestor(focus, GA_ROOT) == run.Window())
+        << "the keyboard is not in the main window after the box";
+    RECT pasted {}, last {LONG_MIN, 0, 0, 0};
+    WaitUntil([&] {
+        pasted = plankit::Added(run.Canvas(), before, plan);
+        const bool still = EqualRect(&pasted, &last) && pasted.right > pasted.left;
+        last = pasted;
+        return still;
+    });
+    Shot(run.Window(), "paste-told-pasted");
+    ASSERT_GT(pasted.right - pasted.left, 10)
+        << "the paste added nothing, or Ctrl+Z under the box undid it"
+        << harness::Seen(run.Process().pid);
+
+    // No click first: the keyboard is the plan's again.
+    planner::Keys({VK_CONTROL, 'Z'});
+    RECT left {};
+    const bool undone = WaitUntil([&] {
+        left = plankit::Added(run.Canvas(), before, plan);
+        return left.right <= left.left;
+    });
+    Shot(run.Window(), "paste-told-undone");
+    EXPECT_TRUE(undone) << "Ctrl+Z after the box left " << RectText(left)
+                        << " of the paste on the plan" << harness::Seen(run.Process().pid);
 }
