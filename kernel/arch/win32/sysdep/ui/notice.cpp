@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/os/win32.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
@@ -219,6 +220,28 @@ HWND OwnerFor(ZrWidget parent)
     return nullptr;
 }
 
+// The thread's other windows, shut while a box with an owner is up, as a box of no owner would
+// shut them all: the box stays modal to the whole program.
+std::vector<HWND> ShutOthers(HWND owner)
+{
+    struct Args {
+        HWND owner;
+        std::vector<HWND> shut;
+    } args {owner, {}};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM p) CALLBACK -> BOOL {
+            auto* a = reinterpret_cast<Args*>(p);
+            if (w != a->owner && IsWindowVisible(w) && IsWindowEnabled(w)) {
+                EnableWindow(w, FALSE);
+                a->shut.push_back(w);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&args));
+    return args.shut;
+}
+
 const char* ProgramTitle()
 {
     const char* title = gProgramTitle ? gProgramTitle() : nullptr;
@@ -250,7 +273,11 @@ const char* ZrDoNotice(const char* package, ZrWidget parent, const char* caption
     gWatching = true;
     gHook = SetWindowsHookExA(WH_CBT, NoticeHook, nullptr, GetCurrentThreadId());
     const HWND active = GetActiveWindow(), focus = GetFocus();
-    int answer = MessageBoxA(OwnerFor(parent), text, caption ? caption : "", style);
+    const HWND owner = OwnerFor(parent);
+    const std::vector<HWND> shut = owner ? ShutOthers(owner) : std::vector<HWND> {};
+    int answer = MessageBoxA(owner, text, caption ? caption : "", style);
+    for (HWND w : shut)
+        if (IsWindow(w)) EnableWindow(w, TRUE);
     // The window the user was in gets the activation back, when nothing took it, and its
     // keyboard: the plan's keys (Ctrl+Z, Escape for what is in hand) reach it at once.
     if (!GetActiveWindow() && active && IsWindow(active) && IsWindowEnabled(active))
