@@ -1553,6 +1553,14 @@ Snapper* GetPasteRoot(int32_t storedRoot)
 {
     Snapper* root = gCancelled ? nullptr : Lookup(storedRoot);
     if (root && !IsAlive(root)) root = nullptr;
+    // A group whose root the paste left out (its class missing, or refused by it) still made the
+    // others: the first of them read stands for it, so that the paste is selected and undone.
+    if (!root && storedRoot != 0 && !gCancelled && gIdentities) {
+        int32_t first = 0;
+        for (const auto& [stored, obj] : *gIdentities)
+            if (obj && IsAlive(obj) && IsFullyAlive(obj) && (!root || stored < first))
+                root = obj, first = stored;
+    }
     if (gIdentities) gIdentities->clear();
     return root;
 }

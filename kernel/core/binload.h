@@ -46,7 +46,8 @@ void BinLoadObjects(PointValue pasteOffset, int32_t version, int32_t refsInclude
 // Whether a paste whose first object lies outside the view is moved to the view's middle (1, the
 // default) or keeps its positions moved by the offset alone (0); answers the setting before.
 int32_t SetPasteIntoView(int32_t on);
-// The object read for the stored root identity (0: none); releases the identity map.
+// The object read for the stored root identity (0: none), or, when that one was left out, the
+// first object read; releases the identity map.
 Snapper* GetPasteRoot(int32_t storedRoot);
 
 // The group save of this run the file being read came from (0: another run or a whole drawing).

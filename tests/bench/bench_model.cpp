@@ -1,10 +1,14 @@
 // Object-model benchmarks (not tests): the redraw of one changed object in drawings of 5,000 and
-// 50,000 objects (it must not grow with the drawing), and one placement search with 7,000
-// attaches near the pointer. Prints each median with its target.
+// 50,000 objects (it must not grow with the drawing), one placement search with 7,000 attaches
+// near the pointer, and a joined group of 10, 100 and 1,000 following the pointer: its start and
+// one step of it (the drag shapes off, the move, the shapes on again), which must not grow with
+// the group. Prints each median with its target.
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -13,7 +17,9 @@
 #include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/basic/devmode.h"
 #include "kernel/basic/error.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/connect.h"
 #include "kernel/core/graph/def.h"
 #include "kernel/core/graph/graph.h"
 #include "kernel/core/grid.h"
@@ -37,6 +43,7 @@ struct Canvas {
     HDC dc;
     HBITMAP bitmap;
     PixWindowRec* px;
+    uint32_t* bits = nullptr;
     int width = 1000, height = 800;
 };
 Canvas gCanvas;
@@ -53,6 +60,7 @@ Canvas MakeCanvas()
     c.dc = CreateCompatibleDC(nullptr);
     void* bits = nullptr;
     c.bitmap = CreateDIBSection(c.dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    c.bits = static_cast<uint32_t*>(bits);
     SelectObject(c.dc, c.bitmap);
     c.px = NewPixWindow(nullptr, nullptr, c.dc, nullptr, 0);
     return c;
@@ -169,5 +177,52 @@ int main(int argc, char** argv)
     });
     Report("placement search with 7,000 attaches near (median)", ms, 2);
     if (found != 100) printf("the search missed the attaches near (%d of 100)\n", found);
+
+    // A joined row following the pointer: its own shape and the group's box go off and on at each
+    // step, whatever the size of the group.
+    double steps[3] = {};
+    const int sizes[3] = {10, 100, 1000};
+    for (int k = 0; k < 3; ++k) {
+        static char groupWindows[3];
+        View* view = NewView(reinterpret_cast<CanvasWindow*>(&groupWindows[k]));
+        NewViewGrid(view);
+        SetViewZoom(view, 20);
+        std::vector<Snapper*> row;
+        for (int i = 0; i < sizes[k]; i++) {
+            Snapper* obj = NewSnapper(klass, 4);
+            InsertAndShow(view, obj, MakePoint((i % 50) * 0.6, (i / 50) * 0.4), 0);
+            if (!row.empty()) ConnectBoth(row.back(), obj, 0, &zg::dflt);
+            row.push_back(obj);
+        }
+        FlushRedraw(view);
+        Snapper* held = row.front();
+        const auto start = Clock::now();
+        BeginAnimation(held, MakePoint(0, 0), 0);
+        ShowDragShapes();
+        GdiFlush();
+        const double begun = Ms(start);
+        steps[k] = Median(kRuns, [&](int i) {
+            AnimatePos(held, MakePoint(5 + (i % 7) * 0.05, 5 + (i % 5) * 0.05));
+            ShowDragShapes();
+            GdiFlush();
+        });
+        // What the shapes ink: drawn once more they are off, and the canvas differs there.
+        std::vector<uint32_t> on(gCanvas.bits, gCanvas.bits + gCanvas.width * gCanvas.height);
+        EndAnimation(held);
+        size_t inked = 0;
+        for (size_t i = 0; i < on.size(); ++i) inked += on[i] != gCanvas.bits[i];
+        char name[80];
+        std::snprintf(name, sizeof name, "a joined group of %d following the pointer: start",
+                      sizes[k]);
+        Report(name, begun, 50);
+        std::snprintf(name, sizeof name, "  one step (median)");
+        Report(name, steps[k], 1);
+        printf("  pixels the shapes inked: %zu%s\n", inked, inked ? "" : " (NOTHING DRAWN)");
+    }
+    const double floor = 0.02;
+    const double exponent =
+        std::log(std::max(steps[2], floor) / std::max(steps[0], floor)) / std::log(100.0);
+    printf("%-60s %9.2f     (10 to 1,000 objects, at most 0.2) %s\n",
+           "  growth exponent of the step", exponent, exponent <= 0.2 ? "ok" : "SLOW");
     return 0;
 }

@@ -6,6 +6,11 @@
 //   face; one let go on a cabinet at a wall joins that cabinet's run beside it, even in a corner,
 //   or, with no room beside it, says so in the status bar;
 // - a cabinet at a wall clicked and deleted leaves the walls; copied and pasted it adds no wall;
+// - the room's walls copied and pasted with one of a package the program lacks: the paste says so
+//   in a box of the main window, Ctrl+Z under the box undoes nothing, and Ctrl+Z after its OK
+//   takes the pasted walls away;
+// - the room taken by one wall with the mouse follows the pointer as its whole outline with the
+//   held wall's own lines, its old place bare;
 // - the Q5 Cabinets and Q5 Metal cabinets pages, in English and in German, widen the toolbox
 //   until their entries show whole; the toolbox lies over the plan's left part, the drawing canvas
 //   still reaching the window's left edge, and the plan's free part begins at the toolbox's right
@@ -13,8 +18,10 @@
 // Pictures go to artifacts/kitchenwall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -816,4 +823,289 @@ TEST_F(KitchenWallE2E, AWidePageWidensTheToolboxOverThePlan)
                 << RectText(run.Plan()) << " " << RectText(box);
         }
     }
+}
+
+namespace {
+
+UINT GroupFormat() { return RegisterClipboardFormatA("Ostravend Group"); }
+
+// The group's bytes on the clipboard, read as another program would; empty when there are none.
+std::string ClipboardGroup()
+{
+    std::string bytes;
+    for (int tries = 0; tries < 50 && !OpenClipboard(nullptr); ++tries) Sleep(40);
+    if (HANDLE data = GetClipboardData(GroupFormat())) {
+        if (const void* p = GlobalLock(data)) {
+            bytes.assign(static_cast<const char*>(p), GlobalSize(data));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return bytes;
+}
+
+// Put by a window of the test's own (a clipboard emptied with no owner takes no data); none
+// empties it.
+bool PutClipboardGroup(const std::string& bytes)
+{
+    // Kept while the test program runs: the clipboard's data goes with its owner.
+    static HWND owner = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        GetModuleHandleA(nullptr), nullptr);
+    for (int tries = 0; tries < 50 && !OpenClipboard(owner); ++tries) Sleep(40);
+    HGLOBAL data = bytes.empty() ? nullptr : GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    bool put = bytes.empty() && EmptyClipboard();
+    if (data) {
+        std::memcpy(GlobalLock(data), bytes.data(), bytes.size());
+        GlobalUnlock(data);
+        EmptyClipboard();
+        put = SetClipboardData(GroupFormat(), data) != nullptr;
+        if (!put) GlobalFree(data);
+    }
+    CloseClipboard();
+    return put;
+}
+
+// The group data's frame: a mark, a version, the drawing file's length and its CRC-32, all
+// little-endian words, the file's bytes behind them.
+constexpr size_t kFrame = 16;
+
+uint32_t Crc32(const std::string& bytes, size_t from)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = from; i < bytes.size(); ++i) {
+        crc ^= uint8_t(bytes[i]);
+        for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// The copied room with its last wall's package (that of the wall clicked, which the copy writes
+// last) renamed to one this program lacks, framed again as another program would: a paste of it
+// is refused in part, the part that stood for the group too.
+std::string WithAWallOfAMissingPackage(std::string bytes)
+{
+    if (bytes.size() <= kFrame || bytes.compare(0, 4, "ZrGp") != 0) return "";
+    uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) length |= uint32_t(uint8_t(bytes[8 + i])) << (8 * i);
+    bytes.resize(std::min<size_t>(bytes.size(), kFrame + length));
+    const std::string name = "StdCommonWall";
+    for (size_t at = bytes.rfind(name); at != std::string::npos && at > kFrame;
+         at = bytes.rfind(name, at - 1))
+        if (at + name.size() < bytes.size() && bytes[at + name.size()] != ':') {
+            bytes[at + name.size() - 1] = 'Q';
+            const uint32_t crc = Crc32(bytes, kFrame);
+            for (int i = 0; i < 4; ++i) bytes[12 + i] = char(crc >> (8 * i));
+            return bytes;
+        }
+    return "";
+}
+
+// The window its thread holds active, and the window with that thread's keyboard focus.
+GUITHREADINFO Input(HWND window)
+{
+    GUITHREADINFO info {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    return info;
+}
+
+}  // namespace
+
+// The room's walls copied and pasted with one of them of a package this program lacks: the
+// paste says so in a box of the main window, over it and modal to it, so that Ctrl+Z pressed
+// while the box is up undoes nothing; after Enter on the box the main window is active again
+// with the keyboard, and Ctrl+Z at once takes the pasted walls away.
+TEST_F(KitchenWallE2E, APasteRefusedInPartTellsOverTheMainWindowAndCtrlZAfterItsOkUndoesIt)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(OpenRoom(run, "paste-told"));
+    const RECT plan = run.Plan();
+    const POINT away {room_.a.x + Px(0.5), room_.d.y - Px(0.4)};
+    ASSERT_TRUE(PutClipboardGroup(""));
+    planner::ClickAt(POINT {(room_.a.x + room_.b.x) / 2, room_.a.y});
+    Shot(run.Window(), "paste-told-chosen");
+    planner::Keys({VK_CONTROL, 'C'});
+    std::string copied;
+    ASSERT_TRUE(WaitUntil([&] { return !(copied = ClipboardGroup()).empty(); }))
+        << "Ctrl+C on a wall put no group on the clipboard" << harness::Seen(run.Process().pid);
+    const std::string damaged = WithAWallOfAMissingPackage(copied);
+    ASSERT_FALSE(damaged.empty()) << "no wall in the copied group";
+    ASSERT_TRUE(PutClipboardGroup(damaged));
+    ASSERT_EQ(ClipboardGroup(), damaged);
+    planner::ClickAt(away);
+    harness::Capture before = planner::Painted(run.Canvas());
+    WaitUntil([&] {
+        const harness::Capture now = planner::Painted(run.Canvas());
+        const bool still = now.pixels == before.pixels;
+        before = now;
+        return still;
+    });
+
+    planner::Keys({VK_CONTROL, 'V'});
+    HWND box = harness::WaitForDialogWithButton(run.Process(), "Continue", 20000);
+    Shot(run.Window(), "paste-told-box");
+    ASSERT_TRUE(box) << "the paste said nothing of the wall it left out"
+                     << harness::Seen(run.Process().pid);
+    EXPECT_EQ(GetWindow(box, GW_OWNER), run.Window()) << "the box is not the main window's";
+    EXPECT_FALSE(IsWindowEnabled(run.Window())) << "the main window takes input under the box";
+    // Ctrl+Z with the box up goes to the box: nothing is undone and the box stays.
+    planner::Keys({VK_CONTROL, 'Z'});
+    Sleep(500);
+    EXPECT_TRUE(IsWindow(box) && IsWindowVisible(box)) << "Ctrl+Z closed the box";
+    SetForegroundWindow(box);
+    planner::Keys({VK_RETURN});
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }))
+        << "Enter did not close the box" << harness::Seen(run.Process().pid);
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == run.Window(); }, 3000))
+        << "the main window is not in front after the box";
+    // Active, its title not greyed, and the keyboard in it.
+    EXPECT_TRUE(WaitUntil([&] { return Input(run.Window()).hwndActive == run.Window(); }, 3000))
+        << "the main window is not active after the box";
+    const HWND focus = Input(run.Window()).hwndFocus;
+    EXPECT_TRUE(focus && GetAncestor(focus, GA_ROOT) == run.Window())
+        << "the keyboard is not in the main window after the box";
+    RECT pasted {}, last {LONG_MIN, 0, 0, 0};
+    WaitUntil([&] {
+        pasted = plankit::Added(run.Canvas(), before, plan);
+        const bool still = EqualRect(&pasted, &last) && pasted.right > pasted.left;
+        last = pasted;
+        return still;
+    });
+    Shot(run.Window(), "paste-told-pasted");
+    ASSERT_GT(pasted.right - pasted.left, 10)
+        << "the paste added nothing, or Ctrl+Z under the box undid it"
+        << harness::Seen(run.Process().pid);
+
+    // No click first: the keyboard is the plan's again.
+    planner::Keys({VK_CONTROL, 'Z'});
+    RECT left {};
+    const bool undone = WaitUntil([&] {
+        left = plankit::Added(run.Canvas(), before, plan);
+        return left.right <= left.left;
+    });
+    Shot(run.Window(), "paste-told-undone");
+    EXPECT_TRUE(undone) << "Ctrl+Z after the box left " << RectText(left)
+                        << " of the paste on the plan" << harness::Seen(run.Process().pid);
+}
+
+namespace {
+
+// The inked pixels' bounds in the plan's free part (screen), leaving out a rectangle (screen).
+RECT InkBounds(HWND canvas, const harness::Capture& c, const RECT& plan, const RECT& without)
+{
+    RECT window {};
+    GetWindowRect(canvas, &window);
+    RECT b {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    for (LONG y = plan.top; y < plan.bottom; ++y)
+        for (LONG x = plan.left; x < plan.right; ++x) {
+            if (x >= without.left && x < without.right && y >= without.top && y < without.bottom)
+                continue;
+            if (!Ink(c.At(x - window.left, y - window.top))) continue;
+            b.left = std::min(b.left, x), b.top = std::min(b.top, y);
+            b.right = std::max(b.right, x + 1), b.bottom = std::max(b.bottom, y + 1);
+        }
+    return b.right > b.left ? b : RECT {};
+}
+
+// The share of a row's (or column's) stretch of pixels from a to b at which a band of 7 pixels
+// about the line holds ink.
+double Inked(HWND canvas, const harness::Capture& c, bool row, LONG line, LONG a, LONG b)
+{
+    RECT window {};
+    GetWindowRect(canvas, &window);
+    int hits = 0;
+    for (LONG t = a; t < b; ++t) {
+        bool ink = false;
+        for (LONG d = -3; d <= 3 && !ink; ++d) {
+            const LONG x = row ? t : line + d, y = row ? line + d : t;
+            ink = Ink(c.At(x - window.left, y - window.top));
+        }
+        hits += ink ? 1 : 0;
+    }
+    return b > a ? double(hits) / double(b - a) : 0;
+}
+
+}  // namespace
+
+// The room's four walls taken by one of them with the mouse follow the pointer whole: while the
+// button is held, ink runs along all four sides of the room's outline where the pointer took it
+// and along the held wall's inner face, and the room's old place is bare.
+TEST_F(KitchenWallE2E, ARoomTakenByOneWallFollowsThePointerAsItsWholeOutline)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(OpenRoom(run, "room-held"));
+    RoomWithCabinet room;
+    ASSERT_TRUE(PutRoomWithCabinet(run, room_, &room))
+        << "no room with a cabinet at its wall" << harness::Seen(run.Process().pid);
+    const RECT plan = run.Plan();
+    RECT cabinet = room.cabinet;
+    InflateRect(&cabinet, 3, 3);
+    harness::Capture before = planner::Painted(run.Canvas());
+    WaitUntil([&] {
+        const harness::Capture now = planner::Painted(run.Canvas());
+        const bool still = now.pixels == before.pixels;
+        before = now;
+        return still;
+    });
+    // The room's place, and where it goes (below, clear of it).
+    const RECT around {room_.a.x - 30, room_.a.y - 30, room_.b.x + 30, room_.d.y + 30};
+    const LONG dx = 120, dy = Px(3.4);
+    RECT there = around;
+    OffsetRect(&there, dx, dy);
+    InflateRect(&there, 30, 30);
+    IntersectRect(&there, &there, &plan);
+    const RECT was = InkBounds(run.Canvas(), before, around, cabinet);
+    ASSERT_NEAR(double(was.right - was.left), 4 / MetresPerPixel(), 12) << RectText(was);
+    // A quarter along the top wall, clear of its middle handle.
+    const POINT at {room_.a.x + (room_.b.x - room_.a.x) / 4, room_.a.y};
+    harness::SendMouseAt(at.x, at.y);
+    Sleep(300);
+    harness::SendMouseAt(at.x, at.y, MOUSEEVENTF_LEFTDOWN);
+    for (int i = 1; i <= 20; ++i) {
+        harness::SendMouseAt(at.x + dx * i / 20, at.y + dy * i / 20);
+        Sleep(40);
+    }
+    harness::Capture held = planner::Painted(run.Canvas());
+    RECT now {};
+    WaitUntil([&] {
+        held = planner::Painted(run.Canvas());
+        now = InkBounds(run.Canvas(), held, there, cabinet);
+        return now.top > was.bottom;
+    });
+    harness::SaveShot(held, (kArtifacts / "room-held.png").string());
+    harness::SendMouseAt(at.x + dx, at.y + dy, MOUSEEVENTF_LEFTUP);
+    ASSERT_GT(now.top, was.bottom)
+        << "the room's picture did not follow the pointer: ink over " << RectText(now)
+        << ", the room stood at " << RectText(was) << " (artifacts/kitchenwall/room-held.png)";
+    // As wide and deep as the room, give or take the margin of the walls' bounds.
+    const LONG grow = Px(0.3);
+    EXPECT_TRUE(now.right - now.left >= was.right - was.left - 4 &&
+                now.right - now.left <= was.right - was.left + grow &&
+                now.bottom - now.top >= was.bottom - was.top - 4 &&
+                now.bottom - now.top <= was.bottom - was.top + grow)
+        << "the picture at the pointer spans " << RectText(now) << ", the room " << RectText(was);
+    const LONG w = now.right - now.left, h = now.bottom - now.top;
+    const struct {
+        const char* side;
+        bool row;
+        LONG line, a, b;
+    } sides[] = {{"top", true, now.top + 1, now.left + w / 10, now.right - w / 10},
+                 {"bottom", true, now.bottom - 2, now.left + w / 10, now.right - w / 10},
+                 {"left", false, now.left + 1, now.top + h / 10, now.bottom - h / 10},
+                 {"right", false, now.right - 2, now.top + h / 10, now.bottom - h / 10}};
+    for (const auto& side : sides)
+        EXPECT_GT(Inked(run.Canvas(), held, side.row, side.line, side.a, side.b), 0.9)
+            << "the " << side.side << " side of the room at the pointer is not drawn along "
+            << RectText(now) << " (artifacts/kitchenwall/room-held.png)";
+    // The held wall's own lines, inside the top side.
+    double inner = 0;
+    for (LONG y = now.top + 4; y < now.top + Px(0.3); ++y)
+        inner = std::max(inner,
+                         Inked(run.Canvas(), held, true, y, now.left + w / 4, now.right - w / 4));
+    EXPECT_GT(inner, 0.9) << "the held wall's own lines do not show at the pointer "
+                          << "(artifacts/kitchenwall/room-held.png)";
+    const RECT bare {was.left + 2, was.top + 2, was.right - 2, was.bottom - 2};
+    EXPECT_EQ(InkBounds(run.Canvas(), held, bare, cabinet).right, 0)
+        << "the room still shows at its old place " << RectText(was)
+        << " (artifacts/kitchenwall/room-held.png)";
 }

@@ -504,3 +504,36 @@ TEST_F(EditCmdTest, APasteThatLeavesObjectsOutSaysHowManyWithoutAFileName)
             EXPECT_EQ(text.find(path), std::string::npos) << text;
     }
 }
+
+// A copy whose chosen object the paste cannot keep: the objects kept are the paste, selected
+// and taken away again by Undo.
+TEST_F(EditCmdTest, APasteThatLeavesOutTheChosenObjectIsUndoneWhole)
+{
+    SetFileMessageSink([](const char*, const char*, int32_t) {});
+    struct Restore {
+        ~Restore() { SetFileMessageSink(nullptr); }
+    } restore;
+    SnapperClass* refused = NewSnapperClass(kPkg, "Refused", GetBasicClass(), nullptr, nullptr);
+    PutClassGraphs(refused, NewGRect(0, 0, 1, 1, nullptr), nullptr);
+    ClassSlots(refused)[kObjSlotVerifyLoad] = reinterpret_cast<SnapperMethod>(&NeverKept);
+    Snapper* a = Place(box_, 2, 3);
+    Snapper* b = Place(refused, 3, 3);
+    Snapper* c = Place(box_, 4, 3);
+    ConnectBoth(a, b, 0, &zg::dflt);
+    ConnectBoth(b, c, 0, &zg::dflt);
+    ConnectBoth(a, c, 0, &zg::dflt);
+    SetSelectObj(b, nullptr);
+    CopyCmd();
+    ASSERT_EQ(ZrIsGroupOnClipboard(), 1);
+    ClearSelectObj(GetCurWindow());
+    EXPECT_EQ(PasteCmd(0), 1);
+    FlushUpdates();
+    ASSERT_EQ(Shown().size(), 5u) << "the two boxes are pasted, their partner left out";
+    Snapper* chosen = GetSelectObj();
+    ASSERT_TRUE(chosen) << "nothing of the paste is selected";
+    EXPECT_NE(chosen, a);
+    EXPECT_NE(chosen, c);
+    UndoCmd();
+    FlushUpdates();
+    EXPECT_EQ(Shown().size(), 3u) << "Undo left the pasted boxes";
+}

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kernel/arch/win32/sysdep/os/win32.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
@@ -204,6 +205,43 @@ LRESULT CALLBACK NoticeHook(int code, WPARAM wParam, LPARAM lParam)
     });
 }
 
+// A box shown for no window in particular is the main window's: modal to it and over it, so that
+// keys pressed while it is up go to the box, and when it closes the system gives the main window
+// its activation back. Under a modal dialog (the main window disabled) it is the dialog's.
+HWND OwnerFor(ZrWidget parent)
+{
+    if (parent) return ToHwnd(parent);
+    auto usable = [](HWND w) {
+        return w && IsWindow(w) && IsWindowVisible(w) && IsWindowEnabled(w);
+    };
+    ZrWidget main = ZrGetMainWindow();
+    if (HWND w = main ? ToHwnd(main) : nullptr; usable(w)) return w;
+    if (HWND active = GetActiveWindow(); usable(active)) return active;
+    return nullptr;
+}
+
+// The thread's other windows, shut while a box with an owner is up, as a box of no owner would
+// shut them all: the box stays modal to the whole program.
+std::vector<HWND> ShutOthers(HWND owner)
+{
+    struct Args {
+        HWND owner;
+        std::vector<HWND> shut;
+    } args {owner, {}};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM p) CALLBACK -> BOOL {
+            auto* a = reinterpret_cast<Args*>(p);
+            if (w != a->owner && IsWindowVisible(w) && IsWindowEnabled(w)) {
+                EnableWindow(w, FALSE);
+                a->shut.push_back(w);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&args));
+    return args.shut;
+}
+
 const char* ProgramTitle()
 {
     const char* title = gProgramTitle ? gProgramTitle() : nullptr;
@@ -235,14 +273,18 @@ const char* ZrDoNotice(const char* package, ZrWidget parent, const char* caption
     gWatching = true;
     gHook = SetWindowsHookExA(WH_CBT, NoticeHook, nullptr, GetCurrentThreadId());
     const HWND active = GetActiveWindow(), focus = GetFocus();
-    int answer =
-        MessageBoxA(parent ? ToHwnd(parent) : nullptr, text, caption ? caption : "", style);
-    // A box of no owner gives the activation to no window when it closes: the window the user
-    // was in gets it back, with its keyboard, so that Escape still reaches what is in hand.
-    if (!GetActiveWindow() && active && IsWindow(active) && IsWindowEnabled(active)) {
+    const HWND owner = OwnerFor(parent);
+    const std::vector<HWND> shut = owner ? ShutOthers(owner) : std::vector<HWND> {};
+    int answer = MessageBoxA(owner, text, caption ? caption : "", style);
+    for (HWND w : shut)
+        if (IsWindow(w)) EnableWindow(w, TRUE);
+    // The window the user was in gets the activation back, when nothing took it, and its
+    // keyboard: the plan's keys (Ctrl+Z, Escape for what is in hand) reach it at once.
+    if (!GetActiveWindow() && active && IsWindow(active) && IsWindowEnabled(active))
         SetActiveWindow(active);
-        if (focus && IsWindow(focus) && GetAncestor(focus, GA_ROOT) == active) SetFocus(focus);
-    }
+    if (focus && IsWindow(focus) && GetFocus() != focus && IsWindowEnabled(focus) &&
+        GetAncestor(focus, GA_ROOT) == GetActiveWindow())
+        SetFocus(focus);
     // What the box uncovered is painted before the next input: an object in hand drawn there
     // first would be painted over and leave its picture behind when it moves on.
     if (ZrWidget main = ZrGetMainWindow())
