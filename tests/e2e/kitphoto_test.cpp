@@ -16,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -162,9 +163,26 @@ POINT AddedInk(shipped::Run& run, const harness::Capture& before)
     return POINT {-1, -1};
 }
 
-// Every layer of the imported drawings switched to 3D in the layer window, opened from the
-// drawing's menu on one of its lines.
-void EveryLayerIn3D(shipped::Run& run, POINT line, const std::string& name)
+// The rows of the layer window's list as its Copy gives them: number, name, handle, on, locked,
+// ref, 3D.
+std::vector<std::vector<std::string>> LayerRows(const std::string& copied)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(copied);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> cells;
+        std::istringstream fields(line);
+        for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
+        if (cells.size() >= 7 && !cells[0].empty() && std::isdigit((unsigned char)cells[0][0]))
+            rows.push_back(cells);
+    }
+    return rows;
+}
+
+// Every layer of the imported drawings but the one named switched to 3D in the layer window,
+// opened from the drawing's menu on one of its lines.
+void LayersIn3D(shipped::Run& run, POINT line, const std::string& name, const std::string& except)
 {
     run.Focus();
     planner::ClickAt(line);
@@ -199,31 +217,30 @@ void EveryLayerIn3D(shipped::Run& run, POINT line, const std::string& name)
         return text;
     };
     const std::string before = listed();
-    std::vector<int> rows;
-    for (int r = 1; r < 60; r++)
-        if (before.find("\n" + std::to_string(r) + "\t") != std::string::npos) rows.push_back(r);
+    const std::vector<std::vector<std::string>> rows = LayerRows(before);
     ASSERT_FALSE(rows.empty()) << "no layers listed: " << before;
     // Rows of 20 pixels under the header; the 3D cell after six columns.
-    for (int row : rows) {
-        POINT cell {406, row * 20 + 9};
+    for (const auto& row : rows) {
+        if (row[1] == except || row[6] == "true") continue;
+        POINT cell {406, std::stoi(row[0]) * 20 + 9};
         ClientToScreen(sheets[0], &cell);
         planner::ClickAt(cell);
         planner::Answers(layers);
     }
     const std::string after = listed();
     std::ofstream(kArtifacts / (name + "-layers.txt"), std::ios::binary) << after;
-    size_t on = 0;
-    for (size_t at = after.find("\ttrue"); at != std::string::npos;
-         at = after.find("\ttrue", at + 1))
-        ++on;
     Shot(layers, name + "-layers");
-    EXPECT_GE(on, rows.size()) << "not every layer is in 3D:\n" << after;
+    const std::vector<std::vector<std::string>> now = LayerRows(after);
+    EXPECT_EQ(now.size(), rows.size()) << after;
+    for (const auto& row : now)
+        EXPECT_EQ(row[6], row[1] == except ? "false" : "true") << "3D of the layer " << row[1];
     ASSERT_TRUE(shipped::CloseWith(layers, "Close"));
 }
 
-// The file let go on a new drawing's canvas and imported in the unit (0 mm, 3 m), every layer
-// switched to 3D: the screen box of what it drew, empty on a failure.
-RECT ImportIn3D(shipped::Run& run, const fs::path& file, int unit, const std::string& name)
+// The file let go on a new drawing's canvas and imported in the unit (0 mm, 3 m), every layer but
+// the one named switched to 3D: the screen box of what it drew, empty on a failure.
+RECT ImportIn3D(shipped::Run& run, const fs::path& file, int unit, const std::string& name,
+                const std::string& except = "")
 {
     run.Focus();
     EXPECT_TRUE(run.Menu('F', {"&New"})) << "no File > New";
@@ -260,7 +277,7 @@ RECT ImportIn3D(shipped::Run& run, const fs::path& file, int unit, const std::st
     EXPECT_GE(line.x, 0) << "no line of the imported kitchen shows";
     if (drawn.right - drawn.left <= 150 || drawn.bottom - drawn.top <= 150 || line.x < 0) return {};
     const bool failed = ::testing::Test::HasFatalFailure();
-    EveryLayerIn3D(run, line, name);
+    LayersIn3D(run, line, name, except);
     if (!failed && ::testing::Test::HasFatalFailure()) return {};
     planner::ClickAt(POINT {plan.right - 12, plan.bottom - 12});
     Settled(run);
@@ -356,6 +373,17 @@ TEST_F(KitchenDwgPhotoE2E, TheSampleKitchenBroughtBackFromEachReleaseShowsInItsP
         const RECT drawn = ImportIn3D(run, file, unit, name);
         if (drawn.right <= drawn.left) continue;
         ExpectCabinets(Photograph(run, Inside(drawn), AtTheRun(drawn), name), name);
+    }
+    // The room's walls come back as faces on "Ostravend 3D", whose colour 7 paints them black:
+    // from outside the room a camera sees their backs. Left out of 3D, a camera below the
+    // drawing sees the cabinets over the wall's line.
+    const RECT drawn = ImportIn3D(run, dwg, 0, "dwg2000-no-walls", "Ostravend 3D");
+    if (drawn.right > drawn.left) {
+        const LONG h = drawn.bottom - drawn.top;
+        const POINT outside {Inside(drawn).x,
+                             std::min(drawn.bottom + h / 4, run.Plan().bottom - 80)};
+        ExpectCabinets(Photograph(run, outside, AtTheRun(drawn), "dwg2000-no-walls-outside"),
+                       "dwg2000-no-walls-outside");
     }
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
     fs::remove(sample, ignored);
