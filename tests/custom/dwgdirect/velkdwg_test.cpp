@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -829,6 +830,44 @@ TEST_F(VelkDwg, TrueColoursGoToOlderReleasesAsTheirNearestIndex)
             EXPECT_EQ(c.GetRgb(), trueColours ? wood : CColor::Index(nearest(wood)).GetRgb());
         }
         ours.DwgFreeData_(back);
+    }
+    ours.DwgFreeData_(tree);
+}
+
+// The woods and plain colours of aci_check.py's table on the model's first ten entities (lines,
+// a point, a circle, arcs and texts), written as DXF 2000 and of Release 12 for ezdxf to read
+// back the index each stands in for.
+TEST_F(VelkDwg, TheColourTableGoesToOlderReleasesForTheIndependentReader)
+{
+    const fs::path source = fs::path(ZR_DWG_FIXTURES) / "entities-2000.dxf";
+    CVelkDwg ours;
+    ASSERT_EQ(ours.ok_, 1);
+    int32_t flags = 0;
+    velkdwg::RootRecord* tree = ours.DwgLoad_(source.string().c_str(), &flags);
+    ASSERT_NE(tree, nullptr);
+    velkdwg::BlockRecord* model = nullptr;
+    for (int32_t b = 0; b < tree->blocks->count; b++)
+        if (tree->blocks->items[b]->handle == tree->modelSpace) model = tree->blocks->items[b];
+    ASSERT_TRUE(model && model->entities);
+    // Birch, maple, beech, oak, walnut, antique white, white, black, red, mid grey.
+    const rgb table[] = {MakeRgb(232, 213, 176), MakeRgb(222, 184, 135), MakeRgb(200, 160, 110),
+                         MakeRgb(190, 150, 100), MakeRgb(100, 70, 40),   MakeRgb(250, 235, 215),
+                         MakeRgb(255, 255, 255), MakeRgb(0, 0, 0),       MakeRgb(255, 0, 0),
+                         MakeRgb(128, 128, 128)};
+    const int32_t n = int32_t(std::size(table));
+    ASSERT_GE(model->entities->count, n);
+    for (int32_t i = 0; i < n; i++)
+        model->entities->items[i]->color = CColor(table[i]).ToRecordColor();
+    const fs::path out = fs::path(ZrGetProgramDir()) / "artifacts" / "velkdwg" / "aci";
+    fs::create_directories(out);
+    for (auto [name, version] : {std::pair {"table-2000.dxf", 8}, std::pair {"table-r12.dxf", 4}}) {
+        const fs::path target = out / name;
+        std::error_code ignored;
+        fs::remove(target, ignored);
+        flags = 0;
+        EXPECT_TRUE(SaveRecordTree(ours, target.string().c_str(), &flags, tree, version, 1))
+            << name;
+        EXPECT_TRUE(fs::exists(target)) << name;
     }
     ours.DwgFreeData_(tree);
 }
