@@ -2,7 +2,9 @@
 """A photo of an imported kitchen (KitchenDwgPhotoE2E), read by ImageMagick: not an empty
 picture. The picture's commonest colour is its background; the cabinets are the pixels far from
 it. At least a quarter of the picture, and half of its middle band (where the camera aims at the
-run, which fills it), must be inked, in more than a few colours (shaded faces, not a flat fill)."""
+run, which fills it), must be inked, in more than a few colours (shaded faces, not a flat fill).
+A photo of the room ("room") is lit: at most a tenth of it is black (walls of the foreground
+colour painted black filled a third)."""
 
 import collections
 import subprocess
@@ -18,7 +20,7 @@ def pixels(path):
     return w, h, [tuple(raw[i:i + 3]) for i in range(0, 3 * w * h, 3)]
 
 
-def main(path):
+def main(path, room):
     w, h, px = pixels(path)
     if w < 100 or h < 100:
         print("FAILED: the photo is %dx%d" % (w, h))
@@ -41,6 +43,10 @@ def main(path):
         failures.append("the middle band is empty: %d inked pixels" % band_ink)
     if colours < 8:
         failures.append("the ink has %d colours only" % colours)
+    black = sum(1 for p in px if max(p) < 40)
+    print("black %d of %d" % (black, len(px)))
+    if room and black > len(px) // 10:
+        failures.append("%d of %d pixels are black: a face painted black" % (black, len(px)))
     for f in failures:
         print("FAILED: " + f)
     print("status %d" % (1 if failures else 0))
@@ -48,7 +54,7 @@ def main(path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3 or sys.argv[1] != "photo":
-        print("usage: kitphoto_check.py photo PICTURE")
+    if len(sys.argv) != 3 or sys.argv[1] not in ("photo", "room"):
+        print("usage: kitphoto_check.py photo|room PICTURE")
         sys.exit(2)
-    sys.exit(main(sys.argv[2]))
+    sys.exit(main(sys.argv[2], sys.argv[1] == "room"))

@@ -321,12 +321,13 @@ POINT AtTheRun(const RECT& drawn)
 }
 
 // The photo read by the checker: the cabinets inked, not an empty picture.
-void ExpectCabinets(const fs::path& photo, const std::string& name)
+// With walls, the photo is of a lit room: no black faces (the foreground colour's walls white).
+void ExpectCabinets(const fs::path& photo, const std::string& name, bool walls = false)
 {
     ASSERT_FALSE(photo.empty()) << name << ": no photo";
-    const std::string read =
-        unixrun::Run("/usr/bin/python3 " + Script() + " photo " + unixrun::UnixPath(photo),
-                     kArtifacts / (name + "-photo-check.txt"), 120000);
+    const std::string read = unixrun::Run(
+        "/usr/bin/python3 " + Script() + (walls ? " room " : " photo ") + unixrun::UnixPath(photo),
+        kArtifacts / (name + "-photo-check.txt"), 120000);
     EXPECT_NE(read.find("status 0"), std::string::npos) << name << ": " << read;
 }
 
@@ -372,11 +373,11 @@ TEST_F(KitchenDwgPhotoE2E, TheSampleKitchenBroughtBackFromEachReleaseShowsInItsP
         SCOPED_TRACE(name);
         const RECT drawn = ImportIn3D(run, file, unit, name);
         if (drawn.right <= drawn.left) continue;
-        ExpectCabinets(Photograph(run, Inside(drawn), AtTheRun(drawn), name), name);
+        ExpectCabinets(Photograph(run, Inside(drawn), AtTheRun(drawn), name), name, true);
     }
-    // The room's walls come back as faces on "Ostravend 3D", whose colour 7 paints them black:
-    // from outside the room a camera sees their backs. Left out of 3D, a camera below the
-    // drawing sees the cabinets over the wall's line.
+    // The room's walls come back as faces on "Ostravend 3D" (colour 7, white in 3D): from
+    // outside the room a camera sees their backs. Left out of 3D, a camera below the drawing sees
+    // the cabinets over the wall's line.
     const RECT drawn = ImportIn3D(run, dwg, 0, "dwg2000-no-walls", "Ostravend 3D");
     if (drawn.right > drawn.left) {
         const LONG h = drawn.bottom - drawn.top;

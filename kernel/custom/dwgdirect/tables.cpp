@@ -5,6 +5,7 @@
 #include <memory>
 #include <strings.h>
 
+#include "kernel/basic/colour.h"
 #include "kernel/custom/dwgdirect/dump.h"
 #include "kernel/custom/dwgdirect/root.h"
 #include "kernel/custom/surface/surface.h"
@@ -105,7 +106,12 @@ void CLayer::Release()
 SurfaceRecord* CLayer::GetSurface()
 {
     if (!surface) {
-        SurfaceColor* part = NewSurfaceColor(color.GetRgb(), "", "", "");
+        // Colour 7 is the foreground: black on the plan's white, a white face in 3D, as drawing
+        // programs render it (black faces hid what stood behind them).
+        const bool foreground = color.GetKind() == CColor::FG ||
+                                (color.GetKind() == CColor::INDEX && color.GetIndex() == 7);
+        SurfaceColor* part =
+            NewSurfaceColor(foreground ? MakeRgb(255, 255, 255) : color.GetRgb(), "", "", "");
         TextureSpace* space = NewTextureSpace("local auto axis", 0);
         surface = NewSurface(name, name, 1, 1, part, nullptr, nullptr, space);
     }

@@ -381,9 +381,10 @@ Obj3D MakeDwgBlockBody3D(Snapper* obj, DwgBody3DCount* count)
             ApplySurfaceRecord(solid, surface);
             prims.push_back(solid);
         }
-        // The layer's lines share one material of its colour.
+        // The layer's lines share one material of its colour (the foreground's black, where its
+        // faces are white).
         State3D* state =
-            lot.lines.empty() ? nullptr : NewRgbWordState3D(GetSurfaceRecordRGB(surface));
+            lot.lines.empty() ? nullptr : NewRgbWordState3D(layer->GetColor().GetRgb());
         for (const Obj3D line : lot.lines) {
             if (state) PutPrimMaterial3D(line, state);
             prims.push_back(line);
