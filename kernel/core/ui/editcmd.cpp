@@ -128,6 +128,8 @@ Snapper* WholeSelection(Snapper* obj, const char* leftOutKey)
 // left out too and counted.
 struct HungCopy {
     std::vector<Snapper*> leftOut;
+    // The pieces copied from the references they hang in: a cut takes each from its section.
+    std::vector<Snapper*> carried;
     int32_t notCopied = 0;
 };
 
@@ -158,7 +160,8 @@ bool CopiesWithoutCarriers(Snapper* obj, HungCopy* copy)
     }
     if (carriers.empty()) return false;
     std::vector<Snapper*> leftOut = carriers;
-    int32_t carried = 0, notCopied = 0;
+    std::vector<Snapper*> carried;
+    int32_t notCopied = 0;
     for (Snapper* member : group) {
         if (in(carriers, member)) continue;
         auto deletable = Slot<int32_t (*)(Snapper*)>(member, kIsDeletableInGroup);
@@ -168,7 +171,7 @@ bool CopiesWithoutCarriers(Snapper* obj, HungCopy* copy)
             hung = !(c->flags & kConnectBroken) && in(carriers, c->other);
         if (!hung) continue;
         if (GroupDeleteOk(member)) {
-            carried++;
+            carried.push_back(member);
         } else if (member == obj) {
             return false;
         } else {
@@ -176,7 +179,7 @@ bool CopiesWithoutCarriers(Snapper* obj, HungCopy* copy)
             notCopied++;
         }
     }
-    if (!carried) return false;
+    if (carried.empty()) return false;
     // What the copy keeps is what the root reaches without those: the rest is left out too.
     std::vector<Snapper*> reached {obj};
     for (size_t i = 0; i < reached.size(); i++) {
@@ -192,6 +195,9 @@ bool CopiesWithoutCarriers(Snapper* obj, HungCopy* copy)
             leftOut.push_back(member);
             notCopied++;
         }
+    copy->carried.clear();
+    for (Snapper* piece : carried)
+        if (!in(leftOut, piece)) copy->carried.push_back(piece);
     copy->leftOut = std::move(leftOut);
     copy->notCopied = notCopied;
     return true;
@@ -627,12 +633,57 @@ void CutObj()
     SetDrawingModified(1);
 }
 
+// A cut takes what its copy put on the clipboard: the hung pieces the copy carried go from their
+// sections, the rest of the selection as Delete takes it, with what stood on it, in one step.
+void CutWithoutCarriers(Snapper* obj, const HungCopy& hung)
+{
+    WaitCursor wait;
+    SetGroupFileLeavesOut(&hung.leftOut);
+    const int32_t put = CopySelection(obj, 1, 0);
+    SetGroupFileLeavesOut(nullptr);
+    // A copy that failed keeps the objects: nothing is deleted that is not on the clipboard.
+    if (!put) return;
+    // The selection without the hung pieces, or none when they were all it held.
+    Snapper* kept = nullptr;
+    if (gMultiSelect) {
+        gMultiSelect(obj);
+        Snapper* s = GetSelectObj();
+        if (s && IsFullyAlive(s) && GroupDeleteOk(s) &&
+            std::find(hung.carried.begin(), hung.carried.end(), s) == hung.carried.end())
+            kept = s;
+    }
+    BlockEndUndoStep();
+    for (Snapper* piece : hung.carried)
+        if (IsFullyAlive(piece) && !IsInDeadpool(piece) && GroupDeleteOk(piece))
+            CallObjSlot(piece, kBasicEditDelete);
+    int32_t standing = 0;
+    if (kept && IsFullyAlive(kept)) {
+        const std::vector<Snapper*> members = LiveMembers(kept);
+        UndoDeleteGroup(kept);
+        standing = DeleteStandingOnGroup(kept);
+        for (Snapper* member : members)
+            if (IsFullyAlive(member)) DeleteGroup(member);
+    }
+    ClearSelectObj(GetCurWindow());
+    UnblockEndUndoStep();
+    EndUndoStep();
+    Invalidate3DView();
+    SetDrawingModified(1);
+    if (hung.notCopied > 0)
+        HoldCountText("NotCutHung", hung.notCopied);
+    else if (standing > 0)
+        HoldCountText("NotCutStanding", standing);
+}
+
 void CutCmd()
 {
     ResetPasteOffset();
     UndoTouch();
     if (Snapper* obj = GetSelectObj()) {
-        if (WholeSelection(obj, "NotCutHung"))
+        HungCopy hung;
+        if (CopiesWithoutCarriers(obj, &hung))
+            CutWithoutCarriers(obj, hung);
+        else if (WholeSelection(obj, "NotCutHung"))
             CutObj();
         else
             Tell(Vanmor() ? "QVCantCutRefObj" : "CantCutRefObj");

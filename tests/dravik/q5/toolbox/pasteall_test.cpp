@@ -332,3 +332,73 @@ TEST_F(PastedPlan, APasteAsANewDrawingsFirstChangeCanBeUndone)
 }
 
 }  // namespace
+
+namespace {
+
+// The camera and the CD holder chosen together and cut: both go, the holder from the section it
+// hung in, as Copy carries them; the wall holder and the DVD holder that came into the selection
+// stay where they hang, and the status line counts them. Paste brings the camera back and the
+// holder to the pointer to be hung, so the plan holds what it held; Undo of the cut brings both
+// back where they were.
+TEST_F(PastedPlan, AnObjectAndAHungHolderCutTogetherBothGoAndPasteBringsThemBack)
+{
+    struct Texts {
+        Texts(const std::filesystem::path& scratch) { LoadShippedTexts(scratch, "default"); }
+        ~Texts()
+        {
+            ReleaseHeldStatusText();
+            FreeRsTables();
+        }
+    } texts(dir() / "texts");
+    for (const bool pasteAfter : {true, false}) {
+        SCOPED_TRACE(pasteAfter ? "pasted" : "undone");
+        ReleaseHeldStatusText();
+        Open("furnished.zr");
+        const Counts before = Shown();
+        const std::vector<Snapper*> holders = OfClass("CDMediaShelf");
+        const std::vector<Snapper*> cameras = OfClass("Olympus_OM1");
+        ASSERT_EQ(holders.size(), 1u);
+        ASSERT_EQ(cameras.size(), 1u);
+        const PointValue at = holders[0]->p;
+        ClearSelectObj(GetCurWindow());
+        ToggleMultiSelectObj(cameras[0]);
+        ToggleMultiSelectObj(holders[0]);
+        FlushUpdates();
+        ASSERT_NE(GetMultiSelectObj(), nullptr);
+        SetSelectObj(cameras[0], nullptr);
+        CommitUndoStep();
+        CutCmd();
+        FlushUpdates();
+        CommitUndoStep();
+        ASSERT_TRUE(ZrIsGroupOnClipboard() || ZrIsGroupRefsOnClipboard());
+        EXPECT_NE(std::string(GetShownStatusMessage()).find("2 of the chosen objects hang"),
+                  std::string::npos)
+            << GetShownStatusMessage();
+        Counts cut = before;
+        cut.erase("Olympus_OM1");
+        cut.erase("CDMediaShelf");
+        EXPECT_EQ(Shown(), cut) << "the cut left the camera or the holder, or took more";
+        if (pasteAfter) {
+            ClearSelectObj(GetCurWindow());
+            ASSERT_EQ(PasteCmd(0), 1);
+            FlushUpdates();
+            CommitUndoStep();
+            Snapper* held = GetCursorObj(GetCurWindow());
+            ASSERT_NE(held, nullptr) << "no pasted piece follows the pointer";
+            EXPECT_STREQ(ObjClass(held)->name, "CDMediaShelf");
+            EXPECT_EQ(IsPastedToHang(held), 1);
+            EXPECT_EQ(Shown(), before) << "the paste does not give back what the cut took";
+        } else {
+            UndoCmd();
+            FlushUpdates();
+            EXPECT_EQ(Shown(), before) << "Undo did not bring back what the cut took";
+            const std::vector<Snapper*> back = OfClass("CDMediaShelf");
+            ASSERT_EQ(back.size(), 1u);
+            EXPECT_NEAR(back[0]->p.x, at.x, 1e-9);
+            EXPECT_NEAR(back[0]->p.y, at.y, 1e-9);
+            EXPECT_GT(CountConnects(back[0]), 0) << "the holder came back hanging on nothing";
+        }
+    }
+}
+
+}  // namespace
