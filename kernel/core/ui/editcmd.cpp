@@ -634,35 +634,39 @@ void CutObj()
 }
 
 // A cut takes what its copy put on the clipboard: the hung pieces the copy carried go from their
-// sections, the rest of the selection as Delete takes it, with what stood on it, in one step.
+// sections, the rest of it as Delete takes it, with what stood on it, in one step.
 void CutWithoutCarriers(Snapper* obj, const HungCopy& hung)
 {
     WaitCursor wait;
+    auto in = [](const std::vector<Snapper*>& v, const Snapper* o) {
+        return std::find(v.begin(), v.end(), o) != v.end();
+    };
+    // Gathered before the copy, which gives up the selection that joins them.
+    std::vector<Snapper*> going = hung.carried;
+    pseq* set = GetGroupSet(obj, 1, 0);
+    for (int i = set ? set->first : 0; set && i <= set->last; i++) {
+        auto* member = static_cast<Snapper*>(GetPSeq(set, i));
+        if (IsFullyAlive(member) && !in(hung.leftOut, member) && !in(going, member))
+            going.push_back(member);
+    }
+    if (set) DeleteSeq(set);
     SetGroupFileLeavesOut(&hung.leftOut);
     const int32_t put = CopySelection(obj, 1, 0);
     SetGroupFileLeavesOut(nullptr);
     // A copy that failed keeps the objects: nothing is deleted that is not on the clipboard.
     if (!put) return;
-    // The selection without the hung pieces, or none when they were all it held.
-    Snapper* kept = nullptr;
-    if (gMultiSelect) {
-        gMultiSelect(obj);
-        Snapper* s = GetSelectObj();
-        if (s && IsFullyAlive(s) && GroupDeleteOk(s) &&
-            std::find(hung.carried.begin(), hung.carried.end(), s) == hung.carried.end())
-            kept = s;
-    }
     BlockEndUndoStep();
-    for (Snapper* piece : hung.carried)
-        if (IsFullyAlive(piece) && !IsInDeadpool(piece) && GroupDeleteOk(piece))
-            CallObjSlot(piece, kBasicEditDelete);
     int32_t standing = 0;
-    if (kept && IsFullyAlive(kept)) {
-        const std::vector<Snapper*> members = LiveMembers(kept);
-        UndoDeleteGroup(kept);
-        standing = DeleteStandingOnGroup(kept);
-        for (Snapper* member : members)
-            if (IsFullyAlive(member)) DeleteGroup(member);
+    for (Snapper* s : going) {
+        if (!IsFullyAlive(s) || IsInDeadpool(s) || !GroupDeleteOk(s)) continue;
+        // A piece hung in a section: its class takes it alone, with what hangs on it.
+        if (TakesAReference(s)) {
+            CallObjSlot(s, kBasicEditDelete);
+            continue;
+        }
+        UndoDeleteGroup(s);
+        standing += DeleteStandingOnGroup(s);
+        if (IsFullyAlive(s)) DeleteGroup(s);
     }
     ClearSelectObj(GetCurWindow());
     UnblockEndUndoStep();

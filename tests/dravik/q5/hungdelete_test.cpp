@@ -353,8 +353,11 @@ TEST_F(Q5HungDelete, CuttingAHungShelfChosenWithALampTakesBothAndPasteGivesThemB
     struct Restore {
         ~Restore() { ZrClearClipboard(); }
     } restore;
-    for (const bool pasteAfter : {true, false}) {
+    for (const int run : {0, 1, 2}) {
+        // Either of the two the object last picked.
+        const bool pasteAfter = run != 1, shelfPicked = run == 2;
         SCOPED_TRACE(pasteAfter ? "pasted" : "undone");
+        SCOPED_TRACE(shelfPicked ? "the shelf picked" : "the lamp picked");
         ClearDrawing();
         FlushDeadpool();
         Bay bay = ShelvedSection(2);
@@ -376,7 +379,7 @@ TEST_F(Q5HungDelete, CuttingAHungShelfChosenWithALampTakesBothAndPasteGivesThemB
         ToggleMultiSelectObj(lamp);
         ToggleMultiSelectObj(shelf);
         ASSERT_NE(GetMultiSelectObj(), nullptr);
-        SetSelectObj(lamp, nullptr);
+        SetSelectObj(shelfPicked ? shelf : lamp, nullptr);
         CutCmd();
         FlushUpdates();
         EXPECT_TRUE(ZrIsGroupOnClipboard() || ZrIsGroupRefsOnClipboard());

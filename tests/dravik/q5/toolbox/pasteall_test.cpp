@@ -335,11 +335,11 @@ TEST_F(PastedPlan, APasteAsANewDrawingsFirstChangeCanBeUndone)
 
 namespace {
 
-// The camera and the CD holder chosen together and cut: both go, the holder from the section it
-// hung in, as Copy carries them; the wall holder and the DVD holder that came into the selection
-// stay where they hang, and the status line counts them. Paste brings the camera back and the
-// holder to the pointer to be hung, so the plan holds what it held; Undo of the cut brings both
-// back where they were.
+// The camera and the CD holder chosen together, either of them the object last picked, and cut:
+// both go, the holder from the section it hung in, as Copy carries them; the wall holder and the
+// DVD holder that came into the selection stay where they hang, and the status line counts them.
+// Paste brings the camera back and the holder to the pointer to be hung, so the plan holds what
+// it held; Undo of the cut brings both back where they were.
 TEST_F(PastedPlan, AnObjectAndAHungHolderCutTogetherBothGoAndPasteBringsThemBack)
 {
     struct Texts {
@@ -350,8 +350,11 @@ TEST_F(PastedPlan, AnObjectAndAHungHolderCutTogetherBothGoAndPasteBringsThemBack
             FreeRsTables();
         }
     } texts(dir() / "texts");
-    for (const bool pasteAfter : {true, false}) {
+    for (const int run : {0, 1, 2}) {
+        // Either of the two the object last picked.
+        const bool pasteAfter = run != 1, holderPicked = run == 2;
         SCOPED_TRACE(pasteAfter ? "pasted" : "undone");
+        SCOPED_TRACE(holderPicked ? "the holder picked" : "the camera picked");
         ReleaseHeldStatusText();
         Open("furnished.zr");
         const Counts before = Shown();
@@ -365,7 +368,7 @@ TEST_F(PastedPlan, AnObjectAndAHungHolderCutTogetherBothGoAndPasteBringsThemBack
         ToggleMultiSelectObj(holders[0]);
         FlushUpdates();
         ASSERT_NE(GetMultiSelectObj(), nullptr);
-        SetSelectObj(cameras[0], nullptr);
+        SetSelectObj(holderPicked ? holders[0] : cameras[0], nullptr);
         CommitUndoStep();
         CutCmd();
         FlushUpdates();
