@@ -405,3 +405,24 @@ TEST_F(PastedPlan, AnObjectAndAHungHolderCutTogetherBothGoAndPasteBringsThemBack
 }
 
 }  // namespace
+
+namespace {
+
+// A plan opened, the packages started again as the next test of the program starts them, and
+// the furnished plan opened: its four walls are there, and the reader logged no class it could
+// not find (the wall package registered its classes on its first start only).
+TEST_F(PastedPlan, TheFurnishedPlanOpenedAfterAnotherPlanInTheSameProgramHasItsWalls)
+{
+    Open("home.zr");
+    EXPECT_GT(Shown()["Wall"], 0) << "the first plan has no walls";
+    TearDown();
+    SetUp();
+    std::filesystem::remove(dir() / "log.cfg");
+    Open("furnished.zr");
+    EXPECT_EQ(Shown()["Wall"], 4);
+    std::ifstream log(dir() / "log.cfg");
+    const std::string logged {std::istreambuf_iterator<char>(log), {}};
+    EXPECT_EQ(logged.find("NoSuchClass"), std::string::npos) << logged;
+}
+
+}  // namespace
