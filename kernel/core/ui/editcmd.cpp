@@ -138,10 +138,15 @@ bool CopiesWithoutCarriers(Snapper* obj, HungCopy* copy)
     // The basic protocol's slot that Delete asks of each member.
     constexpr int32_t kIsDeletableInGroup = 186;
     if (!IsFullyAlive(obj) || GetPropOrNil(obj, &zp::ref0)) return false;
-    // A piece taken alone is copied by its class as it is.
+    // A piece taken alone is copied by its class as it is. The selection may hold the object
+    // through another of what it is joined to (one wall of a room).
     bool chosenWith = false;
-    for (Connect* c = FirstConnect(obj); c && !chosenWith; c = c->next)
-        chosenWith = c->zgroup == &zg::MultiSelect;
+    pseq* joined = GetConnectedSet(obj, 1, 0, 0, 0);
+    for (int i = joined ? joined->first : 0; joined && i <= joined->last && !chosenWith; i++)
+        for (Connect* c = FirstConnect(static_cast<Snapper*>(GetPSeq(joined, i))); c && !chosenWith;
+             c = c->next)
+            chosenWith = c->zgroup == &zg::MultiSelect;
+    if (joined) DeleteSeq(joined);
     if (!chosenWith) return false;
     pseq* set = GetGroupSet(obj, 1, 0);
     std::vector<Snapper*> group;

@@ -426,3 +426,51 @@ TEST_F(PastedPlan, TheFurnishedPlanOpenedAfterAnotherPlanInTheSameProgramHasItsW
 }
 
 }  // namespace
+namespace {
+
+// The room's walls and the CD holder chosen together, a wall the object last picked (the
+// selection holds the room through another of its walls): a copy carries the holder as it does
+// with the camera, and a cut takes it from its section; either way the paste gives the walls and
+// the holder to the pointer to be hung.
+TEST_F(PastedPlan, WallsAndAHungHolderChosenWithAWallPickedLastCarryTheHolder)
+{
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "copied");
+        Open("furnished.zr");
+        const Counts before = Shown();
+        const std::vector<Snapper*> holders = OfClass("CDMediaShelf");
+        const std::vector<Snapper*> walls = OfClass("Wall");
+        ASSERT_EQ(holders.size(), 1u);
+        ASSERT_EQ(walls.size(), 4u);
+        ClearSelectObj(GetCurWindow());
+        ToggleMultiSelectObj(walls[0]);
+        ToggleMultiSelectObj(holders[0]);
+        FlushUpdates();
+        ASSERT_NE(GetMultiSelectObj(), nullptr);
+        SetSelectObj(walls[0], nullptr);
+        CommitUndoStep();
+        Counts expected = before;
+        if (cut) {
+            CutCmd();
+            FlushUpdates();
+            CommitUndoStep();
+            EXPECT_EQ(Shown().count("Wall"), 0u) << "the cut left walls";
+            EXPECT_EQ(Shown().count("CDMediaShelf"), 0u) << "the cut left the holder";
+            ClearSelectObj(GetCurWindow());
+            ASSERT_EQ(PasteCmd(0), 1);
+            FlushUpdates();
+            CommitUndoStep();
+        } else {
+            CopyAndPaste();
+            expected["Wall"] += 4;
+            expected["CDMediaShelf"] += 1;
+        }
+        Snapper* held = GetCursorObj(GetCurWindow());
+        ASSERT_NE(held, nullptr) << "no pasted piece follows the pointer";
+        EXPECT_STREQ(ObjClass(held)->name, "CDMediaShelf");
+        EXPECT_EQ(IsPastedToHang(held), 1);
+        EXPECT_EQ(Shown(), expected);
+    }
+}
+
+}  // namespace
