@@ -410,7 +410,8 @@ namespace {
 
 // A plan opened, the packages started again as the next test of the program starts them, and
 // the furnished plan opened: its four walls are there, and the reader logged no class it could
-// not find (the wall package registered its classes on its first start only).
+// not find (the wall package registered its classes on its first start only, and so did the
+// lamps' package).
 TEST_F(PastedPlan, TheFurnishedPlanOpenedAfterAnotherPlanInTheSameProgramHasItsWalls)
 {
     Open("home.zr");
@@ -423,6 +424,7 @@ TEST_F(PastedPlan, TheFurnishedPlanOpenedAfterAnotherPlanInTheSameProgramHasItsW
     std::ifstream log(dir() / "log.cfg");
     const std::string logged {std::istreambuf_iterator<char>(log), {}};
     EXPECT_EQ(logged.find("NoSuchClass"), std::string::npos) << logged;
+    EXPECT_NE(GetClass("StdCommonLight", "Lamp"), nullptr) << "the lamps' classes went";
 }
 
 }  // namespace
