@@ -800,6 +800,9 @@ int32_t BinSaveGroupObjs(Snapper* root)
     HashSet* set = NewHash(8);
     std::vector<Snapper*> marked;
     GatherGroup(root, set, marked);
+    // The members in the order the walk met them: the references are written in it, so that the
+    // file follows the group, never where its objects happen to lie in memory.
+    std::vector<Snapper*> members = marked;
     ClearMarks(marked);
     // The carriers marked as visited stay out of the gathering and of the walks below, and the
     // pieces' references to them out of the file: the paste hangs them anew.
@@ -813,6 +816,7 @@ int32_t BinSaveGroupObjs(Snapper* root)
         for (Snapper* carrier : carriers) carrier->flags |= kObjVisited;
         ClearHashSet(set);
         GatherGroup(root, set, marked);
+        members = marked;
         ClearMarks(marked);
         for (int b = 0; b <= set->mask; ++b)
             for (auto* e = static_cast<HashLink*>(set->buckets[b]); e; e = e->next) {
@@ -827,9 +831,7 @@ int32_t BinSaveGroupObjs(Snapper* root)
     BeginObjIdentities();
     BinSaveWorkArea();
     ClearSavedRefCounts();
-    for (int b = 0; b <= set->mask; ++b)
-        for (auto* e = static_cast<HashLink*>(set->buckets[b]); e; e = e->next)
-            CountSavedRef(reinterpret_cast<Snapper*>(e->key), set);
+    for (Snapper* member : members) CountSavedRef(member, set);
     IntHash* none = NewHash(4);
     const IntHash* counts = GetSavedRefCounts();
     BinSaveRefTabs(counts ? counts : none);

@@ -90,6 +90,9 @@ intptr_t LoadWallResources(PkgObject* pkg)
 
 intptr_t InitWallClasses(PkgObject* pkg)
 {
+    // The once-flags outlive a class registry freed since (the packages started again in one
+    // process): its classes and resources went with it, so they are named and loaded again.
+    if (!GetLazyPkgParent("StdCommonWall")) gInitDone = gResourcesLoaded = false;
     if (gInitDone) return 0;
     gInitDone = true;
     RunStdCommonSlot(pkg, kSlotInit);

@@ -14,7 +14,10 @@
 //   shelf hangs at a centimetre place and opens by a double click, each listed at its price;
 //   a wire shelf taken by its middle and dragged a step up hangs there with the TV shelf on it,
 //   its section, elevation and list unchanged, one undo hangs it back, and dragged into the
-//   other section it is not hung there but where it was; a drag ended by Escape leaves it hung.
+//   other section it is not hung there but where it was; a drag ended by Escape leaves it hung;
+// - a wire shelf chosen with a desk by Shift and a click, cut by Edit > Cut: both go, the
+//   section and its elevation stay; Edit > Paste gives the desk back and the shelf at the
+//   pointer, and a click in the elevation hangs it there again.
 // Pictures go to artifacts/q5shelves.
 #include <gtest/gtest.h>
 
@@ -865,6 +868,103 @@ TEST_F(Q5ShelvesE2E, SixtyFiveSectionsTakeTvAndFlexShelvesAndAPullOutShelfHangsB
     EXPECT_EQ(listed("Q5 ETVShelf"), 1) << copied;
     EXPECT_EQ(listed("Q5 TerminalShelf65"), 1) << copied;
     EXPECT_GT(CheckedSum(catalogue, rows), 0) << copied;
+    EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
+}
+
+TEST_F(Q5ShelvesE2E, AShelfCutWithADeskGoesFromItsSectionAndPastesBackIntoIt)
+{
+    Quotation q({"q5", "report", "level20"}, "", WithTestsPage(ShippedConfig()));
+    ASSERT_TRUE(q.Run().Ready());
+    HWND toolbox = planner::Toolbox(q.Run().Window());
+    ASSERT_NE(toolbox, nullptr);
+    const Page shelves = WaitForPage(q, toolbox, "DravikQ5Shelves");
+    q.Run().Focus();
+    Drop(q, shelves, "Q5Shelf", Free(q, 0.5, 0.25));
+    std::string report;
+    std::vector<Object> all = WaitFor(
+        q,
+        [](const std::vector<Object>& a) {
+            const std::vector<int> s = Named(a, "Q5Shelf");
+            return s.size() == 1 && Elevation(a, s[0]) >= 0;
+        },
+        &report);
+    ASSERT_FALSE(HasFailure());
+    DropIn(q, shelves, "WireShelf", all, Named(all, "Q5Shelf")[0]);
+    auto hung = [](const std::vector<Object>& a) {
+        const std::vector<int> s = Named(a, "Q5Shelf"), w = Named(a, "WireShelf");
+        return s.size() == 1 && w.size() == 1 && a[size_t(w[0])].on == s[0];
+    };
+    all = WaitFor(q, hung, &report);
+    ASSERT_FALSE(HasFailure());
+    const Page tests = Show(q, "DravikQ5Tests");
+    Drop(q, tests, "Q5Desk", Free(q, 0.2, 0.75));
+    all = WaitFor(
+        q, [&](const std::vector<Object>& a) { return hung(a) && Named(a, "Q5Desk").size() == 1; },
+        &report);
+    ASSERT_FALSE(HasFailure());
+    harness::PostKey(q.Run().Canvas(), VK_ESCAPE);
+    Sleep(300);
+    const Object desk = all[size_t(Named(all, "Q5Desk")[0])];
+    const Object shelf = all[size_t(Named(all, "WireShelf")[0])];
+    const Object elevation = all[size_t(Elevation(all, Named(all, "Q5Shelf")[0]))];
+
+    // The desk taken with a click, the shelf added with Shift held (pressed again just before
+    // the press: Wine's pointer takes the modifiers from the X display, which never sees it).
+    planner::ClickAt(OnScreen(q, desk.Centre()));
+    const POINT over = OnScreen(q, shelf.Centre());
+    planner::PointTo(over.x, over.y);
+    Key(VK_SHIFT, false);
+    Sleep(150);
+    Key(VK_SHIFT, false);
+    harness::SendMouseAt(over.x, over.y, MOUSEEVENTF_LEFTDOWN);
+    planner::PressTaken(over);
+    harness::SendMouseAt(over.x, over.y, MOUSEEVENTF_LEFTUP);
+    Sleep(200);
+    Key(VK_SHIFT, true);
+    all = WaitFor(
+        q,
+        [](const std::vector<Object>& a) {
+            const std::vector<int> d = Named(a, "Q5Desk"), w = Named(a, "WireShelf");
+            return d.size() == 1 && w.size() == 1 && a[size_t(d[0])].chosen &&
+                   a[size_t(w[0])].chosen;
+        },
+        &report);
+    Shot(q.Run().Window(), "cut-chosen");
+    ASSERT_FALSE(HasFailure()) << "Shift and a click did not take the shelf with the desk";
+
+    ASSERT_TRUE(ChooseMenuEntry(q.Run().Process(), q.Run().Window(), "&Edit", "Cu&t"));
+    all = WaitFor(
+        q,
+        [](const std::vector<Object>& a) {
+            const std::vector<int> s = Named(a, "Q5Shelf");
+            return s.size() == 1 && Elevation(a, s[0]) >= 0 && Named(a, "WireShelf").empty() &&
+                   Named(a, "Q5Desk").empty();
+        },
+        &report);
+    Shot(q.Run().Window(), "cut-taken");
+    ASSERT_FALSE(HasFailure()) << "the cut left the shelf or the desk, or took the section";
+
+    // Pasted, the desk comes back and the shelf follows the pointer; let go in the elevation,
+    // it hangs in the section again.
+    ASSERT_TRUE(ChooseMenuEntry(q.Run().Process(), q.Run().Window(), "&Edit", "&Paste"));
+    all = WaitFor(
+        q,
+        [](const std::vector<Object>& a) {
+            return Named(a, "Q5Desk").size() == 1 && Named(a, "WireShelf").size() == 1;
+        },
+        &report);
+    ASSERT_FALSE(HasFailure()) << "the paste did not give the desk and the shelf back";
+    const POINT in =
+        OnScreen(q, POINT {(elevation.box.left + elevation.box.right) / 2, shelf.Centre().y});
+    for (LONG dx : {-30, -15, 0}) planner::PointTo(in.x + dx, in.y);
+    Sleep(300);
+    harness::SendMouseAt(in.x, in.y, MOUSEEVENTF_LEFTDOWN);
+    harness::SendMouseAt(in.x, in.y, MOUSEEVENTF_LEFTUP);
+    all = WaitFor(
+        q, [&](const std::vector<Object>& a) { return hung(a) && Named(a, "Q5Desk").size() == 1; },
+        &report);
+    Shot(q.Run().Window(), "cut-pasted");
+    EXPECT_FALSE(HasFailure()) << "the pasted shelf does not hang in the section";
     EXPECT_EQ(planner::CloseWithoutSaving(q.Run().Process(), q.Run().Window()), 0u);
 }
 

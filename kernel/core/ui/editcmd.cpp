@@ -128,6 +128,8 @@ Snapper* WholeSelection(Snapper* obj, const char* leftOutKey)
 // left out too and counted.
 struct HungCopy {
     std::vector<Snapper*> leftOut;
+    // The pieces copied from the references they hang in: a cut takes each from its section.
+    std::vector<Snapper*> carried;
     int32_t notCopied = 0;
 };
 
@@ -136,10 +138,15 @@ bool CopiesWithoutCarriers(Snapper* obj, HungCopy* copy)
     // The basic protocol's slot that Delete asks of each member.
     constexpr int32_t kIsDeletableInGroup = 186;
     if (!IsFullyAlive(obj) || GetPropOrNil(obj, &zp::ref0)) return false;
-    // A piece taken alone is copied by its class as it is.
+    // A piece taken alone is copied by its class as it is. The selection may hold the object
+    // through another of what it is joined to (one wall of a room).
     bool chosenWith = false;
-    for (Connect* c = FirstConnect(obj); c && !chosenWith; c = c->next)
-        chosenWith = c->zgroup == &zg::MultiSelect;
+    pseq* joined = GetConnectedSet(obj, 1, 0, 0, 0);
+    for (int i = joined ? joined->first : 0; joined && i <= joined->last && !chosenWith; i++)
+        for (Connect* c = FirstConnect(static_cast<Snapper*>(GetPSeq(joined, i))); c && !chosenWith;
+             c = c->next)
+            chosenWith = c->zgroup == &zg::MultiSelect;
+    if (joined) DeleteSeq(joined);
     if (!chosenWith) return false;
     pseq* set = GetGroupSet(obj, 1, 0);
     std::vector<Snapper*> group;
@@ -158,7 +165,8 @@ bool CopiesWithoutCarriers(Snapper* obj, HungCopy* copy)
     }
     if (carriers.empty()) return false;
     std::vector<Snapper*> leftOut = carriers;
-    int32_t carried = 0, notCopied = 0;
+    std::vector<Snapper*> carried;
+    int32_t notCopied = 0;
     for (Snapper* member : group) {
         if (in(carriers, member)) continue;
         auto deletable = Slot<int32_t (*)(Snapper*)>(member, kIsDeletableInGroup);
@@ -168,7 +176,7 @@ bool CopiesWithoutCarriers(Snapper* obj, HungCopy* copy)
             hung = !(c->flags & kConnectBroken) && in(carriers, c->other);
         if (!hung) continue;
         if (GroupDeleteOk(member)) {
-            carried++;
+            carried.push_back(member);
         } else if (member == obj) {
             return false;
         } else {
@@ -176,7 +184,7 @@ bool CopiesWithoutCarriers(Snapper* obj, HungCopy* copy)
             notCopied++;
         }
     }
-    if (!carried) return false;
+    if (carried.empty()) return false;
     // What the copy keeps is what the root reaches without those: the rest is left out too.
     std::vector<Snapper*> reached {obj};
     for (size_t i = 0; i < reached.size(); i++) {
@@ -192,6 +200,9 @@ bool CopiesWithoutCarriers(Snapper* obj, HungCopy* copy)
             leftOut.push_back(member);
             notCopied++;
         }
+    copy->carried.clear();
+    for (Snapper* piece : carried)
+        if (!in(leftOut, piece)) copy->carried.push_back(piece);
     copy->leftOut = std::move(leftOut);
     copy->notCopied = notCopied;
     return true;
@@ -627,12 +638,61 @@ void CutObj()
     SetDrawingModified(1);
 }
 
+// A cut takes what its copy put on the clipboard: the hung pieces the copy carried go from their
+// sections, the rest of it as Delete takes it, with what stood on it, in one step.
+void CutWithoutCarriers(Snapper* obj, const HungCopy& hung)
+{
+    WaitCursor wait;
+    auto in = [](const std::vector<Snapper*>& v, const Snapper* o) {
+        return std::find(v.begin(), v.end(), o) != v.end();
+    };
+    // Gathered before the copy, which gives up the selection that joins them.
+    std::vector<Snapper*> going = hung.carried;
+    pseq* set = GetGroupSet(obj, 1, 0);
+    for (int i = set ? set->first : 0; set && i <= set->last; i++) {
+        auto* member = static_cast<Snapper*>(GetPSeq(set, i));
+        if (IsFullyAlive(member) && !in(hung.leftOut, member) && !in(going, member))
+            going.push_back(member);
+    }
+    if (set) DeleteSeq(set);
+    SetGroupFileLeavesOut(&hung.leftOut);
+    const int32_t put = CopySelection(obj, 1, 0);
+    SetGroupFileLeavesOut(nullptr);
+    // A copy that failed keeps the objects: nothing is deleted that is not on the clipboard.
+    if (!put) return;
+    BlockEndUndoStep();
+    int32_t standing = 0;
+    for (Snapper* s : going) {
+        if (!IsFullyAlive(s) || IsInDeadpool(s) || !GroupDeleteOk(s)) continue;
+        // A piece hung in a section: its class takes it alone, with what hangs on it.
+        if (TakesAReference(s)) {
+            CallObjSlot(s, kBasicEditDelete);
+            continue;
+        }
+        UndoDeleteGroup(s);
+        standing += DeleteStandingOnGroup(s);
+        if (IsFullyAlive(s)) DeleteGroup(s);
+    }
+    ClearSelectObj(GetCurWindow());
+    UnblockEndUndoStep();
+    EndUndoStep();
+    Invalidate3DView();
+    SetDrawingModified(1);
+    if (hung.notCopied > 0)
+        HoldCountText("NotCutHung", hung.notCopied);
+    else if (standing > 0)
+        HoldCountText("NotCutStanding", standing);
+}
+
 void CutCmd()
 {
     ResetPasteOffset();
     UndoTouch();
     if (Snapper* obj = GetSelectObj()) {
-        if (WholeSelection(obj, "NotCutHung"))
+        HungCopy hung;
+        if (CopiesWithoutCarriers(obj, &hung))
+            CutWithoutCarriers(obj, hung);
+        else if (WholeSelection(obj, "NotCutHung"))
             CutObj();
         else
             Tell(Vanmor() ? "QVCantCutRefObj" : "CantCutRefObj");

@@ -33,16 +33,27 @@ struct Member {
     View* home;
 };
 
-// The objects of the set that a view shows, each with the view it comes from.
+// The objects of the set that a view shows, each with the view it comes from, oldest first as
+// their view lists them: each put in at the head, the picture lays them over each other as the
+// view does, never in the order of where they lie in memory.
 std::vector<Member> Members(HashSet* set)
 {
-    std::vector<Member> out;
+    std::vector<View*> homes;
     for (int b = 0; set && b <= set->mask; b++)
         for (auto* l = static_cast<HashLink*>(set->buckets[b]); l; l = l->next) {
             auto* obj = reinterpret_cast<Snapper*>(l->key);
             View* home = IsFullyAlive(obj) ? GetObjView(obj) : nullptr;
-            if (home) out.push_back({obj, home});
+            if (home && std::find(homes.begin(), homes.end(), home) == homes.end())
+                homes.push_back(home);
         }
+    std::vector<Member> out;
+    for (View* home : homes) {
+        const std::vector<Snapper*> order = ViewOrder(home);
+        for (auto o = order.rbegin(); o != order.rend(); ++o)
+            if (IsInHashSet(set, reinterpret_cast<intptr_t>(*o)) && IsFullyAlive(*o) &&
+                GetObjView(*o) == home)
+                out.push_back({*o, home});
+    }
     return out;
 }
 

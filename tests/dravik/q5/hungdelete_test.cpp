@@ -334,3 +334,81 @@ TEST_F(Q5HungDelete, EveryWayOfTakingTheRunAwayTakesTheHolderStandingOnIt)
 }
 
 }  // namespace
+
+namespace {
+
+// A shelf hung in a section's elevation, chosen with a lamp on the floor and cut: the lamp and
+// the shelf go, the section and its elevation stay, and the drawing saved then opens whole. A
+// paste gives back the lamp and the shelf (to be hung again), as a copy of the two gives them;
+// Undo of the cut brings the shelf back on its gables.
+TEST_F(Q5HungDelete, CuttingAHungShelfChosenWithALampTakesBothAndPasteGivesThemBack)
+{
+    InitStdCommon();
+    RegisterStdCommonClasses();
+    ZrRegisterClipboardFormats();
+    struct Restore {
+        ~Restore() { ZrClearClipboard(); }
+    } restore;
+    for (const int run : {0, 1, 2}) {
+        // Either of the two the object last picked.
+        const bool pasteAfter = run != 1, shelfPicked = run == 2;
+        SCOPED_TRACE(pasteAfter ? "pasted" : "undone");
+        SCOPED_TRACE(shelfPicked ? "the shelf picked" : "the lamp picked");
+        ClearDrawing();
+        FlushDeadpool();
+        Bay bay = ShelvedSection(2);
+        Snapper* shelf = Hang("WireShelf", bay, 0.6);
+        ASSERT_NE(shelf, nullptr);
+        Drop(shelf);
+        const PointValue at = shelf->p;
+        Snapper* lamp =
+            Make(static_cast<SnapperClass*>(GetClass("DravikPavonex", "ExtraLamp")), 9, 9, 0, 4);
+        ASSERT_NE(lamp, nullptr);
+        InsertAndShow(GetCurView(), lamp, lamp->p, 0);
+        PutProp(lamp, &zcp::dropped, 1);
+        FlushUpdates();
+        ZrClearClipboard();
+        ClearUndoHistory();
+        ClearRedoHistory();
+        ClearSelectObj(GetCurWindow());
+        UnmarkAll(GetCurWindow());
+        ToggleMultiSelectObj(lamp);
+        ToggleMultiSelectObj(shelf);
+        ASSERT_NE(GetMultiSelectObj(), nullptr);
+        SetSelectObj(shelfPicked ? shelf : lamp, nullptr);
+        CutCmd();
+        FlushUpdates();
+        EXPECT_TRUE(ZrIsGroupOnClipboard() || ZrIsGroupRefsOnClipboard());
+        EXPECT_TRUE(Shown("WireShelf").empty()) << "the shelf stayed in the elevation";
+        EXPECT_TRUE(Shown("ExtraLamp").empty()) << "the lamp stayed";
+        EXPECT_EQ(Shown("Q5Shelf").size(), 1u) << "the section went with its shelf";
+        EXPECT_EQ(Shown("Q5Shelf_25D_38").size(), 1u) << "the elevation went with its shelf";
+        const std::string drawing = (dir() / "cut.zr").string();
+        ASSERT_TRUE(SaveDrawing(drawing.c_str(), 0, 0, 0, 0, nullptr));
+
+        if (pasteAfter) {
+            ClearSelectObj(GetCurWindow());
+            UnmarkAll(GetCurWindow());
+            ASSERT_EQ(PasteCmd(0), 1);
+            FlushUpdates();
+            EXPECT_EQ(Shown("ExtraLamp").size(), 1u) << "the paste did not give the lamp back";
+            EXPECT_EQ(Shown("WireShelf").size(), 1u) << "the paste did not give the shelf back";
+            EXPECT_EQ(Shown("Q5Shelf").size(), 1u);
+        } else {
+            UndoCmd();
+            FlushUpdates();
+            EXPECT_EQ(Shown("ExtraLamp").size(), 1u);
+            const std::vector<Snapper*> shelves = Shown("WireShelf");
+            ASSERT_EQ(shelves.size(), 1u) << "Undo did not bring the shelf back";
+            EXPECT_NEAR(shelves[0]->p.x, at.x, 1e-9);
+            EXPECT_NEAR(shelves[0]->p.y, at.y, 1e-9);
+            EXPECT_GT(CountConnects(shelves[0]), 0) << "the shelf came back hanging on nothing";
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectOpensWhole(drawing));
+        EXPECT_EQ(Shown("Q5Shelf").size(), 1u);
+        EXPECT_TRUE(Shown("WireShelf").empty());
+        ClearDrawing();
+    }
+}
+
+}  // namespace

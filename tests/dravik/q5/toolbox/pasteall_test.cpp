@@ -332,3 +332,147 @@ TEST_F(PastedPlan, APasteAsANewDrawingsFirstChangeCanBeUndone)
 }
 
 }  // namespace
+
+namespace {
+
+// The camera and the CD holder chosen together, either of them the object last picked, and cut:
+// both go, the holder from the section it hung in, as Copy carries them; the wall holder and the
+// DVD holder that came into the selection stay where they hang, and the status line counts them.
+// Paste brings the camera back and the holder to the pointer to be hung, so the plan holds what
+// it held; Undo of the cut brings both back where they were.
+TEST_F(PastedPlan, AnObjectAndAHungHolderCutTogetherBothGoAndPasteBringsThemBack)
+{
+    struct Texts {
+        Texts(const std::filesystem::path& scratch) { LoadShippedTexts(scratch, "default"); }
+        ~Texts()
+        {
+            ReleaseHeldStatusText();
+            FreeRsTables();
+        }
+    } texts(dir() / "texts");
+    for (const int run : {0, 1, 2}) {
+        // Either of the two the object last picked.
+        const bool pasteAfter = run != 1, holderPicked = run == 2;
+        SCOPED_TRACE(pasteAfter ? "pasted" : "undone");
+        SCOPED_TRACE(holderPicked ? "the holder picked" : "the camera picked");
+        ReleaseHeldStatusText();
+        Open("furnished.zr");
+        const Counts before = Shown();
+        const std::vector<Snapper*> holders = OfClass("CDMediaShelf");
+        const std::vector<Snapper*> cameras = OfClass("Olympus_OM1");
+        ASSERT_EQ(holders.size(), 1u);
+        ASSERT_EQ(cameras.size(), 1u);
+        const PointValue at = holders[0]->p;
+        ClearSelectObj(GetCurWindow());
+        ToggleMultiSelectObj(cameras[0]);
+        ToggleMultiSelectObj(holders[0]);
+        FlushUpdates();
+        ASSERT_NE(GetMultiSelectObj(), nullptr);
+        SetSelectObj(holderPicked ? holders[0] : cameras[0], nullptr);
+        CommitUndoStep();
+        CutCmd();
+        FlushUpdates();
+        CommitUndoStep();
+        ASSERT_TRUE(ZrIsGroupOnClipboard() || ZrIsGroupRefsOnClipboard());
+        EXPECT_NE(std::string(GetShownStatusMessage()).find("2 of the chosen objects hang"),
+                  std::string::npos)
+            << GetShownStatusMessage();
+        Counts cut = before;
+        cut.erase("Olympus_OM1");
+        cut.erase("CDMediaShelf");
+        EXPECT_EQ(Shown(), cut) << "the cut left the camera or the holder, or took more";
+        if (pasteAfter) {
+            ClearSelectObj(GetCurWindow());
+            ASSERT_EQ(PasteCmd(0), 1);
+            FlushUpdates();
+            CommitUndoStep();
+            Snapper* held = GetCursorObj(GetCurWindow());
+            ASSERT_NE(held, nullptr) << "no pasted piece follows the pointer";
+            EXPECT_STREQ(ObjClass(held)->name, "CDMediaShelf");
+            EXPECT_EQ(IsPastedToHang(held), 1);
+            EXPECT_EQ(Shown(), before) << "the paste does not give back what the cut took";
+        } else {
+            UndoCmd();
+            FlushUpdates();
+            EXPECT_EQ(Shown(), before) << "Undo did not bring back what the cut took";
+            const std::vector<Snapper*> back = OfClass("CDMediaShelf");
+            ASSERT_EQ(back.size(), 1u);
+            EXPECT_NEAR(back[0]->p.x, at.x, 1e-9);
+            EXPECT_NEAR(back[0]->p.y, at.y, 1e-9);
+            EXPECT_GT(CountConnects(back[0]), 0) << "the holder came back hanging on nothing";
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A plan opened, the packages started again as the next test of the program starts them, and
+// the furnished plan opened: its four walls are there, and the reader logged no class it could
+// not find (the wall package registered its classes on its first start only, and so did the
+// lamps' package).
+TEST_F(PastedPlan, TheFurnishedPlanOpenedAfterAnotherPlanInTheSameProgramHasItsWalls)
+{
+    Open("home.zr");
+    EXPECT_GT(Shown()["Wall"], 0) << "the first plan has no walls";
+    TearDown();
+    SetUp();
+    std::filesystem::remove(dir() / "log.cfg");
+    Open("furnished.zr");
+    EXPECT_EQ(Shown()["Wall"], 4);
+    std::ifstream log(dir() / "log.cfg");
+    const std::string logged {std::istreambuf_iterator<char>(log), {}};
+    EXPECT_EQ(logged.find("NoSuchClass"), std::string::npos) << logged;
+    EXPECT_NE(GetClass("StdCommonLight", "Lamp"), nullptr) << "the lamps' classes went";
+}
+
+}  // namespace
+namespace {
+
+// The room's walls and the CD holder chosen together, a wall the object last picked (the
+// selection holds the room through another of its walls): a copy carries the holder as it does
+// with the camera, and a cut takes it from its section; either way the paste gives the walls and
+// the holder to the pointer to be hung.
+TEST_F(PastedPlan, WallsAndAHungHolderChosenWithAWallPickedLastCarryTheHolder)
+{
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "copied");
+        Open("furnished.zr");
+        const Counts before = Shown();
+        const std::vector<Snapper*> holders = OfClass("CDMediaShelf");
+        const std::vector<Snapper*> walls = OfClass("Wall");
+        ASSERT_EQ(holders.size(), 1u);
+        ASSERT_EQ(walls.size(), 4u);
+        ClearSelectObj(GetCurWindow());
+        ToggleMultiSelectObj(walls[0]);
+        ToggleMultiSelectObj(holders[0]);
+        FlushUpdates();
+        ASSERT_NE(GetMultiSelectObj(), nullptr);
+        SetSelectObj(walls[0], nullptr);
+        CommitUndoStep();
+        Counts expected = before;
+        if (cut) {
+            CutCmd();
+            FlushUpdates();
+            CommitUndoStep();
+            EXPECT_EQ(Shown().count("Wall"), 0u) << "the cut left walls";
+            EXPECT_EQ(Shown().count("CDMediaShelf"), 0u) << "the cut left the holder";
+            ClearSelectObj(GetCurWindow());
+            ASSERT_EQ(PasteCmd(0), 1);
+            FlushUpdates();
+            CommitUndoStep();
+        } else {
+            CopyAndPaste();
+            expected["Wall"] += 4;
+            expected["CDMediaShelf"] += 1;
+        }
+        Snapper* held = GetCursorObj(GetCurWindow());
+        ASSERT_NE(held, nullptr) << "no pasted piece follows the pointer";
+        EXPECT_STREQ(ObjClass(held)->name, "CDMediaShelf");
+        EXPECT_EQ(IsPastedToHang(held), 1);
+        EXPECT_EQ(Shown(), expected);
+    }
+}
+
+}  // namespace
