@@ -86,11 +86,12 @@ void StandingOnSections(const std::vector<Snapper*>& members, std::vector<Snappe
             Snapper* o = e->link->obj;
             if (!IsFullyAlive(o) || !GetPropOrNil(o, &DravikProp::IsHorAcc)) continue;
             Snapper* under = ObjUnder(o, o->p);
-            if (under ? std::find(members.begin(), members.end(), under) != members.end() &&
-                            (std::find(sections.begin(), sections.end(), under) != sections.end() ||
-                             inElevation(o->p))
-                      : inElevation(o->p))
-                out->push_back(o);
+            const bool onSection =
+                under && std::find(sections.begin(), sections.end(), under) != sections.end();
+            // One on a board is the run's own (it goes with the board): only the plan look
+            // stands free in a bay.
+            const bool inBay = !under && GetPropOrNil(o, &DravikProp::IsIn2D) && inElevation(o->p);
+            if (onSection || inBay) out->push_back(o);
         }
 }
 
