@@ -1021,6 +1021,12 @@ protected:
     void TwoSections(shipped::Run& run, const char* depth, const std::string& tag,
                      const char* gables = "209 cm")
     {
+        Sections(run, depth, tag, gables, 2);
+    }
+    // As many sections in a row, each let go at the last one's right end.
+    void Sections(shipped::Run& run, const char* depth, const std::string& tag, const char* gables,
+                  size_t count)
+    {
         ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Metal cabinets"}, "Chrome A"));
         plan = run.Plan();
         ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Shelves"}, "Section"));
@@ -1039,20 +1045,24 @@ protected:
         auto sections = [&] { return Blocks(run.Canvas(), kSectionFill, rowTop, rowBottom); };
         Drop(run, section, at);
         ASSERT_TRUE(WaitUntil([&] { return !(row = sections()).empty(); })) << "no section";
-        const RECT last = row.back();
-        Drop(run, section, POINT {last.right + 1, (last.top + last.bottom) / 2});
-        ASSERT_TRUE(WaitUntil([&] {
-            row = sections();
-            return !row.empty() && row.back().right > last.right + 10;
-        })) << "the second section did not join the first";
+        for (size_t n = 1; n < count; ++n) {
+            const RECT last = row.back();
+            Drop(run, section, POINT {last.right + 1, (last.top + last.bottom) / 2});
+            ASSERT_TRUE(WaitUntil([&] {
+                row = sections();
+                return !row.empty() && row.back().right > last.right + 10;
+            })) << "section "
+                << n + 1 << " did not join the run";
+        }
         const RECT below {row.front().left - 80, row.back().bottom + 8, row.back().right + 60,
                           plan.bottom - 10};
         // A 60 cm gable drawn in depth leaves gaps in its ladder nearly as wide as a bay's.
-        WaitUntil(
-            [&] { return (elevation = FindElevation(run.Canvas(), below, 9)).gables.size() == 3; });
+        WaitUntil([&] {
+            return (elevation = FindElevation(run.Canvas(), below, 9)).gables.size() == count + 1;
+        });
         Shot(run.Window(), tag + "-sections");
-        ASSERT_EQ(elevation.gables.size(), 3u) << "the two sections show no three gables";
-        bays = RECT {elevation.gables[0].left, elevation.top, elevation.gables[2].right,
+        ASSERT_EQ(elevation.gables.size(), count + 1) << "the sections show no gable at each end";
+        bays = RECT {elevation.gables[0].left, elevation.top, elevation.gables[count].right,
                      elevation.bottom};
     }
 
@@ -1460,6 +1470,114 @@ TEST_F(Q5SlidingDesignE2E, AWardrobeLetGoInASectionTooShallowIsRefusedWithWhatIt
         << "the refusal went from the status bar at the pointer's next move";
     EXPECT_LT(Changed(run.Canvas(), before, harness::CaptureWindow(run.Canvas()), bays), 100)
         << "something stayed in the bay";
+    PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+    if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 5000))
+        harness::ClickDialogButton(question, "Don't save");
+    EXPECT_EQ(harness::WaitForExit(run.Process(), 30000), 0u);
+}
+
+// Three 38 cm sections in a run, the gable accessory page's CD shelf in the first bay and, from
+// the free-standing page as the System menu opens it, a CD holder let go low in the second bay
+// and a wine rack in the third: the first section clicked and Delete pressed, the run goes with
+// all three in one step, no ink left in the bays; Ctrl+Z draws them as they were. Edit > Cut of
+// the run takes them too, the status line saying the two standing ones are not on the clipboard,
+// and its undo brings them back.
+TEST_F(Q5SlidingDesignE2E, ARunDeletedOrCutTakesTheFreeStandingPiecesInItsBays)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_NO_FATAL_FAILURE(Begin(run, "standing"));
+    ASSERT_NO_FATAL_FAILURE(Sections(run, "38 cm", "standing", "209 cm", 3));
+    const RECT around {bays.left - 10, bays.top - 10, bays.right + 10, bays.bottom + 10};
+    // The ink (not the canvas' white) in the area (screen).
+    auto ink = [&](const RECT& area) {
+        const harness::Capture c = harness::CaptureWindow(run.Canvas());
+        RECT w {};
+        GetWindowRect(run.Canvas(), &w);
+        long n = 0;
+        for (LONG y = std::max<LONG>(area.top - w.top, 0);
+             y < std::min<LONG>(area.bottom - w.top, c.height); ++y)
+            for (LONG x = std::max<LONG>(area.left - w.left, 0);
+                 x < std::min<LONG>(area.right - w.left, c.width); ++x)
+                n += (c.At(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        return n;
+    };
+    auto bay = [&](size_t n) {
+        return RECT {elevation.gables[n].right, elevation.top, elevation.gables[n + 1].left,
+                     elevation.bottom};
+    };
+    // Each let go in its bay adds ink there.
+    auto letGo = [&](const char* entry, size_t n, double down) {
+        const harness::Capture before = harness::CaptureWindow(run.Canvas());
+        Drop(run, run.Entry(entry), elevation.In(n, down));
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                return Changed(run.Canvas(), before, harness::CaptureWindow(run.Canvas()), bay(n)) >
+                       20;
+            },
+            quotation::kSlowMs))
+            << entry << " did not come into bay " << n + 1;
+    };
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Gable accessories"}, "CD shelf"))
+        << "the gable accessory page offers no CD shelf";
+    letGo("CD shelf", 0, 0.5);
+    ASSERT_TRUE(run.ShowPage({"Product range", "Pavonex free-standing"}, "CD holder"))
+        << "the free-standing page offers no CD holder";
+    letGo("CD holder", 1, 0.9);
+    ASSERT_GE(run.Entry("Wine rack").x, 0) << "the free-standing page offers no wine rack";
+    letGo("Wine rack", 2, 0.9);
+    ASSERT_FALSE(HasFailure());
+    run.Focus();
+    const POINT empty {plan.right - 40, plan.bottom - 40};
+    planner::ClickAt(empty);
+    Sleep(500);
+    const harness::Capture quiet = harness::CaptureWindow(run.Canvas());
+    Shot(run.Window(), "standing-quiet");
+    const RECT& first = row.front();
+    const POINT onRun {(first.left + first.right) / 2, (first.top + first.bottom) / 2};
+    auto sectionsGone = [&] {
+        return Blocks(run.Canvas(), kSectionFill, first.top, first.bottom).empty();
+    };
+    // Ctrl+Z draws the bays as they were, every piece in its place.
+    auto undoneAsBefore = [&](const char* after) {
+        planner::Keys({VK_CONTROL, 'Z'});
+        EXPECT_TRUE(WaitUntil([&] { return !sectionsGone(); }))
+            << "Undo did not bring the run back after " << after;
+        planner::ClickAt(empty);
+        long differs = 0;
+        EXPECT_TRUE(WaitUntil([&] {
+            return (differs = Changed(run.Canvas(), quiet, harness::CaptureWindow(run.Canvas()),
+                                      around)) == 0;
+        })) << "Undo after "
+            << after << " did not bring the bays back as they were: " << differs
+            << " pixels differ";
+    };
+
+    planner::ClickAt(onRun);
+    planner::Keys({VK_DELETE});
+    EXPECT_TRUE(WaitUntil(sectionsGone)) << "the run stayed";
+    long left = 0;
+    EXPECT_TRUE(WaitUntil([&] { return (left = ink(around)) == 0; }))
+        << "pieces stayed where the bays were: " << left << " pixels";
+    Shot(run.Window(), "standing-deleted");
+    undoneAsBefore("Delete");
+    Shot(run.Window(), "standing-delete-undone");
+
+    planner::ClickAt(onRun);
+    planner::Keys({VK_CONTROL, 'X'});
+    EXPECT_TRUE(WaitUntil(sectionsGone)) << "Cut left the run";
+    EXPECT_TRUE(WaitUntil([&] { return (left = ink(around)) == 0; }))
+        << "pieces stayed where the cut bays were: " << left << " pixels";
+    // The two are not on the clipboard: the status line says they went with the run.
+    std::string told;
+    EXPECT_TRUE(WaitUntil([&] {
+        told = planner::StatusPartStartingWith(run.Window(), run.Process().pid,
+                                               "Not on the clipboard");
+        return told.find("2 standing") != std::string::npos;
+    })) << "the status line says: "
+        << told;
+    Shot(run.Window(), "standing-cut");
+    undoneAsBefore("Cut");
+    Shot(run.Window(), "standing-cut-undone");
     PostMessageA(run.Window(), WM_CLOSE, 0, 0);
     if (HWND question = harness::WaitForDialogWithButton(run.Process(), "Don't save", 5000))
         harness::ClickDialogButton(question, "Don't save");

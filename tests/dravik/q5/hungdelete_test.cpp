@@ -88,6 +88,22 @@ protected:
         PutProp(holder, &zcp::dropped, 1);
         return ObjUnder(holder, *at) == plan ? holder : nullptr;
     }
+    // A CD holder let go low in the bay of the section's elevation where no board is: it keeps
+    // its plan look and joins nothing. Null when it does otherwise.
+    Snapper* LetHolderGoInBay(Snapper* elevation, PointValue* at)
+    {
+        auto* holderClass = static_cast<SnapperClass*>(GetClass("DravikPavonex", "CDHolder"));
+        if (!holderClass) return nullptr;
+        const RectValue box = GetObjBoundBox(elevation);
+        *at = MakePoint(box.x + box.width / 2, box.y + box.height * 0.1);
+        Snapper* holder = Make(holderClass, at->x, at->y, 0, 4);
+        ReshapeObj(holder);
+        InsertAndShow(GetCurView(), holder, *at, 0);
+        SlotOf<intptr_t (*)(Snapper*, PointValue)>(holder, kStdDrop)(holder, *at);
+        PutProp(holder, &zcp::dropped, 1);
+        const bool loose = GetPropOrNil(holder, &DravikProp::IsIn2D) && CountConnects(holder) == 0;
+        return loose ? holder : nullptr;
+    }
     // The object alone selected and deleted as one step, nothing to undo before it.
     static void DeleteOnly(Snapper* obj)
     {
@@ -214,7 +230,8 @@ TEST_F(Q5HungDelete, DeletingTheRunTakesTheCDHolderStandingOnItInThePlan)
 
 namespace {
 
-// Every way of taking the run away takes the holder let go on its section in the same step:
+// Every way of taking the run away takes the holder let go on its section, or in its elevation's
+// bay off any board, in the same step:
 // Delete of the run alone, Cut, a Delete of a multi-selection (a rubber band's) chosen by the
 // lamp beside it, and a crop that keeps the lamp. A crop that keeps the holder itself keeps it
 // and says so; Cut says the holder is not on the clipboard. Undo brings all back where it was,
@@ -252,85 +269,89 @@ TEST_F(Q5HungDelete, EveryWayOfTakingTheRunAwayTakesTheHolderStandingOnIt)
         {kCropKeepingTheHolder, "crop keeping the holder", false,
          "1 of the chosen objects stood on a section the crop took away"},
     };
-    for (const auto& c : paths) {
-        SCOPED_TRACE(c.name);
-        ClearDrawing();
-        FlushDeadpool();
-        Bay bay = Section(2, 0.85);
-        RemovePropIfAny(bay.plan, &zp::ref);
-        NewRef("DravikQ5", "Shelves", bay.plan, bay.elev, 16);
-        Snapper* lamp =
-            Make(static_cast<SnapperClass*>(GetClass("DravikPavonex", "ExtraLamp")), 9, 9, 0, 4);
-        ASSERT_NE(lamp, nullptr);
-        InsertAndShow(GetCurView(), lamp, lamp->p, 0);
-        PutProp(lamp, &zcp::dropped, 1);
-        PointValue at {};
-        Snapper* holder = StandHolderOn(bay.plan, &at);
-        ASSERT_NE(holder, nullptr) << "the holder does not stand on the section";
-        const double z = GetRealPropOrZero(holder, &zp::z);
-        FlushUpdates();
+    for (const bool inBay : {false, true})
+        for (const auto& c : paths) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(inBay ? "in the elevation's bay" : "on the plan section");
+            ClearDrawing();
+            FlushDeadpool();
+            Bay bay = Section(2, 0.85);
+            RemovePropIfAny(bay.plan, &zp::ref);
+            NewRef("DravikQ5", "Shelves", bay.plan, bay.elev, 16);
+            Snapper* lamp = Make(static_cast<SnapperClass*>(GetClass("DravikPavonex", "ExtraLamp")),
+                                 9, 9, 0, 4);
+            ASSERT_NE(lamp, nullptr);
+            InsertAndShow(GetCurView(), lamp, lamp->p, 0);
+            PutProp(lamp, &zcp::dropped, 1);
+            PointValue at {};
+            Snapper* holder =
+                inBay ? LetHolderGoInBay(bay.elev, &at) : StandHolderOn(bay.plan, &at);
+            ASSERT_NE(holder, nullptr) << "the holder does not stand where it was let go";
+            const double z = GetRealPropOrZero(holder, &zp::z);
+            FlushUpdates();
 
-        LoadShippedTexts(dir() / "texts", "default");
-        ZrClearClipboard();
-        ClearUndoHistory();
-        ClearRedoHistory();
-        ClearSelectObj(GetCurWindow());
-        UnmarkAll(GetCurWindow());
-        ReleaseHeldStatusText();
-        switch (c.path) {
-        case kDelete:
-            SetSelectObj(bay.plan, nullptr);
-            DeleteCmd();
-            break;
-        case kCut:
-            SetSelectObj(bay.plan, nullptr);
-            CutCmd();
-            EXPECT_TRUE(ZrIsGroupOnClipboard()) << "the run is not on the clipboard";
-            break;
-        case kBandDelete:
-            ToggleMultiSelectObj(lamp);
-            ToggleMultiSelectObj(bay.plan);
-            ASSERT_NE(GetMultiSelectObj(), nullptr);
-            SetSelectObj(lamp, nullptr);
-            DeleteCmd();
-            break;
-        case kCrop:
-            MarkGroup(lamp);
-            CropCmd();
-            break;
-        case kCropKeepingTheHolder:
-            MarkGroup(holder);
-            CropCmd();
-            break;
+            LoadShippedTexts(dir() / "texts", "default");
+            ZrClearClipboard();
+            ClearUndoHistory();
+            ClearRedoHistory();
+            ClearSelectObj(GetCurWindow());
+            UnmarkAll(GetCurWindow());
+            ReleaseHeldStatusText();
+            switch (c.path) {
+            case kDelete:
+                SetSelectObj(bay.plan, nullptr);
+                DeleteCmd();
+                break;
+            case kCut:
+                SetSelectObj(bay.plan, nullptr);
+                CutCmd();
+                EXPECT_TRUE(ZrIsGroupOnClipboard()) << "the run is not on the clipboard";
+                break;
+            case kBandDelete:
+                ToggleMultiSelectObj(lamp);
+                ToggleMultiSelectObj(bay.plan);
+                ASSERT_NE(GetMultiSelectObj(), nullptr);
+                SetSelectObj(lamp, nullptr);
+                DeleteCmd();
+                break;
+            case kCrop:
+                MarkGroup(lamp);
+                CropCmd();
+                break;
+            case kCropKeepingTheHolder:
+                MarkGroup(holder);
+                CropCmd();
+                break;
+            }
+            FlushUpdates();
+            EXPECT_TRUE(Shown("Q5Shelf").empty()) << "the section stayed";
+            EXPECT_EQ(Shown("CDHolder").size(), c.holderGoes ? 0u : 1u);
+            // The band takes the lamp it was chosen by; a crop keeping the holder takes the lamp
+            // too.
+            const bool lampGoes = c.path == kBandDelete || c.path == kCropKeepingTheHolder;
+            EXPECT_EQ(Shown("ExtraLamp").size(), lampGoes ? 0u : 1u);
+            const std::string told = GetShownStatusMessage();
+            if (c.told) {
+                EXPECT_NE(told.find(c.told), std::string::npos) << told;
+            }
+            const std::string drawing = (dir() / "taken.zr").string();
+            ASSERT_TRUE(SaveDrawing(drawing.c_str(), 0, 0, 0, 0, nullptr));
+
+            UndoCmd();
+            FlushUpdates();
+            EXPECT_EQ(Shown("Q5Shelf").size(), 1u) << "Undo did not bring the section back";
+            EXPECT_EQ(Shown("ExtraLamp").size(), 1u);
+            const std::vector<Snapper*> holders = Shown("CDHolder");
+            ASSERT_EQ(holders.size(), 1u) << "Undo did not bring the CD holder back";
+            EXPECT_NEAR(GetRealPropOrZero(holders[0], &zp::z), z, 1e-9);
+            EXPECT_NEAR(holders[0]->p.x, at.x, 1e-9);
+            EXPECT_NEAR(holders[0]->p.y, at.y, 1e-9);
+
+            ASSERT_NO_FATAL_FAILURE(ExpectOpensWhole(drawing));
+            EXPECT_TRUE(Shown("Q5Shelf").empty());
+            EXPECT_EQ(Shown("CDHolder").size(), c.holderGoes ? 0u : 1u);
+            ClearDrawing();
         }
-        FlushUpdates();
-        EXPECT_TRUE(Shown("Q5Shelf").empty()) << "the section stayed";
-        EXPECT_EQ(Shown("CDHolder").size(), c.holderGoes ? 0u : 1u);
-        // The band takes the lamp it was chosen by; a crop keeping the holder takes the lamp too.
-        const bool lampGoes = c.path == kBandDelete || c.path == kCropKeepingTheHolder;
-        EXPECT_EQ(Shown("ExtraLamp").size(), lampGoes ? 0u : 1u);
-        const std::string told = GetShownStatusMessage();
-        if (c.told) {
-            EXPECT_NE(told.find(c.told), std::string::npos) << told;
-        }
-        const std::string drawing = (dir() / "taken.zr").string();
-        ASSERT_TRUE(SaveDrawing(drawing.c_str(), 0, 0, 0, 0, nullptr));
-
-        UndoCmd();
-        FlushUpdates();
-        EXPECT_EQ(Shown("Q5Shelf").size(), 1u) << "Undo did not bring the section back";
-        EXPECT_EQ(Shown("ExtraLamp").size(), 1u);
-        const std::vector<Snapper*> holders = Shown("CDHolder");
-        ASSERT_EQ(holders.size(), 1u) << "Undo did not bring the CD holder back";
-        EXPECT_NEAR(GetRealPropOrZero(holders[0], &zp::z), z, 1e-9);
-        EXPECT_NEAR(holders[0]->p.x, at.x, 1e-9);
-        EXPECT_NEAR(holders[0]->p.y, at.y, 1e-9);
-
-        ASSERT_NO_FATAL_FAILURE(ExpectOpensWhole(drawing));
-        EXPECT_TRUE(Shown("Q5Shelf").empty());
-        EXPECT_EQ(Shown("CDHolder").size(), c.holderGoes ? 0u : 1u);
-        ClearDrawing();
-    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "kernel/core/group.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snapper/class.h"
+#include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/undo/undo.h"
@@ -58,13 +59,24 @@ intptr_t UpdateText(Snapper* obj, const char* prefix)
 }
 
 // The accessories let go on a run's sections in the plan (a CD holder put into a section) stand
-// on nothing of their own: whatever takes the sections away takes them too.
+// on nothing of their own: whatever takes the sections away takes them too. So do those let go in
+// a bay of the run's elevation off any board: the elevation is looked through when they stand, so
+// nothing holds them there but the place.
 void StandingOnSections(const std::vector<Snapper*>& members, std::vector<Snapper*>* out)
 {
     std::vector<Snapper*> sections;
     for (Snapper* m : members)
         if (DravikIs2D(m)) sections.push_back(m);
     if (sections.empty()) return;
+    std::vector<RectValue> elevations;
+    for (Snapper* s : sections)
+        if (Snapper* elevation = RefOf(s); elevation && IsFullyAlive(elevation))
+            elevations.push_back(GetObjBoundBox(elevation));
+    auto inElevation = [&](PointValue p) {
+        return std::any_of(elevations.begin(), elevations.end(), [&](const RectValue& b) {
+            return p.x >= b.x && p.x <= b.x + b.width && p.y >= b.y && p.y <= b.y + b.height;
+        });
+    };
     std::vector<View*> views;
     for (Snapper* s : sections)
         if (View* v = GetObjView(s); v && std::find(views.begin(), views.end(), v) == views.end())
@@ -74,8 +86,12 @@ void StandingOnSections(const std::vector<Snapper*>& members, std::vector<Snappe
             Snapper* o = e->link->obj;
             if (!IsFullyAlive(o) || !GetPropOrNil(o, &DravikProp::IsHorAcc)) continue;
             Snapper* under = ObjUnder(o, o->p);
-            if (under && std::find(sections.begin(), sections.end(), under) != sections.end())
-                out->push_back(o);
+            const bool onSection =
+                under && std::find(sections.begin(), sections.end(), under) != sections.end();
+            // One on a board is the run's own (it goes with the board): only the plan look
+            // stands free in a bay.
+            const bool inBay = !under && GetPropOrNil(o, &DravikProp::IsIn2D) && inElevation(o->p);
+            if (onSection || inBay) out->push_back(o);
         }
 }
 
