@@ -3,8 +3,10 @@
 picture. The picture's commonest colour is its background; the cabinets are the pixels far from
 it. At least a quarter of the picture, and half of its middle band (where the camera aims at the
 run, which fills it), must be inked, in more than a few colours (shaded faces, not a flat fill).
-A photo of the room ("room") is lit: at most a tenth of it is black (walls of the foreground
-colour painted black filled a third)."""
+A photo of the room ("room") is lit: its walls fill much of it in a grey near the cabinets', so
+instead the middle band must hold the run's lines (at least one pixel in 500 that steps in
+brightness from the pixel two to its right), and at most a tenth of the photo is black (walls of
+the foreground colour painted black filled a third)."""
 
 import collections
 import subprocess
@@ -37,10 +39,18 @@ def main(path, room):
     print("background %s, inked %d of %d, in the middle band %d of %d, %d colours"
           % (background, len(ink), len(px), band_ink, len(band), colours))
     failures = []
-    if len(ink) < len(px) // 4:
-        failures.append("the photo is empty: %d inked pixels" % len(ink))
-    if band_ink < len(band) // 2:
-        failures.append("the middle band is empty: %d inked pixels" % band_ink)
+    if room:
+        lum = [sum(p) for p in px]
+        steps = sum(1 for y in range(h // 3, 2 * h // 3) for x in range(w - 2)
+                    if abs(lum[y * w + x] - lum[y * w + x + 2]) > 60)
+        print("steps in the middle band %d" % steps)
+        if steps * 500 < (h // 3) * (w - 2):
+            failures.append("the middle band shows no run: %d steps" % steps)
+    else:
+        if len(ink) < len(px) // 4:
+            failures.append("the photo is empty: %d inked pixels" % len(ink))
+        if band_ink < len(band) // 2:
+            failures.append("the middle band is empty: %d inked pixels" % band_ink)
     if colours < 8:
         failures.append("the ink has %d colours only" % colours)
     black = sum(1 for p in px if max(p) < 40)
