@@ -576,7 +576,8 @@ TEST(ACad3BodyE2E, TheFullEditionExportsAnImportedDrawingsFacesAndThickLinesIn3D
     }
     HWND setup = shipped::DoubleClickFor(run, body, "Render setup", 10000);
     ASSERT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
-    const fs::path photo = shipped::SavePhoto(run, setup, kArtifacts / "render-cube-and-wall.bmp");
+    const fs::path photo =
+        shipped::SaveSmallPhoto(run, setup, kArtifacts / "render-cube-and-wall.bmp");
     ASSERT_FALSE(photo.empty());
     const std::string colours =
         unixrun::Run("python3 " + Script() + " photo " + unixrun::UnixPath(photo),
@@ -640,7 +641,7 @@ TEST(ACad3BodyE2E, TheFullEditionExportsAnImportedDrawingsFacesAndThickLinesIn3D
     ASSERT_TRUE(harness::ClickButton(reopened, "OK")) << seen("surface-layers-no-ok");
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(reopened); }, 10000))
         << "the layer dialog stayed open" << seen("surface-layers-stayed");
-    const fs::path wood = shipped::SavePhoto(run, setup, kArtifacts / "render-cube-beech.bmp");
+    const fs::path wood = shipped::SaveSmallPhoto(run, setup, kArtifacts / "render-cube-beech.bmp");
     ASSERT_FALSE(wood.empty()) << seen("surface-no-photo");
     const std::string changed =
         unixrun::Run("python3 " + Script() + " surface " + unixrun::UnixPath(photo) + " " +

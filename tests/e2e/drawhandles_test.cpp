@@ -245,7 +245,10 @@ TEST_F(DrawHandlesE2E, AShakeAcrossTheLineLetsItsEndFollowThePointer)
     const POINT on {end.x + 40, end.y};
     // Stretching only, the line stays level wherever the pointer goes.
     planner::PointTo(target.x, target.y);
-    harness::Capture level = harness::CaptureWindow(canvas_);
+    // Read once the stretch is drawn: a loaded machine paints it a moment after the move.
+    harness::Capture level = harness::CaptureWhen(canvas_, [&](const harness::Capture& c) {
+        return planner::InkIn(c, Around(start.x + 160, start.y, 2)) > 0;
+    });
     EXPECT_EQ(planner::InkIn(level, along), 0u) << "turned before the shake";
     EXPECT_GT(planner::InkIn(level, Around(start.x + 160, start.y, 2)), 0u) << "not stretched";
     planner::PointTo(on.x, on.y);

@@ -375,7 +375,7 @@ TEST(KitchenRunE2E, TheFullEditionsPhotoShowsTheSpotsPoolAndTheWallCabinetsHangA
         HWND setup = shipped::OpenRenderSetup(run, camera, target);
         EXPECT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
         if (!setup) return fs::path();
-        const fs::path file = shipped::SavePhoto(run, setup, kArtifacts / (name + ".bmp"));
+        const fs::path file = shipped::SaveSmallPhoto(run, setup, kArtifacts / (name + ".bmp"));
         Close(setup);
         return file;
     };

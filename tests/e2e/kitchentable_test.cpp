@@ -450,7 +450,7 @@ TEST(KitchenTableE2E, TheFullEditionExportsAndRendersTheLaidTable)
         HWND setup = DoubleClickFor(run, body, "Render setup", 30000);
         EXPECT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
         if (!setup) return fs::path();
-        const fs::path file = shipped::SavePhoto(run, setup, kArtifacts / (name + ".bmp"));
+        const fs::path file = shipped::SaveSmallPhoto(run, setup, kArtifacts / (name + ".bmp"));
         PostMessageA(setup, WM_CLOSE, 0, 0);
         WaitUntil([&] { return !IsWindowVisible(setup); });
         return file;

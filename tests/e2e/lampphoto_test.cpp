@@ -120,7 +120,7 @@ TEST(LampPhotoE2E, TheFullEditionsLampsAloneLightThePhotoWithoutBlowingItOut)
         EXPECT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
         if (!setup) return fs::path();
         EXPECT_EQ(LampsAlone(setup), "") << "the Light tab's settings not taken";
-        const fs::path file = shipped::SavePhoto(run, setup, kArtifacts / (name + ".bmp"));
+        const fs::path file = shipped::SaveSmallPhoto(run, setup, kArtifacts / (name + ".bmp"));
         PostMessageA(setup, WM_CLOSE, 0, 0);
         WaitUntil([&] { return !IsWindowVisible(setup); });
         return file;

@@ -151,6 +151,12 @@ fs::path Photo(shipped::Run& run, HWND setup, const std::string& name)
     return shipped::SavePhoto(run, setup, kArtifacts / (name + ".bmp"));
 }
 
+// The same on A6 paper, for a photo read only for its light and colours.
+fs::path SmallPhoto(shipped::Run& run, HWND setup, const std::string& name)
+{
+    return shipped::SaveSmallPhoto(run, setup, kArtifacts / (name + ".bmp"));
+}
+
 // The centres (screen) of the spots inside the band of the plan (screen), left to right: each
 // spot's bar runs across the rack, a dark column at least the given length; adjacent columns
 // are one bar, its middle the spot's centre.
@@ -304,7 +310,7 @@ TEST(LampsE2E, TheFullEditionsLampsLightTheRenderAndAreSetInTheLightDialog)
         HWND setup = shipped::OpenRenderSetup(run, from, at);
         EXPECT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
         if (!setup) return fs::path();
-        const fs::path file = Photo(run, setup, name);
+        const fs::path file = SmallPhoto(run, setup, name);
         PostMessageA(setup, WM_CLOSE, 0, 0);
         WaitUntil([&] { return !IsWindowVisible(setup); });
         return file;
@@ -1411,7 +1417,7 @@ TEST(LampsE2E, DravikDesignHangsWallLampsOnItsWallsAndListsThem)
     Keep(full.Window(), "design-full-plan");
     HWND setup = shipped::OpenRenderSetup(full, camera, target);
     ASSERT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
-    EXPECT_FALSE(Photo(full, setup, "design-photo").empty());
+    EXPECT_FALSE(SmallPhoto(full, setup, "design-photo").empty());
     PostMessageA(setup, WM_CLOSE, 0, 0);
     WaitUntil([&] { return !IsWindowVisible(setup); });
     EXPECT_EQ(planner::CloseWithoutSaving(full.Process(), full.Window()), 0u);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -311,6 +313,46 @@ inline std::filesystem::path SavePicture(shipped::Run& run, HWND picture,
     return saved ? file : std::filesystem::path();
 }
 
+// The render setup's tab (0 Camera ... 3 Picture) chosen as the keyboard chooses it, with the
+// arrow keys from the tab shown: true once it is shown.
+inline bool ShowSetupTab(HWND setup, int tab)
+{
+    HWND tabs = harness::FindChild(setup, "SysTabControl32");
+    if (!tabs) return false;
+    for (int step = 0; step < 8; step++) {
+        const int shown = int(SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
+        if (shown == tab) return true;
+        harness::PostKey(tabs, shown < tab ? VK_RIGHT : VK_LEFT);
+        WaitUntil([&] { return int(SendMessageA(tabs, TCM_GETCURSEL, 0, 0)) != shown; }, 3000);
+    }
+    return int(SendMessageA(tabs, TCM_GETCURSEL, 0, 0)) == tab;
+}
+
+// The Picture tab's paper set to A6, a quarter of the default A4's pixels, for a photo read for
+// what it shows rather than for its geometry: it renders in a quarter of the time. The Camera
+// tab shown again. True once the list shows A6.
+inline bool ChooseSmallPaper(HWND setup)
+{
+    if (!ShowSetupTab(setup, 3)) return false;
+    HWND paper = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND combo : harness::VisibleDescendants(setup, "ComboBox"))
+                if (SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("A6")) != CB_ERR)
+                    paper = combo;
+            return paper != nullptr;
+        },
+        5000);
+    if (!paper) return false;
+    const LRESULT a6 = SendMessageA(paper, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("A6"));
+    // Chosen as its dropped list chooses: the selection, then the list's report to the box.
+    SendMessageA(paper, CB_SETCURSEL, WPARAM(a6), 0);
+    SendMessageA(paper, WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), 0);
+    const bool chosen =
+        WaitUntil([&] { return SendMessageA(paper, CB_GETCURSEL, 0, 0) == a6; }, 3000);
+    return ShowSetupTab(setup, 0) && chosen;
+}
+
 // The render setup's photo saved into the file from its picture's menu, the picture closed: the
 // file, or an empty path.
 inline std::filesystem::path SavePhoto(shipped::Run& run, HWND setup,
@@ -320,6 +362,26 @@ inline std::filesystem::path SavePhoto(shipped::Run& run, HWND setup,
     HWND picture = Render(run, setup, "Photo", &why);
     EXPECT_NE(picture, nullptr) << "no photo render: " << why;
     return picture ? SavePicture(run, picture, file) : std::filesystem::path();
+}
+
+// The render setup's photo on A6 paper (ChooseSmallPaper) saved into the file: the file, or an
+// empty path.
+inline std::filesystem::path SaveSmallPhoto(shipped::Run& run, HWND setup,
+                                            const std::filesystem::path& file)
+{
+    EXPECT_TRUE(ChooseSmallPaper(setup)) << "the render setup's paper stays at its size";
+    const std::filesystem::path saved = SavePhoto(run, setup, file);
+    // A6 at the default 100 dpi: 582 by 413 pixels (A4: 1169 by 826).
+    if (!saved.empty()) {
+        std::FILE* f = _wfopen(saved.wstring().c_str(), L"rb");
+        unsigned char head[26] = {};
+        const bool read = f && std::fread(head, 1, sizeof head, f) == sizeof head;
+        if (f) std::fclose(f);
+        const long width = read ? long(head[18] | head[19] << 8 | head[20] << 16) : 0;
+        EXPECT_TRUE(read && head[0] == 'B' && head[1] == 'M' && width > 500 && width < 700)
+            << saved.string() << " is not an A6 picture: " << width << " pixels wide";
+    }
+    return saved;
 }
 
 // The strip's Quick picture taken and saved into the file: the file, or an empty path (the

@@ -22,6 +22,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/mainwin.h"
@@ -381,6 +382,21 @@ harness::Capture Inside(HWND window)
     return inside;
 }
 
+// What the screen shows inside the window once its painting has ended: two looks a quarter of a
+// second apart alike (the last look after 5 s).
+harness::Capture Painted(HWND window)
+{
+    harness::Capture last = Inside(window);
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < 5000;) {
+        Sleep(250);
+        harness::Capture now = Inside(window);
+        const bool same = !now.pixels.empty() && now.pixels == last.pixels;
+        last = std::move(now);
+        if (same) break;
+    }
+    return last;
+}
+
 // The share of the pixels that are the same in both pictures.
 double Same(const harness::Capture& a, const harness::Capture& b)
 {
@@ -432,7 +448,10 @@ double Same(const harness::Capture& a, const harness::Capture& b)
                << " and the keyboard is with " << Named(info.hwndFocus)
                << OnScreen(run, "keys-" + step);
     for (size_t i = 0; i < windows.size(); i++) {
-        const double same = Same(Inside(windows[i]), seen[i]);
+        // Read until it is painted again: a loaded machine repaints a window uncovered a moment
+        // after it comes forward.
+        double same = 0;
+        WaitUntil([&] { return (same = Same(Inside(windows[i]), seen[i])) >= 0.9; }, 5000);
         if (same < 0.9)
             return ::testing::AssertionFailure()
                    << Named(windows[i]) << " is in front in the order, but the screen shows only "
@@ -521,8 +540,7 @@ TEST(ShippedWindowsE2E, ThePositioningWindowAndTheExportDialogStayInFrontAfterAC
     const std::vector<RECT> placed = Rects({moving, exporting});
     const POINT free = FreeOnPlan(run.Plan(), {moving, exporting});
     ASSERT_GE(free.x, 0) << "the windows cover the plan" << OnScreen(run, "plan-covered");
-    Sleep(500);
-    const std::vector<harness::Capture> seen {Inside(moving), Inside(exporting)};
+    const std::vector<harness::Capture> seen {Painted(moving), Painted(exporting)};
     ASSERT_TRUE(SameRects(Rects({moving, exporting}), placed))
         << "a window moved after standing still for a second" << OnScreen(run, "moved");
     planner::ClickAt(free);
@@ -570,8 +588,7 @@ TEST(ShippedWindowsE2E, TheCameraPreviewAndRenderSetupStayInFrontOfASmallerWindo
     const std::vector<RECT> placed = Rects({preview, setup});
     const POINT free = FreeOnPlan(plan, {preview, setup});
     ASSERT_GE(free.x, 0) << "the windows cover the plan" << OnScreen(run, "plan-covered-3d");
-    Sleep(500);
-    const std::vector<harness::Capture> seen {Inside(preview), Inside(setup)};
+    const std::vector<harness::Capture> seen {Painted(preview), Painted(setup)};
     ASSERT_TRUE(SameRects(Rects({preview, setup}), placed))
         << "a window moved after standing still for a second" << OnScreen(run, "moved-3d");
     planner::ClickAt(free);
@@ -615,8 +632,7 @@ TEST(ShippedWindowsE2E, TheHelpStaysInFrontAfterAClickOnThePlanAndComesForwardAt
     ASSERT_TRUE(Settled({viewer})) << Order(run) << OnScreen(run, "help-moving");
     const POINT free = FreeOnPlan(run.Plan(), {viewer});
     ASSERT_GE(free.x, 0) << "the help covers the plan" << OnScreen(run, "plan-covered-help");
-    Sleep(500);
-    const std::vector<harness::Capture> seen {Inside(viewer)};
+    const std::vector<harness::Capture> seen {Painted(viewer)};
     planner::ClickAt(free);
     EXPECT_TRUE(StayInFront(run, helpInFront, {viewer}, seen, "help"));
 
@@ -667,8 +683,7 @@ TEST(ShippedWindowsE2E, TheCameraPreviewStaysInFrontAfterTheScaleMenuAndAClosedP
     };
     ASSERT_TRUE(WaitUntil(previewInFront, 10000)) << Order(run) << OnScreen(run, "menu-behind");
     ASSERT_TRUE(Settled({preview})) << Order(run) << OnScreen(run, "menu-moving");
-    Sleep(500);
-    const std::vector<harness::Capture> seen {Inside(preview)};
+    const std::vector<harness::Capture> seen {Painted(preview)};
 
     ASSERT_TRUE(run.Menu('l', {"&Whole drawing"}))
         << "no Scale > Whole drawing" << OnScreen(run, "menu-no-whole-drawing");
@@ -678,8 +693,7 @@ TEST(ShippedWindowsE2E, TheCameraPreviewStaysInFrontAfterTheScaleMenuAndAClosedP
     ASSERT_NE(setup, nullptr) << "a double click on the camera opened no render setup"
                               << OnScreen(run, "menu-no-render-setup");
     ASSERT_TRUE(Settled({preview, setup})) << Order(run) << OnScreen(run, "menu-moving-3d");
-    Sleep(500);
-    const std::vector<harness::Capture> moved {Inside(preview)};
+    const std::vector<harness::Capture> moved {Painted(preview)};
     std::string why;
     const HWND picture = shipped::Render(run, setup, "Photo", &why);
     ASSERT_NE(picture, nullptr) << why << OnScreen(run, "menu-no-photo");

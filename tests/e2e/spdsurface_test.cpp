@@ -278,7 +278,7 @@ TEST(SpdSurfaceE2E, TheSampleRendersWithItsSlabs)
         EXPECT_NE(setup, nullptr) << "a double click on the camera opened no render setup";
         if (!setup) return fs::path();
         const fs::path file = kArtifacts / (name + ".bmp");
-        const bool saved = !shipped::SavePhoto(run, setup, file).empty();
+        const bool saved = !shipped::SaveSmallPhoto(run, setup, file).empty();
         PostMessageA(setup, WM_CLOSE, 0, 0);
         WaitUntil([&] { return !IsWindowVisible(setup); });
         return saved ? file : fs::path();
