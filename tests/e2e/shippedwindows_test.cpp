@@ -7,8 +7,10 @@
 // price-list dialog opens over the calculation it was opened from; maximised, the positioning
 // window and the export dialog stay in front after a click on the plan, and at a smaller size the
 // camera preview and the render setup too, and the help F1 opens, which F1 again brings to the
-// front; a drop-down list near the screen's bottom opens above its box. Nothing is raised by the
-// test.
+// front; a drop-down list near the screen's bottom opens above its box; on both editions every
+// toolbox page, shown twice from the System menu, leaves the toolbox no wider than the widest
+// page needs, and the window restored after maximising still shows the plan. Nothing is raised
+// by the test.
 // Pictures go to artifacts/shippedwindows.
 #include <gtest/gtest.h>
 
