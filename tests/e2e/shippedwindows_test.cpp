@@ -7,8 +7,10 @@
 // price-list dialog opens over the calculation it was opened from; maximised, the positioning
 // window and the export dialog stay in front after a click on the plan, and at a smaller size the
 // camera preview and the render setup too, and the help F1 opens, which F1 again brings to the
-// front; a drop-down list near the screen's bottom opens above its box. Nothing is raised by the
-// test.
+// front; a drop-down list near the screen's bottom opens above its box; on both editions every
+// toolbox page, shown twice from the System menu, leaves the toolbox no wider than the widest
+// page needs, and the window restored after maximising still shows the plan. Nothing is raised
+// by the test.
 // Pictures go to artifacts/shippedwindows.
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -32,6 +35,7 @@
 #include "tests/e2e/renderdialog.h"
 #include "tests/e2e/shipped.h"
 #include "tests/e2e/shippedlists.h"
+#include "tests/harness/dialogs.h"
 #include "tests/harness/helpviewer.h"
 #include "tests/harness/installed.h"
 
@@ -43,6 +47,11 @@ using namespace mainwin;
 namespace fs = std::filesystem;
 
 const fs::path kArtifacts = fs::absolute("artifacts/shippedwindows");
+
+// The widest any shipped page needs the toolbox: the first cabinet page's rows (576 pixels).
+constexpr int kWidestPage = 580;
+// What the restored window keeps of the plan beside that toolbox, at the least.
+constexpr int kLeastPlan = 240;
 
 std::string Scale(const shipped::Run& run)
 {
@@ -820,6 +829,113 @@ TEST(ShippedWindowsE2E, ADropDownListNearTheScreensBottomOpensAboveItsBox)
     EXPECT_TRUE(
         OpensAbove(run, ShownOfClass(run, "zr-CChoiceDropDown", 10000), button, "other-list"));
     Press(VK_ESCAPE);
+}
+
+// Every toolbox page of the System menu, by its sub-menu ("" for none) and entry.
+struct MenuPage {
+    const char* menu;
+    const char* title;
+};
+const MenuPage kMenuPages[] = {
+    {"", "Walls"},
+    {"", "Standard"},
+    {"", "2D drawing"},
+    {"", "Precise drawing"},
+    {"", "House"},
+    {"", "Kitchen"},
+    {"", "Lights"},
+    {"Product range", "Pavonex free-standing"},
+    {"Product range", "Tiskel compact shelving"},
+    {"Q5 shelving", "Q5 Shelves"},
+    {"Q5 shelving", "Q5 Sindor"},
+    {"Q5 shelving", "Q5 Gable accessories"},
+    {"Q5 shelving", "Q5 Shelf accessories"},
+    {"Q5 shelving", "Q5 Cabinets"},
+    {"Q5 shelving", "Q5 Metal cabinets"},
+    {"Q5 shelving", "Q5 Arrangements"},
+};
+
+int ToolboxWidth(const shipped::Run& run)
+{
+    RECT box {};
+    GetWindowRect(run.Toolbox(), &box);
+    return box.right - box.left;
+}
+
+// The page from the System menu as a user picks it, once its picture has settled; the walls'
+// and the 2D drawing's notices answered with Keep this page where they show.
+bool ShowFromMenu(shipped::Run& run, const MenuPage& page)
+{
+    const harness::Capture was = planner::PageShown(run.Window());
+    const std::vector<std::string> path = *page.menu
+                                              ? std::vector<std::string> {page.menu, page.title}
+                                              : std::vector<std::string> {page.title};
+    if (!run.Menu('S', path)) return false;
+    WaitUntil([&] { return !WaitForPopupMenu(run.Process().pid, 0); }, 3000);
+    const bool notes =
+        std::string(page.title) == "Walls" || std::string(page.title) == "2D drawing";
+    if (HWND notice = notes
+                          ? harness::WaitForDialogWithButton(run.Process(), "Keep this page", 1500)
+                          : nullptr) {
+        harness::ClickDialogButton(notice, "Keep this page");
+        WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); });
+    }
+    return planner::NewPageSettled(run.Window(), was);
+}
+
+// Each page widens the toolbox only as far as its own items reach: a caption across the toolbox
+// does not push it wider each time it is built, so a second round over the pages leaves it as
+// the first left it, and the restored window still shows most of the plan.
+TEST(ShippedWindowsE2E, EveryPageKeepsTheToolboxNarrowAndTheRestoredWindowShowsThePlan)
+{
+    fs::create_directories(kArtifacts);
+    for (const harness::Edition edition : {harness::Edition::Design, harness::Edition::Full}) {
+        const std::string name = edition == harness::Edition::Design ? "design" : "full";
+        SCOPED_TRACE(name);
+        shipped::Run run(edition);
+        ASSERT_TRUE(run.Ready()) << run.Why();
+        ASSERT_TRUE(run.ContinueInEnglish())
+            << "the flag dialog did not go" << OnScreen(run, name + "-flags");
+        const int start = ToolboxWidth(run);
+        EXPECT_EQ(start, 292) << "the toolbox at start";
+        int widest = start;
+        for (int round = 0; round < 2; round++)
+            for (const MenuPage& page : kMenuPages) {
+                SCOPED_TRACE(page.title);
+                ASSERT_TRUE(ShowFromMenu(run, page))
+                    << "System > " << page.title << " shows no page"
+                    << OnScreen(run, name + "-no-page");
+                const int width = ToolboxWidth(run);
+                std::printf("%s round %d: %s leaves the toolbox %d wide\n", name.c_str(), round + 1,
+                            page.title, width);
+                if (round == 0) {
+                    widest = std::max(widest, width);
+                    std::string file = name + "-page-" + page.title + ".png";
+                    std::replace(file.begin(), file.end(), ' ', '-');
+                    shipped::Run::Keep(run.Toolbox(), kArtifacts / file);
+                }
+                EXPECT_LE(width, kWidestPage) << OnScreen(run, name + "-wide-toolbox");
+                if (round == 1) {
+                    EXPECT_EQ(width, widest) << "showing the pages again widened it";
+                }
+            }
+        run.Focus();
+        PostMessageA(run.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) != FALSE; }, 10000))
+            << OnScreen(run, name + "-not-maximised");
+        RECT toolbox {};
+        GetClientRect(run.Toolbox(), &toolbox);
+        std::printf("%s maximised: the toolbox shows %ld pixels of its height\n", name.c_str(),
+                    toolbox.bottom);
+        PostMessageA(run.Window(), WM_SYSCOMMAND, SC_RESTORE, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsZoomed(run.Window()); }, 10000))
+            << OnScreen(run, name + "-not-restored");
+        shipped::Run::Keep(run.Window(), kArtifacts / (name + "-restored.png"));
+        const RECT plan = run.Plan();
+        EXPECT_GE(plan.right - plan.left, kLeastPlan)
+            << "the restored window shows too little of the plan beside a toolbox "
+            << ToolboxWidth(run) << " wide" << OnScreen(run, name + "-restored-plan");
+    }
 }
 
 }  // namespace shippedwindowse2e

@@ -47,10 +47,13 @@ void WardrobeGroup(const Q5Page& page)
     for (int i = 0; i < 3; ++i) NewToolboxRow();
     Q5Divider(page, "WardrobesTbLabel", "WardrobesTbLabel");
     NewToolboxRow();
-    for (const char* name : kWardrobes) Q5Entry(page, name, 4);
-    // The shelf set under them: one more in their row would widen the toolbox.
-    NewToolboxRow();
+    // Three to a row, the shelf set beside the single doors: the six side by side would widen the
+    // toolbox for every page to some 800 pixels; a row of their own for the shelves would push the
+    // double doors below the toolbox.
+    for (size_t i = 0; i < 3; ++i) Q5Entry(page, kWardrobes[i], 4);
     Q5Entry(page, "WardrobeShelves", 4);
+    NewToolboxRow();
+    for (size_t i = 3; i < std::size(kWardrobes); ++i) Q5Entry(page, kWardrobes[i], 4);
 }
 
 }  // namespace
