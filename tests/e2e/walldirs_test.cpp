@@ -14,7 +14,9 @@
 // empty plan after it draws nothing; a room whose closing drag ends short of the first wall
 // leaves no wall in hand beside it; a room drawn with the pointer alone, each wall pressed beside
 // the last one's end, closes as a rectangle of the dragged sizes and is saved for the wall tests
-// (DraggedRoom). Pictures go to artifacts/walldirs.
+// (DraggedRoom). Rooms dragged round wall by wall back to the first wall's start, clockwise and the
+// other way, close with every corner clean at 1:20 and are saved for the wall tests (DraggedRing).
+// Pictures go to artifacts/walldirs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -166,6 +168,7 @@ protected:
     }
 
     void ExpectStraightFacesAt1To20(LONG shift);
+    void ExpectCleanCornersOfDraggedRing(bool clockwise, POINT off, const std::string& stem);
 
     shipped::Run run_ {harness::Edition::Design};
     POINT entry_ {};
@@ -936,6 +939,138 @@ TEST_F(WallDirectionsE2E, ATypedRoomsOuterFacesRunStraightWhenLookedAtClosely)
 TEST_F(WallDirectionsE2E, ATypedRoomAPixelOverHasStraightOuterFacesWhenLookedAtClosely)
 {
     ExpectStraightFacesAt1To20(1);
+}
+
+// A room drawn with the pointer alone the way the trial drew it: each wall pressed a few pixels
+// beside the last one's end and dragged on, the fourth dragged back to the first wall's start and
+// let go a few pixels off it (off shifts the release). At 1:20 every corner is clean, the closing
+// one too: no wall's inner line runs on through the other wall's thickness. The plan is saved as
+// artifacts/wall/dragged-ring-STEM.zr, which the wall tests read back (DraggedRing). Pictures:
+// artifacts/walldirs/dragged-ring-STEM-*.
+void WallDirectionsE2E::ExpectCleanCornersOfDraggedRing(bool clockwise, POINT off,
+                                                        const std::string& stem)
+{
+    const RECT plan = run_.Plan();
+    const double ppm = 1 / road::MetresPerPixel();
+    const LONG width = LONG(std::lround(4 * ppm)), depth = LONG(std::lround(3 * ppm));
+    const POINT a {(plan.left + plan.right) / 2 - width / 2,
+                   (plan.top + plan.bottom) / 2 - depth / 2};
+    const POINT b {a.x + width, a.y}, c {a.x + width, a.y + depth}, d {a.x, a.y + depth};
+    const POINT last {a.x + off.x, a.y + off.y};
+    // A wall's band lies right of the way its drag went: inside the room clockwise, outside the
+    // other way round.
+    if (clockwise) {
+        Draw(a, b);
+        Draw(POINT {b.x + 9, b.y + 6}, POINT {b.x + 9, c.y});
+        Draw(POINT {c.x - 1, c.y + 9}, POINT {d.x, c.y + 9});
+        Draw(POINT {d.x - 4, d.y - 3}, last);
+    } else {
+        Draw(a, d);
+        Draw(POINT {d.x - 2, d.y + 4}, POINT {c.x, d.y + 4});
+        Draw(POINT {c.x + 4, c.y + 2}, POINT {c.x + 4, b.y});
+        Draw(POINT {b.x + 2, b.y - 4}, last);
+    }
+    Shot(stem + "-room.png");
+    ASSERT_TRUE(run_.Menu('l', {"1:20"})) << "no Scale > 1:20" << harness::Seen(pid());
+    planner::PointTo(entry_.x, entry_.y + 300);
+    planner::Answers(run_.Window());
+    const harness::Capture shot = planner::Still(run_.Canvas());
+    Shot(stem + "-1-20.png");
+    const std::string see = " (see artifacts/walldirs/" + stem + "-1-20.png)";
+    auto inked = [&](LONG x, LONG y) {
+        return planner::InkIn(shot, RECT {x, y, x + 1, y + 1}) > 0;
+    };
+    // The room's outer and inner faces, met through its middle coming from outside: the first
+    // ink, then the first ink after the gap.
+    const LONG x0 = plan.left - canvas_.left + 2, x1 = plan.right - canvas_.left - 3,
+               y0 = plan.top - canvas_.top + 2, y1 = plan.bottom - canvas_.top - 3;
+    const LONG mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+    auto faces = [&](bool upright, LONG from, LONG to, LONG at, LONG* outer, LONG* inner) {
+        const LONG dir = from < to ? 1 : -1;
+        *outer = *inner = -1;
+        LONG k = from;
+        auto ink = [&](LONG t) { return upright ? inked(at, t) : inked(t, at); };
+        for (; k != to && !ink(k); k += dir) { }
+        if (k == to) return;
+        *outer = k;
+        for (; k != to && ink(k); k += dir) { }
+        for (; k != to && !ink(k); k += dir) { }
+        if (k != to) *inner = k;
+    };
+    LONG top, innerTop, bottom, innerBottom, left, innerLeft, right, innerRight;
+    faces(true, y0, y1, mx, &top, &innerTop);
+    faces(true, y1, y0, mx, &bottom, &innerBottom);
+    faces(false, x0, x1, my, &left, &innerLeft);
+    faces(false, x1, x0, my, &right, &innerRight);
+    ASSERT_TRUE(top >= 0 && bottom >= 0 && left >= 0 && right >= 0 && innerTop > top &&
+                innerBottom < bottom && innerLeft > left && innerRight < right)
+        << "no room in sight at 1:20" << see;
+    const double close = ppm * 50 / 20;
+    ASSERT_NEAR(innerTop - top, 0.095 * close, 3) << "the top wall is not 95 mm thick" << see;
+    // In each corner's square between the outer and the inner faces nothing is drawn: the inner
+    // lines meet at the inner corner and stop there. The rectangle's corners, in canvas pixels.
+    std::string seams;
+    struct Corner {
+        const char* name;
+        LONG ox, oy, ix, iy;
+    } const corners[] = {{"top left", left, top, innerLeft, innerTop},
+                         {"top right", right, top, innerRight, innerTop},
+                         {"bottom right", right, bottom, innerRight, innerBottom},
+                         {"bottom left", left, bottom, innerLeft, innerBottom}};
+    for (const Corner& k : corners) {
+        const LONG sx = k.ix > k.ox ? 1 : -1, sy = k.iy > k.oy ? 1 : -1;
+        auto box = [](LONG xa, LONG ya, LONG xb, LONG yb) {
+            return RECT {std::min(xa, xb), std::min(ya, yb), std::max(xa, xb) + 1,
+                         std::max(ya, yb) + 1};
+        };
+        // Across the corner along the inner face of the wall that runs sideways, then of the
+        // upright one, each up to 2 px short of the inner corner.
+        const size_t sideways =
+            planner::InkIn(shot, box(k.ox + 3 * sx, k.oy + 3 * sy, k.ix - 2 * sx, k.iy + sy));
+        const size_t upright =
+            planner::InkIn(shot, box(k.ox + 3 * sx, k.oy + 3 * sy, k.ix + sx, k.iy - 2 * sy));
+        if (sideways + upright > 0)
+            seams += std::string(" ") + k.name + " (" + std::to_string(sideways) + " and " +
+                     std::to_string(upright) + " px);";
+    }
+    EXPECT_EQ(seams, "") << "lines through a corner" << see;
+    const fs::path saved = fs::absolute("artifacts/wall/dragged-ring-" + stem + ".zr");
+    fs::create_directories(saved.parent_path());
+    std::error_code ignored;
+    fs::remove(saved, ignored);
+    run_.Focus();
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run_.Process(), harness::ToWinPath(saved.string())))
+        << "the room was not saved" << harness::Seen(pid());
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 30000))
+        << "no " << saved.string() << harness::Seen(pid());
+}
+
+// Their own group, beside the other wall directions.
+class DraggedRingE2E : public WallDirectionsE2E { };
+
+TEST_F(DraggedRingE2E, ADraggedRoomLetGoInsideTheFirstWallsStartClosesWithCleanCorners)
+{
+    ExpectCleanCornersOfDraggedRing(true, POINT {3, 4}, "cw-inside");
+}
+
+TEST_F(DraggedRingE2E, ADraggedRoomLetGoAlongPastTheFirstWallsStartClosesWithCleanCorners)
+{
+    ExpectCleanCornersOfDraggedRing(true, POINT {0, -4}, "cw-along");
+}
+
+TEST_F(DraggedRingE2E, ADraggedRoomLetGoOutsideTheFirstWallsStartClosesWithCleanCorners)
+{
+    ExpectCleanCornersOfDraggedRing(true, POINT {-4, -2}, "cw-outside");
+}
+
+TEST_F(DraggedRingE2E, ARoomDraggedTheOtherWayRoundClosesWithCleanCorners)
+{
+    ExpectCleanCornersOfDraggedRing(false, POINT {-3, 3}, "ccw-inside");
+}
+
+TEST_F(DraggedRingE2E, ARoomDraggedTheOtherWayRoundLetGoOutsideClosesWithCleanCorners)
+{
+    ExpectCleanCornersOfDraggedRing(false, POINT {4, -3}, "ccw-outside");
 }
 
 }  // namespace walldirs

@@ -7,11 +7,16 @@
 // The room drawn there with the pointer alone (artifacts/wall/dragged-room.zr), each wall pressed
 // beside the last one's end, read back the same way: a rectangle of the dragged 4 by 3 m, every
 // end joined, no wall a thickness out.
+// The rooms drawn there the way the trial drew one, the last wall dragged back to the first wall's
+// start (artifacts/wall/dragged-ring-*.zr): the four walls joined end to end in one ring, every end
+// mitred, the closing one too.
 // Their own ctest entries run them after the end-to-end test.
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "kernel/class/classinit.h"
@@ -178,5 +183,78 @@ TEST_F(DraggedRoom, FourDraggedWallsPressedBesideEachEndCloseARectangleOfTheDrag
     EXPECT_NEAR(room.x1 - room.x0, 4, pixels) << seen.str();
     EXPECT_NEAR(room.y1 - room.y0, 3, pixels) << seen.str();
 }
+
+// The ring: each wall joined at its ends to two others, all four reached from one; each end
+// mitred (no end line, its inner side shortened by the other wall's thickness, its outer side
+// not), so no inner line runs on through the corner.
+class DraggedRing : public TypedRoom, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(DraggedRing, TheClosingWallJoinsTheFirstMitredAsTheOthersDo)
+{
+    const std::string path = std::string(ZR_WALL_ARTIFACTS) + "/dragged-ring-" + GetParam() + ".zr";
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk) << path;
+    EXPECT_FALSE(HadLoadDamage());
+    std::vector<Snapper*> walls;
+    for (Snapper* obj : Drawing())
+        if (IsWall(obj)) walls.push_back(obj);
+    ASSERT_EQ(walls.size(), 4u);
+    auto index = [&](const Snapper* w) {
+        return int(std::find(walls.begin(), walls.end(), w) - walls.begin());
+    };
+    bool joined[4][4] = {};
+    std::ostringstream seen;
+    for (Snapper* w : walls) {
+        const WallJoinState s = GetWallJoinState(w);
+        seen << "\n  wall " << index(w) << " at (" << w->p.x << ", " << w->p.y << ") turned "
+             << w->rot << ": left end line " << s.leftSideOn << " cut " << s.xLeftUp << "/"
+             << s.xLeftDown << ", right end line " << s.rightSideOn << " cut " << s.xRightUp << "/"
+             << s.xRightDown << ", joined";
+        const std::pair<EnumSym, const char*> ends[] = {
+            {&zn::left, "left"},   {&zn::upLeft, "upLeft"},   {&zn::downLeft, "downLeft"},
+            {&zn::right, "right"}, {&zn::upRight, "upRight"}, {&zn::downRight, "downRight"}};
+        for (const auto& [n, name] : ends) {
+            Snapper* q = GetSnapNameConnect(w, n);
+            if (!q || !IsWall(q) || q == w) continue;
+            seen << " " << name << ">" << index(q);
+            joined[index(w)][index(q)] = joined[index(q)][index(w)] = true;
+        }
+    }
+    int reached = 1, at = 0, from = -1;
+    for (int w = 0; w < 4; w++) {
+        int n = 0;
+        for (int q = 0; q < 4; q++) n += joined[w][q];
+        EXPECT_EQ(n, 2) << "wall " << w << " is not joined to two others:" << seen.str();
+    }
+    for (int step = 0; step < 4; step++) {
+        int next = -1;
+        for (int q = 0; q < 4 && next < 0; q++)
+            if (joined[at][q] && q != from) next = q;
+        if (next <= 0) break;
+        from = at;
+        at = next;
+        reached++;
+    }
+    EXPECT_EQ(reached, 4) << "the walls make no ring of four:" << seen.str();
+    const double thick = 0.095;
+    for (Snapper* w : walls) {
+        const WallJoinState s = GetWallJoinState(w);
+        for (const auto& [line, up, down] :
+             {std::tuple {s.leftSideOn, s.xLeftUp, s.xLeftDown},
+              std::tuple {s.rightSideOn, s.xRightUp, s.xRightDown}}) {
+            EXPECT_FALSE(line) << "an end line inside a corner:" << seen.str();
+            EXPECT_NEAR(std::max(up, down), thick, 1e-6) << "an end not mitred:" << seen.str();
+            EXPECT_NEAR(std::min(up, down), 0, 1e-6) << "an end not mitred:" << seen.str();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, DraggedRing,
+                         ::testing::Values("cw-inside", "cw-along", "cw-outside", "ccw-inside",
+                                           "ccw-outside"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
 
 }  // namespace
