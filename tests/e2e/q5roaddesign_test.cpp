@@ -934,10 +934,15 @@ protected:
             for (LONG x = area.left + 10; x < area.right - 10; ++x)
                 if (drawn(x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
         ASSERT_LE(top, bottom) << "nothing of the imported drawing shows on the canvas";
+        // Of the first row across the middle that shows it, the drawn pixel in the middle: the
+        // outermost line lies on the drawing's very edge.
         POINT at {-1, -1};
-        for (LONG y = (top + bottom) / 2; y < bottom && at.x < 0; ++y)
-            for (LONG x = area.left + 10; x < area.right - 10 && at.x < 0; ++x)
-                if (drawn(x, y)) at = POINT {x, y};
+        for (LONG y = (top + bottom) / 2; y < bottom && at.x < 0; ++y) {
+            std::vector<LONG> xs;
+            for (LONG x = area.left + 10; x < area.right - 10; ++x)
+                if (drawn(x, y)) xs.push_back(x);
+            if (!xs.empty()) at = POINT {xs[xs.size() / 2], y};
+        }
         ASSERT_GE(at.x, 0) << "nothing of the imported drawing shows on the canvas";
         run.Focus();
         planner::ClickAt(at);

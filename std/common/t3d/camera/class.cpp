@@ -187,10 +187,10 @@ double FreeAhead(Snapper* camera, double r, double limit)
     return limit;
 }
 
-// A camera put down facing a wall (or any solid) at arm's length would see only that surface
+// A camera put down at arm's length from a wall (or any solid) would see little but that surface
 // until aimed: it is turned, in steps of 45 degrees, away from the nearest one, so that it looks
-// into the room; where that side is no freer, to where it sees farthest. One put down farther off
-// keeps its direction (a camera in front of a kitchen looks at it).
+// into the room; where that side is no freer, to where it sees farthest. One put down farther
+// from everything keeps its direction (a camera in front of a kitchen looks at it).
 void TurnToTheFreeSide(Snapper* camera)
 {
     constexpr double kArmsLength = 0.8;
@@ -198,13 +198,14 @@ void TurnToTheFreeSide(Snapper* camera)
     const double limit = 1.5 * d;
     double free[8];
     for (int k = 0; k < 8; k++) free[k] = FreeAhead(camera, camera->rot + k * kPi / 4, limit);
-    if (free[0] >= std::min(d, kArmsLength)) return;
     int nearest = 0, farthest = 0;
     for (int k = 1; k < 8; k++) {
         if (free[k] < free[nearest] - kEps) nearest = k;
         if (free[k] > free[farthest] + kEps) farthest = k;
     }
+    if (free[nearest] >= std::min(d, kArmsLength)) return;
     const int away = (nearest + 4) % 8;
+    if (away == 0) return;
     const int turn = free[away] > free[0] + kEps ? away : farthest;
     if (turn == 0) return;
     RefreshObj(camera, [&] {
