@@ -21,6 +21,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/e2e/dwgroute.h"
 #include "tests/e2e/e2e.h"
 #include "tests/e2e/mainwin.h"
 #include "tests/e2e/plankit.h"
@@ -53,17 +54,6 @@ void Settled(shipped::Run& run)
 {
     planner::Answers(run.Window());
     planner::Still(run.Canvas());
-}
-
-// No registry value: the route the program ships with.
-void DefaultRoute()
-{
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ostravend\\zrsys", 0, nullptr, 0,
-                        KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return;
-    RegDeleteValueA(key, "ACAD_VERSION");
-    RegCloseKey(key);
 }
 
 // The wider of a dialog's two settings: its unit row, mm cm dm m ft in.
@@ -336,7 +326,7 @@ protected:
     void SetUp() override
     {
         fs::create_directories(kArtifacts);
-        DefaultRoute();
+        ASSERT_TRUE(dwgroute::UseDefault("zrsys"));
     }
 };
 
