@@ -259,11 +259,9 @@ void BitWriter::BS(int16_t v)
     } else if (v == 256) {
         BB(3);
     } else if (v > 0 && v < 256) {
-        BB(1);
-        RC(uint8_t(v));
+        Put(0x100u | uint32_t(v), 10);
     } else {
-        BB(0);
-        RS(v);
+        Put(Le16(uint16_t(v)), 18);
     }
 }
 
@@ -272,11 +270,9 @@ void BitWriter::BL(int32_t v)
     if (v == 0) {
         BB(2);
     } else if (v > 0 && v < 256) {
-        BB(1);
-        RC(uint8_t(v));
+        Put(0x100u | uint32_t(v), 10);
     } else {
-        BB(0);
-        RL(v);
+        Put(Le32(uint32_t(v)), 34);
     }
 }
 
@@ -289,8 +285,8 @@ void BitWriter::BD(double v)
     } else if (v == 1.0) {
         BB(1);
     } else {
-        BB(0);
-        RD(v);
+        Put(Le32(uint32_t(bits)), 34);
+        Put(Le32(uint32_t(bits >> 32)), 32);
     }
 }
 
@@ -302,13 +298,9 @@ void BitWriter::DD(double v, double fallback)
     if (memcmp(a, b, 8) == 0) {
         BB(0);
     } else if (memcmp(a + 4, b + 4, 4) == 0) {
-        BB(1);
-        for (int i = 0; i < 4; i++) RC(a[i]);
+        Put(uint64_t(1) << 32 | Be32(a), 34);
     } else if (a[6] == b[6] && a[7] == b[7]) {
-        BB(2);
-        RC(a[4]);
-        RC(a[5]);
-        for (int i = 0; i < 4; i++) RC(a[i]);
+        Put(uint64_t(2) << 48 | uint64_t(a[4]) << 40 | uint64_t(a[5]) << 32 | Be32(a), 50);
     } else {
         BB(3);
         RD(v);
@@ -317,11 +309,16 @@ void BitWriter::DD(double v, double fallback)
 
 void BitWriter::H(uint8_t code, Handle value)
 {
-    uint8_t bytes[8];
-    int n = 0;
-    for (Handle v = value; v; v >>= 8) bytes[n++] = uint8_t(v & 0xFF);
-    RC(uint8_t((code << 4) | n));
-    while (n) RC(bytes[--n]);
+    const int n = value ? (71 - __builtin_clzll(value)) >> 3 : 0;
+    const uint64_t first = uint8_t((code << 4) | n);
+    // The code and counter, then the value's bytes highest first.
+    if (n <= 6) {
+        Put(first << (8 * n) | value, 8 + 8 * n);
+    } else {
+        Put(first, 8);
+        Put(value >> 32, 8 * (n - 4));
+        Put(value & 0xFFFFFFFFu, 32);
+    }
 }
 
 void BitWriter::PatchRL(uint64_t at, int32_t v)
@@ -392,12 +389,7 @@ void BitWriter::TU(const char* text, size_t length)
 void BitWriter::Append(const Vec<uint8_t>& bytes, uint64_t bits)
 {
     const size_t whole = size_t(bits / 8);
-    if ((pos_ & 7) == 0) {
-        out_.insert(out_.end(), bytes.begin(), bytes.begin() + std::ptrdiff_t(whole));
-        pos_ += uint64_t(whole) * 8;
-    } else {
-        for (size_t i = 0; i < whole; i++) RC(bytes[i]);
-    }
+    PutBytes(bytes.data(), whole);
     const int rest = int(bits % 8);
     if (rest) Bits(uint32_t(bytes[whole] >> (8 - rest)), rest);
 }
@@ -410,7 +402,22 @@ void BitWriter::TV(const char* text, size_t length)
     }
     if (length > 32767) length = 32767;
     BS(int16_t(length));
-    for (size_t i = 0; i < length; i++) RC(uint8_t(text[i]));
+    PutBytes(reinterpret_cast<const uint8_t*>(text), length);
+}
+
+void BitWriter::PutBytes(const uint8_t* bytes, size_t n)
+{
+    if ((pos_ & 7) == 0) {
+        out_.insert(out_.end(), bytes, bytes + n);
+        pos_ += uint64_t(n) * 8;
+        return;
+    }
+    // Off a byte's border: seven bytes a step.
+    for (; n >= 7; bytes += 7, n -= 7)
+        Put(uint64_t(Be32(bytes)) << 24 | uint64_t(bytes[4]) << 16 | uint64_t(bytes[5]) << 8 |
+                bytes[6],
+            56);
+    for (; n; bytes++, n--) Put(*bytes, 8);
 }
 
 void BitWriter::TV(const Str& text) { TV(text.data(), text.size()); }

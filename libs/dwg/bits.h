@@ -135,47 +135,21 @@ public:
             out_.back() = uint8_t(out_.back() | (0x80 >> used));
         pos_++;
     }
-    void BB(uint32_t v) { Bits(v & 3, 2); }
+    void BB(uint32_t v) { Put(v & 3, 2); }
     // The low n bits of v (n up to 32), the highest first.
     void Bits(uint32_t v, int n)
     {
-        while (n > 0) {
-            const unsigned used = unsigned(pos_ & 7);
-            if (used == 0) out_.push_back(0);
-            const int room = 8 - int(used);
-            const int take = n < room ? n : room;
-            const uint32_t part = (v >> (n - take)) & ((1u << take) - 1);
-            out_.back() = uint8_t(out_.back() | (part << (room - take)));
-            pos_ += uint64_t(take);
-            n -= take;
-        }
+        if (n > 0) Put(v & (0xFFFFFFFFu >> (32 - n)), n);
     }
-    void RC(uint8_t v)
-    {
-        const unsigned used = unsigned(pos_ & 7);
-        if (used == 0) {
-            out_.push_back(v);
-        } else {
-            out_.back() = uint8_t(out_.back() | (v >> used));
-            out_.push_back(uint8_t(v << (8 - used)));
-        }
-        pos_ += 8;
-    }
-    void RS(int16_t v)
-    {
-        RC(uint8_t(uint16_t(v) & 0xFF));
-        RC(uint8_t(uint16_t(v) >> 8));
-    }
-    void RL(int32_t v)
-    {
-        RS(int16_t(uint32_t(v) & 0xFFFF));
-        RS(int16_t(uint32_t(v) >> 16));
-    }
+    void RC(uint8_t v) { Put(v, 8); }
+    void RS(int16_t v) { Put(Le16(uint16_t(v)), 16); }
+    void RL(int32_t v) { Put(Le32(uint32_t(v)), 32); }
     void RD(double d)
     {
-        uint8_t b[8];
-        memcpy(b, &d, 8);
-        for (uint8_t x : b) RC(x);
+        uint64_t u;
+        memcpy(&u, &d, 8);
+        Put(Le32(uint32_t(u)), 32);
+        Put(Le32(uint32_t(u >> 32)), 32);
     }
     void BS(int16_t v);
     void BL(int32_t v);
@@ -233,6 +207,35 @@ public:
     void MS(int32_t v);
 
 private:
+    // The low n bits of v (nothing above them), n from 1 to 56, the highest first: the last
+    // byte's free bits and the new bytes in one step rather than a byte or a bit at a time.
+    void Put(uint64_t v, int n)
+    {
+        const unsigned used = unsigned(pos_ & 7);
+        int left = int(used) + n;
+        uint64_t acc = v << (64 - left);
+        if (used) {
+            out_.back() = uint8_t(out_.back() | (acc >> 56));
+            acc <<= 8;
+            left -= 8;
+        }
+        for (; left > 0; left -= 8, acc <<= 8) out_.push_back(uint8_t(acc >> 56));
+        pos_ += uint64_t(n);
+    }
+    // A value's bytes low first as the stream's bits, the first byte highest.
+    static uint32_t Le16(uint16_t v) { return uint32_t(v >> 8 | (v & 0xFF) << 8); }
+    static uint32_t Le32(uint32_t v)
+    {
+        return v >> 24 | (v >> 8 & 0xFF00) | (v << 8 & 0xFF0000) | v << 24;
+    }
+    // Four bytes as the stream's 32 bits, the first highest.
+    static uint32_t Be32(const uint8_t* b)
+    {
+        return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+    }
+    // Whole bytes, as RC one after the other would write them.
+    void PutBytes(const uint8_t* bytes, size_t n);
+
     Vec<uint8_t>& out_;
     uint64_t pos_ = 0;
     BitWriter* strings_ = nullptr;

@@ -582,9 +582,38 @@ void DwgWriter::Classes(Vec<uint8_t>& out)
     for (int i = 0; i < 16; i++) out.push_back(uint8_t(~kClassSentinel[i]));
 }
 
+// The objects' places in the order of their handles. A drawing's handles lie close together, so
+// they mostly go straight to their place in a table over the handles' range rather than through
+// a sort; a drawing of scattered handles, or one written twice, is sorted.
+void SortByHandle(Vec<std::pair<Handle, uint32_t>>& offsets)
+{
+    if (offsets.empty()) return;
+    Handle low = offsets[0].first, high = low;
+    for (const auto& o : offsets) {
+        low = std::min(low, o.first);
+        high = std::max(high, o.first);
+    }
+    if (high - low < 4 * uint64_t(offsets.size()) + 64) {
+        Vec<uint64_t> at(size_t(high - low + 1), 0);  // the offset + 1; 0 for none
+        bool once = true;
+        for (const auto& o : offsets) {
+            uint64_t& slot = at[size_t(o.first - low)];
+            once = once && slot == 0;
+            slot = uint64_t(o.second) + 1;
+        }
+        if (once) {
+            size_t k = 0;
+            for (size_t i = 0; i < at.size(); i++)
+                if (at[i]) offsets[k++] = {low + i, uint32_t(at[i] - 1)};
+            return;
+        }
+    }
+    std::sort(offsets.begin(), offsets.end());
+}
+
 void DwgWriter::Map(Vec<uint8_t>& out)
 {
-    std::sort(offsets_.begin(), offsets_.end());
+    SortByHandle(offsets_);
     size_t i = 0;
     Vec<uint8_t> section;
     section.reserve(2048);

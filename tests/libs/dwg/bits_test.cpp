@@ -2,6 +2,7 @@
 // value gives, and the value those bits read back as.
 #include "libs/dwg/bits.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -274,6 +275,45 @@ TEST(DwgBits, ValuesAtEveryBitOfAByteReadBackAsWritten)
         }
         EXPECT_EQ(r.Position(), w.Position());
         EXPECT_EQ(out.size(), size_t((w.Position() + 7) / 8));
+    }
+}
+
+TEST(DwgBits, LongHandlesAndTextsAtEveryBitOfAByte)
+{
+    // Handles of every length up to eight bytes and texts longer than a step of seven bytes,
+    // after 0 to 7 bits: their bits as a byte at a time gives them, and the values back.
+    const char* const texts[] = {"", "A", "seven b", "a text of twenty bytes", "fifteen letters"};
+    for (int lead = 0; lead < 8; lead++) {
+        dwg::Vec<uint8_t> out;
+        BitWriter w(out);
+        std::string expect(size_t(lead), '1');
+        w.Bits(0xFF, lead);
+        for (int n = 0; n <= 8; n++) {
+            const dwg::Handle h = n ? 0x8877665544332211ull >> (64 - 8 * n) : 0;
+            w.H(uint8_t(n % 6), h);
+            expect += Written([&](BitWriter& x) { x.RC(uint8_t((n % 6) << 4 | n)); });
+            for (int k = n - 1; k >= 0; k--)
+                expect += Written([&](BitWriter& x) { x.RC(uint8_t(h >> (8 * k))); });
+        }
+        for (const char* t : texts) {
+            w.TV(dwg::Str(t));
+            expect += Written([&](BitWriter& x) { x.BS(int16_t(strlen(t))); });
+            for (const char* c = t; *c; c++)
+                expect += Written([&](BitWriter& x) { x.RC(uint8_t(*c)); });
+        }
+        std::string got;
+        for (uint64_t i = 0; i < w.Position(); i++)
+            got += ((out[size_t(i >> 3)] >> (7 - (i & 7))) & 1) ? '1' : '0';
+        EXPECT_EQ(got, expect) << lead;
+        EXPECT_EQ(out.size(), size_t((w.Position() + 7) / 8)) << lead;
+        BitReader r(out.data(), out.size());
+        r.Bits(lead);
+        for (int n = 0; n <= 8; n++) {
+            dwg::detail::HandleRef back = r.H();
+            EXPECT_EQ(back.code, uint8_t(n % 6)) << lead << " " << n;
+            EXPECT_EQ(back.value, n ? 0x8877665544332211ull >> (64 - 8 * n) : 0) << lead;
+        }
+        for (const char* t : texts) EXPECT_EQ(r.TV(), t) << lead;
     }
 }
 

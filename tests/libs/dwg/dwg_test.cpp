@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,6 +104,42 @@ TEST(DwgFile, TheFixturesReadBackEqualFromEveryRelease)
                 EXPECT_EQ(o->flags & 7, l.flags & 7) << where << " " << l.name;
             }
             EXPECT_EQ(back->HeaderText("$CLAYER", ""), d->HeaderText("$CLAYER", "0"));
+            CloseDrawing(back);
+        }
+        CloseDrawing(d);
+    }
+    balance.Expect();
+}
+
+// The object map lists the objects by handle whether their handles lie close together or far
+// apart (lines added after the drawing's next handle jumped far ahead): every line reads back
+// with its handle and end point, in the order it was added.
+TEST(DwgFile, ObjectsOfHandlesFarApartAreFoundThroughTheMap)
+{
+    dwgtest::HostBalance balance;
+    for (Handle jump : {Handle(0), Handle(1) << 20, Handle(1) << 44}) {
+        Drawing* d = CreateDrawing(Version::AC1015);
+        ASSERT_NE(d, nullptr);
+        std::vector<Handle> added;
+        for (int i = 0; i < 40; i++) {
+            if (i == 20 && jump) d->nextHandle += jump;
+            Entity line = MakeEntity(Kind::Line);
+            line.As<LineData>() = {{0, 0, 0}, {double(i), 1, 0}};
+            added.push_back(AddEntity(d, 0, line));
+        }
+        for (Version v : kDwgVersions) {
+            const std::string where = std::to_string(jump) + " as " + VersionString(v);
+            Drawing* back = FromBytes(Dwg(d, v));
+            ASSERT_NE(back, nullptr) << where << ": " << LastErrorText();
+            EXPECT_FALSE(back->recovered) << where;
+            std::vector<const Entity*> lines;
+            for (const Entity& e : back->blocks[0].entities)
+                if (e.kind == Kind::Line) lines.push_back(&e);
+            ASSERT_EQ(lines.size(), added.size()) << where;
+            for (size_t i = 0; i < lines.size(); i++) {
+                EXPECT_EQ(lines[i]->header.handle, added[i]) << where;
+                EXPECT_EQ(lines[i]->As<LineData>().end.x, double(i)) << where;
+            }
             CloseDrawing(back);
         }
         CloseDrawing(d);
