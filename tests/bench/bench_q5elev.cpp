@@ -2,11 +2,16 @@
 // 20, each with its elevation section of the series' own classes. Measured: the full redraw of
 // the 2,000 elevations shown together in a drawing window, and the full rebuild of every
 // elevation from its plan section (pictures, snaps and attaches in place) with the renumbering
-// of the runs, as opening a drawing asks it.
+// of the runs, as opening a drawing asks it; then the copy's group file of a plan row of 1, 10 and
+// 100 such runs with their elevations, whose growth over the hundredfold shows a walk that grows
+// with the square.
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "dravik/main/class/snapper/classes.h"
@@ -24,6 +29,7 @@
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/input/update.h"
+#include "kernel/core/io.h"
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/snap.h"
@@ -66,6 +72,50 @@ void Join(Snapper* a, Snapper* b)
 {
     ConnectSnap(a, b, FindSnap(a, &zn::right), &zg::dflt);
     FindSnap(b, &zn::left)->saveGroup = &zg::dflt;
+}
+
+// The group file a copy writes (no preview) of one plan row of `runs` runs of sections, each
+// run's elevations joined among themselves: the median of five, and the file's size.
+double GroupFile(SnapperClass* elevClass, int runs, const std::filesystem::path& file,
+                 uintmax_t* bytes)
+{
+    Snapper* root = nullptr;
+    Snapper* prevPlan = nullptr;
+    for (int r = 0; r < runs; ++r) {
+        Snapper* prevElev = nullptr;
+        for (int i = 0; i < kPerRun; ++i) {
+            const double x = (r * kPerRun + i) * 0.65, y = -20.0 - runs;
+            Snapper* plan = NewSnapper(gPlan, 2);
+            SetObjPos(plan, x, y);
+            PutRealProp(plan, &zcs::width, 0.65);
+            PutRealProp(plan, &zcs::depth, 0.383);
+            PutRealProp(plan, &DravikProp::LeftHeight, 1.172);
+            PutRealProp(plan, &DravikProp::RightHeight, 1.904);
+            PutProp(plan, &DravikProp::CommonGableL, 1);
+            PutProp(plan, &DravikProp::CommonGableR, 1);
+            DravikQ5PutStdColor(plan, &DravikProp::FrameColor, "Chrome");
+            Snapper* elev = NewSnapper(elevClass, 4);
+            SetObjPos(elev, x, y + 2.8);
+            PutObjProp(elev, &zp::ref0, plan);
+            PutObjProp(plan, &zp::ref, elev);
+            if (prevPlan) Join(prevPlan, plan);
+            if (prevElev) Join(prevElev, elev);
+            ReshapeObj(elev);
+            if (!root) root = plan;
+            prevPlan = plan;
+            prevElev = elev;
+        }
+    }
+    DravikFlushRefLayer2Queue();
+    const std::string path = file.string();
+    const double ms = bench::Median(5, [&](int) {
+        if (!WriteGroupFile(root, path.c_str(), 2, 0))
+            std::printf("bench: the group file of %d runs was not written\n", runs);
+    });
+    std::error_code error;
+    *bytes = std::filesystem::file_size(file, error);
+    std::filesystem::remove(file, error);
+    return ms;
 }
 
 }  // namespace
@@ -170,6 +220,36 @@ int main()
         },
         1.3, 66);
     DeleteCurDrawing();
+
+    // The group files: 1, 10 and 100 runs, the sizes a hundredfold apart so that a walk growing
+    // with the square would show as an exponent near 2.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("zr-bench-q5elev-" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::create_directories(dir);
+    // The properties by name, as the program has them, so that the files hold them.
+    RegisterCustomSymbols();
+    DravikRegisterSymbols();
+    double times[3] = {};
+    uintmax_t sizes[3] = {};
+    const int counts[3] = {1, 10, 100};
+    for (int k = 0; k < 3; ++k)
+        times[k] = GroupFile(elevClass, counts[k], dir / "group.zr", &sizes[k]);
+    for (int k = 0; k < 3; ++k) {
+        const std::string name =
+            k ? "" : "the copy's group file of a plan row of runs with their elevations";
+        std::printf("%-66s %9.3f ms  (n = %d sections, %d runs, %ju bytes)\n", name.c_str(),
+                    times[k], counts[k] * kPerRun, counts[k], sizes[k]);
+        if (k && sizes[k] <= sizes[k - 1])
+            std::printf("bench: the larger group file is no larger\n");
+    }
+    const double exponent =
+        std::log(std::max(times[2], 0.02) / std::max(times[0], 0.02)) / std::log(100.0);
+    const double target = 10;
+    std::printf("%-66s %9.2f     (target %g ms at n = %d, growth at most 1.3) %s\n",
+                "  growth exponent", exponent, target, kPerRun,
+                times[0] < target && exponent <= 1.3 ? "ok" : "SLOW");
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
     DestroyWindow(top);
     ZrFreeWidgetRegistry();
     return 0;
