@@ -1057,10 +1057,17 @@ void ChangeTheFrontsOfARun(const Words& w)
             << "the chosen kinds changed the price";
     }
     const std::string printed = PrintedQuotation(run, w, "fronts-" + lang + "-quotation");
-    for (const char* article : {kDoorArticle, kSinkArticle})
+    // Under the kitchen's own heading, in the print language (pdftotext's Latin-1).
+    const size_t heading = printed.find(w.german ? "K\xFC"
+                                                   "che "
+                                                 : "Kitchen ");
+    EXPECT_NE(heading, std::string::npos) << "no Kitchen heading:\n" << printed;
+    for (const char* article : {kDoorArticle, kSinkArticle}) {
         EXPECT_NE(printed.find(after.at(article).text), std::string::npos)
             << article << " \"" << after.at(article).text << "\" is not printed:\n"
             << printed;
+        EXPECT_GT(printed.find(article), heading) << article << " before its heading:\n" << printed;
+    }
     if (!w.german) {
         EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
         return;
