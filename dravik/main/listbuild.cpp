@@ -745,7 +745,8 @@ void DravikAddStandardRows(ItemList* list, int32_t roomIndex)
     // Under another main package that package's own calculation prices the standard objects.
     const char* mainPkg = GetMainPkgName();
     if (mainPkg && *mainPkg && std::strcmp(mainPkg, kMain) != 0) return;
-    std::vector<Item*> rows;
+    // The kitchen catalogue's components (their category "Kitchen") under a heading of their own.
+    std::vector<Item*> rows, kitchen;
     for (Item* item : ListItems(list)) {
         const char* found = StandardRowPkg(item);
         if (!found) continue;
@@ -765,9 +766,11 @@ void DravikAddStandardRows(ItemList* list, int32_t roomIndex)
         PutStrProp(item, &DravikProp::itemArticleNumber, article ? article : "");
         PutStrProp(item, &DravikProp::itemDescription, text ? text : component);
         PutRealProp(item, &DravikProp::itemBaseCost, price);
-        rows.push_back(item);
+        const char* category = FindTupleSTR(found, "StdComponents", component, "category");
+        (category && std::strcmp(category, "Kitchen") == 0 ? kitchen : rows).push_back(item);
     }
     DravikAddGroupRows(rows, GetRs(kMain, "StandardArticlesGroup"), roomIndex);
+    DravikAddGroupRows(kitchen, GetRs(kMain, "KitchenArticlesGroup"), roomIndex);
 }
 
 void DravikBuildArticleRows(PkgObject* pkg)

@@ -20,8 +20,9 @@ void DravikBuildListRows(PkgObject* pkg);
 void DravikBuildArticleRows(PkgObject* pkg);
 void DravikBuildRoomRows(PkgObject* pkg);
 
-// The standard objects' items of the list (a StdComponents row from StdCommon down) as one group
-// "StandardArticlesGroup" after the companies of their section (in both modes): the row's article
+// The standard objects' items of the list (a StdComponents row from StdCommon down) as the group
+// "StandardArticlesGroup" after the companies of their section (in both modes), the kitchen
+// catalogue's (category "Kitchen") after it as the group "KitchenArticlesGroup": the row's article
 // and description, priced from the chosen price list when it holds the article, else from the
 // standard package's price list (-1 without a row there; 0 in a quotation without prices).
 void DravikAddStandardRows(ItemList* list, int32_t roomIndex);

@@ -1,7 +1,8 @@
 // The shipped sample kitchen in the shipped programs. Dravik Design: the calculation at the
-// Swedish list lists each kind of cabinet under an article of its own at the list's price; a
-// drawer cabinet let go alone in the room's lower arm, a rectangular room from the Standard page's
-// Rooms section drawn round the run; the Material dialog, opened from a run's cabinet's context
+// Swedish list lists each kind of cabinet under an article of its own at the list's price, under
+// the Kitchen heading; a drawer cabinet let go alone in the room's lower arm, a rectangular room
+// from the Standard page's Rooms section drawn round the run; the Material dialog, opened from a
+// run's cabinet's context
 // menu and driven by the pointer (each row taken in by a click on its name), sets framed doors and
 // knob handles for "Its room" with OK: the run's cabinets change, the lone cabinet outside the
 // room keeps its plain bar handles, and one Ctrl+Z gives the plan back. The full edition: the
@@ -228,6 +229,20 @@ TEST(KitchenRunE2E, DravikDesignSetsTheMaterialOfTheCabinetsOfARoomOnly)
     EXPECT_NE(rows.at("960.100.01").unit, rows.at("960.130.01").unit)
         << "the floor and the wall cabinet cost the same";
     EXPECT_NE(copied.find("\t960.101.01\tBase cabinet, five drawers"), std::string::npos) << copied;
+    // The kitchen's articles stand under the Kitchen heading, not the furnishings' one.
+    std::istringstream lines(copied);
+    std::string heading;
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> cells;
+        std::istringstream c(line);
+        for (std::string cell; std::getline(c, cell, '\t');) cells.push_back(cell);
+        if (cells.size() < 3) continue;
+        // A heading's row shows a blank in the article's cell.
+        if (cells[1].find_first_not_of(' ') == std::string::npos) heading = cells[2];
+        if (cells[1].rfind("960.", 0) == 0) {
+            EXPECT_EQ(heading, "Kitchen") << cells[1] << ":\n" << copied;
+        }
+    }
 
     // A drawer cabinet alone in the lower arm, away from the run.
     ASSERT_TRUE(run.ShowPage({"Kitchen"}, "Top of wall cabinets"));
@@ -1042,10 +1057,17 @@ void ChangeTheFrontsOfARun(const Words& w)
             << "the chosen kinds changed the price";
     }
     const std::string printed = PrintedQuotation(run, w, "fronts-" + lang + "-quotation");
-    for (const char* article : {kDoorArticle, kSinkArticle})
+    // Under the kitchen's own heading, in the print language (pdftotext's Latin-1).
+    const size_t heading = printed.find(w.german ? "K\xFC"
+                                                   "che "
+                                                 : "Kitchen ");
+    EXPECT_NE(heading, std::string::npos) << "no Kitchen heading:\n" << printed;
+    for (const char* article : {kDoorArticle, kSinkArticle}) {
         EXPECT_NE(printed.find(after.at(article).text), std::string::npos)
             << article << " \"" << after.at(article).text << "\" is not printed:\n"
             << printed;
+        EXPECT_GT(printed.find(article), heading) << article << " before its heading:\n" << printed;
+    }
     if (!w.german) {
         EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
         return;

@@ -9,8 +9,8 @@
 // camera preview and the render setup too, and the help F1 opens, which F1 again brings to the
 // front; a drop-down list near the screen's bottom opens above its box; on both editions every
 // toolbox page, shown twice from the System menu, leaves the toolbox no wider than the widest
-// page needs, and the window restored after maximising still shows the plan. Nothing is raised
-// by the test.
+// page needs, and the window restored after maximising still shows the plan; the tool bar's Undo
+// shows greyed on a new plan. Nothing is raised by the test.
 // Pictures go to artifacts/shippedwindows.
 #include <gtest/gtest.h>
 
@@ -935,6 +935,123 @@ TEST(ShippedWindowsE2E, EveryPageKeepsTheToolboxNarrowAndTheRestoredWindowShowsT
         EXPECT_GE(plan.right - plan.left, kLeastPlan)
             << "the restored window shows too little of the plan beside a toolbox "
             << ToolboxWidth(run) << " wide" << OnScreen(run, name + "-restored-plan");
+    }
+}
+
+// What the screen shows of the button once its painting has ended: two looks alike.
+harness::Capture ButtonShown(HWND button)
+{
+    harness::Capture last = harness::CaptureWindow(button);
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < 3000;) {
+        Sleep(200);
+        harness::Capture now = harness::CaptureWindow(button);
+        const bool same = !now.pixels.empty() && now.pixels == last.pixels;
+        last = std::move(now);
+        if (same) break;
+    }
+    return last;
+}
+
+// Whether the Edit menu, opened from the keyboard, shows the entry greyed; the menu closed again.
+// False in *found when the menu bar shows no Edit menu with that entry.
+bool EditEntryGreyed(shipped::Run& run, const std::string& entry, bool* found)
+{
+    *found = false;
+    bool greyed = false;
+    AltLetter('E');
+    if (!WaitForPopupMenu(run.Process().pid, 3000)) return false;
+    WaitUntil(
+        [&] {
+            harness::Spied shown;
+            if (!harness::Spy(run.Window(), &shown)) return false;
+            for (const harness::SpiedMenuItem& item : shown.popup)
+                if (item.text == entry) {
+                    greyed = item.grayed;
+                    *found = true;
+                }
+            return *found;
+        },
+        3000);
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    WaitUntil([&] { return !WaitForPopupMenu(run.Process().pid, 0); }, 3000);
+    return greyed;
+}
+
+// Ctrl+N on the plan, or the tool bar's New button, and Don't save when the program asks: the
+// dialog gone.
+::testing::AssertionResult NewPlanNotSaved(shipped::Run& run, HWND newButton)
+{
+    if (newButton) {
+        harness::MouseClickCentre(newButton);
+    } else {
+        run.Focus();
+        planner::Keys({VK_CONTROL, 'N'});
+    }
+    HWND ask = harness::WaitForDialogWithButton(run.Process(), "Don't save", 10000);
+    if (!ask) return ::testing::AssertionFailure() << "the program did not ask about saving";
+    if (!harness::ClickDialogButton(ask, "Don't save"))
+        return ::testing::AssertionFailure() << "no Don't save on the question";
+    if (!WaitUntil([&] { return !IsWindow(ask) || !IsWindowVisible(ask); }, 10000))
+        return ::testing::AssertionFailure() << "the question stayed";
+    return ::testing::AssertionSuccess();
+}
+
+// On both editions the tool bar's Undo button follows the drawing's undo steps as Edit > Undo
+// does: greyed in a new program, its picture in colour once a wall is drawn, and greyed again on
+// the screen after Ctrl+N (the changes not saved) with the pointer resting on the plan, and after
+// the tool bar's New button with the pointer resting on that button.
+TEST(ShippedWindowsE2E, TheUndoButtonIsGreyedAfterANewPlan)
+{
+    fs::create_directories(kArtifacts);
+    for (const harness::Edition edition : {harness::Edition::Design, harness::Edition::Full}) {
+        const std::string name = edition == harness::Edition::Design ? "design" : "full";
+        SCOPED_TRACE(name);
+        shipped::Run run(edition);
+        ASSERT_TRUE(run.Ready()) << run.Why();
+        ASSERT_TRUE(run.ContinueInEnglish())
+            << "the flag dialog did not go" << OnScreen(run, name + "-undo-flags");
+        // New, Open, Save, Print, Copy, Cut, Paste, Paste reference copy, Delete, Undo, ...
+        const std::vector<HWND> strip = StripButtons(run.Window());
+        ASSERT_GE(strip.size(), 11u) << OnScreen(run, name + "-undo-strip");
+        const HWND newButton = strip[0], undo = strip[9];
+        planner::PointTo(0, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(undo); }, 10000))
+            << "Undo is offered in a new program" << OnScreen(run, name + "-undo-at-start");
+        const harness::Capture greyed = ButtonShown(undo);
+        shipped::Run::Keep(undo, kArtifacts / (name + "-undo-greyed.png"));
+        ASSERT_GT(PictureInk(undo), 20) << "the Undo button shows no picture";
+
+        ASSERT_TRUE(ShowFromMenu(run, MenuPage {"", "Walls"}))
+            << "System > Walls shows no page" << OnScreen(run, name + "-undo-no-walls");
+        for (const HWND by : {HWND(nullptr), newButton}) {
+            const std::string step = name + (by ? "-undo-new-button" : "-undo-ctrl-n");
+            SCOPED_TRACE(step);
+            const RECT plan = run.Plan();
+            const POINT from {plan.left + 80, plan.top + 120}, to {from.x + 200, from.y};
+            planner::ClickAt(run.Entry("Wall"));
+            planner::PointTo(from.x, from.y);
+            planner::DragFromTo(from, to);
+            planner::Keys({VK_ESCAPE});
+            planner::PointTo(plan.left + 300, plan.top + 300);
+            EXPECT_TRUE(WaitUntil(
+                [&] { return IsWindowEnabled(undo) && Same(ButtonShown(undo), greyed) < 0.95; },
+                10000))
+                << "the Undo button stays greyed after a wall" << OnScreen(run, step + "-wall");
+            shipped::Run::Keep(undo, kArtifacts / (step + "-after-wall.png"));
+            ASSERT_TRUE(NewPlanNotSaved(run, by)) << OnScreen(run, step + "-no-new");
+            // Nothing moves the pointer from where it rests now.
+            EXPECT_TRUE(WaitUntil(
+                [&] { return !IsWindowEnabled(undo) && Same(ButtonShown(undo), greyed) == 1.0; },
+                5000))
+                << "the Undo button " << (IsWindowEnabled(undo) ? "is" : "looks")
+                << " enabled on the new plan" << OnScreen(run, step + "-after-new");
+            shipped::Run::Keep(undo, kArtifacts / (step + "-after-new.png"));
+            bool listed = false;
+            EXPECT_TRUE(EditEntryGreyed(run, "&Undo", &listed))
+                << "Edit > Undo is offered on the new plan";
+            EXPECT_TRUE(listed) << "the Edit menu shows no Undo" << OnScreen(run, step + "-menu");
+        }
     }
 }
 

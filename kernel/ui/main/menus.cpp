@@ -39,6 +39,7 @@
 #include "kernel/custom/surface/surfacelook.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/ui/dbedit/dbedit.h"
+#include "kernel/ui/main/control.h"
 #include "kernel/ui/main/mainwin.h"
 #include "kernel/ui/popup/objmove.h"
 #include "kernel/ui/popup/printas.h"
@@ -292,7 +293,12 @@ int32_t RunMenuCommand(const char* item)
 {
     if (int32_t blocked = IsInputBlocked()) return blocked;
     const MenuCommand* c = FindCommand(item);
-    return c ? c->run() : 0;
+    if (!c) return 0;
+    const int32_t result = c->run();
+    // The tool bar follows what the command changed (a new or opened drawing has nothing to
+    // undo) at once, not at the next event of the plan: the pointer may rest on the tool bar.
+    if (IsInfoControlDirty()) RefreshInfoControl();
+    return result;
 }
 
 int32_t MenuNew() { return RunMenuCommand("NewMenuItem"); }

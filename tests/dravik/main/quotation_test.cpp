@@ -92,13 +92,15 @@ protected:
         std::ofstream(db, std::ios::binary)
             << "/StdCommon\n\n"
                "((TABLE StdComponents)\n (SCHEMA ((STR key)\n (STR category)\n (STR description)\n"
-               " (STR article)))\n (SIZE 2)\n (TUPLES\n"
+               " (STR article)))\n (SIZE 3)\n (TUPLES\n"
                "  (\"TestSaucer\" \"Lighting\" \"Table lamp, opal bowl\" \"950.110.01\")\n"
-               "  (\"TestPicture\" \"Interior\" \"Framed picture\" \"910.100.01\")))\n\n"
-               "((TABLE pricelist)\n (SCHEMA ((STR key)\n (FLOAT price)))\n (SIZE 1)\n"
-               " (TUPLES\n  (\"TestSaucer\" 79)))\n";
+               "  (\"TestPicture\" \"Interior\" \"Framed picture\" \"910.100.01\")\n"
+               "  (\"TestCabinet\" \"Kitchen\" \"Base cabinet, one door\" \"960.100.01\")))\n\n"
+               "((TABLE pricelist)\n (SCHEMA ((STR key)\n (FLOAT price)))\n (SIZE 2)\n"
+               " (TUPLES\n  (\"TestSaucer\" 79)\n  (\"TestCabinet\" 3399)))\n";
         OpenDataBase(db.c_str());
         PutRs("DravikMainStandardArticlesGroup", "default", CopyStr("Furnishings and lighting"));
+        PutRs("DravikMainKitchenArticlesGroup", "default", CopyStr("Kitchen"));
         PutPkg("TestLights", NewPkg(NewPkgClass("TestLights", GetPkgClass("StdCommon"))));
         using Parts = void (*)(Snapper*, ItemList*);
         const std::pair<const char*, Parts> kinds[] = {
@@ -108,6 +110,8 @@ protected:
              [](Snapper*, ItemList* list) { AddStdComponentItem(list, "TestPicture", nullptr); }},
             {"TestStool",
              [](Snapper*, ItemList* list) { AddStdComponentItem(list, "TestStool", nullptr); }},
+            {"TestCabinet",
+             [](Snapper*, ItemList* list) { AddStdComponentItem(list, "TestCabinet", nullptr); }},
         };
         for (const auto& [kind, parts] : kinds) {
             units_.push_back(
@@ -118,6 +122,7 @@ protected:
     SnapperClass* Saucer() { return units_[2]; }
     SnapperClass* Picture() { return units_[3]; }
     SnapperClass* Stool() { return units_[4]; }
+    SnapperClass* Cabinet() { return units_[5]; }
 };
 
 // They list after the companies under one heading, with their component's article and
@@ -153,6 +158,21 @@ TEST_F(StandardQuotationTest, ListAfterTheSeriesWithTheirOwnPrices)
                                   "G-1 Furnishings and lighting", "A-1 910.100.01 1 -1",
                                   "A-1 950.110.01 2 0"}));
     DravikSetZeroPrice(0);
+}
+
+// The kitchen catalogue's components (category Kitchen) list under a heading of their own after
+// the furnishings and lighting, in both modes, at the standard price list's prices.
+TEST_F(StandardQuotationTest, KitchenArticlesListUnderTheirOwnHeading)
+{
+    Place(Cabinet(), 1, 0);
+    Place(Saucer(), 2, 0);
+    Place(Cabinet(), 3, 0);
+    Build(1);
+    EXPECT_EQ(Lines(), (Expected {"G-1 Furnishings and lighting", "A-1 950.110.01 1 79",
+                                  "G-1 Kitchen", "A-1 960.100.01 2 3399"}));
+    Build(2);
+    EXPECT_EQ(Lines(), (Expected {"R-1 Not in any room", "G1 Furnishings and lighting",
+                                  "A1 950.110.01 1 79", "G1 Kitchen", "A1 960.100.01 2 3399"}));
 }
 
 // The drawing's price after a recalculation is the quotation's total, the lamps in it once:
