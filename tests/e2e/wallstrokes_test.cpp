@@ -126,6 +126,37 @@ void DrawRoom(POINT wall, POINT a, POINT b, POINT c, POINT d)
     road::DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
 }
 
+// A wall of 2.5 m from a and, in line after it from the joint m, a piece of 0.6 m to b, shorter
+// than a door; lower is the wall's lower face by the joint on the long piece. A picture as shot.
+struct ShortPiece {
+    POINT door {}, a {}, m {}, b {};
+    LONG lower = -1;
+};
+
+void DrawShortPiece(shipped::Run& run, const std::string& shot, ShortPiece* piece)
+{
+    const RECT plan = run.Plan();
+    const double ppm = 1 / road::MetresPerPixel();
+    auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
+    const POINT wall = run.Entry("Wall");
+    piece->door = run.Entry("Door");
+    ASSERT_GE(piece->door.x, 0) << "the walls' page offers no Door";
+    const POINT a {plan.left + 60, plan.top + 80};
+    const POINT m {a.x + px(2.5), a.y}, b {a.x + px(3.1), a.y};
+    ASSERT_LT(a.y + 200, plan.bottom) << "the plan is too low for the wall";
+    road::DrawWall(wall, a, m);
+    road::DrawWall(wall, POINT {m.x + 8, m.y + 3}, b);
+    Settle(run);
+    Shot(run.Window(), shot);
+    PlanInk ink {run, {}};
+    ink.Still();
+    piece->a = a;
+    piece->m = m;
+    piece->b = b;
+    piece->lower = ink.Face(m.x - px(0.6), a.y + 30, a.y - 12);
+    ASSERT_GT(piece->lower, a.y) << "no wall drawn";
+}
+
 }  // namespace
 
 TEST(WallStrokesE2E, ARoomItsDoorAndAWallLengthenedByItsHandleAreSavedAsDrawn)
@@ -566,19 +597,12 @@ TEST(WallStrokesE2E, ADoorByAWallPieceTooShortForItHangsOnTheLongOneOrIsRefused)
     const RECT plan = run.Plan();
     const double ppm = 1 / road::MetresPerPixel();
     auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
-    const POINT wall = run.Entry("Wall"), door = run.Entry("Door");
-    ASSERT_GE(door.x, 0) << "the walls' page offers no Door";
-    const POINT a {plan.left + 60, plan.top + 80};
-    const POINT m {a.x + px(2.5), a.y}, b {a.x + px(3.1), a.y};
-    ASSERT_LT(a.y + 200, plan.bottom) << "the plan is too low for the wall";
-    road::DrawWall(wall, a, m);
-    road::DrawWall(wall, POINT {m.x + 8, m.y + 3}, b);
-    Settle(run);
-    Shot(run.Window(), "short-wall");
+    ShortPiece piece;
+    ASSERT_NO_FATAL_FAILURE(DrawShortPiece(run, "short-wall", &piece));
+    const POINT wall = run.Entry("Wall"), door = piece.door, a = piece.a, m = piece.m, b = piece.b;
+    const LONG lower = piece.lower;
     PlanInk ink {run, {}};
     ink.Still();
-    const LONG lower = ink.Face(m.x - px(0.6), a.y + 30, a.y - 12);
-    ASSERT_GT(lower, a.y) << "no wall drawn";
     const LONG half = px(1.05), leaf = px(0.85);
     const size_t swingBefore = ink.In(RECT {m.x - half, lower + 3, m.x, lower + leaf});
     HangDoor(run, door, POINT {m.x - 3, a.y}, POINT {m.x - 30, lower + 150}, "short-joint-door");
@@ -690,22 +714,14 @@ TEST(WallStrokesE2E, ADoorClickedOnAShortPieceByItsJointHangsOnTheLongPiece)
 {
     shipped::Run run(harness::Edition::Design);
     ASSERT_NO_FATAL_FAILURE(OpenWallsPage(run));
-    const RECT plan = run.Plan();
     const double ppm = 1 / road::MetresPerPixel();
     auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
-    const POINT wall = run.Entry("Wall"), door = run.Entry("Door");
-    ASSERT_GE(door.x, 0) << "the walls' page offers no Door";
-    const POINT a {plan.left + 60, plan.top + 80};
-    const POINT m {a.x + px(2.5), a.y}, b {a.x + px(3.1), a.y};
-    ASSERT_LT(a.y + 200, plan.bottom) << "the plan is too low for the wall";
-    road::DrawWall(wall, a, m);
-    road::DrawWall(wall, POINT {m.x + 8, m.y + 3}, b);
-    Settle(run);
-    Shot(run.Window(), "beside-short-wall");
+    ShortPiece piece;
+    ASSERT_NO_FATAL_FAILURE(DrawShortPiece(run, "beside-short-wall", &piece));
+    const POINT door = piece.door, a = piece.a, m = piece.m, b = piece.b;
+    const LONG lower = piece.lower;
     PlanInk ink {run, {}};
     ink.Still();
-    const LONG lower = ink.Face(m.x - px(0.6), a.y + 30, a.y - 12);
-    ASSERT_GT(lower, a.y) << "no wall drawn";
     const LONG half = px(1.05), leaf = px(0.85);
     const RECT swing {m.x - half, lower + 3, m.x, lower + leaf};
     const RECT shortPiece {m.x + 4, a.y - 60, b.x + 60, lower + 60};
