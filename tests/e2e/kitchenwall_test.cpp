@@ -618,7 +618,9 @@ TEST_F(KitchenWallE2E, ACabinetLetGoOnOneAtTheWallJoinsTheRunBesideIt)
 
 // A room 1.5 m deep, its right wall's face too short for three cabinets: a door cabinet stands at
 // the face's middle, and a second let go on it finds no room beside it on either side: the
-// status bar says so, and that it stands where it was let go.
+// status bar says so, and that it stands where it was let go. The plan is saved as
+// artifacts/kitchenwall/no-room-beside.zr, which the kitchen tests read back (KitchenWallPlan):
+// the second stands free on the first's middle, the first at the wall.
 TEST_F(KitchenWallE2E, ACabinetLetGoOnOneWithNoRoomBesideItSaysSo)
 {
     shipped::Run run(harness::Edition::Design);
@@ -642,6 +644,14 @@ TEST_F(KitchenWallE2E, ACabinetLetGoOnOneWithNoRoomBesideItSaysSo)
               "let go, not joined to the run.")
         << "the status bar began with \""
         << planner::StatusPartStartingWith(run.Window(), run.Process().pid, "") << "\"";
+    const fs::path saved = kArtifacts / "no-room-beside.zr";
+    std::error_code ignored;
+    fs::remove(saved, ignored);
+    run.Focus();
+    ASSERT_TRUE(mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())))
+        << "the plan was not saved" << harness::Seen(run.Process().pid);
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 30000))
+        << "no " << saved.string() << harness::Seen(run.Process().pid);
 }
 
 // A 4 x 3 m room drawn as a user draws it; at each of its walls in turn three floor cabinets let

@@ -46,18 +46,123 @@ void Settle(shipped::Run& run)
     planner::Still(run.Canvas());
 }
 
-}  // namespace
+// The plan as it stands once it holds still, read in screen pixels.
+struct PlanInk {
+    shipped::Run& run;
+    harness::Capture shot;
+    void Still() { shot = planner::Still(run.Canvas()); }
+    size_t In(RECT r) const
+    {
+        RECT canvas {};
+        GetWindowRect(run.Canvas(), &canvas);
+        if (r.left > r.right) std::swap(r.left, r.right);
+        if (r.top > r.bottom) std::swap(r.top, r.bottom);
+        return planner::InkIn(shot, RECT {r.left - canvas.left, r.top - canvas.top,
+                                          r.right - canvas.left + 1, r.bottom - canvas.top + 1});
+    }
+    // The first inked row met going from y0 toward y1 at column x, or -1.
+    LONG Face(LONG x, LONG y0, LONG y1) const
+    {
+        const LONG step = y1 > y0 ? 1 : -1;
+        for (LONG y = y0; y != y1; y += step)
+            if (In(RECT {x, y, x, y}) > 0) return y;
+        return -1;
+    }
+};
 
-TEST(WallStrokesE2E, ARoomItsDoorAndAWallLengthenedByItsHandleAreSavedAsDrawn)
+// A door from the page: the pointer brought to the first click from the side of the unit step
+// from (below by default), the click, the pointer on to the second click, the second click.
+// Pictures at both steps.
+void HangDoor(shipped::Run& run, POINT entry, POINT first, POINT second, const std::string& name,
+              POINT from = {0, 1})
+{
+    planner::ClickAt(entry);
+    planner::PointTo(first.x + 40 * from.x, first.y + 40 * from.y);
+    planner::PointTo(first.x + 10 * from.x, first.y + 10 * from.y);
+    planner::PointTo(first.x, first.y);
+    Settle(run);
+    planner::ClickAt(first);
+    planner::PointTo((first.x + second.x) / 2, (first.y + second.y) / 2);
+    planner::PointTo(second.x, second.y);
+    Settle(run);
+    Shot(run.Window(), name + "-hung");
+    planner::ClickAt(second);
+    Settle(run);
+    Shot(run.Window(), name + "-second-click");
+}
+
+void SavePlan(shipped::Run& run, const fs::path& saved)
+{
+    fs::create_directories(saved.parent_path());
+    std::error_code ignored;
+    fs::remove(saved, ignored);
+    run.Focus();
+    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())))
+        << "the plan was not saved" << harness::Seen(run.Process().pid);
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 30000))
+        << "no " << saved.string() << harness::Seen(run.Process().pid);
+}
+
+// A fresh program on the Walls page, past the flag dialog of its first start.
+void OpenWallsPage(shipped::Run& run)
 {
     fs::create_directories(kArtifacts);
-    shipped::Run run(harness::Edition::Design);
     ASSERT_TRUE(run.Ready()) << run.Why();
     ASSERT_TRUE(run.ContinueInEnglish())
         << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
     run.Focus();
     ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
         << "no Walls page" << harness::Seen(run.Process().pid);
+}
+
+// A room with the corners a, b, c, d clockwise from the top left, drawn as its user draws it: the
+// top wall dragged out, each further wall pressed a little past the last one's end, the last let
+// go by the first one's inner corner.
+void DrawRoom(POINT wall, POINT a, POINT b, POINT c, POINT d)
+{
+    road::DrawWall(wall, a, b);
+    road::DrawWall(wall, POINT {b.x, b.y + 40}, c);
+    road::DrawWall(wall, POINT {c.x - 40, c.y}, d);
+    road::DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+}
+
+// A wall of 2.5 m from a and, in line after it from the joint m, a piece of 0.6 m to b, shorter
+// than a door; lower is the wall's lower face by the joint on the long piece. A picture as shot.
+struct ShortPiece {
+    POINT door {}, a {}, m {}, b {};
+    LONG lower = -1;
+};
+
+void DrawShortPiece(shipped::Run& run, const std::string& shot, ShortPiece* piece)
+{
+    const RECT plan = run.Plan();
+    const double ppm = 1 / road::MetresPerPixel();
+    auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
+    const POINT wall = run.Entry("Wall");
+    piece->door = run.Entry("Door");
+    ASSERT_GE(piece->door.x, 0) << "the walls' page offers no Door";
+    const POINT a {plan.left + 60, plan.top + 80};
+    const POINT m {a.x + px(2.5), a.y}, b {a.x + px(3.1), a.y};
+    ASSERT_LT(a.y + 200, plan.bottom) << "the plan is too low for the wall";
+    road::DrawWall(wall, a, m);
+    road::DrawWall(wall, POINT {m.x + 8, m.y + 3}, b);
+    Settle(run);
+    Shot(run.Window(), shot);
+    PlanInk ink {run, {}};
+    ink.Still();
+    piece->a = a;
+    piece->m = m;
+    piece->b = b;
+    piece->lower = ink.Face(m.x - px(0.6), a.y + 30, a.y - 12);
+    ASSERT_GT(piece->lower, a.y) << "no wall drawn";
+}
+
+}  // namespace
+
+TEST(WallStrokesE2E, ARoomItsDoorAndAWallLengthenedByItsHandleAreSavedAsDrawn)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_NO_FATAL_FAILURE(OpenWallsPage(run));
     const RECT plan = run.Plan();
     const double ppm = 1 / road::MetresPerPixel();
     const LONG width = LONG(std::lround(4 * ppm)), depth = LONG(std::lround(3 * ppm));
@@ -67,11 +172,7 @@ TEST(WallStrokesE2E, ARoomItsDoorAndAWallLengthenedByItsHandleAreSavedAsDrawn)
     const POINT b {a.x + width, a.y}, c {a.x + width, a.y + depth}, d {a.x, a.y + depth};
     ASSERT_LT(c.y + 200, plan.bottom) << "the plan is too small for the room";
 
-    road::DrawWall(wall, a, b);
-    // Down from the top wall's end, along the bottom wall, and up to the top wall's inner corner.
-    road::DrawWall(wall, POINT {b.x, b.y + 40}, c);
-    road::DrawWall(wall, POINT {c.x - 40, c.y}, d);
-    road::DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+    DrawRoom(wall, a, b, c, d);
     Settle(run);
     Shot(run.Window(), "room");
 
@@ -126,15 +227,7 @@ TEST(WallStrokesE2E, ARoomItsDoorAndAWallLengthenedByItsHandleAreSavedAsDrawn)
     Shot(run.Window(), "free-wall-redone");
     EXPECT_GT(inkAt(past), 0u) << "Ctrl+Y did not lengthen the wall again";
 
-    const fs::path saved = fs::absolute("artifacts/wall/stroked-room.zr");
-    fs::create_directories(saved.parent_path());
-    std::error_code ignored;
-    fs::remove(saved, ignored);
-    run.Focus();
-    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())))
-        << "the plan was not saved" << harness::Seen(run.Process().pid);
-    EXPECT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 30000))
-        << "no " << saved.string() << harness::Seen(run.Process().pid);
+    SavePlan(run, fs::absolute("artifacts/wall/stroked-room.zr"));
 }
 
 // Two doors clicked onto the room's bottom wall, each swing chosen into the room by a second
@@ -144,14 +237,8 @@ TEST(WallStrokesE2E, ARoomItsDoorAndAWallLengthenedByItsHandleAreSavedAsDrawn)
 // (StrokedRoom.DoorSwingsChosenByTheSecondClickNearTheWallAndFarInside).
 TEST(WallStrokesE2E, ADoorsSecondClickNearTheWallOrFarInsideFixesItsSwing)
 {
-    fs::create_directories(kArtifacts);
     shipped::Run run(harness::Edition::Design);
-    ASSERT_TRUE(run.Ready()) << run.Why();
-    ASSERT_TRUE(run.ContinueInEnglish())
-        << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
-    run.Focus();
-    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
-        << "no Walls page" << harness::Seen(run.Process().pid);
+    ASSERT_NO_FATAL_FAILURE(OpenWallsPage(run));
     const RECT plan = run.Plan();
     const double ppm = 1 / road::MetresPerPixel();
     const LONG width = LONG(std::lround(4 * ppm)), depth = LONG(std::lround(3 * ppm));
@@ -160,10 +247,7 @@ TEST(WallStrokesE2E, ADoorsSecondClickNearTheWallOrFarInsideFixesItsSwing)
     const POINT a {plan.left + 60, plan.top + 60};
     const POINT b {a.x + width, a.y}, c {a.x + width, a.y + depth}, d {a.x, a.y + depth};
     ASSERT_LT(c.y + 40, plan.bottom) << "the plan is too small for the room";
-    road::DrawWall(wall, a, b);
-    road::DrawWall(wall, POINT {b.x, b.y + 40}, c);
-    road::DrawWall(wall, POINT {c.x - 40, c.y}, d);
-    road::DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+    DrawRoom(wall, a, b, c, d);
     Settle(run);
 
     // The bottom wall's inner face under each door: the topmost ink just above the drawn line.
@@ -200,19 +284,7 @@ TEST(WallStrokesE2E, ADoorsSecondClickNearTheWallOrFarInsideFixesItsSwing)
         const POINT on {h.x, c.y};
         // Near: 15 px inside the wall's inner face, within the wall's reach for a fresh door.
         const POINT second {h.x + h.swing.x, h.swing.y ? c.y + h.swing.y : face - 15};
-        planner::ClickAt(door);
-        planner::PointTo(on.x + 40, on.y);
-        planner::PointTo(on.x + 10, on.y);
-        planner::PointTo(on.x, on.y);
-        Settle(run);
-        planner::ClickAt(on);
-        planner::PointTo((on.x + second.x) / 2, (on.y + second.y) / 2);
-        planner::PointTo(second.x, second.y);
-        Settle(run);
-        Shot(run.Window(), std::string("swing-") + h.name + "-hung");
-        planner::ClickAt(second);
-        Settle(run);
-        Shot(run.Window(), std::string("swing-") + h.name + "-second-click");
+        HangDoor(run, door, on, second, std::string("swing-") + h.name, POINT {1, 0});
         // The pointer resting where it clicked: no door hangs beside this one swinging out of
         // the room (the door swings in, so nothing is drawn outside the wall).
         EXPECT_EQ(inkIn(RECT {h.x - 100, outside + 4, h.x + 100, outside + 60}), 0u)
@@ -222,15 +294,7 @@ TEST(WallStrokesE2E, ADoorsSecondClickNearTheWallOrFarInsideFixesItsSwing)
     }
     Shot(run.Window(), "swings");
 
-    const fs::path saved = fs::absolute("artifacts/wall/door-swings.zr");
-    fs::create_directories(saved.parent_path());
-    std::error_code ignored;
-    fs::remove(saved, ignored);
-    run.Focus();
-    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())))
-        << "the plan was not saved" << harness::Seen(run.Process().pid);
-    EXPECT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 30000))
-        << "no " << saved.string() << harness::Seen(run.Process().pid);
+    SavePlan(run, fs::absolute("artifacts/wall/door-swings.zr"));
 }
 
 // Three doors on each wall of a room of 4 by 3.6 m: near the wall's first end (its left or lower
@@ -241,14 +305,8 @@ TEST(WallStrokesE2E, ADoorsSecondClickNearTheWallOrFarInsideFixesItsSwing)
 // which the wall tests read back (StrokedRoom.DoorsOnEveryWallStayWhereTheirFirstClickHungThem).
 TEST(WallStrokesE2E, ADoorOnAnyWallStaysWhereItHungWhereverItsSecondClickLies)
 {
-    fs::create_directories(kArtifacts);
     shipped::Run run(harness::Edition::Design);
-    ASSERT_TRUE(run.Ready()) << run.Why();
-    ASSERT_TRUE(run.ContinueInEnglish())
-        << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
-    run.Focus();
-    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
-        << "no Walls page" << harness::Seen(run.Process().pid);
+    ASSERT_NO_FATAL_FAILURE(OpenWallsPage(run));
     const RECT plan = run.Plan();
     const double ppm = 1 / road::MetresPerPixel();
     auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
@@ -259,25 +317,15 @@ TEST(WallStrokesE2E, ADoorOnAnyWallStaysWhereItHungWhereverItsSecondClickLies)
     const POINT b {a.x + width, a.y}, c {a.x + width, a.y + depth}, d {a.x, a.y + depth};
     ASSERT_LT(c.y + 50, plan.bottom) << "the plan is too small for the room";
     ASSERT_LT(c.x + 50, plan.right) << "the plan is too narrow for the room";
-    road::DrawWall(wall, a, b);
-    road::DrawWall(wall, POINT {b.x, b.y + 40}, c);
-    road::DrawWall(wall, POINT {c.x - 40, c.y}, d);
-    road::DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+    DrawRoom(wall, a, b, c, d);
     Settle(run);
     Shot(run.Window(), "door-walls-room");
 
     // The plan as it stands once it holds still, read for each state (a still picture per
     // pixel looked at cost the group minutes).
-    harness::Capture shot;
-    auto still = [&] { shot = planner::Still(run.Canvas()); };
-    auto inkIn = [&](RECT r) {
-        RECT canvas {};
-        GetWindowRect(run.Canvas(), &canvas);
-        if (r.left > r.right) std::swap(r.left, r.right);
-        if (r.top > r.bottom) std::swap(r.top, r.bottom);
-        return planner::InkIn(shot, RECT {r.left - canvas.left, r.top - canvas.top,
-                                          r.right - canvas.left + 1, r.bottom - canvas.top + 1});
-    };
+    PlanInk ink {run, {}};
+    auto still = [&] { ink.Still(); };
+    auto inkIn = [&](RECT r) { return ink.In(r); };
     struct Side {
         const char* name;
         POINT origin;  // the wall's first end on its drawn line
@@ -328,19 +376,7 @@ TEST(WallStrokesE2E, ADoorOnAnyWallStaysWhereItHungWhereverItsSecondClickLies)
             const POINT second = h.second == 0   ? at(w, s - 40, 200)
                                  : h.second == 1 ? at(w, s + 30, w.across - 30)
                                                  : at(w, s + 12, inner + 15);
-            planner::ClickAt(door);
-            planner::PointTo(at(w, s, 40).x, at(w, s, 40).y);
-            planner::PointTo(at(w, s, 10).x, at(w, s, 10).y);
-            planner::PointTo(on.x, on.y);
-            Settle(run);
-            planner::ClickAt(on);
-            planner::PointTo((on.x + second.x) / 2, (on.y + second.y) / 2);
-            planner::PointTo(second.x, second.y);
-            Settle(run);
-            Shot(run.Window(), "door-walls-" + name + "-hung");
-            planner::ClickAt(second);
-            Settle(run);
-            Shot(run.Window(), "door-walls-" + name + "-second-click");
+            HangDoor(run, door, on, second, "door-walls-" + name, w.in);
             // The pointer resting where it clicked: the door's leaf and swing inside the room at
             // its place; nothing new outside the wall.
             still();
@@ -357,76 +393,8 @@ TEST(WallStrokesE2E, ADoorOnAnyWallStaysWhereItHungWhereverItsSecondClickLies)
     }
     Shot(run.Window(), "door-walls");
 
-    const fs::path saved = fs::absolute("artifacts/wall/door-walls.zr");
-    fs::create_directories(saved.parent_path());
-    std::error_code ignored;
-    fs::remove(saved, ignored);
-    run.Focus();
-    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())))
-        << "the plan was not saved" << harness::Seen(run.Process().pid);
-    EXPECT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 30000))
-        << "no " << saved.string() << harness::Seen(run.Process().pid);
+    SavePlan(run, fs::absolute("artifacts/wall/door-walls.zr"));
 }
-
-namespace {
-
-// The plan as it stands once it holds still, read in screen pixels.
-struct PlanInk {
-    shipped::Run& run;
-    harness::Capture shot;
-    void Still() { shot = planner::Still(run.Canvas()); }
-    size_t In(RECT r) const
-    {
-        RECT canvas {};
-        GetWindowRect(run.Canvas(), &canvas);
-        if (r.left > r.right) std::swap(r.left, r.right);
-        if (r.top > r.bottom) std::swap(r.top, r.bottom);
-        return planner::InkIn(shot, RECT {r.left - canvas.left, r.top - canvas.top,
-                                          r.right - canvas.left + 1, r.bottom - canvas.top + 1});
-    }
-    // The first inked row met going from y0 toward y1 at column x, or -1.
-    LONG Face(LONG x, LONG y0, LONG y1) const
-    {
-        const LONG step = y1 > y0 ? 1 : -1;
-        for (LONG y = y0; y != y1; y += step)
-            if (In(RECT {x, y, x, y}) > 0) return y;
-        return -1;
-    }
-};
-
-// A door from the page: the pointer brought to the first click from above (from -1) or below
-// (1), the click, the pointer on to the second click, the second click. Pictures at both steps.
-void HangDoor(shipped::Run& run, POINT entry, POINT first, POINT second, const std::string& name,
-              int from = 1)
-{
-    planner::ClickAt(entry);
-    planner::PointTo(first.x, first.y + 40 * from);
-    planner::PointTo(first.x, first.y + 10 * from);
-    planner::PointTo(first.x, first.y);
-    Settle(run);
-    planner::ClickAt(first);
-    planner::PointTo((first.x + second.x) / 2, (first.y + second.y) / 2);
-    planner::PointTo(second.x, second.y);
-    Settle(run);
-    Shot(run.Window(), name + "-hung");
-    planner::ClickAt(second);
-    Settle(run);
-    Shot(run.Window(), name + "-second-click");
-}
-
-void SavePlan(shipped::Run& run, const fs::path& saved)
-{
-    fs::create_directories(saved.parent_path());
-    std::error_code ignored;
-    fs::remove(saved, ignored);
-    run.Focus();
-    ASSERT_TRUE(SaveDrawingAs(run.Process(), harness::ToWinPath(saved.string())))
-        << "the plan was not saved" << harness::Seen(run.Process().pid);
-    EXPECT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 30000))
-        << "no " << saved.string() << harness::Seen(run.Process().pid);
-}
-
-}  // namespace
 
 // A wall of 7.5 m drawn in three strokes of 2.5 m, each pressed a little past the last one's end
 // so that the pieces run on in line; a door clicked right onto each joint, its swing chosen by a
@@ -442,14 +410,8 @@ TEST(WallStrokesE2E, ADoorClickedOnTheJointOfAWallDrawnInTwoStrokesStays)
 {
     const fs::path saved = fs::absolute("artifacts/wall/door-joint.zr");
     {
-        fs::create_directories(kArtifacts);
         shipped::Run run(harness::Edition::Design);
-        ASSERT_TRUE(run.Ready()) << run.Why();
-        ASSERT_TRUE(run.ContinueInEnglish())
-            << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
-        run.Focus();
-        ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
-            << "no Walls page" << harness::Seen(run.Process().pid);
+        ASSERT_NO_FATAL_FAILURE(OpenWallsPage(run));
         // Room for the wall: the whole screen.
         ASSERT_TRUE(SetWindowPos(run.Window(), nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN),
                                  GetSystemMetrics(SM_CYSCREEN), SWP_NOZORDER));
@@ -559,14 +521,8 @@ TEST(WallStrokesE2E, ADoorClickedOnTheJointOfAWallDrawnInTwoStrokesStays)
 // tests read back (StrokedRoom.DoorsClickedOutsideTheRoomSwingWhereTheirSecondClickLies).
 TEST(WallStrokesE2E, ADoorClickedOutsideTheRoomHangsOnTheWallAndSwingsTowardItsSecondClick)
 {
-    fs::create_directories(kArtifacts);
     shipped::Run run(harness::Edition::Design);
-    ASSERT_TRUE(run.Ready()) << run.Why();
-    ASSERT_TRUE(run.ContinueInEnglish())
-        << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
-    run.Focus();
-    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
-        << "no Walls page" << harness::Seen(run.Process().pid);
+    ASSERT_NO_FATAL_FAILURE(OpenWallsPage(run));
     const RECT plan = run.Plan();
     const double ppm = 1 / road::MetresPerPixel();
     auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
@@ -576,10 +532,7 @@ TEST(WallStrokesE2E, ADoorClickedOutsideTheRoomHangsOnTheWallAndSwingsTowardItsS
     const POINT a {plan.left + 60, plan.top + 100};
     const POINT b {a.x + width, a.y}, c {a.x + width, a.y + depth}, d {a.x, a.y + depth};
     ASSERT_LT(c.y + 120, plan.bottom) << "the plan is too small for the room";
-    road::DrawWall(wall, a, b);
-    road::DrawWall(wall, POINT {b.x, b.y + 40}, c);
-    road::DrawWall(wall, POINT {c.x - 40, c.y}, d);
-    road::DrawWall(wall, POINT {d.x, d.y - 40}, POINT {a.x + 2, a.y + 9});
+    DrawRoom(wall, a, b, c, d);
     Settle(run);
     Shot(run.Window(), "outside-room");
 
@@ -595,7 +548,7 @@ TEST(WallStrokesE2E, ADoorClickedOutsideTheRoomHangsOnTheWallAndSwingsTowardItsS
     const size_t topIn = ink.In(RECT {x1 - half, topInner + 3, x1 + half, topInner + leaf});
     const size_t topOut = ink.In(RECT {x1 - half, topOuter - 4, x1 + half, topOuter - 60});
     HangDoor(run, door, POINT {x1, topOuter - 12}, POINT {x1 - 40, topInner + 200}, "outside-top",
-             -1);
+             POINT {0, -1});
     planner::Keys({VK_ESCAPE});
     Settle(run);
     ink.Still();
@@ -639,30 +592,17 @@ TEST(WallStrokesE2E, ADoorClickedOutsideTheRoomHangsOnTheWallAndSwingsTowardItsS
 // which the wall tests read back (StrokedRoom.ADoorRefusedByAShortPieceIsNotLeftOnIt).
 TEST(WallStrokesE2E, ADoorByAWallPieceTooShortForItHangsOnTheLongOneOrIsRefused)
 {
-    fs::create_directories(kArtifacts);
     shipped::Run run(harness::Edition::Design);
-    ASSERT_TRUE(run.Ready()) << run.Why();
-    ASSERT_TRUE(run.ContinueInEnglish())
-        << "the flag dialog of the first start did not go" << harness::Seen(run.Process().pid);
-    run.Focus();
-    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
-        << "no Walls page" << harness::Seen(run.Process().pid);
+    ASSERT_NO_FATAL_FAILURE(OpenWallsPage(run));
     const RECT plan = run.Plan();
     const double ppm = 1 / road::MetresPerPixel();
     auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
-    const POINT wall = run.Entry("Wall"), door = run.Entry("Door");
-    ASSERT_GE(door.x, 0) << "the walls' page offers no Door";
-    const POINT a {plan.left + 60, plan.top + 80};
-    const POINT m {a.x + px(2.5), a.y}, b {a.x + px(3.1), a.y};
-    ASSERT_LT(a.y + 200, plan.bottom) << "the plan is too low for the wall";
-    road::DrawWall(wall, a, m);
-    road::DrawWall(wall, POINT {m.x + 8, m.y + 3}, b);
-    Settle(run);
-    Shot(run.Window(), "short-wall");
+    ShortPiece piece;
+    ASSERT_NO_FATAL_FAILURE(DrawShortPiece(run, "short-wall", &piece));
+    const POINT wall = run.Entry("Wall"), door = piece.door, a = piece.a, m = piece.m, b = piece.b;
+    const LONG lower = piece.lower;
     PlanInk ink {run, {}};
     ink.Still();
-    const LONG lower = ink.Face(m.x - px(0.6), a.y + 30, a.y - 12);
-    ASSERT_GT(lower, a.y) << "no wall drawn";
     const LONG half = px(1.05), leaf = px(0.85);
     const size_t swingBefore = ink.In(RECT {m.x - half, lower + 3, m.x, lower + leaf});
     HangDoor(run, door, POINT {m.x - 3, a.y}, POINT {m.x - 30, lower + 150}, "short-joint-door");
@@ -763,4 +703,36 @@ TEST(WallStrokesE2E, ADoorByAWallPieceTooShortForItHangsOnTheLongOneOrIsRefused)
     planner::Keys({VK_ESCAPE});
     Settle(run);
     SavePlan(run, fs::absolute("artifacts/wall/door-short.zr"));
+}
+
+// A wall of 2.5 m and, in line after it, a piece of 0.6 m, shorter than a door: a door clicked
+// onto the short piece a few pixels past the joint hangs on the long piece instead, its edge on
+// the joint, as a door clicked onto any joint does; nothing of it shows over the short piece.
+// Saved as artifacts/wall/door-beside-short.zr, which the wall tests read back
+// (StrokedRoom.ADoorClickedOnAShortPieceByItsJointHangsOnTheLongOne).
+TEST(WallStrokesE2E, ADoorClickedOnAShortPieceByItsJointHangsOnTheLongPiece)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_NO_FATAL_FAILURE(OpenWallsPage(run));
+    const double ppm = 1 / road::MetresPerPixel();
+    auto px = [&](double metres) { return LONG(std::lround(metres * ppm)); };
+    ShortPiece piece;
+    ASSERT_NO_FATAL_FAILURE(DrawShortPiece(run, "beside-short-wall", &piece));
+    const POINT door = piece.door, a = piece.a, m = piece.m, b = piece.b;
+    const LONG lower = piece.lower;
+    PlanInk ink {run, {}};
+    ink.Still();
+    const LONG half = px(1.05), leaf = px(0.85);
+    const RECT swing {m.x - half, lower + 3, m.x, lower + leaf};
+    const RECT shortPiece {m.x + 4, a.y - 60, b.x + 60, lower + 60};
+    const size_t swingBefore = ink.In(swing), pieceBefore = ink.In(shortPiece);
+    HangDoor(run, door, POINT {m.x + 4, a.y}, POINT {m.x - 30, lower + 150}, "beside-short-door");
+    planner::Keys({VK_ESCAPE});
+    Settle(run);
+    ink.Still();
+    Shot(run.Window(), "beside-short-door");
+    EXPECT_GT(ink.In(swing), swingBefore + 30)
+        << "the door clicked on the short piece by the joint does not show on the long piece";
+    EXPECT_EQ(ink.In(shortPiece), pieceBefore) << "the door shows over the short piece";
+    SavePlan(run, fs::absolute("artifacts/wall/door-beside-short.zr"));
 }

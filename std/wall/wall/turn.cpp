@@ -208,16 +208,6 @@ void StretchStep(Snap* s, PointValue p, const SnapAngle* m)
     PutAnimateSnapAttach(s, m->attach);
 }
 
-// An end let go inside another wall by its free end joins that end's outer corner too.
-void Unsnapped(Snap* s, PointValue p)
-{
-    SnapAngle outer {};
-    if (!IsTurnMode() && IsEnd(s) && OuterCornerInsideEnd(s, p, &outer))
-        if (auto fn = Parent<void (*)(Snap*, PointValue, const SnapAngle*)>(kSnapStretchSnapped))
-            return fn(s, p, &outer);
-    CallParent(s, kSnapStretchUnsnapped, p);
-}
-
 void Release(Snap* s, PointValue p)
 {
     if (s == gTyped.snap) gTyped = TypedDrag {};
@@ -293,6 +283,5 @@ void SetWallTurnSlots(SnapClass* klass)
     m[kSnapStretch] = reinterpret_cast<SnapMethod>(&Drag);
     m[kSnapDragRelease] = reinterpret_cast<SnapMethod>(&Release);
     m[kSnapStretchSnapped] = reinterpret_cast<SnapMethod>(&StretchStep);
-    m[kSnapStretchUnsnapped] = reinterpret_cast<SnapMethod>(&Unsnapped);
     m[kSnapSetCursor] = reinterpret_cast<SnapMethod>(&Hover);
 }

@@ -1,7 +1,6 @@
 // The straight wall.
 #include "std/wall/wall/wall.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "kernel/basic/error.h"
@@ -22,7 +21,6 @@
 #include "kernel/core/layer.h"
 #include "kernel/core/lazy.h"
 #include "kernel/core/snap/mindist.h"
-#include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/symbols.h"
 #include "kernel/core/ui/curdrawing.h"
@@ -512,8 +510,13 @@ void ExtendStretchActiveSnaps(Snapper* wall, Snap* snap)
         corners[0] = &zn::upRight;
         corners[1] = &zn::downRight;
     }
+    // They take part in the search, not only show: inside another wall's band by its free end
+    // the nearer corner there is the match, not the end's middle, which no snap takes.
     for (EnumSym c : corners)
-        if (Snap* s = c ? FindSnap(wall, c) : nullptr) PutSnapActive(s, 1);
+        if (Snap* s = c ? FindSnap(wall, c) : nullptr) {
+            PutSnapActive(s, 1);
+            PutSnapEnabled(s, 1);
+        }
 }
 
 // A wall that turns off another wall's end shares that end's outer corner, the corner on the side
@@ -657,35 +660,6 @@ bool OuterCornerOfStretch(Snap* stretched, const SnapAngle* match, SnapAngle* ou
                     SnapAngle {snap, match->angle, a, TransformObjPos(owner, GetAttachPointPos(a))};
                 return true;
             }
-    }
-    return false;
-}
-
-bool OuterCornerInsideEnd(Snap* stretched, PointValue p, SnapAngle* outer)
-{
-    Snapper* wall = stretched->obj;
-    if (!IsWall(wall)) return false;
-    static AttachBuffer found;
-    GetAttachesNear(wall, p, GetObjSnapDistance2(wall), &found);
-    const double reach = GetRealPropOrZero(wall, &zcs::depth);
-    for (int32_t i = 0; i < found.count; i++) {
-        Attach* line = found.attaches[i];
-        Snapper* owner = line->obj;
-        if (!owner || owner == wall || !IsWall(owner) ||
-            GetAttachName(line) != &StdWallZname::downLine || !IsAttachActive(line))
-            continue;
-        // Inside the other wall's band, by one of its ends.
-        const double c = std::cos(owner->rot), s = std::sin(owner->rot);
-        const double along = c * (p.x - owner->p.x) + s * (p.y - owner->p.y);
-        const double across = -s * (p.x - owner->p.x) + c * (p.y - owner->p.y);
-        const double width = GetRealPropOrZero(owner, &zcs::width);
-        if (across < 0 || across > GetRealPropOrZero(owner, &zcs::depth) || along < -reach ||
-            along > width + reach || (along > reach && along < width - reach))
-            continue;
-        const double at = std::clamp(along, 0.0, width);
-        const SnapAngle match {stretched, GetAttachLineAngle(line), line,
-                               TransformObjPos(owner, MakePoint(at, 0))};
-        if (OuterCornerOfStretch(stretched, &match, outer)) return true;
     }
     return false;
 }

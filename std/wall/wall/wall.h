@@ -44,9 +44,6 @@ void UpdateWallEndChains(Snapper* wall);
 // A wall end stretched onto another wall's free end, on its side line there or its inner corner,
 // takes the outer corner of that end instead: true with that placement in outer.
 bool OuterCornerOfStretch(Snap* stretched, const SnapAngle* match, SnapAngle* outer);
-// A wall end that matched nothing, the pointer inside another wall's band by that wall's free end:
-// the outer corner of that end, as above; otherwise the end would stay free, butting the wall.
-bool OuterCornerInsideEnd(Snap* stretched, PointValue p, SnapAngle* outer);
 
 // The angle, local to the attach's owner, at which a wall dragged onto a corner stands: toward
 // the pointer, on the wall's angle step.

@@ -203,11 +203,46 @@ void Refuse(Snapper* obj, PointValue p, const char* why)
     PutStatusText(GetRs("StdCommonWall", why));
 }
 
-int32_t PlaceOpeningOnWall(Snapper* obj, PointValue p, const SnapAngle* placement)
+// An opening over a wall piece too short for it, by the piece's joint with a wall running on in
+// line that takes it, hangs on that wall instead, its edge on the joint as over any joint: the
+// pointer within a quarter of the opening's width of the joint, on the joint's half of the piece.
+bool HangsBeyondJoint(const SnapAngle* placement, double u, double d, SnapAngle* beyond)
 {
     Attach* attach = placement->attach;
-    Snapper* wall = attach->obj;
+    Snapper* piece = attach->obj;
+    const LineValue line = GetAttachLineGlobal(attach);
+    if (!IsWall(piece) || GetDistance(line.p1, line.p2) >= u + d) return false;
+    // The centre line runs from the right end to the left one.
+    const double toRight = GetDistance(placement->point, line.p1),
+                 toLeft = GetDistance(placement->point, line.p2);
+    const bool right = toRight < toLeft;
+    if (std::min(toRight, toLeft) >= (u + d) / 4) return false;
+    // Joined at the end itself or at one of its corners.
+    Snapper* next = nullptr;
+    for (EnumSym end : {right ? &zn::right : &zn::left, right ? &zn::upRight : &zn::upLeft,
+                        right ? &zn::downRight : &zn::downLeft})
+        if (!next) next = GetSnapNameConnect(piece, end);
+    if (!next || next == piece || !IsWall(next) ||
+        std::fabs(std::sin(next->rot - piece->rot)) > 1e-6)
+        return false;
+    Attach* centre = FindAttach(next, &zn::center);
+    if (!centre || !IsAttachActive(centre)) return false;
+    const LineValue on = GetAttachLineGlobal(centre);
+    if (GetDistance(on.p1, on.p2) < u + d) return false;
+    double ignored;
+    PointValue joint;
+    GetSegmentClosest(right ? line.p1 : line.p2, on.p1, on.p2, &ignored, &joint);
+    *beyond = SnapAngle {placement->snap, GetAttachLineAngle(centre), centre, joint};
+    return true;
+}
+
+int32_t PlaceOpeningOnWall(Snapper* obj, PointValue p, const SnapAngle* placement)
+{
     const double u = Real(obj, &zcs::UpThick), d = Real(obj, &zcs::DownThick);
+    SnapAngle beyond {};
+    if (HangsBeyondJoint(placement, u, d, &beyond)) placement = &beyond;
+    Attach* attach = placement->attach;
+    Snapper* wall = attach->obj;
     const double wallDepth = Real(wall, &zcs::depth);
     const bool depthsFit = std::fabs(wallDepth - (Real(obj, &StdWallProp::upDepth) +
                                                   Real(obj, &StdWallProp::downDepth))) < 1e-10;

@@ -379,4 +379,37 @@ TEST_F(StrokedRoom, ADoorRefusedByAShortPieceIsNotLeftOnIt)
         << "both doors on one wall";
 }
 
+// The plan of WallStrokesE2E.ADoorClickedOnAShortPieceByItsJointHangsOnTheLongPiece
+// (artifacts/wall/door-beside-short.zr): a wall of 2.5 m and a piece of 0.6 m in line after it; the
+// door clicked on the short piece by the joint hangs wholly on the long piece, its edge on the
+// joint, placed.
+TEST_F(StrokedRoom, ADoorClickedOnAShortPieceByItsJointHangsOnTheLongOne)
+{
+    const std::string path = std::string(ZR_WALL_ARTIFACTS) + "/door-beside-short.zr";
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk) << path;
+    EXPECT_FALSE(HadLoadDamage());
+    std::vector<Snapper*> walls, doors;
+    for (Snapper* obj : Drawing()) {
+        if (IsWall(obj))
+            walls.push_back(obj);
+        else if (Named(obj, "Door"))
+            doors.push_back(obj);
+    }
+    ASSERT_EQ(walls.size(), 2u);
+    ASSERT_EQ(doors.size(), 1u);
+    auto shorter = [](const Snapper* p, const Snapper* q) {
+        return GetRealPropOrZero(p, &zcs::width) < GetRealPropOrZero(q, &zcs::width);
+    };
+    Snapper* piece = *std::max_element(walls.begin(), walls.end(), shorter);
+    Snapper* door = doors[0];
+    EXPECT_EQ(GetSnapNameConnect(door, &zn::center), piece)
+        << "the door does not hang on the long piece";
+    EXPECT_EQ(GetPropOrNil(door, &zp::State), 3) << "the door was not placed";
+    const Along span = DoorAlong(door, piece);
+    const double length = GetRealPropOrZero(piece, &zcs::width);
+    EXPECT_NEAR(length, 2.5, 0.05);
+    EXPECT_GE(span.from, -1e-6);
+    EXPECT_NEAR(span.to, length, 1e-6) << "the door does not end on the joint";
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 #include "kernel/basic/rs.h"
 #include "kernel/basic/units.h"
 #include "kernel/class/classinit.h"
+#include "kernel/class/snapper/basicsnap.h"
+#include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/discon.h"
@@ -166,6 +168,40 @@ TEST_F(WallStretch, AnEndLetGoAtAnotherWallsFreeEndTakesItsOuterCorner)
     EXPECT_EQ(outer.snap, FindSnap(above, &zn::downRight));
     EXPECT_NEAR(outer.point.x, 0, 1e-9);
     EXPECT_NEAR(outer.point.y, 0.1, 1e-9);
+}
+
+// An end handle stretched inside another wall's band by its free end: the search meets the
+// corners there (the end's middle, nearer, takes no snap), and the end joins the outer one,
+// mitred, the stretched wall reaching the other's outer side.
+TEST_F(WallStretch, AnEndStretchedIntoAnotherWallsBandByItsEndJoinsItsOuterCorner)
+{
+    // The top wall from (0, 0) to the right, 0.1 m thick downward; an upright wall below its
+    // start, its band right of x = 0, its right end dragged into the top wall's band there.
+    Snapper* top = NewWall(0, 0, 0, 4, 0.1);
+    Snapper* side = NewWall(0, 3, 3 * kPiValue / 2, 2.9, 0.1);
+    Snap* end = FindSnap(side, &zn::right);
+    const PointValue inside {0.03, 0.04};
+    EnableOnlySnap(side, end);
+    ObjSlot<void (*)(Snapper*, Snap*)>(side, kWallSlotExtendStretchActiveSnaps)(side, end);
+    const AttachMatch met = FindSnapAttach(side, inside);
+    EnableAllSnaps(side);
+    ASSERT_NE(met.attach, nullptr) << "the search meets nothing inside the band";
+    EXPECT_EQ(met.attach->obj, top);
+    const EnumSym name = GetAttachName(met.attach);
+    EXPECT_TRUE(name == &zn::upLeft || name == &zn::downLeft)
+        << "met " << FindEnumNameOr(name, "?") << ", not a corner";
+
+    auto call = [end](int32_t slot, PointValue q) {
+        reinterpret_cast<void (*)(Snap*, PointValue)>(SnapClassSlots(end->snapClass)[slot])(end, q);
+    };
+    ResetCursorMode();
+    call(kSnapBeginStretch, {0.05, 0.2});
+    call(kSnapStretch, inside);
+    EXPECT_EQ(GetAnimateAttach(), FindAttach(top, &zn::upLeft)) << "not the outer corner";
+    call(kSnapDragRelease, inside);
+    EXPECT_EQ(GetSnapNameConnect(side, &zn::upRight), top) << "not joined at the outer corner";
+    EXPECT_NEAR(GetRealProp(side, &zcs::width), 3, 1e-9);
+    EXPECT_EQ(GetProp(side, &StdWallProp::rightSideOn), 0);
 }
 
 TEST_F(WallStretch, AThickerWallJoinsItsCornersAgainOnRelease)
