@@ -61,6 +61,26 @@ void Import(shipped::Run& run, const fs::path& file, bool in3D, const std::strin
     Sleep(1000);
 }
 
+// The view at the scale chosen from the menu that lists it (along the menu bar from File).
+void ViewAt(shipped::Run& run, const char* scale)
+{
+    run.Focus();
+    AltLetter('F');
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+    bool found = false;
+    for (int i = 0; i < 10 && !found; ++i) {
+        Sleep(300);
+        found = harness::HighlightMenuEntry(run.Window(), scale);
+        if (!found) Press(VK_RIGHT);
+    }
+    if (!found) {
+        for (int i = 0; i < 3; i++) Press(VK_ESCAPE);
+        FAIL() << "Scale > " << scale << " is not there";
+    }
+    Press(VK_RETURN);
+    Sleep(1000);
+}
+
 // Where the canvas differs from the earlier picture (screen coordinates): the imported drawing
 // with its frame.
 RECT Changed(shipped::Run& run, const harness::Capture& before)
@@ -160,17 +180,10 @@ TEST(ACad3BodyE2E, DravikDesignSwitchesAnImportedPlansWallsOffAndBackWithOneUndo
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
     dwgroute::Route route("zr");
     ASSERT_NE(route.key, nullptr);
-    // At 1:100 the flat of 9 x 7 m takes about 340 x 265 pixels.
-    run.Focus();
-    AltLetter('F');
-    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
-    for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
-    Sleep(300);
-    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:100")) << "Scale > 1:100 is not there";
-    Press(VK_RETURN);
-    Sleep(500);
     const harness::Capture empty = harness::CaptureWindow(run.Canvas());
     ASSERT_NO_FATAL_FAILURE(Import(run, plan, false, "plan-import-dialog"));
+    // The import zoomed to the plan; at 1:100 the flat of 9 x 7 m takes about 340 x 265 pixels.
+    ASSERT_NO_FATAL_FAILURE(ViewAt(run, "1:100"));
     const RECT frame = Changed(run, empty);
     ASSERT_GT(frame.right, frame.left) << "nothing of the plan shows";
     const long walls = BlackInk(run, &frame);
@@ -490,6 +503,8 @@ TEST(ACad3BodyE2E, TheFullEditionExportsAnImportedDrawingsFacesAndThickLinesIn3D
     ASSERT_NE(route.key, nullptr);
     const harness::Capture empty = harness::CaptureWindow(run.Canvas());
     ASSERT_NO_FATAL_FAILURE(Import(run, source, true, "import-dialog-3d"));
+    // The import zoomed to the drawing; the camera below is placed at 1:50.
+    ASSERT_NO_FATAL_FAILURE(ViewAt(run, "1:50"));
     const RECT frame = Changed(run, empty);
     ASSERT_GT(frame.right, frame.left) << "nothing of the drawing shows";
     shipped::Run::Keep(run.Window(), kArtifacts / "imported.bmp");
@@ -1304,16 +1319,10 @@ TEST(ACad3BodyE2E, DravikDesignRecoloursMergesAndMeasuresAnImportedPlan)
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
     dwgroute::Route route("zr");
     ASSERT_NE(route.key, nullptr);
-    run.Focus();
-    AltLetter('F');
-    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
-    for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
-    Sleep(300);
-    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:100")) << "Scale > 1:100 is not there";
-    Press(VK_RETURN);
-    Sleep(500);
     const harness::Capture empty = harness::CaptureWindow(run.Canvas());
     ASSERT_NO_FATAL_FAILURE(Import(run, plan, false, "merge-import-dialog"));
+    // The import zoomed to the plan; at 1:100 the flat of 9 x 7 m takes about 340 x 265 pixels.
+    ASSERT_NO_FATAL_FAILURE(ViewAt(run, "1:100"));
     const RECT frame = Changed(run, empty);
     ASSERT_GT(frame.right, frame.left) << "nothing of the plan shows";
     constexpr unsigned kGreen = 0x00FF00u;
@@ -1638,16 +1647,10 @@ TEST(ACad3BodyE2E, DravikDesignShowsTheArchitectsPlanAtItsSizeAsTheGoldenImageHa
     ASSERT_TRUE(run.ContinueInEnglish()) << "the flag dialog of the first start did not go";
     dwgroute::Route route("zr");
     ASSERT_NE(route.key, nullptr);
-    run.Focus();
-    AltLetter('F');
-    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
-    for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
-    Sleep(300);
-    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:100")) << "Scale > 1:100 is not there";
-    Press(VK_RETURN);
-    Sleep(500);
     const harness::Capture empty = harness::CaptureWindow(run.Canvas());
     ASSERT_NO_FATAL_FAILURE(Import(run, plan, false, "golden-import-dialog"));
+    // The import zoomed to the plan; at 1:100 the flat of 9 x 7 m takes about 340 x 265 pixels.
+    ASSERT_NO_FATAL_FAILURE(ViewAt(run, "1:100"));
     // Away from the plan, so that no tip or highlight stands on it.
     RECT canvas {};
     GetWindowRect(run.Canvas(), &canvas);

@@ -1023,6 +1023,10 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
     // it places; ezdxf reads every object as an insert on "OSTRAVEND", the room at its size, the
     // imported drawing at the source's size on its own layers, and the bodies' 3D faces labelled
     // by their classes around the room.
+    // A superdraw line, a text and a measure below the room, drawn at 1:50 before the import
+    // zooms to the plan.
+    ASSERT_NO_FATAL_FAILURE(DrawLineAndText(run, "road3d"));
+    ASSERT_NO_FATAL_FAILURE(DrawMeasure(run, "road3d"));
     const dwgroute::Route toolkit("zrsys");
     ASSERT_NE(toolkit.key, nullptr);
     const fs::path source = kArtifacts / "flat-plan-3d.dxf";
@@ -1039,9 +1043,6 @@ TEST_F(MainRoadE2E, TheFullEditionRendersThePlanInEveryStyleAndExportsItAsVrml)
     ASSERT_TRUE(harness::ClickButton(importDialog, "OK"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(importDialog); }, 30000))
         << "the import dialog stayed open";
-    // A superdraw line, a text and a measure below the room.
-    ASSERT_NO_FATAL_FAILURE(DrawLineAndText(run, "road3d"));
-    ASSERT_NO_FATAL_FAILURE(DrawMeasure(run, "road3d"));
     const std::string lineArg = " " + std::to_string(150 * m * 1000) + " " +
                                 std::string(kPlanText) + " " +
                                 std::to_string(kMeasureLength * m * 1000);
@@ -2077,15 +2078,6 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
                       "flat-plan.dxf",
                   plan, fs::copy_options::overwrite_existing);
 
-    // At 1:100 the flat takes about 340 x 265 pixels beside the middle where it is let go.
-    run.Focus();
-    AltLetter('F');
-    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
-    for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
-    WaitUntil([&] { return MenuShows(run, "1:100"); });
-    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:100")) << "Scale > 1:100 is not there";
-    Press(VK_RETURN);
-    ScaleShown(run, "1:100");
     const harness::Capture before = harness::CaptureWindow(run.Canvas());
     std::string why;
     ASSERT_TRUE(harness::DragFileOnto(run.Canvas(), harness::ToWinPath(plan.string()), &why))
@@ -2107,6 +2099,15 @@ TEST_F(MainRoadDwgE2E, DravikDesignImportsAnArchitectsDxfPlanAndKeepsItInTheDraw
         << "the import dialog stayed open";
     Settled(run);
     Shot(run.Window(), "dxf-imported");
+    // The import zoomed to the plan; at 1:100 the flat takes about 340 x 265 pixels.
+    run.Focus();
+    AltLetter('F');
+    ASSERT_NE(WaitForPopupMenu(run.Process().pid, 5000), nullptr) << "no File menu";
+    for (int i = 0; i < 4; ++i) Press(VK_RIGHT);
+    WaitUntil([&] { return MenuShows(run, "1:100"); });
+    ASSERT_TRUE(harness::HighlightMenuEntry(run.Window(), "1:100")) << "Scale > 1:100 is not there";
+    Press(VK_RETURN);
+    ScaleShown(run, "1:100");
 
     // The black ink that came: the walls (the doors, windows, dimensions and furniture are in
     // colours); their outline is where columns and rows hold long runs of it.

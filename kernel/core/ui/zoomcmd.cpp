@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/os/env.h"
 #include "kernel/basic/error.h"
 #include "kernel/basic/seq.h"
@@ -319,6 +320,33 @@ void ZoomToRectNoUndo(RectValue rect)
         CallScaleListeners();
     }
     if (gHooks.showScalePart) gHooks.showScalePart();
+}
+
+double GetFitScaleDenominator(const View* view, RectValue rect)
+{
+    if (!view) return 1;
+    PixWindowRec* px = GetViewPixWin(view);
+    double width = px ? PixWindowWidth(px) : 0, height = px ? PixWindowHeight(px) : 0;
+    if (view == GetCurView() && ViewHooks().toolboxRightEdge)
+        width -= ViewHooks().toolboxRightEdge();
+    if (width < 1) width = 1;
+    if (height < 1) height = 1;
+    const double n = std::ceil(
+        GetDevicePixelsPerMeter() * std::fmax(rect.width / width, rect.height / height) - 1e-9);
+    return n >= 1 ? n : 1;
+}
+
+void ZoomViewToRectAtScale(View* view, RectValue rect, double n, PointValue offset, int32_t redraw)
+{
+    if (!view) return;
+    ZoomViewToRect(view, rect, n, offset, 0);
+    if (view == GetCurView()) {
+        PutScaleStatusText(GetViewScale(view));
+        CallScaleListeners();
+    }
+    if (redraw) RefreshViewWindow(view);
+    Invalidate3DView();
+    if (view == GetCurView() && gHooks.showScalePart) gHooks.showScalePart();
 }
 
 void ZoomToRect(RectValue rect)

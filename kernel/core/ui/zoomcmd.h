@@ -8,6 +8,7 @@
 #include "kernel/basic/geom.h"
 
 struct Snapper;
+struct View;
 
 constexpr double kMaxDrawingScale = 20000.0;
 
@@ -33,6 +34,13 @@ void SetDrawingScale(double n);
 
 void ZoomToRect(RectValue rect);
 void ZoomToRectNoUndo(RectValue rect);
+// The smallest whole n at which the rectangle fits the view's window: for the current view the
+// part of it beside the toolbox.
+double GetFitScaleDenominator(const View* view, RectValue rect);
+// The view at 1:n with the rectangle in the middle (of the part beside the toolbox, for the
+// drawing window), less the offset; the status bar and the objects that follow the scale are
+// told. No undo step: the change it is part of is the user's step.
+void ZoomViewToRectAtScale(View* view, RectValue rect, double n, PointValue offset, int32_t redraw);
 void ZoomExtents();
 int32_t ZoomExtentsNoUndo();
 int32_t ZoomToSelection();

@@ -53,6 +53,7 @@
 #include "std/common/acad/preview.h"
 #include "std/common/acad/route.h"
 #include "std/common/acad/undo.h"
+#include "std/common/dwg/dwgblock.h"
 
 ZR_SOURCE_NAME("std/common/acad/acad3dlg");
 
@@ -237,6 +238,8 @@ int32_t ApplySettings(int32_t test)
         drawing->show3D = Checked("Show3DCB", "Show3D") ? 1 : 0;
     }
     RebuildACad3Object(obj);
+    // A drawing newly read is shown whole, as on the default route.
+    if (reload && fresh && drawing) ZoomToNewDwgBlock(GetObjBoundBox(obj));
     // A drawing newly read that the plan shows only in part (blocks nested into millions of
     // copies) says so once.
     if (reload && !test && WasLastACad3GraphCut())

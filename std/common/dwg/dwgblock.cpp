@@ -924,9 +924,17 @@ int32_t InsertDwgBlock(CEntBlockRef* ref, Snapper* placeholder, double scale, in
             new CInsertInfo(ref, obj, CPoint2D(at.x, at.y), CPoint2D(box.x, box.y), scale, rot);
         model->AddInsertInfo(ref->GetHandle(), insert);
     }
-    ZoomToRect(GrowRect(GetObjBoundBox(obj), 1));
+    ZoomToNewDwgBlock(GetObjBoundBox(obj));
     *out = obj;
     return 1;
+}
+
+void ZoomToNewDwgBlock(RectValue box)
+{
+    View* view = GetCurView();
+    if (!view) return;
+    const RectValue rect = GrowRect(box, 1);
+    ZoomViewToRectAtScale(view, rect, GetFitScaleDenominator(view, rect), MakePoint(0, 0), 1);
 }
 
 void SetDwgShapeMakers(const DwgShapeMakers* makers)

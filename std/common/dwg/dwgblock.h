@@ -67,6 +67,9 @@ int32_t CheckDwgInsertExtent(double width, double height, bool empty, int32_t* a
 // corner there; the view zooms to it. 1 when made (*out), else 0 with the bits in *flags.
 int32_t InsertDwgBlock(CEntBlockRef* ref, Snapper* placeholder, double scale, int32_t* flags,
                        Snapper** out);
+// The current view at the largest whole scale 1:n that shows the box with a metre round it
+// beside the toolbox, the box in the middle there; no undo step of its own.
+void ZoomToNewDwgBlock(RectValue box);
 // Whether the insert can be taken apart: one cell, upright, the same scale in x and y.
 bool CanExplodeDwgBlockRef(const CEntBlockRef* ref);
 // Copies of the entities of the insert's block into the block that owns the insert, each with

@@ -149,6 +149,39 @@ TEST_F(ZoomCmdTest, ZoomToRectFitsTheLargerSideBesideTheToolbox)
     }
 }
 
+TEST_F(ZoomCmdTest, AFitAtAWholeScaleShowsTheRectangleBesideTheToolboxWithoutAnUndoStep)
+{
+    ViewWindowHooks hooks = ViewHooks();
+    hooks.toolboxRightEdge = [] { return 100.0; };
+    SetViewWindowHooks(&hooks);
+    const double usable = kDrawWidth - 100.0;
+    const double ppm = GetDevicePixelsPerMeter();
+    View* view = GetCurView();
+    // Wide, tall, tiny, far from the origin.
+    const RectValue rects[] = {
+        {0, 0, 38, 24}, {-3, 2, 2, 20}, {1e-3, 1e-3, 1e-3f, 1e-3f}, {1e6, -1e6, 6.2f, 4.6f}};
+    for (const RectValue& r : rects) {
+        const double n = GetFitScaleDenominator(view, r);
+        EXPECT_EQ(n, std::floor(n)) << r.width;
+        EXPECT_GE(n, 1) << r.width;
+        // It fits at 1:n, and a step closer it would not (unless 1:1 is as close as it goes).
+        EXPECT_LE(r.width * ppm / n, usable + 1e-6) << r.width;
+        EXPECT_LE(r.height * ppm / n, kDrawHeight + 1e-6) << r.width;
+        if (n > 1) {
+            EXPECT_TRUE(r.width * ppm / (n - 1) > usable || r.height * ppm / (n - 1) > kDrawHeight)
+                << r.width;
+        }
+        const size_t steps = GetUndoList().size();
+        ZoomViewToRectAtScale(view, r, n, MakePoint(0, 0), 1);
+        EXPECT_NEAR(GetViewScale(view), n, 1e-9 * n) << r.width;
+        const PointValue centre = ModelToScreen(view, GetRectCenter(r));
+        EXPECT_NEAR(centre.x, 100 + usable / 2, 1.0) << r.x;
+        EXPECT_NEAR(centre.y, kDrawHeight / 2.0, 1.0) << r.x;
+        EXPECT_EQ(GetUndoList().size(), steps) << r.width;
+        EXPECT_EQ(GetOpenUndoStep(), nullptr);
+    }
+}
+
 TEST_F(ZoomCmdTest, ZoomExtentsShowsEveryObject)
 {
     EXPECT_EQ(ZoomExtentsNoUndo(), 0);  // nothing shown
