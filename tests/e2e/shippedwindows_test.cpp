@@ -391,17 +391,37 @@ harness::Capture Inside(HWND window)
     return inside;
 }
 
-// What the screen shows inside the window once its painting has ended: two looks a quarter of a
-// second apart alike (the last look after 5 s).
+// Whether the window or a control inside it still waits for its paint.
+bool PaintPending(HWND window)
+{
+    if (GetUpdateRect(window, nullptr, FALSE)) return true;
+    bool pending = false;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM found) -> BOOL {
+            if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE))
+                *reinterpret_cast<bool*>(found) = true;
+            return !*reinterpret_cast<bool*>(found);
+        },
+        reinterpret_cast<LPARAM>(&pending));
+    return pending;
+}
+
+// What the screen shows inside the window once its painting has ended: nothing of it waiting for
+// a paint, and two looks a quarter of a second apart alike (the last look after 10 s). A loaded
+// machine shows a new window a while before it paints it, and two looks of it unpainted agree.
 harness::Capture Painted(HWND window)
 {
+    bool pending = PaintPending(window);
     harness::Capture last = Inside(window);
-    for (const DWORD start = GetTickCount(); GetTickCount() - start < 5000;) {
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < 10000;) {
         Sleep(250);
+        const bool pendingBefore = pending;
+        pending = PaintPending(window);
         harness::Capture now = Inside(window);
         const bool same = !now.pixels.empty() && now.pixels == last.pixels;
         last = std::move(now);
-        if (same) break;
+        if (same && !pendingBefore && !pending) break;
     }
     return last;
 }
@@ -458,9 +478,9 @@ double Same(const harness::Capture& a, const harness::Capture& b)
                << OnScreen(run, "keys-" + step);
     for (size_t i = 0; i < windows.size(); i++) {
         // Read until it is painted again: a loaded machine repaints a window uncovered a moment
-        // after it comes forward.
+        // after it comes forward, some seconds later with many programs beside it.
         double same = 0;
-        WaitUntil([&] { return (same = Same(Inside(windows[i]), seen[i])) >= 0.9; }, 5000);
+        WaitUntil([&] { return (same = Same(Inside(windows[i]), seen[i])) >= 0.9; }, 10000);
         if (same < 0.9)
             return ::testing::AssertionFailure()
                    << Named(windows[i]) << " is in front in the order, but the screen shows only "
