@@ -166,8 +166,13 @@ void ReportLoadResult()
         ShowFileMessage("SeriousLoadProblem", Name(), kNoticeIconWarning);
         gLoadProblem = 1;
     } else if (c < 1) {
-        if (a == b && !HadLoadDamage()) return;
-        if (a == b)
+        // Records of a class this program lacks count as read: the user is told how many of the
+        // drawing's objects were left out for that.
+        const int32_t unknown = GetUnknownClassCount();
+        if (a == b && !HadLoadDamage() && unknown < 1) return;
+        if (a == b && !HadLoadDamage())
+            ShowCountsMessage("UnknownClassLoadProblem", Name(), unknown, b);
+        else if (a == b)
             ShowFileMessage("DamagedLoadProblem", Name(), kNoticeIconWarning);
         else
             ShowCountsMessage("ComponentsLoadProblem", Name(), a, b);

@@ -68,6 +68,8 @@ int32_t gLoadingObjects = 0;
 int32_t gLoadedCount = 0;
 int32_t gExpectedCount = 0;
 int32_t gMissingPkgCount = 0;
+// Records of a class that the program's packages do not have: read, but no object made of them.
+int32_t gUnknownClassCount = 0;
 int32_t gAborted = 0;
 int32_t gDamaged = 0;
 // The last record named a class or package this program does not have: the record is whole and
@@ -631,6 +633,7 @@ int32_t IsLoadAborted() { return gAborted; }
 void ResetLoadCounts()
 {
     gMissingPkgCount = 0;
+    gUnknownClassCount = 0;
     gExpectedCount = 0;
     gAborted = 0;
     gDamaged = 0;
@@ -649,6 +652,7 @@ int32_t GetLoadedObjCount() { return gLoadedCount; }
 void SetLoadedObjCount(int32_t count) { gLoadedCount = count; }
 int32_t GetExpectedObjCount() { return gExpectedCount; }
 int32_t GetMissingPkgCount() { return gMissingPkgCount; }
+int32_t GetUnknownClassCount() { return gUnknownClassCount; }
 int32_t CountLastLoadedObjs() { return gLoaded ? static_cast<int32_t>(gLoaded->size()) : 0; }
 Snapper* GetLastLoadedObj(int32_t index)
 {
@@ -832,6 +836,7 @@ Snapper* LoadObjHead(int32_t* stored)
     } else {
         std::snprintf(text, sizeof text, "NoSuchClass (%s:%s)", pkg, cls);
         SIGNAL(text);
+        gUnknownClassCount++;
     }
     return nullptr;
 }
@@ -1456,6 +1461,7 @@ void BinLoadObjects(PointValue pasteOffset, int32_t version, int32_t refsInclude
     gPasting = paste ? 1 : 0;
     if (gToHang) gToHang->clear();
     gMissingPkgCount = 0;
+    gUnknownClassCount = 0;
     ClearBinError();
     ResetBinErrorCount();
     if (!gIdentities) {
@@ -1515,7 +1521,9 @@ void BinLoadObjects(PointValue pasteOffset, int32_t version, int32_t refsInclude
                 count += counts;
                 continue;
             }
-            // The end marker was consumed by the scan.
+            // The end marker was consumed by the scan: the record before it counts as any other
+            // (one of a class this program lacks may be the file's last).
+            count += counts;
             if (!BinEof()) {
                 stored = BinGetInt();
                 complete = !BinEof();

@@ -66,6 +66,9 @@ int32_t GetLoadedObjCount();
 void SetLoadedObjCount(int32_t count);
 int32_t GetExpectedObjCount();
 int32_t GetMissingPkgCount();
+// The records of the last read whose class no package has: counted as read, though no object
+// was made of them.
+int32_t GetUnknownClassCount();
 // The objects kept by the last read, in file order (valid until the next read).
 int32_t CountLastLoadedObjs();
 Snapper* GetLastLoadedObj(int32_t index);

@@ -3,11 +3,14 @@
 // Export > VRML..., and the pictures of the strip's Quick picture and Picture buttons. Each one
 // opens owned by the main window, in front of it and on the screen. Nothing is raised by the test:
 // the window system is asked which window lies at each of five points of the window's face
-// (WindowFromPoint). Pictures go to artifacts/windows3d.
+// (WindowFromPoint). A camera put down half a metre inside each wall of a room of walls looks into
+// the room, its preview showing the room's walls. Pictures go to artifacts/windows3d.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,7 +19,9 @@
 #include "tests/e2e/plankit.h"
 #include "tests/e2e/planner.h"
 #include "tests/e2e/renderdialog.h"
+#include "tests/e2e/roadkit.h"
 #include "tests/e2e/shipped.h"
+#include "tests/harness/dialogs.h"
 
 namespace windows3d {
 
@@ -24,6 +29,9 @@ namespace fs = std::filesystem;
 using mainwin::WaitUntil;
 
 const fs::path kArtifacts = fs::absolute("artifacts/windows3d");
+// Dark pixels of a preview that shows a room: the far wall's foot is two lines across it.
+constexpr long kRoomInk = 800;
+constexpr unsigned kCameraBody = 0xD49797;
 
 std::string Describe(HWND w)
 {
@@ -160,6 +168,137 @@ TEST(Windows3DE2E, TheCamerasPreviewAndRenderSetupStandSideBySideInFrontOfTheMai
         Close(setup);
     }
     Close(preview);
+}
+
+// The dark pixels of a picture inside its 3-pixel frame: the rows they lie on and their count.
+struct Ink {
+    int rows = 0;
+    long pixels = 0;
+};
+Ink InkOf(const harness::Capture& c)
+{
+    Ink ink;
+    for (int y = 3; y < c.height - 3; y++) {
+        int row = 0;
+        for (int x = 3; x < c.width - 3; x++) {
+            const unsigned p = c.pixels[size_t(y) * c.width + x];
+            row += ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+        }
+        ink.rows += row > 0;
+        ink.pixels += row;
+    }
+    return ink;
+}
+
+// A room of 4 by 3 m drawn wall by wall; a camera clicked down half a metre inside from each
+// wall in turn, as a user puts one down before aiming it, looks into the room, not into the wall
+// beside it: its preview shows the room's walls, not a blank picture. Each camera is taken back
+// with Ctrl+Z before the next.
+TEST(Windows3DE2E, ACameraPutDownByAWallLooksIntoTheRoomAndItsPreviewShowsIt)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish());
+    PostMessageA(run.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) != 0; }));
+    planner::Answers(run.Window());
+    // The wall toolbox's first showing says what it draws; its first button keeps it.
+    ASSERT_TRUE(run.Menu('S', {"Walls"}));
+    HWND notice = harness::WaitForDialogWithButton(run.Process(), "Keep this page", 10000);
+    ASSERT_NE(notice, nullptr) << "no word about the wall toolbox at its first showing";
+    ASSERT_TRUE(harness::ClickDialogButton(notice, "Keep this page"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }));
+    ASSERT_TRUE(WaitUntil([&] { return !run.Captions("Wall").empty(); }))
+        << "System > Walls shows no Wall";
+    const RECT plan = run.Plan();
+    // Each drag's band lies on the room's side of its line.
+    const double ppm = 1 / road::MetresPerPixel();
+    const LONG width = LONG(std::lround(4 * ppm)), depth = LONG(std::lround(3 * ppm));
+    const POINT a {plan.left + 300, plan.top + 200}, b {a.x + width, a.y},
+        c {a.x + width, a.y + depth}, d {a.x, a.y + depth};
+    auto drawWall = [&](POINT from, POINT to) {
+        run.Focus();
+        planner::ClickAt(run.Entry("Wall"));
+        planner::PointTo(from.x, from.y);
+        planner::PointTo(from.x, from.y);
+        planner::DragFromTo(from, to);
+        planner::Keys({VK_ESCAPE});
+        planner::Answers(run.Window());
+        planner::Still(run.Canvas());
+    };
+    drawWall(a, b);
+    drawWall(POINT {b.x + 9, b.y + 6}, POINT {b.x + 9, c.y});
+    drawWall(POINT {c.x - 1, c.y + 9}, POINT {d.x, c.y + 9});
+    drawWall(POINT {a.x - 9, a.y + 3}, POINT {a.x - 9, d.y});
+    const POINT away {plan.right - 10, plan.bottom - 10};
+    planner::ClickTaken(away);
+    shipped::Run::Keep(run.Window(), kArtifacts / "wall-room.bmp");
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera"));
+
+    const LONG inset = LONG(std::lround(0.5 * ppm));
+    const LONG cx = (a.x + c.x) / 2, cy = (a.y + c.y) / 2;
+    // Where each camera is put down, and the way out through its wall (screen).
+    const struct {
+        const char* wall;
+        POINT at;
+        int outX, outY;
+    } walls[] = {{"top", {cx - 40, a.y + inset}, 0, -1},
+                 {"right", {c.x - inset, cy - 30}, 1, 0},
+                 {"bottom", {cx + 40, c.y - inset}, 0, 1},
+                 {"left", {a.x + inset, cy + 30}, -1, 0}};
+    for (const auto& [wall, at, outX, outY] : walls) {
+        SCOPED_TRACE(std::string("by the ") + wall + " wall");
+        run.Focus();
+        planner::ClickAt(run.Entry("Camera"));
+        planner::PointTo(at.x - 20, at.y - 20);
+        planner::PointTo(at.x, at.y);
+        planner::ClickTaken(at);
+        const HWND preview = shipped::VisiblePopup(run, "Camera preview", 20000);
+        ASSERT_NE(preview, nullptr) << "the camera put down opened no preview";
+        const HWND canvas = harness::FindChild(preview, "zr-render");
+        ASSERT_NE(canvas, nullptr);
+        // Drawn once two pictures a moment apart are alike and show lines.
+        std::vector<unsigned> last;
+        const harness::Capture seen = harness::CaptureWhen(
+            canvas,
+            [&](const harness::Capture& p) {
+                const bool still = InkOf(p).pixels >= kRoomInk && p.pixels == last;
+                last = p.pixels;
+                if (!still) Sleep(100);
+                return still;
+            },
+            20000);
+        shipped::Run::Keep(run.Window(), kArtifacts / (std::string("wall-") + wall + ".bmp"));
+        harness::SaveShot(seen,
+                          (kArtifacts / (std::string("wall-") + wall + "-preview.bmp")).string());
+        // The camera's pink body lies behind its lens: towards the wall when it looks away from it.
+        const harness::Capture shown = planner::Painted(run.Canvas());
+        RECT canvasAt {};
+        GetWindowRect(run.Canvas(), &canvasAt);
+        long n = 0, sx = 0, sy = 0;
+        for (int y = std::max(0, int(at.y - canvasAt.top) - 80);
+             y < std::min(shown.height, int(at.y - canvasAt.top) + 80); y++)
+            for (int x = std::max(0, int(at.x - canvasAt.left) - 80);
+                 x < std::min(shown.width, int(at.x - canvasAt.left) + 80); x++)
+                if (shown.At(x, y) == kCameraBody) n++, sx += x, sy += y;
+        ASSERT_GT(n, 20) << "no camera body near where it was put down";
+        const double behind = (double(sx) / n + canvasAt.left - at.x) * outX +
+                              (double(sy) / n + canvasAt.top - at.y) * outY;
+        EXPECT_GT(behind, 5) << "the camera does not look away from the wall (its body lies "
+                             << behind << " px towards the wall)";
+        const Ink ink = InkOf(seen);
+        std::printf("by the %s wall: %d rows, %ld pixels inked\n", wall, ink.rows, ink.pixels);
+        EXPECT_GE(ink.pixels, kRoomInk) << "the preview shows no room (" << ink.rows << " rows)";
+        // The camera taken back: the preview goes with it.
+        run.Focus();
+        planner::Keys({VK_ESCAPE});
+        planner::Keys({VK_CONTROL, 'Z'});
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(preview); }, 20000))
+            << "Ctrl+Z left the camera";
+        planner::ClickTaken(away);
+    }
+    EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
 }  // namespace windows3d

@@ -7,6 +7,7 @@
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
 #include "kernel/basic/error.h"
+#include "kernel/basic/hash.h"
 #include "kernel/basic/seq.h"
 #include "kernel/common/prop.h"
 #include "kernel/core/attach/attach.h"
@@ -22,6 +23,7 @@
 #include "kernel/core/snapper/class.h"
 #include "kernel/core/snapper/mark.h"
 #include "kernel/core/snapper/snapper.h"
+#include "kernel/core/symbols.h"
 #include "kernel/core/ui/canvas.h"
 #include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/select.h"
@@ -545,6 +547,27 @@ bool PlaceReplacement(Snapper* obj, PointValue point, PointValue candPoint, doub
     return true;
 }
 
+// The new object has the old one's properties, its room among them, but is not yet among that
+// room's members: it takes the old one's place there, so that the room's delete, which clears its
+// members' room, clears it too (it would name a room that is gone, and a save write that). A room
+// already gone is forgotten.
+void TakeRoomPlace(Snapper* obj)
+{
+    if (!HasOwnProp(obj, &zp::Room)) return;
+    auto* room = static_cast<Snapper*>(GetObjPropOrNil(obj, &zp::Room));
+    if (!room) return;
+    if (!IsFullyAlive(room)) {
+        RemoveProp(obj, &zp::Room);
+        return;
+    }
+    auto* set = reinterpret_cast<HashSet*>(GetPropOrNil(room, &zp::RoomSet));
+    if (!set) {
+        set = NewHash(5);
+        PutProp(room, &zp::RoomSet, reinterpret_cast<intptr_t>(set));
+    }
+    PutHashSet(set, reinterpret_cast<intptr_t>(obj));
+}
+
 }  // namespace
 
 Snapper* ReplaceAnimated(Snapper* old, PointValue point, PointValue candPoint, double candAngle,
@@ -574,6 +597,7 @@ Snapper* ReplaceAnimated(Snapper* old, PointValue point, PointValue candPoint, d
     Snapper* obj = NewSnapper(klass, GetObjLayer(old));
     if (!obj) return nullptr;
     CopyProps(obj, old);
+    TakeRoomPlace(obj);
     SetObjPos(obj, old->p.x, old->p.y);
     SetObjRot(obj, old->rot);
     if (selected) SetWindowSelectObj(w, obj, nullptr);

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/arch/win32/sysdep/ui/mainloop.h"
@@ -28,6 +29,7 @@
 #include "kernel/common/config.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/archive.h"
 #include "kernel/core/binload.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/def.h"
@@ -58,6 +60,7 @@
 #include "tests/support/curdrawing_fixture.h"
 #include "tests/support/file_tree.h"
 #include "tests/support/files_fixture.h"
+#include "tests/support/shipped_texts.h"
 
 namespace {
 
@@ -569,6 +572,71 @@ TEST_F(StdDrawing, ARecordOfAClassNotBuiltIsReadWithoutAnObjectAndReported)
     ClearWindow(GetCurWindow());
     FlushDeadpool();
     if (frame->destroy) frame->destroy(frame);
+}
+
+// Opened by the File command, such a drawing tells the user how many of its objects were left
+// out, in the program's language (the counts alone would say all were read); a drawing with every
+// class opens without a word.
+std::vector<std::pair<std::string, std::string>> gFileNotices;
+void KeepFileNotice(const char* key, const char* text, int32_t)
+{
+    gFileNotices.emplace_back(key ? key : "", text ? text : "");
+}
+
+TEST_F(StdDrawing, OpeningADrawingWithRecordsOfAClassNotBuiltSaysHowManyWereLeftOut)
+{
+    // The tests after this one find the texts' language as it was.
+    struct Restore {
+        FileMessageFn sink = GetFileMessageSink();
+        std::string language = GetRsLanguage() ? GetRsLanguage() : "default";
+        ~Restore()
+        {
+            SetFileMessageSink(sink);
+            FreeRsTables();
+            SetRsLanguage(language.c_str());
+        }
+    } restore;
+    SetFileMessageSink(&KeepFileNotice);
+    SnapperClass* frame = NewSnapperClass("StdCommon", "RetiredFrame", GetObjCursorClass(),
+                                          NewGRect(0, 0, 0.2, 0.1, &gd::None), nullptr);
+    auto* fireex = static_cast<SnapperClass*>(GetClass("StdCommon", "Fireex"));
+    ASSERT_NE(fireex, nullptr);
+    Place(fireex, 3, 1);
+    const std::string whole = (dir() / "whole.zr").string();
+    ASSERT_EQ(SaveDrawingFile(whole.c_str(), 1), 1);
+    for (int i = 0; i < 3; i++) Place(frame, i, 2);
+    const std::string path = (dir() / "unbuilt.zr").string();
+    ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
+    ClearWindow(GetCurWindow());
+    FlushDeadpool();
+    DeleteLazyClass("StdCommon", "RetiredFrame");
+    if (frame->destroy) frame->destroy(frame);
+    const struct {
+        const char* language;
+        const char* told;
+    } cases[] = {
+        {"default", "3 of its 4 objects are of kinds this version of"},
+        {"german", "3 ihrer 4 Objekte sind von Arten, die diese Version von"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LoadShippedTexts(dir() / "texts", c.language);
+        gFileNotices.clear();
+        ASSERT_EQ(OpenDrawingCommand(path.c_str()), 1);
+        EXPECT_EQ(GetLoadedObjCount(), 4);
+        ASSERT_EQ(gFileNotices.size(), 1u);
+        EXPECT_EQ(gFileNotices[0].first, "UnknownClassLoadProblem");
+        EXPECT_NE(gFileNotices[0].second.find(c.told), std::string::npos) << gFileNotices[0].second;
+        EXPECT_NE(gFileNotices[0].second.find("unbuilt.zr"), std::string::npos)
+            << gFileNotices[0].second;
+        ClearWindow(GetCurWindow());
+        FlushDeadpool();
+        gFileNotices.clear();
+        ASSERT_EQ(OpenDrawingCommand(whole.c_str()), 1);
+        EXPECT_TRUE(gFileNotices.empty()) << gFileNotices[0].second;
+        ClearWindow(GetCurWindow());
+        FlushDeadpool();
+    }
 }
 
 // A record naming a class that makes no objects (a snap class, say) is damage: read without an

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,12 +17,15 @@
 
 #include "kernel/arch/win32/sysdep/widget/numfield.h"
 #include "kernel/basic/units.h"
+#include "kernel/class/snapper/basic.h"
 #include "kernel/core/animate/animate.h"
 #include "kernel/core/attach/attach.h"
+#include "kernel/core/binsave.h"
 #include "kernel/core/connect.h"
 #include "kernel/core/curve.h"
 #include "kernel/core/deadpool.h"
 #include "kernel/core/graph/graph.h"
+#include "kernel/core/io.h"
 #include "kernel/core/select/select.h"
 #include "kernel/core/snap/mindist.h"
 #include "kernel/core/snap/snap.h"
@@ -31,6 +37,7 @@
 #include "kernel/item/item.h"
 #include "kernel/pkg/pkg.h"
 #include "std/common/classkit.h"
+#include "std/common/room/room.h"
 #include "std/kitchen/cabinets/cabinets.h"
 #include "std/kitchen/cabinets/corner.h"
 #include "std/kitchen/cabinets/wallcorner.h"
@@ -374,6 +381,62 @@ TEST_F(Corners, ADraggedCornerSwapsToItsTwinByThePointersSide)
     EndAnimation(placed);
     EXPECT_TRUE(IsFullyAlive(placed));
     EXPECT_STREQ(ObjClass(placed)->name, "InnerCornerCabinet1");
+}
+
+// A corner cabinet standing in a room, picked up and dragged behind a run's line, becomes its
+// twin: the twin is one of the room's members in its place, so that deleting the room leaves it
+// in none; the drawing saved then names no room that is gone, and read back has the twin, in no
+// room.
+TEST_F(Corners, ADraggedCornersTwinLeavesWithTheRoom)
+{
+    NewToolbox(kKitchen);
+    Snapper* run = Put("Cabinet1", 0, 0);
+    Attach* right = FindAttach(run, &zn::right);
+    ASSERT_NE(right, nullptr);
+    Snapper* room = Place(Class("Room"), 5, 5);
+    Snapper* corner = Put("InnerCornerCabinet1", 2, 2);
+    BeginAnimation(corner, MakePoint(0, 0), 0);
+    DropObj(corner, corner->p);
+    ASSERT_EQ(IsDroppedObj(corner), 1);
+    SetObjRoom(corner, room);
+    ASSERT_EQ(GetObjRoom(corner), room);
+
+    BeginAnimation_1(corner, MakePoint(0, 0), 0);
+    const SnapAngle placement {FindSnap(corner, &zn::left), 0, right, MakePoint(0.6, 0.1)};
+    ObjSlot<int32_t (*)(Snapper*, PointValue, const SnapAngle*)>(corner, kStdDoSnap)(
+        corner, MakePoint(0.9, -0.4), &placement);
+    Snapper* twin = GetCursorObj(GetCurWindow());
+    ASSERT_NE(twin, nullptr);
+    ASSERT_STREQ(ObjClass(twin)->name, "OuterCornerCabinet1");
+    EndAnimation(twin);
+    FlushDeadpool();
+    EXPECT_FALSE(IsAlive(corner));
+    EXPECT_EQ(GetObjRoom(twin), room);
+    EXPECT_TRUE(IsInHashSet(GetRoomSet(room), reinterpret_cast<intptr_t>(twin)));
+
+    PutInDeadpool(room, 1);
+    FlushDeadpool();
+    EXPECT_EQ(GetObjRoom(twin), nullptr);
+    FreeSavedSymbols();
+    const std::string path = (dir() / "twin.zr").string();
+    std::filesystem::remove(dir() / "log.cfg");
+    ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
+    std::ifstream log(dir() / "log.cfg");
+    const std::string logged((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_EQ(logged.find("not alive"), std::string::npos) << logged;
+
+    ClearWindow(GetCurWindow());
+    FlushDeadpool();
+    ASSERT_EQ(LoadDrawingFile(path.c_str(), 0), kLoadOk);
+    int twins = 0;
+    for (ViewEntry* e = GetViewObjects(GetCurWindow()); e; e = e->next) {
+        Snapper* obj = e->link ? e->link->obj : nullptr;
+        if (!obj || !IsFullyAlive(obj) || std::strcmp(ObjClass(obj)->name, "OuterCornerCabinet1"))
+            continue;
+        twins++;
+        EXPECT_EQ(GetObjRoom(obj), nullptr);
+    }
+    EXPECT_EQ(twins, 1);
 }
 
 class CornerParts : public Corners {

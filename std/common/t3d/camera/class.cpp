@@ -1,6 +1,7 @@
 // The camera classes.
 #include "std/common/t3d/camera/class.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -159,10 +160,65 @@ void Click2(Snapper* camera, PointValue)
     OpenCameraViews();
 }
 
+// How far the camera sees free along the plan direction of rotation r: the first point of its
+// line of sight that lies in the bound box of an object with a 3D shape, up to the limit.
+double FreeAhead(Snapper* camera, double r, double limit)
+{
+    View* view = GetCurView();
+    if (!view) return limit;
+    constexpr double kStep = 0.1;
+    for (double t = kStep; t < limit; t += kStep) {
+        const PointValue q {camera->p.x + t * std::sin(r), camera->p.y - t * std::cos(r)};
+        HashSet* set = NewHash(16);
+        GetGridObjsInRect(view, set, MakeRect(q.x - 0.01, q.y - 0.01, 0.02, 0.02));
+        bool hit = false;
+        for (int b = 0; b <= set->mask && !hit; ++b)
+            for (auto* e = static_cast<HashLink*>(set->buckets[b]); e && !hit; e = e->next) {
+                Snapper* obj = reinterpret_cast<Snapper*>(e->key);
+                if (obj == camera || !IsFullyAlive(obj) || !ObjSlot<void (*)()>(obj, kSlotGet3D))
+                    continue;
+                const RectValue box = GetObjBoundBox(obj);
+                hit = q.x >= box.x && q.x <= box.x + box.width && q.y >= box.y &&
+                      q.y <= box.y + box.height;
+            }
+        DeleteHash(set);
+        if (hit) return t;
+    }
+    return limit;
+}
+
+// A camera put down at arm's length from a wall (or any solid) would see little but that surface
+// until aimed: it is turned, in steps of 45 degrees, away from the nearest one, so that it looks
+// into the room; where that side is no freer, to where it sees farthest. One put down farther
+// from everything keeps its direction (a camera in front of a kitchen looks at it).
+void TurnToTheFreeSide(Snapper* camera)
+{
+    constexpr double kArmsLength = 0.8;
+    const double d = std::max(Real(camera, &sp::CameraTargetDistance), 0.35);
+    const double limit = 1.5 * d;
+    double free[8];
+    for (int k = 0; k < 8; k++) free[k] = FreeAhead(camera, camera->rot + k * kPi / 4, limit);
+    int nearest = 0, farthest = 0;
+    for (int k = 1; k < 8; k++) {
+        if (free[k] < free[nearest] - kEps) nearest = k;
+        if (free[k] > free[farthest] + kEps) farthest = k;
+    }
+    if (free[nearest] >= std::min(d, kArmsLength)) return;
+    const int away = (nearest + 4) % 8;
+    if (away == 0) return;
+    const int turn = free[away] > free[0] + kEps ? away : farthest;
+    if (turn == 0) return;
+    RefreshObj(camera, [&] {
+        SetObjRot(camera, std::fmod(camera->rot + turn * kPi / 4, 2 * kPi));
+        ReshapeCamera(camera);
+    });
+}
+
 void Drop(Snapper* camera, PointValue p)
 {
     const bool first = !IsDropped(camera);
     if (auto parent = CursorSlot<void (*)(Snapper*, PointValue)>(kStdDrop)) parent(camera, p);
+    if (first && !Flag(camera, &sp::AutoPhoto)) TurnToTheFreeSide(camera);
     if (first && !Flag(camera, &sp::AutoPhoto) &&
         (!IsAutoTestRunning() || GetPrefINT("ZR", "ProgRandTest3D")))
         ShowPreviewWindow();
