@@ -91,11 +91,12 @@ void SetWorkArea(PointValue origin, double scale)
     SetScaleStatusText(GetViewScale(view));
 }
 
+// What the view shows the user: the toolbox lies over the plan's left part, and a paste moved
+// into the view under it would be hidden there.
 int32_t ViewModelRect(RectValue* rect)
 {
-    View* view = GetCurView();
-    if (!view) return 0;
-    *rect = GetViewModelRect(view);
+    if (!GetCurView()) return 0;
+    *rect = GetVisiblePlanRect();
     return 1;
 }
 
