@@ -70,8 +70,10 @@ struct DrawingHooks {
     // 1 with the view's origin and the n of its 1:n scale; 0 when there is no view.
     int32_t (*getWorkArea)(PointValue* origin, double* scale);
     void (*setWorkArea)(PointValue origin, double scale);
-    // 1 with the model rectangle the view shows (beside the toolbox, which covers the rest).
+    // 1 with the model rectangle the view shows.
     int32_t (*viewModelRect)(RectValue* rect);
+    // 1 with the part of it the toolbox, which lies over the view's left part, leaves free.
+    int32_t (*visibleModelRect)(RectValue* rect);
     void (*putInDeadpool)(Snapper* obj, int32_t mode);
     void (*flushDeadpool)();
     void (*flushUpdates)();

@@ -91,9 +91,15 @@ void SetWorkArea(PointValue origin, double scale)
     SetScaleStatusText(GetViewScale(view));
 }
 
-// What the view shows the user: the toolbox lies over the plan's left part, and a paste moved
-// into the view under it would be hidden there.
 int32_t ViewModelRect(RectValue* rect)
+{
+    View* view = GetCurView();
+    if (!view) return 0;
+    *rect = GetViewModelRect(view);
+    return 1;
+}
+
+int32_t VisibleModelRect(RectValue* rect)
 {
     if (!GetCurView()) return 0;
     *rect = GetVisiblePlanRect();
@@ -111,6 +117,7 @@ void RegisterDrawingSlots()
     hooks.getWorkArea = GetWorkArea;
     hooks.setWorkArea = SetWorkArea;
     hooks.viewModelRect = ViewModelRect;
+    hooks.visibleModelRect = VisibleModelRect;
     hooks.putInDeadpool = [](Snapper* obj, int32_t mode) { PutInDeadpool(obj, mode); };
     hooks.flushDeadpool = FlushDeadpool;
     hooks.flushUpdates = FlushAll;
