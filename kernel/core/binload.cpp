@@ -1,6 +1,7 @@
 // The object record reader.
 #include "kernel/core/binload.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdarg>
@@ -863,14 +864,21 @@ bool LoadPlacement(Snapper* obj, PointValue pasteOffset, int32_t paste)
     if (paste) {
         RectValue view {0, 0, 0, 0};
         bool haveView = DrawingSlots().viewModelRect && DrawingSlots().viewModelRect(&view);
+        // What the toolbox covers is out of the user's sight too: a paste moved into view goes
+        // to the middle of the part it leaves free.
+        RectValue seen = view;
+        if (haveView && DrawingSlots().visibleModelRect && !DrawingSlots().visibleModelRect(&seen))
+            seen = view;
         double inset = view.width / 8.0;
         auto inside = [&](PointValue v) {
-            return v.x >= view.x + inset && v.x <= view.x + view.width - inset &&
-                   v.y >= view.y + inset && v.y <= view.y + view.height - inset;
+            return v.x >= std::max(view.x + inset, seen.x) &&
+                   v.x <= std::min(view.x + view.width - inset, seen.x + seen.width) &&
+                   v.y >= std::max(view.y + inset, seen.y) &&
+                   v.y <= std::min(view.y + view.height - inset, seen.y + seen.height);
         };
         if (gPasteIntoView && !gPastePlaced && haveView && !inside(p)) {
             gPasteShift = true;
-            gShift = {view.x + view.width / 2.0 - p.x, view.y + view.height / 2.0 - p.y};
+            gShift = {seen.x + seen.width / 2.0 - p.x, seen.y + seen.height / 2.0 - p.y};
         }
         q = {p.x + pasteOffset.x, p.y + pasteOffset.y};
         if (gPasteShift) q = {q.x + gShift.x, q.y + gShift.y};

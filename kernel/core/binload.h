@@ -43,8 +43,9 @@ EnumSym BinLoadSymbol();
 // 1 when the block was read whole.
 int32_t BinLoadProps(PropertyHolder* holder);
 void BinLoadObjects(PointValue pasteOffset, int32_t version, int32_t refsIncluded, int32_t paste);
-// Whether a paste whose first object lies outside the view is moved to the view's middle (1, the
-// default) or keeps its positions moved by the offset alone (0); answers the setting before.
+// Whether a paste whose first object lies outside the view (or under the toolbox) is moved to the
+// middle of the part the toolbox leaves free (1, the default) or keeps its positions moved by the
+// offset alone (0); answers the setting before.
 int32_t SetPasteIntoView(int32_t on);
 // The object read for the stored root identity (0: none), or, when that one was left out, the
 // first object read; releases the identity map.

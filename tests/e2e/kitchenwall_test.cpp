@@ -9,6 +9,11 @@
 // - the room's walls copied and pasted with one of a package the program lacks: the paste says so
 //   in a box of the main window, Ctrl+Z under the box undoes nothing, and Ctrl+Z after its OK
 //   takes the pasted walls away;
+// - the middle one of three walls copied with a package the program lacks: the paste makes the
+//   other two, which nothing joins; Ctrl+Z takes both away, Ctrl+Y brings both back (the drawings
+//   saved after each are counted by the drawing reader);
+// - a wall copied and the view dragged until the wall lies under the widened toolbox: Ctrl+V
+//   puts the copy whole into the plan's free part beside the toolbox;
 // - the room taken by one wall with the mouse follows the pointer as its whole outline with the
 //   held wall's own lines, its old place bare;
 // - the Q5 Cabinets and Q5 Metal cabinets pages, in English and in German, widen the toolbox
@@ -23,6 +28,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -62,16 +68,16 @@ struct Room {
     POINT a, b, c, d;
 };
 
-// A w x h m room drawn as a user draws it from its top left corner: four walls, each begun a
-// little off the last one's end, the last one closing the ring.
-Room DrawRoom(shipped::Run& run, POINT a, double w, double h)
+// A w x h m room drawn as a user draws it from its top left corner: four walls (or the first
+// of them, clockwise), each begun a little off the last one's end, the fourth closing the ring.
+Room DrawRoom(shipped::Run& run, POINT a, double w, double h, int walls = 4)
 {
     const POINT wall = run.Entry("Wall");
     const Room r {a, {a.x + Px(w), a.y}, {a.x + Px(w), a.y + Px(h)}, {a.x, a.y + Px(h)}};
     DrawWall(wall, r.a, r.b);
-    DrawWall(wall, POINT {r.b.x, r.b.y + 40}, r.c);
-    DrawWall(wall, POINT {r.c.x - 40, r.c.y}, r.d);
-    DrawWall(wall, POINT {r.d.x, r.d.y - 40}, POINT {r.a.x + 2, r.a.y + 9});
+    if (walls > 1) DrawWall(wall, POINT {r.b.x, r.b.y + 40}, r.c);
+    if (walls > 2) DrawWall(wall, POINT {r.c.x - 40, r.c.y}, r.d);
+    if (walls > 3) DrawWall(wall, POINT {r.d.x, r.d.y - 40}, POINT {r.a.x + 2, r.a.y + 9});
     return r;
 }
 
@@ -122,6 +128,62 @@ int WallInk(shipped::Run& run, const RoomWithCabinet& room)
         for (LONG y = room.a.y - 20; y < room.a.y + 20; ++y)
             ink += Ink(now.At(x - canvas.left, y - canvas.top)) ? 1 : 0;
     return ink;
+}
+
+// The plan as it stands once it holds still: what a paste is told apart from.
+harness::Capture Settled(shipped::Run& run)
+{
+    harness::Capture before = planner::Painted(run.Canvas());
+    WaitUntil([&] {
+        const harness::Capture now = planner::Painted(run.Canvas());
+        const bool still = now.pixels == before.pixels;
+        before = now;
+        return still;
+    });
+    return before;
+}
+
+// What the plan's free part shows added against before, once that holds still; empty when
+// nothing is added (Added waits a while for it).
+RECT AddedWhenStill(shipped::Run& run, const harness::Capture& before, const RECT& plan)
+{
+    RECT added {}, last {LONG_MIN, 0, 0, 0};
+    const DWORD start = GetTickCount();
+    WaitUntil([&] {
+        added = plankit::Added(run.Canvas(), before, plan);
+        const bool still = EqualRect(&added, &last) && added.right > added.left;
+        last = added;
+        // Counted by the clock: each look may itself wait.
+        return still || added.right <= added.left || GetTickCount() - start > 20000;
+    });
+    return added;
+}
+
+// Whether all that was added against before goes from the plan's free part within ten seconds;
+// left: what stays.
+bool AddedGoes(shipped::Run& run, const harness::Capture& before, const RECT& plan, RECT* left)
+{
+    const DWORD start = GetTickCount();
+    bool gone = false;
+    WaitUntil([&] {
+        *left = plankit::Added(run.Canvas(), before, plan);
+        gone = left->right <= left->left;
+        return gone || GetTickCount() - start > 10000;
+    });
+    return gone;
+}
+
+// The toolbox (screen) once a page shown wider than the narrow one has it stay the same.
+RECT WidenedToolbox(shipped::Run& run, const RECT& narrow)
+{
+    RECT box {}, last {};
+    WaitUntil([&] {
+        last = box;
+        Sleep(300);
+        GetWindowRect(run.Toolbox(), &box);
+        return box.right == last.right && box.right > narrow.right;
+    });
+    return box;
 }
 
 }  // namespace
@@ -240,22 +302,9 @@ TEST_F(KitchenWallE2E, ACabinetAtAWallCopiedPastesNoWall)
     planner::Keys({VK_CONTROL, 'C'});
     planner::ClickAt(room.away);
     // Once the click's unmarking is drawn, the plan as it stands before the paste.
-    harness::Capture before = planner::Painted(run.Canvas());
-    WaitUntil([&] {
-        const harness::Capture now = planner::Painted(run.Canvas());
-        const bool still = now.pixels == before.pixels;
-        before = now;
-        return still;
-    });
+    const harness::Capture before = Settled(run);
     planner::Keys({VK_CONTROL, 'V'});
-    // What the paste drew, once it holds still.
-    RECT added {}, last {LONG_MIN, 0, 0, 0};
-    WaitUntil([&] {
-        added = plankit::Added(run.Canvas(), before, plan);
-        const bool still = EqualRect(&added, &last) && added.right > added.left;
-        last = added;
-        return still;
-    });
+    const RECT added = AddedWhenStill(run, before, plan);
     Shot(run.Window(), "at-wall-pasted");
     ASSERT_GT(added.right - added.left, 10)
         << "the paste drew nothing" << harness::Seen(run.Process().pid);
@@ -803,14 +852,7 @@ TEST_F(KitchenWallE2E, AWidePageWidensTheToolboxOverThePlan)
             SCOPED_TRACE(p.path.back());
             ASSERT_TRUE(run.ShowPage(p.path, p.shows))
                 << "no " << p.path.back() << " page" << harness::Seen(run.Process().pid);
-            // The toolbox's width once it stays the same.
-            RECT box {}, last {};
-            WaitUntil([&] {
-                last = box;
-                Sleep(300);
-                GetWindowRect(run.Toolbox(), &box);
-                return box.right == last.right && box.right > narrow.right;
-            });
+            const RECT box = WidenedToolbox(run, narrow);
             Shot(run.Window(), std::string(l.name) + "-" + p.shows);
             EXPECT_GT(box.right, narrow.right) << "the page did not widen the toolbox "
                                                << RectText(narrow) << " -> " << RectText(box);
@@ -910,6 +952,27 @@ std::string WithAWallOfAMissingPackage(std::string bytes)
     return "";
 }
 
+// The wall at the point clicked and copied, its group then put back on the clipboard with the
+// wall's package renamed (see above): the paste leaves that wall out. A picture of the click
+// goes to the artifacts under the name given.
+::testing::AssertionResult CopyWithTheWallOfAMissingPackage(shipped::Run& run, POINT wall,
+                                                            const std::string& shot)
+{
+    if (!PutClipboardGroup("")) return ::testing::AssertionFailure() << "the clipboard stays full";
+    planner::ClickAt(wall);
+    Shot(run.Window(), shot);
+    planner::Keys({VK_CONTROL, 'C'});
+    std::string copied;
+    if (!WaitUntil([&] { return !(copied = ClipboardGroup()).empty(); }))
+        return ::testing::AssertionFailure() << "Ctrl+C on a wall put no group on the clipboard"
+                                             << harness::Seen(run.Process().pid);
+    const std::string damaged = WithAWallOfAMissingPackage(copied);
+    if (damaged.empty()) return ::testing::AssertionFailure() << "no wall in the copied group";
+    if (!PutClipboardGroup(damaged) || ClipboardGroup() != damaged)
+        return ::testing::AssertionFailure() << "the renamed group did not go on the clipboard";
+    return ::testing::AssertionSuccess();
+}
+
 // The window its thread holds active, and the window with that thread's keyboard focus.
 GUITHREADINFO Input(HWND window)
 {
@@ -931,25 +994,10 @@ TEST_F(KitchenWallE2E, APasteRefusedInPartTellsOverTheMainWindowAndCtrlZAfterIts
     ASSERT_TRUE(OpenRoom(run, "paste-told"));
     const RECT plan = run.Plan();
     const POINT away {room_.a.x + Px(0.5), room_.d.y - Px(0.4)};
-    ASSERT_TRUE(PutClipboardGroup(""));
-    planner::ClickAt(POINT {(room_.a.x + room_.b.x) / 2, room_.a.y});
-    Shot(run.Window(), "paste-told-chosen");
-    planner::Keys({VK_CONTROL, 'C'});
-    std::string copied;
-    ASSERT_TRUE(WaitUntil([&] { return !(copied = ClipboardGroup()).empty(); }))
-        << "Ctrl+C on a wall put no group on the clipboard" << harness::Seen(run.Process().pid);
-    const std::string damaged = WithAWallOfAMissingPackage(copied);
-    ASSERT_FALSE(damaged.empty()) << "no wall in the copied group";
-    ASSERT_TRUE(PutClipboardGroup(damaged));
-    ASSERT_EQ(ClipboardGroup(), damaged);
+    ASSERT_TRUE(CopyWithTheWallOfAMissingPackage(
+        run, POINT {(room_.a.x + room_.b.x) / 2, room_.a.y}, "paste-told-chosen"));
     planner::ClickAt(away);
-    harness::Capture before = planner::Painted(run.Canvas());
-    WaitUntil([&] {
-        const harness::Capture now = planner::Painted(run.Canvas());
-        const bool still = now.pixels == before.pixels;
-        before = now;
-        return still;
-    });
+    const harness::Capture before = Settled(run);
 
     planner::Keys({VK_CONTROL, 'V'});
     HWND box = harness::WaitForDialogWithButton(run.Process(), "Continue", 20000);
@@ -974,13 +1022,7 @@ TEST_F(KitchenWallE2E, APasteRefusedInPartTellsOverTheMainWindowAndCtrlZAfterIts
     const HWND focus = Input(run.Window()).hwndFocus;
     EXPECT_TRUE(focus && GetAncestor(focus, GA_ROOT) == run.Window())
         << "the keyboard is not in the main window after the box";
-    RECT pasted {}, last {LONG_MIN, 0, 0, 0};
-    WaitUntil([&] {
-        pasted = plankit::Added(run.Canvas(), before, plan);
-        const bool still = EqualRect(&pasted, &last) && pasted.right > pasted.left;
-        last = pasted;
-        return still;
-    });
+    const RECT pasted = AddedWhenStill(run, before, plan);
     Shot(run.Window(), "paste-told-pasted");
     ASSERT_GT(pasted.right - pasted.left, 10)
         << "the paste added nothing, or Ctrl+Z under the box undid it"
@@ -989,10 +1031,7 @@ TEST_F(KitchenWallE2E, APasteRefusedInPartTellsOverTheMainWindowAndCtrlZAfterIts
     // No click first: the keyboard is the plan's again.
     planner::Keys({VK_CONTROL, 'Z'});
     RECT left {};
-    const bool undone = WaitUntil([&] {
-        left = plankit::Added(run.Canvas(), before, plan);
-        return left.right <= left.left;
-    });
+    const bool undone = AddedGoes(run, before, plan, &left);
     Shot(run.Window(), "paste-told-undone");
     EXPECT_TRUE(undone) << "Ctrl+Z after the box left " << RectText(left)
                         << " of the paste on the plan" << harness::Seen(run.Process().pid);
@@ -1050,13 +1089,7 @@ TEST_F(KitchenWallE2E, ARoomTakenByOneWallFollowsThePointerAsItsWholeOutline)
     const RECT plan = run.Plan();
     RECT cabinet = room.cabinet;
     InflateRect(&cabinet, 3, 3);
-    harness::Capture before = planner::Painted(run.Canvas());
-    WaitUntil([&] {
-        const harness::Capture now = planner::Painted(run.Canvas());
-        const bool still = now.pixels == before.pixels;
-        before = now;
-        return still;
-    });
+    const harness::Capture before = Settled(run);
     // The room's place, and where it goes (below, clear of it).
     const RECT around {room_.a.x - 30, room_.a.y - 30, room_.b.x + 30, room_.d.y + 30};
     const LONG dx = 120, dy = Px(3.4);
@@ -1118,4 +1151,126 @@ TEST_F(KitchenWallE2E, ARoomTakenByOneWallFollowsThePointerAsItsWholeOutline)
     EXPECT_EQ(InkBounds(run.Canvas(), held, bare, cabinet).right, 0)
         << "the room still shows at its old place " << RectText(was)
         << " (artifacts/kitchenwall/room-held.png)";
+}
+
+// Three walls drawn end to end and the middle one copied, its package then one this program
+// lacks: the paste leaves the middle wall out and makes the two others, which nothing joins any
+// more. Ctrl+Z takes both away at once and Ctrl+Y brings both back; the drawings saved after
+// each step hold five, three and five walls (read by kitchenwall_split_paste_objects).
+TEST_F(KitchenWallE2E, APasteSplitByTheWallItLeftOutIsUndoneAndRedoneWhole)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(StartInEnglish(run)) << run.Why() << harness::Seen(run.Process().pid);
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
+        << "no Walls page" << harness::Seen(run.Process().pid);
+    const RECT plan = run.Plan();
+    const Room r = DrawRoom(run, POINT {plan.left + 60, plan.top + 60}, 4, 3, 3);
+    ASSERT_TRUE(
+        CopyWithTheWallOfAMissingPackage(run, POINT {r.b.x, (r.b.y + r.c.y) / 2}, "split-chosen"));
+    planner::ClickAt(POINT {r.a.x + Px(2), r.a.y + Px(1.5)});
+    const harness::Capture before = Settled(run);
+    const auto save = [&](const std::string& name, int walls) {
+        const fs::path path = kArtifacts / (name + ".zr");
+        std::error_code ignored;
+        fs::remove(path, ignored);
+        std::ofstream(kArtifacts / (name + ".expected")) << walls << " StdCommonWall:Wall\n";
+        run.Focus();
+        const bool saved = mainwin::SaveDrawingAs(run.Process(), harness::ToWinPath(path.string()));
+        run.Focus();
+        return saved;
+    };
+
+    planner::Keys({VK_CONTROL, 'V'});
+    const HWND box = harness::WaitForDialogWithButton(run.Process(), "Continue", 20000);
+    ASSERT_TRUE(box) << "the paste said nothing of the wall it left out"
+                     << harness::Seen(run.Process().pid);
+    SetForegroundWindow(box);
+    planner::Keys({VK_RETURN});
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }))
+        << "Enter did not close the box" << harness::Seen(run.Process().pid);
+    const RECT pasted = AddedWhenStill(run, before, plan);
+    Shot(run.Window(), "split-pasted");
+    // The two 4 m walls, 3 m apart.
+    ASSERT_GT(pasted.right - pasted.left, Px(3.5))
+        << "the paste added " << RectText(pasted) << harness::Seen(run.Process().pid);
+    ASSERT_GT(pasted.bottom - pasted.top, Px(2.5)) << "the paste added " << RectText(pasted);
+    ASSERT_TRUE(save("split-pasted", 5)) << harness::Seen(run.Process().pid);
+
+    planner::Keys({VK_CONTROL, 'Z'});
+    RECT left {};
+    const bool undone = AddedGoes(run, before, plan, &left);
+    Shot(run.Window(), "split-undone");
+    EXPECT_TRUE(undone) << "Ctrl+Z left " << RectText(left) << " of the paste on the plan"
+                        << harness::Seen(run.Process().pid);
+    ASSERT_TRUE(save("split-undone", 3)) << harness::Seen(run.Process().pid);
+
+    planner::Keys({VK_CONTROL, 'Y'});
+    const RECT back = AddedWhenStill(run, before, plan);
+    Shot(run.Window(), "split-redone");
+    EXPECT_TRUE(back.right - back.left >= pasted.right - pasted.left - 8 &&
+                back.bottom - back.top >= pasted.bottom - pasted.top - 8)
+        << "Ctrl+Y brought back " << RectText(back) << " of the paste's " << RectText(pasted)
+        << harness::Seen(run.Process().pid);
+    ASSERT_TRUE(save("split-redone", 5)) << harness::Seen(run.Process().pid);
+}
+
+// A wall copied, the toolbox widened by a wide page and the view dragged until the wall lies
+// under the toolbox, well inside the view: Ctrl+V puts the copy where the user sees it, its ink
+// whole in the plan's free part beside the toolbox.
+TEST_F(KitchenWallE2E, AWallCopiedAndScrolledUnderTheWideToolboxPastesBesideIt)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(StartInEnglish(run)) << run.Why() << harness::Seen(run.Process().pid);
+    ASSERT_TRUE(run.ShowPage({"Walls"}, "Wall"))
+        << "no Walls page" << harness::Seen(run.Process().pid);
+    RECT narrow {};
+    GetWindowRect(run.Toolbox(), &narrow);
+    const RECT first = run.Plan();
+    const POINT from {first.left + 300, first.top + 300}, to {from.x + Px(1), from.y};
+    DrawWall(run.Entry("Wall"), from, to);
+    ASSERT_TRUE(PutClipboardGroup(""));
+    planner::ClickAt(POINT {(from.x + to.x) / 2, from.y});
+    planner::Keys({VK_CONTROL, 'C'});
+    ASSERT_TRUE(WaitUntil([&] { return !ClipboardGroup().empty(); }))
+        << "Ctrl+C on the wall put no group on the clipboard" << harness::Seen(run.Process().pid);
+    planner::ClickAt(POINT {from.x, from.y + 200});
+    ASSERT_TRUE(run.ShowPage({"Q5 shelving", "Q5 Cabinets"}, "Carbon 44"))
+        << "no Q5 Cabinets page" << harness::Seen(run.Process().pid);
+    const RECT box = WidenedToolbox(run, narrow);
+    const RECT plan = run.Plan();
+    RECT canvas {};
+    GetWindowRect(run.Canvas(), &canvas);
+    // The wall's start under the toolbox's middle, at least a tenth of the view in from its
+    // left edge; the wall and a paste beside it still under the toolbox.
+    const LONG target =
+        std::max((box.left + box.right) / 2, canvas.left + (canvas.right - canvas.left) / 6);
+    ASSERT_LT(target + Px(1.6), box.right)
+        << "the toolbox " << RectText(box) << " is too narrow to hide the wall";
+    const POINT grab {plan.right - 60, plan.bottom - 120};
+    const LONG dx = target - from.x;
+    harness::SendMouseAt(grab.x, grab.y);
+    Sleep(300);
+    harness::SendMouseAt(grab.x, grab.y, MOUSEEVENTF_LEFTDOWN);
+    for (int i = 1; i <= 20; ++i) {
+        harness::SendMouseAt(grab.x + dx * i / 20, grab.y);
+        Sleep(40);
+    }
+    harness::SendMouseAt(grab.x + dx, grab.y, MOUSEEVENTF_LEFTUP);
+    const harness::Capture before = Settled(run);
+    Shot(run.Window(), "beside-scrolled");
+
+    planner::Keys({VK_CONTROL, 'V'});
+    const RECT pasted = AddedWhenStill(run, before, plan);
+    Shot(run.Window(), "beside-pasted");
+    ASSERT_GT(pasted.right - pasted.left, 0)
+        << "the paste drew nothing beside the toolbox " << RectText(box)
+        << " (artifacts/kitchenwall/beside-pasted.png)" << harness::Seen(run.Process().pid);
+    // The whole wall: not cut off at the toolbox's edge or the window's.
+    EXPECT_GE(pasted.right - pasted.left, Px(1) - 4)
+        << "of the pasted wall " << RectText(pasted) << " shows beside the toolbox "
+        << RectText(box);
+    EXPECT_GT(pasted.left, plan.left + 2) << RectText(pasted) << " in " << RectText(plan);
+    EXPECT_LT(pasted.right, plan.right - 2) << RectText(pasted) << " in " << RectText(plan);
+    EXPECT_GT(pasted.top, plan.top + 2) << RectText(pasted) << " in " << RectText(plan);
+    EXPECT_LT(pasted.bottom, plan.bottom - 2) << RectText(pasted) << " in " << RectText(plan);
 }

@@ -49,6 +49,7 @@ void SetDrawingHooks(const DrawingHooks& h)
     Take(gDrawing.getWorkArea, h.getWorkArea);
     Take(gDrawing.setWorkArea, h.setWorkArea);
     Take(gDrawing.viewModelRect, h.viewModelRect);
+    Take(gDrawing.visibleModelRect, h.visibleModelRect);
     Take(gDrawing.putInDeadpool, h.putInDeadpool);
     Take(gDrawing.flushDeadpool, h.flushDeadpool);
     Take(gDrawing.flushUpdates, h.flushUpdates);

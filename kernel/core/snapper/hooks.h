@@ -72,6 +72,8 @@ struct DrawingHooks {
     void (*setWorkArea)(PointValue origin, double scale);
     // 1 with the model rectangle the view shows.
     int32_t (*viewModelRect)(RectValue* rect);
+    // 1 with the part of it the toolbox, which lies over the view's left part, leaves free.
+    int32_t (*visibleModelRect)(RectValue* rect);
     void (*putInDeadpool)(Snapper* obj, int32_t mode);
     void (*flushDeadpool)();
     void (*flushUpdates)();

@@ -99,6 +99,13 @@ int32_t ViewModelRect(RectValue* rect)
     return 1;
 }
 
+int32_t VisibleModelRect(RectValue* rect)
+{
+    if (!GetCurView()) return 0;
+    *rect = GetVisiblePlanRect();
+    return 1;
+}
+
 void FlushAll() { FlushUpdates(); }
 
 void RegisterDrawingSlots()
@@ -110,6 +117,7 @@ void RegisterDrawingSlots()
     hooks.getWorkArea = GetWorkArea;
     hooks.setWorkArea = SetWorkArea;
     hooks.viewModelRect = ViewModelRect;
+    hooks.visibleModelRect = VisibleModelRect;
     hooks.putInDeadpool = [](Snapper* obj, int32_t mode) { PutInDeadpool(obj, mode); };
     hooks.flushDeadpool = FlushDeadpool;
     hooks.flushUpdates = FlushAll;

@@ -330,21 +330,31 @@ void FollowPointer(Snapper* root, int32_t refsIncluded)
     }
 }
 
-// The reference objects the paste made for the group (a section's elevation, with what hangs in
-// it) and theirs in turn: those only pasted members count on. One an older object counts on too
-// was there before.
-void GatherPastedRefs(Snapper* obj, HashSet* seen, std::vector<Snapper*>* made)
+// The group's fully alive members, as Undo records a group's insert.
+std::vector<Snapper*> LiveGroupMembers(Snapper* obj)
 {
-    std::map<Snapper*, intptr_t> referrers;
+    std::vector<Snapper*> members;
     pseq* set = GetGroupSet(obj, 1, 0);
     for (int i = set ? set->first : 0; set && i <= set->last; i++) {
         auto* member = static_cast<Snapper*>(set->cells[i]);
-        if (!IsFullyAlive(member)) continue;
+        if (IsFullyAlive(member)) members.push_back(member);
+    }
+    if (set) DeleteSeq(set);
+    return members;
+}
+
+// The reference objects the paste made for the group (a section's elevation, with what hangs in
+// it) and theirs in turn: those only pasted members count on. One an older object counts on too
+// was there before.
+void GatherPastedRefs(const std::vector<Snapper*>& members, HashSet* seen,
+                      std::vector<Snapper*>* made)
+{
+    std::map<Snapper*, intptr_t> referrers;
+    for (Snapper* member : members) {
         auto* ref = reinterpret_cast<Snapper*>(GetPropOrNil(member, &zp::ref));
         if (ref && IsFullyAlive(ref) && !IsInHashSet(seen, reinterpret_cast<intptr_t>(ref)))
             ++referrers[ref];
     }
-    if (set) DeleteSeq(set);
     std::vector<Snapper*> found;
     for (auto [ref, count] : referrers) {
         const intptr_t counted = GetPropOrNil(ref, &zp::refCount);
@@ -354,7 +364,7 @@ void GatherPastedRefs(Snapper* obj, HashSet* seen, std::vector<Snapper*>* made)
     }
     for (Snapper* ref : found) {
         made->push_back(ref);
-        GatherPastedRefs(ref, seen, made);
+        GatherPastedRefs(LiveGroupMembers(ref), seen, made);
     }
 }
 
@@ -450,11 +460,27 @@ void TakePasted(int32_t attach, int32_t refsIncluded)
 {
     Snapper* root = GetLastPasteRoot();
     if (!root || !IsFullyAlive(root)) return;
-    UndoInsertGroup(root);
+    // A copied object the paste left out may have held the others together: what it made is
+    // several groups, all of them one step.
+    std::vector<Snapper*> members;
     HashSet* seen = NewHash(8);
-    PutHashSet(seen, reinterpret_cast<intptr_t>(root));
+    auto take = [&](Snapper* head) {
+        UndoInsertGroup(head);
+        for (Snapper* member : LiveGroupMembers(head))
+            if (!IsInHashSet(seen, reinterpret_cast<intptr_t>(member))) {
+                PutHashSet(seen, reinterpret_cast<intptr_t>(member));
+                members.push_back(member);
+            }
+    };
+    take(root);
+    for (int32_t i = 0, n = CountLastLoadedObjs(); i < n; ++i) {
+        Snapper* obj = GetLastLoadedObj(i);
+        if (obj && IsFullyAlive(obj) && !IsInHashSet(seen, reinterpret_cast<intptr_t>(obj)) &&
+            !HasProp(obj, &zp::rid))
+            take(obj);
+    }
     std::vector<Snapper*> made;
-    GatherPastedRefs(root, seen, &made);
+    GatherPastedRefs(members, seen, &made);
     DeleteHash(seen);
     for (Snapper* ref : made)
         if (IsFullyAlive(ref)) UndoInsertGroup(ref);
@@ -478,12 +504,20 @@ void TakePasted(int32_t attach, int32_t refsIncluded)
         SetSelectObj(root, nullptr);
 }
 
-// The pasted bytes are a file another program may have written: the reader checks them.
-void PasteClipboardFile(int32_t kind, int32_t attach, int32_t redraw)
+// The clipboard's group as a new temporary file, or empty. A group there that is no whole,
+// sound block (cut short, or bytes another program put under our format's name) is told, and
+// the paste stops before it changes anything.
+std::string TakeClipboardGroup()
 {
-    char* temp = ZrClipboardGetGroupFile();
-    if (!temp) return;
-    std::string file = temp;
+    int damaged = 0;
+    if (char* temp = ZrClipboardGetGroupFile(&damaged)) return temp;
+    if (damaged) ShowFileMessage("DamagedClipboardGroup", nullptr, kNoticeIconWarning);
+    return std::string();
+}
+
+// The pasted bytes are a file another program may have written: the reader checks them.
+void PasteClipboardFile(const std::string& file, int32_t kind, int32_t attach, int32_t redraw)
+{
     SetLoadFileName(file.c_str());
     PasteFile(file.c_str(), PointValue {gPasteX, gPasteY}, kind, attach);
     TakePasted(attach, kind);
@@ -737,10 +771,12 @@ int32_t PasteGroupAtNext(int32_t attach, int32_t redraw)
     bool nestavik = main && std::strcmp(main, "NestavikMain") == 0;
     if (nestavik) AdvancePasteOffset();
     if (!ZrIsGroupOnClipboard() && !ZrIsGroupRefsOnClipboard()) return 0;
+    const std::string file = TakeClipboardGroup();
+    if (file.empty()) return 0;
     UndoTouch();
     WaitCursor wait;
     if (!nestavik) AdvancePasteOffset();
-    PasteClipboardFile(0, attach, redraw);
+    PasteClipboardFile(file, 0, attach, redraw);
     SetDrawingModified(1);
     Invalidate3DView();
     if (Snapper* obj = GetSelectObj()) {
@@ -755,9 +791,11 @@ int32_t PasteGroupAt(int32_t attach, int32_t redraw, double x, double y)
     gPasteX = x;
     gPasteY = y;
     if (!ZrIsGroupOnClipboard() && !ZrIsGroupRefsOnClipboard()) return 0;
+    const std::string file = TakeClipboardGroup();
+    if (file.empty()) return 0;
     UndoTouch();
     WaitCursor wait;
-    PasteClipboardFile(0, attach, redraw);
+    PasteClipboardFile(file, 0, attach, redraw);
     SetDrawingModified(1);
     Invalidate3DView();
     if (GetSelectObj() && !Dragging()) EndUndoStep();
@@ -818,10 +856,12 @@ int32_t PasteFileAt(const char* path, int32_t attach, double x, double y)
 int32_t PasteRefCopyCmd(int32_t attach)
 {
     if (!ZrIsGroupRefsOnClipboard()) return 0;
+    const std::string file = TakeClipboardGroup();
+    if (file.empty()) return 0;
     UndoTouch();
     WaitCursor wait;
     AdvancePasteOffset();
-    PasteClipboardFile(1, attach, 0);
+    PasteClipboardFile(file, 1, attach, 0);
     FlushUpdates();
     SetDrawingModified(1);
     Invalidate3DView();

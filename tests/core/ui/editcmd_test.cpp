@@ -2,6 +2,9 @@
 // the program's formats, pastes step by the paste offset, undo takes each back, and classes that
 // refuse show their notices.
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "kernel/core/group.h"
 #include "kernel/core/io.h"
 #include "kernel/core/symbols.h"
+#include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/undo/undo.h"
 #include "kernel/core/view.h"
 #include "tests/core/ui/cmds_fixture.h"
@@ -40,6 +44,28 @@ bool HasObjAt(double x, double y)
 }
 
 int gMultiSelected = 0;
+
+std::vector<std::pair<std::string, std::string>> gTold;
+
+// While it lives the file messages go to gTold (key, text), not into a box; the shipped texts
+// loaded meanwhile go with it.
+struct ToldMessages {
+    ToldMessages()
+    {
+        gTold.clear();
+        SetFileMessageSink([](const char* key, const char* text, int32_t) {
+            gTold.emplace_back(key ? key : "", text ? text : "");
+        });
+    }
+    ~ToldMessages()
+    {
+        SetFileMessageSink(nullptr);
+        FreeRsTables();
+    }
+};
+
+// Verified on reading never: what the paste cannot keep.
+intptr_t NeverKept(Snapper*, int32_t) { return 0; }
 
 }  // namespace
 
@@ -94,6 +120,15 @@ protected:
         Snapper* carrier = Place(box_, 0, 3);
         PutObjProp(carrier, &zp::ref0, plan);
         return carrier;
+    }
+
+    // A class whose objects a paste never keeps.
+    SnapperClass* RefusedClass()
+    {
+        SnapperClass* refused = NewSnapperClass(kPkg, "Refused", GetBasicClass(), nullptr, nullptr);
+        PutClassGraphs(refused, NewGRect(0, 0, 1, 1, nullptr), nullptr);
+        ClassSlots(refused)[kObjSlotVerifyLoad] = reinterpret_cast<SnapperMethod>(&NeverKept);
+        return refused;
     }
 
     SnapperClass* box_ = nullptr;
@@ -453,27 +488,13 @@ TEST_F(EditCmdTest, HungPartsCopiedTogetherFollowThePointerInTurn)
     EXPECT_FALSE(Asked("ComponentsPasteProblem"));
 }
 
-// Verified on reading never: what the paste cannot keep.
-static intptr_t NeverKept(Snapper*, int32_t) { return 0; }
-
 // A copy of which the paste keeps only a part says how many of the copied objects were left out,
 // in the user's language, and never names the temporary file the clipboard's bytes were read from.
 TEST_F(EditCmdTest, APasteThatLeavesObjectsOutSaysHowManyWithoutAFileName)
 {
-    static std::vector<std::pair<std::string, std::string>> told;
-    struct Restore {
-        ~Restore()
-        {
-            SetFileMessageSink(nullptr);
-            FreeRsTables();
-        }
-    } restore;
-    SetFileMessageSink([](const char* key, const char* text, int32_t) {
-        told.emplace_back(key ? key : "", text ? text : "");
-    });
-    SnapperClass* refused = NewSnapperClass(kPkg, "Refused", GetBasicClass(), nullptr, nullptr);
-    PutClassGraphs(refused, NewGRect(0, 0, 1, 1, nullptr), nullptr);
-    ClassSlots(refused)[kObjSlotVerifyLoad] = reinterpret_cast<SnapperMethod>(&NeverKept);
+    const ToldMessages sink;
+    auto& told = gTold;
+    SnapperClass* refused = RefusedClass();
     Snapper* a = Place(box_, 2, 3);
     Snapper* b = Place(refused, 3, 3);
     ConnectBoth(a, b, 0, &zg::dflt);
@@ -513,9 +534,7 @@ TEST_F(EditCmdTest, APasteThatLeavesOutTheChosenObjectIsUndoneWhole)
     struct Restore {
         ~Restore() { SetFileMessageSink(nullptr); }
     } restore;
-    SnapperClass* refused = NewSnapperClass(kPkg, "Refused", GetBasicClass(), nullptr, nullptr);
-    PutClassGraphs(refused, NewGRect(0, 0, 1, 1, nullptr), nullptr);
-    ClassSlots(refused)[kObjSlotVerifyLoad] = reinterpret_cast<SnapperMethod>(&NeverKept);
+    SnapperClass* refused = RefusedClass();
     Snapper* a = Place(box_, 2, 3);
     Snapper* b = Place(refused, 3, 3);
     Snapper* c = Place(box_, 4, 3);
@@ -536,4 +555,135 @@ TEST_F(EditCmdTest, APasteThatLeavesOutTheChosenObjectIsUndoneWhole)
     UndoCmd();
     FlushUpdates();
     EXPECT_EQ(Shown().size(), 3u) << "Undo left the pasted boxes";
+}
+
+// A copy whose chosen object held the others together (each box joined to it only): the paste
+// leaves it out and makes three groups, which Undo takes away at once and Redo brings back.
+TEST_F(EditCmdTest, APasteSplitByTheObjectItLeftOutIsOneUndoStep)
+{
+    SetFileMessageSink([](const char*, const char*, int32_t) {});
+    struct Restore {
+        ~Restore() { SetFileMessageSink(nullptr); }
+    } restore;
+    SnapperClass* refused = RefusedClass();
+    Snapper* hub = Place(refused, 3, 3);
+    for (double x : {1.0, 5.0, 7.0}) ConnectBoth(Place(box_, x, 3), hub, 0, &zg::dflt);
+    SetSelectObj(hub, nullptr);
+    CopyCmd();
+    ASSERT_EQ(ZrIsGroupOnClipboard(), 1);
+    ClearSelectObj(GetCurWindow());
+    ASSERT_EQ(PasteCmd(0), 1);
+    FlushUpdates();
+    ASSERT_EQ(Shown().size(), 7u) << "the three boxes are pasted, the one holding them left out";
+    UndoCmd();
+    FlushUpdates();
+    EXPECT_EQ(Shown().size(), 4u) << "Undo left part of the paste";
+    RedoCmd();
+    FlushUpdates();
+    EXPECT_EQ(Shown().size(), 7u) << "Redo brought back part of the paste";
+    UndoCmd();
+    FlushUpdates();
+    EXPECT_EQ(Shown().size(), 4u) << "Undo after Redo left part of the paste";
+    EXPECT_EQ(HasObjAt(1, 3) && HasObjAt(3, 3) && HasObjAt(5, 3) && HasObjAt(7, 3), true);
+}
+
+// A group on the clipboard cut short, with a byte changed, or put under our format's name by
+// another program: the paste says so in the user's language and changes nothing, neither the
+// drawing nor its undo history nor where the next paste lands.
+TEST_F(EditCmdTest, ADamagedGroupOnTheClipboardIsToldAndPastesNothing)
+{
+    const ToldMessages sink;
+    auto& told = gTold;
+    Snapper* a = Pair(2, 3);
+    SetSelectObj(a, nullptr);
+    CopyCmd();
+    char* temp = ZrClipboardGetGroupFile();
+    ASSERT_NE(temp, nullptr);
+    std::string file;
+    {
+        std::ifstream in(temp, std::ios::binary);
+        file.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::remove(temp);
+    ASSERT_GT(file.size(), 100u);
+    std::string framed(kGroupFrameHeader + file.size(), '\0');
+    ZrFrameGroupData(file.data(), file.size(), framed.data());
+    std::string changed = framed;
+    changed[kGroupFrameHeader + file.size() / 2] ^= 0x5a;
+    const std::string blocks[] = {framed.substr(0, framed.size() / 2), changed,
+                                  "a drawing from another program, not framed"};
+    const struct {
+        const char* language;
+        const char* text;
+    } cases[] = {{"default", "damaged; nothing was pasted"},
+                 {"german", "besch\344digt; nichts wurde eingef\374gt"}};
+    ClearSelectObj(GetCurWindow());
+    FlushUpdates();
+    const int32_t changes = GetChangeCount();
+    const int32_t undo = HasUndo();
+    const PointValue offset = GetPasteOffset();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LoadShippedTexts(dir() / "texts", c.language);
+        for (const std::string& block : blocks) {
+            SCOPED_TRACE(block.size());
+            ASSERT_TRUE(ZrOpenClipboard());
+            ZrEmptyClipboard();
+            ASSERT_TRUE(ZrClipboardPutBytes(block.data(), block.size(), ZrGroupClipboardFormat()));
+            ZrCloseClipboard();
+            told.clear();
+            PasteCmd(0);
+            FlushUpdates();
+            ASSERT_EQ(told.size(), 1u) << "the damaged group was pasted without a word";
+            EXPECT_EQ(told[0].first, "DamagedClipboardGroup");
+            EXPECT_NE(told[0].second.find(c.text), std::string::npos) << told[0].second;
+            EXPECT_EQ(Shown().size(), 2u) << "the paste changed the drawing";
+            EXPECT_EQ(GetChangeCount(), changes) << "the drawing counts as changed";
+            EXPECT_EQ(HasUndo(), undo);
+            EXPECT_EQ(GetPasteOffset().x, offset.x);
+            EXPECT_EQ(GetPasteOffset().y, offset.y);
+        }
+    }
+    // The sound copy still pastes.
+    std::string sound(framed);
+    ASSERT_TRUE(ZrOpenClipboard());
+    ZrEmptyClipboard();
+    ASSERT_TRUE(ZrClipboardPutBytes(sound.data(), sound.size(), ZrGroupClipboardFormat()));
+    ZrCloseClipboard();
+    told.clear();
+    EXPECT_EQ(PasteCmd(0), 1);
+    FlushUpdates();
+    EXPECT_TRUE(told.empty()) << told.front().first;
+    EXPECT_EQ(Shown().size(), 4u);
+}
+
+// With the toolbox over the plan's left part, a copy standing under it and pasted lands in the
+// part the toolbox leaves free, not where the user cannot see it.
+TEST_F(EditCmdTest, APasteUnderTheToolboxLandsBesideIt)
+{
+    constexpr double kEdge = 220;
+    ViewWindowHooks hooks = ViewHooks();
+    hooks.toolboxRightEdge = [] { return kEdge; };
+    SetViewWindowHooks(&hooks);
+    View* view = GetCurView();
+    const RectValue whole = GetViewModelRect(view);
+    const RectValue free = GetVisiblePlanRect();
+    ASSERT_GT(free.x, whole.x + whole.width / 8) << "the toolbox covers too little of the view";
+    // Under the toolbox, inside the view and clear of its edges.
+    const PointValue at = ScreenToModel(view, MakePoint(kEdge * 0.6, kDrawHeight / 2.0));
+    Snapper* a = Pair(at.x, at.y);
+    SetSelectObj(a, nullptr);
+    CopyCmd();
+    ClearSelectObj(GetCurWindow());
+    ASSERT_EQ(PasteCmd(0), 1);
+    FlushUpdates();
+    ASSERT_EQ(Shown().size(), 4u);
+    for (Snapper* obj : Shown()) {
+        if (obj == a || IsConnectedTo(obj, a)) continue;
+        const PointValue p = GetObjPos(obj);
+        EXPECT_TRUE(p.x >= free.x && p.x <= free.x + free.width && p.y >= free.y &&
+                    p.y <= free.y + free.height)
+            << "pasted at " << p.x << " " << p.y << ", the free part from " << free.x << " to "
+            << free.x + free.width;
+    }
 }

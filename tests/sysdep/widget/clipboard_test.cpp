@@ -184,12 +184,16 @@ TEST_F(ClipboardTest, GroupDataFromElsewhereIsCheckedBeforeAnythingIsWritten)
           good.substr(0, good.size() - 1), Framed("")}) {
         PutRaw({{ZrGroupClipboardFormat(), block}});
         EXPECT_TRUE(ZrIsGroupOnClipboard());
-        EXPECT_EQ(ZrClipboardGetGroupFile(), nullptr) << block.size();
+        int damaged = 0;
+        EXPECT_EQ(ZrClipboardGetGroupFile(&damaged), nullptr) << block.size();
+        EXPECT_EQ(damaged, 1) << "not told apart from no group: " << block.size();
     }
     EXPECT_EQ(PasteFiles(), 0);
     // A block larger than its frame (the memory manager may round it up) is still sound.
     PutRaw({{ZrGroupClipboardFormat(), good + std::string(7, 'x')}});
-    char* pasted = ZrClipboardGetGroupFile();
+    int damaged = 1;
+    char* pasted = ZrClipboardGetGroupFile(&damaged);
+    EXPECT_EQ(damaged, 0);
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(ReadAll(pasted), "drawing bytes");
     std::filesystem::remove(pasted);

@@ -228,8 +228,9 @@ int ZrClipboardPutGroup(PixWindowRec* metafile, const char* groupFile, int plain
     return put;
 }
 
-char* ZrClipboardGetGroupFile()
+char* ZrClipboardGetGroupFile(int* damaged)
 {
+    if (damaged) *damaged = 0;
     bool plain = ZrIsGroupOnClipboard(), refs = ZrIsGroupRefsOnClipboard();
     if (!plain && !refs) return nullptr;
     if (!ZrOpenClipboard()) return nullptr;
@@ -238,9 +239,15 @@ char* ZrClipboardGetGroupFile()
     size_t size = block ? GlobalSize(block) : 0;
     const void* bytes = size ? GlobalLock(block) : nullptr;
     if (bytes) {
-        if (ZrTempFileName(gPasteName) && ZrWriteGroupFrame(bytes, size, gPasteName))
+        if (!ZrGroupFramePayload(bytes, size, nullptr)) {
+            if (damaged) *damaged = 1;
+        } else if (ZrTempFileName(gPasteName) && ZrWriteGroupFrame(bytes, size, gPasteName)) {
             result = gPasteName;
+        }
         GlobalUnlock(block);
+    } else if (damaged) {
+        // Listed under our format but holding no bytes: nothing a paste can use.
+        *damaged = 1;
     }
     CloseClipboard();
     return result;

@@ -30,8 +30,9 @@ char* ZrClipboardTempFileName();
 // is nonzero, else "Ostravend Group And Refs". 1 when anything was put.
 int ZrClipboardPutGroup(PixWindowRec* metafile, const char* groupFile, int plain);
 // A new temporary file with the group's drawing file from the clipboard ("Ostravend Group" first),
-// or null; the caller loads and deletes it.
-char* ZrClipboardGetGroupFile();
+// or null; the caller loads and deletes it. damaged (when given) is set to 1 when the group on
+// the clipboard is no whole, sound frame, else 0.
+char* ZrClipboardGetGroupFile(int* damaged = nullptr);
 
 int ZrClipboardPutPicture(PixWindowRec* bitmapWindow, PixWindowRec* metafile);
 // The DIB is the clipboard's in any case: freed when it could not be put.
