@@ -4,8 +4,9 @@
 // and imported, every layer of the imported drawing switched to 3D in its layer window, a camera
 // from the Standard page aimed at the run of cabinets: the photo shows the cabinets
 // (kitphoto_check.py reads it with ImageMagick). File > Import > DWG/DXF... with a Release 12 DWG
-// chosen through Browse... leaves the dialog's controls usable and OK places the drawing.
-// Pictures go to artifacts/kitphoto.
+// chosen through Browse... leaves the dialog's controls usable and OK places the drawing; with
+// none of its layers in 3D, the strip's Quick picture and Picture say there is nothing to
+// photograph. Pictures go to artifacts/kitphoto.
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
@@ -534,5 +535,32 @@ TEST_F(KitchenDwgPhotoE2E, AReleaseTwelveDwgChosenThroughBrowseLeavesTheImportDi
     Settled(run);
     Shot(run.Window(), "r12-imported");
     EXPECT_GE(AddedInk(run, blank).x, 0) << "the Release 12 drawing does not show";
+
+    // None of its layers is in 3D yet: the strip's two picture buttons say that there is nothing
+    // to photograph, and show no picture.
+    const std::string nothing =
+        "Nothing of this drawing is in 3D, so there is no picture to make. Place objects that "
+        "have a 3D shape, or switch layers of an imported drawing into 3D.";
+    for (const char* tip : {"Quick picture", "Picture"}) {
+        SCOPED_TRACE(tip);
+        POINT button {-1, -1};
+        for (int pass = 0; button.x < 0 && pass < 3; ++pass) {
+            run.Focus();
+            button = shipped::StripButton(run, tip);
+        }
+        ASSERT_GE(button.x, 0) << "no strip button " << tip
+                               << "; shown: " << harness::Seen(run.Process().pid);
+        harness::MouseClickAt(button.x, button.y);
+        const HWND notice = harness::WaitForDialog(run.Process(), 30000);
+        ASSERT_NE(notice, nullptr)
+            << tip << " said nothing; shown: " << harness::Seen(run.Process().pid);
+        Shot(notice, std::string("r12-nothing-in-3d-") + (tip[0] == 'Q' ? "quick" : "picture"));
+        EXPECT_NE(harness::DescendantWithText(notice, "Static", nothing), nullptr)
+            << "shown: " << harness::Seen(run.Process().pid);
+        EXPECT_EQ(shipped::VisiblePopup(run, "Picture", 0), nullptr) << "a picture of nothing";
+        ASSERT_TRUE(harness::ClickButton(notice, "OK"));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(notice); })) << "the notice stayed";
+        planner::Answers(run.Window());
+    }
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }

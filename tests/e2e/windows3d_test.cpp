@@ -301,4 +301,102 @@ TEST(Windows3DE2E, ACameraPutDownByAWallLooksIntoTheRoomAndItsPreviewShowsIt)
     EXPECT_EQ(planner::CloseWithoutSaving(run.Process(), run.Window()), 0u);
 }
 
+// The pixels of the preview's picture darker than mid grey: the view's lines and faces.
+size_t PreviewInk(HWND preview)
+{
+    const HWND canvas = harness::FindChild(preview, "zr-render");
+    if (!canvas) return 0;
+    const harness::Capture c = harness::CaptureWindow(canvas);
+    size_t ink = 0;
+    for (unsigned p : c.pixels)
+        if (((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) < 384) ink++;
+    return ink;
+}
+
+// The preview made bigger by its frame's corner while the render setup is open, a photo made,
+// the photo and the setup closed: the preview keeps the size the user gave it, stays on the
+// screen and still shows the view.
+TEST(Windows3DE2E, TheCamerasPreviewKeepsItsSizeAndViewAfterAPhotoAndTheRenderSetupClose)
+{
+    fs::create_directories(kArtifacts);
+    shipped::Run run(harness::Edition::Full);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish());
+    PostMessageA(run.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) != 0; }));
+    planner::Answers(run.Window());
+    ASSERT_TRUE(run.ShowPage({"Standard"}, "Camera"));
+    const RECT plan = run.Plan();
+    const POINT camera {plan.left + 300, plan.top + 400}, target {plan.left + 300, plan.top + 150};
+    plankit::Drop(run, run.Entry("Box"), target);
+    run.Focus();
+    planner::ClickAt(run.Entry("Camera"));
+    planner::PointTo(camera.x - 20, camera.y - 20);
+    planner::DragFromTo(camera, target);
+    harness::PostKey(run.Canvas(), VK_ESCAPE);
+    const HWND preview = shipped::VisiblePopup(run, "Camera preview", 10000);
+    ASSERT_NE(preview, nullptr) << "no preview; shown: " << harness::Seen(run.Process().pid);
+    const HWND setup = shipped::OpenRenderSetup(run, camera, target);
+    ASSERT_NE(setup, nullptr) << "no render setup; shown: " << harness::Seen(run.Process().pid);
+    ExpectInFront(run, preview, "sized-preview-opened");
+
+    // Its lower right corner pulled out and down by the pointer.
+    RECT before {};
+    GetWindowRect(preview, &before);
+    const POINT corner {before.right - 3, before.bottom - 3};
+    planner::PointTo(corner.x, corner.y);
+    planner::DragFromTo(corner, POINT {corner.x + 120, corner.y + 90});
+    RECT sized {};
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            GetWindowRect(preview, &sized);
+            return sized.right - sized.left > before.right - before.left + 40;
+        },
+        10000))
+        << "the preview's corner did not size it: " << Describe(preview);
+    ASSERT_TRUE(WaitUntil([&] { return PreviewInk(preview) > 200; }, 20000))
+        << "the sized preview shows no view";
+    Sleep(500);
+    GetWindowRect(preview, &sized);
+    shipped::Run::Keep(GetDesktopWindow(), kArtifacts / "sized-preview.bmp");
+
+    std::string why;
+    const HWND photo = shipped::Render(run, setup, "Photo", &why);
+    ASSERT_NE(photo, nullptr) << "no photo: " << why;
+    Close(photo);
+    Close(setup);
+    Sleep(1000);
+    RECT after {};
+    GetWindowRect(preview, &after);
+    shipped::Run::Keep(GetDesktopWindow(), kArtifacts / "sized-preview-after-photo.bmp");
+    EXPECT_TRUE(IsWindowVisible(preview)) << "the preview closed with the render setup";
+    EXPECT_EQ(after.right - after.left, sized.right - sized.left) << Describe(preview);
+    EXPECT_EQ(after.bottom - after.top, sized.bottom - sized.top) << Describe(preview);
+    ExpectInFront(run, preview, "sized-preview-after-photo");
+    size_t ink = 0;
+    EXPECT_TRUE(WaitUntil([&] { return (ink = PreviewInk(preview)) > 200; }, 20000))
+        << "the preview shows no view after the photo and the setup closed (" << ink
+        << " dark pixels)";
+
+    // The strip's Quick picture puts the camera's windows away while it photographs; a double
+    // click on the camera brings them back, the preview at the size it had.
+    const fs::path quick = kArtifacts / "sized-preview-quick.bmp";
+    EXPECT_FALSE(shipped::QuickPicture(run, quick).empty());
+    fs::remove(quick);
+    const HWND again = shipped::OpenRenderSetup(run, camera, target);
+    ASSERT_NE(again, nullptr) << "no render setup; shown: " << harness::Seen(run.Process().pid);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(preview) != FALSE; }, 10000))
+        << "the double click did not bring the preview back";
+    Sleep(1000);
+    GetWindowRect(preview, &after);
+    shipped::Run::Keep(GetDesktopWindow(), kArtifacts / "sized-preview-reopened.bmp");
+    EXPECT_EQ(after.right - after.left, sized.right - sized.left) << Describe(preview);
+    EXPECT_EQ(after.bottom - after.top, sized.bottom - sized.top) << Describe(preview);
+    ExpectInFront(run, preview, "sized-preview-reopened");
+    EXPECT_TRUE(WaitUntil([&] { return (ink = PreviewInk(preview)) > 200; }, 20000))
+        << "the preview brought back shows no view (" << ink << " dark pixels)";
+    Close(again);
+    Close(preview);
+}
+
 }  // namespace windows3d

@@ -2,8 +2,10 @@
 #include "std/common/dwg/viewer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "kernel/arch/win32/sysdep/draw/scrn.h"
 #include "kernel/arch/win32/sysdep/os/conlog.h"
@@ -11,6 +13,7 @@
 #include "kernel/arch/win32/sysdep/widget/menu.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/sheet.h"
+#include "kernel/arch/win32/sysdep/widget/sheetwalk.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
 #include "kernel/arch/win32/sysdep/widget/widget.h"
 #include "kernel/basic/colour.h"
@@ -49,14 +52,32 @@ int32_t gSelectedRow = -1;
 ZrWidget W(const char* name) { return ZrGetWidgetExact(kPkg, kPopup, name); }
 void Put(const char* name, ZrWidget widget) { ZrPutWidget(kPkg, kPopup, name, widget); }
 
+// The column's width, wider where its bold header needs more to keep a gap on both sides (the
+// German headers); measured again only when a header's text changes.
+int ColumnWidth(int column)
+{
+    if (column < 0 || column >= kColumns) return 0;
+    static std::string measured[kColumns];
+    static int widths[kColumns] = {};
+    const char* header = kHeaders[column] ? GetRs(kPkg, kHeaders[column]) : "";
+    if (!header) header = "";
+    if (widths[column] == 0 || measured[column] != header) {
+        measured[column] = header;
+        const double text = SheetTextExtent(MakeFont(4, 1, 0), 11, header).width;
+        widths[column] = std::max(kWidths[column], static_cast<int>(std::ceil(text)) + 8);
+    }
+    return widths[column];
+}
+
 void Cell(ZrWidget, int column, int row, SheetCell* cell, int sizeOnly)
 {
     static char text[300];
-    cell->width = column >= 0 && column < kColumns ? kWidths[column] : 0;
+    cell->width = ColumnWidth(column);
     cell->height = 18;
     cell->fontSize = 11;
     cell->font = MakeFont(4, row == 0 ? 1 : 0, 0);
-    cell->align = column == 1 ? 0 : 1;
+    // Centred, so that neighbouring headers keep a gap between them.
+    cell->align = column == 1 ? SHEET_ALIGN_LEFT : SHEET_ALIGN_CENTRE;
     // A long name ends before its colour swatch; its tip shows it whole.
     cell->ellipsisWidth = column == 1 && row > 0 ? kSwatchX - 2 : 0;
     cell->selectable = ((column >= 0 && column <= 4) || column == kColumn3D) && row >= 1;

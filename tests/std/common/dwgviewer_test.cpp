@@ -185,6 +185,38 @@ TEST_F(DwgViewerDialog, TheRefColumnCountsWhatLiesOnALayer)
     EXPECT_EQ(refs(), "1");
 }
 
+// What the sheet shows, as its window's pixels (0x00RRGGBB, rows top to bottom).
+std::vector<unsigned> SheetPixels(ZrWidget sheet, int* width, int* height)
+{
+    HWND window = reinterpret_cast<HWND>(sheet);
+    UpdateWindow(window);
+    PaintSheet(sheet);
+    RECT client {};
+    GetClientRect(window, &client);
+    *width = client.right, *height = client.bottom;
+    HDC dc = GetDC(window);
+    HDC mem = CreateCompatibleDC(dc);
+    BITMAPINFO bi {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = *width;
+    bi.bmiHeader.biHeight = -*height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, *width, *height, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::vector<unsigned> pixels(static_cast<const unsigned*>(bits),
+                                 static_cast<const unsigned*>(bits) + size_t(*width) * *height);
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(window, dc);
+    for (unsigned& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+}
+
 TEST_F(DwgViewerDialog, ItsTextsInEnglishAndGerman)
 {
     struct Case {
@@ -192,12 +224,13 @@ TEST_F(DwgViewerDialog, ItsTextsInEnglishAndGerman)
         const char* title;
         const char* close;
         const char* header;  // the sheet's first two lines
-    } cases[] = {{"", "Imported drawings' layers", "Close",
-                  "#\tName\tHandle\ton\tlocked\tref\t3D\t\r\n1\t0\t\ttrue\tfalse\t0\tfalse\t\r\n"},
-                 {"german", "Ebenen der importierten Zeichnungen",
-                  "Schlie\xdf"
-                  "en",
-                  "#\tName\tHandle\tein\tSperren\tRef.\t3D\t\r\n1\t0\t\tja\tnein\t0\tnein\t\r\n"}};
+    } cases[] = {
+        {"", "Imported drawings' layers", "Close",
+         "#\tName\tHandle\ton\tlocked\tref\t3D\t\r\n1\t0\t\ttrue\tfalse\t0\tfalse\t\r\n"},
+        {"german", "Ebenen der importierten Zeichnungen",
+         "Schlie\xdf"
+         "en",
+         "#\tName\tKennung\tein\tgesperrt\tRef.\t3D\t\r\n1\t0\t\tja\tnein\t0\tnein\t\r\n"}};
     for (const Case& c : cases) {
         if (ZrWidget window = Viewer("Window")) DestroyWindow(reinterpret_cast<HWND>(window));
         ZrRemoveWidget("ZR", "DwgGlobalDataViewer", "Window");
@@ -212,6 +245,39 @@ TEST_F(DwgViewerDialog, ItsTextsInEnglishAndGerman)
         EXPECT_STREQ(text, c.close) << c.language;
         EXPECT_EQ(SheetText(Viewer("LayerSheet")).substr(0, std::strlen(c.header)), c.header)
             << c.language;
+        // Each header from Handle on drawn inside its column, clear of both its edges: no two
+        // run together.
+        ZrWidget sheet = Viewer("LayerSheet");
+        int width = 0, height = 0;
+        const std::vector<unsigned> pixels = SheetPixels(sheet, &width, &height);
+        auto dark = [&](int x, int y) {
+            const unsigned p = pixels[size_t(y) * width + x];
+            return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300;
+        };
+        for (int column = 2; column <= 6; column++) {
+            const RectValue r = GetSheetCellRect(sheet, ZrGetSheetInfo(sheet), column, 0);
+            const int x0 = int(r.x), x1 = int(r.x + r.width), y0 = int(r.y),
+                      y1 = int(r.y + r.height);
+            ASSERT_LE(x1, width);
+            ASSERT_LE(y1, height);
+            int first = -1, last = -1;
+            for (int x = x0 + 1; x < x1 - 1; x++)
+                for (int y = y0 + 2; y < y1 - 2; y++)
+                    if (dark(x, y)) {
+                        if (first < 0) first = x;
+                        last = x;
+                    }
+            EXPECT_GE(first - x0, 3) << c.language << " header " << column << " ink " << first - x0
+                                     << " to " << last - x0 << " of " << x1 - x0;
+            EXPECT_LE(last - x0, x1 - x0 - 4)
+                << c.language << " header " << column << " ink " << first - x0 << " to "
+                << last - x0 << " of " << x1 - x0;
+        }
+        const std::filesystem::path shots = std::filesystem::path(ZR_STD_ARTIFACTS) / "dwgviewer";
+        std::filesystem::create_directories(shots);
+        SaveSheetShot(
+            pixels, width, height,
+            shots / (std::string("headers-") + (*c.language ? c.language : "english") + ".bmp"));
     }
 }
 

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "kernel/arch/win32/sysdep/ui/notice.h"
 #include "kernel/arch/win32/sysdep/widget/cursor.h"
+#include "kernel/basic/notice.h"
 #include "kernel/basic/seq.h"
 #include "kernel/class/window/drawmenu.h"
 #include "kernel/common/pref.h"
@@ -281,7 +283,10 @@ int32_t FullPhoto()
     return 1;
 }
 
-void BatchPhoto() { RunAutoPhoto("GouraudShading", 0); }
+bool TakeAutoPhoto(const char* renderModeName, int32_t initialWire);
+
+// A batch run has no one to read a notice.
+void BatchPhoto() { TakeAutoPhoto("GouraudShading", 0); }
 
 int32_t PrepareDevelop() { return AddCameraHelpLights(); }
 
@@ -430,7 +435,10 @@ Snapper* AutoCameraFromScene(seq* primitives, int32_t* portrait)
     return camera;
 }
 
-void RunAutoPhoto(const char* renderModeName, int32_t initialWire)
+namespace {
+
+// The photograph of the whole drawing; false when nothing of it is in 3D.
+bool TakeAutoPhoto(const char* renderModeName, int32_t initialWire)
 {
     PhotoEnd end;
     OutOfHistory history;
@@ -442,10 +450,10 @@ void RunAutoPhoto(const char* renderModeName, int32_t initialWire)
     SeqOwner primitives(500), lights(100);
     GatherRenderScene(0, 5, primitives.s, lights.s);
     LightsOff off;
-    if (CountSeq(primitives.s) == 0) return;
+    if (CountSeq(primitives.s) == 0) return false;
     int32_t portrait = 0;
     Snapper* previous = GetActiveCamera();
-    if (!AutoCameraFromScene(primitives.s, &portrait)) return;
+    if (!AutoCameraFromScene(primitives.s, &portrait)) return false;
     AutoCameraSettings* settings = GetAutoCameraSettings();
     SetAutoPhotoEnvironment(settings);
     FreeAutoCameraSettings(settings);
@@ -462,6 +470,17 @@ void RunAutoPhoto(const char* renderModeName, int32_t initialWire)
     // The drawing's own camera is the active one again.
     PutActiveCamera(previous && IsFullyAlive(previous) ? previous : nullptr);
     if (previous && IsFullyAlive(previous)) CameraChanged(previous);
+    return true;
+}
+
+}  // namespace
+
+void RunAutoPhoto(const char* renderModeName, int32_t initialWire)
+{
+    // Said once the drawing is as it was and the wait cursor gone: else the button did nothing.
+    if (!TakeAutoPhoto(renderModeName, initialWire))
+        ZrDoNoticeRs("StdCommon", nullptr, "NothingInThreeD", kNoticeIconInfo, 1, "OkButtonLabel",
+                     "_nil", "_nil");
 }
 
 int32_t AddCameraHelpLights()

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "kernel/arch/win32/sysdep/draw/pixwin.h"
 #include "kernel/arch/win32/sysdep/widget/autosize.h"
@@ -163,15 +164,23 @@ void ShowPreviewWindow()
     if (window && ZrIsPopupVisible(window)) return;
     OpenPreviewWindow();
     window = Find("Window");
-    if (!window || !ZrIsPopupVisible(window) || !PrefOr("CameraViewAspectRatio", 1)) return;
-    RectValue r {};
+    if (!window || !ZrIsPopupVisible(window)) return;
+    RectValue r {}, client {};
     ZrGetWindowRect(window, &r);
+    ZrGetClientRect(window, &client);
     const double aspect = GetPreviewPaperAspect();
-    if (aspect > kEps)
-        ZrSetWindowRect(
-            window,
-            RectValue {r.x, r.y, static_cast<float>(static_cast<int>(r.height / aspect)), r.height},
-            0);
+    if (PrefOr("CameraViewAspectRatio", 1) && aspect > kEps) {
+        // The picture's part of the height sets the width, as the window's sizing keeps it: the
+        // whole height would widen the window by its bars at every show.
+        const int fw = static_cast<int>(r.width - client.width) + 10;
+        const int fh = static_cast<int>(r.height - client.height) + 21;
+        const int width = static_cast<int>((r.height - fh) / aspect) + fw;
+        if (std::abs(width - static_cast<int>(r.width)) > 2)
+            ZrSetWindowRect(window, RectValue {r.x, r.y, static_cast<float>(width), r.height}, 0);
+    }
+    KeepPreviewWindowOnScreen(window);
+    MarkPreviewStale();
+    UpdatePreview();
 }
 
 void OpenPreviewWindow()
