@@ -67,6 +67,7 @@ void LayoutToolbox()
 {
     AlignWidgetsToToolbox();
     UpdateToolboxShape();
+    FitToolboxScroll();
 }
 
 // A colour choice whose chosen name runs past the toolbox's inner right edge: the toolbox grows
