@@ -29,8 +29,11 @@ namespace fs = std::filesystem;
 using mainwin::WaitUntil;
 
 const fs::path kArtifacts = fs::absolute("artifacts/windows3d");
-// Dark pixels of a preview that shows a room: the far wall's foot is two lines across it.
-constexpr long kRoomInk = 800;
+// Dark pixels of a preview's picture that shows a room (a blank one has none): the far wall's
+// foot is two lines across it, a corner its two edges down it.
+constexpr long kRoomInk = 400;
+// The preview's strip of mode texts at the foot of its capture ("Hidden lines", "Not animated").
+constexpr int kModeStrip = 24;
 constexpr unsigned kCameraBody = 0xD49797;
 
 std::string Describe(HWND w)
@@ -170,7 +173,8 @@ TEST(Windows3DE2E, TheCamerasPreviewAndRenderSetupStandSideBySideInFrontOfTheMai
     Close(preview);
 }
 
-// The dark pixels of a picture inside its 3-pixel frame: the rows they lie on and their count.
+// The dark pixels of the preview's picture inside its 3-pixel frame, above the strip of its
+// drawing mode's texts: the rows they lie on and their count.
 struct Ink {
     int rows = 0;
     long pixels = 0;
@@ -178,7 +182,7 @@ struct Ink {
 Ink InkOf(const harness::Capture& c)
 {
     Ink ink;
-    for (int y = 3; y < c.height - 3; y++) {
+    for (int y = 3; y < c.height - kModeStrip; y++) {
         int row = 0;
         for (int x = 3; x < c.width - 3; x++) {
             const unsigned p = c.pixels[size_t(y) * c.width + x];
