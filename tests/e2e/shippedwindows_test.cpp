@@ -9,10 +9,8 @@
 // camera preview and the render setup too, and the help F1 opens, which F1 again brings to the
 // front; a drop-down list near the screen's bottom opens above its box; on both editions every
 // toolbox page, shown twice from the System menu, leaves the toolbox no wider than the widest
-// page needs, and the window restored after maximising still shows the plan; a page taller than
-// the window scrolls by its bar and the wheel to its last entries (the full edition's camera,
-// placed from there); the tool bar's Undo shows greyed on a new plan. Nothing is raised by the
-// test.
+// page needs, and the window restored after maximising still shows the plan; the tool bar's Undo
+// shows greyed on a new plan. Nothing is raised by the test.
 // Pictures go to artifacts/shippedwindows.
 #include <gtest/gtest.h>
 
@@ -21,7 +19,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -958,188 +955,6 @@ TEST(ShippedWindowsE2E, EveryPageKeepsTheToolboxNarrowAndTheRestoredWindowShowsT
         EXPECT_GE(plan.right - plan.left, kLeastPlan)
             << "the restored window shows too little of the plan beside a toolbox "
             << ToolboxWidth(run) << " wide" << OnScreen(run, name + "-restored-plan");
-    }
-}
-
-// The main window's visible vertical scroll bar over the toolbox's right part, or null.
-HWND ToolboxScrollBar(const shipped::Run& run)
-{
-    RECT box {};
-    GetWindowRect(run.Toolbox(), &box);
-    for (HWND w : harness::Descendants(run.Window(), "ScrollBar")) {
-        RECT r {};
-        GetWindowRect(w, &r);
-        if (IsWindowVisible(w) && r.left >= box.left && r.right <= box.right &&
-            r.bottom - r.top > 100)
-            return w;
-    }
-    return nullptr;
-}
-
-// How far the toolbox's lower edge lies below the plan's: what the window does not show of it.
-int ToolboxHidden(const shipped::Run& run)
-{
-    RECT box {}, canvas {};
-    GetWindowRect(run.Toolbox(), &box);
-    GetWindowRect(run.Canvas(), &canvas);
-    return box.bottom - canvas.bottom;
-}
-
-int ToolboxTop(const shipped::Run& run)
-{
-    RECT box {};
-    GetWindowRect(run.Toolbox(), &box);
-    return box.top;
-}
-
-// The caption's place on the page where the window shows it, {-1, -1} when it shows nowhere.
-POINT ShownEntry(const shipped::Run& run, const std::string& caption)
-{
-    RECT canvas {};
-    GetWindowRect(run.Canvas(), &canvas);
-    for (const RECT& r : run.Captions(caption))
-        if (r.top >= canvas.top && r.bottom <= canvas.bottom) return planner::Centre(r);
-    return POINT {-1, -1};
-}
-
-// Presses on the bar's trough above its lower arrow until the toolbox moves no more.
-void ScrollBarToBottom(const shipped::Run& run, HWND bar)
-{
-    RECT r {};
-    GetWindowRect(bar, &r);
-    const POINT trough {(r.left + r.right) / 2, r.bottom - (r.right - r.left) - 4};
-    for (int i = 0, last = INT_MAX; i < 40; i++) {
-        const int top = ToolboxTop(run);
-        if (top == last) break;
-        last = top;
-        planner::ClickAt(trough);
-        WaitUntil([&] { return ToolboxTop(run) != top; }, 1500);
-    }
-}
-
-void Wheel(int notch)
-{
-    INPUT wheel {};
-    wheel.type = INPUT_MOUSE;
-    wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
-    wheel.mi.mouseData = static_cast<DWORD>(notch);
-    SendInput(1, &wheel, sizeof wheel);
-}
-
-// Notches of the wheel with the pointer over the toolbox until it moves no more.
-void WheelToEnd(const shipped::Run& run, POINT over, int notch)
-{
-    planner::PointTo(over.x, over.y);
-    for (int i = 0, last = INT_MAX; i < 60; i++) {
-        const int top = ToolboxTop(run);
-        if (top == last) break;
-        last = top;
-        Wheel(notch);
-        WaitUntil([&] { return ToolboxTop(run) != top; }, 1500);
-    }
-}
-
-// A page taller than the window leaves the toolbox gets a scroll bar: at the full edition's
-// first-start size the Standard page's bar, pressed down to its end, brings the 3D section's
-// Camera into sight, and a camera is placed from it; the wheel over the toolbox scrolls it back
-// to its top. Maximised, the page fits and the bar goes; restored, it comes back. Dravik Design's
-// tallest page scrolls to its end with the wheel as well.
-TEST(ShippedWindowsE2E, APageTallerThanTheWindowScrollsToItsLastEntry)
-{
-    fs::create_directories(kArtifacts);
-    {
-        SCOPED_TRACE("full");
-        shipped::Run run(harness::Edition::Full);
-        ASSERT_TRUE(run.Ready()) << run.Why();
-        ASSERT_TRUE(run.ContinueInEnglish())
-            << "the flag dialog did not go" << OnScreen(run, "scroll-flags");
-        // The full edition starts on its Standard page.
-        ASSERT_TRUE(WaitUntil([&] { return ShownEntry(run, "Print area").x >= 0; }, 20000))
-            << "the Standard page does not show" << OnScreen(run, "scroll-no-page");
-        const int home = ToolboxTop(run);
-        const int hidden = ToolboxHidden(run);
-        ASSERT_GT(hidden, 0) << "the Standard page fits the first-start window: nothing to scroll"
-                             << OnScreen(run, "scroll-fits");
-        EXPECT_LT(ShownEntry(run, "Camera").x, 0) << "the Camera shows before any scroll";
-        HWND bar = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (bar = ToolboxScrollBar(run)) != nullptr; }, 5000))
-            << "the toolbox, " << hidden
-            << " pixels taller than the window shows, has no scroll bar"
-            << OnScreen(run, "scroll-no-bar");
-        shipped::Run::Keep(run.Window(), kArtifacts / "scroll-full-top.png");
-
-        ScrollBarToBottom(run, bar);
-        EXPECT_EQ(ToolboxHidden(run), 0)
-            << "the bar does not scroll the page to its end" << OnScreen(run, "scroll-not-at-end");
-        EXPECT_EQ(ToolboxTop(run), home - hidden);
-        POINT camera {-1, -1};
-        WaitUntil([&] { return (camera = ShownEntry(run, "Camera")).x >= 0; }, 10000);
-        shipped::Run::Keep(run.Window(), kArtifacts / "scroll-full-bottom.png");
-        ASSERT_GE(camera.x, 0) << "scrolled to the end, the page shows no Camera"
-                               << OnScreen(run, "scroll-no-camera");
-
-        const RECT plan = run.Plan();
-        const POINT at {plan.left + 120, plan.top + 300}, target {plan.left + 320, plan.top + 150};
-        const HWND undo = StripButtons(run.Window()).at(9);
-        ASSERT_FALSE(IsWindowEnabled(undo)) << "Undo is offered before the camera";
-        shipped::AimCamera(run, camera, at, target);
-        EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(undo) != FALSE; }, 10000))
-            << "no camera was placed from the scrolled page" << OnScreen(run, "scroll-placed");
-        shipped::Run::Keep(run.Window(), kArtifacts / "scroll-full-camera.png");
-
-        RECT box {};
-        GetWindowRect(run.Toolbox(), &box);
-        WheelToEnd(run, POINT {box.left + 60, (plan.top + plan.bottom) / 2}, WHEEL_DELTA);
-        EXPECT_EQ(ToolboxTop(run), home) << "the wheel does not scroll the page back to its top"
-                                         << OnScreen(run, "scroll-wheel-up");
-
-        run.Focus();
-        PostMessageA(run.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-        ASSERT_TRUE(WaitUntil([&] { return IsZoomed(run.Window()) != FALSE; }, 10000));
-        // Maximised, the bar shows only while the page is still taller than the window.
-        const bool fits = ToolboxHidden(run) <= 0;
-        std::printf("maximised, the Standard page %s\n", fits ? "fits" : "is still cut");
-        EXPECT_TRUE(WaitUntil([&] { return (ToolboxScrollBar(run) != nullptr) != fits; }, 5000))
-            << "maximised, the page " << (fits ? "fits and has" : "is cut and has no") << " bar"
-            << OnScreen(run, "scroll-maximised");
-        PostMessageA(run.Window(), WM_SYSCOMMAND, SC_RESTORE, 0);
-        ASSERT_TRUE(WaitUntil([&] { return !IsZoomed(run.Window()); }, 10000));
-        EXPECT_GT(ToolboxHidden(run), 0);
-        EXPECT_TRUE(WaitUntil([&] { return ToolboxScrollBar(run) != nullptr; }, 5000))
-            << "restored, the page has no bar" << OnScreen(run, "scroll-restored");
-    }
-    {
-        SCOPED_TRACE("design");
-        shipped::Run run(harness::Edition::Design);
-        ASSERT_TRUE(run.Ready()) << run.Why();
-        ASSERT_TRUE(run.ContinueInEnglish())
-            << "the flag dialog did not go" << OnScreen(run, "scroll-design-flags");
-        const MenuPage* tallest = nullptr;
-        int most = INT_MIN;
-        for (const MenuPage& page : kMenuPages) {
-            ASSERT_TRUE(ShowFromMenu(run, page)) << "System > " << page.title << " shows no page";
-            if (ToolboxHidden(run) > most) {
-                most = ToolboxHidden(run);
-                tallest = &page;
-            }
-        }
-        SCOPED_TRACE(tallest->title);
-        ASSERT_TRUE(ShowFromMenu(run, *tallest));
-        const int home = ToolboxTop(run), hidden = ToolboxHidden(run);
-        ASSERT_GT(hidden, 0) << "no page is taller than the window"
-                             << OnScreen(run, "scroll-design");
-        ASSERT_TRUE(WaitUntil([&] { return ToolboxScrollBar(run) != nullptr; }, 5000))
-            << tallest->title << " has no scroll bar" << OnScreen(run, "scroll-design-no-bar");
-        RECT box {};
-        GetWindowRect(run.Toolbox(), &box);
-        const RECT plan = run.Plan();
-        WheelToEnd(run, POINT {box.left + 60, (plan.top + plan.bottom) / 2}, -WHEEL_DELTA);
-        shipped::Run::Keep(run.Window(), kArtifacts / "scroll-design-bottom.png");
-        EXPECT_EQ(ToolboxHidden(run), 0) << "the wheel does not scroll " << tallest->title
-                                         << " to its end" << OnScreen(run, "scroll-design-end");
-        EXPECT_EQ(ToolboxTop(run), home - hidden);
-        ScrollBarToBottom(run, ToolboxScrollBar(run));
-        EXPECT_EQ(ToolboxTop(run), home - hidden) << "a press at the end moved the page on";
     }
 }
 

@@ -67,7 +67,6 @@ void LayoutToolbox()
 {
     AlignWidgetsToToolbox();
     UpdateToolboxShape();
-    FitToolboxScroll();
 }
 
 // A colour choice whose chosen name runs past the toolbox's inner right edge: the toolbox grows

@@ -27,7 +27,6 @@
 #include "kernel/basic/resfile.h"
 #include "kernel/basic/rs.h"
 #include "kernel/class/toolbox/interface.h"
-#include "kernel/class/toolbox/model.h"
 #include "kernel/common/pref.h"
 #include "kernel/core/input/dispatch.h"
 #include "kernel/core/input/update.h"
@@ -56,11 +55,6 @@ int32_t gToolboxHeight = 0;
 int32_t gDevWidth = 0;
 int32_t gDevHeight = 0;
 int32_t gSmallScreen = 0;
-// The toolbox's top when not scrolled, how far its page is scrolled up, and the bar that does it.
-int32_t gToolboxTop = 0;
-int32_t gToolboxScroll = 0;
-ZrWidget gToolboxBar = nullptr;
-constexpr int32_t kWheelStep = 72;
 std::map<ZrWidget, int32_t> gAligned;
 MainWindowToolboxHooks gToolboxHooks {};
 
@@ -80,29 +74,6 @@ int32_t GroupBarHeight()
 }
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
-
-// The height the window leaves the toolbox, from its top down to the canvas's bottom.
-int32_t ToolboxVisibleHeight()
-{
-    ZrWidget canvas = Find("DrawCanvas");
-    return canvas ? ZrGetWidgetDown(canvas) - gToolboxTop : 0;
-}
-
-void ScrollToolboxTo(int position)
-{
-    gToolboxScroll = position;
-    FitToolboxScroll();
-}
-
-int WheelToolbox(int delta)
-{
-    ZrWidget toolbox = Find("ToolboxControl");
-    if (!toolbox || ZrGetWidgetX(toolbox) < 0 ||
-        ZrGetWidgetHeight(toolbox) <= ToolboxVisibleHeight())
-        return 0;
-    ScrollToolboxTo(gToolboxScroll - delta * kWheelStep / 120);
-    return 1;
-}
 
 void CloseRequest() { OnMainWindowClose(); }
 // The help request (F1) opens what the Help menu opens.
@@ -223,7 +194,7 @@ void PlaceMainWindow()
     ScaleToolboxForScreen(monitor);
     ZrWidget toolbox = Find("ToolboxControl");
     // The toolbox's own height: the control itself may reach down to the canvas's bottom.
-    const int32_t toolboxBottom = toolbox ? gToolboxTop + gToolboxHeight : 0;
+    const int32_t toolboxBottom = toolbox ? ZrGetWidgetY(toolbox) + gToolboxHeight : 0;
     rect = ComputeMainWindowRect(rect, monitor, work, toolboxBottom);
     ZrSetWidgetRect(window,
                     MakeRect(Round(rect.x), Round(rect.y), Round(rect.width), Round(rect.height)));
@@ -271,7 +242,6 @@ void ResizeToolbox(double width, double height)
     ZrSetWidgetHeight(toolbox, ToolboxHeightInWindow());
     RefreshToolboxAutoHide();
     gToolboxWidth = static_cast<int32_t>(width);
-    FitToolboxScroll();
 }
 
 int32_t ToolboxHeightInWindow()
@@ -279,26 +249,7 @@ int32_t ToolboxHeightInWindow()
     ZrWidget toolbox = Find("ToolboxControl");
     ZrWidget canvas = Find("DrawCanvas");
     if (!toolbox || !canvas) return gToolboxHeight;
-    return std::max(gToolboxHeight, ZrGetWidgetDown(canvas) - gToolboxTop);
-}
-
-void FitToolboxScroll()
-{
-    ZrWidget toolbox = Find("ToolboxControl");
-    if (!toolbox || !gToolboxBar) return;
-    const int32_t height = ZrGetWidgetHeight(toolbox);
-    const int32_t visible = ToolboxVisibleHeight();
-    const bool taller = visible > 0 && height > visible;
-    gToolboxScroll = taller ? std::max(0, std::min(gToolboxScroll, height - visible)) : 0;
-    if (ZrGetWidgetY(toolbox) != gToolboxTop - gToolboxScroll)
-        ZrSetWidgetY(toolbox, gToolboxTop - gToolboxScroll);
-    // Left of the tab strip, below the title strip's place; a toolbox slid away stands at its top.
-    const int32_t width = ZrPanelScrollBarWidth();
-    const int32_t top = kToolboxTitleHeight + 1;
-    const RectValue place = MakeRect(ZrGetWidgetRight(toolbox) - TabWidth() - 1 - width,
-                                     gToolboxTop + top, width, std::max(0, visible - top));
-    gToolboxScroll = ZrPlacePanelScrollBar(gToolboxBar, taller && ZrGetWidgetX(toolbox) >= 0, place,
-                                           height, visible, gToolboxScroll);
+    return std::max(gToolboxHeight, ZrGetWidgetDown(canvas) - ZrGetWidgetY(toolbox));
 }
 
 void OnCanvasResize(ZrWidget, int, int)
@@ -311,8 +262,6 @@ void OnCanvasResize(ZrWidget, int, int)
         ZrSetWidgetHeight(toolbox, height);
         RelayoutToolbox();
     }
-    // A smaller window may leave part of the toolbox out of sight, a larger one all of it in.
-    FitToolboxScroll();
     if (ZrIsMainLoopRunning() && !IsReloadingUI()) UpdateMainWindowTitle();
 }
 
@@ -386,10 +335,6 @@ ZrWidget BuildMainWindow()
     ZrWidget toolbox = CreateControl(window, RepaintCanvasArea, nullptr, infoX, infoBottom + 2, 292,
                                      650, nullptr, 0, 0);
     ZrPutWidget("ZR", "Main", "ToolboxControl", toolbox);
-    gToolboxTop = infoBottom + 2;
-    gToolboxScroll = 0;
-    gToolboxBar = toolbox ? ZrCreatePanelScrollBar(window, ScrollToolboxTo) : nullptr;
-    if (toolbox) ZrSetPanelWheel(toolbox, WheelToolbox);
     if (toolbox) {
         gToolboxWidth = ZrGetWidgetWidth(toolbox);
         gToolboxHeight = ZrGetWidgetHeight(toolbox);

@@ -43,9 +43,6 @@ int32_t ToolboxHeightInWindow();
 // runs, the title is made again (its path fitted to the new width).
 void OnCanvasResize(ZrWidget canvas, int width, int height);
 void EnsureToolboxFits(double x, double y, float width, float height);
-// A toolbox taller than the window leaves it gets its scroll bar, and is moved up as far as it
-// is scrolled; one that fits loses the bar and stands at its top again.
-void FitToolboxScroll();
 int32_t GetToolboxInnerRight();
 ZrWidget GetToolboxControl();
 int32_t GetToolboxRight();

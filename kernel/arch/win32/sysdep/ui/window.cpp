@@ -363,10 +363,6 @@ static LRESULT MainWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_COMMAND:
         ZrRouteCommand(ToWidget(reinterpret_cast<HWND>(lParam)), static_cast<uint32_t>(wParam));
         return 0;
-    case WM_VSCROLL:
-        if (ZrPanelScrollBarMessage(ToWidget(reinterpret_cast<HWND>(lParam)), LOWORD(wParam)))
-            return 0;
-        break;
     case WM_INITMENUPOPUP:
         ZrMenuOpened(reinterpret_cast<ZrWidget>(wParam));
         break;

@@ -47,24 +47,6 @@ int32_t gForceMove;
 bool gCanvasClass, gControlClass;
 UINT gWheelRollMessage;
 
-// Panels taller than their place: their bars and the panels that take the wheel.
-std::unordered_map<HWND, ZrPanelScrollCB> gPanelBars;
-std::unordered_map<HWND, ZrPanelWheelCB> gPanelWheels;
-
-// A turn of the wheel with the pointer over a panel that scrolls: the panel takes it.
-bool PanelWheel(WPARAM wParam, LPARAM lParam)
-{
-    const POINT p = {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-    for (const auto& [panel, wheel] : gPanelWheels) {
-        RECT r = {};
-        if (!IsWindowVisible(panel) || !GetWindowRect(panel, &r) || !PtInRect(&r, p)) continue;
-        HWND under = WindowFromPoint(p);
-        if (under != panel && !IsChild(panel, under)) continue;
-        return wheel(static_cast<int16_t>(HIWORD(wParam))) != 0;
-    }
-    return false;
-}
-
 LRESULT CanvasMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 LRESULT CALLBACK CanvasProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -115,7 +97,6 @@ void ForgetCanvas(HWND hwnd)
         gTables->beforeErase.erase(hwnd);
         gTables->afterErase.erase(hwnd);
     }
-    gPanelWheels.erase(hwnd);
     ZrStopFollowing(ToWidget(hwnd));
     ZrForgetWidgetCursor(ToWidget(hwnd));
     ZrDeleteFromPxPool(ToWidget(hwnd));
@@ -294,7 +275,7 @@ LRESULT CanvasMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (canvas) ZrSendVScrollEvent(w, wParam, lParam);
         return 0;
     case WM_MOUSEWHEEL:
-        if (!PanelWheel(wParam, lParam)) ZrSendWheelEvent(w, wParam, lParam);
+        ZrSendWheelEvent(w, wParam, lParam);
         return 0;
     case WM_MOUSEMOVE:
         MouseMove(hwnd, wParam, lParam);
@@ -311,8 +292,7 @@ LRESULT CanvasMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         MouseButton(hwnd, msg, wParam, lParam, canvas);
         break;
     default:
-        if (gWheelRollMessage && msg == gWheelRollMessage && !PanelWheel(wParam, lParam))
-            ZrSendWheelEvent(w, wParam, lParam);
+        if (gWheelRollMessage && msg == gWheelRollMessage) ZrSendWheelEvent(w, wParam, lParam);
         break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -541,106 +521,4 @@ int ZrScrollBarGet(ZrWidget window, int horizontal, ZrScrollInfo* info)
     info->position = si.nPos;
     info->trackPosition = si.nTrackPos;
     return result;
-}
-
-// ---- Panel scroll bars ----
-
-ZrWidget ZrCreatePanelScrollBar(ZrWidget parent, ZrPanelScrollCB scrolled)
-{
-    if (!parent) {
-        ZR_NIL_PTR_AS(kScrollBarSource, "ZrCreatePanelScrollBar");
-        return nullptr;
-    }
-    // Bars of windows gone (a rebuilt main window) are forgotten.
-    for (auto it = gPanelBars.begin(); it != gPanelBars.end();)
-        it = IsWindow(it->first) ? std::next(it) : gPanelBars.erase(it);
-    HWND bar = CreateWindowExA(0, "SCROLLBAR", nullptr, WS_CHILD | WS_CLIPSIBLINGS | SBS_VERT, 0, 0,
-                               0, 0, ToHwnd(parent), nullptr, GetModuleHandleA(nullptr), nullptr);
-    if (!bar) return nullptr;
-    gPanelBars[bar] = scrolled;
-    return ToWidget(bar);
-}
-
-int ZrPanelScrollBarWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
-
-int ZrPlacePanelScrollBar(ZrWidget bar, int show, RectValue place, int height, int visible,
-                          int position)
-{
-    if (!bar) return 0;
-    HWND hwnd = ToHwnd(bar);
-    const int most = std::max(0, height - visible);
-    position = show ? std::max(0, std::min(position, most)) : 0;
-    if (!show) {
-        if (IsWindowVisible(hwnd)) ShowWindow(hwnd, SW_HIDE);
-        return position;
-    }
-    SCROLLINFO si = {};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-    si.nMin = 0;
-    si.nMax = std::max(0, height - 1);
-    si.nPage = static_cast<UINT>(std::max(0, visible));
-    si.nPos = position;
-    SetScrollInfo(hwnd, SB_CTL, &si, TRUE);
-    // Above the panel and the canvas it lies over.
-    SetWindowPos(hwnd, HWND_TOP, static_cast<int>(place.x), static_cast<int>(place.y),
-                 static_cast<int>(place.width), static_cast<int>(place.height),
-                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    return position;
-}
-
-int ZrPanelScrollBarMessage(ZrWidget bar, uint32_t request)
-{
-    auto it = gPanelBars.find(ToHwnd(bar));
-    if (!bar || it == gPanelBars.end()) return 0;
-    SCROLLINFO si = {};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_ALL;
-    if (!GetScrollInfo(it->first, SB_CTL, &si)) return 1;
-    const int page = static_cast<int>(si.nPage);
-    const int most = std::max(si.nMin, si.nMax - std::max(page, 1) + 1);
-    const int line = 24;
-    int position = si.nPos;
-    switch (request) {
-    case SB_LINEUP:
-        position -= line;
-        break;
-    case SB_LINEDOWN:
-        position += line;
-        break;
-    case SB_PAGEUP:
-        position -= std::max(page - line, line);
-        break;
-    case SB_PAGEDOWN:
-        position += std::max(page - line, line);
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        position = si.nTrackPos;
-        break;
-    case SB_TOP:
-        position = si.nMin;
-        break;
-    case SB_BOTTOM:
-        position = most;
-        break;
-    default:
-        return 1;
-    }
-    position = std::max(si.nMin, std::min(position, most));
-    if (position == si.nPos && request != SB_THUMBTRACK) return 1;
-    si.fMask = SIF_POS;
-    si.nPos = position;
-    SetScrollInfo(it->first, SB_CTL, &si, TRUE);
-    if (it->second) it->second(position);
-    return 1;
-}
-
-void ZrSetPanelWheel(ZrWidget panel, ZrPanelWheelCB wheel)
-{
-    if (!panel) return;
-    if (wheel)
-        gPanelWheels[ToHwnd(panel)] = wheel;
-    else
-        gPanelWheels.erase(ToHwnd(panel));
 }

@@ -59,21 +59,5 @@ uint32_t ZrScrollMaskToWin(int32_t mask);
 int ZrScrollBarSet(ZrWidget window, int horizontal, ZrScrollInfo* info);
 int ZrScrollBarGet(ZrWidget window, int horizontal, ZrScrollInfo* info);
 
-// A vertical scroll bar of its own for a panel taller than the place it has: a hidden child of
-// parent, whose moves give the callback the new position (the pixels scrolled from the top).
-typedef void (*ZrPanelScrollCB)(int position);
-ZrWidget ZrCreatePanelScrollBar(ZrWidget parent, ZrPanelScrollCB scrolled);
-// Shows the bar at the rectangle for a panel of the height with visible pixels of it showing,
-// or hides it; answers the position kept inside the range.
-int ZrPlacePanelScrollBar(ZrWidget bar, int show, RectValue place, int height, int visible,
-                          int position);
-int ZrPanelScrollBarWidth();
-// A WM_VSCROLL the bar's parent got: 1 when it came from a panel bar, which then moved.
-int ZrPanelScrollBarMessage(ZrWidget bar, uint32_t request);
-// Wheel turns with the pointer over the panel go to the handler, whichever window has the
-// keyboard: it gets the turn (120 a notch, up positive) and answers 1 when it scrolled.
-typedef int (*ZrPanelWheelCB)(int delta);
-void ZrSetPanelWheel(ZrWidget panel, ZrPanelWheelCB wheel);
-
 void ZrInitCanvas();
 void ZrExitCanvas();
