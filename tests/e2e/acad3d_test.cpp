@@ -802,21 +802,8 @@ void PartsScenario(shipped::Run& run, const PartTexts& t, const std::string& tag
     Sleep(500);
     ASSERT_NO_FATAL_FAILURE(SetBox(dialog, t.link, false));
     if (t.wholeDrawing) {
-        // Scale 1:50 (the row 1 50 100 ...) and millimetres (the wider row, mm cm dm m ft in).
-        std::vector<HWND> rows = harness::Descendants(dialog, "zr-setting");
-        ASSERT_EQ(rows.size(), 2u) << "the import dialog shows no scale and unit rows";
-        RECT a {}, b {};
-        GetWindowRect(rows[0], &a);
-        GetWindowRect(rows[1], &b);
-        const bool firstWider = a.right - a.left > b.right - b.left;
-        const RECT scale = firstWider ? b : a, unit = firstWider ? a : b;
-        SetForegroundWindow(dialog);
-        const LONG cell = (scale.right - scale.left) / 4;
-        planner::ClickAt(POINT {scale.left + cell + cell / 2, (scale.top + scale.bottom) / 2});
-        Sleep(300);
-        planner::ClickAt(
-            POINT {unit.left + (unit.right - unit.left) / 12, (unit.top + unit.bottom) / 2});
-        Sleep(300);
+        // Scale 1:50 and millimetres.
+        ASSERT_NO_FATAL_FAILURE(dwgroute::ChooseScaleAndUnit(dialog, 1, 0));
     }
     ASSERT_TRUE(harness::ClickButton(dialog, t.test));
     Sleep(1500);

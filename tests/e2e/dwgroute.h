@@ -5,6 +5,10 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
+
+#include "tests/e2e/planner.h"
+#include "tests/harness/harness.h"
 
 namespace dwgroute {
 
@@ -49,5 +53,24 @@ struct Route {
     }
     HKEY key = nullptr;
 };
+
+// The import dialog's rows of choices: the scale's (1 50 100 ...) and the unit's, the wider one
+// (mm cm dm m ft in), each clicked in the given cell.
+inline void ChooseScaleAndUnit(HWND dialog, int scaleCell, int unitCell)
+{
+    std::vector<HWND> rows = harness::Descendants(dialog, "zr-setting");
+    ASSERT_EQ(rows.size(), 2u) << "the import dialog shows no scale and unit rows";
+    RECT a {}, b {};
+    GetWindowRect(rows[0], &a);
+    GetWindowRect(rows[1], &b);
+    const bool firstWider = a.right - a.left > b.right - b.left;
+    const RECT scale = firstWider ? b : a, unit = firstWider ? a : b;
+    SetForegroundWindow(dialog);
+    const LONG sc = (scale.right - scale.left) / 4, uc = (unit.right - unit.left) / 6;
+    planner::ClickAt(POINT {scale.left + sc * scaleCell + sc / 2, (scale.top + scale.bottom) / 2});
+    Sleep(300);
+    planner::ClickAt(POINT {unit.left + uc * unitCell + uc / 2, (unit.top + unit.bottom) / 2});
+    Sleep(300);
+}
 
 }  // namespace dwgroute

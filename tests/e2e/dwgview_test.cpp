@@ -64,23 +64,10 @@ double StatusScale(shipped::Run& run)
     return colon == std::string::npos ? 0 : std::atof(status.substr(colon + 2).c_str());
 }
 
-// The rows of the import dialog: the scale's (1 50 100 ...) and the unit's (mm cm dm m ft in),
-// each clicked in its cell.
+// The import dialog's scale and unit, each clicked in its cell, and what it asks answered.
 void ChooseCells(HWND dialog, int scaleCell, int unitCell)
 {
-    std::vector<HWND> rows = harness::Descendants(dialog, "zr-setting");
-    ASSERT_EQ(rows.size(), 2u) << "the import dialog shows no scale and unit rows";
-    RECT a {}, b {};
-    GetWindowRect(rows[0], &a);
-    GetWindowRect(rows[1], &b);
-    const bool firstWider = a.right - a.left > b.right - b.left;
-    const RECT scale = firstWider ? b : a, unit = firstWider ? a : b;
-    SetForegroundWindow(dialog);
-    const LONG sc = (scale.right - scale.left) / 4, uc = (unit.right - unit.left) / 6;
-    planner::ClickAt(POINT {scale.left + sc * scaleCell + sc / 2, (scale.top + scale.bottom) / 2});
-    Sleep(300);
-    planner::ClickAt(POINT {unit.left + uc * unitCell + uc / 2, (unit.top + unit.bottom) / 2});
-    Sleep(300);
+    ASSERT_NO_FATAL_FAILURE(dwgroute::ChooseScaleAndUnit(dialog, scaleCell, unitCell));
     planner::Answers(dialog);
 }
 
