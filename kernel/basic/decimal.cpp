@@ -1,6 +1,9 @@
 // Number separators per language ("decimal.res") and the number formatters and reader.
 #include "kernel/basic/decimal.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -87,17 +90,35 @@ void GetGroupSeparator(CStr& out)
     out = s ? s->groupSeparator : "";
 }
 
+namespace {
+
+// The fixed-point text of x, as "%.*f" gives it, cut to the buffer as snprintf cuts it. Finite
+// values go through to_chars, which rounds as printf does and costs a fraction of it.
+void FixedText(char* plain, size_t size, double x, int decimals)
+{
+    if (std::isfinite(x)) {
+        const std::to_chars_result r =
+            std::to_chars(plain, plain + size - 1, x, std::chars_format::fixed, decimals);
+        if (r.ec == std::errc()) {
+            *r.ptr = 0;
+            return;
+        }
+    }
+    snprintf(plain, size, "%.*f", decimals, x);
+}
+
+}  // namespace
+
 int FormatGroupedNumber(char* out, int size, double x, int decimals, char decimalChar,
                         char groupChar)
 {
     if (decimals < 0) decimals = 0;
-    char conversion[50];
-    mSafeSPrintf(conversion, "%%.%df", decimals);
     char plain[100];
-    snprintf(plain, sizeof plain, conversion, x);
+    FixedText(plain, sizeof plain, x, decimals);
     // Walk backwards from the terminator, putting a separator before every third digit of
     // the integer part.
-    std::string reversed;
+    char reversed[2 * sizeof plain];
+    size_t length = 0;
     int counter = decimals == 0 ? -2 : -1;
     bool integerPart = decimals == 0;
     for (int i = int(strlen(plain)); i >= 0; --i) {
@@ -105,36 +126,38 @@ int FormatGroupedNumber(char* out, int size, double x, int decimals, char decima
         if (integerPart) {
             ++counter;
             if (counter > 0 && counter % 3 == 0 && ch >= '0' && ch <= '9' && groupChar)
-                reversed += groupChar;
+                reversed[length++] = groupChar;
         }
         if (ch == '.') {
             integerPart = true;
             ch = decimalChar;
         }
-        if (ch) reversed += ch;
+        if (ch) reversed[length++] = ch;
     }
-    std::string text(reversed.rbegin(), reversed.rend());
     if (size <= 0) return -1;
-    size_t room = size_t(size) - 1;
-    size_t n = text.size() < room ? text.size() : room;
-    memcpy(out, text.data(), n);
+    const size_t room = size_t(size) - 1;
+    const size_t n = length < room ? length : room;
+    for (size_t k = 0; k < n; ++k) out[k] = reversed[length - 1 - k];
     out[n] = 0;
-    return text.size() > room ? -1 : int(n);
+    return length > room ? -1 : int(n);
 }
 
 int PadText(char* out, int size, const char* text, int width, int rightAlign)
 {
     if (size <= 0) return -1;
-    std::string padded = text;
-    if (int(padded.size()) < width) {
-        std::string spaces(size_t(width) - padded.size(), ' ');
-        padded = rightAlign ? spaces + padded : padded + spaces;
-    }
-    size_t room = size_t(size) - 1;
-    size_t n = padded.size() < room ? padded.size() : room;
-    memmove(out, padded.data(), n);
+    const size_t length = strlen(text);
+    const size_t padded = int(length) < width ? size_t(width) : length;
+    const size_t spaces = padded - length;
+    const size_t room = size_t(size) - 1;
+    const size_t n = padded < room ? padded : room;
+    // The text may lie in the output itself: moved first, then the spaces written round it.
+    const size_t lead = rightAlign ? (spaces < n ? spaces : n) : 0;
+    const size_t shown = length < n - lead ? length : n - lead;
+    memmove(out + lead, text, shown);
+    memset(out, ' ', lead);
+    memset(out + lead + shown, ' ', n - lead - shown);
     out[n] = 0;
-    return padded.size() > room ? -1 : int(n);
+    return padded > room ? -1 : int(n);
 }
 
 int SNPrintDecimal(char* destination, int size, double x, int width, int rightAlign, int decimals)

@@ -79,9 +79,31 @@ uint32_t StrKeyHash(const char* key)
     return h;
 }
 
-uint32_t StrBucket(const HashTable* table, const char* key)
+// A table's copy of a key carries the key's hash in the four bytes before its text. The bucket
+// takes the hash's low bits, which only the last few bytes of a key reach (66 is even), so keys
+// that end alike share a few long chains: the stored hash passes over the others in a chain
+// without comparing their texts.
+char* NewStoredKey(const char* key, uint32_t hash)
 {
-    return StrKeyHash(key) & static_cast<uint32_t>(table->mask);
+    const size_t length = strlen(key);
+    auto* block = static_cast<char*>(malloc(sizeof hash + length + 1));
+    memcpy(block, &hash, sizeof hash);
+    memcpy(block + sizeof hash, key, length + 1);
+    return block + sizeof hash;
+}
+
+uint32_t StoredKeyHash(const char* stored)
+{
+    uint32_t hash;
+    memcpy(&hash, stored - sizeof hash, sizeof hash);
+    return hash;
+}
+
+void FreeStoredKey(char* stored) { free(stored - sizeof(uint32_t)); }
+
+bool IsStoredKey(const char* stored, const char* key, uint32_t hash)
+{
+    return StoredKeyHash(stored) == hash && strcmp(stored, key) == 0;
 }
 
 uint32_t FnBucket(const FnHash* table, intptr_t key)
@@ -97,10 +119,13 @@ struct WordKind {
 };
 struct StrKind {
     using Entry = StrHashEntry;
-    static uint32_t Bucket(const HashTable* t, const Entry* e) { return StrBucket(t, e->key); }
+    static uint32_t Bucket(const HashTable* t, const Entry* e)
+    {
+        return StoredKeyHash(e->key) & static_cast<uint32_t>(t->mask);
+    }
     static void Free(Entry* e)
     {
-        free(e->key);
+        FreeStoredKey(e->key);
         gWordCells.Give(e);
     }
 };
@@ -210,8 +235,9 @@ HashLink* FindWord(const HashTable* table, intptr_t key)
 
 StrHashEntry* FindStr(const HashTable* table, const char* key)
 {
-    StrHashEntry* entry = static_cast<StrHashEntry*>(table->buckets[StrBucket(table, key)]);
-    while (entry && strcmp(entry->key, key) != 0) entry = entry->next;
+    const uint32_t hash = StrKeyHash(key);
+    auto* entry = static_cast<StrHashEntry*>(table->buckets[hash & uint32_t(table->mask)]);
+    while (entry && !IsStoredKey(entry->key, key, hash)) entry = entry->next;
     return entry;
 }
 
@@ -235,9 +261,10 @@ HashLink* AddSetEntry(HashTable* set, intptr_t value)
 StrHashEntry* AddStrEntry(HashTable* table, const char* key, intptr_t value)
 {
     StrHashEntry* entry = new (gWordCells.Take()) StrHashEntry;
-    entry->key = CopyStr(key);
+    const uint32_t hash = StrKeyHash(key);
+    entry->key = NewStoredKey(key, hash);
     entry->value = value;
-    LinkAtHead(table, StrBucket(table, key), entry);
+    LinkAtHead(table, hash & uint32_t(table->mask), entry);
     return entry;
 }
 
@@ -407,6 +434,14 @@ const char* PutStrHashKey(HashTable* table, const char* key, intptr_t value)
     return entry->key;
 }
 
+intptr_t* FindOrPutStrHash(HashTable* table, const char* key, intptr_t value)
+{
+    if (StrHashEntry* found = FindStr(table, key)) return &found->value;
+    AddStrEntry(table, key, value);
+    GrowSet<StrKind>(table);
+    return nullptr;
+}
+
 void PutStrHash(HashTable* table, const char* key, intptr_t value)
 {
     PutStrHashKey(table, key, value);
@@ -422,8 +457,10 @@ int IsStrHashKey(const HashTable* table, const char* key) { return FindStr(table
 
 void RemoveStrHash(HashTable* table, const char* key)
 {
-    RemoveEntry<StrKind>(table, StrBucket(table, key),
-                         [key](const StrHashEntry* e) { return strcmp(e->key, key) == 0; });
+    const uint32_t hash = StrKeyHash(key);
+    RemoveEntry<StrKind>(table, hash & uint32_t(table->mask), [key, hash](const StrHashEntry* e) {
+        return IsStoredKey(e->key, key, hash);
+    });
 }
 
 void ClearStrHash(HashTable* table) { ClearTable<StrKind>(table); }

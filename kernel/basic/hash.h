@@ -32,7 +32,7 @@ struct IntHashEntry : HashLink {
 };
 struct StrHashEntry {
     StrHashEntry* next;
-    char* key;  // the table's own copy
+    char* key;  // the table's own copy, its hash before it: freed only by the table
     intptr_t value;
 };
 
@@ -68,6 +68,8 @@ void DeleteHashSetItems(HashTable* set);  // frees every value with free(), then
 void PutStrHash(HashTable* table, const char* key, intptr_t value);
 // The table's own key copy: valid until its entry goes, or a later insertion grows the table.
 const char* PutStrHashKey(HashTable* table, const char* key, intptr_t value);
+// The present key's value, or null once the absent key is added with the value: one search.
+intptr_t* FindOrPutStrHash(HashTable* table, const char* key, intptr_t value);
 intptr_t GetStrHash(const HashTable* table, const char* key);
 int IsStrHashKey(const HashTable* table, const char* key);
 void RemoveStrHash(HashTable* table, const char* key);

@@ -211,11 +211,9 @@ void AddItem(ItemList* list, Item* item) { AddItemByKey(list, GetItemKey(item), 
 void AddItemByKey(ItemList* list, const char* key, Item* item)
 {
     if (key == nullptr) key = "";
-    if (!IsStrHashKey(list->items, key)) {
-        PutStrHash(list->items, key, reinterpret_cast<intptr_t>(item));
-        return;
-    }
-    auto* listed = reinterpret_cast<Item*>(GetStrHash(list->items, key));
+    intptr_t* present = FindOrPutStrHash(list->items, key, reinterpret_cast<intptr_t>(item));
+    if (!present) return;
+    auto* listed = reinterpret_cast<Item*>(*present);
     // The key may live in the new item's own property: copy the sums before deleting it.
     double quantity = GetRealProp(listed, &cCurPkgSym::itemQuantity) +
                       GetRealProp(item, &cCurPkgSym::itemQuantity);

@@ -290,6 +290,45 @@ TEST(Hash, StrHashKeepsItsOwnKeyCopies)
     DeleteStrHashAll(owning);
 }
 
+// Keys that end alike crowd a few buckets (the hash's low bits come from the last bytes), and
+// keys of the same hash ("ab" and "b ", 97 * 66 + 98 = 98 * 66 + 32) share one chain: each is
+// found, replaced and removed as itself; FindOrPutStrHash adds once and then answers the value.
+TEST(Hash, KeysOfOneChainAndOfOneHashStayApart)
+{
+    HashTable* table = NewHash(4096);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 3000; ++i)
+        keys.push_back("StdCommon_Picture_0." + std::to_string(300 + i) + "x0.02 m_");
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(FindOrPutStrHash(table, keys[i].c_str(), intptr_t(i)), nullptr);
+    int longest = 0;
+    for (int b = 0; b <= table->mask; ++b) {
+        int length = 0;
+        for (auto* e = static_cast<StrHashEntry*>(table->buckets[b]); e; e = e->next) length++;
+        longest = std::max(longest, length);
+    }
+    EXPECT_GT(longest, 20);  // the crowding this case is about
+    for (size_t i = 0; i < keys.size(); ++i) {
+        intptr_t* value = FindOrPutStrHash(table, keys[i].c_str(), -1);
+        ASSERT_NE(value, nullptr) << keys[i];
+        EXPECT_EQ(*value, intptr_t(i));
+    }
+    for (size_t i = 0; i < keys.size(); i += 2) RemoveStrHash(table, keys[i].c_str());
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(IsStrHashKey(table, keys[i].c_str()), int(i % 2)) << keys[i];
+    EXPECT_EQ(table->count, int(keys.size() / 2));
+
+    PutStrHash(table, "ab", 1);
+    PutStrHash(table, "b ", 2);
+    EXPECT_EQ(StrBucketOf(table, "ab"), StrBucketOf(table, "b "));
+    EXPECT_EQ(GetStrHash(table, "ab"), 1);
+    EXPECT_EQ(GetStrHash(table, "b "), 2);
+    RemoveStrHash(table, "b ");
+    EXPECT_EQ(GetStrHash(table, "ab"), 1);
+    EXPECT_FALSE(IsStrHashKey(table, "b "));
+    DeleteStrHash(table);
+}
+
 TEST(Hash, ClearShrinksLargeBucketArrays)
 {
     struct Case {

@@ -1,7 +1,11 @@
 // Numbers, money and dates in the current language.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "tests/basic/locale_fixture.h"
 
@@ -51,6 +55,57 @@ TEST_F(NumbersTest, DecimalsAreGroupedAndPadded)
     SafeSPrintDecimal(out, 4, 1234, 0, 1, 0);
     EXPECT_STREQ(out, "1 2");
     EXPECT_TRUE(Reported("SafeSPrintDecimal: buffer overwrite, size 4 written '1 2'"));
+}
+
+// The digits are those printf gives, at every scale, halfway cases and the sign of zero included.
+TEST_F(NumbersTest, DecimalsHaveThePrintfDigitsAtEveryScale)
+{
+    std::vector<double> values = {0.0,        -0.0,
+                                  0.5,        1.5,
+                                  2.5,        -2.5,
+                                  0.0625,     0.125,
+                                  1e-320,     -1e-7,
+                                  4.35,       0.005,
+                                  1e15 + 0.5, 9007199254740993.0,
+                                  1e21,       123456789012.345678,
+                                  1e-3,       999.9995};
+    uint64_t state = 88172645463325252ull;
+    for (int i = 0; i < 4000; i++) {
+        state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+        const double mantissa = double(state >> 11) / double(1ull << 53);
+        values.push_back((i % 2 ? -1 : 1) * mantissa * std::pow(10.0, i % 40 - 20));
+        values.push_back(double(int64_t(state % 200001) - 100000) / 16);
+    }
+    char out[200], expected[200];
+    for (double x : values)
+        for (int decimals : {0, 1, 2, 3, 6}) {
+            snprintf(expected, sizeof expected, "%.*f", decimals, x);
+            FormatGroupedNumber(out, sizeof out, x, decimals, '.', 0);
+            ASSERT_STREQ(out, expected) << x << " to " << decimals;
+        }
+    // Too long for the number's buffer: cut as before, to its 99 characters.
+    snprintf(expected, 100, "%.2f", 1e300);
+    FormatGroupedNumber(out, sizeof out, 1e300, 2, '.', 0);
+    EXPECT_STREQ(out, expected);
+    EXPECT_EQ(strlen(out), 99u);
+}
+
+TEST_F(NumbersTest, PaddedTextIsCutAtItsBuffer)
+{
+    char out[20];
+    EXPECT_EQ(PadText(out, sizeof out, "12", 5, 1), 5);
+    EXPECT_STREQ(out, "   12");
+    EXPECT_EQ(PadText(out, sizeof out, "12", 5, 0), 5);
+    EXPECT_STREQ(out, "12   ");
+    EXPECT_LT(PadText(out, 4, "12", 5, 1), 0);
+    EXPECT_STREQ(out, "   ");
+    EXPECT_LT(PadText(out, 4, "12", 5, 0), 0);
+    EXPECT_STREQ(out, "12 ");
+    EXPECT_LT(PadText(out, 3, "12345", 0, 1), 0);
+    EXPECT_STREQ(out, "12");
+    std::strcpy(out, "ab");
+    EXPECT_EQ(PadText(out, sizeof out, out, 4, 1), 4);
+    EXPECT_STREQ(out, "  ab");
 }
 
 TEST_F(NumbersTest, NoGroupSeparatorMeansNoGrouping)

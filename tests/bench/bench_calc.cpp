@@ -49,6 +49,8 @@ namespace {
 constexpr const char kAppPaths[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\bench_calc.exe";
 
+Snapper* gFirstPlaced = nullptr;
+
 // Pictures and mirrors side by side, each a millimetre wider than the one before.
 int32_t PlaceObjects(int32_t count)
 {
@@ -62,6 +64,7 @@ int32_t PlaceObjects(int32_t count)
         PutRealProp(obj, &zcs::width, 0.3 + 0.001 * (i / 2));
         InsertAndShow(GetCurView(), obj, MakePoint(0.5 * (i % 100), 0.5 * (i / 100)), 0);
         PutProp(obj, &zcp::dropped, 1);
+        if (!gFirstPlaced) gFirstPlaced = obj;
         placed++;
     }
     return placed;
@@ -164,6 +167,13 @@ int main()
         price = GetCalcFinalPrice();
     });
     bench::Report("gather, sort and totals: 10,000 objects, 2,000 edits", gather, 30);
+    // A changed drawing is gathered anew: its first picture a little wider or narrower each time.
+    const double changed = bench::Median(9, [&](int i) {
+        PutRealProp(gFirstPlaced, &zcs::width, 0.3 + 0.0005 * (i % 2 + 1));
+        GatherCalcList(1);
+        price = GetCalcFinalPrice();
+    });
+    bench::Report("gather after one picture's width changed: 10,000 objects", changed, 30);
     std::printf("%-60s %12.2f\n", "final price", price);
     bench::Report("purge before save", bench::Median(9, [](int) { PurgeCalcEdits(); }), 20);
 

@@ -2,10 +2,13 @@
 #include "std/common/calc/list.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -112,28 +115,76 @@ const char* ItemText(Item* item, property* symbol)
     return reinterpret_cast<const char*>(GetPropOrNil(item, symbol));
 }
 
+// What the component table gives a standard item's package and component: looked up once a
+// gathering for each pair, however many items name it.
+struct ComponentRow {
+    bool listed = false;  // a standard package's item whose component has a row
+    bool hasCategory = false, hasDescription = false;
+    std::string category, description;
+};
+
+const ComponentRow& RowOf(std::unordered_map<std::string, ComponentRow>& rows, const char* pkg,
+                          const char* component)
+{
+    std::string key = std::string(pkg) + '\0' + component;
+    auto it = rows.find(key);
+    if (it != rows.end()) return it->second;
+    ComponentRow& row = rows[std::move(key)];
+    const char* found = FindTuplePkg(pkg, "StdComponents", component);
+    if (!found) return row;
+    row.listed = true;
+    const char* category = GetTupleSTRRaw(found, "StdComponents", component, "category");
+    const char* description = GetTupleSTR(found, "StdComponents", component, "description");
+    row.hasCategory = category != nullptr;
+    row.hasDescription = description != nullptr;
+    row.category = category ? category : "";
+    row.description = description ? description : "";
+    return row;
+}
+
 void AddItemRows(ItemList* items)
 {
+    std::unordered_map<std::string, bool> standard;
+    std::unordered_map<std::string, ComponentRow> rows;
+    if (!gList) gList = std::make_shared<CalcList>();
+    if (gList.use_count() == 1) gList->reserve(gList->size() + size_t(items->items->count));
     for (int b = 0; b <= items->items->mask; b++)
         for (auto* e = static_cast<StrHashEntry*>(items->items->buckets[b]); e; e = e->next) {
             auto* item = reinterpret_cast<Item*>(e->value);
             const char* pkg = ItemText(item, &cCurPkgSym::itemPkg);
-            if (!pkg || !IsStdSubPkg(pkg) || !HasProp(item, &cCurPkgSym::itemComponent) ||
+            if (!pkg || !HasProp(item, &cCurPkgSym::itemComponent) ||
                 !HasProp(item, &cCurPkgSym::itemNote) ||
                 !HasProp(item, &cCurPkgSym::itemQuantity) || !HasProp(item, &cCurPkgSym::itemUnit))
                 continue;
+            auto known = standard.find(pkg);
+            if (known == standard.end()) known = standard.emplace(pkg, IsStdSubPkg(pkg) != 0).first;
+            if (!known->second) continue;
             const char* component = ItemText(item, &cCurPkgSym::itemComponent);
-            const char* found = component ? FindTuplePkg(pkg, "StdComponents", component) : nullptr;
-            if (!found) {
+            const ComponentRow* row = component ? &RowOf(rows, pkg, component) : nullptr;
+            if (!row || !row->listed) {
                 gMissing.push_back(component ? component : "");
                 continue;
             }
-            AddCalcRow(GetTupleSTRRaw(found, "StdComponents", component, "category"),
-                       GetTupleSTR(found, "StdComponents", component, "description"),
+            AddCalcRow(row->hasCategory ? row->category.c_str() : nullptr,
+                       row->hasDescription ? row->description.c_str() : nullptr,
                        ItemText(item, &cCurPkgSym::itemNote),
                        GetRealProp(item, &cCurPkgSym::itemQuantity),
                        ItemText(item, &cCurPkgSym::itemUnit));
         }
+}
+
+// By key, rows of one key in the order they came: the new order found first, so that the rows
+// themselves move once.
+void SortRows(CalcList& rows)
+{
+    std::vector<uint32_t> order(rows.size());
+    for (uint32_t i = 0; i < order.size(); i++) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&rows](uint32_t a, uint32_t b) { return rows[a].first < rows[b].first; });
+    CalcList sorted;
+    sorted.reserve(rows.size());
+    for (uint32_t i : order) sorted.push_back(std::move(rows[i]));
+    rows.swap(sorted);
 }
 
 // The item list's buckets are fixed when it is made: one a listed object, so that a drawing of
@@ -232,8 +283,7 @@ void GatherCalcList(int32_t all)
         GetSelectedGroupParts(items);
     AddCalcRowsFromItems(items);
     DeleteItemList(items);
-    std::stable_sort(gList->begin(), gList->end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    SortRows(*gList);
     if (f && !f->Unique()) gKept = {gList, gMissing, f->Value()};
     gListChanges++;
 }
@@ -280,6 +330,9 @@ const CalcRow* GetCalcRow(int32_t index)
 std::string GetCalcRowKey(const CalcRow* row)
 {
     if (!row->key.empty()) return row->key;
+    // At most 499 characters: a longer key is cut and told, as the print into a buffer does.
+    if (row->category.size() + row->description.size() < 499)
+        return row->category + '_' + row->description;
     char key[500];
     mSafeSPrintf(key, "%s_%s", row->category.c_str(), row->description.c_str());
     return key;
