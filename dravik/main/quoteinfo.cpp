@@ -2,6 +2,7 @@
 #include "dravik/main/quoteinfo.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "kernel/basic/rs.h"
 #include "kernel/common/pref.h"
 #include "kernel/common/prop.h"
+#include "kernel/core/ui/curdrawing.h"
 #include "kernel/core/ui/price.h"
 #include "kernel/pkg/pkg.h"
 #include "kernel/rswidget/forth.h"
@@ -255,12 +257,19 @@ int DravikExecuteQuotationInfo(ZrWidget)
     QuotationCustomer customer;
     for (int32_t i = 0; i < kCustomerTextCount; ++i)
         customer.text[i] = FieldText(kCustomerRows[i].field);
-    DravikSetQuotationCustomer(customer);
-    DravikSetQuotationSalesman({FieldText("SalesmanTF"), FieldText("SalesmanPhoneTF")});
     QuotationConditions conditions;
     for (int32_t i = 0; i < kConditionTextCount; ++i)
         conditions.text[i] = FieldText(kConditionFields[i]);
+    // The customer and the conditions go with the drawing: a change is one to save, or the next
+    // open or close would drop it without asking.
+    const bool changed = !std::equal(std::begin(customer.text), std::end(customer.text),
+                                     std::begin(DravikGetQuotationCustomer().text)) ||
+                         !std::equal(std::begin(conditions.text), std::end(conditions.text),
+                                     std::begin(DravikGetQuotationConditions().text));
+    DravikSetQuotationCustomer(customer);
+    DravikSetQuotationSalesman({FieldText("SalesmanTF"), FieldText("SalesmanPhoneTF")});
     DravikSetQuotationConditions(conditions);
+    if (changed) SetDrawingModified(1);
     QuotationCompany company;
     for (int32_t i = 0; i < kCompanyTextCount; ++i)
         company.text[i] = FieldText(kCompanyRows[i].field);

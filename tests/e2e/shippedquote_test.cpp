@@ -502,6 +502,35 @@ TEST(ShippedQuoteE2E, TheReopenedQuotationInformationStartsAtItsFirstField)
     EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
 }
 
+// The customer typed into the quotation information is saved with the plan: after OK an opened
+// plan has a change to save, and Ctrl+N asks before it drops it.
+TEST(ShippedQuoteE2E, ACustomerTypedIntoTheQuotationInformationIsAChangeToSave)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(run.Ready()) << run.Why();
+    ASSERT_TRUE(run.ContinueInEnglish()) << OnScreen(run, "customer-no-start-dialog");
+    fs::create_directories(kArtifacts);
+    const fs::path plan = kArtifacts / "customer-plan.zr";
+    std::error_code ignored;
+    fs::remove(plan, ignored);
+    fs::copy_file(fs::path(ZR_E2E_SOURCE) / ".." / ".." / "home" / "std" / "samples" / "kitchen.zr",
+                  plan);
+    ASSERT_TRUE(run.Open(plan)) << "the plan did not open";
+    // The customer's name: the field beside "Customer address".
+    HWND info = road::TypeCustomerName(run, "Schaefer");
+    ASSERT_NE(info, nullptr) << OnScreen(run, "customer-no-quotation-information");
+    harness::MouseClickCentre(harness::VisibleWithText(info, "Button", "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(info); })) << "OK left the dialog open";
+    run.Focus();
+    planner::Keys({VK_CONTROL, 'N'});
+    HWND ask = harness::WaitForDialogWithButton(run.Process(), "Don't save", 10000);
+    ASSERT_NE(ask, nullptr) << "Ctrl+N dropped the typed customer without asking";
+    EXPECT_TRUE(harness::ClickDialogButton(ask, "Don't save"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(ask) || !IsWindowVisible(ask); }));
+    EXPECT_EQ(harness::CloseAndWait(run.Process(), run.Window()), 0u);
+    fs::remove(plan, ignored);
+}
+
 // A new user's first File > Print: both printer boxes show the system's default printer, the
 // tests' queue, and PDF... writes the drawing and the quotation list at once, without a printer
 // chosen first.

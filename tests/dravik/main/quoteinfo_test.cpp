@@ -13,6 +13,7 @@
 #include "kernel/arch/win32/sysdep/widget/combobox.h"
 #include "kernel/arch/win32/sysdep/widget/popup.h"
 #include "kernel/arch/win32/sysdep/widget/wgeometry.h"
+#include "kernel/core/ui/curdrawing.h"
 #include "tests/dravik/main/headdialog_fixture.h"
 
 namespace {
@@ -107,6 +108,33 @@ TEST_F(QuotationInfoDialog, ExecuteStoresEveryFieldInItsRecordAndTheirPreference
     ZrPopupHide(Info("Window"));
     ZrPopupShow(Info("Window"));
     for (const Field& f : kFields) EXPECT_EQ(Text(Info(f.name)), Own(f)) << f.name;
+}
+
+// The customer and the conditions are saved with the drawing: Execute that changes them leaves
+// the drawing changed (so that opening another or closing asks first); one that keeps them, or
+// changes only the salesman and the company (preferences), does not.
+TEST_F(QuotationInfoDialog, ExecuteThatChangesTheCustomerOrConditionsChangesTheDrawing)
+{
+    ASSERT_TRUE(GetCurDrawing());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    struct Case {
+        const char* field;
+        const char* text;
+        bool changes;
+    } cases[] = {
+        {"CustomerNameTF", "Schaefer", true},        {"CustomerNameTF", "Schaefer", false},
+        {"SalesmanTF", "Per Holm", false},           {"CompanyNameTF", "Moebel Nord", false},
+        {"DeliveryTimeTF", "6 Wochen", true},        {"PaymentConditionsTF", "30 Tage", true},
+        {"CustomerDeliveryAddressTF", "3. OG", true}};
+    for (const Case& c : cases) {
+        SetDrawingModified(0);
+        ASSERT_NE(Info(c.field), nullptr) << c.field;
+        Type(Info(c.field), c.text);
+        DravikExecuteQuotationInfo(Info("ExecuteButton"));
+        EXPECT_EQ(GetChangeCount() != 0, c.changes) << c.field << " " << c.text;
+        ZrPopupHide(Info("Window"));
+        ZrPopupShow(Info("Window"));
+    }
 }
 
 TEST_F(QuotationInfoDialog, AShowingDropsWhatWasTypedWithoutExecute)
