@@ -219,8 +219,8 @@ void ReportPasteResult(int32_t fromClipboard)
             ShowFileMessage("UnrecoverablePasteProblem", Name(), kNoticeIconWarning);
         SetLoadedObjCount(-1);
     } else if (a < 0 || c > 0) {
-        // What the other modules' objects left of the paste is in the drawing: the count says
-        // how much is missing. A refused or unfinished paste kept nothing.
+        // The rest of a paste with objects of missing modules is in the drawing: the counts say
+        // what is not. A refused or unfinished paste kept nothing.
         if (a < 0 || b < 0)
             ShowFileMessage("BadPasteError", nullptr, kNoticeIconWarning);
         else

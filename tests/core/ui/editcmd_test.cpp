@@ -564,8 +564,9 @@ TEST_F(EditCmdTest, APasteTellsTheKindsAndModulesItLeftOut)
     };
     const std::string mixed = copied(a), alone = copied(lone);
     ASSERT_GT(alone.size(), kGroupFrameHeader + 100);
-    const std::string path = File("mixed.zrg");
+    const std::string path = File("mixed.zrg"), alonePath = File("alone.zrg");
     ASSERT_TRUE(WriteGroupFile(a, path.c_str(), 1, 0));
+    ASSERT_TRUE(WriteGroupFile(lone, alonePath.c_str(), 1, 0));
     ClearSelectObj(GetCurWindow());
     FlushUpdates();
     // As in a program whose packages lack them; they come back for the tear-down.
@@ -589,16 +590,18 @@ TEST_F(EditCmdTest, APasteTellsTheKindsAndModulesItLeftOut)
     };
     const struct {
         const char* language;
-        const char *modules, *kinds, *file, *alone;
+        const char *modules, *kinds, *file, *alone, *aloneFile;
     } cases[] = {
         {"default", "1 of the 3 copied objects belong to modules that are not installed",
          "does not have, 1 more were left out.", "could be pasted: 1 of the 3 objects belong to",
-         "2 of the 2 copied objects are of kinds this version of"},
+         "2 of the 2 copied objects are of kinds this version of",
+         "could be pasted: 2 of the 2 objects are of kinds this version of"},
         {"german",
          "1 der 3 kopierten Objekte geh\366ren zu nicht installierten Modulen und wurden "
          "ausgelassen.",
          "nicht kennt, wurden 1 weitere ausgelassen.", "eingef\374gt werden: 1 der 3 Objekte",
-         "2 der 2 kopierten Objekte sind von Arten, die diese Version von"},
+         "2 der 2 kopierten Objekte sind von Arten, die diese Version von",
+         "eingef\374gt werden: 2 der 2 Objekte sind von Arten, die diese Version von"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -642,6 +645,17 @@ TEST_F(EditCmdTest, APasteTellsTheKindsAndModulesItLeftOut)
         EXPECT_NE(told[0].second.find(c.alone), std::string::npos) << told[0].second;
         EXPECT_EQ(Shown().size(), before) << "the paste changed the drawing";
         EXPECT_EQ(GetChangeCount(), 0) << "the drawing counts as changed";
+        EXPECT_EQ(HasUndo(), undo);
+
+        told.clear();
+        EXPECT_EQ(PasteFileAt(alonePath.c_str(), 0, 10, 6), 0) << "no group to take";
+        FlushUpdates();
+        ASSERT_EQ(told.size(), 1u) << "the file's paste said nothing of the objects it left out";
+        EXPECT_EQ(told[0].first, "UnknownClassPasteProblem");
+        EXPECT_NE(told[0].second.find(c.aloneFile), std::string::npos) << told[0].second;
+        EXPECT_NE(told[0].second.find("alone.zrg"), std::string::npos) << told[0].second;
+        EXPECT_EQ(Shown().size(), before) << "the file's paste changed the drawing";
+        EXPECT_EQ(GetChangeCount(), 0) << "the file's paste counts as a change";
         EXPECT_EQ(HasUndo(), undo);
     }
 }
