@@ -418,6 +418,13 @@ void RemovePropIfAny(PropertyHolder* holder, EnumSym symbol)
     if (HasOwnProp(holder, symbol)) RemoveProp(holder, symbol);
 }
 
+void DropCopiedProp(PropertyHolder* holder, EnumSym symbol)
+{
+    if (!holder->props || !IsHashKey(holder->props, Key(symbol))) return;
+    RemoveHash(holder->props, Key(symbol));
+    TouchHolder(holder);
+}
+
 void FreeProps(PropertyHolder* holder)
 {
     IntHash* table = holder->props;

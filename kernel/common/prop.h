@@ -111,6 +111,9 @@ void PutClassProp(PropertyHolder* holder, EnumSym symbol, ClassPropValue* object
 
 void RemoveProp(PropertyHolder* holder, EnumSym symbol);
 void RemovePropIfAny(PropertyHolder* holder, EnumSym symbol);
+// Drops the holder's own word value without its free method: a link copied from another holder
+// that this one never joined (its free method would undo the other's joining).
+void DropCopiedProp(PropertyHolder* holder, EnumSym symbol);
 void FreeProps(PropertyHolder* holder);
 // Frees a value of the type that is held nowhere (null: nothing).
 void FreePropValue(PropType type, intptr_t value);

@@ -35,14 +35,6 @@ void ShowCountsMessage(const char* key, const char* name, int32_t a, int32_t b)
     ShowFileText(key, text, kNoticeIconWarning);
 }
 
-void ShowCountMessage(const char* key, int32_t c)
-{
-    const char* format = GetRs("ZR", key);
-    char text[401];
-    std::snprintf(text, sizeof text, format ? format : "%d", c);
-    ShowFileText(key, text, kNoticeIconWarning);
-}
-
 void NewDrawing()
 {
     if (DrawingSlots().newDrawing) DrawingSlots().newDrawing();
@@ -54,6 +46,32 @@ void Status(const char* text)
 }
 
 const char* Name() { return gLoadFileName ? gLoadFileName : ""; }
+
+// The sentence told after a count of missing modules when kinds of installed modules are missing
+// too: both are left out, and only the first is mended by installing.
+std::string UnknownClassesToo(int32_t unknown)
+{
+    if (unknown < 1) return std::string();
+    const char* format = GetRs("ZR", "UnknownClassesToo");
+    char text[401];
+    std::snprintf(text, sizeof text, format ? format : "%d", unknown);
+    return std::string(" ") + text;
+}
+
+// A paste's message of objects left out for what this program lacks: counts of the copied
+// objects, with the file's name unless it was the clipboard's.
+void ShowLeftOutMessage(const char* key, const char* textKey, int32_t fromClipboard, int32_t a,
+                        int32_t b, const std::string& more)
+{
+    const char* format = GetRs("ZR", textKey);
+    char text[401];
+    if (fromClipboard)
+        std::snprintf(text, sizeof text, format ? format : "%d %d", a, b);
+    else
+        std::snprintf(text, sizeof text, format ? format : "%s %d %d", Name(), a, b);
+    const std::string whole = (text + more).substr(0, 400);
+    ShowFileText(key, whole.c_str(), kNoticeIconWarning);
+}
 
 }  // namespace
 
@@ -178,7 +196,13 @@ void ReportLoadResult()
             ShowCountsMessage("ComponentsLoadProblem", Name(), a, b);
         gLoadProblem = 1;
     } else {
-        ShowCountMessage("InvalidModuleLoadProblem", c);
+        // One message of both kinds left out: the modules to install, and the kinds no module
+        // of this program has.
+        const char* format = GetRs("ZR", "InvalidModuleLoadProblem");
+        char text[401];
+        std::snprintf(text, sizeof text, format ? format : "%d", c);
+        const std::string whole = (text + UnknownClassesToo(GetUnknownClassCount())).substr(0, 400);
+        ShowFileText("InvalidModuleLoadProblem", whole.c_str(), kNoticeIconWarning);
         gLoadProblem = 1;
     }
 }
@@ -195,7 +219,14 @@ void ReportPasteResult(int32_t fromClipboard)
             ShowFileMessage("UnrecoverablePasteProblem", Name(), kNoticeIconWarning);
         SetLoadedObjCount(-1);
     } else if (a < 0 || c > 0) {
-        ShowFileMessage("BadPasteError", nullptr, kNoticeIconWarning);
+        // The rest of a paste with objects of missing modules is in the drawing: the counts say
+        // what is not. A refused or unfinished paste kept nothing.
+        if (a < 0 || b < 0)
+            ShowFileMessage("BadPasteError", nullptr, kNoticeIconWarning);
+        else
+            ShowLeftOutMessage("BadPasteError",
+                               fromClipboard ? "ModulesClipPasteProblem" : "ModulesPasteProblem",
+                               fromClipboard, c, b, UnknownClassesToo(GetUnknownClassCount()));
     } else if (b < 0) {
         if (fromClipboard)
             ShowFileMessage("SeriousClipPasteProblem", nullptr, kNoticeIconWarning);
@@ -210,6 +241,12 @@ void ReportPasteResult(int32_t fromClipboard)
         } else {
             ShowCountsMessage("ComponentsPasteProblem", Name(), a, b);
         }
+    } else if (const int32_t unknown = GetUnknownClassCount(); unknown > 0) {
+        // Records of kinds this program lacks count as read: without this the paste would say
+        // nothing of the objects it left out.
+        const char* key =
+            fromClipboard ? "UnknownClassClipPasteProblem" : "UnknownClassPasteProblem";
+        ShowLeftOutMessage(key, key, fromClipboard, unknown, b, std::string());
     }
 }
 

@@ -792,6 +792,13 @@ int32_t FindArcThrough(double x, double y, PointValue reference, PointValue* cen
 
 // ---- Shapes ----
 
+void TakeShapeProps(Snapper* shape, const Snapper* from)
+{
+    FreeProps(shape);
+    CopyProps(shape, from);
+    DropCopiedProp(shape, &zp::Room);
+}
+
 void DeleteSpdObject(Snapper* obj)
 {
     if (!obj) return;

@@ -72,6 +72,9 @@ int32_t FindArcThrough(double x, double y, PointValue reference, PointValue* cen
 
 // Undoable deletion through the deferred-deletion pool.
 void DeleteSpdObject(Snapper* obj);
+// A new shape made like another (a copy, a piece, an offset) takes all of its properties but its
+// room: shapes join no room, and the copy is no member of the other's.
+void TakeShapeProps(Snapper* shape, const Snapper* from);
 // The shape's "LineFace" colour set to the RGB of the colour word (its own surface table made
 // first when it still reads the class's); reshaped when asked.
 void SetSpdLineColor(Snapper* shape, uint32_t colour, int32_t reshape);

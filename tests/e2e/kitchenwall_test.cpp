@@ -9,6 +9,9 @@
 // - the room's walls copied and pasted with one of a package the program lacks: the paste says so
 //   in a box of the main window, Ctrl+Z under the box undoes nothing, and Ctrl+Z after its OK
 //   takes the pasted walls away;
+// - the room's walls copied as walls of a kind the program lacks: the paste keeps none, says how
+//   many it left out in a box, and leaves the plan, Undo and the drawing's saved state as they
+//   were;
 // - the middle one of three walls copied with a package the program lacks: the paste makes the
 //   other two, which nothing joins; Ctrl+Z takes both away, Ctrl+Y brings both back (the drawings
 //   saved after each are counted by the drawing reader);
@@ -973,6 +976,68 @@ std::string WithAWallOfAMissingPackage(std::string bytes)
     return ::testing::AssertionSuccess();
 }
 
+// The copied group with every wall's kind renamed to one its package lacks (the package kept),
+// framed again: a paste of it keeps nothing. Empty unless every record is a wall's; renamed: how
+// many records there are.
+std::string WithWallsOfAKindTheProgramLacks(std::string bytes, int* renamed)
+{
+    *renamed = 0;
+    if (bytes.size() <= kFrame || bytes.compare(0, 4, "ZrGp") != 0) return "";
+    uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) length |= uint32_t(uint8_t(bytes[8 + i])) << (8 * i);
+    bytes.resize(std::min<size_t>(bytes.size(), kFrame + length));
+    // A record's package and class: tag 38 and tag 20, each with its string (3, text, 0).
+    const std::string wall = std::string("\x26\x03StdCommonWall\0\x14\x03", 18);
+    int records = 0;
+    for (size_t at = bytes.find("\x26\x03", kFrame); at != std::string::npos;
+         at = bytes.find("\x26\x03", at + 2)) {
+        const size_t end = bytes.find('\0', at + 2);
+        if (end == std::string::npos || end + 3 >= bytes.size() || bytes[end + 1] != '\x14' ||
+            bytes[end + 2] != '\x03')
+            continue;
+        ++records;
+        if (bytes.compare(at, wall.size(), wall) != 0) continue;
+        char& first = bytes[at + wall.size()];
+        first = first == 'Q' ? 'X' : 'Q';
+        ++*renamed;
+    }
+    if (*renamed == 0 || *renamed != records) return "";
+    const uint32_t crc = Crc32(bytes, kFrame);
+    for (int i = 0; i < 4; ++i) bytes[12 + i] = char(crc >> (8 * i));
+    return bytes;
+}
+
+// Whether the Edit menu's entry shows greyed: the menu opened from the keyboard, read as it
+// shows, and closed again. False when no Edit menu with that entry was found.
+bool EditEntryGreyed(shipped::Run& run, const std::string& entry, bool* greyed)
+{
+    run.Focus();
+    AltLetter('F');
+    if (!WaitForPopupMenu(run.Process().pid, 3000)) return false;
+    bool found = false;
+    for (int step = 0; step < 12 && !found; ++step) {
+        harness::Spied shown;
+        if (!harness::Spy(run.Window(), &shown)) break;
+        bool edit = false;
+        for (const harness::SpiedMenuItem& item : shown.bar)
+            edit = edit || (item.highlighted && item.text == "&Edit");
+        if (edit)
+            for (const harness::SpiedMenuItem& item : shown.popup)
+                if (item.text == entry) {
+                    *greyed = item.grayed;
+                    found = true;
+                }
+        if (!found) {
+            Press(VK_RIGHT);
+            Sleep(200);
+        }
+    }
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    WaitUntil([&] { return !WaitForPopupMenu(run.Process().pid, 0); }, 3000);
+    return found;
+}
+
 // The window its thread holds active, and the window with that thread's keyboard focus.
 GUITHREADINFO Input(HWND window)
 {
@@ -1035,6 +1100,57 @@ TEST_F(KitchenWallE2E, APasteRefusedInPartTellsOverTheMainWindowAndCtrlZAfterIts
     Shot(run.Window(), "paste-told-undone");
     EXPECT_TRUE(undone) << "Ctrl+Z after the box left " << RectText(left)
                         << " of the paste on the plan" << harness::Seen(run.Process().pid);
+}
+
+// The room's walls copied as a program whose wall package had another kind of wall would copy
+// them: Ctrl+V keeps none of them and says so in a box, counting the copied walls; after its
+// Continue the plan is as it was, Edit > Undo still greyed, and File > New asks nothing, the
+// drawing unchanged.
+TEST_F(KitchenWallE2E, APasteOfKindsTheProgramLacksSaysHowManyAndChangesNothing)
+{
+    shipped::Run run(harness::Edition::Design);
+    ASSERT_TRUE(OpenRoom(run, "kinds-lacking"));
+    ASSERT_TRUE(PutClipboardGroup("")) << "the clipboard stays full";
+    planner::ClickAt(POINT {(room_.a.x + room_.b.x) / 2, room_.a.y});
+    planner::Keys({VK_CONTROL, 'C'});
+    std::string copied;
+    ASSERT_TRUE(WaitUntil([&] { return !(copied = ClipboardGroup()).empty(); }))
+        << "Ctrl+C on a wall put no group on the clipboard" << harness::Seen(run.Process().pid);
+    int walls = 0;
+    const std::string lacking = WithWallsOfAKindTheProgramLacks(copied, &walls);
+    ASSERT_FALSE(lacking.empty()) << "the copy holds more than walls";
+    ASSERT_TRUE(PutClipboardGroup(lacking) && ClipboardGroup() == lacking);
+    planner::ClickAt(POINT {room_.a.x + Px(0.5), room_.d.y - Px(0.4)});
+    const harness::Capture before = Settled(run);
+    bool greyed = false;
+    ASSERT_TRUE(EditEntryGreyed(run, "&Undo", &greyed)) << harness::Seen(run.Process().pid);
+    ASSERT_TRUE(greyed) << "Undo is offered in the opened drawing before anything was done";
+
+    run.Focus();
+    planner::Keys({VK_CONTROL, 'V'});
+    HWND box = harness::WaitForDialogWithButton(run.Process(), "Continue", 20000);
+    Shot(run.Window(), "kinds-lacking-box");
+    ASSERT_TRUE(box) << "the paste said nothing of the walls it left out"
+                     << harness::Seen(run.Process().pid);
+    const std::string told = harness::DialogStaticText(box);
+    const std::string counted = std::to_string(walls) + " of the " + std::to_string(walls) +
+                                " copied objects are of kinds this version of Dravik Design "
+                                "does not have and were left out.";
+    EXPECT_EQ(told, counted);
+    harness::ClickDialogButton(box, "Continue");
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }))
+        << "Continue did not close the box" << harness::Seen(run.Process().pid);
+    const RECT added = AddedWhenStill(run, before, run.Plan());
+    Shot(run.Window(), "kinds-lacking-after");
+    EXPECT_LE(added.right - added.left, 0) << "the paste added " << RectText(added);
+    ASSERT_TRUE(EditEntryGreyed(run, "&Undo", &greyed)) << harness::Seen(run.Process().pid);
+    EXPECT_TRUE(greyed) << "the paste that kept nothing is offered to Undo";
+
+    run.Focus();
+    ASSERT_TRUE(run.Menu('F', {"&New"})) << "no File > New";
+    HWND asked = harness::WaitForDialogWithButton(run.Process(), "Don't save", 4000);
+    EXPECT_EQ(asked, nullptr) << "File > New asks to save the drawing the paste left unchanged";
+    if (asked) harness::ClickDialogButton(asked, "Don't save");
 }
 
 namespace {

@@ -515,6 +515,16 @@ std::string TakeClipboardGroup()
     return std::string();
 }
 
+// A paste that kept nothing (all it read of kinds this program lacks, say) leaves the drawing
+// as it was: not changed, and no step to undo.
+bool PasteKeptAnything()
+{
+    if (GetLoadedObjCount() <= 0) return false;
+    for (int32_t i = 0, n = CountLastLoadedObjs(); i < n; ++i)
+        if (IsFullyAlive(GetLastLoadedObj(i))) return true;
+    return false;
+}
+
 // The pasted bytes are a file another program may have written: the reader checks them.
 void PasteClipboardFile(const std::string& file, int32_t kind, int32_t attach, int32_t redraw)
 {
@@ -533,6 +543,7 @@ void EndFilePaste(int32_t attach)
     TakePasted(attach, 1);
     ReportPasteResult();
     if (!Dragging()) FlushUpdates();
+    if (!PasteKeptAnything()) return;
     SetDrawingModified(1);
     Invalidate3DView();
     if (!Dragging()) EndUndoStep();
@@ -777,8 +788,10 @@ int32_t PasteGroupAtNext(int32_t attach, int32_t redraw)
     WaitCursor wait;
     if (!nestavik) AdvancePasteOffset();
     PasteClipboardFile(file, 0, attach, redraw);
-    SetDrawingModified(1);
-    Invalidate3DView();
+    if (PasteKeptAnything()) {
+        SetDrawingModified(1);
+        Invalidate3DView();
+    }
     if (Snapper* obj = GetSelectObj()) {
         if (!Dragging()) EndUndoStep();
         if (!IsEdge(obj)) InsertEdges(obj);
@@ -796,8 +809,10 @@ int32_t PasteGroupAt(int32_t attach, int32_t redraw, double x, double y)
     UndoTouch();
     WaitCursor wait;
     PasteClipboardFile(file, 0, attach, redraw);
-    SetDrawingModified(1);
-    Invalidate3DView();
+    if (PasteKeptAnything()) {
+        SetDrawingModified(1);
+        Invalidate3DView();
+    }
     if (GetSelectObj() && !Dragging()) EndUndoStep();
     return 1;
 }
@@ -863,6 +878,7 @@ int32_t PasteRefCopyCmd(int32_t attach)
     AdvancePasteOffset();
     PasteClipboardFile(file, 1, attach, 0);
     FlushUpdates();
+    if (!PasteKeptAnything()) return 1;
     SetDrawingModified(1);
     Invalidate3DView();
     return 1;

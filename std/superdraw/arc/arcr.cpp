@@ -621,8 +621,7 @@ Snapper* InsertWith(void (*insert)(Snapper*, PointValue), PointValue centre, dou
     insert(arc, centre);
     if (!IsFullyAlive(arc)) return nullptr;
     if (temp) {
-        FreeProps(arc);
-        CopyProps(arc, temp);
+        TakeShapeProps(arc, temp);
         RemovePropIfAny(arc, &spd::Lock);
     }
     FlushGridObj(arc);

@@ -649,8 +649,7 @@ Snapper* InsertArcR2(PointValue centre, double radius, double start, double end,
     AutoInsertObj(arc, centre);
     if (!IsFullyAlive(arc)) return nullptr;
     if (temp) {
-        FreeProps(arc);
-        CopyProps(arc, temp);
+        TakeShapeProps(arc, temp);
         RemovePropIfAny(arc, &spd::LeftThick);
         RemovePropIfAny(arc, &spd::Lock);
     }

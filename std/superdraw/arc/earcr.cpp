@@ -735,8 +735,7 @@ Snapper* InitEArc(Snapper* arc, PointValue centre, double ra, double rb, double 
     AutoInsertObj(arc, centre);
     if (!IsFullyAlive(arc)) return nullptr;
     if (temp) {
-        FreeProps(arc);
-        CopyProps(arc, temp);
+        TakeShapeProps(arc, temp);
         RemovePropIfAny(arc, &spd::Lock);
         RemovePropIfAny(arc, &spd::thick);
     }

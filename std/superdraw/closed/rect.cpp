@@ -1192,8 +1192,7 @@ Snapper* BeginClosedShapePlace(Snapper* shape, PointValue at, Snapper* source)
     AutoInsertObj(shape, at);
     if (!IsFullyAlive(shape)) return nullptr;
     if (source) {
-        FreeProps(shape);
-        CopyProps(shape, source);
+        TakeShapeProps(shape, source);
         RemoveSpdInputLocks(shape);
     }
     FlushGridObj(shape);

@@ -1066,8 +1066,7 @@ Snapper* InsertBetween(PointValue p0, PointValue p1, Snapper* temp, bool quiet, 
         AutoInsertObj(line, p0);
     if (!IsFullyAlive(line)) return nullptr;
     if (temp) {
-        FreeProps(line);
-        CopyProps(line, temp);
+        TakeShapeProps(line, temp);
         RemovePropIfAny(line, &spd::Lock);
     }
     FlushGridObj(line);

@@ -391,8 +391,7 @@ Snapper* PlaceLineCopy(Snapper* shape, PointValue position, double angle, double
     AutoInsertObj(shape, position);
     if (!IsFullyAlive(shape)) return shape;
     if (temp) {
-        FreeProps(shape);
-        CopyProps(shape, temp);
+        TakeShapeProps(shape, temp);
     }
     FlushGridObj(shape);
     SetObjPos(shape, position.x, position.y);
@@ -412,8 +411,7 @@ Snapper* InsertHelpLine(PointValue p0, PointValue p1, Snapper* temp)
     AutoInsertObj(line, p0);
     if (!IsFullyAlive(line)) return nullptr;
     if (temp) {
-        FreeProps(line);
-        CopyProps(line, temp);
+        TakeShapeProps(line, temp);
         RemovePropIfAny(line, &spd::Lock);
     }
     FlushGridObj(line);

@@ -440,8 +440,7 @@ void LeaveDoubleLine(Snapper* shape)
     const double thick = state == kChoosing ? Thick(shape) : t0;
     AutoInsertObj(copy, shape->p);
     if (!IsFullyAlive(copy)) return;
-    FreeProps(copy);
-    CopyProps(copy, shape);
+    TakeShapeProps(copy, shape);
     RemovePropIfAny(copy, &spd::Lock);
     RemovePropIfAny(copy, &spd::PolyLine2);
     RemovePropIfAny(copy, &spd::FirstPolyLine);
@@ -1120,8 +1119,7 @@ void ConvertPolyLine3Chain(Snapper* cursor)
         if (made) {
             AutoInsertObj(made, c.start);
             if (IsFullyAlive(made)) {
-                FreeProps(made);
-                CopyProps(made, g);
+                TakeShapeProps(made, g);
                 RemovePropIfAny(made, &spd::Lock);
                 FlushGridObj(made);
                 SetObjPos(made, c.start.x, c.start.y);

@@ -526,6 +526,140 @@ TEST_F(EditCmdTest, APasteThatLeavesObjectsOutSaysHowManyWithoutAFileName)
     }
 }
 
+// Copied where the program had them: a kind the main package no longer has and one of a module
+// not installed here, joined to a box. Pasted from the clipboard or from a file, the box comes
+// and one message says how many of each were left out, in the user's language (the file by its
+// name); a copy of such kinds alone pastes nothing, says so, and leaves the drawing unchanged,
+// with no step to undo.
+TEST_F(EditCmdTest, APasteTellsTheKindsAndModulesItLeftOut)
+{
+    const ToldMessages sink;
+    auto& told = gTold;
+    auto newClass = [](const char* pkg, const char* name) {
+        SnapperClass* klass = NewSnapperClass(pkg, name, GetBasicClass(), nullptr, nullptr);
+        PutClassGraphs(klass, NewGRect(0, 0, 1, 1, nullptr), nullptr);
+        return klass;
+    };
+    SnapperClass* retired = newClass(cmds_test::kMainPkg, "Retired");
+    SnapperClass* foreign = newClass("NotInstalledHere", "Foreign");
+    Snapper* a = Place(box_, 2, 3);
+    ConnectBoth(a, Place(retired, 3, 3), 0, &zg::dflt);
+    ConnectBoth(a, Place(foreign, 4, 3), 0, &zg::dflt);
+    Snapper* lone = Place(retired, 6, 3);
+    ConnectBoth(lone, Place(retired, 7, 3), 0, &zg::dflt);
+    // The clipboard's block of the chosen object's copy.
+    auto copied = [&](Snapper* chosen) {
+        SetSelectObj(chosen, nullptr);
+        CopyCmd();
+        char* temp = ZrClipboardGetGroupFile();
+        std::string file;
+        if (temp) {
+            std::ifstream in(temp, std::ios::binary);
+            file.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        if (temp) std::remove(temp);
+        std::string framed(kGroupFrameHeader + file.size(), '\0');
+        ZrFrameGroupData(file.data(), file.size(), framed.data());
+        return framed;
+    };
+    const std::string mixed = copied(a), alone = copied(lone);
+    ASSERT_GT(alone.size(), kGroupFrameHeader + 100);
+    const std::string path = File("mixed.zrg"), alonePath = File("alone.zrg");
+    ASSERT_TRUE(WriteGroupFile(a, path.c_str(), 1, 0));
+    ASSERT_TRUE(WriteGroupFile(lone, alonePath.c_str(), 1, 0));
+    ClearSelectObj(GetCurWindow());
+    FlushUpdates();
+    // As in a program whose packages lack them; they come back for the tear-down.
+    struct Retire {
+        std::vector<SnapperClass*> classes;
+        explicit Retire(std::vector<SnapperClass*> c) : classes(std::move(c))
+        {
+            for (SnapperClass* k : classes) DeleteLazyClass(k->pkgName, k->name);
+        }
+        ~Retire()
+        {
+            for (SnapperClass* k : classes) PutLazyClass(k->pkgName, k->name, k);
+        }
+    } retire({retired, foreign});
+    auto put = [](const std::string& block) {
+        if (!ZrOpenClipboard()) return false;
+        ZrEmptyClipboard();
+        const int ok = ZrClipboardPutBytes(block.data(), block.size(), ZrGroupClipboardFormat());
+        ZrCloseClipboard();
+        return ok != 0;
+    };
+    const struct {
+        const char* language;
+        const char *modules, *kinds, *file, *alone, *aloneFile;
+    } cases[] = {
+        {"default", "1 of the 3 copied objects belong to modules that are not installed",
+         "does not have, 1 more were left out.", "could be pasted: 1 of the 3 objects belong to",
+         "2 of the 2 copied objects are of kinds this version of",
+         "could be pasted: 2 of the 2 objects are of kinds this version of"},
+        {"german",
+         "1 der 3 kopierten Objekte geh\366ren zu nicht installierten Modulen und wurden "
+         "ausgelassen.",
+         "nicht kennt, wurden 1 weitere ausgelassen.", "eingef\374gt werden: 1 der 3 Objekte",
+         "2 der 2 kopierten Objekte sind von Arten, die diese Version von",
+         "eingef\374gt werden: 2 der 2 Objekte sind von Arten, die diese Version von"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LoadShippedTexts(dir() / "texts", c.language);
+        ASSERT_TRUE(put(mixed));
+        told.clear();
+        size_t before = Shown().size();
+        EXPECT_EQ(PasteCmd(0), 1);
+        FlushUpdates();
+        EXPECT_EQ(Shown().size(), before + 1) << "the box is pasted, the other two left out";
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].first, "BadPasteError");
+        EXPECT_NE(told[0].second.find(c.modules), std::string::npos) << told[0].second;
+        EXPECT_NE(told[0].second.find(c.kinds), std::string::npos) << told[0].second;
+        EXPECT_EQ(told[0].second.find(".tmp"), std::string::npos) << told[0].second;
+
+        told.clear();
+        before = Shown().size();
+        EXPECT_EQ(PasteFileAt(path.c_str(), 0, 10, 3), 1);
+        FlushUpdates();
+        EXPECT_EQ(Shown().size(), before + 1);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].first, "BadPasteError");
+        EXPECT_NE(told[0].second.find(c.file), std::string::npos) << told[0].second;
+        EXPECT_NE(told[0].second.find("mixed.zrg"), std::string::npos) << told[0].second;
+        EXPECT_NE(told[0].second.find(c.kinds), std::string::npos) << told[0].second;
+
+        ClearSelectObj(GetCurWindow());
+        FlushUpdates();
+        EndUndoStep();
+        CommitUndoStep();
+        SetDrawingModified(0);
+        ASSERT_TRUE(put(alone));
+        told.clear();
+        before = Shown().size();
+        const int32_t undo = HasUndo();
+        EXPECT_EQ(PasteCmd(0), 1);
+        FlushUpdates();
+        ASSERT_EQ(told.size(), 1u) << "the paste said nothing of the objects it left out";
+        EXPECT_EQ(told[0].first, "UnknownClassClipPasteProblem");
+        EXPECT_NE(told[0].second.find(c.alone), std::string::npos) << told[0].second;
+        EXPECT_EQ(Shown().size(), before) << "the paste changed the drawing";
+        EXPECT_EQ(GetChangeCount(), 0) << "the drawing counts as changed";
+        EXPECT_EQ(HasUndo(), undo);
+
+        told.clear();
+        EXPECT_EQ(PasteFileAt(alonePath.c_str(), 0, 10, 6), 0) << "no group to take";
+        FlushUpdates();
+        ASSERT_EQ(told.size(), 1u) << "the file's paste said nothing of the objects it left out";
+        EXPECT_EQ(told[0].first, "UnknownClassPasteProblem");
+        EXPECT_NE(told[0].second.find(c.aloneFile), std::string::npos) << told[0].second;
+        EXPECT_NE(told[0].second.find("alone.zrg"), std::string::npos) << told[0].second;
+        EXPECT_EQ(Shown().size(), before) << "the file's paste changed the drawing";
+        EXPECT_EQ(GetChangeCount(), 0) << "the file's paste counts as a change";
+        EXPECT_EQ(HasUndo(), undo);
+    }
+}
+
 // A copy whose chosen object the paste cannot keep: the objects kept are the paste, selected
 // and taken away again by Undo.
 TEST_F(EditCmdTest, APasteThatLeavesOutTheChosenObjectIsUndoneWhole)

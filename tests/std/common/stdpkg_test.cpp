@@ -639,6 +639,69 @@ TEST_F(StdDrawing, OpeningADrawingWithRecordsOfAClassNotBuiltSaysHowManyWereLeft
     }
 }
 
+// A drawing with objects of a module not installed and of kinds the installed package no longer
+// has tells both in one message: how many belong to the missing module, and how many more were
+// left out for their kinds.
+TEST_F(StdDrawing, OpeningADrawingLackingAModuleAndKindsTellsBoth)
+{
+    struct Restore {
+        FileMessageFn sink = GetFileMessageSink();
+        std::string language = GetRsLanguage() ? GetRsLanguage() : "default";
+        ~Restore()
+        {
+            SetFileMessageSink(sink);
+            FreeRsTables();
+            SetRsLanguage(language.c_str());
+        }
+    } restore;
+    SetFileMessageSink(&KeepFileNotice);
+    SnapperClass* frame = NewSnapperClass("StdCommon", "RetiredFrame", GetObjCursorClass(),
+                                          NewGRect(0, 0, 0.2, 0.1, &gd::None), nullptr);
+    SnapperClass* foreign = NewSnapperClass("NotInstalledHere", "Foreign", GetObjCursorClass(),
+                                            NewGRect(0, 0, 0.2, 0.1, &gd::None), nullptr);
+    auto* fireex = static_cast<SnapperClass*>(GetClass("StdCommon", "Fireex"));
+    ASSERT_NE(fireex, nullptr);
+    Place(fireex, 3, 1);
+    for (int i = 0; i < 2; i++) Place(frame, i, 2);
+    Place(foreign, 5, 2);
+    const std::string path = (dir() / "lacking.zr").string();
+    ASSERT_EQ(SaveDrawingFile(path.c_str(), 1), 1);
+    ClearWindow(GetCurWindow());
+    FlushDeadpool();
+    for (SnapperClass* k : {frame, foreign}) {
+        DeleteLazyClass(k->pkgName, k->name);
+        if (k->destroy) k->destroy(k);
+    }
+    const struct {
+        const char* language;
+        const char *modules, *kinds;
+    } cases[] = {
+        {"default", "1 objects of the drawing belong to modules that are not installed",
+         "does not have, 2 more were left out."},
+        {"german", "1 Objekte der Zeichnung geh\366ren zu nicht installierten Modulen",
+         "nicht kennt, wurden 2 weitere ausgelassen."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LoadShippedTexts(dir() / "texts", c.language);
+        gFileNotices.clear();
+        ASSERT_EQ(OpenDrawingCommand(path.c_str()), 1);
+        EXPECT_EQ(HadLoadProblem(), 1);
+        ASSERT_EQ(gFileNotices.size(), 1u);
+        EXPECT_EQ(gFileNotices[0].first, "InvalidModuleLoadProblem");
+        EXPECT_NE(gFileNotices[0].second.find(c.modules), std::string::npos)
+            << gFileNotices[0].second;
+        EXPECT_NE(gFileNotices[0].second.find(c.kinds), std::string::npos)
+            << gFileNotices[0].second;
+        std::vector<std::string> classes;
+        for (ViewEntry* e = GetCurView()->objects->next; e; e = e->next)
+            if (e->link && e->link->obj) classes.push_back(ObjClass(e->link->obj)->name);
+        EXPECT_EQ(classes, std::vector<std::string> {"Fireex"});
+        ClearWindow(GetCurWindow());
+        FlushDeadpool();
+    }
+}
+
 // A record naming a class that makes no objects (a snap class, say) is damage: read without an
 // object and reported, never made into one.
 TEST_F(StdDrawing, ARecordNamingASnapClassIsReadWithoutAnObjectAndReported)

@@ -2,7 +2,8 @@
 // them: the doubler's copies of lines, arcs and elliptic arcs at 1 mm, 1 m and 10 km on both
 // sides (the expected places worked out here from the normal of the line and the radii), the
 // arrow key's flip, a refused inner copy and a doubler that finds nothing; the reference point
-// grid's dots, its cap and its snap points, hidden with the drawing help; the surface tool's tip.
+// grid's dots, its cap and its snap points, hidden with the drawing help; the surface tool's tip;
+// copies and pastes of shapes that came with a room take no room.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -141,6 +142,60 @@ TEST_F(SpdAids, TheDoublerCopiesAHelpLineAsAHelpLine)
     Near(s.p1, MakePoint(0, 0.25), 1, "start");
     Near(s.p2, MakePoint(2, 0.25), 1, "end");
     EXPECT_EQ(Placed("Line").size(), lines);
+}
+
+// A line and an arc that came with a room, as drawings of older versions hold them (the tools
+// themselves never give one), copied by the doubler: the copies copy every property, yet take
+// no room. Each of the four copied and pasted: no pasted shape has a room, and the room's members
+// stay the line and the arc.
+TEST_F(SpdAids, CopiesAndPastesOfShapesInARoomTakeNoRoom)
+{
+    // The room's record: any object holding the set of its members.
+    Snapper* room = InsertLine(MakePoint(-6, -6), MakePoint(-5, -6), nullptr);
+    Snapper* line = InsertLine(MakePoint(0, 0), MakePoint(2, 0), nullptr);
+    Snapper* arc = InsertArcR(MakePoint(0, 4), 1, 0, kAidPi / 2, nullptr);
+    ASSERT_TRUE(room && line && arc);
+    HashSet* members = NewHash(4);
+    for (Snapper* m : {line, arc}) {
+        PutObjProp(m, &zp::Room, room);
+        PutHashSet(members, reinterpret_cast<intptr_t>(m));
+    }
+    PutProp(room, &zp::RoomSet, reinterpret_cast<intptr_t>(members));
+    auto membersStay = [&] {
+        auto* set = reinterpret_cast<HashSet*>(GetPropOrNil(room, &zp::RoomSet));
+        return set && set->count == 2 && IsInHashSet(set, reinterpret_cast<intptr_t>(line)) &&
+               IsInHashSet(set, reinterpret_cast<intptr_t>(arc));
+    };
+    Double(MakePoint(1, 0), MakePoint(1, 1), 0.25);
+    Leave(MakePoint(-3, -3));
+    Double(GetPolarPoint(MakePoint(0, 4), kAidPi / 4, 1),
+           GetPolarPoint(MakePoint(0, 4), kAidPi / 4, 2), 0.25);
+    Leave(MakePoint(-3, -3));
+    const std::vector<Snapper*> lines = Placed("Line"), arcs = Placed("ArcR");
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(arcs.size(), 2u);
+    Snapper* lineCopy = lines.back();
+    Snapper* arcCopy = arcs.back();
+    ASSERT_TRUE(lineCopy != line && lineCopy != room && arcCopy != arc);
+    for (Snapper* copy : {lineCopy, arcCopy})
+        EXPECT_EQ(GetPropOrNil(copy, &zp::Room), 0) << ObjClass(copy)->name << " copied its room";
+    EXPECT_TRUE(membersStay());
+    const std::string path = (dir() / "in-room.zrg").string();
+    for (Snapper* copied : {line, arc, lineCopy, arcCopy}) {
+        SCOPED_TRACE(copied == line       ? "line"
+                     : copied == arc      ? "arc"
+                     : copied == lineCopy ? "line copy"
+                                          : "arc copy");
+        ASSERT_TRUE(WriteGroupFile(copied, path.c_str(), 1, 0));
+        PasteFile(path.c_str(), MakePoint(0.5, 0.5), 1, 0);
+        Snapper* pasted = GetLastPasteRoot();
+        ASSERT_NE(pasted, nullptr);
+        ASSERT_NE(pasted, copied);
+        EXPECT_EQ(ObjClass(pasted), ObjClass(copied));
+        EXPECT_EQ(GetPropOrNil(pasted, &zp::Room), 0) << "the paste took the room";
+        EXPECT_TRUE(membersStay());
+    }
+    std::filesystem::remove(path);
 }
 
 // A quarter arc of radius 2k about (1, 1)k: inside gives 2k - d, outside 2k + d, same angles.
